@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::printf("varnhold %s\n", VARNHOLD_VERSION);
+  return 0;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace varnhold {
+
+// The shared library's logging interface; the client's Logger implements it.
+class ILogger {
+ public:
+  virtual ~ILogger() = default;
+  virtual void LogError(const std::string& message, bool includeStacktrace = true,
+                        bool logExceptionToRemote = false) = 0;
+};
+
+}  // namespace varnhold
