@@ -82,6 +82,6 @@ Log& CurrentLog() {
   return log ? *log : FallbackLog();
 }
 
-void SetCurrentLog(Log* log) { g_currentLog.store(log, std::memory_order_release); }
+Log* SetCurrentLog(Log* log) { return g_currentLog.exchange(log, std::memory_order_acq_rel); }
 
 }  // namespace engine

@@ -56,7 +56,7 @@ Log& FallbackLog();
 
 // The current engine's log, or the fallback log when no engine exists. Callable from any thread.
 Log& CurrentLog();
-// Set by the engine when it becomes current and cleared (nullptr) when it goes.
-void SetCurrentLog(Log* log);
+// Set by the engine when it becomes current and restored when it goes; returns the log it replaces.
+Log* SetCurrentLog(Log* log);
 
 }  // namespace engine

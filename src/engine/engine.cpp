@@ -1,0 +1,286 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+std::atomic<Engine*> g_current{nullptr};
+}
+
+Engine::Engine(EngineOptions options) : _options(std::move(options)) {
+  _previous = g_current.exchange(this, std::memory_order_acq_rel);
+  _previousLog = SetCurrentLog(&_log);
+  if (_options.realClock) {
+    _clock = std::make_unique<RealClock>();
+  } else {
+    _clock = std::make_unique<ManualClock>();
+  }
+  _lastFrameReal = _clock->Now();
+  _time.realtimeSinceStartup = _lastFrameReal;
+  if (_options.persistentDataPath.empty()) {
+    _prefs = std::make_unique<KeyValueStore>();
+  } else {
+    _prefs = std::make_unique<KeyValueStore>(_options.persistentDataPath / _options.prefsFileName, _log);
+  }
+  _pool = std::make_unique<ThreadPool>(std::max(1, _options.poolThreads), &_log);
+  _timers = _options.realTimers ? MakeRealTimerService(*_pool) : MakeManualTimerService();
+  _routines = std::make_unique<RoutineScheduler>(_time, _log);
+  _activeScene = &CreateScene("Main");
+}
+
+Engine::~Engine() {
+  _shuttingDown = true;
+  // As on quitting: every object is disabled and destroyed, so components release what they hold.
+  for (auto& scene : _scenes) {
+    for (SceneObject* root : scene->RootObjects()) Destroy(root);
+  }
+  RunDestroys();
+  _routines->StopEverything();
+  _timers->Shutdown();
+  _pool->Shutdown();
+  _scenes.clear();
+  _components.clear();
+  _routines.reset();
+  _singletons.Clear();
+  Engine* self = this;
+  g_current.compare_exchange_strong(self, _previous, std::memory_order_acq_rel);
+  SetCurrentLog(_previous ? _previousLog : nullptr);
+}
+
+Engine& Engine::Current() {
+  Engine* e = g_current.load(std::memory_order_acquire);
+  if (!e) throw std::logic_error("No engine exists");
+  return *e;
+}
+
+Engine* Engine::TryCurrent() { return g_current.load(std::memory_order_acquire); }
+
+Scene& Engine::CreateScene(std::string name, std::string path) {
+  _scenes.push_back(std::make_unique<Scene>(*this, std::move(name), std::move(path)));
+  return *_scenes.back();
+}
+
+Scene* Engine::FindScene(const std::string& name) const {
+  for (const auto& s : _scenes) {
+    if (s->name == name) return s.get();
+  }
+  return nullptr;
+}
+
+SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+  return activeScene().CreateObject(std::move(name), parent);
+}
+
+void Engine::Register(Component& component) { _components.emplace_back(&component); }
+
+template <class F>
+void Engine::ForEachComponent(F f) {
+  // Components added meanwhile wait for the next frame.
+  const std::size_t count = _components.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = _components[i].get();
+    if (!c || c->IsDestroyPending() || !c->isActiveAndEnabled()) continue;
+    bool dying = false;  // an object on its way out gets no further calls
+    for (const SceneObject* o = &c->object(); o && !dying; o = o->parent()) dying = o->IsDestroyPending();
+    if (dying) continue;
+    Guard([&] { f(*c); });
+  }
+}
+
+void Engine::Frame() {
+  _inFrame = true;
+  if (!_options.realClock) _clock->Advance(_options.frameSeconds);
+  const double now = _clock->Now();
+  const double unscaled = std::max(0.0, now - _lastFrameReal);
+  _lastFrameReal = now;
+  _time.unscaledDeltaTime = static_cast<float>(unscaled);
+  _time.deltaTime = std::min(static_cast<float>(unscaled), _time.maximumDeltaTime) * _time.timeScale;
+  _time.time += _time.deltaTime;
+  _time.unscaledTime = static_cast<float>(now);
+  _time.realtimeSinceStartup = now;
+  ++_time.frameCount;
+
+  ForEachComponent([](Component& c) {
+    if (c._started) return;
+    c._started = true;
+    c.Start();
+  });
+
+  if (_time.fixedDeltaTime > 0) {
+    _physicsAccumulator += _time.deltaTime;
+    for (int steps = 0; _physicsAccumulator >= _time.fixedDeltaTime && steps < 100; ++steps) {
+      _physicsAccumulator -= _time.fixedDeltaTime;
+      ForEachComponent([](Component& c) {
+        if (c._started) c.FixedUpdate();
+      });
+      RunHooks(FramePhase::PhysicsStep);
+      _routines->ResumePhysicsStep();
+    }
+  }
+
+  ForEachComponent([](Component& c) {
+    if (c._started) c.Update();
+  });
+  _routines->ResumeFrame();
+  RunHooks(FramePhase::Tweens);
+  RunHooks(FramePhase::AsyncCompletions);
+  ForEachComponent([](Component& c) {
+    if (c._started) c.LateUpdate();
+  });
+  _routines->ResumeEndOfFrame();
+  RunDestroys();
+  Compact();
+  _inFrame = false;
+}
+
+void Engine::RunFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Frame();
+}
+
+bool Engine::RunUntil(const std::function<bool()>& pred, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (pred()) return true;
+    Frame();
+  }
+  return pred();
+}
+
+void Engine::AdvanceRealTime(double seconds) {
+  if (seconds <= 0) return;
+  _clock->Advance(seconds);
+  _time.realtimeSinceStartup = _clock->Now();
+}
+
+int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+  int id = _nextHookId++;
+  _hooks.push_back({id, phase, std::move(hook)});
+  return id;
+}
+
+void Engine::RemoveFrameHook(int id) {
+  std::erase_if(_hooks, [id](const Hook& h) { return h.id == id; });
+}
+
+void Engine::RunHooks(FramePhase phase) {
+  std::vector<std::function<void()>> run;
+  for (const auto& h : _hooks) {
+    if (h.phase == phase) run.push_back(h.run);
+  }
+  for (auto& f : run) {
+    try {
+      f();
+    } catch (...) {
+      _log.Exception(std::current_exception());
+    }
+  }
+}
+
+void Engine::Destroy(Object* object) {
+  if (!object || object->IsDestroyed() || object->_destroyPending) return;
+  object->_destroyPending = true;
+  _pendingDestroy.emplace_back(object);
+}
+
+void Engine::DestroyImmediate(Object* object) {
+  if (!object || object->IsDestroyed()) return;
+  DestroyNow(object);
+}
+
+void Engine::RunDestroys() {
+  while (!_pendingDestroy.empty()) {
+    auto batch = std::move(_pendingDestroy);
+    _pendingDestroy.clear();
+    for (auto& ref : batch) {
+      if (Object* o = ref.get()) DestroyNow(o);
+    }
+  }
+}
+
+void Engine::DestroyNow(Object* object) {
+  if (auto* so = dynamic_cast<SceneObject*>(object)) {
+    DestroyObjectTree(*so);
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    DestroyComponent(*c);
+  } else {
+    object->MarkDestroyed();
+  }
+}
+
+void Engine::DestroyComponent(Component& c) {
+  if (c.IsDestroyed()) return;
+  c._destroyPending = true;
+  _routines->StopAll(&c);
+  if (c._enableDelivered) {
+    c._enableDelivered = false;
+    Guard([&] { c.OnDisable(); });
+  }
+  if (c._awoken) Guard([&] { c.OnDestroy(); });
+  _routines->StopAll(&c);
+  c.MarkDestroyed();
+  auto& list = c._object->_components;
+  auto it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
+  if (it != list.end()) {
+    std::unique_ptr<Component> owned = std::move(*it);
+    list.erase(it);
+  }
+}
+
+void Engine::DestroyObjectTree(SceneObject& root) {
+  if (root.IsDestroyed()) return;
+  std::vector<SceneObject*> tree;
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    tree.push_back(o);
+    for (auto it = o->_children.rbegin(); it != o->_children.rend(); ++it) stack.push_back(it->get());
+  }
+  std::vector<Ref<Component>> components;
+  for (SceneObject* o : tree) {
+    o->_destroyPending = true;
+    for (auto& c : o->_components) components.emplace_back(c.get());
+  }
+  for (auto& ref : components) {
+    Component* c = ref.get();
+    if (!c) continue;
+    _routines->StopAll(c);
+    if (c->_enableDelivered) {
+      c->_enableDelivered = false;
+      Guard([&] { c->OnDisable(); });
+    }
+  }
+  for (auto& ref : components) {
+    Component* c = ref.get();
+    if (c && c->_awoken) Guard([&] { c->OnDestroy(); });
+  }
+  for (auto& ref : components) {
+    if (Component* c = ref.get()) {
+      _routines->StopAll(c);
+      c->MarkDestroyed();
+    }
+  }
+  for (SceneObject* o : tree) o->MarkDestroyed();
+  std::unique_ptr<SceneObject> owned = root.DetachFromParent();
+}
+
+void Destroy(Object* object) {
+  if (!object) return;
+  if (Engine* e = Engine::TryCurrent()) {
+    e->Destroy(object);
+  } else {
+    DestroyImmediate(object);
+  }
+}
+
+void DestroyImmediate(Object* object) {
+  if (!object) return;
+  if (Engine* e = Engine::TryCurrent()) e->DestroyImmediate(object);
+}
+
+void Engine::Compact() {
+  std::erase_if(_components, [](const Ref<Component>& c) { return !c.alive(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine_time.h"
+#include "engine/key_value_store.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/routine_scheduler.h"
+#include "engine/scene_object.h"
+#include "engine/singleton_slots.h"
+#include "engine/thread_pool.h"
+#include "engine/thread_timer.h"
+
+namespace engine {
+
+struct EngineOptions {
+  float frameSeconds = 1.f / 60;  // real time per frame on the manual clock
+  bool realClock = false;         // the app: frames take the time they really take
+  bool realTimers = false;        // worker-thread timers count real time
+  int poolThreads = 4;
+  // Stored settings are kept in memory only when empty.
+  std::filesystem::path persistentDataPath;
+  std::string prefsFileName = "settings.json";
+};
+
+// Owns every registry of the platform layer. The newest engine is the current one until it goes; each
+// test makes its own. Main thread only, apart from what says otherwise.
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Throws std::logic_error without an engine.
+  static Engine& Current();
+  // Callable from any thread.
+  static Engine* TryCurrent();
+
+  const EngineOptions& options() const { return _options; }
+  Time& time() { return _time; }
+  const Time& time() const { return _time; }
+  Clock& clock() { return *_clock; }
+  Log& log() { return _log; }
+  KeyValueStore& prefs() { return *_prefs; }
+  SingletonSlots& singletons() { return _singletons; }
+  ThreadPool& pool() { return *_pool; }
+  TimerService& timers() { return *_timers; }
+  std::shared_ptr<TimerService> timerService() const { return _timers; }
+  RoutineScheduler& routines() { return *_routines; }
+  const std::filesystem::path& persistentDataPath() const { return _options.persistentDataPath; }
+
+  // Scenes: one exists from the start and is active.
+  Scene& activeScene() { return *_activeScene; }
+  void SetActiveScene(Scene& scene) { _activeScene = &scene; }
+  Scene& CreateScene(std::string name, std::string path = {});
+  Scene* FindScene(const std::string& name) const;
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+
+  // One frame: Start for new components, physics steps (FixedUpdate, then physics waits), Update (the
+  // dispatcher drains there), routines, tweens, async completions, LateUpdate, end-of-frame waits, and
+  // the deferred destroys.
+  void Frame();
+  void RunFrames(int frames);
+  // Runs frames until pred holds (tested before each frame); false when maxFrames ran without it.
+  bool RunUntil(const std::function<bool()>& pred, int maxFrames);
+  // A stall: real time passes without a frame.
+  void AdvanceRealTime(double seconds);
+  bool InFrame() const { return _inFrame; }
+
+  enum class FramePhase { PhysicsStep, Tweens, AsyncCompletions };
+  int AddFrameHook(FramePhase phase, std::function<void()> hook);
+  void RemoveFrameHook(int id);
+
+  void Destroy(Object* object);
+  void DestroyImmediate(Object* object);
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  struct Hook {
+    int id;
+    FramePhase phase;
+    std::function<void()> run;
+  };
+
+  void Register(Component& component);
+  // A failing hook is logged on the exception channel and the frame goes on.
+  template <class F>
+  void Guard(F&& f) {
+    try {
+      f();
+    } catch (...) {
+      _log.Exception(std::current_exception());
+    }
+  }
+  void RunHooks(FramePhase phase);
+  void RunDestroys();
+  void DestroyNow(Object* object);
+  void DestroyObjectTree(SceneObject& object);
+  void DestroyComponent(Component& component);
+  void Compact();
+  template <class F>
+  void ForEachComponent(F f);
+
+  EngineOptions _options;
+  Log _log;
+  Log* _previousLog = nullptr;
+  Engine* _previous = nullptr;
+  std::unique_ptr<Clock> _clock;
+  Time _time;
+  double _lastFrameReal = 0;
+  double _physicsAccumulator = 0;
+  std::unique_ptr<KeyValueStore> _prefs;
+  SingletonSlots _singletons;
+  std::unique_ptr<ThreadPool> _pool;
+  std::shared_ptr<TimerService> _timers;
+  std::unique_ptr<RoutineScheduler> _routines;
+  std::vector<std::unique_ptr<Scene>> _scenes;
+  Scene* _activeScene = nullptr;
+  std::vector<Ref<Component>> _components;
+  std::vector<Ref<Object>> _pendingDestroy;
+  std::vector<Hook> _hooks;
+  int _nextHookId = 1;
+  bool _inFrame = false;
+  bool _shuttingDown = false;
+};
+
+}  // namespace engine

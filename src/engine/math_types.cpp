@@ -1,0 +1,102 @@
+#include "engine/math_types.h"
+
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+namespace engine {
+
+namespace {
+glm::quat ToGlm(Quaternion q) { return glm::quat(q.w, q.x, q.y, q.z); }
+Quaternion FromGlm(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+glm::vec3 ToGlm(Vector3 v) { return {v.x, v.y, v.z}; }
+Vector3 FromGlm(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+}  // namespace
+
+Vector3 Vector3::normalized() const {
+  float m = magnitude();
+  return m > 1e-5f ? *this / m : Vector3{};
+}
+
+float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
+
+Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) {
+  t = std::clamp(t, 0.f, 1.f);
+  return a + (b - a) * t;
+}
+
+bool Approximately(Vector2 a, Vector2 b, float tolerance) { return (a - b).magnitude() <= tolerance; }
+bool Approximately(Vector3 a, Vector3 b, float tolerance) { return (a - b).magnitude() <= tolerance; }
+
+bool Approximately(Quaternion a, Quaternion b, float tolerance) {
+  // q and -q are the same rotation.
+  float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  return std::abs(std::abs(dot) - 1.f) <= tolerance;
+}
+
+Quaternion Quaternion::Euler(Vector3 degrees) {
+  glm::quat qx = glm::angleAxis(glm::radians(degrees.x), glm::vec3(1, 0, 0));
+  glm::quat qy = glm::angleAxis(glm::radians(degrees.y), glm::vec3(0, 1, 0));
+  glm::quat qz = glm::angleAxis(glm::radians(degrees.z), glm::vec3(0, 0, 1));
+  return FromGlm(qy * qx * qz);
+}
+
+Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
+  Vector3 n = axis.normalized();
+  if (n.sqrMagnitude() == 0) return identity();
+  return FromGlm(glm::angleAxis(glm::radians(degrees), ToGlm(n)));
+}
+
+Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+  Vector3 f = forward.normalized();
+  if (f.sqrMagnitude() == 0) return identity();
+  Vector3 r = Vector3::Cross(up, f).normalized();
+  if (r.sqrMagnitude() == 0) {
+    // Forward parallel to up: any perpendicular right axis will do.
+    r = Vector3::Cross(std::abs(f.y) < 0.9f ? Vector3::up() : Vector3::right(), f).normalized();
+  }
+  Vector3 u = Vector3::Cross(f, r);
+  glm::mat3 basis(ToGlm(r), ToGlm(u), ToGlm(f));
+  return FromGlm(glm::normalize(glm::quat_cast(basis)));
+}
+
+Quaternion Quaternion::Inverse(Quaternion q) { return FromGlm(glm::inverse(ToGlm(q))); }
+
+Vector3 Quaternion::eulerAngles() const {
+  // Inverse of Euler's Z-X-Y order, each angle in [0, 360).
+  glm::mat3 m = glm::mat3_cast(ToGlm(*this));
+  float sx = std::clamp(-m[2][1], -1.f, 1.f);
+  float ax = std::asin(sx);
+  float ay, az;
+  if (std::abs(sx) < 0.9999f) {
+    ay = std::atan2(m[2][0], m[2][2]);
+    az = std::atan2(m[0][1], m[1][1]);
+  } else {
+    ay = std::atan2(-m[0][2], m[0][0]);
+    az = 0;
+  }
+  auto wrap = [](float rad) {
+    float d = glm::degrees(rad);
+    d = std::fmod(d, 360.f);
+    return d < 0 ? d + 360.f : d;
+  };
+  return {wrap(ax), wrap(ay), wrap(az)};
+}
+
+Quaternion operator*(Quaternion a, Quaternion b) { return FromGlm(ToGlm(a) * ToGlm(b)); }
+
+Vector3 operator*(Quaternion q, Vector3 v) { return FromGlm(ToGlm(q) * ToGlm(v)); }
+
+void Bounds::SetMinMax(Vector3 mn, Vector3 mx) {
+  extents = (mx - mn) * 0.5f;
+  center = mn + extents;
+}
+
+void Bounds::Encapsulate(Vector3 p) {
+  Vector3 mn = min(), mx = max();
+  mn = {std::min(mn.x, p.x), std::min(mn.y, p.y), std::min(mn.z, p.z)};
+  mx = {std::max(mx.x, p.x), std::max(mx.y, p.y), std::max(mx.z, p.z)};
+  SetMinMax(mn, mx);
+}
+
+}  // namespace engine

@@ -1,0 +1,286 @@
+#include "engine/scene_object.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+namespace {
+glm::mat4 LocalMatrix(const Transform& t) {
+  glm::mat4 m =
+      glm::translate(glm::mat4(1.f), glm::vec3(t.localPosition.x, t.localPosition.y, t.localPosition.z));
+  m *= glm::mat4_cast(glm::quat(t.localRotation.w, t.localRotation.x, t.localRotation.y, t.localRotation.z));
+  return glm::scale(m, glm::vec3(t.localScale.x, t.localScale.y, t.localScale.z));
+}
+
+glm::mat4 WorldMatrix(const Transform& t) {
+  glm::mat4 m = LocalMatrix(t);
+  for (const Transform* p = t.parent(); p; p = p->parent()) m = LocalMatrix(*p) * m;
+  return m;
+}
+
+Vector3 Apply(const glm::mat4& m, Vector3 v) {
+  glm::vec4 r = m * glm::vec4(v.x, v.y, v.z, 1.f);
+  return {r.x, r.y, r.z};
+}
+}  // namespace
+
+// ---- Transform ---------------------------------------------------------------------------------
+
+Transform* Transform::parent() const {
+  SceneObject* p = _owner->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  _owner->SetParent(parent ? &parent->object() : nullptr, worldPositionStays);
+}
+
+int Transform::childCount() const { return _owner->childCount(); }
+
+Transform* Transform::GetChild(int index) const {
+  SceneObject* c = _owner->GetChild(index);
+  return c ? &c->transform() : nullptr;
+}
+
+Vector3 Transform::position() const {
+  const Transform* p = parent();
+  return p ? p->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vector3 world) {
+  const Transform* p = parent();
+  localPosition = p ? p->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+  const Transform* p = parent();
+  return p ? p->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(Quaternion world) {
+  const Transform* p = parent();
+  localRotation = p ? Quaternion::Inverse(p->rotation()) * world : world;
+}
+
+Vector3 Transform::lossyScale() const {
+  const Transform* p = parent();
+  return p ? Vector3::Scale(p->lossyScale(), localScale) : localScale;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const { return Apply(WorldMatrix(*this), local); }
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  return Apply(glm::inverse(WorldMatrix(*this)), world);
+}
+
+void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
+  Vector3 dir = worldPoint - position();
+  if (dir.sqrMagnitude() < 1e-12f) return;
+  SetRotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+// ---- Component ---------------------------------------------------------------------------------
+
+Transform& Component::transform() const { return _object->transform(); }
+
+Engine& Component::engine() const { return _object->engine(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (_enabled == enabled) return;
+  _enabled = enabled;
+  if (!_object || !_awoken || IsDestroyed() || !_object->activeInHierarchy()) return;
+  if (enabled && !_enableDelivered) {
+    _enableDelivered = true;
+    engine().Guard([&] { OnEnable(); });
+  } else if (!enabled && _enableDelivered) {
+    _enableDelivered = false;
+    engine().Guard([&] { OnDisable(); });
+  }
+}
+
+bool Component::isActiveAndEnabled() const { return _enabled && _object && _object->activeInHierarchy(); }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  return engine().routines().Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle& handle) { engine().routines().Stop(handle); }
+
+void Component::StopAllRoutines() { engine().routines().StopAll(this); }
+
+// ---- SceneObject -------------------------------------------------------------------------------
+
+SceneObject::SceneObject(Engine& engine, Scene& scene, std::string name)
+    : Object(std::move(name)), _engine(&engine), _scene(&scene), _transform(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+SceneObject* SceneObject::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return _children[static_cast<std::size_t>(index)].get();
+}
+
+std::vector<SceneObject*> SceneObject::children() const {
+  std::vector<SceneObject*> out;
+  out.reserve(_children.size());
+  for (const auto& c : _children) out.push_back(c.get());
+  return out;
+}
+
+bool SceneObject::activeInHierarchy() const {
+  for (const SceneObject* o = this; o; o = o->_parent) {
+    if (!o->_activeSelf) return false;
+  }
+  return true;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (_activeSelf == active) return;
+  bool parentActive = !_parent || _parent->activeInHierarchy();
+  _activeSelf = active;
+  if (!parentActive) return;
+  if (active) {
+    Activate();
+  } else {
+    Deactivate();
+  }
+}
+
+void SceneObject::Activate() {
+  for (std::size_t i = 0; i < _components.size(); ++i) {
+    Component* c = _components[i].get();
+    if (c->IsDestroyed() || c->IsDestroyPending()) continue;
+    if (!c->_awoken) {
+      c->_awoken = true;
+      _engine->Guard([&] { c->Awake(); });
+    }
+    if (!activeInHierarchy()) return;  // Awake may deactivate its own object
+    if (c->_enabled && !c->_enableDelivered && !c->IsDestroyed()) {
+      c->_enableDelivered = true;
+      _engine->Guard([&] { c->OnEnable(); });
+    }
+    if (!activeInHierarchy()) return;
+  }
+  for (std::size_t i = 0; i < _children.size(); ++i) {
+    SceneObject* child = _children[i].get();
+    if (child->_activeSelf) child->Activate();
+  }
+}
+
+void SceneObject::Deactivate() {
+  for (std::size_t i = 0; i < _components.size(); ++i) {
+    Component* c = _components[i].get();
+    _engine->routines().StopAll(c);
+    if (c->_enableDelivered) {
+      c->_enableDelivered = false;
+      _engine->Guard([&] { c->OnDisable(); });
+    }
+  }
+  for (std::size_t i = 0; i < _children.size(); ++i) {
+    SceneObject* child = _children[i].get();
+    if (child->_activeSelf) child->Deactivate();
+  }
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c._object = this;
+  _components.push_back(std::move(component));
+  _engine->Register(c);
+  if (!activeInHierarchy() || IsDestroyPending()) return;
+  c._awoken = true;
+  _engine->Guard([&] { c.Awake(); });
+  if (c._enabled && !c._enableDelivered && !c.IsDestroyed() && activeInHierarchy()) {
+    c._enableDelivered = true;
+    _engine->Guard([&] { c.OnEnable(); });
+  }
+}
+
+void SceneObject::SetSceneRecursive(Scene& scene) {
+  _scene = &scene;
+  for (auto& child : _children) child->SetSceneRecursive(scene);
+}
+
+std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
+  auto& list = _parent ? _parent->_children : _scene->_roots;
+  auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
+  if (it == list.end()) return nullptr;
+  std::unique_ptr<SceneObject> self = std::move(*it);
+  list.erase(it);
+  return self;
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
+  if (parent == _parent) return;
+  for (SceneObject* p = parent; p; p = p->_parent) {
+    if (p == this) {
+      _engine->log().Error("Cannot make '" + name + "' a child of itself or of its own descendant");
+      return;
+    }
+  }
+  Vector3 worldPosition = _transform.position();
+  Quaternion worldRotation = _transform.rotation();
+  Vector3 worldScale = _transform.lossyScale();
+  bool wasActive = activeInHierarchy();
+
+  std::unique_ptr<SceneObject> self = DetachFromParent();
+  if (!self) return;
+  if (parent) {
+    parent->_children.push_back(std::move(self));
+    _parent = parent;
+    if (parent->_scene != _scene) SetSceneRecursive(*parent->_scene);
+  } else {
+    _parent = nullptr;
+    _scene->_roots.push_back(std::move(self));
+  }
+
+  if (worldPositionStays) {
+    _transform.SetPosition(worldPosition);
+    _transform.SetRotation(worldRotation);
+    Vector3 parentScale = parent ? parent->_transform.lossyScale() : Vector3::one();
+    auto div = [](float a, float b) { return b == 0 ? a : a / b; };
+    _transform.localScale = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
+                             div(worldScale.z, parentScale.z)};
+  }
+
+  bool nowActive = activeInHierarchy();
+  if (wasActive && !nowActive) Deactivate();
+  if (!wasActive && nowActive) Activate();
+}
+
+// ---- Scene -------------------------------------------------------------------------------------
+
+Scene::Scene(Engine& engine, std::string name_, std::string path_)
+    : name(std::move(name_)), path(std::move(path_)), _engine(&engine) {}
+
+Scene::~Scene() = default;
+
+std::vector<SceneObject*> Scene::RootObjects() const {
+  std::vector<SceneObject*> out;
+  out.reserve(_roots.size());
+  for (const auto& r : _roots) out.push_back(r.get());
+  return out;
+}
+
+SceneObject& Scene::CreateObject(std::string objectName, Transform* parent) {
+  return CreateObject(std::move(objectName), parent ? &parent->object() : nullptr);
+}
+
+SceneObject& Scene::CreateObject(std::string objectName, SceneObject* parent) {
+  Scene& home = parent ? parent->scene() : *this;
+  auto object = std::make_unique<SceneObject>(*_engine, home, std::move(objectName));
+  SceneObject& ref = *object;
+  if (parent) {
+    ref._parent = parent;
+    parent->_children.push_back(std::move(object));
+  } else {
+    _roots.push_back(std::move(object));
+  }
+  return ref;
+}
+
+}  // namespace engine

@@ -1,0 +1,235 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/math_types.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+class Engine;
+class Scene;
+class SceneObject;
+
+// Position, rotation and scale relative to the parent object.
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : _owner(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  Vector3 localPosition{};
+  Quaternion localRotation{};
+  Vector3 localScale{1, 1, 1};
+
+  SceneObject& object() const { return *_owner; }
+  Transform* parent() const;
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const;
+  Transform* GetChild(int index) const;
+
+  Vector3 position() const;
+  void SetPosition(Vector3 world);
+  Quaternion rotation() const;
+  void SetRotation(Quaternion world);
+  // Parent scales times the local scale per axis (exact without rotated, non-uniform parents).
+  Vector3 lossyScale() const;
+
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+  Vector3 right() const { return rotation() * Vector3::right(); }
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+  void LookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::up());
+
+ private:
+  SceneObject* _owner;
+};
+
+// Base of every behaviour placed on a scene object. The engine calls the hooks in this order: Awake when
+// the object is first active, OnEnable, Start once before the component's first frame, then every frame
+// FixedUpdate (per physics step), Update and LateUpdate; OnDisable and OnDestroy at the end.
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  SceneObject& object() const { return *_object; }
+  Transform& transform() const;
+  Engine& engine() const;
+
+  bool enabled() const { return _enabled; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // The first step runs inside this call. A routine cannot start on an inactive object (logged).
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle& handle);
+  void StopAllRoutines();
+
+  template <class T>
+  T* GetComponent() const;
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  SceneObject* _object = nullptr;
+  bool _enabled = true;
+  bool _awoken = false;
+  bool _enableDelivered = false;
+  bool _started = false;
+};
+
+// An object in a scene: a transform, a place in the hierarchy, and components.
+class SceneObject final : public Object {
+ public:
+  SceneObject(Engine& engine, Scene& scene, std::string name);
+  ~SceneObject() override;
+
+  Transform& transform() { return _transform; }
+  const Transform& transform() const { return _transform; }
+  Engine& engine() const { return *_engine; }
+  Scene& scene() const { return *_scene; }
+
+  SceneObject* parent() const { return _parent; }
+  int childCount() const { return static_cast<int>(_children.size()); }
+  SceneObject* GetChild(int index) const;
+  std::vector<SceneObject*> children() const;
+  // Without a parent the object moves to the root of its scene.
+  void SetParent(SceneObject* parent, bool worldPositionStays = true);
+
+  bool activeSelf() const { return _activeSelf; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+
+  std::string tag = "Untagged";
+  int layer = 0;
+  bool CompareTag(std::string_view t) const { return tag == t; }
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    Attach(std::move(component));
+    return ref;
+  }
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : _components) {
+      if (c->IsDestroyed()) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : _components) {
+      if (c->IsDestroyed()) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+  }
+  // Self first, then descendants depth-first, parents before children.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& child : _children) {
+      if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(includeInactive, out);
+    return out;
+  }
+  // Self first, then each ancestor.
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const {
+    for (const SceneObject* o = this; o; o = o->_parent) {
+      if (!includeInactive && !o->activeInHierarchy()) continue;
+      if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+
+ private:
+  friend class Engine;
+  friend class Scene;
+  friend class Transform;
+
+  void Attach(std::unique_ptr<Component> component);
+  void Activate();    // delivers Awake and OnEnable below this object
+  void Deactivate();  // delivers OnDisable below and stops routines
+  void SetSceneRecursive(Scene& scene);
+  std::unique_ptr<SceneObject> DetachFromParent();
+  template <class T>
+  void CollectInChildren(bool includeInactive, std::vector<T*>& out) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (const auto& child : _children) child->CollectInChildren<T>(includeInactive, out);
+  }
+
+  Engine* _engine;
+  Scene* _scene;
+  Transform _transform;
+  SceneObject* _parent = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> _children;
+  std::vector<std::unique_ptr<Component>> _components;
+  bool _activeSelf = true;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return _object->GetComponent<T>();
+}
+
+// A loaded scene: the owner of its root objects.
+class Scene {
+ public:
+  Scene(Engine& engine, std::string name, std::string path = {});
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  std::string name;
+  std::string path;
+  bool isLoaded() const { return true; }
+
+  std::vector<SceneObject*> RootObjects() const;
+  SceneObject& CreateObject(std::string objectName, Transform* parent = nullptr);
+  SceneObject& CreateObject(std::string objectName, SceneObject* parent);
+  Engine& engine() const { return *_engine; }
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  Engine* _engine;
+  std::vector<std::unique_ptr<SceneObject>> _roots;
+};
+
+}  // namespace engine

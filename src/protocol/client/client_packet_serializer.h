@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "protocol/client/client_packet_wire.h"
+#include "protocol/records/character_data_wire.h"
+#include "protocol/records/collection_item_wire.h"
+#include "protocol/records/inventory_slot_wire.h"
+#include "protocol/records/marketplace_item_wire.h"
+#include "protocol/records/player_task_quest_wire.h"
+#include "protocol/records/sign_in_records_wire.h"
+#include "protocol/records/skinned_slot_wire.h"
+#include "protocol/records/tile_position_wire.h"
+#include "protocol/wire/wire_error.h"
+#include "protocol/wire/wire_serializer.h"
+#include "shared/character_data.h"
+#include "shared/chat_types.h"
+#include "shared/combat.h"
+#include "shared/game_zone.h"
+#include "shared/guilds/guild_types.h"
+#include "shared/items/item_types.h"
+#include "shared/marketplace_item.h"
+#include "shared/packets/client_packet.h"
+#include "shared/player_task.h"
+#include "shared/quests/player_task_quest.h"
+#include "shared/quests/quest_node_data.h"
+#include "shared/sign_in_records.h"
+
+namespace varnhold {
+
+template <typename... T>
+struct ClientCodecTypeList {
+  template <typename X>
+  static constexpr bool Contains = (std::is_same_v<X, T> || ...);
+};
+
+// The records that travel inside client messages and can also be written and read on their own. Exact
+// classes only: a class derived from one of them is not known to the codec.
+using ClientCodecRecords =
+    ClientCodecTypeList<AuthToken, InventorySlot, CharacterData, TilePosition, TilePositionF, ChannelInstance,
+                        MarketplaceItemIdentifier, SkinnedSlot, CollectionItem, TaskQuestDefinition, SkinSlot,
+                        SocketSlot>;
+
+// The enums that can be written and read on their own (field 1, always).
+using ClientCodecEnums =
+    ClientCodecTypeList<ClientPacketType, AuthType, DeviceType, PlayerTaskSlotType, ChatChannel,
+                        CombatStyleType, Combat::WeaponClassSkillType, GameZone, QuestEvent, GuildMemberRank,
+                        GuildSkillType, ItemSubCategory, PlayerTaskQuestSlotType, UserLevel,
+                        ChannelInstanceType, MarketplaceItemSlotType>;
+
+// The client codec: every client message is written and read through the root, never as a bare body; the
+// records and enums above are written and read by themselves. Holds no state, so one instance serves every
+// send. Failures throw WireException and leave the output as it was.
+class ClientPacketSerializer {
+ public:
+  // Appends the root form of a message (body at its type id, then field 1 as the message holds it; the
+  // codec never stamps the id), or the form of a known record or enum.
+  template <typename T>
+  void Serialize(WireBuffer& out, const T& value) const {
+    Write(out, value, false);
+  }
+
+  // The same behind its 4-byte little-endian length; what the buffer already holds stays in front (the
+  // transport's "rsa_encoding" header).
+  template <typename T>
+  void SerializeWithLengthPrefix(WireBuffer& out, const T& value) const {
+    Write(out, value, true);
+  }
+
+  template <typename T>
+  std::vector<std::uint8_t> Serialize(const T& value) const {
+    WireBuffer buffer;
+    Serialize(buffer, value);
+    return buffer.ToVector();
+  }
+
+  // Reads a root: an object of the class whose body the data carries, merged into `existing` when that is
+  // a plain root or already of that class; a plain root when the data carries no body.
+  std::shared_ptr<ClientPacket> Deserialize(std::span<const std::uint8_t> data,
+                                            std::shared_ptr<ClientPacket> existing = nullptr) const;
+
+  // Reads a known record (merged into `existing`) or enum (`existing` is not used).
+  template <typename T>
+  T DeserializeAs(std::span<const std::uint8_t> data, T existing = T{}) const {
+    if constexpr (ClientCodecEnums::Contains<T>) {
+      T value{};
+      DeserializeInto(data, value);
+      return value;
+    } else if constexpr (ClientCodecRecords::Contains<T>) {
+      DeserializeInto(data, existing);
+      return existing;
+    } else {
+      ThrowTypeNotExpected(typeid(T));
+    }
+  }
+
+ private:
+  template <typename T>
+  static void Write(WireBuffer& out, const T& value, bool lengthPrefix) {
+    if constexpr (IsSharedPtr<T>::value) {
+      if (!value) ThrowNullValue();
+      Write(out, *value, lengthPrefix);
+    } else if constexpr (std::is_base_of_v<ClientPacket, T>) {
+      Emit(out, static_cast<const ClientPacket&>(value), lengthPrefix);
+    } else if constexpr (ClientCodecRecords::Contains<T> || ClientCodecEnums::Contains<T>) {
+      Emit(out, value, lengthPrefix);
+    } else {
+      ThrowTypeNotExpected(typeid(T));
+    }
+  }
+
+  template <typename T>
+  static void Emit(WireBuffer& out, const T& value, bool lengthPrefix) {
+    if (lengthPrefix) {
+      SerializeWithLengthPrefixTo(value, out);
+    } else {
+      SerializeTo(value, out);
+    }
+  }
+};
+
+}  // namespace varnhold

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <tuple>
+
+#include "protocol/records/inventory_slot_wire.h"
+#include "protocol/wire/wire_table.h"
+#include "shared/packets/skinned_slot.h"
+
+namespace varnhold {
+
+// The slot is written and merged through the validating accessor, so it never goes out with a count
+// below 1.
+template <>
+struct WireTable<SkinnedSlot> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(Accessor<SkinnedSlot>([](const SkinnedSlot& s) { return s.GetInventorySlot(); },
+                                     [](SkinnedSlot& s, std::shared_ptr<InventorySlot> slot) {
+                                       s.SetInventorySlot(std::move(slot));
+                                     }),
+               Wire::Message, When::NotNull),
+      Field<2>(&SkinnedSlot::SkinItemId, Wire::Int32, When::NotZero),
+  };
+};
+
+}  // namespace varnhold

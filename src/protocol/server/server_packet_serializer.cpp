@@ -1,0 +1,59 @@
+#include "protocol/server/server_packet_serializer.h"
+
+#include <string>
+
+#include "core/logger.h"
+#include "protocol/server/server_model_dispatch.h"
+#include "protocol/server/server_packet_wire.h"
+#include "protocol/wire/wire_error.h"
+#include "protocol/wire/wire_serializer.h"
+
+namespace varnhold {
+
+void WriteServerRootBody(ProtoWriter& writer, const ServerPacket& message) {
+  WireSerializer::WriteBody<ServerPacket>(writer, message);
+}
+
+void ReadServerRootBody(ProtoReader& reader, std::shared_ptr<ServerPacket>& message) {
+  WireSerializer::ReadFamilyBody<ServerPacket>(reader, message);
+}
+
+void ServerPacketSerializer::Serialize(WireBuffer& out, const ServerPacket& message) const {
+  SerializeTo(message, out);
+}
+
+std::vector<std::uint8_t> ServerPacketSerializer::Serialize(const ServerPacket& message) const {
+  WireBuffer buffer;
+  SerializeTo(message, buffer);
+  return buffer.ToVector();
+}
+
+std::shared_ptr<ServerPacket> ServerPacketSerializer::Deserialize(
+    std::span<const std::uint8_t> data, std::shared_ptr<ServerPacket> existing) const {
+  DeserializeInto(data, existing);
+  return existing;
+}
+
+std::shared_ptr<ServerPacket> ServerPacketSerializer::ReadDatagram(
+    std::span<const std::uint8_t> datagram) const {
+  std::shared_ptr<ServerPacket> message;
+  try {
+    message = Deserialize(datagram);
+  } catch (const WireException& e) {
+    Logger::Instance().LogError("Dropped a server message of " + std::to_string(datagram.size()) +
+                                " bytes that could not be read: " + e.Message());
+    return nullptr;
+  }
+  const auto type = message->ServerPacketType;
+  if ((type == ServerPacketType::ServerUserAuthenticatedPacket ||
+       type == ServerPacketType::ServerInvalidVersionPacket) &&
+      !message->TypeMatchesClass()) {
+    Logger::Instance().LogError("Dropped a server message whose type " +
+                                std::to_string(static_cast<int>(type)) + " does not match its body " +
+                                WireTypeName(typeid(*message)));
+    return nullptr;
+  }
+  return message;
+}
+
+}  // namespace varnhold

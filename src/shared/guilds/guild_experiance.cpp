@@ -1,0 +1,47 @@
+#include "shared/guilds/guild_experiance.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace varnhold {
+
+namespace {
+
+constexpr const char* kOverflow = "Arithmetic operation resulted in an overflow.";
+
+std::int64_t CheckedToInt64(double value) {
+  // 2^63 is exactly representable; anything at or beyond it (or NaN) does not fit.
+  if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0))
+    throw std::overflow_error(kOverflow);
+  return static_cast<std::int64_t>(value);
+}
+
+std::int32_t CheckedToInt32(float value) {
+  if (!(value >= -2147483648.0f && value < 2147483648.0f)) throw std::overflow_error(kOverflow);
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+std::int32_t GuildExperiance::ToLevel(std::int64_t xp) {
+  // In double precision throughout, so that no 64-bit sum can overflow.
+  const double q = (static_cast<double>(xp) + 1000.0) / 1000.0;
+  const double r = std::pow(q, 0.2);
+  // Single precision on purpose: it hides the power function's error at exact thresholds, and the
+  // server's early level starts near higher thresholds follow from it.
+  const float level = static_cast<float>(r);
+  return CheckedToInt32(std::floor(level));
+}
+
+std::int64_t GuildExperiance::XpForLevel(std::int32_t level) {
+  const double xp = std::pow(static_cast<double>(level), 5.0) * 1000.0 - 1000.0;
+  return CheckedToInt64(std::floor(xp));
+}
+
+std::int64_t GuildExperiance::NextLevelXp(std::int64_t xp) {
+  const std::int32_t level = ToLevel(xp);
+  if (level == INT32_MAX) throw std::overflow_error(kOverflow);
+  return XpForLevel(level + 1);
+}
+
+}  // namespace varnhold

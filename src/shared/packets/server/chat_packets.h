@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shared/character_data.h"
+#include "shared/chat_types.h"
+#include "shared/guid.h"
+#include "shared/membership_type.h"
+#include "shared/packets/server_packet.h"
+
+namespace varnhold {
+
+// Chat and friend messages, server to client.
+
+// One chat line.
+class ServerChatMessagePacket
+    : public ServerPacketOf<ServerChatMessagePacket, ServerPacketType::ServerChatMessagePacket> {
+ public:
+  ChatChannel Channel = ChatChannel::Channel;
+  std::string Message;
+  std::string Name;
+  std::uint8_t AvatarId = 0;
+  std::string Room;
+  ChatMessageType MessageType = ChatMessageType::Normal;
+  Guid PlayerGuid;
+  std::uint8_t ClassType = 0;
+  // The send time as the server formatted it.
+  std::string SentAt;
+  // The addressee of a private line.
+  std::optional<Guid> ToPlayer;
+  ::varnhold::UserLevel UserLevel = ::varnhold::UserLevel::Standard;
+  std::int32_t FactionId = 0;
+  std::string GuildPrefix;
+  ::varnhold::MembershipType MembershipType = ::varnhold::MembershipType::None;
+  bool IsInvader = false;
+};
+
+// A batch of chat lines; each line travels as a whole root message of its own.
+class ServerChatRoomPacket
+    : public ServerPacketOf<ServerChatRoomPacket, ServerPacketType::ServerChatRoomPacket> {
+ public:
+  std::vector<std::shared_ptr<ServerChatMessagePacket>> Messages;
+};
+
+class ServerUpdatePlayerFriend
+    : public ServerPacketOf<ServerUpdatePlayerFriend, ServerPacketType::ServerUpdatePlayerFriend> {};
+
+}  // namespace varnhold
