@@ -22,8 +22,7 @@ class GlobalEventSystem : public SceneSingleton<GlobalEventSystem> {
   // A handler's failure reaches the caller.
   static void SendEvent(GlobalEventType eventType, std::shared_ptr<IGlobalEventData> eventData = nullptr);
   // From any thread: SendEvent runs in the main-thread dispatcher's drain.
-  static void DispatchEvent(GlobalEventType eventType,
-                            std::shared_ptr<IGlobalEventData> eventData = nullptr);
+  static void DispatchEvent(GlobalEventType eventType, std::shared_ptr<IGlobalEventData> eventData = nullptr);
   static void Clear();
 
   GlobalEventObserver& Observer() { return *_eventObserver; }

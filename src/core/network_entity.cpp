@@ -28,9 +28,9 @@ void NetworkEntity::RegisterObservers(const IPacketObserver::InstanceObserverFac
   if (packets.IsInitialized()) {
     _packetObserver = packets.RegisterPacketInstanceObserver(_serverId, makePacketObserver);
   } else {
-    Logger::Instance().LogError("No packet observer is installed; entity " + _serverId.ToString() +
-                                    " receives no messages",
-                                false, false);
+    Logger::Instance().LogError(
+        "No packet observer is installed; entity " + _serverId.ToString() + " receives no messages", false,
+        false);
   }
   _eventObserver = EntityEventSystem::RegisterEventInstanceObserver(*this);
 }

@@ -5,7 +5,9 @@
 
 namespace varnhold {
 
-void PacketObserver::Install(std::shared_ptr<IPacketObserver> observer) { _packetObserver = std::move(observer); }
+void PacketObserver::Install(std::shared_ptr<IPacketObserver> observer) {
+  _packetObserver = std::move(observer);
+}
 
 std::shared_ptr<IPacketObserver> PacketObserver::Installed() const {
   if (!_packetObserver) throw std::logic_error("PacketObserver used before Initialize");

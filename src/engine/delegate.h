@@ -31,18 +31,25 @@ class Delegate<R(A...)> {
  public:
   Delegate() = default;
 
-  template <class T>
-  Delegate(T* object, R (T::*method)(A...))
-      : _call([object, method](A... a) -> R { return (object->*method)(std::forward<A>(a)...); }),
-        _target(object),
+  // The method may belong to a base class of the object's type.
+  template <class T, class U>
+    requires std::is_base_of_v<U, T>
+  Delegate(T* object, R (U::*method)(A...))
+      : _call([target = static_cast<U*>(object), method](A... a) -> R {
+          return (target->*method)(std::forward<A>(a)...);
+        }),
+        _target(static_cast<U*>(object)),
         _kind(&typeid(method)) {
     StoreMethod(method);
   }
 
-  template <class T>
-  Delegate(const T* object, R (T::*method)(A...) const)
-      : _call([object, method](A... a) -> R { return (object->*method)(std::forward<A>(a)...); }),
-        _target(object),
+  template <class T, class U>
+    requires std::is_base_of_v<U, T>
+  Delegate(const T* object, R (U::*method)(A...) const)
+      : _call([target = static_cast<const U*>(object), method](A... a) -> R {
+          return (target->*method)(std::forward<A>(a)...);
+        }),
+        _target(static_cast<const U*>(object)),
         _kind(&typeid(method)) {
     StoreMethod(method);
   }
@@ -57,8 +64,8 @@ class Delegate<R(A...)> {
       Delegate(F&& callable)  // NOLINT: lambdas convert implicitly, as handlers do in event subscriptions
       : _call(std::forward<F>(callable)), _unique(detail::NextDelegateId()) {}
 
-  template <class T>
-  static Delegate Bind(T* object, R (T::*method)(A...)) {
+  template <class T, class U>
+  static Delegate Bind(T* object, R (U::*method)(A...)) {
     return Delegate(object, method);
   }
   static Delegate Lambda(std::function<R(A...)> f) { return Delegate(std::move(f)); }

@@ -14,6 +14,10 @@ struct Counter {
   void Hit(int n) { hits += n; }
   void Other(int n) { hits -= n; }
 };
+struct Tally {
+  int tally = 0;
+};
+struct Derived : Tally, Counter {};
 
 int g_free = 0;
 void FreeHit(int n) { g_free += n; }
@@ -22,6 +26,7 @@ using IntDelegate = engine::Delegate<void(int)>;
 
 TEST(Delegate, IdentityIsSameMethodOnSameObject) {
   Counter a, b;
+  Derived derived;
   auto lambda = [](int) {};
   IntDelegate fromLambda(lambda);
   struct Case {
@@ -37,6 +42,8 @@ TEST(Delegate, IdentityIsSameMethodOnSameObject) {
       {"two delegates from one lambda", IntDelegate(lambda), IntDelegate(lambda), false},
       {"two empty delegates", {}, {}, true},
       {"empty and bound", {}, {&a, &Counter::Hit}, false},
+      {"base method through derived and base pointers", {&derived, &Counter::Hit},
+       {static_cast<Counter*>(&derived), &Counter::Hit}, true},
   };
   for (const auto& c : cases) EXPECT_EQ(c.x == c.y, c.equal) << c.what;
 }

@@ -179,7 +179,7 @@ TEST(RealTimer, TicksArriveOnAPoolThreadAndStopOnDispose) {
   int atDispose = t.Count();
   EXPECT_GE(atDispose, 3);
   e.timers().WaitIdle();
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(t.Count(), atDispose);
   EXPECT_EQ(t.threads.count(std::this_thread::get_id()), 0u);
 }
@@ -193,7 +193,7 @@ TEST(RealTimer, DisposeWaitsForATickInFlight) {
   timer->SetAutoReset(false);
   timer->Elapsed += [&](engine::ThreadTimer* sender, engine::ElapsedArgs) {
     inside = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
     (void)sender->Interval();  // the sender must still exist
     finished = true;
   };

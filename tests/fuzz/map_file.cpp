@@ -5,12 +5,15 @@
 #include <span>
 #include <vector>
 
+#include "engine/log.h"
 #include "protocol/client/map_file_codec.h"
 #include "protocol/wire/wire_serializer.h"
 
 using namespace varnhold;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Rejected files are logged; keep the log from growing over millions of runs.
+  engine::CurrentLog().Clear();
   const std::span<const std::uint8_t> file(data, size);
 
   if (auto grid = MapFileCodec::LoadGrid("fuzz", file)) {

@@ -124,7 +124,7 @@ bool ProtoReader::ReadFieldHeaderSlow() {
   return true;
 }
 
-ProtoReader::SubItem ProtoReader::StartSubItem() {
+ProtoReader::SubItem ProtoReader::StartSubItemSlow() {
   if (_wireType == WireType::LengthDelimited) {
     const std::size_t length = ReadLength();
     if (_depth >= MaxDepth) ThrowTooDeep();
@@ -145,7 +145,7 @@ ProtoReader::SubItem ProtoReader::StartSubItem() {
   ThrowWireType();
 }
 
-void ProtoReader::EndSubItem(const SubItem& outer) {
+void ProtoReader::EndSubItemSlow(const SubItem& outer) {
   if (outer.IsGroup) {
     if (!_groupEnded) ThrowFormat("Sub-message not read correctly");
     _groupEnded = false;
@@ -231,7 +231,7 @@ void ProtoReader::CheckFullyConsumed() const {
   }
 }
 
-std::int32_t ProtoReader::ReadInt32() {
+std::int32_t ProtoReader::ReadInt32Slow() {
   switch (_wireType) {
     case WireType::Varint:
       return static_cast<std::int32_t>(ReadVarint32(true));
@@ -247,7 +247,7 @@ std::int32_t ProtoReader::ReadInt32() {
   }
 }
 
-std::int64_t ProtoReader::ReadInt64() {
+std::int64_t ProtoReader::ReadInt64Slow() {
   switch (_wireType) {
     case WireType::Varint:
       return static_cast<std::int64_t>(ReadVarint64());
@@ -260,7 +260,7 @@ std::int64_t ProtoReader::ReadInt64() {
   }
 }
 
-std::uint32_t ProtoReader::ReadUInt32() {
+std::uint32_t ProtoReader::ReadUInt32Slow() {
   switch (_wireType) {
     case WireType::Varint:
       return ReadVarint32(true);

@@ -53,9 +53,18 @@ class ProtoReader {
   bool HasMoreInBody() const { return _pos < _limit; }
 
   // Value readers for the current field, each accepting the wire types its member type accepts.
-  std::int32_t ReadInt32();
-  std::int64_t ReadInt64();
-  std::uint32_t ReadUInt32();
+  std::int32_t ReadInt32() {
+    if (_wireType == WireType::Varint && _pos < _limit && _data[_pos] < 0x80) return _data[_pos++];
+    return ReadInt32Slow();
+  }
+  std::int64_t ReadInt64() {
+    if (_wireType == WireType::Varint && _pos < _limit && _data[_pos] < 0x80) return _data[_pos++];
+    return ReadInt64Slow();
+  }
+  std::uint32_t ReadUInt32() {
+    if (_wireType == WireType::Varint && _pos < _limit && _data[_pos] < 0x80) return _data[_pos++];
+    return ReadUInt32Slow();
+  }
   std::int16_t ReadInt16();
   std::uint8_t ReadUInt8();
   bool ReadBool();
@@ -69,8 +78,27 @@ class ProtoReader {
 
   // Enters the current field's sub-message (length-delimited or a group) and leaves it again, checking
   // that it was read to its end.
-  SubItem StartSubItem();
-  void EndSubItem(const SubItem& outer);
+  SubItem StartSubItem() {
+    if (_wireType == WireType::LengthDelimited && _pos < _limit && _data[_pos] < 0x80 && _depth < MaxDepth &&
+        _data[_pos] < _limit - _pos) {
+      const std::size_t length = _data[_pos++];
+      SubItem outer{_limit, _group, false};
+      _limit = _pos + length;
+      _group = 0;
+      ++_depth;
+      return outer;
+    }
+    return StartSubItemSlow();
+  }
+  void EndSubItem(const SubItem& outer) {
+    if (!outer.IsGroup && _pos == _limit) {
+      _limit = outer.Limit;
+      _group = outer.Group;
+      --_depth;
+      return;
+    }
+    EndSubItemSlow(outer);
+  }
 
   void SkipField();
   // At the top level: input after a zero key that ended the message is refused.
@@ -82,6 +110,11 @@ class ProtoReader {
 
  private:
   bool ReadFieldHeaderSlow();
+  std::int32_t ReadInt32Slow();
+  std::int64_t ReadInt64Slow();
+  std::uint32_t ReadUInt32Slow();
+  SubItem StartSubItemSlow();
+  void EndSubItemSlow(const SubItem& outer);
   std::uint64_t ReadVarint64() {
     if (_pos < _limit && _data[_pos] < 0x80) return _data[_pos++];
     return ReadVarintSlow();
