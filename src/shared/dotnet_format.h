@@ -35,13 +35,7 @@ class FormatArg {
   FormatArg(Guid v) : _value(v) {}
   template <typename T>
   requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>) FormatArg(T v)
-      : _bits(static_cast<int>(sizeof(T) * 8)) {
-    if constexpr (std::is_signed_v<T>) {
-      _value = static_cast<std::int64_t>(v);
-    } else {
-      _value = static_cast<std::uint64_t>(v);
-    }
-  }
+      : _value(Widen(v)), _bits(static_cast<int>(sizeof(T) * 8)) {}
   template <typename E>
   requires std::is_enum_v<E> FormatArg(E v) : FormatArg(EnumText(v)) {}
   template <typename T>
@@ -51,6 +45,15 @@ class FormatArg {
   int IntegerBits() const { return _bits; }
 
  private:
+  template <typename T>
+  static Value Widen(T v) {
+    if constexpr (std::is_signed_v<T>) {
+      return Value(std::in_place_type<std::int64_t>, static_cast<std::int64_t>(v));
+    } else {
+      return Value(std::in_place_type<std::uint64_t>, static_cast<std::uint64_t>(v));
+    }
+  }
+
   template <typename E>
   static FormatArg EnumText(E v) {
     if constexpr (DescribedEnum<E>) {

@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "shared/date_time.h"
 #include "shared/enum_traits.h"
 
 namespace varnhold {
@@ -71,8 +75,9 @@ struct EnumTraits<ChannelInstanceType> {
 // The credential of a login or binding.
 class AuthToken {
  public:
-  // The device identifier for Device, otherwise the provider's identity token.
-  std::string Token;
+  // The device identifier for Device, otherwise the provider's identity token. Null until set, and then
+  // left off the wire.
+  std::optional<std::string> Token;
   AuthType Type = AuthType::Device;
 
   // Names the provider only: the token is a credential and stays out of every log line.
@@ -86,7 +91,10 @@ class PlayerAuthIdentifier {
   std::string Identifier;
   ::varnhold::AuthType AuthType = ::varnhold::AuthType::Device;
 
+  // Identifier compared ordinally; an absent identifier is the empty text.
   friend bool operator==(const PlayerAuthIdentifier&, const PlayerAuthIdentifier&) = default;
+  // Null-safe: two nulls are equal, one null is unequal.
+  static bool Equals(const PlayerAuthIdentifier* a, const PlayerAuthIdentifier* b);
   std::int32_t GetHashCode() const;
   // Names the provider only; the identifier stays out of every log line.
   std::string ToString() const;
@@ -136,6 +144,41 @@ class ChannelInstance {
   std::int32_t GetHashCode() const;
 };
 
+// One realm (a game-server world) of the sign-in answer.
+class FactionInformation {
+ public:
+  std::int32_t FactionId = 0;
+  std::string FactionName;
+  ChannelInstanceType InstanceType = ChannelInstanceType::Faction;
+  // Day before month; see ParseLaunchDate.
+  std::string LaunchDate;
+  // Kept by the server; the client does not use it.
+  std::int32_t MinChannelCount = 0;
+  // Players of the realm (population text of the server list).
+  std::int32_t FactionCount = 0;
+  // Recently active players (activity text, filtering and realm suggestion).
+  std::int32_t ActiveFactionCount = 0;
+  // Realms grouped with this one: their players count as at home here.
+  std::vector<std::int32_t> GroupedFactionIds;
+  // When the counts were taken; kept by the server and never on the wire.
+  std::string CountsUpdatedAt;
+
+  // The counts and CountsUpdatedAt take no part.
+  friend bool operator==(const FactionInformation& a, const FactionInformation& b) {
+    return a.FactionId == b.FactionId && a.FactionName == b.FactionName && a.InstanceType == b.InstanceType &&
+           a.LaunchDate == b.LaunchDate && a.MinChannelCount == b.MinChannelCount &&
+           a.GroupedFactionIds == b.GroupedFactionIds;
+  }
+  std::int32_t GetHashCode() const;
+
+  // The launch date in one of the fixed-width forms "dd/MM/yyyy", "dd/MM/yyyy hh:mm:ss" and
+  // "yyyy-dd-MMThh:mm:ss.fffffffZ" (day before month in both; hh is the 12-hour clock without a mark,
+  // 00 to 12, 12 reading as hour 0). None for any other text. The result counts as UTC.
+  static std::optional<DateTime> TryParseLaunchDate(std::string_view text);
+  // LaunchDate parsed; an unreadable text is logged and stands for serverUtcNow.
+  DateTime ParseLaunchDate(DateTime serverUtcNow) const;
+};
+
 }  // namespace varnhold
 
 template <>
@@ -149,5 +192,19 @@ template <>
 struct std::hash<varnhold::ChannelInstance> {
   std::size_t operator()(const varnhold::ChannelInstance& channel) const noexcept {
     return static_cast<std::size_t>(static_cast<std::uint32_t>(channel.GetHashCode()));
+  }
+};
+
+template <>
+struct std::hash<varnhold::PlayerAuthIdentifier> {
+  std::size_t operator()(const varnhold::PlayerAuthIdentifier& identifier) const noexcept {
+    return static_cast<std::size_t>(static_cast<std::uint32_t>(identifier.GetHashCode()));
+  }
+};
+
+template <>
+struct std::hash<varnhold::FactionInformation> {
+  std::size_t operator()(const varnhold::FactionInformation& faction) const noexcept {
+    return static_cast<std::size_t>(static_cast<std::uint32_t>(faction.GetHashCode()));
   }
 };

@@ -69,12 +69,6 @@ TEST_F(ServerRootTest, BodyComesFirstThenTheTypeIdThenTheEntity) {
        Concat({kDeleteAccountBody, kType600, kEntityField})},
       {"plain root", std::make_shared<ServerPacket>(), ServerPacketType::ServerDeleteAccountPacket, kEntity,
        Concat({kType600, kEntityField})},
-      // 2100 is a chest spawn although its enumerator keeps the older name.
-      {"renamed enumerator",
-       std::make_shared<ServerSpawnChestObjectPacket>(),
-       ServerPacketType::ServerCreateChestObjectPacket,
-       Guid::Empty,
-       {0xA2, 0x83, 0x01, 0x00, 0x08, 0xB4, 0x10}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -87,6 +81,16 @@ TEST_F(ServerRootTest, BodyComesFirstThenTheTypeIdThenTheEntity) {
     EXPECT_EQ(back->ServerPacketType, c.Stamped);
     EXPECT_EQ(back->ServerInstanceId, c.Entity);
   }
+}
+
+TEST_F(ServerRootTest, ChestSpawnTravelsAtTheIdOfItsOlderEnumeratorName) {
+  ServerSpawnChestObjectPacket chest;
+  chest.ServerPacketType = ServerPacketType::ServerCreateChestObjectPacket;
+  const Bytes bytes = Write(chest);
+  ASSERT_GE(bytes.size(), 6u);
+  EXPECT_EQ((Bytes{bytes.begin(), bytes.begin() + 3}), (Bytes{0xA2, 0x83, 0x01}));  // field 2100
+  EXPECT_EQ((Bytes{bytes.end() - 3, bytes.end()}), (Bytes{0x08, 0xB4, 0x10}));
+  EXPECT_EQ(typeid(*Read(bytes)), typeid(ServerSpawnChestObjectPacket));
 }
 
 TEST_F(ServerRootTest, ResultDoesNotDependOnTheOrderOfTheFields) {

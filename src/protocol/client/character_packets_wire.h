@@ -2,6 +2,9 @@
 
 #include <tuple>
 
+#include "protocol/records/character_data_wire.h"
+#include "protocol/records/sign_in_records_wire.h"
+#include "protocol/records/tile_position_wire.h"
 #include "protocol/wire/wire_table.h"
 #include "shared/packets/client/character_packets.h"
 
@@ -11,37 +14,80 @@ namespace varnhold {
 // without fields has an empty body.
 
 template <>
-struct WireTable<ClientCreatePlayerPacket> {};
+struct WireTable<ClientCreatePlayerPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientCreatePlayerPacket::CharacterData, Wire::Message, When::NotNull),
+      Field<2>(&ClientCreatePlayerPacket::DeviceGuid, Wire::String, When::NotNull),
+  };
+};
 
 template <>
-struct WireTable<ClientTeleportPlayerPacket> {};
+struct WireTable<ClientTeleportPlayerPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientTeleportPlayerPacket::EntityInstanceGuid, Wire::Guid, When::Always),
+  };
+};
 
 template <>
 struct WireTable<ClientLoadingCompletePacket> {};
 
 template <>
-struct WireTable<ClientCheckCharacterNamePacket> {};
+struct WireTable<ClientCheckCharacterNamePacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientCheckCharacterNamePacket::CharacterName, Wire::String, When::NotNull),
+  };
+};
 
 template <>
-struct WireTable<ClientPlayerInformationPacket> {};
+struct WireTable<ClientPlayerInformationPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientPlayerInformationPacket::PlayerGuid, Wire::Guid, When::Always),
+  };
+};
 
 template <>
-struct WireTable<ClientSetAvatarPacket> {};
+struct WireTable<ClientSetAvatarPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientSetAvatarPacket::AvatarId, Wire::UInt32, When::Always),
+  };
+};
 
 template <>
-struct WireTable<ClientSetCombatStylePacket> {};
+struct WireTable<ClientSetCombatStylePacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientSetCombatStylePacket::CombatStyle, Wire::Enum, When::Always),
+  };
+};
 
 template <>
-struct WireTable<ClientActionFinishedPacket> {};
+struct WireTable<ClientActionFinishedPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientActionFinishedPacket::Date, Wire::Timestamp, When::HasValue),
+      Field<2>(&ClientActionFinishedPacket::Position, Wire::Message, When::Always),
+  };
+};
 
 template <>
-struct WireTable<ClientSetShowHelmetPacket> {};
+struct WireTable<ClientSetShowHelmetPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientSetShowHelmetPacket::ShowHelmet, Wire::Bool, When::Always),
+  };
+};
 
 template <>
-struct WireTable<ClientSetSelectedWeaponSkillPacket> {};
+struct WireTable<ClientSetSelectedWeaponSkillPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientSetSelectedWeaponSkillPacket::WeaponClassSkillType, Wire::Enum, When::Always),
+      Field<2>(&ClientSetSelectedWeaponSkillPacket::Enabled, Wire::Bool, When::Always),
+  };
+};
 
 template <>
-struct WireTable<ClientNameUpdatePacket> {};
+struct WireTable<ClientNameUpdatePacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientNameUpdatePacket::Name, Wire::String, When::NotNull),
+  };
+};
 
 template <>
 struct WireTable<ClientHelpStuckPlayerPacket> {};
@@ -50,19 +96,35 @@ template <>
 struct WireTable<ClientGetChannelListPacket> {};
 
 template <>
-struct WireTable<ClientSafeDisconnectPacket> {};
+struct WireTable<ClientSafeDisconnectPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientSafeDisconnectPacket::SwitchChannel, Wire::Message, When::NotNull),
+  };
+};
 
 template <>
 struct WireTable<ClientCancelDisconnectPacket> {};
 
 template <>
-struct WireTable<ClientGetRemoteConfigsPacket> {};
+struct WireTable<ClientGetRemoteConfigsPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientGetRemoteConfigsPacket::Keys, Wire::String, When::NotNull),
+  };
+};
 
 template <>
-struct WireTable<ClientTriggerActivatedPacket> {};
+struct WireTable<ClientTriggerActivatedPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientTriggerActivatedPacket::TriggerInstanceGuid, Wire::Guid, When::Always),
+  };
+};
 
 template <>
-struct WireTable<ClientEnteredZonePacket> {};
+struct WireTable<ClientEnteredZonePacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientEnteredZonePacket::GameZone, Wire::Enum, When::Always),
+  };
+};
 
 template <>
 struct WireTable<ClientReturnHomePacket> {};

@@ -10,27 +10,56 @@ namespace varnhold {
 // Bodies of the chat and friend messages, client to server. A class without fields has an empty body.
 
 template <>
-struct WireTable<ClientChatMessagePacket> {};
+struct WireTable<ClientChatMessagePacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientChatMessagePacket::Channel, Wire::Enum, When::Always),
+      Field<2>(&ClientChatMessagePacket::ChatMessage, Wire::String, When::NotNull),
+      Field<3>(&ClientChatMessagePacket::Room, Wire::String, When::NotNull),
+      Field<4>(&ClientChatMessagePacket::ToPlayer, Wire::Guid, When::HasValue),
+      Field<5>(&ClientChatMessagePacket::AsModerator, Wire::Bool, When::True),
+  };
+};
 
 template <>
-struct WireTable<ClientGetPrivateChatMessagesPacket> {};
+struct WireTable<ClientGetPrivateChatMessagesPacket> {
+  static constexpr auto Fields =
+      std::tuple{Field<1>(&ClientGetPrivateChatMessagesPacket::ForPlayer, Wire::Guid, When::Always)};
+};
 
 template <>
-struct WireTable<ClientRequestPlayerFriendPacket> {};
+struct WireTable<ClientRequestPlayerFriendPacket> {
+  static constexpr auto Fields =
+      std::tuple{Field<1>(&ClientRequestPlayerFriendPacket::PlayerGuid, Wire::Guid, When::Always)};
+};
 
 template <>
-struct WireTable<ClientAcceptPlayerFriendPacket> {};
+struct WireTable<ClientAcceptPlayerFriendPacket> {
+  static constexpr auto Fields =
+      std::tuple{Field<1>(&ClientAcceptPlayerFriendPacket::PlayerGuid, Wire::Guid, When::Always)};
+};
 
 template <>
-struct WireTable<ClientDeclinePlayerFriendPacket> {};
+struct WireTable<ClientDeclinePlayerFriendPacket> {
+  static constexpr auto Fields =
+      std::tuple{Field<1>(&ClientDeclinePlayerFriendPacket::PlayerGuid, Wire::Guid, When::Always)};
+};
 
 template <>
-struct WireTable<ClientCancelRequestPlayerFriendPacket> {};
+struct WireTable<ClientCancelRequestPlayerFriendPacket> {
+  static constexpr auto Fields =
+      std::tuple{Field<1>(&ClientCancelRequestPlayerFriendPacket::PlayerGuid, Wire::Guid, When::Always)};
+};
 
 template <>
-struct WireTable<ClientDeletePlayerFriendPacket> {};
+struct WireTable<ClientDeletePlayerFriendPacket> {
+  static constexpr auto Fields =
+      std::tuple{Field<1>(&ClientDeletePlayerFriendPacket::PlayerGuid, Wire::Guid, When::Always)};
+};
 
 template <>
-struct WireTable<ClientBlockPlayerPacket> {};
+struct WireTable<ClientBlockPlayerPacket> {
+  static constexpr auto Fields =
+      std::tuple{Field<1>(&ClientBlockPlayerPacket::PlayerGuid, Wire::Guid, When::Always)};
+};
 
 }  // namespace varnhold

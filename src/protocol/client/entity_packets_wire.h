@@ -19,15 +19,27 @@ struct WireTable<ClientMoveEntityPacket> {
 };
 
 template <>
-struct WireTable<ClientToggleMountPacket> {};
+struct WireTable<ClientToggleMountPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientToggleMountPacket::ForceDismount, Wire::Bool, When::Always),
+  };
+};
 
 template <>
 struct WireTable<ClientStopMoveEntityPacket> {};
 
 template <>
-struct WireTable<ClientAttackEntityPacket> {};
+struct WireTable<ClientAttackEntityPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientAttackEntityPacket::TargetGuid, Wire::Guid, When::Always),
+  };
+};
 
 template <>
-struct WireTable<ClientDebugEnemyEntityPacket> {};
+struct WireTable<ClientDebugEnemyEntityPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientDebugEnemyEntityPacket::TargetGuid, Wire::Guid, When::Always),
+  };
+};
 
 }  // namespace varnhold

@@ -2,6 +2,9 @@
 
 #include <tuple>
 
+#include "protocol/client/validated_slot_wire.h"
+#include "protocol/records/collection_item_wire.h"
+#include "protocol/records/marketplace_item_wire.h"
 #include "protocol/wire/wire_table.h"
 #include "shared/packets/client/marketplace_packets.h"
 
@@ -11,42 +14,105 @@ namespace varnhold {
 // has an empty body.
 
 template <>
-struct WireTable<ClientFetchMarketplaceItemsPacket> {};
+struct WireTable<ClientFetchMarketplaceItemsPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientFetchMarketplaceItemsPacket::NpcGuid, Wire::Guid, When::Always),
+      Field<2>(&ClientFetchMarketplaceItemsPacket::Category, Wire::Enum, When::NotNull),
+      Field<3>(&ClientFetchMarketplaceItemsPacket::ResultsPageIndex, Wire::Int32, When::NotZero),
+  };
+};
 
 template <>
-struct WireTable<ClientBuyMarketplaceItemPacket> {};
+struct WireTable<ClientBuyMarketplaceItemPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientBuyMarketplaceItemPacket::NpcGuid, Wire::Guid, When::Always),
+      Field<2>(&ClientBuyMarketplaceItemPacket::MarketplaceItemIdentifier, Wire::Message, When::NotNull),
+  };
+};
 
 template <>
-struct WireTable<ClientListMarketplaceItemPacket> {};
+struct WireTable<ClientListMarketplaceItemPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientListMarketplaceItemPacket::NpcGuid, Wire::Guid, When::Always),
+      Field<2>(ValidatedSlotAccessor<&ClientListMarketplaceItemPacket::GetInventorySlot,
+                                     &ClientListMarketplaceItemPacket::SetInventorySlot>(),
+               Wire::Message, When::NotNull),
+      Field<3>(&ClientListMarketplaceItemPacket::PricePerItem, Wire::Int32, When::NotZero),
+  };
+};
 
 template <>
-struct WireTable<ClientRelistMarketplaceItemPacket> {};
+struct WireTable<ClientRelistMarketplaceItemPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientRelistMarketplaceItemPacket::NpcGuid, Wire::Guid, When::Always),
+      Field<2>(&ClientRelistMarketplaceItemPacket::MarketplaceItemIdentifier, Wire::Message, When::NotNull),
+  };
+};
 
 template <>
-struct WireTable<ClientUnlistMarketplaceItemPacket> {};
+struct WireTable<ClientUnlistMarketplaceItemPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientUnlistMarketplaceItemPacket::NpcGuid, Wire::Guid, When::Always),
+      Field<2>(&ClientUnlistMarketplaceItemPacket::MarketplaceItemIdentifier, Wire::Message, When::NotNull),
+  };
+};
 
 template <>
-struct WireTable<ClientCollectRewardMarketplaceItemPacket> {};
+struct WireTable<ClientCollectRewardMarketplaceItemPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientCollectRewardMarketplaceItemPacket::NpcGuid, Wire::Guid, When::Always),
+      Field<2>(&ClientCollectRewardMarketplaceItemPacket::MarketplaceItemIdentifier, Wire::Message,
+               When::NotNull),
+  };
+};
 
 template <>
-struct WireTable<ClientCollectUnlistedMarketplaceItemPacket> {};
+struct WireTable<ClientCollectUnlistedMarketplaceItemPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientCollectUnlistedMarketplaceItemPacket::NpcGuid, Wire::Guid, When::Always),
+      Field<2>(&ClientCollectUnlistedMarketplaceItemPacket::MarketplaceItemIdentifier, Wire::Message,
+               When::NotNull),
+  };
+};
 
 template <>
-struct WireTable<ClientOpenMarketplacePacket> {};
+struct WireTable<ClientOpenMarketplacePacket> {
+  static constexpr auto Fields =
+      std::tuple{Field<1>(&ClientOpenMarketplacePacket::NpcGuid, Wire::Guid, When::Always)};
+};
 
 template <>
-struct WireTable<ClientOpenNpcGemArtisanPacket> {};
+struct WireTable<ClientOpenNpcGemArtisanPacket> {
+  static constexpr auto Fields =
+      std::tuple{Field<1>(&ClientOpenNpcGemArtisanPacket::NpcGuid, Wire::Guid, When::Always)};
+};
 
 template <>
-struct WireTable<ClientNpcUnsocketItemPacket> {};
+struct WireTable<ClientNpcUnsocketItemPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientNpcUnsocketItemPacket::NpcGuid, Wire::Guid, When::Always),
+      Field<2>(ValidatedSlotAccessor<&ClientNpcUnsocketItemPacket::GetInventorySlot,
+                                     &ClientNpcUnsocketItemPacket::SetInventorySlot>(),
+               Wire::Message, When::NotNull),
+  };
+};
 
 template <>
 struct WireTable<ClientCollectionGetItemsPacket> {};
 
 template <>
-struct WireTable<ClientCollectionItemAddPacket> {};
+struct WireTable<ClientCollectionItemAddPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(ValidatedSlotAccessor<&ClientCollectionItemAddPacket::GetInventorySlot,
+                                     &ClientCollectionItemAddPacket::SetInventorySlot>(),
+               Wire::Message, When::NotNull),
+  };
+};
 
 template <>
-struct WireTable<ClientCollectionItemActionPacket> {};
+struct WireTable<ClientCollectionItemActionPacket> {
+  static constexpr auto Fields =
+      std::tuple{Field<1>(&ClientCollectionItemActionPacket::CollectionItem, Wire::Message, When::NotNull)};
+};
 
 }  // namespace varnhold

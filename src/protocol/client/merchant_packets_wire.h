@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "protocol/client/validated_slot_wire.h"
 #include "protocol/wire/wire_table.h"
 #include "shared/packets/client/merchant_packets.h"
 
@@ -11,21 +12,57 @@ namespace varnhold {
 // body.
 
 template <>
-struct WireTable<ClientOpenNpcMerchantPacket> {};
+struct WireTable<ClientOpenNpcMerchantPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientOpenNpcMerchantPacket::NpcGuid, Wire::Guid, When::Always),
+  };
+};
 
 template <>
-struct WireTable<ClientBuyNpcMerchantItemPacket> {};
+struct WireTable<ClientBuyNpcMerchantItemPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientBuyNpcMerchantItemPacket::NpcGuid, Wire::Guid, When::Always),
+      Field<2>(ValidatedSlotAccessor<&ClientBuyNpcMerchantItemPacket::GetInventorySlot,
+                                     &ClientBuyNpcMerchantItemPacket::SetInventorySlot>(),
+               Wire::Message, When::NotNull),
+  };
+};
 
 template <>
-struct WireTable<ClientSellItemToNpcMerchantPacket> {};
+struct WireTable<ClientSellItemToNpcMerchantPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientSellItemToNpcMerchantPacket::NpcGuid, Wire::Guid, When::Always),
+      Field<2>(ValidatedSlotAccessor<&ClientSellItemToNpcMerchantPacket::GetInventorySlot,
+                                     &ClientSellItemToNpcMerchantPacket::SetInventorySlot>(),
+               Wire::Message, When::NotNull),
+  };
+};
 
 template <>
-struct WireTable<ClientOpenNpcBankPacket> {};
+struct WireTable<ClientOpenNpcBankPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientOpenNpcBankPacket::NpcGuid, Wire::Guid, When::Always),
+  };
+};
 
 template <>
-struct WireTable<ClientWithdrawNpcBankItemPacket> {};
+struct WireTable<ClientWithdrawNpcBankItemPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientWithdrawNpcBankItemPacket::NpcGuid, Wire::Guid, When::Always),
+      Field<2>(ValidatedSlotAccessor<&ClientWithdrawNpcBankItemPacket::GetInventorySlot,
+                                     &ClientWithdrawNpcBankItemPacket::SetInventorySlot>(),
+               Wire::Message, When::NotNull),
+  };
+};
 
 template <>
-struct WireTable<ClientDepositItemToNpcBankPacket> {};
+struct WireTable<ClientDepositItemToNpcBankPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientDepositItemToNpcBankPacket::NpcGuid, Wire::Guid, When::Always),
+      Field<2>(ValidatedSlotAccessor<&ClientDepositItemToNpcBankPacket::GetInventorySlot,
+                                     &ClientDepositItemToNpcBankPacket::SetInventorySlot>(),
+               Wire::Message, When::NotNull),
+  };
+};
 
 }  // namespace varnhold

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "protocol/client/validated_slot_wire.h"
 #include "protocol/wire/wire_table.h"
 #include "shared/packets/client/work_packets.h"
 
@@ -11,30 +12,83 @@ namespace varnhold {
 // class without fields has an empty body.
 
 template <>
-struct WireTable<ClientWorkEntityPacket> {};
+struct WireTable<ClientWorkEntityPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientWorkEntityPacket::TargetGuid, Wire::Guid, When::Always),
+  };
+};
 
 template <>
-struct WireTable<ClientHiredWorkEntityPacket> {};
+struct WireTable<ClientHiredWorkEntityPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientHiredWorkEntityPacket::TargetGuid, Wire::Guid, When::Always),
+      Field<2>(&ClientHiredWorkEntityPacket::ItemCount, Wire::Int32, When::NotZero),
+      Field<3>(&ClientHiredWorkEntityPacket::EliteWorker, Wire::Bool, When::True),
+  };
+};
 
 template <>
-struct WireTable<ClientCollectHiredWorkEntityPacket> {};
+struct WireTable<ClientCollectHiredWorkEntityPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientCollectHiredWorkEntityPacket::TaskSlotType, Wire::Enum, When::Always),
+  };
+};
 
 template <>
-struct WireTable<ClientCancelHiredWorkEntityPacket> {};
+struct WireTable<ClientCancelHiredWorkEntityPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientCancelHiredWorkEntityPacket::TaskSlotType, Wire::Enum, When::Always),
+  };
+};
 
 template <>
-struct WireTable<ClientSpeedupHiredWorkEntityPacket> {};
+struct WireTable<ClientSpeedupHiredWorkEntityPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientSpeedupHiredWorkEntityPacket::TaskSlotType, Wire::Enum, When::Always),
+      Field<2>(ValidatedSlotAccessor<&ClientSpeedupHiredWorkEntityPacket::GetInventorySlot,
+                                     &ClientSpeedupHiredWorkEntityPacket::SetInventorySlot>(),
+               Wire::Message, When::NotNull),
+  };
+};
 
 template <>
-struct WireTable<ClientRecipeWorkEntityPacket> {};
+struct WireTable<ClientRecipeWorkEntityPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientRecipeWorkEntityPacket::TargetGuid, Wire::Guid, When::Always),
+      Field<2>(ValidatedSlotAccessor<&ClientRecipeWorkEntityPacket::GetRecipeItem,
+                                     &ClientRecipeWorkEntityPacket::SetRecipeItem>(),
+               Wire::Message, When::NotNull),
+  };
+};
 
 template <>
-struct WireTable<ClientEnhanceRecipeWorkEntityPacket> {};
+struct WireTable<ClientEnhanceRecipeWorkEntityPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientEnhanceRecipeWorkEntityPacket::TargetGuid, Wire::Guid, When::Always),
+      Field<2>(ValidatedSlotAccessor<&ClientEnhanceRecipeWorkEntityPacket::GetRecipeItem,
+                                     &ClientEnhanceRecipeWorkEntityPacket::SetRecipeItem>(),
+               Wire::Message, When::NotNull),
+      Field<3>(ValidatedSlotAccessor<&ClientEnhanceRecipeWorkEntityPacket::GetTargetInventorySlot,
+                                     &ClientEnhanceRecipeWorkEntityPacket::SetTargetInventorySlot>(),
+               Wire::Message, When::NotNull),
+  };
+};
 
 template <>
-struct WireTable<ClientNpcCombineRecipePacket> {};
+struct WireTable<ClientNpcCombineRecipePacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientNpcCombineRecipePacket::NpcGuid, Wire::Guid, When::Always),
+      Field<2>(ValidatedSlotAccessor<&ClientNpcCombineRecipePacket::GetRecipeItem,
+                                     &ClientNpcCombineRecipePacket::SetRecipeItem>(),
+               Wire::Message, When::NotNull),
+  };
+};
 
 template <>
-struct WireTable<ClientUseBenefitEntityPacket> {};
+struct WireTable<ClientUseBenefitEntityPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ClientUseBenefitEntityPacket::TargetGuid, Wire::Guid, When::Always),
+  };
+};
 
 }  // namespace varnhold

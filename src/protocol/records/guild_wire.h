@@ -57,8 +57,8 @@ struct WireTable<Guild> {
   static constexpr auto Fields = std::tuple{
       Field<1>(&Guild::GuildData, Wire::Message, When::NotNull),
       Field<2>(&Guild::GuildMembers, Wire::Message, When::NotNull),
-      // Key and value follow their own types' rules, so skill 0 and experience 0 are left out.
-      Field<3>(&Guild::GuildSkills, Wire::ReplacingMap(Wire::Enum, When::NotZero, Wire::Int64, When::NotZero),
+      // Every entry carries its skill and experience, 0 included; a skill listed twice fails the read.
+      Field<3>(&Guild::GuildSkills, Wire::AddingMap(Wire::Enum, When::Always, Wire::Int64, When::Always),
                When::NotNull),
   };
 };

@@ -59,8 +59,9 @@ struct WireTable<CollectStaticObjectsQuestProgress> {
 template <>
 struct WireTable<QuestData> {
   static constexpr auto Fields = std::tuple{
+      // The node id is written even when empty; a node listed twice fails the read.
       Field<1>(&QuestData::NodeProgressData,
-               Wire::ReplacingMap(Wire::Guid, When::NotZero, Wire::Message, When::NotNull), When::NotNull),
+               Wire::AddingMap(Wire::Guid, When::Always, Wire::Message, When::NotNull), When::NotNull),
   };
 };
 

@@ -45,6 +45,22 @@ struct WireTable<ChannelInstance> {
   };
 };
 
+// CountsUpdatedAt never travels. GroupedFactionIds is read in either form, separate or packed, each run
+// appended to what the record holds.
+template <>
+struct WireTable<FactionInformation> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&FactionInformation::FactionId, Wire::Int32, When::Always),
+      Field<2>(&FactionInformation::FactionName, Wire::String, When::NotNull),
+      Field<3>(&FactionInformation::InstanceType, Wire::Enum, When::NotZero),
+      Field<4>(&FactionInformation::LaunchDate, Wire::String, When::NotNull),
+      Field<5>(&FactionInformation::MinChannelCount, Wire::Int32, When::NotZero),
+      Field<6>(&FactionInformation::FactionCount, Wire::Int32, When::NotZero),
+      Field<7>(&FactionInformation::ActiveFactionCount, Wire::Int32, When::NotZero),
+      Field<8>(&FactionInformation::GroupedFactionIds, Wire::Int32, When::NotNull),
+  };
+};
+
 template <>
 struct WireTable<ChannelIdentifier> {
   static constexpr auto Fields = std::tuple{

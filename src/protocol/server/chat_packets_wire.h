@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "protocol/records/player_friend_wire.h"
 #include "protocol/wire/wire_table.h"
 #include "shared/packets/server/chat_packets.h"
 
@@ -40,6 +41,10 @@ struct WireTable<ServerChatRoomPacket> {
 };
 
 template <>
-struct WireTable<ServerUpdatePlayerFriend> {};
+struct WireTable<ServerUpdatePlayerFriend> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ServerUpdatePlayerFriend::PlayerFriend, Wire::Message, When::NotNull),
+  };
+};
 
 }  // namespace varnhold

@@ -7,9 +7,16 @@
 
 namespace varnhold {
 
-// Bodies of the info and error-code messages, server to client. A class without fields has an empty body.
+// Bodies of the info and error-code messages, server to client. Codes are repeated varints, also read in
+// the packed form; Information is written whenever it holds a code, 0 included.
 
 template <>
-struct WireTable<ServerInfoPacket> {};
+struct WireTable<ServerInfoPacket> {
+  static constexpr auto Fields = std::tuple{
+      Field<1>(&ServerInfoPacket::Informations, Wire::Enum, When::NotNull),
+      Field<2>(&ServerInfoPacket::Information, Wire::Enum, When::HasValue),
+      Field<3>(&ServerInfoPacket::Arguments, Wire::String, When::NotNull),
+  };
+};
 
 }  // namespace varnhold

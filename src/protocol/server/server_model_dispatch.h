@@ -8,8 +8,8 @@
 #include "protocol/wire/proto_reader.h"
 #include "protocol/wire/proto_writer.h"
 
-// The pieces of the server model's key dispatch. They live in separate sources because each instantiates
-// the codecs of a large share of the model.
+// What the sources of the server model's key dispatch share. They are separate sources because each
+// instantiates the codecs of a large share of the model.
 
 namespace varnhold {
 

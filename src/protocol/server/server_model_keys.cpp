@@ -9,18 +9,21 @@
 #include "protocol/records/character_action_wire.h"
 #include "protocol/records/character_data_wire.h"
 #include "protocol/records/collection_item_wire.h"
+#include "protocol/records/combat_settings_wire.h"
 #include "protocol/records/guild_wire.h"
 #include "protocol/records/inventory_slot_wire.h"
 #include "protocol/records/item_links_wire.h"
 #include "protocol/records/marketplace_item_wire.h"
 #include "protocol/records/party_wire.h"
 #include "protocol/records/player_buff_data_wire.h"
+#include "protocol/records/player_membership_data_wire.h"
 #include "protocol/records/player_pvp_data_wire.h"
 #include "protocol/records/player_quest_wire.h"
 #include "protocol/records/player_task_quest_wire.h"
 #include "protocol/records/player_task_wire.h"
 #include "protocol/records/sign_in_records_wire.h"
 #include "protocol/records/skills_wire.h"
+#include "protocol/records/state_debug_information_wire.h"
 #include "protocol/records/tile_position_wire.h"
 #include "protocol/server/entity_packets_wire.h"
 #include "protocol/server/server_model_codecs.h"
@@ -31,6 +34,7 @@
 #include "shared/chat_types.h"
 #include "shared/combat.h"
 #include "shared/effect_types.h"
+#include "shared/inventory_error_type.h"
 #include "shared/items/item_types.h"
 #include "shared/membership_type.h"
 #include "shared/packets/packet_catalog.h"
@@ -53,29 +57,30 @@ using ModelKeys = std::tuple<
     ModelKey<125, NodeProgressData, KillEnemiesQuestProgress, WaitForEventProgress,
              CollectStaticObjectsQuestProgress>,
     ModelKey<126, ServerPacketType>, ModelKey<127, AuthType>, ModelKey<128, PlayerAuthIdentifier>,
-    ModelKey<129, InventorySlot>, ModelKey<131, TilePosition>, ModelKey<132, ItemRarity>,
-    ModelKey<133, EquipmentInventorySlot>, ModelKey<134, CharacterData>, ModelKey<135, CharacterAction>,
-    ModelKey<136, Skill>, ModelKey<138, PlayerTask>, ModelKey<140, PlayerBuffData>,
+    ModelKey<129, InventorySlot>, ModelKey<130, InventoryErrorType>, ModelKey<131, TilePosition>,
+    ModelKey<132, ItemRarity>, ModelKey<133, EquipmentInventorySlot>, ModelKey<134, CharacterData>,
+    ModelKey<135, CharacterAction>, ModelKey<136, Skill>, ModelKey<137, CombatSettings>,
+    ModelKey<138, PlayerTask>, ModelKey<140, PlayerBuffData>, ModelKey<141, PlayerMembershipData>,
     ModelKey<142, PlayerQuest>, ModelKey<143, Guild>, ModelKey<144, GuildMember>,
     ModelKey<145, PlayerEldrithPointsData>, ModelKey<146, PlayerTaskQuest>, ModelKey<147, PlayerPvpData>,
     ModelKey<148, Party>, ModelKey<149, ClientPlayerAuthData>, ModelKey<150, CombatStyleType>,
     ModelKey<151, ChannelInstance>, ModelKey<153, ServerHealthEntityPacket::Reason>,
     ModelKey<154, ServerHealthEntityPacket::ChangeReasonData, ServerHealthEntityPacket::PlayerChangeReason,
              ServerHealthEntityPacket::NpcChangeReason>,
-    ModelKey<155, TilePositionF>, ModelKey<156, ResourceStage>, ModelKey<158, ChatChannel>,
-    ModelKey<159, ChatMessageType>, ModelKey<160, UserLevel>, ModelKey<161, MembershipType>,
-    ModelKey<162, PlayerTaskSlotType>, ModelKey<163, BuffType>, ModelKey<164, SearchGuild>,
-    ModelKey<165, GuildSkillType>, ModelKey<166, MarketplaceItem>, ModelKey<167, MarketplaceItemSlotType>,
-    ModelKey<168, SkinSlot>, ModelKey<169, CollectionItem>, ModelKey<170, TaskQuestDefinition>,
-    ModelKey<171, PlayerTaskQuestSlotType>, ModelKey<172, PartyMember>, ModelKey<173, EnemyQuantityQuestData>,
-    ModelKey<174, StaticObjectQuantityQuestData>, ModelKey<175, SocketSlot>, ModelKey<176, CharacterState>,
-    ModelKey<177, SkillType>, ModelKey<178, ItemWorkInstance>, ModelKey<180, PlayerOnlineStatusType>,
-    ModelKey<181, ChannelIdentifier>, ModelKey<182, BuffData, StatEffectBuffData, EffectBuffData>,
-    ModelKey<184, QuestData>, ModelKey<185, GuildData>, ModelKey<187, GuildMemberRank>,
-    ModelKey<188, PvpRevengeTarget>, ModelKey<189, PartyData>, ModelKey<190, ChannelInstanceType>,
-    ModelKey<191, MarketplaceItemIdentifier>, ModelKey<192, MarketplaceItemState>,
-    ModelKey<193, ItemSubCategory>, ModelKey<194, PartyMemberRank>, ModelKey<195, StatType>,
-    ModelKey<196, BuffStatEffectDataItem>, ModelKey<198, EffectStatCategory>>;
+    ModelKey<155, TilePositionF>, ModelKey<156, ResourceStage>, ModelKey<157, StateDebugInformation>,
+    ModelKey<158, ChatChannel>, ModelKey<159, ChatMessageType>, ModelKey<160, UserLevel>,
+    ModelKey<161, MembershipType>, ModelKey<162, PlayerTaskSlotType>, ModelKey<163, BuffType>,
+    ModelKey<164, SearchGuild>, ModelKey<165, GuildSkillType>, ModelKey<166, MarketplaceItem>,
+    ModelKey<167, MarketplaceItemSlotType>, ModelKey<168, SkinSlot>, ModelKey<169, CollectionItem>,
+    ModelKey<170, TaskQuestDefinition>, ModelKey<171, PlayerTaskQuestSlotType>, ModelKey<172, PartyMember>,
+    ModelKey<173, EnemyQuantityQuestData>, ModelKey<174, StaticObjectQuantityQuestData>,
+    ModelKey<175, SocketSlot>, ModelKey<176, CharacterState>, ModelKey<177, SkillType>,
+    ModelKey<178, ItemWorkInstance>, ModelKey<180, PlayerOnlineStatusType>, ModelKey<181, ChannelIdentifier>,
+    ModelKey<182, BuffData, StatEffectBuffData, EffectBuffData>, ModelKey<184, QuestData>,
+    ModelKey<185, GuildData>, ModelKey<187, GuildMemberRank>, ModelKey<188, PvpRevengeTarget>,
+    ModelKey<189, PartyData>, ModelKey<190, ChannelInstanceType>, ModelKey<191, MarketplaceItemIdentifier>,
+    ModelKey<192, MarketplaceItemState>, ModelKey<193, ItemSubCategory>, ModelKey<194, PartyMemberRank>,
+    ModelKey<195, StatType>, ModelKey<196, BuffStatEffectDataItem>, ModelKey<198, EffectStatCategory>>;
 
 // The family subtypes keep keys of their own for direct dispatch; the type table never returns them.
 using SubtypeKeys = std::tuple<ModelKey<117, KillEnemiesQuestProgress>, ModelKey<118, WaitForEventProgress>,

@@ -1,18 +1,10 @@
 #include "protocol/wire/wire_error.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
+#include "engine/type_name.h"
 
 namespace varnhold {
 
-std::string WireTypeName(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> demangled(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-  return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
-}
+std::string WireTypeName(const std::type_info& type) { return engine::TypeName(type); }
 
 void ThrowUnexpectedSubtype(const std::type_info& type) {
   throw WireException(WireErrorKind::InvalidOperation, "Unexpected sub-type: " + WireTypeName(type));

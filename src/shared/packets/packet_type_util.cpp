@@ -1,30 +1,16 @@
 #include "shared/packets/packet_type_util.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 
+#include "engine/type_name.h"
 #include "shared/packets/client_packet.h"
 #include "shared/packets/server_packet.h"
 
 namespace varnhold {
 
-namespace {
+std::string TypeFullName(const std::type_info& type) { return engine::TypeName(type); }
 
-std::string Demangle(const char* mangled) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                   std::free);
-  return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
-}
-
-}  // namespace
-
-std::string TypeFullName(const std::type_info& type) { return Demangle(type.name()); }
-
-std::string TypeFullName(std::type_index type) { return Demangle(type.name()); }
+std::string TypeFullName(std::type_index type) { return engine::DemangledName(type.name()); }
 
 void RuntimeTypeModel::Add(std::type_index type) {
   if (!Contains(type)) _types.push_back(type);

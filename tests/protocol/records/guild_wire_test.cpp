@@ -19,11 +19,11 @@ TEST(GuildWireTest, HeaderWithStarSkillZeroAndSkillMapExactBytes) {
                                                              {GuildSkillType::Membership, 0}};
 
   // Header: id, name, the texts that are never null (empty), level, then the starred skill even though
-  // it is skill 0. Each map entry leaves out a key or value that is 0.
+  // it is skill 0. Each map entry carries both its key and its value, 0 included.
   const auto expected =
       Hex("0A 21  0A 12 09 01 00 00 00 00 00 00 00 11 02 00 00 00 00 00 00 00  12 03 41 73 68  1A 00  22 00  "
           "30 03"
-          "  48 00  1A 03 10 F4 03  1A 02 08 07");
+          "  48 00  1A 05 08 00 10 F4 03  1A 04 08 07 10 00");
   EXPECT_EQ(ToHex(Serialize(guild)), ToHex(expected));
 
   const auto read = Deserialize<Guild>(expected);
@@ -44,11 +44,12 @@ TEST(GuildWireTest, GuildWithoutSkillMapStaysWithoutOne) {
   EXPECT_TRUE(read.GuildMembers.empty());
 }
 
-TEST(GuildWireTest, LaterSkillEntryReplacesTheEarlier) {
-  const auto read = Deserialize<Guild>(Hex("1A 04 08 02 10 05  1A 04 08 02 10 09"));
-  ASSERT_TRUE(read.GuildSkills.has_value());
-  EXPECT_EQ(read.GuildSkills->size(), 1u);
-  EXPECT_EQ(read.GuildSkills->at(GuildSkillType::AccuracyPercentBoost), 9);
+TEST(GuildWireTest, RepeatedSkillEntryFailsTheRead) {
+  const auto read = TryDeserialize<Guild>(Hex("1A 04 08 02 10 05  1A 04 08 02 10 09"));
+  EXPECT_FALSE(read);
+  EXPECT_EQ(read.Kind, WireErrorKind::Argument);
+  // An entry without a key is skill 0, and so clashes with an explicit skill 0.
+  EXPECT_FALSE(TryDeserialize<Guild>(Hex("1A 02 10 05  1A 04 08 00 10 09")));
 }
 
 TEST(GuildWireTest, MemberRoundTripWithDonationTimeAndChannel) {

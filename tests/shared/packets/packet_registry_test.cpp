@@ -2,7 +2,9 @@
 
 #include <set>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
+#include <utility>
 
 #include "shared/packets/client/account_packets.h"
 #include "shared/packets/client/bag_packets.h"
@@ -34,6 +36,7 @@
 #include "shared/packets/server/quest_packets.h"
 #include "shared/packets/server/task_quest_packets.h"
 #include "shared/packets/server/work_packets.h"
+#include "shared/quests/player_quest.h"
 
 namespace varnhold {
 namespace {
@@ -415,6 +418,27 @@ TEST(PacketRegistry, ClassPacketTypeSpeaksOnlyForTheExactClass) {
     c.Message->ServerPacketType = c.Stamped;
     EXPECT_EQ(c.Message->TypeMatchesClass(), c.Matches) << TypeFullName(typeid(*c.Message));
   }
+}
+
+TEST(PacketRegistry, ProgressSubtypesAreDeclaredOnlyOnAModel) {
+  EXPECT_NO_THROW(ServerIncludePacketTypes::IncludeSubTypes(nullptr));
+
+  RuntimeTypeModel model;
+  ServerIncludePacketTypes::IncludeSubTypes(&model);
+  EXPECT_TRUE(model.Contains(typeid(NodeProgressData)));
+  ASSERT_EQ(model.SubTypes().size(), 3u);
+  const std::pair<const std::type_info*, std::int32_t> expected[] = {
+      {&typeid(KillEnemiesQuestProgress), 100000},
+      {&typeid(WaitForEventProgress), 100100},
+      {&typeid(CollectStaticObjectsQuestProgress), 100200},
+  };
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(model.SubTypes()[i].Base, std::type_index(typeid(NodeProgressData)));
+    EXPECT_EQ(model.SubTypes()[i].Type, std::type_index(*expected[i].first));
+    EXPECT_EQ(model.SubTypes()[i].Tag, expected[i].second);
+  }
+  // The same declarations again are refused.
+  EXPECT_THROW(ServerIncludePacketTypes::IncludeSubTypes(&model), DuplicateKeyException);
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <utility>
+
+#include "shared/guid.h"
+#include "shared/inventory_slot.h"
+#include "shared/packets/client/validated_slot.h"
 #include "shared/packets/client_packet.h"
 
 namespace varnhold {
@@ -7,16 +13,36 @@ namespace varnhold {
 // Chest messages, client to server.
 
 class ClientCollectChestItemPacket
-    : public ClientPacketOf<ClientCollectChestItemPacket, ClientPacketType::ClientCollectChestItemPacket> {};
+    : public ClientPacketOf<ClientCollectChestItemPacket, ClientPacketType::ClientCollectChestItemPacket> {
+ public:
+  // The stack to take.
+  std::shared_ptr<::varnhold::InventorySlot> GetInventorySlot() const {
+    return ValidatedSlot(_inventorySlot);
+  }
+  void SetInventorySlot(std::shared_ptr<::varnhold::InventorySlot> slot) { _inventorySlot = std::move(slot); }
+  Guid ChestGuid;
+
+ private:
+  std::shared_ptr<::varnhold::InventorySlot> _inventorySlot;
+};
 
 class ClientCollectAllChestItemsPacket
     : public ClientPacketOf<ClientCollectAllChestItemsPacket,
-                            ClientPacketType::ClientCollectAllChestItemsPacket> {};
+                            ClientPacketType::ClientCollectAllChestItemsPacket> {
+ public:
+  Guid ChestGuid;
+};
 
 class ClientOpenChestItemPacket
-    : public ClientPacketOf<ClientOpenChestItemPacket, ClientPacketType::ClientOpenChestItemPacket> {};
+    : public ClientPacketOf<ClientOpenChestItemPacket, ClientPacketType::ClientOpenChestItemPacket> {
+ public:
+  Guid ChestGuid;
+};
 
 class ClientCloseChestItemPacket
-    : public ClientPacketOf<ClientCloseChestItemPacket, ClientPacketType::ClientCloseChestItemPacket> {};
+    : public ClientPacketOf<ClientCloseChestItemPacket, ClientPacketType::ClientCloseChestItemPacket> {
+ public:
+  Guid ChestGuid;
+};
 
 }  // namespace varnhold

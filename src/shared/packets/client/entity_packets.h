@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "shared/guid.h"
 #include "shared/packets/client_packet.h"
 #include "shared/tile_position.h"
 
@@ -17,15 +18,25 @@ class ClientMoveEntityPacket
 };
 
 class ClientToggleMountPacket
-    : public ClientPacketOf<ClientToggleMountPacket, ClientPacketType::ClientToggleMountPacket> {};
+    : public ClientPacketOf<ClientToggleMountPacket, ClientPacketType::ClientToggleMountPacket> {
+ public:
+  // True dismounts in any case; false toggles between riding and walking.
+  bool ForceDismount = false;
+};
 
 class ClientStopMoveEntityPacket
     : public ClientPacketOf<ClientStopMoveEntityPacket, ClientPacketType::ClientStopMoveEntityPacket> {};
 
 class ClientAttackEntityPacket
-    : public ClientPacketOf<ClientAttackEntityPacket, ClientPacketType::ClientAttackEntityPacket> {};
+    : public ClientPacketOf<ClientAttackEntityPacket, ClientPacketType::ClientAttackEntityPacket> {
+ public:
+  Guid TargetGuid;
+};
 
 class ClientDebugEnemyEntityPacket
-    : public ClientPacketOf<ClientDebugEnemyEntityPacket, ClientPacketType::ClientDebugEnemyEntityPacket> {};
+    : public ClientPacketOf<ClientDebugEnemyEntityPacket, ClientPacketType::ClientDebugEnemyEntityPacket> {
+ public:
+  Guid TargetGuid;
+};
 
 }  // namespace varnhold

@@ -1,5 +1,17 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "shared/collection_item.h"
+#include "shared/guid.h"
+#include "shared/inventory_slot.h"
+#include "shared/items/item_types.h"
+#include "shared/marketplace_item.h"
+#include "shared/packets/client/validated_slot.h"
 #include "shared/packets/client_packet.h"
 
 namespace varnhold {
@@ -8,41 +20,95 @@ namespace varnhold {
 
 class ClientFetchMarketplaceItemsPacket
     : public ClientPacketOf<ClientFetchMarketplaceItemsPacket,
-                            ClientPacketType::ClientFetchMarketplaceItemsPacket> {};
+                            ClientPacketType::ClientFetchMarketplaceItemsPacket> {
+ public:
+  Guid NpcGuid;
+  std::vector<ItemSubCategory> Category;
+  // Counted from 0.
+  std::int32_t ResultsPageIndex = 0;
+};
 
 class ClientBuyMarketplaceItemPacket
     : public ClientPacketOf<ClientBuyMarketplaceItemPacket,
-                            ClientPacketType::ClientBuyMarketplaceItemPacket> {};
+                            ClientPacketType::ClientBuyMarketplaceItemPacket> {
+ public:
+  Guid NpcGuid;
+  std::optional<::varnhold::MarketplaceItemIdentifier> MarketplaceItemIdentifier;
+};
 
 class ClientListMarketplaceItemPacket
     : public ClientPacketOf<ClientListMarketplaceItemPacket,
-                            ClientPacketType::ClientListMarketplaceItemPacket> {};
+                            ClientPacketType::ClientListMarketplaceItemPacket> {
+ public:
+  Guid NpcGuid;
+  // A copy of the bag stack holding the quantity to list; slot id 0 when that exceeds the stack.
+  std::shared_ptr<::varnhold::InventorySlot> GetInventorySlot() const {
+    return ValidatedSlot(_inventorySlot);
+  }
+  void SetInventorySlot(std::shared_ptr<::varnhold::InventorySlot> slot) { _inventorySlot = std::move(slot); }
+  std::int32_t PricePerItem = 0;
+
+ private:
+  std::shared_ptr<::varnhold::InventorySlot> _inventorySlot;
+};
 
 class ClientRelistMarketplaceItemPacket
     : public ClientPacketOf<ClientRelistMarketplaceItemPacket,
-                            ClientPacketType::ClientRelistMarketplaceItemPacket> {};
+                            ClientPacketType::ClientRelistMarketplaceItemPacket> {
+ public:
+  Guid NpcGuid;
+  std::optional<::varnhold::MarketplaceItemIdentifier> MarketplaceItemIdentifier;
+};
 
 class ClientUnlistMarketplaceItemPacket
     : public ClientPacketOf<ClientUnlistMarketplaceItemPacket,
-                            ClientPacketType::ClientUnlistMarketplaceItemPacket> {};
+                            ClientPacketType::ClientUnlistMarketplaceItemPacket> {
+ public:
+  Guid NpcGuid;
+  std::optional<::varnhold::MarketplaceItemIdentifier> MarketplaceItemIdentifier;
+};
 
 class ClientCollectRewardMarketplaceItemPacket
     : public ClientPacketOf<ClientCollectRewardMarketplaceItemPacket,
-                            ClientPacketType::ClientCollectRewardMarketplaceItemPacket> {};
+                            ClientPacketType::ClientCollectRewardMarketplaceItemPacket> {
+ public:
+  Guid NpcGuid;
+  std::optional<::varnhold::MarketplaceItemIdentifier> MarketplaceItemIdentifier;
+};
 
 class ClientCollectUnlistedMarketplaceItemPacket
     : public ClientPacketOf<ClientCollectUnlistedMarketplaceItemPacket,
-                            ClientPacketType::ClientCollectUnlistedMarketplaceItemPacket> {};
+                            ClientPacketType::ClientCollectUnlistedMarketplaceItemPacket> {
+ public:
+  Guid NpcGuid;
+  std::optional<::varnhold::MarketplaceItemIdentifier> MarketplaceItemIdentifier;
+};
 
 class ClientOpenMarketplacePacket
-    : public ClientPacketOf<ClientOpenMarketplacePacket, ClientPacketType::ClientOpenMarketplacePacket> {};
+    : public ClientPacketOf<ClientOpenMarketplacePacket, ClientPacketType::ClientOpenMarketplacePacket> {
+ public:
+  Guid NpcGuid;
+};
 
 class ClientOpenNpcGemArtisanPacket
     : public ClientPacketOf<ClientOpenNpcGemArtisanPacket, ClientPacketType::ClientOpenNpcGemArtisanPacket> {
+ public:
+  Guid NpcGuid;
 };
 
 class ClientNpcUnsocketItemPacket
-    : public ClientPacketOf<ClientNpcUnsocketItemPacket, ClientPacketType::ClientNpcUnsocketItemPacket> {};
+    : public ClientPacketOf<ClientNpcUnsocketItemPacket, ClientPacketType::ClientNpcUnsocketItemPacket> {
+ public:
+  Guid NpcGuid;
+  // The item whose gems the artisan removes.
+  std::shared_ptr<::varnhold::InventorySlot> GetInventorySlot() const {
+    return ValidatedSlot(_inventorySlot);
+  }
+  void SetInventorySlot(std::shared_ptr<::varnhold::InventorySlot> slot) { _inventorySlot = std::move(slot); }
+
+ private:
+  std::shared_ptr<::varnhold::InventorySlot> _inventorySlot;
+};
 
 class ClientCollectionGetItemsPacket
     : public ClientPacketOf<ClientCollectionGetItemsPacket,
@@ -50,10 +116,21 @@ class ClientCollectionGetItemsPacket
 
 class ClientCollectionItemAddPacket
     : public ClientPacketOf<ClientCollectionItemAddPacket, ClientPacketType::ClientCollectionItemAddPacket> {
+ public:
+  std::shared_ptr<::varnhold::InventorySlot> GetInventorySlot() const {
+    return ValidatedSlot(_inventorySlot);
+  }
+  void SetInventorySlot(std::shared_ptr<::varnhold::InventorySlot> slot) { _inventorySlot = std::move(slot); }
+
+ private:
+  std::shared_ptr<::varnhold::InventorySlot> _inventorySlot;
 };
 
 class ClientCollectionItemActionPacket
     : public ClientPacketOf<ClientCollectionItemActionPacket,
-                            ClientPacketType::ClientCollectionItemActionPacket> {};
+                            ClientPacketType::ClientCollectionItemActionPacket> {
+ public:
+  std::shared_ptr<::varnhold::CollectionItem> CollectionItem;
+};
 
 }  // namespace varnhold

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <utility>
+
+#include "shared/guid.h"
+#include "shared/inventory_slot.h"
+#include "shared/packets/client/validated_slot.h"
 #include "shared/packets/client_packet.h"
 
 namespace varnhold {
@@ -7,25 +13,75 @@ namespace varnhold {
 // Merchant, bank and NPC spawn messages, client to server.
 
 class ClientOpenNpcMerchantPacket
-    : public ClientPacketOf<ClientOpenNpcMerchantPacket, ClientPacketType::ClientOpenNpcMerchantPacket> {};
+    : public ClientPacketOf<ClientOpenNpcMerchantPacket, ClientPacketType::ClientOpenNpcMerchantPacket> {
+ public:
+  Guid NpcGuid;
+};
 
 class ClientBuyNpcMerchantItemPacket
     : public ClientPacketOf<ClientBuyNpcMerchantItemPacket,
-                            ClientPacketType::ClientBuyNpcMerchantItemPacket> {};
+                            ClientPacketType::ClientBuyNpcMerchantItemPacket> {
+ public:
+  Guid NpcGuid;
+  // A copy of the shop stack with the amount to buy as its count.
+  std::shared_ptr<::varnhold::InventorySlot> GetInventorySlot() const {
+    return ValidatedSlot(_inventorySlot);
+  }
+  void SetInventorySlot(std::shared_ptr<::varnhold::InventorySlot> slot) { _inventorySlot = std::move(slot); }
+
+ private:
+  std::shared_ptr<::varnhold::InventorySlot> _inventorySlot;
+};
 
 class ClientSellItemToNpcMerchantPacket
     : public ClientPacketOf<ClientSellItemToNpcMerchantPacket,
-                            ClientPacketType::ClientSellItemToNpcMerchantPacket> {};
+                            ClientPacketType::ClientSellItemToNpcMerchantPacket> {
+ public:
+  Guid NpcGuid;
+  // A copy of the bag stack with the amount to sell as its count.
+  std::shared_ptr<::varnhold::InventorySlot> GetInventorySlot() const {
+    return ValidatedSlot(_inventorySlot);
+  }
+  void SetInventorySlot(std::shared_ptr<::varnhold::InventorySlot> slot) { _inventorySlot = std::move(slot); }
+
+ private:
+  std::shared_ptr<::varnhold::InventorySlot> _inventorySlot;
+};
 
 class ClientOpenNpcBankPacket
-    : public ClientPacketOf<ClientOpenNpcBankPacket, ClientPacketType::ClientOpenNpcBankPacket> {};
+    : public ClientPacketOf<ClientOpenNpcBankPacket, ClientPacketType::ClientOpenNpcBankPacket> {
+ public:
+  Guid NpcGuid;
+};
 
 class ClientWithdrawNpcBankItemPacket
     : public ClientPacketOf<ClientWithdrawNpcBankItemPacket,
-                            ClientPacketType::ClientWithdrawNpcBankItemPacket> {};
+                            ClientPacketType::ClientWithdrawNpcBankItemPacket> {
+ public:
+  Guid NpcGuid;
+  // A copy of the bank stack with the amount to withdraw as its count.
+  std::shared_ptr<::varnhold::InventorySlot> GetInventorySlot() const {
+    return ValidatedSlot(_inventorySlot);
+  }
+  void SetInventorySlot(std::shared_ptr<::varnhold::InventorySlot> slot) { _inventorySlot = std::move(slot); }
+
+ private:
+  std::shared_ptr<::varnhold::InventorySlot> _inventorySlot;
+};
 
 class ClientDepositItemToNpcBankPacket
     : public ClientPacketOf<ClientDepositItemToNpcBankPacket,
-                            ClientPacketType::ClientDepositItemToNpcBankPacket> {};
+                            ClientPacketType::ClientDepositItemToNpcBankPacket> {
+ public:
+  Guid NpcGuid;
+  // A copy of the bag stack with the amount to deposit as its count.
+  std::shared_ptr<::varnhold::InventorySlot> GetInventorySlot() const {
+    return ValidatedSlot(_inventorySlot);
+  }
+  void SetInventorySlot(std::shared_ptr<::varnhold::InventorySlot> slot) { _inventorySlot = std::move(slot); }
+
+ private:
+  std::shared_ptr<::varnhold::InventorySlot> _inventorySlot;
+};
 
 }  // namespace varnhold

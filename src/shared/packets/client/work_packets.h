@@ -1,40 +1,113 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "shared/guid.h"
+#include "shared/inventory_slot.h"
+#include "shared/packets/client/validated_slot.h"
 #include "shared/packets/client_packet.h"
+#include "shared/player_task.h"
 
 namespace varnhold {
 
 // Work, recipe, worker, benefit, buff, points and static-entity messages, client to server.
 
 class ClientWorkEntityPacket
-    : public ClientPacketOf<ClientWorkEntityPacket, ClientPacketType::ClientWorkEntityPacket> {};
+    : public ClientPacketOf<ClientWorkEntityPacket, ClientPacketType::ClientWorkEntityPacket> {
+ public:
+  Guid TargetGuid;
+};
 
 class ClientHiredWorkEntityPacket
-    : public ClientPacketOf<ClientHiredWorkEntityPacket, ClientPacketType::ClientHiredWorkEntityPacket> {};
+    : public ClientPacketOf<ClientHiredWorkEntityPacket, ClientPacketType::ClientHiredWorkEntityPacket> {
+ public:
+  Guid TargetGuid;
+  // The amount chosen in the hire dialog.
+  std::int32_t ItemCount = 0;
+  bool EliteWorker = false;
+};
 
 class ClientCollectHiredWorkEntityPacket
     : public ClientPacketOf<ClientCollectHiredWorkEntityPacket,
-                            ClientPacketType::ClientCollectHiredWorkEntityPacket> {};
+                            ClientPacketType::ClientCollectHiredWorkEntityPacket> {
+ public:
+  PlayerTaskSlotType TaskSlotType = PlayerTaskSlotType::First;
+};
 
 class ClientCancelHiredWorkEntityPacket
     : public ClientPacketOf<ClientCancelHiredWorkEntityPacket,
-                            ClientPacketType::ClientCancelHiredWorkEntityPacket> {};
+                            ClientPacketType::ClientCancelHiredWorkEntityPacket> {
+ public:
+  PlayerTaskSlotType TaskSlotType = PlayerTaskSlotType::First;
+};
 
 class ClientSpeedupHiredWorkEntityPacket
     : public ClientPacketOf<ClientSpeedupHiredWorkEntityPacket,
-                            ClientPacketType::ClientSpeedupHiredWorkEntityPacket> {};
+                            ClientPacketType::ClientSpeedupHiredWorkEntityPacket> {
+ public:
+  PlayerTaskSlotType TaskSlotType = PlayerTaskSlotType::First;
+  // The speed-up items to spend: only the item id and the count.
+  std::shared_ptr<::varnhold::InventorySlot> GetInventorySlot() const {
+    return ValidatedSlot(_inventorySlot);
+  }
+  void SetInventorySlot(std::shared_ptr<::varnhold::InventorySlot> slot) { _inventorySlot = std::move(slot); }
+
+ private:
+  std::shared_ptr<::varnhold::InventorySlot> _inventorySlot;
+};
 
 class ClientRecipeWorkEntityPacket
-    : public ClientPacketOf<ClientRecipeWorkEntityPacket, ClientPacketType::ClientRecipeWorkEntityPacket> {};
+    : public ClientPacketOf<ClientRecipeWorkEntityPacket, ClientPacketType::ClientRecipeWorkEntityPacket> {
+ public:
+  Guid TargetGuid;
+  // The recipe item, with the amount to make as its count.
+  std::shared_ptr<::varnhold::InventorySlot> GetRecipeItem() const { return ValidatedSlot(_recipeItem); }
+  void SetRecipeItem(std::shared_ptr<::varnhold::InventorySlot> slot) { _recipeItem = std::move(slot); }
+
+ private:
+  std::shared_ptr<::varnhold::InventorySlot> _recipeItem;
+};
 
 class ClientEnhanceRecipeWorkEntityPacket
     : public ClientPacketOf<ClientEnhanceRecipeWorkEntityPacket,
-                            ClientPacketType::ClientEnhanceRecipeWorkEntityPacket> {};
+                            ClientPacketType::ClientEnhanceRecipeWorkEntityPacket> {
+ public:
+  Guid TargetGuid;
+  // The enhancement recipe item, count 1.
+  std::shared_ptr<::varnhold::InventorySlot> GetRecipeItem() const { return ValidatedSlot(_recipeItem); }
+  void SetRecipeItem(std::shared_ptr<::varnhold::InventorySlot> slot) { _recipeItem = std::move(slot); }
+  // The item to enhance.
+  std::shared_ptr<::varnhold::InventorySlot> GetTargetInventorySlot() const {
+    return ValidatedSlot(_targetInventorySlot);
+  }
+  void SetTargetInventorySlot(std::shared_ptr<::varnhold::InventorySlot> slot) {
+    _targetInventorySlot = std::move(slot);
+  }
+
+ private:
+  std::shared_ptr<::varnhold::InventorySlot> _recipeItem;
+  std::shared_ptr<::varnhold::InventorySlot> _targetInventorySlot;
+};
 
 class ClientNpcCombineRecipePacket
-    : public ClientPacketOf<ClientNpcCombineRecipePacket, ClientPacketType::ClientNpcCombineRecipePacket> {};
+    : public ClientPacketOf<ClientNpcCombineRecipePacket, ClientPacketType::ClientNpcCombineRecipePacket> {
+ public:
+  // The gem artisan.
+  Guid NpcGuid;
+  // The combination recipe item, with the amount as its count.
+  std::shared_ptr<::varnhold::InventorySlot> GetRecipeItem() const { return ValidatedSlot(_recipeItem); }
+  void SetRecipeItem(std::shared_ptr<::varnhold::InventorySlot> slot) { _recipeItem = std::move(slot); }
+
+ private:
+  std::shared_ptr<::varnhold::InventorySlot> _recipeItem;
+};
 
 class ClientUseBenefitEntityPacket
-    : public ClientPacketOf<ClientUseBenefitEntityPacket, ClientPacketType::ClientUseBenefitEntityPacket> {};
+    : public ClientPacketOf<ClientUseBenefitEntityPacket, ClientPacketType::ClientUseBenefitEntityPacket> {
+ public:
+  Guid TargetGuid;
+};
 
 }  // namespace varnhold

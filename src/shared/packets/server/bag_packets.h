@@ -1,5 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "shared/inventory_error_type.h"
+#include "shared/inventory_slot.h"
 #include "shared/packets/server_packet.h"
 
 namespace varnhold {
@@ -7,31 +13,65 @@ namespace varnhold {
 // Bag, equipment and skin messages, server to client.
 
 class ServerAddBagItemPacket
-    : public ServerPacketOf<ServerAddBagItemPacket, ServerPacketType::ServerAddBagItemPacket> {};
+    : public ServerPacketOf<ServerAddBagItemPacket, ServerPacketType::ServerAddBagItemPacket> {
+ public:
+  std::shared_ptr<::varnhold::InventorySlot> InventorySlot;
+};
 
 class ServerDestroyBagItemPacket
-    : public ServerPacketOf<ServerDestroyBagItemPacket, ServerPacketType::ServerDestroyBagItemPacket> {};
+    : public ServerPacketOf<ServerDestroyBagItemPacket, ServerPacketType::ServerDestroyBagItemPacket> {
+ public:
+  std::shared_ptr<::varnhold::InventorySlot> InventorySlot;
+};
 
 class ServerDestroyBagItemsPacket
-    : public ServerPacketOf<ServerDestroyBagItemsPacket, ServerPacketType::ServerDestroyBagItemsPacket> {};
+    : public ServerPacketOf<ServerDestroyBagItemsPacket, ServerPacketType::ServerDestroyBagItemsPacket> {
+ public:
+  std::vector<std::shared_ptr<::varnhold::InventorySlot>> InventorySlots;
+};
 
+// The whole bag, replacing what the client holds.
 class ServerSetBagItemsPacket
-    : public ServerPacketOf<ServerSetBagItemsPacket, ServerPacketType::ServerSetBagItemsPacket> {};
+    : public ServerPacketOf<ServerSetBagItemsPacket, ServerPacketType::ServerSetBagItemsPacket> {
+ public:
+  std::vector<std::shared_ptr<::varnhold::InventorySlot>> InventorySlots;
+};
 
 class ServerBagErrorPacket
-    : public ServerPacketOf<ServerBagErrorPacket, ServerPacketType::ServerBagErrorPacket> {};
+    : public ServerPacketOf<ServerBagErrorPacket, ServerPacketType::ServerBagErrorPacket> {
+ public:
+  InventoryErrorType ErrorType = InventoryErrorType::CantCollectFullInventory;
+};
 
 class ServerAddBagItemsPacket
-    : public ServerPacketOf<ServerAddBagItemsPacket, ServerPacketType::ServerAddBagItemsPacket> {};
+    : public ServerPacketOf<ServerAddBagItemsPacket, ServerPacketType::ServerAddBagItemsPacket> {
+ public:
+  std::vector<std::shared_ptr<::varnhold::InventorySlot>> InventorySlots;
+  // Show the received items in a reward popup.
+  bool ShowPopup = false;
+};
 
 class ServerUsedBagItemPacket
-    : public ServerPacketOf<ServerUsedBagItemPacket, ServerPacketType::ServerUsedBagItemPacket> {};
+    : public ServerPacketOf<ServerUsedBagItemPacket, ServerPacketType::ServerUsedBagItemPacket> {
+ public:
+  std::shared_ptr<::varnhold::InventorySlot> InventorySlot;
+};
 
 class ServerOpenedBagItemPacket
-    : public ServerPacketOf<ServerOpenedBagItemPacket, ServerPacketType::ServerOpenedBagItemPacket> {};
+    : public ServerPacketOf<ServerOpenedBagItemPacket, ServerPacketType::ServerOpenedBagItemPacket> {
+ public:
+  std::shared_ptr<::varnhold::InventorySlot> OpenedInventorySlot;
+  std::vector<std::shared_ptr<::varnhold::InventorySlot>> ContentsInventorySlots;
+  // The bag stacks that received the contents.
+  std::vector<std::shared_ptr<::varnhold::InventorySlot>> ItemsAdded;
+};
 
 class ServerUsedMountHornItemPacket
     : public ServerPacketOf<ServerUsedMountHornItemPacket, ServerPacketType::ServerUsedMountHornItemPacket> {
+ public:
+  std::int32_t UsedItemId = 0;
+  // Null when the horn gave nothing.
+  std::shared_ptr<::varnhold::InventorySlot> Reward;
 };
 
 class ServerUseBagItemCoolDownCompletePacket
@@ -44,15 +84,31 @@ class ServerSwitchWeaponCoolDownCompletePacket
 
 class ServerChangeEquipmentItemPacket
     : public ServerPacketOf<ServerChangeEquipmentItemPacket,
-                            ServerPacketType::ServerChangeEquipmentItemPacket> {};
+                            ServerPacketType::ServerChangeEquipmentItemPacket> {
+ public:
+  std::vector<std::shared_ptr<EquipmentInventorySlot>> Equipped;
+  std::vector<std::shared_ptr<EquipmentInventorySlot>> UnEquipped;
+  // The bag stacks consumed by the equipping.
+  std::vector<std::shared_ptr<::varnhold::InventorySlot>> BagItemsEquipped;
+};
 
 class ServerUpdateBagItemPacket
-    : public ServerPacketOf<ServerUpdateBagItemPacket, ServerPacketType::ServerUpdateBagItemPacket> {};
+    : public ServerPacketOf<ServerUpdateBagItemPacket, ServerPacketType::ServerUpdateBagItemPacket> {
+ public:
+  std::shared_ptr<::varnhold::InventorySlot> InventorySlot;
+};
 
 class ServerUpdateBagItemsPacket
-    : public ServerPacketOf<ServerUpdateBagItemsPacket, ServerPacketType::ServerUpdateBagItemsPacket> {};
+    : public ServerPacketOf<ServerUpdateBagItemsPacket, ServerPacketType::ServerUpdateBagItemsPacket> {
+ public:
+  std::vector<std::shared_ptr<::varnhold::InventorySlot>> InventorySlots;
+};
 
+// The skins the player owns.
 class ServerGetSkinsPacket
-    : public ServerPacketOf<ServerGetSkinsPacket, ServerPacketType::ServerGetSkinsPacket> {};
+    : public ServerPacketOf<ServerGetSkinsPacket, ServerPacketType::ServerGetSkinsPacket> {
+ public:
+  std::vector<SkinSlot> AvailableSkinSlots;
+};
 
 }  // namespace varnhold

@@ -11,6 +11,7 @@
 #include "shared/guid.h"
 #include "shared/membership_type.h"
 #include "shared/packets/server_packet.h"
+#include "shared/player_friend.h"
 
 namespace varnhold {
 
@@ -44,9 +45,17 @@ class ServerChatRoomPacket
     : public ServerPacketOf<ServerChatRoomPacket, ServerPacketType::ServerChatRoomPacket> {
  public:
   std::vector<std::shared_ptr<ServerChatMessagePacket>> Messages;
+
+  // The lines to show, in order. Elements come from outside (each a whole root of its own), so an absent
+  // element or one of another class is logged and left out rather than trusted.
+  std::vector<std::shared_ptr<ServerChatMessagePacket>> ChatLines() const;
 };
 
+// One entry of the friend list added or changed.
 class ServerUpdatePlayerFriend
-    : public ServerPacketOf<ServerUpdatePlayerFriend, ServerPacketType::ServerUpdatePlayerFriend> {};
+    : public ServerPacketOf<ServerUpdatePlayerFriend, ServerPacketType::ServerUpdatePlayerFriend> {
+ public:
+  std::shared_ptr<::varnhold::PlayerFriend> PlayerFriend;
+};
 
 }  // namespace varnhold

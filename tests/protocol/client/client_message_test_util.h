@@ -1,0 +1,166 @@
+#pragma once
+
+// Shared checks of the client-message tests: the body a message writes under its root, a round trip
+// through the client codec, and fully populated records to fill messages with.
+
+#include <google/protobuf/unknown_field_set.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "protocol/client/client_packet_serializer.h"
+#include "protocol/wire/wire_test_util.h"
+
+namespace varnhold {
+
+using Bytes = std::vector<std::uint8_t>;
+using MessageFactory = std::function<std::shared_ptr<ClientPacket>()>;
+
+// The root's two fields, read by libprotobuf rather than by our reader.
+struct RootParts {
+  bool Valid = false;
+  std::uint32_t BodyNumber = 0;
+  Bytes Body;
+  std::uint64_t TypeField = 0;
+};
+
+inline RootParts SplitRoot(const Bytes& bytes) {
+  RootParts parts;
+  google::protobuf::UnknownFieldSet set;
+  if (!set.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())) || set.field_count() != 2)
+    return parts;
+  const auto& body = set.field(0);
+  const auto& type = set.field(1);
+  if (body.type() != google::protobuf::UnknownField::TYPE_LENGTH_DELIMITED || type.number() != 1 ||
+      type.type() != google::protobuf::UnknownField::TYPE_VARINT) {
+    return parts;
+  }
+  parts.Valid = true;
+  parts.BodyNumber = static_cast<std::uint32_t>(body.number());
+  parts.Body.assign(body.length_delimited().begin(), body.length_delimited().end());
+  parts.TypeField = type.varint();
+  return parts;
+}
+
+// The field numbers of a body, in the order written.
+inline std::vector<int> FieldNumbersOf(const Bytes& body) {
+  google::protobuf::UnknownFieldSet set;
+  std::vector<int> numbers;
+  if (!set.ParseFromArray(body.data(), static_cast<int>(body.size()))) return {-1};
+  for (int i = 0; i < set.field_count(); ++i) numbers.push_back(set.field(i).number());
+  return numbers;
+}
+
+// The body that a message writes under the root, after checking that the root holds exactly the body at
+// the class's type id followed by field 1.
+inline Bytes BodyOf(const ClientPacket& message) {
+  const Bytes bytes = ClientPacketSerializer().Serialize(message);
+  const RootParts parts = SplitRoot(bytes);
+  EXPECT_TRUE(parts.Valid) << ToHex(bytes);
+  EXPECT_EQ(parts.BodyNumber, static_cast<std::uint32_t>(message.ClassPacketType()));
+  EXPECT_EQ(parts.TypeField,
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(message.ClientPacketType)));
+  return parts.Body;
+}
+
+struct RoundTripCase {
+  const char* Name;
+  MessageFactory Make;
+  // Every field number of the body, in tag order: a fully populated message writes them all.
+  std::vector<int> Tags;
+};
+
+// Written, read back through the root and written again: the class and every byte survive.
+inline void ExpectRoundTrip(const RoundTripCase& c) {
+  SCOPED_TRACE(c.Name);
+  ClientPacketSerializer codec;
+  const auto message = c.Make();
+  message->ClientPacketType = message->ClassPacketType();
+  const Bytes bytes = codec.Serialize(message);
+  EXPECT_EQ(FieldNumbersOf(BodyOf(*message)), c.Tags) << ToHex(bytes);
+
+  const auto back = codec.Deserialize(bytes);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(typeid(*back), typeid(*message));
+  EXPECT_EQ(back->ClientPacketType, message->ClientPacketType);
+  EXPECT_EQ(ToHex(codec.Serialize(back)), ToHex(bytes));
+}
+
+struct BodyCase {
+  const char* Name;
+  MessageFactory Make;
+  const char* Body;  // hex
+};
+
+inline void ExpectBody(const BodyCase& c) {
+  SCOPED_TRACE(c.Name);
+  EXPECT_EQ(ToHex(BodyOf(*c.Make())), ToHex(Hex(c.Body)));
+}
+
+// The body wrapped in its root, as the server would receive it (field 1 left 0).
+inline Bytes RootWithBody(ClientPacketType id, const Bytes& body) {
+  Bytes out;
+  auto varint = [&out](std::uint64_t v) {
+    while (v >= 0x80) {
+      out.push_back(static_cast<std::uint8_t>(v | 0x80));
+      v >>= 7;
+    }
+    out.push_back(static_cast<std::uint8_t>(v));
+  };
+  varint((static_cast<std::uint64_t>(id) << 3) | 2);
+  varint(body.size());
+  out.insert(out.end(), body.begin(), body.end());
+  out.push_back(0x08);
+  out.push_back(0x00);
+  return out;
+}
+
+inline Guid TestGuid(std::uint8_t first) {
+  Guid::Bytes b{};
+  for (int i = 0; i < 16; ++i) b[i] = static_cast<std::uint8_t>(first + i);
+  return Guid(b);
+}
+
+// A stack with every wire member set.
+inline std::shared_ptr<InventorySlot> FullSlot(std::int32_t itemId) {
+  auto slot = std::make_shared<InventorySlot>();
+  slot->ItemId = itemId;
+  slot->ItemCount = 3;
+  slot->Durability = 70;
+  slot->SlotId = -2;
+  slot->FailedEnhanceCount = 1;
+  slot->Skin = SkinSlot{itemId + 1};
+  slot->Sockets = std::vector<SocketSlot>{{0}, {itemId + 2}};
+  slot->Augment = SkinSlot{itemId + 3};
+  return slot;
+}
+
+inline std::shared_ptr<InventorySlot> SlotOf(std::int32_t itemId, std::int32_t count) {
+  auto slot = std::make_shared<InventorySlot>();
+  slot->ItemId = itemId;
+  slot->ItemCount = count;
+  return slot;
+}
+
+inline std::shared_ptr<CharacterData> FullCharacter() {
+  auto data = std::make_shared<CharacterData>();
+  data->Name = "Ysolde";
+  data->ClassType = 1;
+  data->HairIndex = 2;
+  data->ClothesTopIndex = 3;
+  data->ClothesBottomIndex = 4;
+  data->SkinType = 5;
+  data->BodyType = 2;
+  data->FactionId = 7;
+  data->AvatarId = 200;
+  data->UserLevel = UserLevel::Tester;
+  data->PlayerGuid = TestGuid(0x40);
+  return data;
+}
+
+}  // namespace varnhold
