@@ -31,7 +31,8 @@ void ClientPacketInstanceObserver::Unsubscribe(std::type_index packetClass, cons
 
 void ClientPacketInstanceObserver::Invoke(const std::shared_ptr<ServerPacket>& packet) {
   if (!packet) return;
-  auto it = _actions.find(std::type_index(typeid(*packet)));
+  const ServerPacket& received = *packet;
+  auto it = _actions.find(std::type_index(typeid(received)));
   if (it == _actions.end()) return;
   const std::vector<PacketAction> handlers = it->second;
   for (const auto& handler : handlers) handler(packet);

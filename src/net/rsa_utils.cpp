@@ -78,7 +78,8 @@ std::shared_ptr<EVP_PKEY> RSAUtils::GetRSA() {
   return state.Key;
 }
 
-std::vector<std::uint8_t> RSAUtils::Encrypt(std::span<const std::uint8_t> data, ICryptographer* cryptographer) {
+std::vector<std::uint8_t> RSAUtils::Encrypt(std::span<const std::uint8_t> data,
+                                            ICryptographer* cryptographer) {
   std::vector<std::uint8_t> out;
   if (data.empty()) return out;
   const std::shared_ptr<EVP_PKEY> key = GetRSA();
@@ -105,9 +106,12 @@ std::vector<std::uint8_t> RSAUtils::Encrypt(std::span<const std::uint8_t> data, 
   return out;
 }
 
-void RSAUtils::AddRSAHeader(std::vector<std::uint8_t>& stream) { stream.insert(stream.end(), Header.begin(), Header.end()); }
+void RSAUtils::AddRSAHeader(std::vector<std::uint8_t>& stream) {
+  stream.insert(stream.end(), Header.begin(), Header.end());
+}
 
-std::vector<std::uint8_t> RSAUtils::BuildRSADatagram(const ClientPacket& message, XorCryptographer& cryptographer,
+std::vector<std::uint8_t> RSAUtils::BuildRSADatagram(const ClientPacket& message,
+                                                     XorCryptographer& cryptographer,
                                                      const ClientPacketSerializer& serializer) {
   const std::vector<std::uint8_t> inner = serializer.Serialize(message);
   ClientRSAPacket wrapper;

@@ -53,7 +53,8 @@ class RSAUtils {
   // The whole datagram of an RSA-marked game message: the header, then the ClientRSAPacket root (type
   // 19000) behind its 4-byte little-endian length; the wrapper holds the masked block sequence of the
   // message's root form and the session key's transmission form. The datagram itself is not masked.
-  static std::vector<std::uint8_t> BuildRSADatagram(const ClientPacket& message, XorCryptographer& cryptographer,
+  static std::vector<std::uint8_t> BuildRSADatagram(const ClientPacket& message,
+                                                    XorCryptographer& cryptographer,
                                                     const ClientPacketSerializer& serializer);
 
   // The RSAPacket that takes the place of an RSA-marked HTTP body.

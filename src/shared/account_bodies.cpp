@@ -24,8 +24,9 @@ std::shared_ptr<FactionInformation> PlayerAuthResponse::FindFaction(std::int32_t
 }
 
 std::string PlayerAuthResponse::ToString() const {
-  std::string text = "PlayerExists: " + BoolToString(PlayerExists) + ", Maintenance: " +
-                     BoolToString(Maintenance) + ", AuthTokenOutDated: " + BoolToString(AuthTokenOutDated) +
+  std::string text = "PlayerExists: " + BoolToString(PlayerExists) +
+                     ", Maintenance: " + BoolToString(Maintenance) +
+                     ", AuthTokenOutDated: " + BoolToString(AuthTokenOutDated) +
                      ", MinClientVersion: " + Text(MinClientVersion) + ", AuthType: " + EnumName(AuthType);
   if (Channel) {
     text += ", Channel: " + Channel->Address + ":" + std::to_string(Channel->UdpPort) +

@@ -30,7 +30,8 @@ struct LaunchFields {
 };
 
 std::optional<DateTime> Build(const LaunchFields& f) {
-  if (f.Year < 1 || f.Month < 1 || f.Month > 12 || f.Day < 1 || f.Day > DateTime::DaysInMonth(f.Year, f.Month))
+  if (f.Year < 1 || f.Month < 1 || f.Month > 12 || f.Day < 1 ||
+      f.Day > DateTime::DaysInMonth(f.Year, f.Month))
     return std::nullopt;
   // The 12-hour clock without an AM/PM mark reads as the morning: 12 is midnight, 13 and above do not fit.
   if (f.Hour > 12 || f.Minute > 59 || f.Second > 59) return std::nullopt;
@@ -110,7 +111,8 @@ std::optional<DateTime> FactionInformation::TryParseLaunchDate(std::string_view 
       if (!ReadBritishDate(text, f) || !Literal(text, 10, ' ') || !ReadTime(text, 11, f)) return std::nullopt;
       return Build(f);
     case 28: {  // yyyy-dd-MMThh:mm:ss.fffffffZ
-      auto y = Digits(text, 0, 4), d = Digits(text, 5, 2), mo = Digits(text, 8, 2), frac = Digits(text, 20, 7);
+      auto y = Digits(text, 0, 4), d = Digits(text, 5, 2), mo = Digits(text, 8, 2),
+           frac = Digits(text, 20, 7);
       if (!y || !d || !mo || !frac || !Literal(text, 4, '-') || !Literal(text, 7, '-') ||
           !Literal(text, 10, 'T') || !ReadTime(text, 11, f) || !Literal(text, 19, '.') ||
           !Literal(text, 27, 'Z')) {

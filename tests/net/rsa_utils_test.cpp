@@ -26,8 +26,8 @@ using KeyPtr = std::shared_ptr<EVP_PKEY>;
 
 // Keys are made here, never committed: the private half exists only inside the test process.
 KeyPtr Generate(const char* algorithm, int bits) {
-  std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new_from_name(nullptr, algorithm, nullptr),
-                                                                  &EVP_PKEY_CTX_free);
+  std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(
+      EVP_PKEY_CTX_new_from_name(nullptr, algorithm, nullptr), &EVP_PKEY_CTX_free);
   EVP_PKEY* key = nullptr;
   if (!ctx || EVP_PKEY_keygen_init(ctx.get()) <= 0) return nullptr;
   if (bits > 0 && EVP_PKEY_CTX_set_rsa_keygen_bits(ctx.get(), bits) <= 0) return nullptr;
@@ -128,8 +128,8 @@ TEST_F(RSAUtilsTest, CredentialMessageTravelsInTheRsaFrame) {
 
   ASSERT_GT(datagram.size(), 16u);
   EXPECT_EQ(std::string(datagram.begin(), datagram.begin() + 12), "rsa_encoding");
-  const std::uint32_t length = datagram[12] | datagram[13] << 8 | datagram[14] << 16 |
-                               static_cast<std::uint32_t>(datagram[15]) << 24;
+  const std::uint32_t length =
+      datagram[12] | datagram[13] << 8 | datagram[14] << 16 | static_cast<std::uint32_t>(datagram[15]) << 24;
   ASSERT_EQ(length, datagram.size() - 16);
 
   // Everything outside EncryptedData is plain: the wrapper reads as a root as it stands.

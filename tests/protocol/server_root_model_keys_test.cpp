@@ -18,6 +18,7 @@
 #include "shared/packets/server/chat_packets.h"
 #include "shared/packets/server/marketplace_packets.h"
 #include "shared/player_buff_data.h"
+#include "shared/player_friend.h"
 #include "shared/quests/player_quest.h"
 #include "shared/tile_position.h"
 
@@ -44,6 +45,8 @@ TEST(ServerRootModelKeys, FamiliesAndMessagesShareTheirBaseKey) {
       {&typeid(ChatChannel), 158},
       {&typeid(Guild), 143},
       {&typeid(MarketplaceItemIdentifier), 191},
+      {&typeid(PlayerFriend), 139},
+      {&typeid(PlayerFriendState), 179},
       {&typeid(ClientPacket), -1},
       {&typeid(int), -1},
       {&typeid(ServerAddCollectionItemPacket), -1},
@@ -71,9 +74,9 @@ TEST(ServerRootModelKeys, DispatchRunsTheCodecOfTheKey) {
   // A message key writes the bare body; the root's pointer is taken when it holds that class.
   const auto chatKey = static_cast<std::int32_t>(FindServerPacket(10100) - ServerPacketCatalog().data());
   EXPECT_EQ(WriteKeyed(chatKey, std::shared_ptr<ServerPacket>(line)),
-            (Bytes{0x08, 0x00, 0x12, 0x00, 0x1A, 0x00, 0x2A, 0x00, 0x4A, 0x00, 0x68, 0x04, 0x72, 0x00}));
+            (Bytes{0x08, 0x00, 0x68, 0x04}));
   EXPECT_EQ(WriteKeyed(chatKey, line),
-            (Bytes{0x08, 0x00, 0x12, 0x00, 0x1A, 0x00, 0x2A, 0x00, 0x4A, 0x00, 0x68, 0x04, 0x72, 0x00}));
+            (Bytes{0x08, 0x00, 0x68, 0x04}));
 
   for (std::int32_t outside : {-1, 199, 1000}) {
     EXPECT_TRUE(WriteKeyed(outside, ChatChannel::Trade).empty());

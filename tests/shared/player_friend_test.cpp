@@ -21,9 +21,9 @@ TEST(PlayerFriend, ListSortsByRelationThenOnlineThenName) {
   using S = PlayerFriendState;
   using O = PlayerOnlineStatusType;
   std::vector<PlayerFriend> list{
-      Friend(S::Blocked, O::Online, "Ada"),     Friend(S::Accepted, O::Offline, "bob"),
-      Friend(S::Accepted, O::Online, "Cyd"),    Friend(S::RequestTo, O::Unknown, "Dee"),
-      Friend(S::Accepted, O::Online, "abe"),    Friend(S::RequestFrom, O::Offline, "Eve"),
+      Friend(S::Blocked, O::Online, "Ada"),  Friend(S::Accepted, O::Offline, "bob"),
+      Friend(S::Accepted, O::Online, "Cyd"), Friend(S::RequestTo, O::Unknown, "Dee"),
+      Friend(S::Accepted, O::Online, "abe"), Friend(S::RequestFrom, O::Offline, "Eve"),
       Friend(S::Accepted, O::Online, "ABE"),
   };
   std::stable_sort(list.begin(), list.end(),

@@ -40,8 +40,9 @@ TEST(SignInRecords, ChannelsAreTheSameChannelByKindNumberAndRealm) {
   // (type * 397 ^ id) * 397 ^ faction
   EXPECT_EQ(where.GetHashCode(), (1 * 397 ^ 3) * 397 ^ 7);
 
-  for (const auto& other : {Channel(ChannelInstanceType::Faction, 3, 7), Channel(ChannelInstanceType::Open, 4, 7),
-                            Channel(ChannelInstanceType::Open, 3, 8)}) {
+  for (const auto& other :
+       {Channel(ChannelInstanceType::Faction, 3, 7), Channel(ChannelInstanceType::Open, 4, 7),
+        Channel(ChannelInstanceType::Open, 3, 8)}) {
     EXPECT_FALSE(a == other);
     EXPECT_FALSE(other == where);
   }
@@ -90,7 +91,8 @@ TEST(SignInRecords, FactionsCompareWithoutTheirCounts) {
   bare.FactionId = 9;
   // Absent texts and lists hash as 0: ((((9*397^0)*397^0)*397^0)*397^0)*397^0
   std::int32_t expected = 9;
-  for (int i = 0; i < 5; ++i) expected = static_cast<std::int32_t>(static_cast<std::uint32_t>(expected) * 397u);
+  for (int i = 0; i < 5; ++i)
+    expected = static_cast<std::int32_t>(static_cast<std::uint32_t>(expected) * 397u);
   EXPECT_EQ(bare.GetHashCode(), expected);
 }
 
@@ -161,7 +163,8 @@ void ExpectNoPartOf(const std::string& text, const std::string& secret) {
 TEST(SignInRecords, TextFormsNeverCarryACredential) {
   std::mt19937 random(20261227);
   for (int round = 0; round < 200; ++round) {
-    const std::string token = RandomSecret(random), device = RandomSecret(random), access = RandomSecret(random);
+    const std::string token = RandomSecret(random), device = RandomSecret(random),
+                      access = RandomSecret(random);
     const auto type = static_cast<AuthType>(round % 5);
 
     auto authToken = std::make_shared<AuthToken>();

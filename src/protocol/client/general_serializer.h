@@ -37,17 +37,18 @@ struct GeneralCodecTypeList {
 // type-not-expected error. Holds no state, so one instance serves every call.
 class GeneralSerializer {
  public:
-  using Records =
-      GeneralCodecTypeList<MapConfigData, JpsMapData, LeaderboardResponse, LeaderboardRequest, PlayerBindResponse,
-                           PlayerBindRequest, PlayerAuthResponse, PlayerAuthRequest, RSAPacket, SkillLeaderboard,
-                           LeaderboardItem, IndividualRank, PlayerAuthIdentifier, AuthToken, FactionInformation,
-                           ChannelInstance, CharacterData, EquipmentInventorySlot>;
+  using Records = GeneralCodecTypeList<MapConfigData, JpsMapData, LeaderboardResponse, LeaderboardRequest,
+                                       PlayerBindResponse, PlayerBindRequest, PlayerAuthResponse,
+                                       PlayerAuthRequest, RSAPacket, SkillLeaderboard, LeaderboardItem,
+                                       IndividualRank, PlayerAuthIdentifier, AuthToken, FactionInformation,
+                                       ChannelInstance, CharacterData, EquipmentInventorySlot>;
   using Enums = GeneralCodecTypeList<InfoTypes, DeviceType, AuthType, LeaderboardItem::LeaderboardItemType,
                                      ChannelInstanceType, UserLevel>;
 
   template <typename T>
-  static constexpr bool Knows = Records::Contains<T> || Enums::Contains<T> ||
-                                std::is_same_v<T, LeaderboardItemList> || std::is_same_v<T, LeaderboardDataEntry>;
+  static constexpr bool Knows =
+      Records::Contains<T> || Enums::Contains<T> || std::is_same_v<T, LeaderboardItemList> ||
+      std::is_same_v<T, LeaderboardDataEntry>;
 
   // Appends the body of value (or of the object a shared_ptr holds). Throws WireException.
   template <typename T>

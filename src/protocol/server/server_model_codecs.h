@@ -37,7 +37,8 @@ std::shared_ptr<T> UnboxServerModelClass(const std::any& boxed) {
     if (const auto* root = std::any_cast<std::shared_ptr<ServerPacket>>(&boxed)) {
       if (!*root) return nullptr;
       if (auto cast = std::dynamic_pointer_cast<T>(*root)) return cast;
-      ThrowInvalidCast(typeid(**root), typeid(T));
+      const ServerPacket& held = **root;
+      ThrowInvalidCast(typeid(held), typeid(T));
     }
   }
   ThrowInvalidCast(boxed.type(), typeid(std::shared_ptr<T>));

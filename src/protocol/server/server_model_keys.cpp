@@ -16,6 +16,7 @@
 #include "protocol/records/marketplace_item_wire.h"
 #include "protocol/records/party_wire.h"
 #include "protocol/records/player_buff_data_wire.h"
+#include "protocol/records/player_friend_wire.h"
 #include "protocol/records/player_membership_data_wire.h"
 #include "protocol/records/player_pvp_data_wire.h"
 #include "protocol/records/player_quest_wire.h"
@@ -60,7 +61,7 @@ using ModelKeys = std::tuple<
     ModelKey<129, InventorySlot>, ModelKey<130, InventoryErrorType>, ModelKey<131, TilePosition>,
     ModelKey<132, ItemRarity>, ModelKey<133, EquipmentInventorySlot>, ModelKey<134, CharacterData>,
     ModelKey<135, CharacterAction>, ModelKey<136, Skill>, ModelKey<137, CombatSettings>,
-    ModelKey<138, PlayerTask>, ModelKey<140, PlayerBuffData>, ModelKey<141, PlayerMembershipData>,
+    ModelKey<138, PlayerTask>, ModelKey<139, PlayerFriend>, ModelKey<140, PlayerBuffData>, ModelKey<141, PlayerMembershipData>,
     ModelKey<142, PlayerQuest>, ModelKey<143, Guild>, ModelKey<144, GuildMember>,
     ModelKey<145, PlayerEldrithPointsData>, ModelKey<146, PlayerTaskQuest>, ModelKey<147, PlayerPvpData>,
     ModelKey<148, Party>, ModelKey<149, ClientPlayerAuthData>, ModelKey<150, CombatStyleType>,
@@ -75,7 +76,7 @@ using ModelKeys = std::tuple<
     ModelKey<170, TaskQuestDefinition>, ModelKey<171, PlayerTaskQuestSlotType>, ModelKey<172, PartyMember>,
     ModelKey<173, EnemyQuantityQuestData>, ModelKey<174, StaticObjectQuantityQuestData>,
     ModelKey<175, SocketSlot>, ModelKey<176, CharacterState>, ModelKey<177, SkillType>,
-    ModelKey<178, ItemWorkInstance>, ModelKey<180, PlayerOnlineStatusType>, ModelKey<181, ChannelIdentifier>,
+    ModelKey<178, ItemWorkInstance>, ModelKey<179, PlayerFriendState>, ModelKey<180, PlayerOnlineStatusType>, ModelKey<181, ChannelIdentifier>,
     ModelKey<182, BuffData, StatEffectBuffData, EffectBuffData>, ModelKey<184, QuestData>,
     ModelKey<185, GuildData>, ModelKey<187, GuildMemberRank>, ModelKey<188, PvpRevengeTarget>,
     ModelKey<189, PartyData>, ModelKey<190, ChannelInstanceType>, ModelKey<191, MarketplaceItemIdentifier>,

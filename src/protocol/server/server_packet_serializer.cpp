@@ -48,9 +48,10 @@ std::shared_ptr<ServerPacket> ServerPacketSerializer::ReadDatagram(
   if ((type == ServerPacketType::ServerUserAuthenticatedPacket ||
        type == ServerPacketType::ServerInvalidVersionPacket) &&
       !message->TypeMatchesClass()) {
+    const ServerPacket& body = *message;
     Logger::Instance().LogError("Dropped a server message whose type " +
                                 std::to_string(static_cast<int>(type)) + " does not match its body " +
-                                WireTypeName(typeid(*message)));
+                                WireTypeName(typeid(body)));
     return nullptr;
   }
   return message;

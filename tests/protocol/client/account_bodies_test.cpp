@@ -1,5 +1,3 @@
-#include "protocol/client/account_bodies_wire.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/client/account_bodies_wire.h"
 #include "protocol/client/client_message_test_util.h"
 #include "protocol/client/general_serializer.h"
 #include "protocol/wire/wire_error.h"
@@ -155,7 +154,8 @@ TEST(AccountBodies, FullyPopulatedBodiesSurviveARoundTrip) {
   PlayerBindResponse bound;
   bound.Information = InfoTypes::Success;
   bound.RequireNewToken = true;
-  bound.AuthIdentifier = std::make_shared<PlayerAuthIdentifier>(PlayerAuthIdentifier{"sub-1", AuthType::Apple});
+  bound.AuthIdentifier =
+      std::make_shared<PlayerAuthIdentifier>(PlayerAuthIdentifier{"sub-1", AuthType::Apple});
 
   LeaderboardRequest ask{4, TestGuid(1), true, true};
 
@@ -163,9 +163,11 @@ TEST(AccountBodies, FullyPopulatedBodiesSurviveARoundTrip) {
   boards.SkillLeaderboard = std::make_shared<SkillLeaderboard>();
   auto row = std::make_shared<LeaderboardItem>();
   *row = LeaderboardItem{TestGuid(9), "Ann", 1500, LeaderboardItem::LeaderboardItemType::Guild, 20, 5};
-  boards.SkillLeaderboard->Data = {{"Fishing", SkillLeaderboard::Rows{row, Item(3)}}, {"Mining", std::nullopt}};
+  boards.SkillLeaderboard->Data = {{"Fishing", SkillLeaderboard::Rows{row, Item(3)}},
+                                   {"Mining", std::nullopt}};
   boards.SkillLeaderboard->IndividualRank.emplace();
-  (*boards.SkillLeaderboard->IndividualRank)["Fishing"] = std::make_shared<IndividualRank>(IndividualRank{41});
+  (*boards.SkillLeaderboard->IndividualRank)["Fishing"] =
+      std::make_shared<IndividualRank>(IndividualRank{41});
   boards.SkillLeaderboard->Global = boards.SkillLeaderboard->IncludeInactive = true;
 
   RSAPacket wrapped;
@@ -183,15 +185,22 @@ TEST(AccountBodies, FullyPopulatedBodiesSurviveARoundTrip) {
   };
   const Case cases[] = {
       {"auth request", [&] { return kCodec.Serialize(auth); }, rewrite(auth), {1, 2, 3, 4}},
-      {"auth response", [&] { return kCodec.Serialize(response); }, rewrite(response),
+      {"auth response",
+       [&] { return kCodec.Serialize(response); },
+       rewrite(response),
        {1, 4, 5, 6, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16}},
       {"bind request", [&] { return kCodec.Serialize(bind); }, rewrite(bind), {1, 2, 3, 4}},
       {"bind response", [&] { return kCodec.Serialize(bound); }, rewrite(bound), {1, 2, 3}},
       {"leaderboard request", [&] { return kCodec.Serialize(ask); }, rewrite(ask), {1, 2, 3, 4}},
       {"leaderboard response", [&] { return kCodec.Serialize(boards); }, rewrite(boards), {1}},
-      {"leaderboards", [&] { return kCodec.Serialize(*boards.SkillLeaderboard); },
-       rewrite(*boards.SkillLeaderboard), {1, 1, 2, 3, 4}},
-      {"faction", [&] { return kCodec.Serialize(*faction); }, rewrite(*faction), {1, 2, 3, 4, 5, 6, 7, 8, 8, 8}},
+      {"leaderboards",
+       [&] { return kCodec.Serialize(*boards.SkillLeaderboard); },
+       rewrite(*boards.SkillLeaderboard),
+       {1, 1, 2, 3, 4}},
+      {"faction",
+       [&] { return kCodec.Serialize(*faction); },
+       rewrite(*faction),
+       {1, 2, 3, 4, 5, 6, 7, 8, 8, 8}},
       {"wrapper", [&] { return kCodec.Serialize(wrapped); }, rewrite(wrapped), {1, 2}},
   };
   for (const auto& c : cases) {
@@ -249,7 +258,8 @@ TEST(AccountBodies, ReadersFollowTheMergeRules) {
   ASSERT_EQ(emptyKey.IndividualRank->count(""), 1u);
   EXPECT_EQ(emptyKey.IndividualRank->at("")->Rank, 0);
   // Two rank entries of one key keep the later; two data entries of one key (or one without a key) fail.
-  const auto twice = kCodec.Deserialize<SkillLeaderboard>(Hex("12 05 0A 01 41 12 00  12 07 0A 01 41 12 02 08 07"));
+  const auto twice =
+      kCodec.Deserialize<SkillLeaderboard>(Hex("12 05 0A 01 41 12 00  12 07 0A 01 41 12 02 08 07"));
   EXPECT_EQ(twice.RankIn("A"), 7);
   EXPECT_THROW(kCodec.Deserialize<SkillLeaderboard>(Hex("0A 03 0A 01 41  0A 03 0A 01 41")), WireException);
   EXPECT_THROW(kCodec.Deserialize<SkillLeaderboard>(Hex("0A 02 12 00")), WireException);

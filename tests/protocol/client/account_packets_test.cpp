@@ -1,10 +1,9 @@
-#include "protocol/client/account_packets_wire.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "protocol/client/account_packets_wire.h"
 #include "protocol/client/client_message_test_util.h"
 #include "shared/account_bodies.h"
 #include "shared/packets/client/character_packets.h"
@@ -114,7 +113,8 @@ TEST(AccountPackets, DefaultsAndAbsentValuesFollowThePresenceRules) {
        "1A 00"},
       {"unbind of Device still carries the provider",
        [] { return std::make_shared<ClientUnbindAccountPacket>(); }, "08 00"},
-      {"bind with a token record without text", [] {
+      {"bind with a token record without text",
+       [] {
          auto p = std::make_shared<ClientBindAccountPacket>();
          p->AuthToken = Token(std::nullopt, AuthType::Device);
          return p;
@@ -129,7 +129,8 @@ TEST(AccountPackets, DefaultsAndAbsentValuesFollowThePresenceRules) {
          return p;
        },
        "0A 00"},
-      {"new account on Android", [] {
+      {"new account on Android",
+       [] {
          auto p = std::make_shared<ClientNewAccountAuthPacket>();
          p->DeviceGuid = "d";
          return p;
@@ -153,7 +154,8 @@ TEST(AccountPackets, ReadersMergeAndSkipAsAgreed) {
   EXPECT_FALSE(wrapper->Key.has_value());
 
   // The empty messages skip what they do not know and still give their class.
-  const auto removed = codec.Deserialize(RootWithBody(ClientPacketType::ClientDeleteAccountPacket, Hex("08 05 12 01 41")));
+  const auto removed =
+      codec.Deserialize(RootWithBody(ClientPacketType::ClientDeleteAccountPacket, Hex("08 05 12 01 41")));
   EXPECT_NE(std::dynamic_pointer_cast<ClientDeleteAccountPacket>(removed), nullptr);
 
   // The token record merges over two occurrences.
@@ -193,7 +195,8 @@ TEST(AccountPackets, WrappingIsDecidedByTheRuntimeClassToo) {
       {"google bind", std::make_shared<ClientGoogleBindAccountPacket>(), false, true},
       {"plain root stamped 100", stamped(ClientPacketType::ClientDeviceAuthPacket), false, true},
       {"plain root stamped 400", stamped(ClientPacketType::ClientGoogleBindAccountPacket), false, true},
-      {"begin create (obsolete, no credential)", std::make_shared<ClientBeginCreateAccountPacket>(), false, false},
+      {"begin create (obsolete, no credential)", std::make_shared<ClientBeginCreateAccountPacket>(), false,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -15,7 +15,9 @@ std::shared_ptr<T> ReadBody(const Bytes& body, std::shared_ptr<ClientPacket> exi
   const auto read = ClientPacketSerializer().Deserialize(RootWithBody(T::kPacketType, body), existing);
   auto typed = std::dynamic_pointer_cast<T>(read);
   EXPECT_NE(typed, nullptr);
-  if (typed) EXPECT_EQ(typeid(*read), typeid(T));
+  if (typed) {
+    EXPECT_EQ(typeid(*read), typeid(T));
+  }
   return typed;
 }
 

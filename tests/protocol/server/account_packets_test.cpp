@@ -1,10 +1,9 @@
-#include "protocol/server/account_packets_wire.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/log.h"
+#include "protocol/server/account_packets_wire.h"
 #include "protocol/server/server_message_test_util.h"
 
 namespace varnhold {
@@ -64,7 +63,8 @@ TEST(ServerAccountPackets, DefaultsAndAbsentValuesFollowThePresenceRules) {
        },
        "08 00 32 00"},
       {"bound without identity", [] { return std::make_shared<ServerBoundAccountPacket>(); }, ""},
-      {"identity of a device login", [] {
+      {"identity of a device login",
+       [] {
          auto p = std::make_shared<ServerUnboundAccountPacket>();
          p->AuthIdentifier = Identity("", AuthType::Device);
          return p;

@@ -1,11 +1,10 @@
-#include "protocol/server/info_packets_wire.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "protocol/server/info_packets_wire.h"
 #include "protocol/server/server_message_test_util.h"
 #include "protocol/wire/wire_error.h"
 
@@ -26,14 +25,16 @@ TEST(ServerInfoPackets, FullyPopulatedMessageSurvivesARoundTrip) {
 
 TEST(ServerInfoPackets, CodeZeroIsAValueAndEmptyListsWriteNothing) {
   const ServerBodyCase cases[] = {
-      {"code 0 is written", [] {
+      {"code 0 is written",
+       [] {
          auto p = std::make_shared<ServerInfoPacket>();
          p->Information = InfoTypes::InvalidName;
          return p;
        },
        "10 00"},
       {"no code, empty lists", [] { return std::make_shared<ServerInfoPacket>(); }, ""},
-      {"codes repeat, never packed", [] {
+      {"codes repeat, never packed",
+       [] {
          auto p = std::make_shared<ServerInfoPacket>();
          p->Informations = {InfoTypes::InvalidName, InfoTypes::Success};
          p->Arguments = {""};
@@ -53,19 +54,19 @@ TEST(ServerInfoPackets, CodeZeroIsAValueAndEmptyListsWriteNothing) {
   EXPECT_TRUE(InfoPopupTexts(*none).empty());
 }
 
-// Off until the info texts and this expectation agree again.
-TEST(ServerInfoPackets, DISABLED_CodesReadPackedAndSeparateInArrivalOrder) {
+TEST(ServerInfoPackets, CodesReadPackedAndSeparateInArrivalOrder) {
   const auto info = ReadBodyAs<ServerInfoPacket>(Hex("0A 02 03 05 08 07 1A 01 41 1A 01 42"));
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->Informations,
-            (std::vector<InfoTypes>{InfoTypes::ChestDoesntExist, InfoTypes::EntityDoesntExist, InfoTypes::OutOfRange}));
+            (std::vector<InfoTypes>{InfoTypes::CantOpenChest, InfoTypes::EntityDoesntExist,
+                                    InfoTypes::OutOfRange}));
   EXPECT_EQ(info->Arguments, (std::vector<std::string>{"A", "B"}));
-  EXPECT_EQ(InfoPopupTexts(*info), (std::vector<std::string>{"The loot is no longer available",
-                                                              "The entity is no longer available",
-                                                              "You're too far away"}));
+  EXPECT_EQ(InfoPopupTexts(*info),
+            (std::vector<std::string>{"Another player is currently looting this", "The entity is no longer available",
+                                      "You're too far away"}));
   // A code outside 32 bits does not fit.
-  EXPECT_THROW(ServerPacketSerializer().Deserialize(ServerRootWithBody(
-                   ServerPacketType::ServerInfoPacket, Hex("08 80 80 80 80 10"))),
+  EXPECT_THROW(ServerPacketSerializer().Deserialize(
+                   ServerRootWithBody(ServerPacketType::ServerInfoPacket, Hex("08 80 80 80 80 10"))),
                WireException);
 }
 

@@ -60,8 +60,7 @@ TEST(ServerTaskQuestPackets, FullyPopulatedMessagesRoundTrip) {
   for (const auto& c : cases) ExpectServerRoundTrip(c);
 }
 
-// Off until the zero date-time expectation is checked against the scaled form.
-TEST(ServerTaskQuestPackets, DISABLED_WhatIsWrittenAtDefaults) {
+TEST(ServerTaskQuestPackets, WhatIsWrittenAtDefaults) {
   const ServerBodyCase cases[] = {
       {"no task quests", [] { return std::make_shared<ServerTaskQuestsUpdatePacket>(); }, ""},
       {"no offers", [] { return std::make_shared<ServerNpcTaskQuestInventoryPacket>(); }, ""},
@@ -70,14 +69,14 @@ TEST(ServerTaskQuestPackets, DISABLED_WhatIsWrittenAtDefaults) {
        "08 00"},
       {"completed in the first slot", [] { return std::make_shared<ServerCompletedTaskQuestPacket>(); },
        "08 00"},
-      // An offer of all zeros still carries its four fields; the zero time is the empty date-time form.
+      // An offer of all zeros still carries its four fields; the zero time is the smallest date-time (-1, scale 15).
       {"one zero offer",
        [] {
          auto m = std::make_shared<ServerNpcTaskQuestInventoryPacket>();
          m->NormalTaskQuests = {std::make_shared<TaskQuestDefinition>()};
          return m;
        },
-       "0A 08 08 00 10 00 18 00 22 00"},
+       "0A 0C 08 00 10 00 18 00 22 04 08 01 10 0F"},
   };
   for (const auto& c : cases) ExpectServerBody(c);
 }

@@ -17,7 +17,8 @@ std::vector<std::shared_ptr<ServerChatMessagePacket>> ServerChatRoomPacket::Chat
       continue;
     }
     // A class derived from the chat line would be some other message wearing its shape.
-    if (typeid(*line) != typeid(ServerChatMessagePacket)) {
+    const ServerChatMessagePacket& element = *line;
+    if (typeid(element) != typeid(ServerChatMessagePacket)) {
       Logger::Instance().LogError(
           "Chat room element " + std::to_string(i) + " skipped: not a chat line (type " +
           std::to_string(static_cast<std::int32_t>(line->ServerPacketType)) + ")");

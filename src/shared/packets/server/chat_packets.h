@@ -22,20 +22,20 @@ class ServerChatMessagePacket
     : public ServerPacketOf<ServerChatMessagePacket, ServerPacketType::ServerChatMessagePacket> {
  public:
   ChatChannel Channel = ChatChannel::Channel;
-  std::string Message;
-  std::string Name;
+  std::optional<std::string> Message;
+  std::optional<std::string> Name;
   std::uint8_t AvatarId = 0;
-  std::string Room;
+  std::optional<std::string> Room;
   ChatMessageType MessageType = ChatMessageType::Normal;
   Guid PlayerGuid;
   std::uint8_t ClassType = 0;
   // The send time as the server formatted it.
-  std::string SentAt;
+  std::optional<std::string> SentAt;
   // The addressee of a private line.
   std::optional<Guid> ToPlayer;
   ::varnhold::UserLevel UserLevel = ::varnhold::UserLevel::Standard;
   std::int32_t FactionId = 0;
-  std::string GuildPrefix;
+  std::optional<std::string> GuildPrefix;
   ::varnhold::MembershipType MembershipType = ::varnhold::MembershipType::None;
   bool IsInvader = false;
 };
