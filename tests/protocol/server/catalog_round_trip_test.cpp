@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <typeinfo>
@@ -13,6 +17,7 @@
 #include "protocol/server/server_message_test_util.h"
 #include "protocol/server/server_packet_wire.h"
 #include "protocol/wire_filler.h"
+#include "shared/packets/packet_catalog.h"
 #include "shared/packets/packet_list.h"
 
 namespace varnhold {
@@ -62,6 +67,24 @@ TEST(ServerCatalogRoundTrip, EveryClassWithEveryMemberSet) {
     }
     ExpectReadsBackAsWritten(*message);
   });
+}
+
+// The datagram fuzz target starts from its seed corpus; every server message class has a seed there.
+TEST(ServerCatalogRoundTrip, FuzzSeedsHoldEveryClass) {
+  const char* source = std::getenv("VH_SOURCE_DIR");
+  if (source == nullptr) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
+  const std::filesystem::path corpus = std::filesystem::path(source) / "tests/fuzz/corpus/game_datagram";
+  std::set<ServerPacketType> seeded;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (const auto message = ServerPacketSerializer().ReadDatagram(bytes)) {
+      seeded.insert(message->ClassPacketType());
+    }
+  }
+  for (const auto& info : ServerPacketCatalog()) {
+    EXPECT_TRUE(seeded.contains(info.Id)) << "no seed for " << engine::TypeName(*info.Type);
+  }
 }
 
 }  // namespace
