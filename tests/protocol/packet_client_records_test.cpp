@@ -26,7 +26,7 @@ TEST(PacketClientRecords, SkinnedSlotNeverSendsACountBelowOne) {
   auto slot = std::make_shared<InventorySlot>();
   slot->ItemId = 5;
   SkinnedSlot skinned;
-  skinned.SetInventorySlot(slot);
+  skinned.InventorySlot.Set(slot);
   skinned.SkinItemId = 9;
   EXPECT_EQ(codec.Serialize(skinned), (Bytes{0x0A, 0x04, 0x08, 0x05, 0x10, 0x01, 0x10, 0x09}));
   EXPECT_EQ(slot->ItemCount, 1);
@@ -35,9 +35,9 @@ TEST(PacketClientRecords, SkinnedSlotNeverSendsACountBelowOne) {
   auto held = std::make_shared<InventorySlot>();
   held->Durability = 40;
   SkinnedSlot into;
-  into.SetInventorySlot(held);
+  into.InventorySlot.Set(held);
   auto back = codec.DeserializeAs<SkinnedSlot>(Bytes{0x0A, 0x02, 0x08, 0x07}, into);
-  ASSERT_EQ(back.GetInventorySlot(), held);
+  ASSERT_EQ(back.InventorySlot.Get(), held);
   EXPECT_EQ(held->ItemId, 7);
   EXPECT_EQ(held->ItemCount, 1);
   EXPECT_EQ(held->Durability, 40);

@@ -15,18 +15,16 @@ namespace varnhold {
 template <>
 struct WireTable<ClientDestroyBagItemPacket> {
   static constexpr auto Fields = std::tuple{
-      Field<1>(ValidatedSlotAccessor<&ClientDestroyBagItemPacket::GetInventorySlot,
-                                     &ClientDestroyBagItemPacket::SetInventorySlot>(),
-               Wire::Message, When::NotNull),
+      Field<1>(ValidatedSlotAccessor<&ClientDestroyBagItemPacket::InventorySlot>(), Wire::Message,
+               When::NotNull),
   };
 };
 
 template <>
 struct WireTable<ClientEquipBagItemPacket> {
   static constexpr auto Fields = std::tuple{
-      Field<1>(ValidatedSlotAccessor<&ClientEquipBagItemPacket::GetInventorySlot,
-                                     &ClientEquipBagItemPacket::SetInventorySlot>(),
-               Wire::Message, When::NotNull),
+      Field<1>(ValidatedSlotAccessor<&ClientEquipBagItemPacket::InventorySlot>(), Wire::Message,
+               When::NotNull),
       Field<2>(&ClientEquipBagItemPacket::Secondary, Wire::Bool, When::True),
   };
 };
@@ -34,18 +32,15 @@ struct WireTable<ClientEquipBagItemPacket> {
 template <>
 struct WireTable<ClientUseBagItemPacket> {
   static constexpr auto Fields = std::tuple{
-      Field<1>(ValidatedSlotAccessor<&ClientUseBagItemPacket::GetInventorySlot,
-                                     &ClientUseBagItemPacket::SetInventorySlot>(),
-               Wire::Message, When::NotNull),
+      Field<1>(ValidatedSlotAccessor<&ClientUseBagItemPacket::InventorySlot>(), Wire::Message, When::NotNull),
   };
 };
 
 template <>
 struct WireTable<ClientUseChangeCharacterBagItemPacket> {
   static constexpr auto Fields = std::tuple{
-      Field<1>(ValidatedSlotAccessor<&ClientUseChangeCharacterBagItemPacket::GetInventorySlot,
-                                     &ClientUseChangeCharacterBagItemPacket::SetInventorySlot>(),
-               Wire::Message, When::NotNull),
+      Field<1>(ValidatedSlotAccessor<&ClientUseChangeCharacterBagItemPacket::InventorySlot>(), Wire::Message,
+               When::NotNull),
       Field<2>(&ClientUseChangeCharacterBagItemPacket::CharacterData, Wire::Message, When::NotNull),
   };
 };
@@ -53,9 +48,8 @@ struct WireTable<ClientUseChangeCharacterBagItemPacket> {
 template <>
 struct WireTable<ClientUseNameChangeBagItemPacket> {
   static constexpr auto Fields = std::tuple{
-      Field<1>(ValidatedSlotAccessor<&ClientUseNameChangeBagItemPacket::GetInventorySlot,
-                                     &ClientUseNameChangeBagItemPacket::SetInventorySlot>(),
-               Wire::Message, When::NotNull),
+      Field<1>(ValidatedSlotAccessor<&ClientUseNameChangeBagItemPacket::InventorySlot>(), Wire::Message,
+               When::NotNull),
       Field<2>(&ClientUseNameChangeBagItemPacket::Name, Wire::String, When::NotNull),
   };
 };
@@ -63,9 +57,8 @@ struct WireTable<ClientUseNameChangeBagItemPacket> {
 template <>
 struct WireTable<ClientUseFactionChangeBagItemPacket> {
   static constexpr auto Fields = std::tuple{
-      Field<1>(ValidatedSlotAccessor<&ClientUseFactionChangeBagItemPacket::GetInventorySlot,
-                                     &ClientUseFactionChangeBagItemPacket::SetInventorySlot>(),
-               Wire::Message, When::NotNull),
+      Field<1>(ValidatedSlotAccessor<&ClientUseFactionChangeBagItemPacket::InventorySlot>(), Wire::Message,
+               When::NotNull),
       Field<2>(&ClientUseFactionChangeBagItemPacket::FactionId, Wire::Int32, When::NotZero),
   };
 };
@@ -73,9 +66,8 @@ struct WireTable<ClientUseFactionChangeBagItemPacket> {
 template <>
 struct WireTable<ClientUnEquipBagItemPacket> {
   static constexpr auto Fields = std::tuple{
-      Field<1>(ValidatedSlotAccessor<&ClientUnEquipBagItemPacket::GetInventorySlot,
-                                     &ClientUnEquipBagItemPacket::SetInventorySlot>(),
-               Wire::Message, When::NotNull),
+      Field<1>(ValidatedSlotAccessor<&ClientUnEquipBagItemPacket::InventorySlot>(), Wire::Message,
+               When::NotNull),
   };
 };
 
@@ -83,17 +75,15 @@ template <>
 struct WireTable<ClientRepairBagItemPacket> {
   static constexpr auto Fields = std::tuple{
       Field<1>(&ClientRepairBagItemPacket::UseRepairItemCount, Wire::Int32, When::Always),
-      Field<2>(ValidatedSlotAccessor<&ClientRepairBagItemPacket::GetInventorySlotToRepair,
-                                     &ClientRepairBagItemPacket::SetInventorySlotToRepair>(),
-               Wire::Message, When::NotNull),
+      Field<2>(ValidatedSlotAccessor<&ClientRepairBagItemPacket::InventorySlotToRepair>(), Wire::Message,
+               When::NotNull),
   };
 };
 
 template <>
 struct WireTable<ClientDismantleBagItemPacket> {
   static constexpr auto Fields = std::tuple{
-      Field<1>(ValidatedSlotAccessor<&ClientDismantleBagItemPacket::GetInventorySlotToDismantle,
-                                     &ClientDismantleBagItemPacket::SetInventorySlotToDismantle>(),
+      Field<1>(ValidatedSlotAccessor<&ClientDismantleBagItemPacket::InventorySlotToDismantle>(),
                Wire::Message, When::NotNull),
   };
 };
@@ -104,12 +94,9 @@ struct WireTable<ClientSwitchPrimaryAndSecondaryPacket> {};
 template <>
 struct WireTable<ClientSocketItemPacket> {
   static constexpr auto Fields = std::tuple{
-      Field<1>(ValidatedSlotAccessor<&ClientSocketItemPacket::GetSocketItem,
-                                     &ClientSocketItemPacket::SetSocketItem>(),
-               Wire::Message, When::NotNull),
-      Field<2>(ValidatedSlotAccessor<&ClientSocketItemPacket::GetSocketableItem,
-                                     &ClientSocketItemPacket::SetSocketableItem>(),
-               Wire::Message, When::NotNull),
+      Field<1>(ValidatedSlotAccessor<&ClientSocketItemPacket::SocketItem>(), Wire::Message, When::NotNull),
+      Field<2>(ValidatedSlotAccessor<&ClientSocketItemPacket::SocketableItem>(), Wire::Message,
+               When::NotNull),
       Field<3>(&ClientSocketItemPacket::SocketIndex, Wire::Int32, When::NotZero),
   };
 };
@@ -117,9 +104,8 @@ struct WireTable<ClientSocketItemPacket> {
 template <>
 struct WireTable<ClientOpenBagItemPacket> {
   static constexpr auto Fields = std::tuple{
-      Field<1>(ValidatedSlotAccessor<&ClientOpenBagItemPacket::GetInventorySlot,
-                                     &ClientOpenBagItemPacket::SetInventorySlot>(),
-               Wire::Message, When::NotNull),
+      Field<1>(ValidatedSlotAccessor<&ClientOpenBagItemPacket::InventorySlot>(), Wire::Message,
+               When::NotNull),
   };
 };
 

@@ -13,9 +13,8 @@ namespace varnhold {
 template <>
 struct WireTable<ClientCollectChestItemPacket> {
   static constexpr auto Fields = std::tuple{
-      Field<1>(ValidatedSlotAccessor<&ClientCollectChestItemPacket::GetInventorySlot,
-                                     &ClientCollectChestItemPacket::SetInventorySlot>(),
-               Wire::Message, When::NotNull),
+      Field<1>(ValidatedSlotAccessor<&ClientCollectChestItemPacket::InventorySlot>(), Wire::Message,
+               When::NotNull),
       Field<2>(&ClientCollectChestItemPacket::ChestGuid, Wire::Guid, When::NotEmpty),
   };
 };

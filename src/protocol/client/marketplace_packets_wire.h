@@ -34,9 +34,8 @@ template <>
 struct WireTable<ClientListMarketplaceItemPacket> {
   static constexpr auto Fields = std::tuple{
       Field<1>(&ClientListMarketplaceItemPacket::NpcGuid, Wire::Guid, When::Always),
-      Field<2>(ValidatedSlotAccessor<&ClientListMarketplaceItemPacket::GetInventorySlot,
-                                     &ClientListMarketplaceItemPacket::SetInventorySlot>(),
-               Wire::Message, When::NotNull),
+      Field<2>(ValidatedSlotAccessor<&ClientListMarketplaceItemPacket::InventorySlot>(), Wire::Message,
+               When::NotNull),
       Field<3>(&ClientListMarketplaceItemPacket::PricePerItem, Wire::Int32, When::NotZero),
   };
 };
@@ -91,9 +90,8 @@ template <>
 struct WireTable<ClientNpcUnsocketItemPacket> {
   static constexpr auto Fields = std::tuple{
       Field<1>(&ClientNpcUnsocketItemPacket::NpcGuid, Wire::Guid, When::Always),
-      Field<2>(ValidatedSlotAccessor<&ClientNpcUnsocketItemPacket::GetInventorySlot,
-                                     &ClientNpcUnsocketItemPacket::SetInventorySlot>(),
-               Wire::Message, When::NotNull),
+      Field<2>(ValidatedSlotAccessor<&ClientNpcUnsocketItemPacket::InventorySlot>(), Wire::Message,
+               When::NotNull),
   };
 };
 
@@ -103,9 +101,8 @@ struct WireTable<ClientCollectionGetItemsPacket> {};
 template <>
 struct WireTable<ClientCollectionItemAddPacket> {
   static constexpr auto Fields = std::tuple{
-      Field<1>(ValidatedSlotAccessor<&ClientCollectionItemAddPacket::GetInventorySlot,
-                                     &ClientCollectionItemAddPacket::SetInventorySlot>(),
-               Wire::Message, When::NotNull),
+      Field<1>(ValidatedSlotAccessor<&ClientCollectionItemAddPacket::InventorySlot>(), Wire::Message,
+               When::NotNull),
   };
 };
 

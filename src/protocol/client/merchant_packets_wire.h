@@ -22,9 +22,8 @@ template <>
 struct WireTable<ClientBuyNpcMerchantItemPacket> {
   static constexpr auto Fields = std::tuple{
       Field<1>(&ClientBuyNpcMerchantItemPacket::NpcGuid, Wire::Guid, When::Always),
-      Field<2>(ValidatedSlotAccessor<&ClientBuyNpcMerchantItemPacket::GetInventorySlot,
-                                     &ClientBuyNpcMerchantItemPacket::SetInventorySlot>(),
-               Wire::Message, When::NotNull),
+      Field<2>(ValidatedSlotAccessor<&ClientBuyNpcMerchantItemPacket::InventorySlot>(), Wire::Message,
+               When::NotNull),
   };
 };
 
@@ -32,9 +31,8 @@ template <>
 struct WireTable<ClientSellItemToNpcMerchantPacket> {
   static constexpr auto Fields = std::tuple{
       Field<1>(&ClientSellItemToNpcMerchantPacket::NpcGuid, Wire::Guid, When::Always),
-      Field<2>(ValidatedSlotAccessor<&ClientSellItemToNpcMerchantPacket::GetInventorySlot,
-                                     &ClientSellItemToNpcMerchantPacket::SetInventorySlot>(),
-               Wire::Message, When::NotNull),
+      Field<2>(ValidatedSlotAccessor<&ClientSellItemToNpcMerchantPacket::InventorySlot>(), Wire::Message,
+               When::NotNull),
   };
 };
 
@@ -49,9 +47,8 @@ template <>
 struct WireTable<ClientWithdrawNpcBankItemPacket> {
   static constexpr auto Fields = std::tuple{
       Field<1>(&ClientWithdrawNpcBankItemPacket::NpcGuid, Wire::Guid, When::Always),
-      Field<2>(ValidatedSlotAccessor<&ClientWithdrawNpcBankItemPacket::GetInventorySlot,
-                                     &ClientWithdrawNpcBankItemPacket::SetInventorySlot>(),
-               Wire::Message, When::NotNull),
+      Field<2>(ValidatedSlotAccessor<&ClientWithdrawNpcBankItemPacket::InventorySlot>(), Wire::Message,
+               When::NotNull),
   };
 };
 
@@ -59,9 +56,8 @@ template <>
 struct WireTable<ClientDepositItemToNpcBankPacket> {
   static constexpr auto Fields = std::tuple{
       Field<1>(&ClientDepositItemToNpcBankPacket::NpcGuid, Wire::Guid, When::Always),
-      Field<2>(ValidatedSlotAccessor<&ClientDepositItemToNpcBankPacket::GetInventorySlot,
-                                     &ClientDepositItemToNpcBankPacket::SetInventorySlot>(),
-               Wire::Message, When::NotNull),
+      Field<2>(ValidatedSlotAccessor<&ClientDepositItemToNpcBankPacket::InventorySlot>(), Wire::Message,
+               When::NotNull),
   };
 };
 

@@ -45,9 +45,8 @@ template <>
 struct WireTable<ClientSpeedupHiredWorkEntityPacket> {
   static constexpr auto Fields = std::tuple{
       Field<1>(&ClientSpeedupHiredWorkEntityPacket::TaskSlotType, Wire::Enum, When::Always),
-      Field<2>(ValidatedSlotAccessor<&ClientSpeedupHiredWorkEntityPacket::GetInventorySlot,
-                                     &ClientSpeedupHiredWorkEntityPacket::SetInventorySlot>(),
-               Wire::Message, When::NotNull),
+      Field<2>(ValidatedSlotAccessor<&ClientSpeedupHiredWorkEntityPacket::InventorySlot>(), Wire::Message,
+               When::NotNull),
   };
 };
 
@@ -55,9 +54,8 @@ template <>
 struct WireTable<ClientRecipeWorkEntityPacket> {
   static constexpr auto Fields = std::tuple{
       Field<1>(&ClientRecipeWorkEntityPacket::TargetGuid, Wire::Guid, When::Always),
-      Field<2>(ValidatedSlotAccessor<&ClientRecipeWorkEntityPacket::GetRecipeItem,
-                                     &ClientRecipeWorkEntityPacket::SetRecipeItem>(),
-               Wire::Message, When::NotNull),
+      Field<2>(ValidatedSlotAccessor<&ClientRecipeWorkEntityPacket::RecipeItem>(), Wire::Message,
+               When::NotNull),
   };
 };
 
@@ -65,11 +63,9 @@ template <>
 struct WireTable<ClientEnhanceRecipeWorkEntityPacket> {
   static constexpr auto Fields = std::tuple{
       Field<1>(&ClientEnhanceRecipeWorkEntityPacket::TargetGuid, Wire::Guid, When::Always),
-      Field<2>(ValidatedSlotAccessor<&ClientEnhanceRecipeWorkEntityPacket::GetRecipeItem,
-                                     &ClientEnhanceRecipeWorkEntityPacket::SetRecipeItem>(),
-               Wire::Message, When::NotNull),
-      Field<3>(ValidatedSlotAccessor<&ClientEnhanceRecipeWorkEntityPacket::GetTargetInventorySlot,
-                                     &ClientEnhanceRecipeWorkEntityPacket::SetTargetInventorySlot>(),
+      Field<2>(ValidatedSlotAccessor<&ClientEnhanceRecipeWorkEntityPacket::RecipeItem>(), Wire::Message,
+               When::NotNull),
+      Field<3>(ValidatedSlotAccessor<&ClientEnhanceRecipeWorkEntityPacket::TargetInventorySlot>(),
                Wire::Message, When::NotNull),
   };
 };
@@ -78,9 +74,8 @@ template <>
 struct WireTable<ClientNpcCombineRecipePacket> {
   static constexpr auto Fields = std::tuple{
       Field<1>(&ClientNpcCombineRecipePacket::NpcGuid, Wire::Guid, When::Always),
-      Field<2>(ValidatedSlotAccessor<&ClientNpcCombineRecipePacket::GetRecipeItem,
-                                     &ClientNpcCombineRecipePacket::SetRecipeItem>(),
-               Wire::Message, When::NotNull),
+      Field<2>(ValidatedSlotAccessor<&ClientNpcCombineRecipePacket::RecipeItem>(), Wire::Message,
+               When::NotNull),
   };
 };
 

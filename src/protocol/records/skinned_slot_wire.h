@@ -3,6 +3,7 @@
 #include <memory>
 #include <tuple>
 
+#include "protocol/client/validated_slot_wire.h"
 #include "protocol/records/inventory_slot_wire.h"
 #include "protocol/wire/wire_table.h"
 #include "shared/packets/skinned_slot.h"
@@ -14,11 +15,7 @@ namespace varnhold {
 template <>
 struct WireTable<SkinnedSlot> {
   static constexpr auto Fields = std::tuple{
-      Field<1>(Accessor<SkinnedSlot>([](const SkinnedSlot& s) { return s.GetInventorySlot(); },
-                                     [](SkinnedSlot& s, std::shared_ptr<InventorySlot> slot) {
-                                       s.SetInventorySlot(std::move(slot));
-                                     }),
-               Wire::Message, When::NotNull),
+      Field<1>(ValidatedSlotAccessor<&SkinnedSlot::InventorySlot>(), Wire::Message, When::NotNull),
       Field<2>(&SkinnedSlot::SkinItemId, Wire::Int32, When::NotZero),
   };
 };

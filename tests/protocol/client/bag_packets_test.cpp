@@ -12,13 +12,13 @@ namespace {
 template <typename T>
 std::shared_ptr<T> WithSlot(std::shared_ptr<InventorySlot> slot) {
   auto message = std::make_shared<T>();
-  message->SetInventorySlot(std::move(slot));
+  message->InventorySlot.Set(std::move(slot));
   return message;
 }
 
 std::shared_ptr<SkinnedSlot> Skinned(std::shared_ptr<InventorySlot> slot, std::int32_t skin) {
   auto skinned = std::make_shared<SkinnedSlot>();
-  skinned->SetInventorySlot(std::move(slot));
+  skinned->InventorySlot.Set(std::move(slot));
   skinned->SkinItemId = skin;
   return skinned;
 }
@@ -60,14 +60,14 @@ TEST(BagPackets, FullyPopulatedMessagesRoundTrip) {
        [] {
          auto m = std::make_shared<ClientRepairBagItemPacket>();
          m->UseRepairItemCount = 4;
-         m->SetInventorySlotToRepair(FullSlot(17));
+         m->InventorySlotToRepair.Set(FullSlot(17));
          return m;
        },
        {1, 2}},
       {"dismantle",
        [] {
          auto m = std::make_shared<ClientDismantleBagItemPacket>();
-         m->SetInventorySlotToDismantle(FullSlot(18));
+         m->InventorySlotToDismantle.Set(FullSlot(18));
          return m;
        },
        {1}},
@@ -75,8 +75,8 @@ TEST(BagPackets, FullyPopulatedMessagesRoundTrip) {
       {"socket",
        [] {
          auto m = std::make_shared<ClientSocketItemPacket>();
-         m->SetSocketItem(FullSlot(19));
-         m->SetSocketableItem(FullSlot(20));
+         m->SocketItem.Set(FullSlot(19));
+         m->SocketableItem.Set(FullSlot(20));
          m->SocketIndex = 2;
          return m;
        },
@@ -131,7 +131,7 @@ TEST(BagPackets, PresenceRules) {
       {"socket index 0 is left out",
        [] {
          auto m = std::make_shared<ClientSocketItemPacket>();
-         m->SetSocketableItem(SlotOf(8, 1));
+         m->SocketableItem.Set(SlotOf(8, 1));
          return m;
        },
        "12 04 08 08 10 01"},
@@ -157,7 +157,7 @@ TEST(BagPackets, PresenceRules) {
 
 TEST(BagPackets, UseRequestGoesOutAsExactBytes) {
   auto use = WithSlot<ClientUseBagItemPacket>(SlotOf(300, 0));
-  use->GetInventorySlot()->SlotId = 4;
+  use->InventorySlot.Get()->SlotId = 4;
   use->ClientPacketType = ClientPacketType::ClientUseBagItemPacket;
   EXPECT_EQ(ToHex(ClientPacketSerializer().Serialize(use)),
             ToHex(Hex("A2 51 09 0A 07 08 AC 02 10 01 28 04 08 94 0A")));

@@ -19,7 +19,7 @@ TEST(ChestPackets, FullyPopulatedMessagesRoundTrip) {
       {"collect one",
        [] {
          auto m = ForChest<ClientCollectChestItemPacket>(TestGuid(1));
-         m->SetInventorySlot(FullSlot(40));
+         m->InventorySlot.Set(FullSlot(40));
          return m;
        },
        {1, 2}},

@@ -31,7 +31,7 @@ std::shared_ptr<T> AtNpc(Guid npc) {
 template <typename T>
 std::shared_ptr<T> WithSlot(std::shared_ptr<InventorySlot> slot) {
   auto m = std::make_shared<T>();
-  m->SetInventorySlot(std::move(slot));
+  m->InventorySlot.Set(std::move(slot));
   return m;
 }
 
@@ -53,19 +53,21 @@ TEST(MarketplacePackets, FullyPopulatedMessagesRoundTrip) {
       {"list",
        [] {
          auto m = AtNpc<ClientListMarketplaceItemPacket>(TestGuid(0x92));
-         m->SetInventorySlot(FullSlot(30));
+         m->InventorySlot.Set(FullSlot(30));
          m->PricePerItem = 1250;
          return m;
        },
        {1, 2, 3}},
       {"relist",
        [] {
-         return AboutListing<ClientRelistMarketplaceItemPacket>(Listing(0xA1, MarketplaceItemSlotType::Sixth));
+         return AboutListing<ClientRelistMarketplaceItemPacket>(
+             Listing(0xA1, MarketplaceItemSlotType::Sixth));
        },
        {1, 2}},
       {"unlist",
        [] {
-         return AboutListing<ClientUnlistMarketplaceItemPacket>(Listing(0xA2, MarketplaceItemSlotType::Second));
+         return AboutListing<ClientUnlistMarketplaceItemPacket>(
+             Listing(0xA2, MarketplaceItemSlotType::Second));
        },
        {1, 2}},
       {"collect proceeds",
@@ -85,7 +87,7 @@ TEST(MarketplacePackets, FullyPopulatedMessagesRoundTrip) {
       {"unsocket",
        [] {
          auto m = AtNpc<ClientNpcUnsocketItemPacket>(TestGuid(0x95));
-         m->SetInventorySlot(FullSlot(31));
+         m->InventorySlot.Set(FullSlot(31));
          return m;
        },
        {1, 2}},
@@ -124,7 +126,7 @@ TEST(MarketplacePackets, PresenceRules) {
       {"a slot of count 0 goes out as 1",
        [] {
          auto m = std::make_shared<ClientListMarketplaceItemPacket>();
-         m->SetInventorySlot(SlotOf(44, 0));
+         m->InventorySlot.Set(SlotOf(44, 0));
          m->PricePerItem = 10;
          return m;
        },
@@ -132,7 +134,7 @@ TEST(MarketplacePackets, PresenceRules) {
       {"unsocket a slot of negative count",
        [] {
          auto m = std::make_shared<ClientNpcUnsocketItemPacket>();
-         m->SetInventorySlot(SlotOf(45, -5));
+         m->InventorySlot.Set(SlotOf(45, -5));
          return m;
        },
        "0A 00 12 04 08 2D 10 01"},
@@ -157,13 +159,13 @@ TEST(MarketplacePackets, PresenceRules) {
 TEST(MarketplacePackets, SlotCountIsRaisedInTheSendersObject) {
   const auto slot = SlotOf(50, 0);
   ClientListMarketplaceItemPacket list;
-  list.SetInventorySlot(slot);
+  list.InventorySlot.Set(slot);
   BodyOf(list);
   EXPECT_EQ(slot->ItemCount, 1);
 
   ClientCollectionItemAddPacket none;
   EXPECT_EQ(ToHex(BodyOf(none)), "");
-  EXPECT_EQ(none.GetInventorySlot(), nullptr);
+  EXPECT_EQ(none.InventorySlot.Get(), nullptr);
 }
 
 TEST(MarketplacePackets, ReadingCategoriesAndSlots) {
@@ -184,9 +186,9 @@ TEST(MarketplacePackets, ReadingCategoriesAndSlots) {
   // A slot that arrives with count 0 is read as sent; the raise happens when the member is taken.
   const auto added = ReadBody<ClientCollectionItemAddPacket>(Hex("0A 04 08 2E 10 00"));
   ASSERT_NE(added, nullptr);
-  ASSERT_NE(added->GetInventorySlot(), nullptr);
-  EXPECT_EQ(added->GetInventorySlot()->ItemId, 46);
-  EXPECT_EQ(added->GetInventorySlot()->ItemCount, 1);
+  ASSERT_NE(added->InventorySlot.Get(), nullptr);
+  EXPECT_EQ(added->InventorySlot.Get()->ItemId, 46);
+  EXPECT_EQ(added->InventorySlot.Get()->ItemCount, 1);
 
   const auto buy = ReadBody<ClientBuyMarketplaceItemPacket>(Hex("12 02 10 07"));
   ASSERT_NE(buy, nullptr);

@@ -11,7 +11,7 @@ template <typename T>
 std::shared_ptr<T> AtNpc(Guid npc, std::shared_ptr<InventorySlot> slot = nullptr) {
   auto message = std::make_shared<T>();
   message->NpcGuid = npc;
-  if constexpr (requires { message->SetInventorySlot(slot); }) message->SetInventorySlot(std::move(slot));
+  if constexpr (requires { message->InventorySlot.Set(slot); }) message->InventorySlot.Set(std::move(slot));
   return message;
 }
 

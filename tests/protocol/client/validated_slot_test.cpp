@@ -13,12 +13,12 @@ namespace {
 
 using SlotSetter = std::function<std::shared_ptr<ClientPacket>(std::shared_ptr<InventorySlot>)>;
 
-// Builds a message T with the slot stored through the setter S.
-template <typename T, void (T::*Set)(std::shared_ptr<InventorySlot>)>
+// Builds a message T with the slot stored in its member M.
+template <typename T, ValidatedSlotMember T::*M>
 SlotSetter Into() {
   return [](std::shared_ptr<InventorySlot> slot) {
     auto message = std::make_shared<T>();
-    ((*message).*Set)(std::move(slot));
+    ((*message).*M).Set(std::move(slot));
     return std::static_pointer_cast<ClientPacket>(message);
   };
 }
@@ -30,42 +30,38 @@ struct SlotMemberCase {
 };
 
 const SlotMemberCase kSlotMembers[] = {
-    {"destroy", Into<ClientDestroyBagItemPacket, &ClientDestroyBagItemPacket::SetInventorySlot>(), 1},
-    {"equip", Into<ClientEquipBagItemPacket, &ClientEquipBagItemPacket::SetInventorySlot>(), 1},
-    {"use", Into<ClientUseBagItemPacket, &ClientUseBagItemPacket::SetInventorySlot>(), 1},
+    {"destroy", Into<ClientDestroyBagItemPacket, &ClientDestroyBagItemPacket::InventorySlot>(), 1},
+    {"equip", Into<ClientEquipBagItemPacket, &ClientEquipBagItemPacket::InventorySlot>(), 1},
+    {"use", Into<ClientUseBagItemPacket, &ClientUseBagItemPacket::InventorySlot>(), 1},
     {"use change character",
-     Into<ClientUseChangeCharacterBagItemPacket, &ClientUseChangeCharacterBagItemPacket::SetInventorySlot>(),
-     1},
+     Into<ClientUseChangeCharacterBagItemPacket, &ClientUseChangeCharacterBagItemPacket::InventorySlot>(), 1},
     {"use name change",
-     Into<ClientUseNameChangeBagItemPacket, &ClientUseNameChangeBagItemPacket::SetInventorySlot>(), 1},
+     Into<ClientUseNameChangeBagItemPacket, &ClientUseNameChangeBagItemPacket::InventorySlot>(), 1},
     {"use faction change",
-     Into<ClientUseFactionChangeBagItemPacket, &ClientUseFactionChangeBagItemPacket::SetInventorySlot>(), 1},
-    {"unequip", Into<ClientUnEquipBagItemPacket, &ClientUnEquipBagItemPacket::SetInventorySlot>(), 1},
-    {"repair", Into<ClientRepairBagItemPacket, &ClientRepairBagItemPacket::SetInventorySlotToRepair>(), 2},
+     Into<ClientUseFactionChangeBagItemPacket, &ClientUseFactionChangeBagItemPacket::InventorySlot>(), 1},
+    {"unequip", Into<ClientUnEquipBagItemPacket, &ClientUnEquipBagItemPacket::InventorySlot>(), 1},
+    {"repair", Into<ClientRepairBagItemPacket, &ClientRepairBagItemPacket::InventorySlotToRepair>(), 2},
     {"dismantle",
-     Into<ClientDismantleBagItemPacket, &ClientDismantleBagItemPacket::SetInventorySlotToDismantle>(), 1},
-    {"socket gem", Into<ClientSocketItemPacket, &ClientSocketItemPacket::SetSocketItem>(), 1},
-    {"socketable item", Into<ClientSocketItemPacket, &ClientSocketItemPacket::SetSocketableItem>(), 2},
-    {"open", Into<ClientOpenBagItemPacket, &ClientOpenBagItemPacket::SetInventorySlot>(), 1},
-    {"collect chest item",
-     Into<ClientCollectChestItemPacket, &ClientCollectChestItemPacket::SetInventorySlot>(), 1},
-    {"buy", Into<ClientBuyNpcMerchantItemPacket, &ClientBuyNpcMerchantItemPacket::SetInventorySlot>(), 2},
-    {"sell", Into<ClientSellItemToNpcMerchantPacket, &ClientSellItemToNpcMerchantPacket::SetInventorySlot>(),
-     2},
-    {"withdraw", Into<ClientWithdrawNpcBankItemPacket, &ClientWithdrawNpcBankItemPacket::SetInventorySlot>(),
-     2},
-    {"deposit", Into<ClientDepositItemToNpcBankPacket, &ClientDepositItemToNpcBankPacket::SetInventorySlot>(),
+     Into<ClientDismantleBagItemPacket, &ClientDismantleBagItemPacket::InventorySlotToDismantle>(), 1},
+    {"socket gem", Into<ClientSocketItemPacket, &ClientSocketItemPacket::SocketItem>(), 1},
+    {"socketable item", Into<ClientSocketItemPacket, &ClientSocketItemPacket::SocketableItem>(), 2},
+    {"open", Into<ClientOpenBagItemPacket, &ClientOpenBagItemPacket::InventorySlot>(), 1},
+    {"collect chest item", Into<ClientCollectChestItemPacket, &ClientCollectChestItemPacket::InventorySlot>(),
+     1},
+    {"buy", Into<ClientBuyNpcMerchantItemPacket, &ClientBuyNpcMerchantItemPacket::InventorySlot>(), 2},
+    {"sell", Into<ClientSellItemToNpcMerchantPacket, &ClientSellItemToNpcMerchantPacket::InventorySlot>(), 2},
+    {"withdraw", Into<ClientWithdrawNpcBankItemPacket, &ClientWithdrawNpcBankItemPacket::InventorySlot>(), 2},
+    {"deposit", Into<ClientDepositItemToNpcBankPacket, &ClientDepositItemToNpcBankPacket::InventorySlot>(),
      2},
     {"speed up",
-     Into<ClientSpeedupHiredWorkEntityPacket, &ClientSpeedupHiredWorkEntityPacket::SetInventorySlot>(), 2},
-    {"recipe", Into<ClientRecipeWorkEntityPacket, &ClientRecipeWorkEntityPacket::SetRecipeItem>(), 2},
+     Into<ClientSpeedupHiredWorkEntityPacket, &ClientSpeedupHiredWorkEntityPacket::InventorySlot>(), 2},
+    {"recipe", Into<ClientRecipeWorkEntityPacket, &ClientRecipeWorkEntityPacket::RecipeItem>(), 2},
     {"enhance recipe",
-     Into<ClientEnhanceRecipeWorkEntityPacket, &ClientEnhanceRecipeWorkEntityPacket::SetRecipeItem>(), 2},
+     Into<ClientEnhanceRecipeWorkEntityPacket, &ClientEnhanceRecipeWorkEntityPacket::RecipeItem>(), 2},
     {"enhance target",
-     Into<ClientEnhanceRecipeWorkEntityPacket,
-          &ClientEnhanceRecipeWorkEntityPacket::SetTargetInventorySlot>(),
+     Into<ClientEnhanceRecipeWorkEntityPacket, &ClientEnhanceRecipeWorkEntityPacket::TargetInventorySlot>(),
      3},
-    {"combine", Into<ClientNpcCombineRecipePacket, &ClientNpcCombineRecipePacket::SetRecipeItem>(), 2},
+    {"combine", Into<ClientNpcCombineRecipePacket, &ClientNpcCombineRecipePacket::RecipeItem>(), 2},
 };
 
 // The slot field of a body, as written.
@@ -104,12 +100,12 @@ TEST(ValidatedSlot, ReadingMergesIntoTheHeldSlotAfterRaisingIt) {
   auto held = SlotOf(0, 0);
   held->Durability = 40;
   auto message = std::make_shared<ClientBuyNpcMerchantItemPacket>();
-  message->SetInventorySlot(held);
+  message->InventorySlot.Set(held);
 
   // Field 2 names item 7 only: the count comes from the held slot, raised before the merge.
   codec.Deserialize(RootWithBody(ClientPacketType::ClientBuyNpcMerchantItemPacket, Hex("12 02 08 07")),
                     message);
-  auto slot = message->GetInventorySlot();
+  auto slot = message->InventorySlot.Get();
   ASSERT_EQ(slot, held);
   EXPECT_EQ(slot->ItemId, 7);
   EXPECT_EQ(slot->ItemCount, 1);
@@ -120,15 +116,15 @@ TEST(ValidatedSlot, ReadingMergesIntoTheHeldSlotAfterRaisingIt) {
   auto fresh = std::dynamic_pointer_cast<ClientRepairBagItemPacket>(
       codec.Deserialize(RootWithBody(ClientPacketType::ClientRepairBagItemPacket, Hex("12 02 08 07"))));
   ASSERT_NE(fresh, nullptr);
-  ASSERT_NE(fresh->GetInventorySlotToRepair(), nullptr);
-  EXPECT_EQ(fresh->GetInventorySlotToRepair()->ItemId, 7);
-  EXPECT_EQ(fresh->GetInventorySlotToRepair()->ItemCount, 1);
+  ASSERT_NE(fresh->InventorySlotToRepair.Get(), nullptr);
+  EXPECT_EQ(fresh->InventorySlotToRepair.Get()->ItemId, 7);
+  EXPECT_EQ(fresh->InventorySlotToRepair.Get()->ItemCount, 1);
 }
 
 TEST(ValidatedSlot, NoSlotReadsAsNone) {
   ClientEnhanceRecipeWorkEntityPacket enhance;
-  EXPECT_EQ(enhance.GetRecipeItem(), nullptr);
-  EXPECT_EQ(enhance.GetTargetInventorySlot(), nullptr);
+  EXPECT_EQ(enhance.RecipeItem.Get(), nullptr);
+  EXPECT_EQ(enhance.TargetInventorySlot.Get(), nullptr);
 }
 
 }  // namespace

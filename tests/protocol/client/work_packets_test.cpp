@@ -43,22 +43,22 @@ TEST(WorkPackets, FullyPopulatedMessagesRoundTrip) {
        [] {
          auto m = std::make_shared<ClientSpeedupHiredWorkEntityPacket>();
          m->TaskSlotType = PlayerTaskSlotType::Second;
-         m->SetInventorySlot(FullSlot(60));
+         m->InventorySlot.Set(FullSlot(60));
          return m;
        },
        {1, 2}},
       {"recipe",
        [] {
          auto m = AtTarget<ClientRecipeWorkEntityPacket>(TestGuid(3));
-         m->SetRecipeItem(FullSlot(61));
+         m->RecipeItem.Set(FullSlot(61));
          return m;
        },
        {1, 2}},
       {"enhance",
        [] {
          auto m = AtTarget<ClientEnhanceRecipeWorkEntityPacket>(TestGuid(4));
-         m->SetRecipeItem(FullSlot(62));
-         m->SetTargetInventorySlot(FullSlot(63));
+         m->RecipeItem.Set(FullSlot(62));
+         m->TargetInventorySlot.Set(FullSlot(63));
          return m;
        },
        {1, 2, 3}},
@@ -66,7 +66,7 @@ TEST(WorkPackets, FullyPopulatedMessagesRoundTrip) {
        [] {
          auto m = std::make_shared<ClientNpcCombineRecipePacket>();
          m->NpcGuid = TestGuid(5);
-         m->SetRecipeItem(FullSlot(64));
+         m->RecipeItem.Set(FullSlot(64));
          return m;
        },
        {1, 2}},
@@ -97,7 +97,7 @@ TEST(WorkPackets, PresenceRules) {
       {"enhance without a recipe item",
        [] {
          auto m = std::make_shared<ClientEnhanceRecipeWorkEntityPacket>();
-         m->SetTargetInventorySlot(SlotOf(9, 1));
+         m->TargetInventorySlot.Set(SlotOf(9, 1));
          return m;
        },
        "0A 00 1A 04 08 09 10 01"},

@@ -47,13 +47,13 @@ TEST(PacketRecords, CharacterClassDoublesAsGender) {
 
 TEST(PacketRecords, SkinnedSlotRaisesTheHeldCountToOneWhenRead) {
   SkinnedSlot skinned;
-  EXPECT_EQ(skinned.GetInventorySlot(), nullptr);
+  EXPECT_EQ(skinned.InventorySlot.Get(), nullptr);
 
   for (int count : {-5, 0, 1, 7}) {
     auto slot = std::make_shared<InventorySlot>();
     slot->ItemCount = count;
-    skinned.SetInventorySlot(slot);
-    EXPECT_EQ(skinned.GetInventorySlot(), slot);
+    skinned.InventorySlot.Set(slot);
+    EXPECT_EQ(skinned.InventorySlot.Get(), slot);
     EXPECT_EQ(slot->ItemCount, std::max(count, 1));
   }
 }

@@ -16,14 +16,8 @@ class ClientCollectChestItemPacket
     : public ClientPacketOf<ClientCollectChestItemPacket, ClientPacketType::ClientCollectChestItemPacket> {
  public:
   // The stack to take.
-  std::shared_ptr<::varnhold::InventorySlot> GetInventorySlot() const {
-    return ValidatedSlot(_inventorySlot);
-  }
-  void SetInventorySlot(std::shared_ptr<::varnhold::InventorySlot> slot) { _inventorySlot = std::move(slot); }
+  ValidatedSlotMember InventorySlot;
   Guid ChestGuid;
-
- private:
-  std::shared_ptr<::varnhold::InventorySlot> _inventorySlot;
 };
 
 class ClientCollectAllChestItemsPacket

@@ -42,14 +42,8 @@ class ClientListMarketplaceItemPacket
  public:
   Guid NpcGuid;
   // A copy of the bag stack holding the quantity to list; slot id 0 when that exceeds the stack.
-  std::shared_ptr<::varnhold::InventorySlot> GetInventorySlot() const {
-    return ValidatedSlot(_inventorySlot);
-  }
-  void SetInventorySlot(std::shared_ptr<::varnhold::InventorySlot> slot) { _inventorySlot = std::move(slot); }
+  ValidatedSlotMember InventorySlot;
   std::int32_t PricePerItem = 0;
-
- private:
-  std::shared_ptr<::varnhold::InventorySlot> _inventorySlot;
 };
 
 class ClientRelistMarketplaceItemPacket
@@ -101,13 +95,7 @@ class ClientNpcUnsocketItemPacket
  public:
   Guid NpcGuid;
   // The item whose gems the artisan removes.
-  std::shared_ptr<::varnhold::InventorySlot> GetInventorySlot() const {
-    return ValidatedSlot(_inventorySlot);
-  }
-  void SetInventorySlot(std::shared_ptr<::varnhold::InventorySlot> slot) { _inventorySlot = std::move(slot); }
-
- private:
-  std::shared_ptr<::varnhold::InventorySlot> _inventorySlot;
+  ValidatedSlotMember InventorySlot;
 };
 
 class ClientCollectionGetItemsPacket
@@ -117,13 +105,7 @@ class ClientCollectionGetItemsPacket
 class ClientCollectionItemAddPacket
     : public ClientPacketOf<ClientCollectionItemAddPacket, ClientPacketType::ClientCollectionItemAddPacket> {
  public:
-  std::shared_ptr<::varnhold::InventorySlot> GetInventorySlot() const {
-    return ValidatedSlot(_inventorySlot);
-  }
-  void SetInventorySlot(std::shared_ptr<::varnhold::InventorySlot> slot) { _inventorySlot = std::move(slot); }
-
- private:
-  std::shared_ptr<::varnhold::InventorySlot> _inventorySlot;
+  ValidatedSlotMember InventorySlot;
 };
 
 class ClientCollectionItemActionPacket

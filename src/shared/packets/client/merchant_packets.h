@@ -24,13 +24,7 @@ class ClientBuyNpcMerchantItemPacket
  public:
   Guid NpcGuid;
   // A copy of the shop stack with the amount to buy as its count.
-  std::shared_ptr<::varnhold::InventorySlot> GetInventorySlot() const {
-    return ValidatedSlot(_inventorySlot);
-  }
-  void SetInventorySlot(std::shared_ptr<::varnhold::InventorySlot> slot) { _inventorySlot = std::move(slot); }
-
- private:
-  std::shared_ptr<::varnhold::InventorySlot> _inventorySlot;
+  ValidatedSlotMember InventorySlot;
 };
 
 class ClientSellItemToNpcMerchantPacket
@@ -39,13 +33,7 @@ class ClientSellItemToNpcMerchantPacket
  public:
   Guid NpcGuid;
   // A copy of the bag stack with the amount to sell as its count.
-  std::shared_ptr<::varnhold::InventorySlot> GetInventorySlot() const {
-    return ValidatedSlot(_inventorySlot);
-  }
-  void SetInventorySlot(std::shared_ptr<::varnhold::InventorySlot> slot) { _inventorySlot = std::move(slot); }
-
- private:
-  std::shared_ptr<::varnhold::InventorySlot> _inventorySlot;
+  ValidatedSlotMember InventorySlot;
 };
 
 class ClientOpenNpcBankPacket
@@ -60,13 +48,7 @@ class ClientWithdrawNpcBankItemPacket
  public:
   Guid NpcGuid;
   // A copy of the bank stack with the amount to withdraw as its count.
-  std::shared_ptr<::varnhold::InventorySlot> GetInventorySlot() const {
-    return ValidatedSlot(_inventorySlot);
-  }
-  void SetInventorySlot(std::shared_ptr<::varnhold::InventorySlot> slot) { _inventorySlot = std::move(slot); }
-
- private:
-  std::shared_ptr<::varnhold::InventorySlot> _inventorySlot;
+  ValidatedSlotMember InventorySlot;
 };
 
 class ClientDepositItemToNpcBankPacket
@@ -75,13 +57,7 @@ class ClientDepositItemToNpcBankPacket
  public:
   Guid NpcGuid;
   // A copy of the bag stack with the amount to deposit as its count.
-  std::shared_ptr<::varnhold::InventorySlot> GetInventorySlot() const {
-    return ValidatedSlot(_inventorySlot);
-  }
-  void SetInventorySlot(std::shared_ptr<::varnhold::InventorySlot> slot) { _inventorySlot = std::move(slot); }
-
- private:
-  std::shared_ptr<::varnhold::InventorySlot> _inventorySlot;
+  ValidatedSlotMember InventorySlot;
 };
 
 }  // namespace varnhold

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "shared/inventory_slot.h"
 
@@ -12,5 +13,15 @@ inline std::shared_ptr<InventorySlot> ValidatedSlot(const std::shared_ptr<Invent
   if (slot) slot->ValidatedInventorySlot();
   return slot;
 }
+
+// A slot member of an outgoing message: every read goes through ValidatedSlot. Null when no slot is held.
+class ValidatedSlotMember {
+ public:
+  std::shared_ptr<InventorySlot> Get() const { return ValidatedSlot(_slot); }
+  void Set(std::shared_ptr<InventorySlot> slot) { _slot = std::move(slot); }
+
+ private:
+  std::shared_ptr<InventorySlot> _slot;
+};
 
 }  // namespace varnhold

@@ -49,13 +49,7 @@ class ClientSpeedupHiredWorkEntityPacket
  public:
   PlayerTaskSlotType TaskSlotType = PlayerTaskSlotType::First;
   // The speed-up items to spend: only the item id and the count.
-  std::shared_ptr<::varnhold::InventorySlot> GetInventorySlot() const {
-    return ValidatedSlot(_inventorySlot);
-  }
-  void SetInventorySlot(std::shared_ptr<::varnhold::InventorySlot> slot) { _inventorySlot = std::move(slot); }
-
- private:
-  std::shared_ptr<::varnhold::InventorySlot> _inventorySlot;
+  ValidatedSlotMember InventorySlot;
 };
 
 class ClientRecipeWorkEntityPacket
@@ -63,11 +57,7 @@ class ClientRecipeWorkEntityPacket
  public:
   Guid TargetGuid;
   // The recipe item, with the amount to make as its count.
-  std::shared_ptr<::varnhold::InventorySlot> GetRecipeItem() const { return ValidatedSlot(_recipeItem); }
-  void SetRecipeItem(std::shared_ptr<::varnhold::InventorySlot> slot) { _recipeItem = std::move(slot); }
-
- private:
-  std::shared_ptr<::varnhold::InventorySlot> _recipeItem;
+  ValidatedSlotMember RecipeItem;
 };
 
 class ClientEnhanceRecipeWorkEntityPacket
@@ -76,19 +66,9 @@ class ClientEnhanceRecipeWorkEntityPacket
  public:
   Guid TargetGuid;
   // The enhancement recipe item, count 1.
-  std::shared_ptr<::varnhold::InventorySlot> GetRecipeItem() const { return ValidatedSlot(_recipeItem); }
-  void SetRecipeItem(std::shared_ptr<::varnhold::InventorySlot> slot) { _recipeItem = std::move(slot); }
+  ValidatedSlotMember RecipeItem;
   // The item to enhance.
-  std::shared_ptr<::varnhold::InventorySlot> GetTargetInventorySlot() const {
-    return ValidatedSlot(_targetInventorySlot);
-  }
-  void SetTargetInventorySlot(std::shared_ptr<::varnhold::InventorySlot> slot) {
-    _targetInventorySlot = std::move(slot);
-  }
-
- private:
-  std::shared_ptr<::varnhold::InventorySlot> _recipeItem;
-  std::shared_ptr<::varnhold::InventorySlot> _targetInventorySlot;
+  ValidatedSlotMember TargetInventorySlot;
 };
 
 class ClientNpcCombineRecipePacket
@@ -97,11 +77,7 @@ class ClientNpcCombineRecipePacket
   // The gem artisan.
   Guid NpcGuid;
   // The combination recipe item, with the amount as its count.
-  std::shared_ptr<::varnhold::InventorySlot> GetRecipeItem() const { return ValidatedSlot(_recipeItem); }
-  void SetRecipeItem(std::shared_ptr<::varnhold::InventorySlot> slot) { _recipeItem = std::move(slot); }
-
- private:
-  std::shared_ptr<::varnhold::InventorySlot> _recipeItem;
+  ValidatedSlotMember RecipeItem;
 };
 
 class ClientUseBenefitEntityPacket
