@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "protocol/client/client_packet_serializer.h"
+#include "protocol/message_test_util.h"
 #include "protocol/wire/wire_test_util.h"
 
 namespace varnhold {
 
-using Bytes = std::vector<std::uint8_t>;
 using MessageFactory = std::function<std::shared_ptr<ClientPacket>()>;
 
 // The root's two fields, read by libprotobuf rather than by our reader.
@@ -45,15 +45,6 @@ inline RootParts SplitRoot(const Bytes& bytes) {
   parts.Body.assign(body.length_delimited().begin(), body.length_delimited().end());
   parts.TypeField = type.varint();
   return parts;
-}
-
-// The field numbers of a body, in the order written.
-inline std::vector<int> FieldNumbersOf(const Bytes& body) {
-  google::protobuf::UnknownFieldSet set;
-  std::vector<int> numbers;
-  if (!set.ParseFromArray(body.data(), static_cast<int>(body.size()))) return {-1};
-  for (int i = 0; i < set.field_count(); ++i) numbers.push_back(set.field(i).number());
-  return numbers;
 }
 
 // The body that a message writes under the root, after checking that the root holds exactly the body at
@@ -104,40 +95,7 @@ inline void ExpectBody(const BodyCase& c) {
 
 // The body wrapped in its root, as the server would receive it (field 1 left 0).
 inline Bytes RootWithBody(ClientPacketType id, const Bytes& body) {
-  Bytes out;
-  auto varint = [&out](std::uint64_t v) {
-    while (v >= 0x80) {
-      out.push_back(static_cast<std::uint8_t>(v | 0x80));
-      v >>= 7;
-    }
-    out.push_back(static_cast<std::uint8_t>(v));
-  };
-  varint((static_cast<std::uint64_t>(id) << 3) | 2);
-  varint(body.size());
-  out.insert(out.end(), body.begin(), body.end());
-  out.push_back(0x08);
-  out.push_back(0x00);
-  return out;
-}
-
-inline Guid TestGuid(std::uint8_t first) {
-  Guid::Bytes b{};
-  for (int i = 0; i < 16; ++i) b[i] = static_cast<std::uint8_t>(first + i);
-  return Guid(b);
-}
-
-// A stack with every wire member set.
-inline std::shared_ptr<InventorySlot> FullSlot(std::int32_t itemId) {
-  auto slot = std::make_shared<InventorySlot>();
-  slot->ItemId = itemId;
-  slot->ItemCount = 3;
-  slot->Durability = 70;
-  slot->SlotId = -2;
-  slot->FailedEnhanceCount = 1;
-  slot->Skin = SkinSlot{itemId + 1};
-  slot->Sockets = std::vector<SocketSlot>{{0}, {itemId + 2}};
-  slot->Augment = SkinSlot{itemId + 3};
-  return slot;
+  return BodyInRoot(static_cast<std::uint32_t>(id), body, 0);
 }
 
 inline std::shared_ptr<InventorySlot> SlotOf(std::int32_t itemId, std::int32_t count) {
@@ -145,22 +103,6 @@ inline std::shared_ptr<InventorySlot> SlotOf(std::int32_t itemId, std::int32_t c
   slot->ItemId = itemId;
   slot->ItemCount = count;
   return slot;
-}
-
-inline std::shared_ptr<CharacterData> FullCharacter() {
-  auto data = std::make_shared<CharacterData>();
-  data->Name = "Ysolde";
-  data->ClassType = 1;
-  data->HairIndex = 2;
-  data->ClothesTopIndex = 3;
-  data->ClothesBottomIndex = 4;
-  data->SkinType = 5;
-  data->BodyType = 2;
-  data->FactionId = 7;
-  data->AvatarId = 200;
-  data->UserLevel = UserLevel::Tester;
-  data->PlayerGuid = TestGuid(0x40);
-  return data;
 }
 
 }  // namespace varnhold

@@ -13,6 +13,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "protocol/message_test_util.h"
 #include "protocol/server/server_packet_serializer.h"
 #include "protocol/wire/wire_test_util.h"
 #include "shared/character_action.h"
@@ -35,14 +36,7 @@ namespace varnhold {
 // Internal linkage: the client-message tests link into the same program with helpers of the same names.
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 using ServerMessageFactory = std::function<std::shared_ptr<ServerPacket>()>;
-
-inline Guid TestGuid(std::uint8_t first) {
-  Guid::Bytes b{};
-  for (int i = 0; i < 16; ++i) b[i] = static_cast<std::uint8_t>(first + i);
-  return Guid(b);
-}
 
 // The addressed entity that the round trips stamp on every message.
 const Guid kAddressedEntity = TestGuid(0xA0);
@@ -80,15 +74,6 @@ inline ServerRootParts SplitServerRoot(const Bytes& bytes) {
   parts.Body.assign(body.length_delimited().begin(), body.length_delimited().end());
   parts.TypeField = type.varint();
   return parts;
-}
-
-// The field numbers of a body, in the order written.
-inline std::vector<int> FieldNumbersOf(const Bytes& body) {
-  google::protobuf::UnknownFieldSet set;
-  std::vector<int> numbers;
-  if (!set.ParseFromArray(body.data(), static_cast<int>(body.size()))) return {-1};
-  for (int i = 0; i < set.field_count(); ++i) numbers.push_back(set.field(i).number());
-  return numbers;
 }
 
 // The body that a message writes under the root, after checking that the root holds exactly the body at
@@ -150,20 +135,7 @@ inline void ExpectServerBody(const ServerBodyCase& c) {
 
 // The body wrapped in a root as the server sends it: the body at its type id, then field 1 with that id.
 inline Bytes ServerRootWithBody(ServerPacketType id, const Bytes& body) {
-  Bytes out;
-  auto varint = [&out](std::uint64_t v) {
-    while (v >= 0x80) {
-      out.push_back(static_cast<std::uint8_t>(v | 0x80));
-      v >>= 7;
-    }
-    out.push_back(static_cast<std::uint8_t>(v));
-  };
-  varint((static_cast<std::uint64_t>(id) << 3) | 2);
-  varint(body.size());
-  out.insert(out.end(), body.begin(), body.end());
-  out.push_back(0x08);
-  varint(static_cast<std::uint32_t>(id));
-  return out;
+  return BodyInRoot(static_cast<std::uint32_t>(id), body, static_cast<std::uint32_t>(id));
 }
 
 // Reads a body through the root as the receive path does; fails the test when the class is not T.
@@ -177,20 +149,6 @@ std::shared_ptr<T> ReadBodyAs(const Bytes& body) {
 
 // ---- fully populated records ----
 
-// A stack with every wire member set.
-inline std::shared_ptr<InventorySlot> FullSlot(std::int32_t itemId) {
-  auto slot = std::make_shared<InventorySlot>();
-  slot->ItemId = itemId;
-  slot->ItemCount = 3;
-  slot->Durability = 70;
-  slot->SlotId = -2;
-  slot->FailedEnhanceCount = 1;
-  slot->Skin = SkinSlot{itemId + 1};
-  slot->Sockets = std::vector<SocketSlot>{{0}, {itemId + 2}};
-  slot->Augment = SkinSlot{itemId + 3};
-  return slot;
-}
-
 inline std::vector<std::shared_ptr<InventorySlot>> FullSlots(std::int32_t firstItemId) {
   return {FullSlot(firstItemId), FullSlot(firstItemId + 10)};
 }
@@ -201,22 +159,6 @@ inline std::shared_ptr<EquipmentInventorySlot> FullEquipment(std::int32_t itemId
   slot->SlotId = 4;
   slot->Secondary = true;
   return slot;
-}
-
-inline std::shared_ptr<CharacterData> FullCharacter() {
-  auto data = std::make_shared<CharacterData>();
-  data->Name = "Ysolde";
-  data->ClassType = 1;
-  data->HairIndex = 2;
-  data->ClothesTopIndex = 3;
-  data->ClothesBottomIndex = 4;
-  data->SkinType = 5;
-  data->BodyType = 2;
-  data->FactionId = 7;
-  data->AvatarId = 200;
-  data->UserLevel = UserLevel::Tester;
-  data->PlayerGuid = TestGuid(0x40);
-  return data;
 }
 
 inline std::shared_ptr<CharacterAction> FullAction() {
