@@ -12,20 +12,6 @@
 namespace varnhold {
 namespace {
 
-template <typename T>
-std::shared_ptr<T> WithSlot(std::shared_ptr<InventorySlot> slot) {
-  auto message = std::make_shared<T>();
-  message->InventorySlot = std::move(slot);
-  return message;
-}
-
-template <typename T>
-std::shared_ptr<T> WithSlots(std::vector<std::shared_ptr<InventorySlot>> slots) {
-  auto message = std::make_shared<T>();
-  message->InventorySlots = std::move(slots);
-  return message;
-}
-
 TEST(ServerBagPackets, FullyPopulatedMessagesRoundTrip) {
   const ServerRoundTripCase cases[] = {
       {"add", [] { return WithSlot<ServerAddBagItemPacket>(FullSlot(10)); }, {1}},

@@ -147,6 +147,21 @@ std::shared_ptr<T> ReadBodyAs(const Bytes& body) {
   return typed;
 }
 
+// A message T holding the one stack, or the stacks, that it carries.
+template <typename T>
+std::shared_ptr<T> WithSlot(std::shared_ptr<InventorySlot> slot) {
+  auto message = std::make_shared<T>();
+  message->InventorySlot = std::move(slot);
+  return message;
+}
+
+template <typename T>
+std::shared_ptr<T> WithSlots(std::vector<std::shared_ptr<InventorySlot>> slots) {
+  auto message = std::make_shared<T>();
+  message->InventorySlots = std::move(slots);
+  return message;
+}
+
 // ---- fully populated records ----
 
 inline std::vector<std::shared_ptr<InventorySlot>> FullSlots(std::int32_t firstItemId) {
