@@ -18,6 +18,7 @@
 #include "protocol/wire/wire_table.h"
 #include "shared/date_time.h"
 #include "shared/guid.h"
+#include "shared/packets/packet_list.h"
 
 namespace varnhold {
 
@@ -41,6 +42,12 @@ std::vector<int> UnconditionalTags() {
         WireTable<T>::Fields);
   }
   return tags;
+}
+
+// Runs check.template operator()<T>() for every class of a message list, in order.
+template <typename... T, typename F>
+void ForEachClass(PacketClassList<T...>, F&& check) {
+  (check.template operator()<T>(), ...);
 }
 
 class WireFiller {

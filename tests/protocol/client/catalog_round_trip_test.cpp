@@ -17,11 +17,6 @@
 namespace varnhold {
 namespace {
 
-template <typename... T, typename F>
-void ForEachClass(PacketClassList<T...>, F&& check) {
-  (check.template operator()<T>(), ...);
-}
-
 void ExpectReadsBackAsWritten(const std::shared_ptr<ClientPacket>& message) {
   ClientPacketSerializer codec;
   const Bytes bytes = codec.Serialize(message);

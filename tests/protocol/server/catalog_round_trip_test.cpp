@@ -23,11 +23,6 @@
 namespace varnhold {
 namespace {
 
-template <typename... T, typename F>
-void ForEachClass(PacketClassList<T...>, F&& check) {
-  (check.template operator()<T>(), ...);
-}
-
 void ExpectReadsBackAsWritten(const ServerPacket& message) {
   ServerPacketSerializer codec;
   const Bytes bytes = codec.Serialize(message);
