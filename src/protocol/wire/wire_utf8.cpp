@@ -6,34 +6,48 @@ namespace varnhold {
 
 namespace {
 
+// What a lead byte allows: the sequence length and the range of the second byte (later bytes are always
+// 80..BF). Length 0 for a byte that cannot start a sequence.
+struct LeadByte {
+  std::size_t Length = 0;
+  unsigned char Low = 0x80;
+  unsigned char High = 0xBF;
+};
+
+LeadByte Classify(unsigned char b0) {
+  LeadByte lead;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    lead.Length = 2;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    lead.Length = 3;
+    if (b0 == 0xE0) lead.Low = 0xA0;
+    if (b0 == 0xED) lead.High = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    lead.Length = 4;
+    if (b0 == 0xF0) lead.Low = 0x90;
+    if (b0 == 0xF4) lead.High = 0x8F;
+  }
+  return lead;
+}
+
+// How many bytes from s[i] on continue the sequence that lead starts, up to its length.
+std::size_t ContinuedBytes(std::string_view s, std::size_t i, const LeadByte& lead) {
+  std::size_t k = 1;
+  for (; k < lead.Length && i + k < s.size(); ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if (k == 1 ? (b < lead.Low || b > lead.High) : (b < 0x80 || b > 0xBF)) break;
+  }
+  return k;
+}
+
 // Length of the valid UTF-8 sequence starting at s[i], or 0 when it is invalid there (including the
 // encoded surrogates D800..DFFF, which stand for unpaired UTF-16 halves).
 std::size_t ValidSequenceLength(std::string_view s, std::size_t i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   if (b0 < 0x80) return 1;
-  std::size_t n;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    n = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    n = 3;
-    if (b0 == 0xE0) lo = 0xA0;
-    if (b0 == 0xED) hi = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    n = 4;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) return 0;
-  const auto b1 = static_cast<unsigned char>(s[i + 1]);
-  if (b1 < lo || b1 > hi) return 0;
-  for (std::size_t k = 2; k < n; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if (b < 0x80 || b > 0xBF) return 0;
-  }
-  return n;
+  const LeadByte lead = Classify(b0);
+  if (lead.Length == 0) return 0;
+  return ContinuedBytes(s, i, lead) == lead.Length ? lead.Length : 0;
 }
 
 // Bytes of the maximal invalid subpart at s[i] (Unicode's recommended unit for one replacement).
@@ -44,27 +58,9 @@ std::size_t InvalidSubpartLength(std::string_view s, std::size_t i) {
       static_cast<unsigned char>(s[i + 1]) <= 0xBF && (static_cast<unsigned char>(s[i + 2]) & 0xC0) == 0x80) {
     return 3;
   }
-  std::size_t n;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    n = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    n = 3;
-    if (b0 == 0xE0) lo = 0xA0;
-    if (b0 == 0xED) hi = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    n = 4;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;
-  } else {
-    return 1;
-  }
-  std::size_t k = 1;
-  for (; k < n && i + k < s.size(); ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if (k == 1 ? (b < lo || b > hi) : (b < 0x80 || b > 0xBF)) break;
-  }
-  return k;
+  const LeadByte lead = Classify(b0);
+  if (lead.Length == 0) return 1;
+  return ContinuedBytes(s, i, lead);
 }
 
 }  // namespace
