@@ -33,6 +33,42 @@ inline std::vector<int> FieldNumbersOf(const Bytes& body) {
   return numbers;
 }
 
+// The parts of a written root, read by libprotobuf rather than by our reader: the body sub-message first,
+// then field 1 (the type) and, on a server root for an addressed message, field 2 (the entity id).
+struct RootParts {
+  bool Valid = false;
+  std::uint32_t BodyNumber = 0;
+  Bytes Body;
+  std::uint64_t TypeField = 0;
+  bool HasEntity = false;
+};
+
+inline RootParts SplitRoot(const Bytes& bytes) {
+  using google::protobuf::UnknownField;
+  RootParts parts;
+  google::protobuf::UnknownFieldSet set;
+  if (!set.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())) || set.field_count() < 2 ||
+      set.field_count() > 3) {
+    return parts;
+  }
+  const auto& body = set.field(0);
+  const auto& type = set.field(1);
+  if (body.type() != UnknownField::TYPE_LENGTH_DELIMITED || type.number() != 1 ||
+      type.type() != UnknownField::TYPE_VARINT) {
+    return parts;
+  }
+  if (set.field_count() == 3) {
+    if (set.field(2).number() != 2 || set.field(2).type() != UnknownField::TYPE_LENGTH_DELIMITED)
+      return parts;
+    parts.HasEntity = true;
+  }
+  parts.Valid = true;
+  parts.BodyNumber = static_cast<std::uint32_t>(body.number());
+  parts.Body.assign(body.length_delimited().begin(), body.length_delimited().end());
+  parts.TypeField = type.varint();
+  return parts;
+}
+
 // The body at field number id, then the root's field 1 with the given type value.
 inline Bytes BodyInRoot(std::uint32_t id, const Bytes& body, std::uint32_t typeField) {
   Bytes out;

@@ -97,6 +97,30 @@ std::optional<SkillTerms> OffenceTerms(const SkillLevels& levels, float base, We
   return terms;
 }
 
+// What accuracy and attack both start from: the base, the skill terms and the percent factor; no value
+// (0 for the stat) without a definition or when the stat does not exist for the weapon in hand.
+struct OffenceInput {
+  float Base = 0.0f;
+  SkillTerms Terms;
+  float Percent = 1.0f;
+};
+
+std::optional<OffenceInput> OffenceInputs(StatType statType, const SkillLevels* skillsLevels,
+                                          const ExtraStats* extraStats, WeaponTypes weaponType,
+                                          std::optional<SkillType> weaponSkillType, std::int32_t combatLevel,
+                                          const CalculatorTypeDefinitionData* data) {
+  if (!RequireData(data, statType)) return std::nullopt;
+  const SkillLevels none;
+  OffenceInput in;
+  in.Base = Base(extraStats, statType);
+  const auto terms = OffenceTerms(skillsLevels ? *skillsLevels : none, in.Base, weaponType, weaponSkillType,
+                                  combatLevel, *data);
+  if (!terms) return std::nullopt;
+  in.Terms = *terms;
+  in.Percent = PercentFactor(extraStats, data->PercentTypeModifier);
+  return in;
+}
+
 SkillTerms DefensiveTerms(const SkillLevels& levels, float base, std::optional<SkillType> weaponSkillType,
                           std::int32_t combatLevel, const CalculatorTypeDefinitionData& data) {
   const float m = data.CombinedSkillAndEquipmentModifier;
@@ -151,14 +175,11 @@ std::int32_t AccuracyStatCalculator::Calculate(StatType statType, const SkillLev
                                                std::optional<SkillType> weaponSkillType,
                                                float combatStyleMultiplier, std::int32_t combatLevel,
                                                const CalculatorTypeDefinitionData* data) const {
-  if (!RequireData(data, statType)) return 0;
-  const SkillLevels none;
-  const float base = Base(extraStats, statType);
-  const auto terms = OffenceTerms(skillsLevels ? *skillsLevels : none, base, weaponType, weaponSkillType,
-                                  combatLevel, *data);
-  if (!terms) return 0;
-  const float pct = PercentFactor(extraStats, data->PercentTypeModifier);
-  return StatCalculatorHelpers::RoundUp(Max(base, terms->Total + terms->Sum * pct) * combatStyleMultiplier);
+  const auto in =
+      OffenceInputs(statType, skillsLevels, extraStats, weaponType, weaponSkillType, combatLevel, data);
+  if (!in) return 0;
+  return StatCalculatorHelpers::RoundUp(Max(in->Base, in->Terms.Total + in->Terms.Sum * in->Percent) *
+                                        combatStyleMultiplier);
 }
 
 std::int32_t AttackStatCalculator::Calculate(StatType statType, const SkillLevels* skillsLevels,
@@ -166,15 +187,12 @@ std::int32_t AttackStatCalculator::Calculate(StatType statType, const SkillLevel
                                              std::optional<SkillType> weaponSkillType,
                                              float combatStyleMultiplier, std::int32_t combatLevel,
                                              const CalculatorTypeDefinitionData* data) const {
-  if (!RequireData(data, statType)) return 0;
-  const SkillLevels none;
-  const float base = Base(extraStats, statType);
-  const auto terms = OffenceTerms(skillsLevels ? *skillsLevels : none, base, weaponType, weaponSkillType,
-                                  combatLevel, *data);
-  if (!terms) return 0;
-  const float pct = PercentFactor(extraStats, data->PercentTypeModifier);
+  const auto in =
+      OffenceInputs(statType, skillsLevels, extraStats, weaponType, weaponSkillType, combatLevel, data);
+  if (!in) return 0;
   // The percent bonus applies twice to the skill part, as on the server.
-  return StatCalculatorHelpers::RoundUp((pct * (terms->Total + terms->Sum * pct)) * combatStyleMultiplier);
+  return StatCalculatorHelpers::RoundUp((in->Percent * (in->Terms.Total + in->Terms.Sum * in->Percent)) *
+                                        combatStyleMultiplier);
 }
 
 std::int32_t DefenceStatCalculator::Calculate(StatType statType, const SkillLevels* skillsLevels,

@@ -21,38 +21,12 @@ namespace varnhold {
 
 using MessageFactory = std::function<std::shared_ptr<ClientPacket>()>;
 
-// The root's two fields, read by libprotobuf rather than by our reader.
-struct RootParts {
-  bool Valid = false;
-  std::uint32_t BodyNumber = 0;
-  Bytes Body;
-  std::uint64_t TypeField = 0;
-};
-
-inline RootParts SplitRoot(const Bytes& bytes) {
-  RootParts parts;
-  google::protobuf::UnknownFieldSet set;
-  if (!set.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())) || set.field_count() != 2)
-    return parts;
-  const auto& body = set.field(0);
-  const auto& type = set.field(1);
-  if (body.type() != google::protobuf::UnknownField::TYPE_LENGTH_DELIMITED || type.number() != 1 ||
-      type.type() != google::protobuf::UnknownField::TYPE_VARINT) {
-    return parts;
-  }
-  parts.Valid = true;
-  parts.BodyNumber = static_cast<std::uint32_t>(body.number());
-  parts.Body.assign(body.length_delimited().begin(), body.length_delimited().end());
-  parts.TypeField = type.varint();
-  return parts;
-}
-
 // The body that a message writes under the root, after checking that the root holds exactly the body at
-// the class's type id followed by field 1.
+// the class's type id followed by field 1 (a client root has no field 2).
 inline Bytes BodyOf(const ClientPacket& message) {
   const Bytes bytes = ClientPacketSerializer().Serialize(message);
   const RootParts parts = SplitRoot(bytes);
-  EXPECT_TRUE(parts.Valid) << ToHex(bytes);
+  EXPECT_TRUE(parts.Valid && !parts.HasEntity) << ToHex(bytes);
   EXPECT_EQ(parts.BodyNumber, static_cast<std::uint32_t>(message.ClassPacketType()));
   EXPECT_EQ(parts.TypeField,
             static_cast<std::uint64_t>(static_cast<std::uint32_t>(message.ClientPacketType)));

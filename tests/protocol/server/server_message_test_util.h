@@ -41,46 +41,11 @@ using ServerMessageFactory = std::function<std::shared_ptr<ServerPacket>()>;
 // The addressed entity that the round trips stamp on every message.
 const Guid kAddressedEntity = TestGuid(0xA0);
 
-// The parts of a root, read by libprotobuf rather than by our reader.
-struct ServerRootParts {
-  bool Valid = false;
-  std::uint32_t BodyNumber = 0;
-  Bytes Body;
-  std::uint64_t TypeField = 0;
-  bool HasEntity = false;
-};
-
-inline ServerRootParts SplitServerRoot(const Bytes& bytes) {
-  using google::protobuf::UnknownField;
-  ServerRootParts parts;
-  google::protobuf::UnknownFieldSet set;
-  if (!set.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())) || set.field_count() < 2)
-    return parts;
-  const auto& body = set.field(0);
-  const auto& type = set.field(1);
-  if (body.type() != UnknownField::TYPE_LENGTH_DELIMITED || type.number() != 1 ||
-      type.type() != UnknownField::TYPE_VARINT) {
-    return parts;
-  }
-  if (set.field_count() == 3) {
-    if (set.field(2).number() != 2 || set.field(2).type() != UnknownField::TYPE_LENGTH_DELIMITED)
-      return parts;
-    parts.HasEntity = true;
-  } else if (set.field_count() > 3) {
-    return parts;
-  }
-  parts.Valid = true;
-  parts.BodyNumber = static_cast<std::uint32_t>(body.number());
-  parts.Body.assign(body.length_delimited().begin(), body.length_delimited().end());
-  parts.TypeField = type.varint();
-  return parts;
-}
-
 // The body that a message writes under the root, after checking that the root holds exactly the body at
 // the class's type id, then field 1 and, for an addressed message, field 2.
 inline Bytes BodyOf(const ServerPacket& message) {
   const Bytes bytes = ServerPacketSerializer().Serialize(message);
-  const ServerRootParts parts = SplitServerRoot(bytes);
+  const RootParts parts = SplitRoot(bytes);
   EXPECT_TRUE(parts.Valid) << ToHex(bytes);
   EXPECT_EQ(parts.BodyNumber, static_cast<std::uint32_t>(message.ClassPacketType()));
   EXPECT_EQ(parts.TypeField,
