@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/logger.h"
+#include "shared/logger.h"
 #include "core/main_thread_dispatcher.h"
 
 namespace varnhold {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/logger.h"
+#include "shared/logger.h"
 #include "core/main_thread_dispatcher.h"
 
 namespace varnhold {

@@ -1,6 +1,6 @@
 #include "core/main_thread_dispatcher.h"
 
-#include "core/logger.h"
+#include "shared/logger.h"
 
 namespace varnhold {
 

@@ -1,6 +1,6 @@
 #include "core/main_thread_timer.h"
 
-#include "core/logger.h"
+#include "shared/logger.h"
 #include "core/main_thread_dispatcher.h"
 
 namespace varnhold {

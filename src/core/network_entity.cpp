@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "core/entity_event_system.h"
-#include "core/logger.h"
+#include "shared/logger.h"
 #include "core/packet_observer.h"
 
 namespace varnhold {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/logger.h"
+#include "shared/logger.h"
 
 namespace varnhold {
 

@@ -2,7 +2,7 @@
 
 #include <typeindex>
 
-#include "core/logger.h"
+#include "shared/logger.h"
 #include "engine/engine.h"
 #include "engine/routine.h"
 #include "engine/scene_object.h"

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/logger.h"
+#include "shared/logger.h"
 #include "core/main_thread_dispatcher.h"
 #include "engine/routine.h"
 #include "engine/task.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "core/logger.h"
+#include "shared/logger.h"
 
 namespace varnhold {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/logger.h"
+#include "shared/logger.h"
 
 namespace varnhold {
 

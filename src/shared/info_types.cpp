@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/logger.h"
+#include "shared/logger.h"
 #include "shared/dotnet_format.h"
 
 namespace varnhold {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/logger.h"
+#include "shared/logger.h"
 #include "shared/tile_type.h"
 
 namespace varnhold {

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "core/logger.h"
+#include "shared/logger.h"
 #include "shared/hash_utils.h"
 
 namespace varnhold {

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "core/logger.h"
+#include "shared/logger.h"
 
 namespace varnhold {
 

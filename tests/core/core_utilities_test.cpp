@@ -7,7 +7,7 @@
 
 #include "core/color_util.h"
 #include "core/layer_mask_extensions.h"
-#include "core/logger.h"
+#include "shared/logger.h"
 #include "core/math_ext.h"
 #include "core/object_references.h"
 #include "core/object_utils.h"

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/logger.h"
+#include "shared/logger.h"
 #include "engine/log.h"
 #include "test_items.h"
 

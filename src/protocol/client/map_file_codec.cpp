@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/logger.h"
+#include "shared/logger.h"
 #include "protocol/wire/wire_error.h"
 #include "protocol/wire/wire_serializer.h"
 

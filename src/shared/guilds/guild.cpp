@@ -1,6 +1,6 @@
 #include "shared/guilds/guild.h"
 
-#include "core/logger.h"
+#include "shared/logger.h"
 #include "shared/guilds/guild_constants.h"
 #include "shared/guilds/guild_experiance.h"
 #include "shared/text_utils.h"

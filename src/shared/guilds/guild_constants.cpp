@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/logger.h"
+#include "shared/logger.h"
 #include "shared/guilds/guild_experiance.h"
 #include "shared/item_constants.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/logger.h"
+#include "shared/logger.h"
 
 namespace varnhold {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/logger.h"
+#include "shared/logger.h"
 #include "shared/player_constants.h"
 
 namespace varnhold {

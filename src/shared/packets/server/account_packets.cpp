@@ -1,6 +1,6 @@
 #include "shared/packets/server/account_packets.h"
 
-#include "core/logger.h"
+#include "shared/logger.h"
 
 namespace varnhold {
 

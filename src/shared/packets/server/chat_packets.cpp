@@ -3,7 +3,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "core/logger.h"
+#include "shared/logger.h"
 
 namespace varnhold {
 

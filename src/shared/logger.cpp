@@ -1,4 +1,4 @@
-#include "core/logger.h"
+#include "shared/logger.h"
 
 #include <stdexcept>
 
