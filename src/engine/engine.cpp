@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/http_client.h"
+
 namespace engine {
 
 namespace {
@@ -38,6 +40,7 @@ Engine::~Engine() {
   }
   RunDestroys();
   _routines->StopEverything();
+  _http.reset();
   _timers->Shutdown();
   _pool->Shutdown();
   _scenes.clear();
@@ -47,6 +50,11 @@ Engine::~Engine() {
   Engine* self = this;
   g_current.compare_exchange_strong(self, _previous, std::memory_order_acq_rel);
   SetCurrentLog(_previous ? _previousLog : nullptr);
+}
+
+HttpClient& Engine::http() {
+  if (!_http) _http = std::make_unique<HttpClient>(*this);
+  return *_http;
 }
 
 Engine& Engine::Current() {

@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class HttpClient;
+
 struct EngineOptions {
   float frameSeconds = 1.f / 60;  // real time per frame on the manual clock
   bool realClock = false;         // the app: frames take the time they really take
@@ -55,6 +57,8 @@ class Engine {
   TimerService& timers() { return *_timers; }
   std::shared_ptr<TimerService> timerService() const { return _timers; }
   RoutineScheduler& routines() { return *_routines; }
+  // The HTTP(S) client, made on first use; its completions arrive in the async-completion step.
+  HttpClient& http();
   const std::filesystem::path& persistentDataPath() const { return _options.persistentDataPath; }
 
   // Scenes: one exists from the start and is active.
@@ -123,6 +127,7 @@ class Engine {
   std::unique_ptr<ThreadPool> _pool;
   std::shared_ptr<TimerService> _timers;
   std::unique_ptr<RoutineScheduler> _routines;
+  std::unique_ptr<HttpClient> _http;
   std::vector<std::unique_ptr<Scene>> _scenes;
   Scene* _activeScene = nullptr;
   std::vector<Ref<Component>> _components;
