@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     options.RsaPrivateKeyPem = SandboxCrypto::ReadFile(rsaKeyFile);
     varnhold::AccountService service(options);
     service.Start();
-    std::cout << "account-body public key: " << (rsaKeyFile == (keys / "rsa_private.pem").string() ? (keys / "rsa_public.pem").string() : std::string("(derive from ") + rsaKeyFile + ")") << std::endl;
+    std::cout << "account-body public key:\n" << SandboxCrypto::FromPrivateKey(options.RsaPrivateKeyPem).PublicKeyPem;
     if (service.HttpPort() >= 0) std::cout << "account service: " << service.HttpBaseUrl() << std::endl;
     if (service.HttpsPort() >= 0) {
       std::cout << "account service: " << service.HttpsBaseUrl() << " (certificate " << certFile << ")"

@@ -108,6 +108,13 @@ void AccountService::Route(httplib::Server& server, bool https) {
         }
       }
       if (fault) record.Fault = fault->first;
+      // Logged on arrival, so a request still being answered (a delay) is already in the log.
+      std::size_t index;
+      {
+        std::lock_guard lock(_mutex);
+        index = _requests.size();
+        _requests.push_back(record);
+      }
       if (fault && fault->first == SandboxFault::Delay) std::this_thread::sleep_for(fault->second);
       if (!fault || fault->first == SandboxFault::Delay) {
         try {
@@ -135,7 +142,7 @@ void AccountService::Route(httplib::Server& server, bool https) {
       }
       record.Status = res.status;
       std::lock_guard lock(_mutex);
-      _requests.push_back(std::move(record));
+      if (index < _requests.size()) _requests[index] = std::move(record);
     };
   };
 
@@ -274,6 +281,7 @@ void AccountService::Route(httplib::Server& server, bool https) {
 void AccountService::Start() {
   if (_options.HttpPort >= 0) {
     _http = std::make_unique<httplib::Server>();
+    _http->set_keep_alive_timeout(1);
     Route(*_http, false);
     _httpPort = _options.HttpPort == 0 ? _http->bind_to_any_port(_options.BindAddress)
                                        : (_http->bind_to_port(_options.BindAddress, _options.HttpPort)
@@ -286,6 +294,7 @@ void AccountService::Start() {
     _https = std::make_unique<httplib::SSLServer>(_options.TlsCertificateFile.c_str(),
                                                   _options.TlsPrivateKeyFile.c_str());
     if (!_https->is_valid()) throw std::runtime_error("Cannot load the TLS certificate or key");
+    _https->set_keep_alive_timeout(1);
     Route(*_https, true);
     _httpsPort = _options.HttpsPort == 0 ? _https->bind_to_any_port(_options.BindAddress)
                                          : (_https->bind_to_port(_options.BindAddress, _options.HttpsPort)

@@ -78,6 +78,11 @@ PemKeyPair SandboxCrypto::GenerateRsaKeyPair(int bits) {
   return ToPem(key.get());
 }
 
+PemKeyPair SandboxCrypto::FromPrivateKey(const std::string& privateKeyPem) {
+  KeyPtr key = ReadPrivateKey(privateKeyPem);
+  return ToPem(key.get());
+}
+
 PemKeyPair SandboxCrypto::GenerateTlsKey() {
   KeyPtr key(EVP_EC_gen("P-256"), &EVP_PKEY_free);
   if (!key) throw SandboxCryptoError(OpenSslError("Cannot make a TLS key"));

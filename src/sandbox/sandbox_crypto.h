@@ -35,6 +35,8 @@ struct CertificateSpec {
 // Keys and certificates of the local servers, made with OpenSSL.
 struct SandboxCrypto {
   static PemKeyPair GenerateRsaKeyPair(int bits);
+  // The pair of a private key (its public half derived). Throws SandboxCryptoError.
+  static PemKeyPair FromPrivateKey(const std::string& privateKeyPem);
   // A P-256 key for TLS: quick to make.
   static PemKeyPair GenerateTlsKey();
   // A certificate for the subject key; self-signed without an issuer.
