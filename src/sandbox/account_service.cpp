@@ -281,7 +281,8 @@ void AccountService::Route(httplib::Server& server, bool https) {
 void AccountService::Start() {
   if (_options.HttpPort >= 0) {
     _http = std::make_unique<httplib::Server>();
-    _http->set_keep_alive_timeout(1);
+    // One request per connection: stopping never waits for an idle client connection to time out.
+    _http->set_keep_alive_max_count(1);
     Route(*_http, false);
     _httpPort = _options.HttpPort == 0 ? _http->bind_to_any_port(_options.BindAddress)
                                        : (_http->bind_to_port(_options.BindAddress, _options.HttpPort)
@@ -294,7 +295,7 @@ void AccountService::Start() {
     _https = std::make_unique<httplib::SSLServer>(_options.TlsCertificateFile.c_str(),
                                                   _options.TlsPrivateKeyFile.c_str());
     if (!_https->is_valid()) throw std::runtime_error("Cannot load the TLS certificate or key");
-    _https->set_keep_alive_timeout(1);
+    _https->set_keep_alive_max_count(1);
     Route(*_https, true);
     _httpsPort = _options.HttpsPort == 0 ? _https->bind_to_any_port(_options.BindAddress)
                                          : (_https->bind_to_port(_options.BindAddress, _options.HttpsPort)
