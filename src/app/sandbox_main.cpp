@@ -59,24 +59,15 @@ int main(int argc, char** argv) {
     }
     if (certFile.empty() != keyFile.empty()) throw std::invalid_argument("--tls-cert and --tls-key go together");
 
-    const fs::path keys = data / "keys";
-    if (rsaKeyFile.empty()) {
-      rsaKeyFile = (keys / "rsa_private.pem").string();
-      if (!fs::exists(rsaKeyFile)) {
-        std::cerr << "Making the RSA key pair of the account bodies...\n";
-        auto pair = SandboxCrypto::GenerateRsaKeyPair(4096);
-        SandboxCrypto::WriteFileAtomic(keys / "rsa_public.pem", pair.PublicKeyPem, false);
-        SandboxCrypto::WriteFileAtomic(rsaKeyFile, pair.PrivateKeyPem, true);
-      }
-    }
-    if (httpsPort >= 0 && certFile.empty()) {
-      certFile = (keys / "tls_cert.pem").string();
-      keyFile = (keys / "tls_key.pem").string();
-      if (!fs::exists(certFile) || !fs::exists(keyFile)) {
-        std::cerr << "Making a self-signed certificate for localhost and 127.0.0.1...\n";
-        auto tls = SandboxCrypto::GenerateTlsKey();
-        SandboxCrypto::WriteFileAtomic(keyFile, tls.PrivateKeyPem, true);
-        SandboxCrypto::WriteFileAtomic(certFile, SandboxCrypto::CreateCertificate(tls.PrivateKeyPem, {}), false);
+    const bool needRsa = rsaKeyFile.empty();
+    const bool needTls = httpsPort >= 0 && certFile.empty();
+    if (needRsa || needTls) {
+      auto files = varnhold::SandboxKeyFiles::Ensure(data / "keys", needTls);
+      if (files.Created) std::cerr << "Made the missing keys under " << (data / "keys").string() << "\n";
+      if (needRsa) rsaKeyFile = files.RsaPrivateKey.string();
+      if (needTls) {
+        certFile = files.TlsCertificate.string();
+        keyFile = files.TlsPrivateKey.string();
       }
     }
 

@@ -216,6 +216,34 @@ std::vector<std::uint8_t> SandboxCrypto::Base64Decode(const std::string& text) {
   return out;
 }
 
+SandboxKeyFiles SandboxKeyFiles::Ensure(const std::filesystem::path& keysFolder, bool tls, int rsaBits) {
+  namespace fs = std::filesystem;
+  SandboxKeyFiles files;
+  files.RsaPrivateKey = keysFolder / "rsa_private.pem";
+  files.RsaPublicKey = keysFolder / "rsa_public.pem";
+  files.TlsCertificate = keysFolder / "tls_cert.pem";
+  files.TlsPrivateKey = keysFolder / "tls_key.pem";
+  fs::create_directories(keysFolder);
+  fs::permissions(keysFolder, fs::perms::owner_all, fs::perm_options::replace);
+  if (!fs::exists(files.RsaPrivateKey)) {
+    auto pair = SandboxCrypto::GenerateRsaKeyPair(rsaBits);
+    SandboxCrypto::WriteFileAtomic(files.RsaPrivateKey, pair.PrivateKeyPem, true);
+    SandboxCrypto::WriteFileAtomic(files.RsaPublicKey, pair.PublicKeyPem, false);
+    files.Created = true;
+  } else if (!fs::exists(files.RsaPublicKey)) {
+    auto pair = SandboxCrypto::FromPrivateKey(SandboxCrypto::ReadFile(files.RsaPrivateKey));
+    SandboxCrypto::WriteFileAtomic(files.RsaPublicKey, pair.PublicKeyPem, false);
+  }
+  if (tls && (!fs::exists(files.TlsCertificate) || !fs::exists(files.TlsPrivateKey))) {
+    auto key = SandboxCrypto::GenerateTlsKey();
+    SandboxCrypto::WriteFileAtomic(files.TlsPrivateKey, key.PrivateKeyPem, true);
+    SandboxCrypto::WriteFileAtomic(files.TlsCertificate, SandboxCrypto::CreateCertificate(key.PrivateKeyPem, {}),
+                                   false);
+    files.Created = true;
+  }
+  return files;
+}
+
 RsaPrivateKey::RsaPrivateKey(const std::string& privateKeyPem) {
   KeyPtr key = ReadPrivateKey(privateKeyPem);
   if (!EVP_PKEY_is_a(key.get(), "RSA")) throw SandboxCryptoError("The body key is not an RSA key");

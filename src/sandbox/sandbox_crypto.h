@@ -57,6 +57,18 @@ struct SandboxCrypto {
   static std::vector<std::uint8_t> Base64Decode(const std::string& text);
 };
 
+// The key files of a sandbox installation under its keys folder.
+struct SandboxKeyFiles {
+  std::filesystem::path RsaPrivateKey;  // the body key; its public half beside it
+  std::filesystem::path RsaPublicKey;
+  std::filesystem::path TlsCertificate;  // self-signed for localhost and 127.0.0.1
+  std::filesystem::path TlsPrivateKey;
+  bool Created = false;
+
+  // Makes whichever file is missing (the TLS pair only when asked for); existing files are kept.
+  static SandboxKeyFiles Ensure(const std::filesystem::path& keysFolder, bool tls, int rsaBits = 4096);
+};
+
 // The server half of the RSA envelope.
 class RsaPrivateKey {
  public:

@@ -109,6 +109,9 @@ TEST_F(NetworkManagerTest, SignsInOverHttpsAndPreparesTheSessionClient) {
   ASSERT_TRUE(m.CurrentFaction);
   EXPECT_EQ(m.CurrentFaction->FactionName, "Varnhold");
   EXPECT_EQ(m.FactionId(), 1);
+  ASSERT_NE(m.GetFactionGroupIdsForFaction(1), nullptr);
+  EXPECT_EQ(*m.GetFactionGroupIdsForFaction(1), std::vector<std::int32_t>{1});
+  EXPECT_EQ(m.GetFactionGroupIdsForFaction(2), nullptr);
   EXPECT_EQ(host->LoadingTexts, (std::vector<std::string>{"Contacting Server..", "Received Server Info.."}));
   EXPECT_TRUE(host->Dialogs.empty());
 
