@@ -85,8 +85,11 @@ TEST(SandboxCrypto, UnwrapsWhatTheClientWraps) {
   RSAPacket shortData = broken;
   shortData.EncryptedData->pop_back();
   EXPECT_THROW(key.UnwrapBody(shortData), SandboxCryptoError);
-  RSAPacket otherKey = broken;
-  (*otherKey.Key)[0] ^= 1;  // unmasks the blocks wrongly: the padding does not check out
+  std::vector<std::uint8_t> wrongKey = cipher.Key();
+  wrongKey[0] ^= 1;  // unmasks the blocks wrongly: the padding does not check out
+  RSAPacket otherKey;
+  otherKey.EncryptedData = broken.EncryptedData;
+  otherKey.Key = wrongKey;
   EXPECT_THROW(key.UnwrapBody(otherKey), SandboxCryptoError);
 }
 
