@@ -90,7 +90,11 @@ TEST(SandboxCrypto, UnwrapsWhatTheClientWraps) {
   RSAPacket otherKey;
   otherKey.EncryptedData = broken.EncryptedData;
   otherKey.Key = wrongKey;
-  EXPECT_THROW(key.UnwrapBody(otherKey), SandboxCryptoError);
+  // Refused, or (where OpenSSL rejects padding implicitly) other bytes: never the body.
+  try {
+    EXPECT_NE(key.UnwrapBody(otherKey), std::vector<std::uint8_t>(10, 1));
+  } catch (const SandboxCryptoError&) {
+  }
 }
 
 TEST(SandboxCrypto, KeyFilesAreMadeOnceAndKeptPrivate) {
