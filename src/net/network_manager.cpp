@@ -39,6 +39,12 @@ std::string Hex(const unsigned char* data, unsigned size) {
 
 INetworkSceneHost* SceneHost() { return INetworkSceneHost::Instance(); }
 
+// Callbacks of providers, requests and dialogs may come after the manager has gone.
+bool Alive(const std::weak_ptr<bool>& alive) {
+  auto flag = alive.lock();
+  return flag && *flag;
+}
+
 void SetLoadingText(const std::string& text) {
   if (auto* host = SceneHost()) host->SetLoadingText(text);
 }
@@ -93,8 +99,10 @@ void NetworkManager::Awake() {
 void NetworkManager::OnDestroy() {
   *_alive = false;
   if (!_registered) return;
-  GlobalEventSystem::Unsubscribe(GlobalEventType::NetworkInvalidVersion,
-                                 EventAction<IGlobalEventData>(this, &NetworkManager::OnInvalidVersionEvent));
+  if (GlobalEventSystem::Instance()) {
+    GlobalEventSystem::Unsubscribe(GlobalEventType::NetworkInvalidVersion,
+                                   EventAction<IGlobalEventData>(this, &NetworkManager::OnInvalidVersionEvent));
+  }
   if (engine().singletons().Get(typeid(INetworkManager)).get() == this) {
     engine().singletons().Set(typeid(INetworkManager), {});
   }
@@ -141,7 +149,7 @@ void NetworkManager::BeginPlayerAuthentication(const std::string& authToken, var
       std::weak_ptr<bool> alive = _alive;
       provider->GetIdToken(
           [this, alive, authType](std::string token) {
-            if (alive.expired()) return;
+            if (!Alive(alive)) return;
             if (token.empty()) {
               BeginPlayerAuthentication({}, varnhold::AuthType::Device);
             } else {
@@ -171,7 +179,7 @@ void NetworkManager::DoPlayerAuthentication(const std::string& authToken, varnho
   request.ClientVersion = ApplicationVersion;
   std::weak_ptr<bool> alive = _alive;
   auto onAnswer = [this, alive](std::shared_ptr<PlayerAuthResponse> response) {
-    if (!alive.expired()) OnAuthResponse(std::move(response));
+    if (Alive(alive)) OnAuthResponse(std::move(response));
   };
   // A failure inside the request (no RSA key, say) is logged and ends like an unanswered request, so the
   // start-up does not wait for ever.
@@ -219,7 +227,7 @@ void NetworkManager::OnAuthResponse(std::shared_ptr<PlayerAuthResponse> authResp
     const varnhold::AuthType type = authResponse->AuthType;
     provider->GetIdToken(
         [this, alive, type](std::string token) {
-          if (!alive.expired()) DoPlayerAuthentication(token, type);
+          if (Alive(alive)) DoPlayerAuthentication(token, type);
         },
         false, true);
     return;
@@ -377,7 +385,7 @@ void NetworkManager::ShowFailedToContactDialog() {
   ShowNetworkDialog(FailedToContactTitle, kFailedToContactMessage,
                     {"Retry",
                      [this, alive] {
-                       if (!alive.expired()) Reconnect();
+                       if (Alive(alive)) Reconnect();
                      }},
                     QuitButton());
 }
@@ -387,7 +395,7 @@ void NetworkManager::ShowInvalidVersionDialog() {
   ShowNetworkDialog(InvalidVersionTitle, kInvalidVersionMessage,
                     {"Download",
                      [this, alive] {
-                       if (alive.expired()) return;
+                       if (!Alive(alive)) return;
                        if (auto* host = SceneHost()) host->OpenUrl(StorePageUrl);
                        OnInvalidVersionEvent(nullptr);
                      }},
