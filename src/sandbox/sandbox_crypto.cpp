@@ -89,7 +89,7 @@ PemKeyPair SandboxCrypto::GenerateTlsKey() {
   return ToPem(key.get());
 }
 
-std::string SandboxCrypto::CreateCertificate(const std::string& subjectPrivateKeyPem, const CertificateSpec& spec,
+std::string SandboxCrypto::CreateCertificate(const std::string& subjectPrivateKeyPem, const CertificateProfile& profile,
                                              const std::string& issuerPrivateKeyPem,
                                              const std::string& issuerCertificatePem) {
   KeyPtr subjectKey = ReadPrivateKey(subjectPrivateKeyPem);
@@ -107,26 +107,26 @@ std::string SandboxCrypto::CreateCertificate(const std::string& subjectPrivateKe
   BN_to_ASN1_INTEGER(bn, X509_get_serialNumber(cert.get()));
   BN_free(bn);
   X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600);
-  X509_gmtime_adj(X509_getm_notAfter(cert.get()), static_cast<long>(spec.Days) * 24 * 3600);
+  X509_gmtime_adj(X509_getm_notAfter(cert.get()), static_cast<long>(profile.Days) * 24 * 3600);
   X509_set_pubkey(cert.get(), subjectKey.get());
   X509_NAME* name = X509_get_subject_name(cert.get());
   X509_NAME_add_entry_by_txt(name, "O", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("Varnhold sandbox"),
                              -1, -1, 0);
   X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
-                             reinterpret_cast<const unsigned char*>(spec.CommonName.c_str()), -1, -1, 0);
+                             reinterpret_cast<const unsigned char*>(profile.CommonName.c_str()), -1, -1, 0);
   X509* issuer = selfSigned ? cert.get() : issuerCert.get();
   X509_set_issuer_name(cert.get(), X509_get_subject_name(issuer));
 
-  AddExtension(cert.get(), issuer, NID_basic_constraints, spec.IsCa ? "critical,CA:TRUE" : "critical,CA:FALSE");
+  AddExtension(cert.get(), issuer, NID_basic_constraints, profile.IsCa ? "critical,CA:TRUE" : "critical,CA:FALSE");
   AddExtension(cert.get(), issuer, NID_key_usage,
-               spec.IsCa ? "critical,keyCertSign,cRLSign" : "critical,digitalSignature,keyEncipherment");
+               profile.IsCa ? "critical,keyCertSign,cRLSign" : "critical,digitalSignature,keyEncipherment");
   AddExtension(cert.get(), issuer, NID_subject_key_identifier, "hash");
   if (!selfSigned) AddExtension(cert.get(), issuer, NID_authority_key_identifier, "keyid:always");
-  if (!spec.IsCa) {
+  if (!profile.IsCa) {
     AddExtension(cert.get(), issuer, NID_ext_key_usage, "serverAuth");
     std::string san;
-    for (const auto& dns : spec.DnsNames) san += (san.empty() ? "DNS:" : ",DNS:") + dns;
-    for (const auto& ip : spec.IpAddresses) san += (san.empty() ? "IP:" : ",IP:") + ip;
+    for (const auto& dns : profile.DnsNames) san += (san.empty() ? "DNS:" : ",DNS:") + dns;
+    for (const auto& ip : profile.IpAddresses) san += (san.empty() ? "IP:" : ",IP:") + ip;
     if (!san.empty()) AddExtension(cert.get(), issuer, NID_subject_alt_name, san);
   }
   if (!X509_sign(cert.get(), issuerKey.get(), EVP_sha256())) {
@@ -262,13 +262,13 @@ std::vector<std::uint8_t> RsaPrivateKey::DecryptBlocks(std::span<const std::uint
     throw SandboxCryptoError(OpenSslError("Cannot set up decryption"));
   }
   std::vector<std::uint8_t> out;
-  std::vector<std::uint8_t> piece(block);
+  std::vector<std::uint8_t> plain(block);
   for (std::size_t at = 0; at < data.size(); at += block) {
-    std::size_t size = piece.size();
-    if (EVP_PKEY_decrypt(ctx.get(), piece.data(), &size, data.data() + at, block) <= 0) {
+    std::size_t size = plain.size();
+    if (EVP_PKEY_decrypt(ctx.get(), plain.data(), &size, data.data() + at, block) <= 0) {
       throw SandboxCryptoError(OpenSslError("Cannot decrypt an RSA block"));
     }
-    out.insert(out.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(size));
+    out.insert(out.end(), plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(size));
   }
   return out;
 }

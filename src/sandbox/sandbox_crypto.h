@@ -24,7 +24,7 @@ struct PemKeyPair {
   std::string PublicKeyPem;   // SubjectPublicKeyInfo
 };
 
-struct CertificateSpec {
+struct CertificateProfile {
   std::string CommonName = "localhost";
   std::vector<std::string> DnsNames{"localhost"};
   std::vector<std::string> IpAddresses{"127.0.0.1"};
@@ -40,7 +40,7 @@ struct SandboxCrypto {
   // A P-256 key for TLS: quick to make.
   static PemKeyPair GenerateTlsKey();
   // A certificate for the subject key; self-signed without an issuer.
-  static std::string CreateCertificate(const std::string& subjectPrivateKeyPem, const CertificateSpec& spec,
+  static std::string CreateCertificate(const std::string& subjectPrivateKeyPem, const CertificateProfile& profile,
                                        const std::string& issuerPrivateKeyPem = {},
                                        const std::string& issuerCertificatePem = {});
 
@@ -73,7 +73,7 @@ struct SandboxKeyFiles {
 class RsaPrivateKey {
  public:
   explicit RsaPrivateKey(const std::string& privateKeyPem);
-  // Decrypts each modulus-sized block (PKCS#1 v1.5) and joins the pieces. Throws SandboxCryptoError.
+  // Decrypts each modulus-sized block (PKCS#1 v1.5) and joins the plain texts. Throws SandboxCryptoError.
   std::vector<std::uint8_t> DecryptBlocks(std::span<const std::uint8_t> data) const;
   // Undoes an RSAPacket body: recovers the session key from its transmission form, unmasks the blocks
   // and decrypts them. Throws SandboxCryptoError.

@@ -157,6 +157,10 @@ TEST_F(RestUtilsTest, GetHandsTheTextOrNoneToTheResultRoutine) {
     return seen.value_or(std::optional<std::string>("not called"));
   };
   EXPECT_EQ(run(sandbox.HttpBase() + "api/asset/version_android"), std::optional<std::string>("42"));
+  ASSERT_EQ(sandbox->Requests().size(), 1u);
+  EXPECT_EQ(sandbox->Requests()[0].Method, "GET");
+  EXPECT_EQ(sandbox->Requests()[0].Path, "/api/asset/version_android");
+  EXPECT_TRUE(sandbox->Requests()[0].Body.empty());
   sandbox->ClearRequests();
   EXPECT_EQ(run(sandbox.HttpBase() + "api/asset/version_nowhere"), std::nullopt);
   EXPECT_EQ(sandbox->Requests().size(), 3u);

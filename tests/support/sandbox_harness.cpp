@@ -46,12 +46,12 @@ const TestKeys& TestKeys::Shared() {
 
     auto makeCa = [](const std::string& name) {
       auto key = SandboxCrypto::GenerateTlsKey();
-      varnhold::CertificateSpec spec;
-      spec.CommonName = name;
-      spec.IsCa = true;
-      spec.DnsNames.clear();
-      spec.IpAddresses.clear();
-      return std::pair{key, SandboxCrypto::CreateCertificate(key.PrivateKeyPem, spec)};
+      varnhold::CertificateProfile profile;
+      profile.CommonName = name;
+      profile.IsCa = true;
+      profile.DnsNames.clear();
+      profile.IpAddresses.clear();
+      return std::pair{key, SandboxCrypto::CreateCertificate(key.PrivateKeyPem, profile)};
     };
     auto [caKey, caCert] = makeCa("Varnhold test CA");
     auto [otherKey, otherCert] = makeCa("Some other CA");
