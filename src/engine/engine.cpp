@@ -27,6 +27,9 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
   _pool = std::make_unique<ThreadPool>(std::max(1, _options.poolThreads), &_log);
   _timers = _options.realTimers ? MakeRealTimerService(*_pool) : MakeManualTimerService();
   _routines = std::make_unique<RoutineScheduler>(_time, _log);
+  _platform = std::make_unique<Platform>(_options.device);
+  _render = std::make_unique<Render>(_options.device);
+  _audio = std::make_unique<Audio>(_time, _log);
   _activeScene = &CreateScene("Main");
 }
 

@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/engine_time.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/platform/device_profile.h"
+#include "engine/platform/platform.h"
+#include "engine/render/render.h"
 #include "engine/routine_scheduler.h"
 #include "engine/scene_object.h"
 #include "engine/singleton_slots.h"
@@ -28,6 +32,8 @@ struct EngineOptions {
   // Stored settings are kept in memory only when empty.
   std::filesystem::path persistentDataPath;
   std::string prefsFileName = "settings.json";
+  // What the device reports: platform, memory, screen, quality levels, the rating outcome.
+  DeviceProfile device;
 };
 
 // Owns every registry of the platform layer. The newest engine is the current one until it goes; each
@@ -55,6 +61,9 @@ class Engine {
   TimerService& timers() { return *_timers; }
   std::shared_ptr<TimerService> timerService() const { return _timers; }
   RoutineScheduler& routines() { return *_routines; }
+  Platform& platform() { return *_platform; }
+  Render& render() { return *_render; }
+  Audio& audio() { return *_audio; }
   const std::filesystem::path& persistentDataPath() const { return _options.persistentDataPath; }
 
   // Scenes: one exists from the start and is active.
@@ -123,6 +132,9 @@ class Engine {
   std::unique_ptr<ThreadPool> _pool;
   std::shared_ptr<TimerService> _timers;
   std::unique_ptr<RoutineScheduler> _routines;
+  std::unique_ptr<Platform> _platform;
+  std::unique_ptr<Render> _render;
+  std::unique_ptr<Audio> _audio;
   std::vector<std::unique_ptr<Scene>> _scenes;
   Scene* _activeScene = nullptr;
   std::vector<Ref<Component>> _components;
