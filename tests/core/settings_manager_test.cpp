@@ -41,7 +41,7 @@ struct SettingsScene {
     return *settings;
   }
   void Rate(int band = 2) { detector->CompleteRating(band); }
-  bool Keyword(const char* k) const { return e.render().IsKeywordEnabled(k); }
+  bool Keyword(const char* k) { return e.render().IsKeywordEnabled(k); }
 
   engine::Engine e;
   engine::Camera* camera = nullptr;
