@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/async_op.h"
+#include "core/async_operation_wrapper.h"
 #include "engine/data_asset.h"
 
 namespace varnhold {
@@ -33,6 +33,6 @@ class AudioDataConfig : public engine::DataAsset {
   static void RegisterType(engine::DataAssetRegistry& registry);
 };
 
-using AudioDataConfigHandle = engine::AsyncOp<std::shared_ptr<AudioDataConfig>>;
+using AudioDataConfigHandle = std::shared_ptr<AsyncOperationWrapper<std::shared_ptr<AudioDataConfig>>>;
 
 }  // namespace varnhold

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/async_op.h"
+#include "core/async_operation_wrapper.h"
 #include "engine/data_asset.h"
 
 namespace varnhold {
@@ -26,6 +26,6 @@ class RemoteConfigData : public engine::DataAsset {
   static void RegisterType(engine::DataAssetRegistry& registry);
 };
 
-using RemoteConfigDataHandle = engine::AsyncOp<std::shared_ptr<RemoteConfigData>>;
+using RemoteConfigDataHandle = std::shared_ptr<AsyncOperationWrapper<std::shared_ptr<RemoteConfigData>>>;
 
 }  // namespace varnhold

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/asset_system.h"
+#include "core/addressable_resources.h"
 
 namespace varnhold {
 
@@ -16,8 +16,8 @@ void RemoteConfigManager::Awake() {
 }
 
 void RemoteConfigManager::OnDestroy() {
-  if (_progress.IsValid()) _progress.Release();
-  _progress = {};
+  if (_progress) _progress->Release();
+  _progress.reset();
   if (_timer) _timer->Dispose();
   _timer.reset();
   _configService.reset();
@@ -48,17 +48,14 @@ bool RemoteConfigManager::DefaultText(const std::string& keyString, std::string&
 engine::Routine RemoteConfigManager::Load() {
   if (_loaded) co_return;
 
-  if (_progress.IsValid()) _progress.Release();
-  _progress = engine().assets().LoadAssetAsync<RemoteConfigData>(RemoteConfigDataAssetPath);
-  if (_progress.IsValid()) {
-    auto done = engine::WaitUntil{[this] { return !_progress.IsValid() || _progress.IsDone(); }};
-    co_yield done;
-  } else {
-    Logger::Instance().LogError(std::string("RemoteConfigManager cannot load ") + RemoteConfigDataAssetPath);
-  }
+  if (_progress) _progress->Release();
+  _progress = AddressableResources::LoadAssetAsync<RemoteConfigData>(RemoteConfigDataAssetPath);
+  auto done = _progress->WaitForDone();
+  co_yield done;
 
   _defaultValues.clear();
-  if (std::shared_ptr<RemoteConfigData> data = _progress.IsValid() ? _progress.Result() : nullptr) {
+  // A data asset that failed to load has been reported by its wrapper; the lookups then have no defaults.
+  if (std::shared_ptr<RemoteConfigData> data = _progress->IsValid() ? _progress->Result() : nullptr) {
     std::set<std::string> seen;
     for (const auto& entry : data->DefaultValues) {
       // A key given twice is a fault of the data; the first default stands.

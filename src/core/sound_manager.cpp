@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/addressable_resources.h"
 #include "core/entity_event_system.h"
 #include "core/iplayer_manager.h"
 #include "core/settings_manager.h"
@@ -100,16 +101,13 @@ void SoundManager::OnAudioConfigurationChanged(bool deviceWasChanged) {
 engine::Routine SoundManager::Load() {
   Logger::Instance().LogInfo("Loading Sounds");
 
-  if (_autoDataConfigHandle.IsValid()) _autoDataConfigHandle.Release();
-  _autoDataConfigHandle = engine().assets().LoadAssetAsync<AudioDataConfig>(AudioDataConfigAssetPath);
-  if (_autoDataConfigHandle.IsValid()) {
-    auto configDone = engine::WaitUntil{[this] { return !_autoDataConfigHandle.IsValid() || _autoDataConfigHandle.IsDone(); }};
-    co_yield configDone;
-  } else {
-    Logger::Instance().LogError(std::string("SoundManager cannot load ") + AudioDataConfigAssetPath);
-  }
+  if (_autoDataConfigHandle) _autoDataConfigHandle->Release();
+  _autoDataConfigHandle = AddressableResources::LoadAssetAsync<AudioDataConfig>(AudioDataConfigAssetPath);
+  auto configDone = _autoDataConfigHandle->WaitForDone();
+  co_yield configDone;
 
-  _audioDataConfig = _autoDataConfigHandle.IsValid() ? _autoDataConfigHandle.Result() : nullptr;
+  // A failed load has been reported by its wrapper; events then stay unknown.
+  _audioDataConfig = _autoDataConfigHandle->IsValid() ? _autoDataConfigHandle->Result() : nullptr;
   _audioEvents.clear();
   _playLists.clear();
   if (_audioDataConfig) {
@@ -123,21 +121,18 @@ engine::Routine SoundManager::Load() {
   }
 
   // Templates of an earlier load that was not unloaded are released, not kept twice.
-  if (_soundsHandle.IsValid()) _soundsHandle.Release();
-  _soundsHandle = {};
+  if (_soundsHandle) _soundsHandle->Release();
+  _soundsHandle.reset();
   Progress = 0;
   std::vector<std::string> paths;
   for (const auto& ref : DynamicSoundGroups) paths.push_back(ref.Path);
   if (!paths.empty()) {
-    _soundsHandle = engine().assets().LoadAssetsAsync<engine::PrefabAsset>(paths, nullptr);
-    auto soundsDone = engine::WaitUntil{[this] {
-      if (!_soundsHandle.IsValid()) return true;
-      Progress = _soundsHandle.PercentComplete();
-      return _soundsHandle.IsDone();
-    }};
+    _soundsHandle = AddressableResources::LoadAssetsAsync<engine::PrefabAsset>(paths);
+    _soundsHandle->OnProgressCallback([this](float p) { Progress = p; });
+    auto soundsDone = _soundsHandle->WaitForDone();
     co_yield soundsDone;
-    if (_soundsHandle.IsValid() && _soundsHandle.Status() == engine::OpStatus::Succeeded) {
-      for (const auto& prefab : _soundsHandle.Result()) {
+    if (_soundsHandle->IsValid()) {
+      for (const auto& prefab : _soundsHandle->Result()) {
         if (prefab) prefab->Instantiate(object().scene(), &transform());
       }
     }
@@ -154,10 +149,10 @@ engine::Routine SoundManager::Load() {
 
 void SoundManager::UnloadSounds() {
   for (engine::SceneObject* child : object().children()) engine().Destroy(child);
-  if (_soundsHandle.IsValid()) _soundsHandle.Release();
-  _soundsHandle = {};
-  if (_autoDataConfigHandle.IsValid()) _autoDataConfigHandle.Release();
-  _autoDataConfigHandle = {};
+  if (_soundsHandle) _soundsHandle->Release();
+  _soundsHandle.reset();
+  if (_autoDataConfigHandle) _autoDataConfigHandle->Release();
+  _autoDataConfigHandle.reset();
   _audioDataConfig.reset();
 }
 

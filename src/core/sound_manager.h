@@ -72,7 +72,7 @@ class SoundManager : public SceneSingleton<SoundManager> {
   std::shared_ptr<AudioDataConfig> _audioDataConfig;
   std::map<std::string, std::string> _audioEvents;
   std::vector<std::string> _playLists;
-  engine::AsyncOp<std::vector<std::shared_ptr<engine::PrefabAsset>>> _soundsHandle;
+  std::shared_ptr<AsyncOperationWrapper<std::vector<std::shared_ptr<engine::PrefabAsset>>>> _soundsHandle;
   AudioDataConfigHandle _autoDataConfigHandle;
   // A playlist asked for before the sound data had loaded, played once it has.
   std::optional<std::string> _pendingPlaylist;
