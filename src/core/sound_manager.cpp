@@ -71,6 +71,16 @@ void SoundManager::Awake() {
   object().SetParent(nullptr);
   engine().scenes().KeepAcrossLoads(object());
   AudioDataConfig::RegisterType(engine().dataAssets());
+  engine().assets().RegisterPrefab(kSoundGroupsBuilder, [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
+    engine::SceneObject& o = scene.CreateObject(kSoundGroupsBuilder, parent);
+    std::vector<engine::DynamicSoundGroupCreator::GroupTemplate> groups;
+    SoundManager* self = Instance();
+    if (self && self->_audioDataConfig) {
+      for (const auto& g : self->_audioDataConfig->SoundGroups) groups.push_back({g, 1.f});
+    }
+    o.AddComponent<engine::DynamicSoundGroupCreator>(std::move(groups));
+    return o;
+  });
 }
 
 void SoundManager::Start() {

@@ -58,6 +58,10 @@ class SoundManager : public SceneSingleton<SoundManager> {
   const std::vector<std::string>& Playlists() const { return _playLists; }
   bool SoundsLoaded() const { return static_cast<bool>(_audioDataConfig); }
 
+  // The builder of the content pack's sound-group template: it registers every sound group of the
+  // loaded sound data.
+  static constexpr const char* kSoundGroupsBuilder = "DynamicSoundGroups";
+
   // A template that registers these groups when instantiated, under the address.
   static void RegisterSoundGroupTemplate(engine::AssetSystem& assets, const std::string& address,
                                          std::vector<engine::DynamicSoundGroupCreator::GroupTemplate> groups);

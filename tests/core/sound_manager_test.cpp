@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/remote_config_data.h"
 #include "core/service_fakes.h"
 #include "core/settings_manager.h"
 #include "engine/asset_system.h"
@@ -213,6 +217,47 @@ TEST(AudioDataConfigCheck, Table) {
     config.SoundGroups = c.groups;
     EXPECT_EQ(ValidateAudioDataConfig(config, c.map).errors, c.errors);
   }
+}
+
+}  // namespace
+}  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+// The sample content pack's sound data and remote-config defaults, loaded as the client loads them.
+TEST(SampleContentPack, SoundDataAndRemoteDefaults) {
+  const char* source = std::getenv("VH_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  engine::Engine e;
+  ASSERT_TRUE(e.assets().LoadContentPack(std::filesystem::path(source) / "data"));
+  e.CreateObject("Music").AddComponent<engine::PlaylistController>();
+  auto& sound = e.CreateObject("Sound").AddComponent<SoundManager>();
+  sound.DynamicSoundGroups = {{"Assets/Audio/DynamicSoundGroups.prefab"}};
+  sound.ChangeMusicPlaylist("Intro");
+  auto& host = e.CreateObject("Loader").AddComponent<engine::Component>();
+  auto h = host.StartRoutine(sound.Load());
+  ASSERT_TRUE(e.RunUntil([&] { return !h.IsRunning(); }, 60));
+  ASSERT_TRUE(sound.SoundsLoaded());
+  EXPECT_EQ(sound.GetCurrentMusicPlaylistName(), "Intro");
+  sound.PlayEventSound("ui_generic_click");
+  ASSERT_EQ(e.audio().plays().size(), 1u);
+  EXPECT_EQ(e.audio().plays()[0].group, "ui_generic_click");
+
+  auto data = e.assets().LoadAssetAsync<AudioDataConfig>(SoundManager::AudioDataConfigAssetPath);
+  data.WaitForCompletion();
+  ASSERT_TRUE(data.Result());
+  EXPECT_TRUE(ValidateAudioDataConfig(*data.Result(), sound.AudioEvents()).ok());
+  e.assets().Release(data);
+
+  RemoteConfigData::RegisterType(e.dataAssets());
+  auto remote = e.assets().LoadAssetAsync<RemoteConfigData>("Assets/Data/RemoteConfigData.asset");
+  remote.WaitForCompletion();
+  ASSERT_TRUE(remote.Result());
+  EXPECT_EQ(remote.Result()->DefaultValues.size(), 7u);
+  EXPECT_EQ(remote.Result()->RemoteValueKeys.size(), 7u);
+  e.assets().Release(remote);
+  EXPECT_EQ(e.log().Count(engine::LogType::Error), 0);
 }
 
 }  // namespace
