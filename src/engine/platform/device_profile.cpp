@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/data_asset.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -135,8 +136,11 @@ std::string_view RuntimePlatformName(RuntimePlatform platform) {
 }
 
 bool DeviceProfile::ApplyJson(std::string_view text, Log& log) {
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  std::string error;
+  // The same depth and size limits as every other JSON from outside.
+  std::optional<json> parsed = ParseJsonLimited(text, error);
+  const json doc = parsed ? std::move(*parsed) : json();
+  if (!doc.is_object()) {
     log.Error("Device profile is not a JSON object; keeping the defaults");
     return false;
   }
