@@ -84,9 +84,13 @@ class FakeCombatSettings : public ICombatSettingsController {
   int sends = 0;
 };
 
+// With a server id it has its own tables on both buses (the packet observer must be initialized).
 class FakeEntity : public NetworkEntity {
  public:
-  FakeEntity() : NetworkEntity(Guid()) {}
+  explicit FakeEntity(const Guid& id = Guid::Empty) : NetworkEntity(id) {
+    if (id != Guid::Empty) RegisterObservers<DispatchingInstanceObserver>();
+  }
+  using NetworkEntity::StartEventObserver;
 };
 
 // The player manager's local-player hook, driven by the test.
@@ -108,8 +112,8 @@ class FakePlayerManager : public engine::Component, public IPlayerManager {
     return const_cast<FakeCombatSettings*>(&combat);
   }
 
-  void Spawn() {
-    localPlayer = std::make_unique<FakeEntity>();
+  void Spawn(const Guid& id = Guid::Empty) {
+    localPlayer = std::make_unique<FakeEntity>(id);
     onSpawned.Invoke(*localPlayer);
   }
   void Despawn() {

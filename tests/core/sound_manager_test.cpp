@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/entity_event_system.h"
+#include "core/packet_observer.h"
 #include "core/remote_config_data.h"
 #include "core/service_fakes.h"
 #include "core/settings_manager.h"
@@ -131,6 +133,27 @@ TEST_F(Sound, PlaylistRules) {
     }
     EXPECT_FALSE(e.audio().PlaylistStopped());
   }
+}
+
+TEST_F(Sound, TheLocalPlayerHearsOnlyRealPlaylistSwitches) {
+  PacketObserver::Instance().Initialize<DispatchingPacketObserver>();
+  e.CreateObject("Common").AddComponent<EntityEventSystem>();
+  auto& players = e.CreateObject("Players").AddComponent<FakePlayerManager>();
+  players.Spawn(Guid::NewGuid());
+  int heard = 0;
+  players.localPlayer->EventInstanceObserver()->Subscribe(EventType::MusicPlaylistChanged,
+                                                          [&](const std::shared_ptr<IEventData>&) { ++heard; });
+  players.localPlayer->StartEventObserver();
+  Load();
+  sound->ChangeMusicPlaylist("Town");
+  sound->ChangeMusicPlaylist("Town");
+  sound->StopMusic();
+  sound->ChangeMusicPlaylist("Town");  // a restart, not a switch
+  sound->ChangeMusicPlaylist("Nowhere");
+  EXPECT_EQ(heard, 1);
+  sound->ChangeMusicPlaylist("Intro");
+  EXPECT_EQ(heard, 2);
+  players.localPlayer->Destroy();
 }
 
 TEST_F(Sound, IntroAskedForBeforeLoadPlaysWhenTheLoadCompletes) {
