@@ -10,7 +10,8 @@ void ReadStringList(const nlohmann::json& j, const char* field, std::vector<std:
   if (!it->is_array()) throw engine::DataAssetError(std::string("Field '") + field + "' is not a list");
   out.clear();
   for (const auto& v : *it) {
-    if (!v.is_string()) throw engine::DataAssetError(std::string("Field '") + field + "' holds a non-text entry");
+    if (!v.is_string())
+      throw engine::DataAssetError(std::string("Field '") + field + "' holds a non-text entry");
     out.push_back(v.get<std::string>());
   }
 }

@@ -15,7 +15,8 @@ void RemoteConfigData::RegisterType(engine::DataAssetRegistry& registry) {
         if (it == j.end() || it->is_null()) return;
         if (!it->is_array()) throw engine::DataAssetError("Field 'DefaultValues' is not a list");
         for (const auto& entry : *it) {
-          if (!entry.is_object()) throw engine::DataAssetError("Field 'DefaultValues' holds a non-object entry");
+          if (!entry.is_object())
+            throw engine::DataAssetError("Field 'DefaultValues' holds a non-object entry");
           RemoteConfigDefaultAsset a;
           ReadString(entry, "RemoteValueKey", a.RemoteValueKey);
           ReadString(entry, "DefaultValue", a.DefaultValue);

@@ -10,7 +10,8 @@ namespace varnhold {
 void RemoteConfigManager::Awake() {
   SceneSingleton<RemoteConfigManager>::Awake();
   RemoteConfigData::RegisterType(engine().dataAssets());
-  _timer = std::make_unique<MainThreadTimer>(FetchIntervalMinutes * 60000.0, nullptr, engine().timerService());
+  _timer =
+      std::make_unique<MainThreadTimer>(FetchIntervalMinutes * 60000.0, nullptr, engine().timerService());
   _timer->SetAutoReset(true);
   _timer->EnableTimer(true, [this](engine::ThreadTimer*, const engine::ElapsedArgs&) { OnTimerElapsed(); });
 }
@@ -60,7 +61,8 @@ engine::Routine RemoteConfigManager::Load() {
     for (const auto& entry : data->DefaultValues) {
       // A key given twice is a fault of the data; the first default stands.
       if (!seen.insert(entry.RemoteValueKey).second) {
-        Logger::Instance().LogError("RemoteConfigData has more than one default for '" + entry.RemoteValueKey + "'");
+        Logger::Instance().LogError("RemoteConfigData has more than one default for '" +
+                                    entry.RemoteValueKey + "'");
         continue;
       }
       _defaultValues.emplace_back(entry.RemoteValueKey, entry.DefaultValue);

@@ -68,7 +68,8 @@ T RemoteConfigManager::GetValue(RemoteConfigKey key) const {
                                 "' cannot be converted: '" + text + "'");
     return T{};
   }
-  Logger::Instance().LogError("RemoteConfigManager unable to find local default value for '" + keyString + "'");
+  Logger::Instance().LogError("RemoteConfigManager unable to find local default value for '" + keyString +
+                              "'");
   return T{};
 }
 

@@ -57,7 +57,8 @@ RemoteConfigService::RemoteConfigService(float firstAnswerTimeoutSeconds)
     _subscribed = true;
   } catch (const std::exception& e) {
     // Without the packet observer no answer can arrive; lookups use the defaults.
-    Logger::Instance().LogError("RemoteConfigService cannot listen for remote configs: " + std::string(e.what()));
+    Logger::Instance().LogError("RemoteConfigService cannot listen for remote configs: " +
+                                std::string(e.what()));
   }
 }
 
@@ -73,7 +74,8 @@ engine::Routine RemoteConfigService::Fetch(std::vector<std::string> keys) {
   if (INetworkManager* network = INetworkManager::Instance()) {
     network->SendPacket(message);
   } else {
-    Logger::Instance().LogError("RemoteConfigService cannot send ClientGetRemoteConfigsPacket: no network manager");
+    Logger::Instance().LogError(
+        "RemoteConfigService cannot send ClientGetRemoteConfigsPacket: no network manager");
   }
   engine::Engine& e = engine::Engine::Current();
   const double deadline = e.time().realtimeSinceStartup + _firstAnswerTimeoutSeconds;

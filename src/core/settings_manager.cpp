@@ -178,7 +178,8 @@ void SettingsManager::Update() {
   if (_qualityTimer <= kQualityChangeDelaySeconds) return;
   _qualityDirty = false;
   engine().render().quality().SetLevel(QualityLevel());
-  if (ISkyboxManager* sky = ISkyboxManager::Instance()) sky->SetupFogAndSkybox(nullptr, engine::Color::white(), false);
+  if (ISkyboxManager* sky = ISkyboxManager::Instance())
+    sky->SetupFogAndSkybox(nullptr, engine::Color::white(), false);
   UpdateShaderKeywords();
   ApplyFrameRate();
 }

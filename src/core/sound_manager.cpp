@@ -53,13 +53,15 @@ AudioDataConfigValidation ValidateAudioDataConfig(const AudioDataConfig& config,
   return v;
 }
 
-void SoundManager::RegisterSoundGroupTemplate(engine::AssetSystem& assets, const std::string& address,
-                                              std::vector<engine::DynamicSoundGroupCreator::GroupTemplate> groups) {
-  assets.RegisterPrefab(address, [address, groups](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
-    engine::SceneObject& o = scene.CreateObject(address, parent);
-    o.AddComponent<engine::DynamicSoundGroupCreator>(groups);
-    return o;
-  });
+void SoundManager::RegisterSoundGroupTemplate(
+    engine::AssetSystem& assets, const std::string& address,
+    std::vector<engine::DynamicSoundGroupCreator::GroupTemplate> groups) {
+  assets.RegisterPrefab(
+      address, [address, groups](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
+        engine::SceneObject& o = scene.CreateObject(address, parent);
+        o.AddComponent<engine::DynamicSoundGroupCreator>(groups);
+        return o;
+      });
 }
 
 void SoundManager::Awake() {
@@ -71,16 +73,17 @@ void SoundManager::Awake() {
   object().SetParent(nullptr);
   engine().scenes().KeepAcrossLoads(object());
   AudioDataConfig::RegisterType(engine().dataAssets());
-  engine().assets().RegisterPrefab(kSoundGroupsBuilder, [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
-    engine::SceneObject& o = scene.CreateObject(kSoundGroupsBuilder, parent);
-    std::vector<engine::DynamicSoundGroupCreator::GroupTemplate> groups;
-    SoundManager* self = Instance();
-    if (self && self->_audioDataConfig) {
-      for (const auto& g : self->_audioDataConfig->SoundGroups) groups.push_back({g, 1.f});
-    }
-    o.AddComponent<engine::DynamicSoundGroupCreator>(std::move(groups));
-    return o;
-  });
+  engine().assets().RegisterPrefab(
+      kSoundGroupsBuilder, [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
+        engine::SceneObject& o = scene.CreateObject(kSoundGroupsBuilder, parent);
+        std::vector<engine::DynamicSoundGroupCreator::GroupTemplate> groups;
+        SoundManager* self = Instance();
+        if (self && self->_audioDataConfig) {
+          for (const auto& g : self->_audioDataConfig->SoundGroups) groups.push_back({g, 1.f});
+        }
+        o.AddComponent<engine::DynamicSoundGroupCreator>(std::move(groups));
+        return o;
+      });
 }
 
 void SoundManager::Start() {
@@ -201,13 +204,16 @@ void SoundManager::ChangeMusicPlaylist(const std::string& name) {
     }
     audio.ChangePlaylist(name, true);
     IPlayerManager* players = IPlayerManager::Instance();
-    EntityEventSystem::SendEvent(EventType::MusicPlaylistChanged, players ? players->LocalPlayerEntity() : nullptr);
+    EntityEventSystem::SendEvent(EventType::MusicPlaylistChanged,
+                                 players ? players->LocalPlayerEntity() : nullptr);
     return;
   }
   if (audio.PlaylistStopped()) audio.RestartPlaylist();
 }
 
-std::string SoundManager::GetCurrentMusicPlaylistName() const { return engine().audio().CurrentPlaylistName(); }
+std::string SoundManager::GetCurrentMusicPlaylistName() const {
+  return engine().audio().CurrentPlaylistName();
+}
 
 void SoundManager::StopMusic() { engine().audio().StopAllPlaylists(); }
 

@@ -1,9 +1,8 @@
-#include "core/remote_config_manager.h"
-
 #include <gtest/gtest.h>
 
 #include "core/main_thread_dispatcher.h"
 #include "core/packet_observer.h"
+#include "core/remote_config_manager.h"
 #include "core/service_fakes.h"
 #include "engine/asset_system.h"
 #include "engine/engine.h"
@@ -51,12 +50,10 @@ class RemoteConfig : public ::testing::Test {
   }
 
   engine::Engine e;
-  std::vector<RemoteConfigDefaultAsset> defaults{{"show_review_popup", "true"},
-                                                 {"ft_task_system", "false"},
-                                                 {"ft_pvp_system", "true"},
-                                                 {"enable_direct_google_review", "false"},
-                                                 {"friends_limit_standard", "50"},
-                                                 {"friends_limit_member", "100"}};
+  std::vector<RemoteConfigDefaultAsset> defaults{
+      {"show_review_popup", "true"},    {"ft_task_system", "false"},
+      {"ft_pvp_system", "true"},        {"enable_direct_google_review", "false"},
+      {"friends_limit_standard", "50"}, {"friends_limit_member", "100"}};
   RecordingNetworkManager* network = nullptr;
   RemoteConfigManager* manager = nullptr;
 };
@@ -66,7 +63,8 @@ TEST_F(RemoteConfig, LookupsBeforeLoadWarnAndFallBackToTheEmptyValue) {
   EXPECT_EQ(manager->GetValue<int>(K::FriendsLimitMember), 0);
   EXPECT_EQ(manager->GetValue<std::string>(K::FtPvpSystem), "");
   EXPECT_TRUE(e.log().Contains("RemoteConfigManager unable to find remote value for 'show_review_popup'"));
-  EXPECT_TRUE(e.log().Contains("RemoteConfigManager unable to find local default value for 'friends_limit_member'"));
+  EXPECT_TRUE(
+      e.log().Contains("RemoteConfigManager unable to find local default value for 'friends_limit_member'"));
   EXPECT_EQ(e.log().Count(engine::LogType::Warning), 3);
   EXPECT_EQ(e.log().Count(engine::LogType::Error), 3);
   EXPECT_EQ(Requests(), 0u);
@@ -86,7 +84,8 @@ TEST_F(RemoteConfig, LoadFetchesAllDefaultKeysAndMergesPartialAnswers) {
   EXPECT_EQ(manager->GetValue<int>(K::FriendsLimitStandard), 50);
   e.log().Clear();
 
-  Answer({{"friends_limit_member", "120"}, {"ft_task_system", "TRUE"}, {"enable_direct_google_review", "true"}});
+  Answer(
+      {{"friends_limit_member", "120"}, {"ft_task_system", "TRUE"}, {"enable_direct_google_review", "true"}});
   e.RunFrames(2);
   EXPECT_FALSE(load.IsRunning());
   EXPECT_TRUE(manager->Loaded());
@@ -170,7 +169,8 @@ TEST_F(RemoteConfig, UnconvertibleValuesAndDuplicateDefaults) {
   Answer({{"friends_limit_member", "lots"}});
   e.Frame();
   EXPECT_EQ(manager->GetValue<int>(K::FriendsLimitMember), 100);  // the first default
-  EXPECT_TRUE(e.log().Contains("RemoteConfigService value for 'friends_limit_member' cannot be converted: 'lots'"));
+  EXPECT_TRUE(
+      e.log().Contains("RemoteConfigService value for 'friends_limit_member' cannot be converted: 'lots'"));
   EXPECT_FALSE(manager->GetValue<bool>(K::FtPvpSystem));
   EXPECT_TRUE(e.log().Contains("local default value for 'ft_pvp_system' cannot be converted"));
 }
@@ -184,11 +184,13 @@ TEST(RemoteConfigValues, Conversions) {
     int intValue;
   };
   const Case cases[] = {
-      {"true", true, true, false, 0},      {"FALSE", true, false, false, 0},   {" True ", true, true, false, 0},
-      {"120", false, false, true, 120},    {"-7", false, false, true, -7},     {"+8", false, false, true, 8},
-      {" 9 ", false, false, true, 9},      {"+-1", false, false, false, 0},    {"2147483648", false, false, false, 0},
-      {"-2147483648", false, false, true, -2147483647 - 1},                     {"1.5", false, false, false, 0},
-      {"", false, false, false, 0},        {"yes", false, false, false, 0},    {"0x10", false, false, false, 0},
+      {"true", true, true, false, 0},         {"FALSE", true, false, false, 0},
+      {" True ", true, true, false, 0},       {"120", false, false, true, 120},
+      {"-7", false, false, true, -7},         {"+8", false, false, true, 8},
+      {" 9 ", false, false, true, 9},         {"+-1", false, false, false, 0},
+      {"2147483648", false, false, false, 0}, {"-2147483648", false, false, true, -2147483647 - 1},
+      {"1.5", false, false, false, 0},        {"", false, false, false, 0},
+      {"yes", false, false, false, 0},        {"0x10", false, false, false, 0},
   };
   for (const auto& c : cases) {
     bool b = false;

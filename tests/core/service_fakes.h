@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/inetwork_manager.h"
-#include "core/iplayer_manager.h"
 #include "core/ipacket_observer.h"
+#include "core/iplayer_manager.h"
 #include "core/iskybox_manager.h"
 #include "engine/engine.h"
 
@@ -17,7 +17,9 @@ namespace varnhold {
 // Records what the client sends; registered in the network manager's slot.
 class RecordingNetworkManager : public engine::Component, public INetworkManager {
  public:
-  void Awake() override { engine().singletons().Set(typeid(INetworkManager), engine::Ref<engine::Component>(this)); }
+  void Awake() override {
+    engine().singletons().Set(typeid(INetworkManager), engine::Ref<engine::Component>(this));
+  }
   void SendPacket(std::shared_ptr<ClientPacket> message) override { sent.push_back(std::move(message)); }
   std::string GetMasterAddress() const override { return "http://127.0.0.1/"; }
 
@@ -38,7 +40,9 @@ class DispatchingInstanceObserver : public IPacketInstanceObserver {
  public:
   using IPacketInstanceObserver::Subscribe;
   using IPacketInstanceObserver::Unsubscribe;
-  void Subscribe(std::type_index type, const PacketAction& action) override { _actions[type].push_back(action); }
+  void Subscribe(std::type_index type, const PacketAction& action) override {
+    _actions[type].push_back(action);
+  }
   void Unsubscribe(std::type_index type, const PacketAction& action, bool) override {
     auto& list = _actions[type];
     std::erase(list, action);
@@ -63,8 +67,8 @@ class DispatchingPacketObserver : public IPacketObserver {
   IPacketInstanceObserver& GenericObserver() override { return generic; }
   void BeginQueuePackets() override {}
   void HandlePacketQueue() override {}
-  std::shared_ptr<IPacketInstanceObserver> RegisterPacketInstanceObserver(const Guid&,
-                                                                          const InstanceObserverFactory& make) override {
+  std::shared_ptr<IPacketInstanceObserver> RegisterPacketInstanceObserver(
+      const Guid&, const InstanceObserverFactory& make) override {
     return make();
   }
   void UnregisterPacketInstanceObserver(const Guid&) override {}
@@ -96,8 +100,11 @@ class FakeEntity : public NetworkEntity {
 // The player manager's local-player hook, driven by the test.
 class FakePlayerManager : public engine::Component, public IPlayerManager {
  public:
-  void Awake() override { engine().singletons().Set(typeid(IPlayerManager), engine::Ref<engine::Component>(this)); }
-  void SubscribeLocalPlayerSpawnedAndDestroyed(LocalPlayerCallback spawned, LocalPlayerCallback destroyed) override {
+  void Awake() override {
+    engine().singletons().Set(typeid(IPlayerManager), engine::Ref<engine::Component>(this));
+  }
+  void SubscribeLocalPlayerSpawnedAndDestroyed(LocalPlayerCallback spawned,
+                                               LocalPlayerCallback destroyed) override {
     onSpawned += spawned;
     if (destroyed) onDestroyed += destroyed;
     if (localPlayer) spawned(*localPlayer);
@@ -129,8 +136,11 @@ class FakePlayerManager : public engine::Component, public IPlayerManager {
 
 class RecordingSkybox : public engine::Component, public ISkyboxManager {
  public:
-  void Awake() override { engine().singletons().Set(typeid(ISkyboxManager), engine::Ref<engine::Component>(this)); }
-  void SetupFogAndSkybox(std::shared_ptr<engine::Material> skybox, engine::Color ambient, bool immediate) override {
+  void Awake() override {
+    engine().singletons().Set(typeid(ISkyboxManager), engine::Ref<engine::Component>(this));
+  }
+  void SetupFogAndSkybox(std::shared_ptr<engine::Material> skybox, engine::Color ambient,
+                         bool immediate) override {
     ++calls;
     lastHadSky = skybox != nullptr;
     lastAmbient = ambient;

@@ -13,7 +13,8 @@ namespace {
 
 using ST = SettingsManager::SettingsType;
 
-engine::EngineOptions Device(int memoryMB = 4096, engine::RuntimePlatform platform = engine::RuntimePlatform::Android) {
+engine::EngineOptions Device(int memoryMB = 4096,
+                             engine::RuntimePlatform platform = engine::RuntimePlatform::Android) {
   engine::EngineOptions o;
   o.device.systemMemoryMB = memoryMB;
   o.device.platform = platform;
@@ -56,24 +57,37 @@ TEST(SettingsManager, FreshInstallDefaults) {
     float value;  // bools as 0/1
   };
   const Case cases[] = {
-      {ST::MusicVolume, "MusicVolume", 0.8f},   {ST::SfxVolume, "SfxVolume", 1.f},
-      {ST::TaskNotification, "TaskNotification", 1}, {ST::AuctionNotification, "AuctionNotification", 1},
-      {ST::ShowHelmet, "ShowHelmet", 1},        {ST::ShowGrass, "ShowGrass", 1},
-      {ST::ScreenTimeout, "ScreenTimeout", 0},  {ST::ShowNames, "ShowNames", 1},
-      {ST::RotateMiniMap, "RotateMiniMap", 1},  {ST::ViewDistance, "ViewDistance", -1},
-      {ST::TextureQuality, "TextureQuality", -1}, {ST::LimitFps, "LimitFps", 0},
-      {ST::ShowCombatStyleSelection, "ShowCombatStyleSelection", 1}, {ST::ShowTargetBar, "ShowTargetBar", 1},
-      {ST::FilterChat, "FilterChat", 1},        {ST::TransparentWindows, "TransparentWindows", 1},
-      {ST::PerPixelLighting, "PerPixelLighting", 0}, {ST::CellDistance, "CellDistance", 1},
-      {ST::HudScale, "HudScale", 1.f},          {ST::MaxFps, "MaxFps", 60.f},
-      {ST::PostProcessing, "PostProcessing", 0}, {ST::AntiAliasing, "AntiAliasing", 0},
+      {ST::MusicVolume, "MusicVolume", 0.8f},
+      {ST::SfxVolume, "SfxVolume", 1.f},
+      {ST::TaskNotification, "TaskNotification", 1},
+      {ST::AuctionNotification, "AuctionNotification", 1},
+      {ST::ShowHelmet, "ShowHelmet", 1},
+      {ST::ShowGrass, "ShowGrass", 1},
+      {ST::ScreenTimeout, "ScreenTimeout", 0},
+      {ST::ShowNames, "ShowNames", 1},
+      {ST::RotateMiniMap, "RotateMiniMap", 1},
+      {ST::ViewDistance, "ViewDistance", -1},
+      {ST::TextureQuality, "TextureQuality", -1},
+      {ST::LimitFps, "LimitFps", 0},
+      {ST::ShowCombatStyleSelection, "ShowCombatStyleSelection", 1},
+      {ST::ShowTargetBar, "ShowTargetBar", 1},
+      {ST::FilterChat, "FilterChat", 1},
+      {ST::TransparentWindows, "TransparentWindows", 1},
+      {ST::PerPixelLighting, "PerPixelLighting", 0},
+      {ST::CellDistance, "CellDistance", 1},
+      {ST::HudScale, "HudScale", 1.f},
+      {ST::MaxFps, "MaxFps", 60.f},
+      {ST::PostProcessing, "PostProcessing", 0},
+      {ST::AntiAliasing, "AntiAliasing", 0},
       {ST::AmbientOcclusion, "AmbientOcclusion", 0},
   };
   engine::Engine e;
   for (const auto& c : cases) {
     EXPECT_EQ(SettingsManager::Key(c.type), c.key);
-    const bool isBool = SettingsManager::DefaultText(c.type) == "true" || SettingsManager::DefaultText(c.type) == "false";
-    const float got = isBool ? (SettingsManager::GetPrefBool(c.type) ? 1.f : 0.f) : SettingsManager::GetPrefFloat(c.type);
+    const bool isBool =
+        SettingsManager::DefaultText(c.type) == "true" || SettingsManager::DefaultText(c.type) == "false";
+    const float got =
+        isBool ? (SettingsManager::GetPrefBool(c.type) ? 1.f : 0.f) : SettingsManager::GetPrefFloat(c.type);
     EXPECT_FLOAT_EQ(got, c.value) << c.key;
   }
 
@@ -146,13 +160,10 @@ TEST(SettingsManager, KeywordsByQuality) {
   };
   // Per-pixel lighting is stored on throughout; it shows only above quality 2. Water blends above 1.
   const Case cases[] = {
-      {0, false, false, false, false, 1, 0},
-      {1, false, false, true, false, 1, 0},
-      {1.4f, false, false, true, false, 1, 0},
-      {2, false, false, false, true, 5, 10},
+      {0, false, false, false, false, 1, 0},    {1, false, false, true, false, 1, 0},
+      {1.4f, false, false, true, false, 1, 0},  {2, false, false, false, true, 5, 10},
       {2.5f, false, false, false, true, 5, 10},  // ties round to the even level
-      {3, true, true, false, true, 5, 10},
-      {4, true, true, false, true, 5, 10},
+      {3, true, true, false, true, 5, 10},      {4, true, true, false, true, 5, 10},
   };
   for (const auto& c : cases) {
     SettingsScene s;
@@ -196,7 +207,8 @@ TEST(SettingsManager, SettersStoreFlushAndApply) {
   std::vector<std::string> events;
   m.OnHudScaleUpdated += [&](float v) { events.push_back("hud " + std::to_string(v).substr(0, 3)); };
   m.OnShowTargetBarUpdated += [&](bool v) { events.push_back(std::string("target ") + (v ? "1" : "0")); };
-  m.OnTransparentWindowsUpdated += [&](bool v) { events.push_back(std::string("windows ") + (v ? "1" : "0")); };
+  m.OnTransparentWindowsUpdated +=
+      [&](bool v) { events.push_back(std::string("windows ") + (v ? "1" : "0")); };
   m.OnRotateMinimapUpdated += [&](bool v) { events.push_back(std::string("rotate ") + (v ? "1" : "0")); };
   m.OnPostProcessingUpdated += [&](bool v) { events.push_back(std::string("post ") + (v ? "1" : "0")); };
   int saves = s.e.prefs().SaveCount();

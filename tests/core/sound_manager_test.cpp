@@ -141,8 +141,8 @@ TEST_F(Sound, TheLocalPlayerHearsOnlyRealPlaylistSwitches) {
   auto& players = e.CreateObject("Players").AddComponent<FakePlayerManager>();
   players.Spawn(Guid::NewGuid());
   int heard = 0;
-  players.localPlayer->EventInstanceObserver()->Subscribe(EventType::MusicPlaylistChanged,
-                                                          [&](const std::shared_ptr<IEventData>&) { ++heard; });
+  players.localPlayer->EventInstanceObserver()->Subscribe(
+      EventType::MusicPlaylistChanged, [&](const std::shared_ptr<IEventData>&) { ++heard; });
   players.localPlayer->StartEventObserver();
   Load();
   sound->ChangeMusicPlaylist("Town");
@@ -231,8 +231,14 @@ TEST(AudioDataConfigCheck, Table) {
   };
   const Case cases[] = {
       {{"A", "B"}, {"G"}, {{"A", "G"}, {"B", "G"}}, {}},
-      {{"A", "A"}, {"G", "G"}, {{"A", "G"}}, {"Audio Events List contains duplicates", "Sound Groups List contains duplicates"}},
-      {{"A", "B", "C"}, {"G", "H", "I"}, {{"A", "G"}}, {"Audio Events not used: B, C", "Sound Groups not used: H, I"}},
+      {{"A", "A"},
+       {"G", "G"},
+       {{"A", "G"}},
+       {"Audio Events List contains duplicates", "Sound Groups List contains duplicates"}},
+      {{"A", "B", "C"},
+       {"G", "H", "I"},
+       {{"A", "G"}},
+       {"Audio Events not used: B, C", "Sound Groups not used: H, I"}},
   };
   for (const auto& c : cases) {
     AudioDataConfig config;

@@ -51,14 +51,12 @@ TEST(DeviceProfile, NotAnObjectKeepsEverything) {
 TEST(DeviceProfile, ArgumentsOverrideTheProfileFile) {
   auto dir = std::filesystem::temp_directory_path() / "vh_device_profile_test";
   std::filesystem::create_directories(dir);
-  {
-    std::ofstream(dir / "phone.json") << R"({"systemMemoryMB": 3000, "platform": "Windows"})";
-  }
+  { std::ofstream(dir / "phone.json") << R"({"systemMemoryMB": 3000, "platform": "Windows"})"; }
   Log log;
   DeviceProfile p;
-  p.ApplyArgs({"--device.systemMemoryMB=2000", "--other=1", "--device-profile=" + (dir / "phone.json").string(),
-               "--device.qualityLevels=Fast,Fancy", "--device.qualityLevel=1", "--device.ratingSeconds=0.25",
-               "--device.deviceUniqueId=abc"},
+  p.ApplyArgs({"--device.systemMemoryMB=2000", "--other=1",
+               "--device-profile=" + (dir / "phone.json").string(), "--device.qualityLevels=Fast,Fancy",
+               "--device.qualityLevel=1", "--device.ratingSeconds=0.25", "--device.deviceUniqueId=abc"},
               log);
   EXPECT_EQ(p.systemMemoryMB, 2000);
   EXPECT_EQ(p.platform, engine::RuntimePlatform::Windows);

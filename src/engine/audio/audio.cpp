@@ -72,7 +72,9 @@ void Audio::Note(const char* action, const std::string& playlist) {
   _playlistRecords.push_back({action, playlist, _time.frameCount, _time.realtimeSinceStartup});
 }
 
-std::string Audio::CurrentPlaylistName() const { return _controller ? _controller->playlistName : std::string(); }
+std::string Audio::CurrentPlaylistName() const {
+  return _controller ? _controller->playlistName : std::string();
+}
 
 void Audio::ChangePlaylist(const std::string& playlist, bool start) {
   if (!Controller("ChangePlaylist")) return;
@@ -88,13 +90,18 @@ void Audio::StartPlaylist() {
   Note("start", _controller->playlistName);
 }
 
-bool Audio::PlaylistStopped() const { return !_controller || _controller->state == PlaylistController::State::Stopped; }
+bool Audio::PlaylistStopped() const {
+  return !_controller || _controller->state == PlaylistController::State::Stopped;
+}
 
-bool Audio::PlaylistPaused() const { return _controller && _controller->state == PlaylistController::State::Paused; }
+bool Audio::PlaylistPaused() const {
+  return _controller && _controller->state == PlaylistController::State::Paused;
+}
 
 void Audio::PausePlaylist() {
   if (!Controller("PausePlaylist")) return;
-  if (_controller->state == PlaylistController::State::Playing) _controller->state = PlaylistController::State::Paused;
+  if (_controller->state == PlaylistController::State::Playing)
+    _controller->state = PlaylistController::State::Paused;
   Note("pause", _controller->playlistName);
 }
 

@@ -71,7 +71,9 @@ class Audio {
 
   // The output configuration changed; true when the device itself changed.
   Event<bool> audioConfigurationChanged;
-  void RaiseAudioConfigurationChanged(bool deviceWasChanged) { audioConfigurationChanged.Invoke(deviceWasChanged); }
+  void RaiseAudioConfigurationChanged(bool deviceWasChanged) {
+    audioConfigurationChanged.Invoke(deviceWasChanged);
+  }
 
   const std::vector<PlayRecord>& plays() const { return _plays; }
   // The plays of one group, in order.

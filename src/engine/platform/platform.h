@@ -36,7 +36,9 @@ class Platform {
   void RequestPermission(const std::string& permission);
   std::function<PermissionState(const std::string&)> onRequest;
   std::vector<std::string> permissionRequests;
-  void SetPermission(const std::string& permission, PermissionState state) { _permissions[permission] = state; }
+  void SetPermission(const std::string& permission, PermissionState state) {
+    _permissions[permission] = state;
+  }
 
   void Quit() { ++quitRequests; }
   bool quitRequested() const { return quitRequests > 0; }

@@ -55,7 +55,9 @@ class Render {
   void SetGlobalColor(const std::string& name, Color c) { _colors[name] = c; }
   void SetGlobalFloat(const std::string& name, float v) { _floats[name] = v; }
   void SetGlobalInt(const std::string& name, int v) { _ints[name] = v; }
-  void SetGlobalTexture(const std::string& name, std::shared_ptr<Object> t) { _textures[name] = std::move(t); }
+  void SetGlobalTexture(const std::string& name, std::shared_ptr<Object> t) {
+    _textures[name] = std::move(t);
+  }
   // Unset values read as zero (clear colour, no texture).
   Color GetGlobalColor(const std::string& name) const;
   float GetGlobalFloat(const std::string& name) const;
