@@ -361,3 +361,47 @@ TEST_F(Assets, RemotePackUpdatesDownloadsWithProgressAndChecksEveryBundle) {
 
 }  // namespace
 }  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+// Without a registered HTTP utility the version request goes through the engine's HTTP client, with
+// three attempts; every attempt failing ends the check with the failure dialog.
+TEST_F(Assets, VersionRequestThroughTheEngineHttpClient) {
+  httplib::Server server;
+  int hits = 0;
+  std::string version = "1.0.0";
+  bool broken = false;
+  server.Get("/api/asset/version_android", [&](const httplib::Request&, httplib::Response& res) {
+    ++hits;
+    if (broken) {
+      res.status = 500;
+      return;
+    }
+    res.set_content(version, "text/plain");
+  });
+  int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  Configure();
+  network->address = "http://127.0.0.1:" + std::to_string(port) + "/";
+  e.Destroy(rest);
+  e.Frame();
+  ASSERT_EQ(IRestGet::Instance(), nullptr);
+  ASSERT_TRUE(Run(manager->Download()));
+  EXPECT_EQ(hits, 1);
+  EXPECT_TRUE(presenter->shown.empty());
+
+  broken = true;
+  hits = 0;
+  ASSERT_TRUE(Run(manager->Download()));
+  EXPECT_EQ(hits, 3);
+  EXPECT_EQ(e.log().Count(engine::LogType::Warning), 2);
+  EXPECT_EQ(presenter->shown.size(), 1u);
+  server.stop();
+  thread.join();
+}
+
+}  // namespace
+}  // namespace varnhold
