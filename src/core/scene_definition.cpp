@@ -6,7 +6,7 @@ namespace {
 
 SceneLoadType ReadLoadType(const nlohmann::json& j) {
   if (j.is_number_integer()) {
-    int v = j.get<int>();
+    std::int64_t v = j.get<std::int64_t>();
     if (v >= 0 && v <= 2) return static_cast<SceneLoadType>(v);
   } else if (j.is_string()) {
     const std::string s = j.get<std::string>();
