@@ -5,6 +5,8 @@
 #include "core/addressable_resources.h"
 #include "core/entity_event_system.h"
 #include "core/iplayer_manager.h"
+#include "core/loading_progress.h"
+#include "core/scene_manager.h"
 #include "core/settings_manager.h"
 #include "engine/asset_system.h"
 #include "engine/scenes.h"
@@ -72,6 +74,8 @@ void SoundManager::Awake() {
   if (Instance() != this) return;
   object().SetParent(nullptr);
   engine().scenes().KeepAcrossLoads(object());
+  LoadingProgress::Register(
+      kProgressName, *this, [this] { return Progress; }, [this] { Progress = 0; });
   AudioDataConfig::RegisterType(engine().dataAssets());
   engine().assets().RegisterPrefab(
       kSoundGroupsBuilder, [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
@@ -94,13 +98,21 @@ void SoundManager::Start() {
   }
   engine().audio().audioConfigurationChanged += {this, &SoundManager::OnAudioConfigurationChanged};
   _listeningToAudio = true;
+  // A client restart unloads the sounds; the next start-up loads them again.
+  if (SceneManager* scenes = SceneManager::Instance()) {
+    scenes->OnReloadGame += {this, &SoundManager::UnloadSounds};
+    _reloadSource = scenes;
+  }
 }
 
 void SoundManager::OnDestroy() {
+  LoadingProgress::Unregister(kProgressName, *this);
   if (_listeningToAudio) {
     engine().audio().audioConfigurationChanged -= {this, &SoundManager::OnAudioConfigurationChanged};
     _listeningToAudio = false;
   }
+  if (SceneManager* scenes = _reloadSource.get()) scenes->OnReloadGame -= {this, &SoundManager::UnloadSounds};
+  _reloadSource.Reset();
   if (Instance() == this || SoundsLoaded()) UnloadSounds();
 }
 
@@ -113,6 +125,7 @@ void SoundManager::OnAudioConfigurationChanged(bool deviceWasChanged) {
 
 engine::Routine SoundManager::Load() {
   Logger::Instance().LogInfo("Loading Sounds");
+  if (SceneManager* scenes = SceneManager::Instance()) scenes->SetLoadingText("Sounds");
 
   if (_autoDataConfigHandle) _autoDataConfigHandle->Release();
   _autoDataConfigHandle = AddressableResources::LoadAssetAsync<AudioDataConfig>(AudioDataConfigAssetPath);

@@ -17,6 +17,8 @@ class PrefabAsset;
 
 namespace varnhold {
 
+class SceneManager;
+
 struct AudioDataConfigValidation {
   std::vector<std::string> errors;
   bool ok() const { return errors.empty(); }
@@ -33,6 +35,8 @@ class SoundManager : public SceneSingleton<SoundManager> {
   static constexpr float PROGRESS_WEIGHT = 0.05f;
   static constexpr const char* AudioDataConfigAssetPath = "Assets/Data/AudioDataConfig.asset";
 
+  // The name of Progress among the loading figures.
+  static constexpr const char* kProgressName = "SoundManager";
   float Progress = 0;
   // Set in the scene.
   std::vector<DynamicSoundGroupReference> DynamicSoundGroups;
@@ -81,6 +85,7 @@ class SoundManager : public SceneSingleton<SoundManager> {
   // A playlist asked for before the sound data had loaded, played once it has.
   std::optional<std::string> _pendingPlaylist;
   bool _listeningToAudio = false;
+  engine::Ref<SceneManager> _reloadSource;
 };
 
 }  // namespace varnhold

@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include "core/entity_event_system.h"
+#include "core/loading_progress.h"
 #include "core/packet_observer.h"
 #include "core/remote_config_data.h"
+#include "core/scene_manager.h"
 #include "core/service_fakes.h"
 #include "core/settings_manager.h"
 #include "engine/asset_system.h"
@@ -221,6 +223,26 @@ TEST_F(Sound, SurvivesARestartAndALaterDuplicateGoesQuietly) {
   Load();  // the next start-up brings the sounds back
   sound->PlayEventSound("ButtonClick");
   EXPECT_EQ(e.audio().plays().size(), 1u);
+}
+
+TEST_F(Sound, TheLoadingScreenNamesTheSoundsAndARestartUnloadsThem) {
+  // The scene manager comes with the start-up scene, before the sound manager starts.
+  e.Destroy(&sound->object());
+  e.Frame();
+  auto& scenes = e.CreateObject("Scenes").AddComponent<SceneManager>();
+  sound = &e.CreateObject("Sound2").AddComponent<SoundManager>();
+  sound->DynamicSoundGroups = {{"Sounds/UI"}};
+  e.Frame();
+  Load();
+  EXPECT_EQ(scenes.LoadingText, "Loading Sounds");
+  EXPECT_FLOAT_EQ(LoadingProgress::Get(SoundManager::kProgressName), 1);
+  EXPECT_TRUE(e.audio().HasGroup("UiClick"));
+  e.scenes().Register("LoadGame", [](engine::Scene&) {});
+  scenes.ReloadGame();
+  e.Frame();
+  EXPECT_FALSE(e.audio().HasGroup("UiClick"));
+  EXPECT_FALSE(sound->SoundsLoaded());
+  EXPECT_EQ(SoundManager::Instance(), sound);
 }
 
 TEST(AudioDataConfigCheck, Table) {
