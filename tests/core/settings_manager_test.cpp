@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "core/service_fakes.h"
 #include "engine/engine.h"
@@ -302,6 +303,38 @@ TEST(SettingsManager, ARatingThatCameFirstIsStillApplied) {
   s.e.Frame();
   EXPECT_FLOAT_EQ(m.TextureQuality, 1);
   EXPECT_FLOAT_EQ(m.ViewDistance, 2);
+}
+
+}  // namespace
+}  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+TEST(SettingsManagerStorage, ChoicesSurviveARestartOfTheClient) {
+  auto dir = std::filesystem::temp_directory_path() / "vh_settings_restart_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  engine::EngineOptions o = Device();
+  o.persistentDataPath = dir;
+  {
+    SettingsScene s(o);
+    auto& m = s.Make();
+    m.SetMusicVolume(0.3f);
+    m.SetLimitFps(true);
+    m.SetTextureQuality(3);
+  }
+  {
+    SettingsScene s(o);
+    auto& m = s.Make();
+    s.Rate();
+    EXPECT_FLOAT_EQ(m.MusicVolume, 0.3f);
+    EXPECT_TRUE(m.LimitFps);
+    EXPECT_FLOAT_EQ(m.TextureQuality, 3);
+    EXPECT_EQ(s.e.render().quality().Level(), 3);
+    EXPECT_EQ(s.e.platform().targetFrameRate, 30);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
