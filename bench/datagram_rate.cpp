@@ -70,7 +70,9 @@ std::shared_ptr<EVP_PKEY> MakeKey() {
 class CountingListener : public varnhold::INetEventListener {
  public:
   void OnPeerConnected(varnhold::INetPeer&) override { Connected = true; }
-  void OnPeerDisconnected(varnhold::INetPeer&, const varnhold::DisconnectInfo&) override { Connected = false; }
+  void OnPeerDisconnected(varnhold::INetPeer&, const varnhold::DisconnectInfo&) override {
+    Connected = false;
+  }
   void OnNetworkError(const std::string&, std::int32_t) override {}
   void OnNetworkReceive(varnhold::INetPeer&, const varnhold::NetPacketReader&, std::uint8_t,
                         varnhold::DeliveryMethod) override {}
@@ -108,11 +110,13 @@ void Run(benchmark::State& state, bool withEnvelope) {
   varnhold::ClientAuthPacket login;
   login.ClientPacketType = varnhold::ClientPacketType::ClientAuthPacket;
   login.AuthToken = "bench";
-  peer->Send(varnhold::ClientEnvelope::Wrap(login, cipher, serializer), varnhold::DeliveryMethod::ReliableUnordered);
+  peer->Send(varnhold::ClientEnvelope::Wrap(login, cipher, serializer),
+             varnhold::DeliveryMethod::ReliableUnordered);
   for (bool opened = false; !opened;) {
     client.PollEvents();
     for (auto& e : server.Poll(1)) {
-      if (e.Kind == varnhold::ServerEvent::EventKind::Received) opened = envelope.Unwrap(e.Data).Message != nullptr;
+      if (e.Kind == varnhold::ServerEvent::EventKind::Received)
+        opened = envelope.Unwrap(e.Data).Message != nullptr;
     }
   }
 

@@ -12,7 +12,8 @@
 
 namespace varnhold {
 
-std::vector<std::uint8_t> ClientEnvelope::WrapPlain(const ClientPacket& message, ICryptographer& cryptographer,
+std::vector<std::uint8_t> ClientEnvelope::WrapPlain(const ClientPacket& message,
+                                                    ICryptographer& cryptographer,
                                                     const ClientPacketSerializer& serializer) {
   std::vector<std::uint8_t> datagram = serializer.Serialize(message);
   Mask(datagram, cryptographer);
@@ -66,7 +67,8 @@ void ClientEnvelope::Mask(std::span<std::uint8_t> data, ICryptographer& cryptogr
   OPENSSL_cleanse(stream.data(), stream.size());
 }
 
-std::vector<std::uint8_t> ClientEnvelope::WrapRSA(const ClientPacket& message, XorCryptographer& cryptographer,
+std::vector<std::uint8_t> ClientEnvelope::WrapRSA(const ClientPacket& message,
+                                                  XorCryptographer& cryptographer,
                                                   const ClientPacketSerializer& serializer) {
   return RSAUtils::BuildRSADatagram(message, cryptographer, serializer);
 }

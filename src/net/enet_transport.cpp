@@ -63,9 +63,10 @@ EnetNetTransport::EnetNetTransport(INetEventListener& listener, TransportSetting
 EnetNetTransport::~EnetNetTransport() { Stop(); }
 
 NetTransportFactory EnetNetTransport::Factory() {
-  return [](INetEventListener& listener, const TransportSettings& settings) -> std::shared_ptr<INetTransport> {
-    return std::make_shared<EnetNetTransport>(listener, settings);
-  };
+  return
+      [](INetEventListener& listener, const TransportSettings& settings) -> std::shared_ptr<INetTransport> {
+        return std::make_shared<EnetNetTransport>(listener, settings);
+      };
 }
 
 bool EnetNetTransport::Start() {
@@ -328,8 +329,8 @@ void EnetServerTransport::Handle(const ENetEvent& event, std::vector<ServerEvent
       const PeerId id = ++_nextId;
       PeerEntry entry;
       entry.Peer = event.peer;
-      entry.HandshakeDeadline =
-          std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(_settings.HandshakeTimeoutMs, 1));
+      entry.HandshakeDeadline = std::chrono::steady_clock::now() +
+                                std::chrono::milliseconds(std::max(_settings.HandshakeTimeoutMs, 1));
       _peers[id] = entry;
       event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
       const enet_uint32 limit = Clamp(_settings.DisconnectTimeoutMs);
@@ -441,8 +442,9 @@ void EnetServerTransport::Close(PeerId peer, std::int32_t specialReason) {
   auto it = _peers.find(peer);
   if (it == _peers.end() || !it->second.Accepted || it->second.Closing) return;
   const auto value = static_cast<std::uint32_t>(specialReason);
-  const std::uint8_t close[] = {kClose, static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                                static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+  const std::uint8_t close[] = {kClose, static_cast<std::uint8_t>(value),
+                                static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value >> 16),
+                                static_cast<std::uint8_t>(value >> 24)};
   it->second.Closing = true;
   if (!SendOn(it->second.Peer, kControlChannel, close)) {
     enet_peer_disconnect(it->second.Peer, kClosedMarker);

@@ -30,8 +30,8 @@ class MemoryLink : public std::enable_shared_from_this<MemoryLink> {
   std::shared_ptr<MemoryNetTransport> Client() const { return _client.lock(); }
 
   // Script of the connect.
-  bool FailStart = false;          // Start returns false
-  bool AutoAccept = true;          // a connect is accepted when the server end runs and the key matches
+  bool FailStart = false;  // Start returns false
+  bool AutoAccept = true;  // a connect is accepted when the server end runs and the key matches
   std::optional<std::string> RequiredKey;  // the key the server end accepts (any when unset)
   // Accepts a held connect (AutoAccept false).
   void AcceptConnect();
@@ -57,7 +57,15 @@ class MemoryLink : public std::enable_shared_from_this<MemoryLink> {
   friend class MemoryServerTransport;
 
   struct ClientEvent {
-    enum class EventKind { Connected, Disconnected, Received, ReceivedWithoutData, Error, Request, Unconnected };
+    enum class EventKind {
+      Connected,
+      Disconnected,
+      Received,
+      ReceivedWithoutData,
+      Error,
+      Request,
+      Unconnected
+    };
     EventKind Kind = EventKind::Received;
     DisconnectInfo Info;
     std::vector<std::uint8_t> Data;

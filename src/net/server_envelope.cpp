@@ -143,8 +143,8 @@ bool ServerEnvelope::Decrypt(std::span<const std::uint8_t> blocks, std::vector<s
     Drop("the RSA data is not a whole number of blocks");
     return false;
   }
-  std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new(_privateKey.get(), nullptr),
-                                                                  &EVP_PKEY_CTX_free);
+  std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(
+      EVP_PKEY_CTX_new(_privateKey.get(), nullptr), &EVP_PKEY_CTX_free);
   if (!ctx || EVP_PKEY_decrypt_init(ctx.get()) <= 0 ||
       EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) <= 0) {
     Drop("RSA decryption cannot be set up");

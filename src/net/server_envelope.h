@@ -42,7 +42,8 @@ class ServerEnvelope {
   bool HasSessionKey() const { return !_sessionKey.empty(); }
 
   // Server messages travel as their root form, unmasked.
-  static std::vector<std::uint8_t> Wrap(const ServerPacket& message, const ServerPacketSerializer& serializer);
+  static std::vector<std::uint8_t> Wrap(const ServerPacket& message,
+                                        const ServerPacketSerializer& serializer);
 
  private:
   Opened UnwrapRSA(std::span<const std::uint8_t> datagram);

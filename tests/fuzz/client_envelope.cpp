@@ -1,18 +1,19 @@
 // Reads arbitrary bytes as a client datagram arriving at the game server: the RSA frame or a masked
 // message, on a connection that has no session key yet and on one that has.
 
+#include "net/client_envelope.h"
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/rsa.h>
-
 #include "engine/log.h"
-#include "net/client_envelope.h"
 #include "net/rsa_utils.h"
 #include "net/server_envelope.h"
 #include "protocol/client/client_packet_serializer.h"

@@ -124,7 +124,8 @@ TEST_F(EnetTransportTest, RightKeyConnectsAndDatagramsFlowBothWays) {
   EXPECT_EQ(peer->ConnectionState(), ConnectionState::Connecting);
   EXPECT_FALSE(peer->Send(Bytes{1}, DeliveryMethod::ReliableUnordered));  // not yet accepted
 
-  ASSERT_TRUE(PumpUntil(*client, [&] { return _recorder.Connected == 1 && _serverLog.Connected.size() == 1; }));
+  ASSERT_TRUE(
+      PumpUntil(*client, [&] { return _recorder.Connected == 1 && _serverLog.Connected.size() == 1; }));
   EXPECT_EQ(peer->ConnectionState(), ConnectionState::Connected);
 
   // A datagram far beyond one UDP packet arrives whole, and so does an empty one.
@@ -168,16 +169,24 @@ TEST_F(EnetTransportTest, DisconnectReasons) {
     };
   };
   const std::vector<Case> cases = {
-      {"wrong key", [&](EnetNetTransport& c) { c.Connect("127.0.0.1", _server->Port(), "WRONG"); },
-       DisconnectReason::ConnectionRejected, {}},
+      {"wrong key",
+       [&](EnetNetTransport& c) { c.Connect("127.0.0.1", _server->Port(), "WRONG"); },
+       DisconnectReason::ConnectionRejected,
+       {}},
       {"server close with reason 3", closeWith(3), DisconnectReason::RemoteConnectionClose, {3, 0, 0, 0}},
       {"server close with reason 0", closeWith(0), DisconnectReason::RemoteConnectionClose, {0, 0, 0, 0}},
-      {"server close with a large reason", closeWith(0x01020304), DisconnectReason::RemoteConnectionClose,
+      {"server close with a large reason",
+       closeWith(0x01020304),
+       DisconnectReason::RemoteConnectionClose,
        {4, 3, 2, 1}},
-      {"closed port", [&](EnetNetTransport& c) { c.Connect("127.0.0.1", ClosedPort(), kKey); },
-       DisconnectReason::ConnectionFailed, {}},
-      {"unknown host", [&](EnetNetTransport& c) { c.Connect("no-such-host.invalid", 4000, kKey); },
-       DisconnectReason::UnknownHost, {}},
+      {"closed port",
+       [&](EnetNetTransport& c) { c.Connect("127.0.0.1", ClosedPort(), kKey); },
+       DisconnectReason::ConnectionFailed,
+       {}},
+      {"unknown host",
+       [&](EnetNetTransport& c) { c.Connect("no-such-host.invalid", 4000, kKey); },
+       DisconnectReason::UnknownHost,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -203,7 +212,8 @@ TEST_F(EnetTransportTest, SilentServerTimesOut) {
 
   // The server stops servicing its socket: nothing is acknowledged any more.
   const auto started = Clock::now();
-  ASSERT_TRUE(PumpUntil(*client, [&] { return !_recorder.Disconnects.empty(); }, false));
+  ASSERT_TRUE(PumpUntil(
+      *client, [&] { return !_recorder.Disconnects.empty(); }, false));
   EXPECT_EQ(_recorder.Disconnects[0].Reason, DisconnectReason::Timeout);
   EXPECT_TRUE(_recorder.Disconnects[0].AdditionalData.empty());
   EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(500));
@@ -292,8 +302,8 @@ TEST_F(EnetTransportTest, ThousandReliableDatagramsThroughALossyRelayArriveOnceA
   auto client = MakeClient(settings);
   INetPeer* peer = client->Connect("127.0.0.1", relay.Port(), kKey);
   const auto pumpRelay = [&] { relay.Pump(); };
-  ASSERT_TRUE(PumpUntil(*client, [&] { return _recorder.Connected == 1; }, true, std::chrono::seconds(20),
-                        pumpRelay));
+  ASSERT_TRUE(PumpUntil(
+      *client, [&] { return _recorder.Connected == 1; }, true, std::chrono::seconds(20), pumpRelay));
 
   constexpr std::uint32_t kCount = 1000;
   const auto datagram = [](std::uint32_t n) {
@@ -303,11 +313,14 @@ TEST_F(EnetTransportTest, ThousandReliableDatagramsThroughALossyRelayArriveOnceA
     data[1] = static_cast<std::uint8_t>(n >> 8);
     return data;
   };
-  for (std::uint32_t n = 0; n < kCount; ++n) ASSERT_TRUE(peer->Send(datagram(n), DeliveryMethod::ReliableUnordered));
-  ASSERT_TRUE(PumpUntil(*client, [&] { return _serverLog.Received.size() >= kCount; }, true,
-                        std::chrono::seconds(30), pumpRelay));
+  for (std::uint32_t n = 0; n < kCount; ++n)
+    ASSERT_TRUE(peer->Send(datagram(n), DeliveryMethod::ReliableUnordered));
+  ASSERT_TRUE(PumpUntil(
+      *client, [&] { return _serverLog.Received.size() >= kCount; }, true, std::chrono::seconds(30),
+      pumpRelay));
   // Anything extra would be a duplicate: give it a moment to show.
-  PumpUntil(*client, [] { return false; }, true, std::chrono::milliseconds(200), pumpRelay);
+  PumpUntil(
+      *client, [] { return false; }, true, std::chrono::milliseconds(200), pumpRelay);
 
   ASSERT_EQ(_serverLog.Received.size(), kCount);
   std::map<std::uint32_t, int> seen;

@@ -21,7 +21,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 std::uint32_t ReadLength(const Bytes& datagram) {
-  return datagram[12] | datagram[13] << 8 | datagram[14] << 16 | static_cast<std::uint32_t>(datagram[15]) << 24;
+  return datagram[12] | datagram[13] << 8 | datagram[14] << 16 |
+         static_cast<std::uint32_t>(datagram[15]) << 24;
 }
 
 // A login whose root form is exactly `size` bytes (from the smallest such login upwards).
@@ -87,8 +88,8 @@ TEST_F(EnvelopeTest, RsaFrameLayoutAndLengthArithmetic) {
     EXPECT_EQ(ReadLength(datagram), datagram.size() - 16);
 
     // The wrapper itself is not masked: it reads as it stands.
-    const auto wrapper = std::dynamic_pointer_cast<ClientRSAPacket>(
-        _serializer.Deserialize(std::span(datagram).subspan(16)));
+    const auto wrapper =
+        std::dynamic_pointer_cast<ClientRSAPacket>(_serializer.Deserialize(std::span(datagram).subspan(16)));
     ASSERT_NE(wrapper, nullptr);
     EXPECT_EQ(wrapper->ClientPacketType, ClientPacketType::ClientRSAPacket);
     ASSERT_TRUE(wrapper->EncryptedData && wrapper->Key);
