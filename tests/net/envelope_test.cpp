@@ -44,10 +44,17 @@ class EnvelopeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(testing_keys::ServerKeyPair(), nullptr);
+    // The tests' own settings, never the deployment's.
+    XorCryptographer::SetTransmissionMask({0x11, 0x22, 0x33, 0x44, 0x55});
+    ConnectionKeySettings::SetPackageIdentifier("org.example.varnhold.tests");
     RSAUtils::SetPublicKeyPem(testing_keys::Pem(testing_keys::ServerKeyPair(), false));
     _privateKey = ServerEnvelope::LoadPrivateKey(testing_keys::Pem(testing_keys::ServerKeyPair(), true));
   }
-  void TearDown() override { RSAUtils::SetPublicKeyPem(""); }
+  void TearDown() override {
+    RSAUtils::SetPublicKeyPem("");
+    XorCryptographer::SetTransmissionMask(XorCryptographer::DefaultTransmissionMask);
+    ConnectionKeySettings::SetPackageIdentifier(std::string(ConnectionKeySettings::DefaultPackageIdentifier));
+  }
 
   std::size_t ErrorCount() { return static_cast<std::size_t>(_engine.log().Count(engine::LogType::Error)); }
 

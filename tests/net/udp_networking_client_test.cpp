@@ -96,10 +96,17 @@ class SessionClientTest : public ::testing::Test {
         PacketAction([this](const std::shared_ptr<ServerPacket>& p) { _observed.push_back(p); }));
 
     ASSERT_NE(testing_keys::ServerKeyPair(), nullptr);
+    // The tests' own settings, never the deployment's.
+    XorCryptographer::SetTransmissionMask({0x11, 0x22, 0x33, 0x44, 0x55});
+    ConnectionKeySettings::SetPackageIdentifier("org.example.varnhold.tests");
     RSAUtils::SetPublicKeyPem(testing_keys::Pem(testing_keys::ServerKeyPair(), false));
     _privateKey = ServerEnvelope::LoadPrivateKey(testing_keys::Pem(testing_keys::ServerKeyPair(), true));
   }
-  void TearDown() override { RSAUtils::SetPublicKeyPem(""); }
+  void TearDown() override {
+    RSAUtils::SetPublicKeyPem("");
+    XorCryptographer::SetTransmissionMask(XorCryptographer::DefaultTransmissionMask);
+    ConnectionKeySettings::SetPackageIdentifier(std::string(ConnectionKeySettings::DefaultPackageIdentifier));
+  }
 
   std::shared_ptr<UdpNetworkingClient> MakeClient(const std::shared_ptr<MemoryLink>& link) {
     UdpNetworkingClient::Options options;
@@ -409,6 +416,38 @@ TEST_F(SessionClientTest, SendWhileNotConnectedIsDroppedAndLogged) {
   EXPECT_TRUE(link->TakeSent().empty());
 }
 
+TEST_F(SessionClientTest, TalksToTheInMemoryServerEnd) {
+  auto link = MemoryLink::Create();
+  auto server = link->Server();
+  ASSERT_TRUE(server->Start("127.0.0.1", 7777));
+  ServerEnvelope envelope(_privateKey, _clientSerializer);
+  auto client = MakeClient(link);
+  client->Connect();
+  client->PollEvents();
+
+  std::shared_ptr<ClientAuthPacket> login;
+  bool peerConnected = false;
+  for (auto& e : server->Poll(0)) {
+    if (e.Kind == ServerEvent::EventKind::PeerConnected) peerConnected = true;
+    if (e.Kind == ServerEvent::EventKind::Received) {
+      login = std::dynamic_pointer_cast<ClientAuthPacket>(envelope.Unwrap(e.Data).Message);
+    }
+  }
+  EXPECT_TRUE(peerConnected);
+  ASSERT_NE(login, nullptr);
+  EXPECT_EQ(login->DeviceGuid, "device-0042");
+
+  ASSERT_TRUE(server->Send(
+      MemoryServerTransport::ClientPeer,
+      ServerEnvelope::Wrap(*Stamped<ServerCheckCharacterNameResultPacket>(), _serverSerializer)));
+  server->Close(MemoryServerTransport::ClientPeer,
+                static_cast<std::int32_t>(SpecialDisconnectReason::MaxPlayersOnline));
+  EXPECT_FALSE(server->Send(MemoryServerTransport::ClientPeer, Bytes{1}));
+  client->PollEvents();
+  EXPECT_EQ(_observed.size(), 1u);
+  EXPECT_EQ(EventTypes(), std::vector{GlobalEventType::NetworkMaxUsers});
+}
+
 class IdleTimeoutTest : public SessionClientTest {
  protected:
   static constexpr double kMinute = 60000;
@@ -545,6 +584,21 @@ TEST_F(SessionOverEnetTest, LogsInAndIsForcedToReconnect) {
   ASSERT_TRUE(Pump(*client, server, [&] { return !_events.empty(); }));
   EXPECT_EQ(EventTypes(), std::vector{GlobalEventType::NetworkConnected});
   EXPECT_EQ(client->ServerGuid(), kPlayer);
+
+  // A plain message after the login: the server unmasks it with the key the login frame carried.
+  auto check = std::make_shared<ClientCheckCharacterNamePacket>();
+  check->ClientPacketType = ClientPacketType::ClientCheckCharacterNamePacket;
+  check->CharacterName = "Aldric";
+  client->SendPacket(check);
+  std::shared_ptr<ClientCheckCharacterNamePacket> opened;
+  ASSERT_TRUE(Pump(
+      *client, server, [&] { return opened != nullptr; },
+      [&](ServerEvent& e) {
+        if (e.Kind == ServerEvent::EventKind::Received) {
+          opened = std::dynamic_pointer_cast<ClientCheckCharacterNamePacket>(envelope.Unwrap(e.Data).Message);
+        }
+      }));
+  EXPECT_EQ(opened->CharacterName, "Aldric");
 
   server.Close(peer, static_cast<std::int32_t>(SpecialDisconnectReason::ForceReconnect));
   ASSERT_TRUE(Pump(*client, server, [&] { return _events.size() == 2; }));
