@@ -143,6 +143,11 @@ void UdpNetworkingClient::Connect() {
     _logger.LogError("A closed session client cannot connect again", false);
     return;
   }
+  if (weak_from_this().expired()) {
+    _logger.LogError(
+        "The session client is not held by a std::shared_ptr: its idle time-out and provider login stay off",
+        false);
+  }
   if (!_netClient || !_netClient->Start()) {
     GlobalEventSystem::SendEvent(
         GlobalEventType::NetworkFailedToConnect,
