@@ -1,6 +1,7 @@
 // Datagrams per second from a client message to the server's decoded message: wrap (root form and mask),
 // the ENet adapter over loopback, and the server's unwrap; beside raw ENet carrying the same bytes over
-// loopback in the same binary. Each run reports ratio_to_raw, its rate over the raw rate for that size.
+// loopback in the same binary. Ratios runs the three batch after batch and reports each road's rate over
+// the raw rate.
 
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
@@ -12,7 +13,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -33,11 +33,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kBatch = 256;
 const std::string kKey = "BENCHKEY";
-
-std::map<std::int64_t, double>& RawRates() {
-  static std::map<std::int64_t, double> rates;
-  return rates;
-}
 
 varnhold::ClientCheckCharacterNamePacket MessageOfSize(std::size_t size,
                                                        const varnhold::ClientPacketSerializer& serializer) {
@@ -82,114 +77,116 @@ class CountingListener : public varnhold::INetEventListener {
   bool Connected = false;
 };
 
-void Run(benchmark::State& state, bool withEnvelope) {
-  const varnhold::ClientPacketSerializer serializer{};
-  static const std::shared_ptr<EVP_PKEY> key = MakeKey();
-  const auto message = MessageOfSize(static_cast<std::size_t>(state.range(0)), serializer);
-
-  varnhold::ServerTransportSettings serverSettings;
-  serverSettings.ConnectionKey = kKey;
-  varnhold::EnetServerTransport server(serverSettings);
-  if (!server.Start("127.0.0.1", 0)) throw std::runtime_error("no server socket");
-  CountingListener listener;
-  varnhold::EnetNetTransport client(listener, {});
-  client.Start();
-  varnhold::INetPeer* peer = client.Connect("127.0.0.1", server.Port(), kKey);
-  varnhold::PeerId serverPeer = 0;
-  while (!listener.Connected) {
-    client.PollEvents();
-    for (auto& e : server.Poll(1)) {
-      if (e.Kind == varnhold::ServerEvent::EventKind::PeerConnected) serverPeer = e.Peer;
+// One loopback session on the adapter, logged in (the session key reached the server in the login's RSA
+// frame, as in a real session).
+class AdapterPair {
+ public:
+  explicit AdapterPair(const varnhold::ClientPacketSerializer& serializer)
+      : _serializer(serializer), _server(Settings()), _client(_listener, {}), _envelope(Key(), serializer) {
+    if (!_server.Start("127.0.0.1", 0) || !_client.Start()) throw std::runtime_error("no socket");
+    _peer = _client.Connect("127.0.0.1", _server.Port(), kKey);
+    while (!_listener.Connected) {
+      _client.PollEvents();
+      _server.Poll(1);
     }
-  }
-  benchmark::DoNotOptimize(serverPeer);
-
-  // The session key reaches the server in the login's RSA frame, as in a real session.
-  varnhold::XorCryptographer cipher(16);
-  varnhold::ServerEnvelope envelope(key, serializer);
-  varnhold::ClientAuthPacket login;
-  login.ClientPacketType = varnhold::ClientPacketType::ClientAuthPacket;
-  login.AuthToken = "bench";
-  peer->Send(varnhold::ClientEnvelope::Wrap(login, cipher, serializer),
-             varnhold::DeliveryMethod::ReliableUnordered);
-  for (bool opened = false; !opened;) {
-    client.PollEvents();
-    for (auto& e : server.Poll(1)) {
-      if (e.Kind == varnhold::ServerEvent::EventKind::Received)
-        opened = envelope.Unwrap(e.Data).Message != nullptr;
+    varnhold::ClientAuthPacket login;
+    login.ClientPacketType = varnhold::ClientPacketType::ClientAuthPacket;
+    login.AuthToken = "bench";
+    _peer->Send(varnhold::ClientEnvelope::Wrap(login, _cipher, serializer),
+                varnhold::DeliveryMethod::ReliableUnordered);
+    for (bool opened = false; !opened;) {
+      _client.PollEvents();
+      for (auto& e : _server.Poll(1)) {
+        if (e.Kind == varnhold::ServerEvent::EventKind::Received) {
+          opened = _envelope.Unwrap(e.Data).Message != nullptr;
+        }
+      }
     }
   }
 
-  const Bytes plain = serializer.Serialize(message);
-  std::int64_t total = 0;
-  const auto started = Clock::now();
-  for (auto _ : state) {
+  // One batch: with the envelope, each message is wrapped, carried and unwrapped; without, its root
+  // bytes are carried as they are.
+  void Batch(const varnhold::ClientPacket& message, const Bytes& plain, bool withEnvelope) {
     for (int i = 0; i < kBatch; ++i) {
       if (withEnvelope) {
-        peer->Send(varnhold::ClientEnvelope::WrapPlain(message, cipher, serializer),
-                   varnhold::DeliveryMethod::ReliableUnordered);
+        varnhold::ClientEnvelope::WrapPlain(message, _cipher, _serializer, _scratch, _datagram);
+        _peer->Send(_datagram, varnhold::DeliveryMethod::ReliableUnordered);
       } else {
-        peer->Send(plain, varnhold::DeliveryMethod::ReliableUnordered);
+        _peer->Send(plain, varnhold::DeliveryMethod::ReliableUnordered);
       }
     }
     int received = 0;
     while (received < kBatch) {
-      client.PollEvents();
-      for (auto& e : server.Poll(0)) {
+      _client.PollEvents();
+      for (auto& e : _server.Poll(0)) {
         if (e.Kind != varnhold::ServerEvent::EventKind::Received) continue;
         if (withEnvelope) {
-          auto opened = envelope.Unwrap(e.Data);
+          auto opened = _envelope.Unwrap(e.Data);
           benchmark::DoNotOptimize(opened.Message);
         }
         ++received;
       }
     }
-    total += received;
-  }
-  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  state.SetItemsProcessed(total);
-  const double rate = total / seconds;
-  const auto raw = RawRates().find(state.range(0));
-  if (raw != RawRates().end()) state.counters["ratio_to_raw"] = rate / raw->second;
-}
-
-// The whole road: wrap, the adapter, unwrap.
-void Adapter(benchmark::State& state) { Run(state, true); }
-// The adapter alone, carrying the bytes that raw ENet carries.
-void AdapterTransport(benchmark::State& state) { Run(state, false); }
-
-void RawEnet(benchmark::State& state) {
-  const varnhold::ClientPacketSerializer serializer{};
-  const auto message = MessageOfSize(static_cast<std::size_t>(state.range(0)), serializer);
-  const Bytes bytes = serializer.Serialize(message);
-
-  if (enet_initialize() != 0) throw std::runtime_error("no enet");
-  ENetAddress address{};
-  enet_address_set_host_ip(&address, "127.0.0.1");
-  address.port = 0;
-  ENetHost* server = enet_host_create(&address, 4, 2, 0, 0);
-  ENetHost* client = enet_host_create(nullptr, 1, 2, 0, 0);
-  ENetAddress to = server->address;
-  enet_address_set_host_ip(&to, "127.0.0.1");
-  ENetPeer* peer = enet_host_connect(client, &to, 2, 0);
-  ENetEvent event;
-  for (bool connected = false; !connected;) {
-    if (enet_host_service(client, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_CONNECT) connected = true;
-    enet_host_service(server, &event, 1);
   }
 
-  std::int64_t total = 0;
-  const auto started = Clock::now();
-  for (auto _ : state) {
-    for (int i = 0; i < kBatch; ++i) {
-      enet_peer_send(peer, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+ private:
+  static varnhold::ServerTransportSettings Settings() {
+    varnhold::ServerTransportSettings settings;
+    settings.ConnectionKey = kKey;
+    return settings;
+  }
+  static const std::shared_ptr<EVP_PKEY>& Key() {
+    static const std::shared_ptr<EVP_PKEY> key = MakeKey();
+    return key;
+  }
+
+  const varnhold::ClientPacketSerializer& _serializer;
+  CountingListener _listener;
+  varnhold::EnetServerTransport _server;
+  varnhold::EnetNetTransport _client;
+  varnhold::ServerEnvelope _envelope;
+  varnhold::XorCryptographer _cipher{16};
+  varnhold::INetPeer* _peer = nullptr;
+  varnhold::WireBuffer _scratch;
+  Bytes _datagram;
+};
+
+// Two raw ENet hosts over loopback.
+class RawPair {
+ public:
+  RawPair() {
+    if (enet_initialize() != 0) throw std::runtime_error("no enet");
+    ENetAddress address{};
+    enet_address_set_host_ip(&address, "127.0.0.1");
+    _server = enet_host_create(&address, 4, 2, 0, 0);
+    _client = enet_host_create(nullptr, 1, 2, 0, 0);
+    ENetAddress to = _server->address;
+    enet_address_set_host_ip(&to, "127.0.0.1");
+    _peer = enet_host_connect(_client, &to, 2, 0);
+    ENetEvent event;
+    for (bool connected = false; !connected;) {
+      if (enet_host_service(_client, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_CONNECT)
+        connected = true;
+      enet_host_service(_server, &event, 1);
     }
+  }
+  ~RawPair() {
+    enet_peer_disconnect_now(_peer, 0);
+    enet_host_destroy(_client);
+    enet_host_destroy(_server);
+  }
+
+  void Batch(const Bytes& bytes) {
+    for (int i = 0; i < kBatch; ++i) {
+      enet_peer_send(_peer, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+    }
+    ENetEvent event;
     int received = 0;
     while (received < kBatch) {
-      while (enet_host_service(client, &event, 0) > 0) {
+      while (enet_host_service(_client, &event, 0) > 0) {
         if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
       }
-      while (enet_host_service(server, &event, 0) > 0) {
+      while (enet_host_service(_server, &event, 0) > 0) {
         if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
         Bytes copy(event.packet->data, event.packet->data + event.packet->dataLength);
         benchmark::DoNotOptimize(copy);
@@ -197,22 +194,74 @@ void RawEnet(benchmark::State& state) {
         ++received;
       }
     }
-    total += received;
   }
-  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  state.SetItemsProcessed(total);
-  RawRates()[state.range(0)] = total / seconds;
 
-  enet_peer_disconnect_now(peer, 0);
-  enet_host_destroy(client);
-  enet_host_destroy(server);
-  enet_deinitialize();
+ private:
+  ENetHost* _server = nullptr;
+  ENetHost* _client = nullptr;
+  ENetPeer* _peer = nullptr;
+};
+
+// The whole road: wrap, the adapter, unwrap.
+void Adapter(benchmark::State& state) {
+  const varnhold::ClientPacketSerializer serializer{};
+  const auto message = MessageOfSize(static_cast<std::size_t>(state.range(0)), serializer);
+  const Bytes plain = serializer.Serialize(message);
+  AdapterPair pair(serializer);
+  for (auto _ : state) pair.Batch(message, plain, true);
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+// The adapter alone, carrying the bytes that raw ENet carries.
+void AdapterTransport(benchmark::State& state) {
+  const varnhold::ClientPacketSerializer serializer{};
+  const auto message = MessageOfSize(static_cast<std::size_t>(state.range(0)), serializer);
+  const Bytes plain = serializer.Serialize(message);
+  AdapterPair pair(serializer);
+  for (auto _ : state) pair.Batch(message, plain, false);
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+void RawEnet(benchmark::State& state) {
+  const varnhold::ClientPacketSerializer serializer{};
+  const Bytes bytes =
+      serializer.Serialize(MessageOfSize(static_cast<std::size_t>(state.range(0)), serializer));
+  RawPair pair;
+  for (auto _ : state) pair.Batch(bytes);
+  state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+// The three side by side, batch after batch, so that a busy machine slows them alike; the counters are
+// each road's rate over raw ENet's.
+void Ratios(benchmark::State& state) {
+  const varnhold::ClientPacketSerializer serializer{};
+  const auto message = MessageOfSize(static_cast<std::size_t>(state.range(0)), serializer);
+  const Bytes plain = serializer.Serialize(message);
+  AdapterPair adapter(serializer);
+  RawPair raw;
+  Clock::duration rawTime{}, transportTime{}, fullTime{};
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    raw.Batch(plain);
+    auto t1 = Clock::now();
+    adapter.Batch(message, plain, false);
+    auto t2 = Clock::now();
+    adapter.Batch(message, plain, true);
+    auto t3 = Clock::now();
+    rawTime += t1 - t0;
+    transportTime += t2 - t1;
+    fullTime += t3 - t2;
+  }
+  state.counters["transport_vs_raw"] =
+      std::chrono::duration<double>(rawTime).count() / std::chrono::duration<double>(transportTime).count();
+  state.counters["full_vs_raw"] =
+      std::chrono::duration<double>(rawTime).count() / std::chrono::duration<double>(fullTime).count();
 }
 
 }  // namespace
 
-// Raw first, so that each adapter run can report its ratio.
 BENCHMARK(RawEnet)->Arg(64)->Arg(4096)->Unit(benchmark::kMicrosecond);
 BENCHMARK(AdapterTransport)->Arg(64)->Arg(4096)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Adapter)->Arg(64)->Arg(4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Ratios)->Arg(64)->Arg(4096)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

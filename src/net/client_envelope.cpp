@@ -20,12 +20,29 @@ std::vector<std::uint8_t> ClientEnvelope::WrapPlain(const ClientPacket& message,
   return datagram;
 }
 
+void ClientEnvelope::WrapPlain(const ClientPacket& message, ICryptographer& cryptographer,
+                               const ClientPacketSerializer& serializer, WireBuffer& scratch,
+                               std::vector<std::uint8_t>& datagram) {
+  scratch.Clear();
+  serializer.Serialize(scratch, message);
+  const auto view = scratch.View();
+  datagram.assign(view.begin(), view.end());
+  Mask(datagram, cryptographer);
+}
+
 void ClientEnvelope::Mask(std::span<std::uint8_t> data, std::span<const std::uint8_t> key) {
   if (data.empty()) return;
   if (key.empty()) throw std::invalid_argument("Cannot mask with an empty key");
   // The key repeated to a run that is a whole number of 8-byte words, so that the data is XORed a word at
   // a time instead of a byte and a division at a time.
   const std::size_t n = key.size();
+  if (data.size() < 256) {
+    for (std::size_t i = 0, k = 0; i < data.size(); ++i) {
+      data[i] ^= key[k];
+      if (++k == n) k = 0;
+    }
+    return;
+  }
   const std::size_t wanted = std::min<std::size_t>(data.size(), 256);
   const std::size_t runLength = 8 * n * ((wanted + 8 * n - 1) / (8 * n));
   std::uint8_t stackRun[512];
@@ -56,15 +73,16 @@ void ClientEnvelope::Mask(std::span<std::uint8_t> data, std::span<const std::uin
 
 void ClientEnvelope::Mask(std::span<std::uint8_t> data, ICryptographer& cryptographer) {
   auto* xorCipher = dynamic_cast<XorCryptographer*>(&cryptographer);
-  if (xorCipher == nullptr || data.size() <= xorCipher->KeySize()) {
+  std::uint8_t stream[64] = {};
+  const std::size_t n = xorCipher ? xorCipher->KeySize() : 0;
+  if (n == 0 || n > sizeof(stream) || data.size() <= n) {
     cryptographer.EncryptDecrypt(data);
     return;
   }
   // The cipher's stream over one key length is the key itself; the rest repeats it.
-  std::vector<std::uint8_t> stream(xorCipher->KeySize(), 0);
-  cryptographer.EncryptDecrypt(stream);
-  Mask(data, stream);
-  OPENSSL_cleanse(stream.data(), stream.size());
+  cryptographer.EncryptDecrypt(std::span(stream, n));
+  Mask(data, std::span<const std::uint8_t>(stream, n));
+  OPENSSL_cleanse(stream, n);
 }
 
 std::vector<std::uint8_t> ClientEnvelope::WrapRSA(const ClientPacket& message,

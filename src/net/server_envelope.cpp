@@ -41,6 +41,20 @@ std::shared_ptr<ClientPacket> ReadRoot(const ClientPacketSerializer& serializer,
   }
 }
 
+// The reader makes objects of the exact classes, so the class's own id tells the credential messages and
+// the wrapper itself apart without a cast.
+bool MustBeWrapped(const ClientPacket& message) {
+  switch (message.ClassPacketType()) {
+    case ClientPacketType::ClientAuthPacket:
+    case ClientPacketType::ClientBindAccountPacket:
+    case ClientPacketType::ClientNewAccountAuthPacket:
+    case ClientPacketType::ClientRSAPacket:
+      return true;
+    default:
+      return message.ClassPacketType() == ClientPacketType::NotSet && IsRSAEncrypted(message);
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<EVP_PKEY> ServerEnvelope::LoadPrivateKey(const std::string& pem) {
@@ -176,11 +190,11 @@ ServerEnvelope::Opened ServerEnvelope::UnwrapPlain(std::span<const std::uint8_t>
     Drop("a masked message before the session key is known");
     return {};
   }
-  std::vector<std::uint8_t> data(datagram.begin(), datagram.end());
-  ClientEnvelope::Mask(data, _sessionKey);
-  auto message = ReadRoot(_serializer, data, "the masked message");
+  _scratch.assign(datagram.begin(), datagram.end());
+  ClientEnvelope::Mask(_scratch, _sessionKey);
+  auto message = ReadRoot(_serializer, _scratch, "the masked message");
   if (!message) return {};
-  if (IsRSAEncrypted(*message) || std::dynamic_pointer_cast<ClientRSAPacket>(message)) {
+  if (MustBeWrapped(*message)) {
     Drop("a credential message outside the RSA frame");
     return {};
   }

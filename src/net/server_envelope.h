@@ -53,6 +53,8 @@ class ServerEnvelope {
   std::shared_ptr<EVP_PKEY> _privateKey;
   const ClientPacketSerializer& _serializer;
   std::vector<std::uint8_t> _sessionKey;
+  // Reused for every masked datagram of the connection.
+  std::vector<std::uint8_t> _scratch;
 };
 
 }  // namespace varnhold

@@ -351,10 +351,13 @@ void UdpNetworkingClient::SendEnvelope(const ClientPacket& data, bool rsaWrapped
                      false);
     return;
   }
-  const std::vector<std::uint8_t> datagram =
-      rsaWrapped ? ClientEnvelope::WrapRSA(data, *cryptographer, _clientPacketSerializer)
-                 : ClientEnvelope::WrapPlain(data, *cryptographer, _clientPacketSerializer);
-  _peer->Send(datagram, DeliveryMethod::ReliableUnordered);
+  if (rsaWrapped) {
+    _datagram = ClientEnvelope::WrapRSA(data, *cryptographer, _clientPacketSerializer);
+  } else {
+    if (!_wireScratch) _wireScratch = std::make_unique<WireBuffer>();
+    ClientEnvelope::WrapPlain(data, *cryptographer, _clientPacketSerializer, *_wireScratch, _datagram);
+  }
+  _peer->Send(_datagram, DeliveryMethod::ReliableUnordered);
   ExtendIdleTimeout();
 }
 

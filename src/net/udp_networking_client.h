@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/packet_observer.h"
 #include "net/enet_transport.h"
@@ -16,6 +17,7 @@ namespace varnhold {
 class ClientPacketSerializer;
 class ServerPacketSerializer;
 class ServerUserAuthenticatedPacket;
+class WireBuffer;
 
 // The session client of one channel connection: connects with the connection key, logs in as soon as
 // the connection stands, turns each received datagram into a server message and routes it, reports
@@ -93,6 +95,9 @@ class UdpNetworkingClient : public IdleTimeout, public INetworkingClient, public
   std::string _version;
   INetworkingClientContext* _context = nullptr;
   bool _closed = false;
+  // Kept from send to send so that a masked message costs no allocation.
+  std::unique_ptr<WireBuffer> _wireScratch;
+  std::vector<std::uint8_t> _datagram;
 };
 
 }  // namespace varnhold
