@@ -1,6 +1,7 @@
 #include "net/enet_transport.h"
 
 #include <arpa/inet.h>
+#include <enet/enet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -226,6 +227,31 @@ TEST_F(EnetTransportTest, ServerWithoutTheKeyNeverReportsThePeer) {
   EXPECT_TRUE(_serverLog.Connected.empty());
   EXPECT_TRUE(_serverLog.Disconnected.empty());
   EXPECT_EQ(_recorder.Connected, 0);
+}
+
+TEST_F(EnetTransportTest, APeerThatSpeaksNoControlProtocolIsDropped) {
+  // A bare ENet client: its connect carries no protocol marker.
+  ENetHost* raw = enet_host_create(nullptr, 1, 2, 0, 0);
+  ASSERT_NE(raw, nullptr);
+  ENetAddress address{};
+  enet_address_set_host_ip(&address, "127.0.0.1");
+  address.port = _server->Port();
+  ENetPeer* peer = enet_host_connect(raw, &address, 2, 0);
+  ASSERT_NE(peer, nullptr);
+  bool dropped = false;
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (!dropped && Clock::now() < deadline) {
+    ENetEvent event;
+    while (enet_host_service(raw, &event, 1) > 0) {
+      if (event.type == ENET_EVENT_TYPE_DISCONNECT) dropped = true;
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    }
+    _serverLog.Take(_server->Poll(1));
+  }
+  enet_host_destroy(raw);
+  EXPECT_TRUE(dropped);
+  EXPECT_TRUE(_serverLog.Connected.empty());
+  EXPECT_TRUE(_serverLog.Received.empty());
 }
 
 // A loopback UDP relay between client and server that drops a share of the packets (both ways) and

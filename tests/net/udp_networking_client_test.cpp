@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -457,6 +458,44 @@ class IdleTimeoutTest : public SessionClientTest {
     _engine.Frame();
   }
 };
+
+// Counts the timer's firings before handing them to the client.
+class CountingClient : public UdpNetworkingClient {
+ public:
+  using UdpNetworkingClient::UdpNetworkingClient;
+  void OnIdleTimeout(const engine::ElapsedArgs& state) override {
+    ++Firings;
+    UdpNetworkingClient::OnIdleTimeout(state);
+  }
+  std::atomic<int> Firings{0};
+};
+
+TEST_F(IdleTimeoutTest, SendsAndReceivesMoveTheDeadline) {
+  auto link = MemoryLink::Create();
+  UdpNetworkingClient::Options options;
+  options.Context = &_context;
+  options.TransportFactory = link->ClientFactory();
+  auto client =
+      std::make_shared<CountingClient>("10.1.2.3", 7777, Logger::Instance(), PacketObserver::Instance(),
+                                       "1.4.2", _clientSerializer, _serverSerializer, std::move(options));
+  client->Connect();
+  client->PollEvents();  // armed: 10 minutes from now
+  Advance(6 * kMinute);
+  link->ScriptReceive(Datagram(*Stamped<ServerCheckCharacterNameResultPacket>()));
+  client->PollEvents();  // now due at 16 minutes
+  Advance(6 * kMinute);
+  EXPECT_EQ(client->Firings, 0);
+  auto check = std::make_shared<ClientCheckCharacterNamePacket>();
+  check->ClientPacketType = ClientPacketType::ClientCheckCharacterNamePacket;
+  client->SendPacket(check);  // now due at 22 minutes
+  Advance(9 * kMinute);
+  EXPECT_EQ(client->Firings, 0);
+  Advance(1 * kMinute);
+  EXPECT_EQ(client->Firings, 1);  // in the foreground: it re-armed itself
+  Advance(10 * kMinute);
+  EXPECT_EQ(client->Firings, 2);
+  EXPECT_TRUE(_events.empty());
+}
 
 TEST_F(IdleTimeoutTest, ForegroundOnlyReArmsAndGoingIdleArmsAFreshInterval) {
   auto link = MemoryLink::Create();
