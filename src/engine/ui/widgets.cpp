@@ -245,7 +245,9 @@ void InputField::SetCharacterLimit(int limit) {
 
 void InputField::OnPointerClick() {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
+  if (_focused) return;
   _focused = true;
+  _allSelected = onFocusSelectAll && !_text.empty();
   engine().ui().SetFocused(this);
 }
 
@@ -256,6 +258,13 @@ void InputField::Type(std::string_view utf8) {
     if (c == '\n' && lineType == LineType::SingleLine) {
       Submit();
       continue;
+    }
+    if (_allSelected) {
+      _allSelected = false;
+      if (!_text.empty()) {
+        _text.clear();
+        onValueChanged.Invoke(_text);
+      }
     }
     if (_characterLimit > 0 && DecodeUtf8(_text).size() >= static_cast<std::size_t>(_characterLimit)) continue;
     if (onValidateInput) c = onValidateInput(_text, c);
@@ -269,6 +278,12 @@ void InputField::Type(std::string_view utf8) {
 
 void InputField::DeleteBackward() {
   if (!isActiveAndEnabled() || !IsInteractable() || _text.empty()) return;
+  if (_allSelected) {
+    _allSelected = false;
+    _text.clear();
+    onValueChanged.Invoke(_text);
+    return;
+  }
   auto cs = DecodeUtf8(_text);
   cs.pop_back();
   _text = EncodeUtf8(cs);
@@ -278,6 +293,7 @@ void InputField::DeleteBackward() {
 void InputField::EndEdit() {
   if (!_focused) return;
   _focused = false;
+  _allSelected = false;
   if (engine().ui().focusedInput() == this) engine().ui().SetFocused(nullptr);
   onEndEdit.Invoke(_text);
 }

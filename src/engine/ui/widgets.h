@@ -9,11 +9,13 @@
 #include "engine/math_types.h"
 #include "engine/object.h"
 #include "engine/scene_object.h"
+#include "engine/sprite.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
 
 class Camera;
+class Material;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
@@ -42,14 +44,6 @@ class CanvasGroup : public Component {
   bool blocksRaycasts = true;
 };
 
-class Sprite : public Object {
- public:
-  Sprite() = default;
-  explicit Sprite(std::string name, Vector2 size_ = {}) : Object(std::move(name)), size(size_) {}
-  Vector2 size{};
-};
-
-class Material : public Object {};
 
 // Anything drawn: a colour and whether it catches taps.
 class Graphic : public Component {
@@ -184,6 +178,8 @@ class InputField : public Selectable {
   Event<std::string> onEndEdit;
   Event<std::string> onSubmit;
 
+  // A tap that focuses the field selects its text, so typing replaces it.
+  bool onFocusSelectAll = true;
   bool isFocused() const { return _focused; }
   void OnPointerClick() override;
   // A player typing at the end of the text (UTF-8), one character at a time; focuses the field.
@@ -199,6 +195,7 @@ class InputField : public Selectable {
   std::string _text;
   int _characterLimit = 0;
   bool _focused = false;
+  bool _allSelected = false;
 };
 
 class ScrollRect : public Component {
