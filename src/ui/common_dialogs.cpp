@@ -492,9 +492,9 @@ void QuantityInputView::Initialize(std::int32_t initialAmount, std::int32_t maxA
     if (s) s->interactable = usable;
   }
   if (QuantitySlider) {
-    QuantitySlider->SetWholeNumbers(true);
-    QuantitySlider->SetMinValue(maxAmount > 0 ? 1.f : static_cast<float>(maxAmount));
-    QuantitySlider->SetMaxValue(static_cast<float>(maxAmount));
+    QuantitySlider->SetWholeNumbers(true, false);
+    QuantitySlider->SetMinValue(maxAmount > 0 ? 1.f : static_cast<float>(maxAmount), false);
+    QuantitySlider->SetMaxValue(static_cast<float>(maxAmount), false);
     QuantitySlider->SetValueWithoutNotify(static_cast<float>(Quantity));
   }
   Show();

@@ -194,17 +194,17 @@ float Slider::Constrain(float v) const {
   return v;
 }
 
-void Slider::SetMinValue(float v) {
+void Slider::SetMinValue(float v, bool notify) {
   _min = v;
-  SetValue(_value);
+  notify ? SetValue(_value) : SetValueWithoutNotify(_value);
 }
-void Slider::SetMaxValue(float v) {
+void Slider::SetMaxValue(float v, bool notify) {
   _max = v;
-  SetValue(_value);
+  notify ? SetValue(_value) : SetValueWithoutNotify(_value);
 }
-void Slider::SetWholeNumbers(bool w) {
+void Slider::SetWholeNumbers(bool w, bool notify) {
   _whole = w;
-  SetValue(_value);
+  notify ? SetValue(_value) : SetValueWithoutNotify(_value);
 }
 
 void Slider::SetValue(float v) {

@@ -143,9 +143,10 @@ class Slider : public Selectable {
   float minValue() const { return _min; }
   float maxValue() const { return _max; }
   bool wholeNumbers() const { return _whole; }
-  void SetMinValue(float v);
-  void SetMaxValue(float v);
-  void SetWholeNumbers(bool w);
+  // Each re-constrains the value, raising onValueChanged when it moves unless told not to.
+  void SetMinValue(float v, bool notify = true);
+  void SetMaxValue(float v, bool notify = true);
+  void SetWholeNumbers(bool w, bool notify = true);
   float value() const { return _value; }
   // Clamped into the range and rounded for whole numbers; raises onValueChanged when it changes.
   void SetValue(float v);
