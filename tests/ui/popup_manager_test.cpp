@@ -275,3 +275,112 @@ TEST_F(Popups, FadeInfoLinePlaysItsAnimationAndHidesItself) {
 
 }  // namespace
 }  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+class ReviewPrompt : public IReviewPrompt {
+ public:
+  bool CanBeDisplayed() const override { return canDisplay; }
+  void StartReviewFlow(bool directToGoogle, std::function<void()> onCloseAction) override {
+    flows.push_back(directToGoogle);
+    onClose = std::move(onCloseAction);
+  }
+  bool canDisplay = false;
+  std::vector<bool> flows;
+  std::function<void()> onClose;
+};
+
+class StatsPanel : public IItemStatsPanel {
+ public:
+  void Fill(const IInventorySlot& slot) override { filledWith = slot.GetItemId(); }
+  int filledWith = 0;
+};
+
+class Toast : public IAchievementToast {
+ public:
+  void ShowAchievement(std::shared_ptr<IPopupData> data) override { shown.push_back(data); }
+  std::vector<std::shared_ptr<IPopupData>> shown;
+};
+
+class ManagerViews : public UiTest {};
+
+TEST_F(ManagerViews, ReviewPromptStatsPanelToastAndHandler) {
+  NewPlayerHelpPopup& guide = CommonPopupBuilders::BuildNewPlayerHelpPopup(PopupParent(), 2);
+  engine::SceneObject& reviewObject = UiBuilder::Panel(PopupParent(), "Review", {0, 0}, {600, 400});
+  reviewObject.SetActive(false);
+  auto& review = reviewObject.AddComponent<ReviewPrompt>();
+  manager->SetReviewPopup(&review);
+  manager->PopupWindows = {&guide};
+  e.Frame();
+
+  manager->ShowReviewPopup();  // the prompt says it cannot be displayed
+  EXPECT_FALSE(reviewObject.activeSelf());
+  review.canDisplay = true;
+  manager->ShowReviewPopup();
+  EXPECT_TRUE(reviewObject.activeSelf());
+  EXPECT_EQ(review.flows, std::vector<bool>{false});
+  EXPECT_TRUE(scene.fillScreen->activeSelf());
+  EXPECT_FALSE(review.onClose);
+
+  int closed = 0;
+  manager->ShowSimpleReviewPopup(true, true, [&] { ++closed; });
+  EXPECT_EQ(review.flows, (std::vector<bool>{false, true}));
+  reviewObject.SetActive(false);
+  review.onClose();
+  EXPECT_TRUE(guide.object().activeSelf());
+  EXPECT_EQ(closed, 1);
+
+  engine::SceneObject& statsObject = UiBuilder::Panel(scene.canvas->object(), "Stats", {0, 0}, {300, 300});
+  auto& stats = statsObject.AddComponent<StatsPanel>();
+  manager->ItemStatsPopup = &stats;
+  InventorySlot slot;
+  slot.ItemId = 42;
+  scene.loadingScreen->SetActive(true);
+  manager->ShowItemStatsPopup(&slot, {300, 200}, 0.5f);
+  EXPECT_EQ(stats.filledWith, 42);
+  EXPECT_EQ(statsObject.transform().position(), engine::Vector3(300, 200, 0));
+  EXPECT_EQ(statsObject.transform().localScale, engine::Vector3(0.5f, 0.5f, 0.5f));
+  EXPECT_FALSE(scene.loadingScreen->activeSelf());
+  manager->ShowItemStatsPopup(nullptr, {}, 1);
+  EXPECT_FALSE(statsObject.activeSelf());
+
+  engine::SceneObject& toastObject = UiBuilder::Rect(scene.canvas->object(), "Toast", {0, 0}, {300, 100});
+  toastObject.SetActive(false);
+  auto& toast = toastObject.AddComponent<Toast>();
+  manager->SetAchievementPopup(&toast);
+  manager->ShowAchievementPopup(std::make_shared<IPopupData>());
+  EXPECT_TRUE(toastObject.activeSelf());
+  EXPECT_EQ(toast.shown.size(), 1u);
+
+  // A window outside the stack, with a backdrop of its own.
+  auto& handler = scene.canvas->object().AddComponent<PopupHandler>();
+  handler.FillScreen = &UiBuilder::Stretched(scene.canvas->object(), "HandlerFill");
+  handler.FillScreen->SetActive(false);
+  SelectionView& window = CommonPopupBuilders::BuildSelectionView(scene.canvas->object(), 2);
+  window.object().SetActive(false);
+  handler.OpenPopup(&window);
+  EXPECT_TRUE(handler.FillScreen->activeSelf());
+  TapOutside();
+  EXPECT_FALSE(window.object().activeSelf());
+  EXPECT_FALSE(handler.FillScreen->activeSelf());
+  EXPECT_EQ(window.OnWindowClose.ListenerCount(), 0u);
+}
+
+TEST_F(ManagerViews, TheManagerLetsGoOfTheServerMessagesAndItsTimerWhenDestroyed) {
+  e.Frame();
+  auto* table = static_cast<TableObserver*>(&PacketObserver::Instance().GenericObserver());
+  EXPECT_EQ(table->Count(typeid(ServerInfoPacket)), 1u);
+  manager->ShowInfoPopup("a");
+  manager->ShowInfoPopup("b");
+  e.Destroy(&manager->object());
+  e.Frame();
+  EXPECT_EQ(table->Count(typeid(ServerInfoPacket)), 0u);
+  e.timers().AdvanceMs(5000);
+  e.RunFrames(5);  // a late tick finds no manager
+  EXPECT_EQ(InfoShown(), "a");
+  EXPECT_EQ(PopupManager::Instance(), nullptr);
+}
+
+}  // namespace
+}  // namespace varnhold
