@@ -7,6 +7,7 @@
 #include "core/packet_observer.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
+#include "engine/ui/ui_inspector.h"
 #include "shared/logger.h"
 #include "shared/packets/server/info_packets.h"
 #include "ui/common_dialogs.h"
@@ -164,6 +165,25 @@ PopupWindow* PopupManager::GetPopup(std::type_index type) {
   if (popup->object().activeSelf()) popup->object().SetActive(false);
   popup->MarkAsDestroyOnClose(std::move(copy.handle));
   return popup;
+}
+
+std::string PopupManager::Describe() const {
+  std::string out = "Popup stack:";
+  if (_activePopupStack.empty()) out += " empty";
+  for (auto it = _activePopupStack.rbegin(); it != _activePopupStack.rend(); ++it) {
+    if (!*it) continue;
+    out += " " + ShortTypeName(typeid(*it->get())) + (Active(*it) ? "" : " (inactive)");
+  }
+  out += "\nWaiting messages:";
+  if (_infoMessages.empty()) out += " none";
+  for (const auto& m : _infoMessages) out += " \"" + engine::StripRichText(m) + "\"";
+  return out + "\n";
+}
+
+std::string DumpUi(engine::Engine& engine) {
+  std::string out;
+  if (auto* manager = PopupManager::Instance(); manager && &manager->engine() == &engine) out = manager->Describe();
+  return out + engine::UiInspector::Dump(engine);
 }
 
 // ---- Stack -------------------------------------------------------------------------------------

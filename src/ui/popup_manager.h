@@ -141,6 +141,8 @@ class PopupManager : public SceneSingleton<PopupManager> {
   const std::deque<std::string>& InfoMessages() const { return _infoMessages; }
   bool IsInfoTimerArmed() const { return _infoTimerArmed; }
   bool IsRegistered(std::type_index type) const;
+  // The stack (top first) and the waiting messages, one line each.
+  std::string Describe() const;
 
   void Awake() override;
   void Start() override;
@@ -173,6 +175,9 @@ class PopupManager : public SceneSingleton<PopupManager> {
   std::shared_ptr<IPopupTemplateSource> _templateSource;
   bool _started = false;
 };
+
+// What a player would see: the popup manager's state, then every visible canvas (see UiInspector).
+std::string DumpUi(engine::Engine& engine);
 
 // Adds the popups of its own scene to the manager while it lives.
 class PopulatePopupManager : public engine::Component {

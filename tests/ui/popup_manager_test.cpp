@@ -157,7 +157,12 @@ TEST_F(Popups, ATapInsideKeepsThePopupUnderTheNewOneAndOneOutsideClosesIt) {
   EXPECT_EQ(Stack(), (std::vector<PopupWindow*>{launcher, dialog}));
   EXPECT_TRUE(manager->IsShowingPopup<PopupDialogView>());
 
-  std::string dump = engine::UiInspector::Dump(e);
+  manager->ShowInfoPopup("Shown");
+  manager->ShowInfoPopup("<b>Waiting</b>");
+  std::string dump = DumpUi(e);
+  EXPECT_EQ(dump.substr(0, dump.find("PopupCanvas")),
+            "Popup stack: PopupDialogView LauncherPopup\nWaiting messages: \"Waiting\"\n");
+  EXPECT_TRUE(Contains(dump, "  InfoPopup\n    Message \"Shown\"\n"));
   EXPECT_TRUE(Contains(dump, "  Popups\n    PopupDialogView [popup PopupDialogView]\n      Title \"Question\"\n"
                              "      Message \"Opened from the launcher\"\n      Ok [button]\n        Text \"OK\"\n"))
       << dump;
