@@ -37,8 +37,14 @@ std::string JoinKeys(const std::vector<std::string>& keys) {
 
 Vector2 ReadSize(const nlohmann::json& j) {
   auto it = j.find("size");
+  auto dim = [](const nlohmann::json& v) {
+    // Out-of-range sizes are clamped: a double outside float's range does not convert.
+    double d = v.get<double>();
+    if (!(d >= 0)) return 0.f;
+    return d > 1e9 ? 1e9f : static_cast<float>(d);
+  };
   if (it != j.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
-    return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    return {dim((*it)[0]), dim((*it)[1])};
   }
   return {};
 }
