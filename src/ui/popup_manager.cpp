@@ -55,6 +55,10 @@ void InfoPopupView::Disable() { object().SetActive(false); }
 void PopupManager::Awake() {
   SceneSingleton<PopupManager>::Awake();
   if (Instance() != this) return;
+  engine::SingletonSlots& slots = engine().singletons();
+  if (!slots.Get(typeid(IConfirmDialogPresenter))) {
+    slots.Set(typeid(IConfirmDialogPresenter), engine::Ref<engine::Component>(this));
+  }
   _processInfoTimer = std::make_unique<MainThreadTimer>(kInfoPeriodMs, nullptr, engine().timerService());
 }
 
@@ -142,7 +146,7 @@ PopupWindow* PopupManager::GetPopup(std::type_index type) {
     engine().log().Error("Popup " + shortName + " not registered");
     return nullptr;
   }
-  if (!_templateSource) _templateSource = std::make_shared<AddressablePopupTemplates>(engine().assets());
+  if (!_templateSource) _templateSource = std::make_shared<AddressablePopupTemplates>();
   IPopupTemplateSource::Instance copy = _templateSource->InstantiatePopup(bundle->second, _popupParentTransform);
   if (!copy.object) {
     if (copy.handle) copy.handle->Release();
@@ -184,6 +188,19 @@ std::string DumpUi(engine::Engine& engine) {
   std::string out;
   if (auto* manager = PopupManager::Instance(); manager && &manager->engine() == &engine) out = manager->Describe();
   return out + engine::UiInspector::Dump(engine);
+}
+
+void PopupManager::ShowConfirmDialog(const ConfirmDialogRequest& request) {
+  auto* dialog = GetPopup<PopupDialogView>();
+  if (!dialog) return;
+  auto data = std::make_shared<PopupDialogViewPopupData>();
+  data->Title = request.title;
+  data->Message = request.text;
+  data->OkButton = PopupDialogViewPopupData::ButtonProperties{request.confirmButton, request.onConfirm};
+  if (!request.cancelButton.empty() || request.onCancel) {
+    data->CancelButton = PopupDialogViewPopupData::ButtonProperties{request.cancelButton, request.onCancel};
+  }
+  if (PopupWindow* p = dialog->Initialize(data)) p->Show();
 }
 
 // ---- Stack -------------------------------------------------------------------------------------

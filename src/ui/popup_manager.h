@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/confirm_dialog.h"
 #include "core/main_thread_timer.h"
 #include "core/scene_singleton.h"
 #include "engine/math_types.h"
@@ -76,8 +77,9 @@ class IItemStatsPanel : public engine::Component {
 
 // Finds popups by class, keeps the open ones on a stack, dims the game behind them, blocks input while a
 // request is pending, and shows the information messages one after another.
-class PopupManager : public SceneSingleton<PopupManager> {
+class PopupManager : public SceneSingleton<PopupManager>, public IConfirmDialogPresenter {
  public:
+  using SceneSingleton<PopupManager>::Instance;
   static constexpr double kInfoPeriodMs = 2500;
   static constexpr float kInfoGapSeconds = 0.1f;
 
@@ -121,6 +123,8 @@ class PopupManager : public SceneSingleton<PopupManager> {
   bool IsShowingPopupOfClass(std::type_index type) const;
 
   void CloseAllPopups();
+  // The OK/Cancel dialog as the client core asks for it (a Cancel button only when one is described).
+  void ShowConfirmDialog(const ConfirmDialogRequest& request) override;
   void ShowInfoPopup(const std::string& message, bool interrupt = false);
   void ShowFadeInfoPopup(const std::string& message);
   void ShowAchievementPopup(std::shared_ptr<IPopupData> data);

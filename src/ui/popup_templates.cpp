@@ -1,44 +1,39 @@
 #include "ui/popup_templates.h"
 
-#include "engine/asset_system.h"
-#include "shared/logger.h"
+#include "core/addressable_resources.h"
 
 namespace varnhold {
 
 namespace {
 class InstanceHandle : public IPopupTemplateHandle {
  public:
-  explicit InstanceHandle(engine::AsyncOp<engine::SceneObject*> op) : _op(std::move(op)) {}
+  explicit InstanceHandle(std::shared_ptr<AsyncInstanceOperationWrapper> wrapper) : _wrapper(std::move(wrapper)) {}
   ~InstanceHandle() override {
-    // Released with its popup; one that never was (the manager went first) must not leak.
+    // A copy that was never shown goes with its scene; its wrapper must not report a leak.
     Release();
   }
   void Release() override {
-    if (_released) return;
-    _released = true;
-    if (_op.IsValid()) _op.Release();
+    if (!_wrapper) return;
+    _wrapper->Release();
+    _wrapper.reset();
   }
 
  private:
-  engine::AsyncOp<engine::SceneObject*> _op;
-  bool _released = false;
+  std::shared_ptr<AsyncInstanceOperationWrapper> _wrapper;
 };
 }  // namespace
 
 IPopupTemplateSource::Instance AddressablePopupTemplates::InstantiatePopup(const std::string& address,
                                                                            engine::Transform* parent) {
-  engine::AsyncOp<engine::SceneObject*> op = _assets->InstantiateAsync(address, parent);
-  if (!op.IsValid()) {
-    Logger::Instance().LogError("Popup template " + address + " is not in the catalog");
+  // The popup is asked for now: the load is waited for on the spot.
+  auto wrapper = AddressableResources::InstantiateInstanceAsync(address, parent);
+  engine::SceneObject* copy = wrapper->Wait();
+  auto handle = std::make_shared<InstanceHandle>(wrapper);
+  if (!copy || !wrapper->IsValid()) {
+    handle->Release();
     return {};
   }
-  op.WaitForCompletion();
-  if (op.Status() != engine::OpStatus::Succeeded || !op.Result()) {
-    Logger::Instance().LogError("Popup template " + address + " failed to load");
-    op.Release();
-    return {};
-  }
-  return {op.Result(), std::make_shared<InstanceHandle>(op)};
+  return {copy, handle};
 }
 
 }  // namespace varnhold

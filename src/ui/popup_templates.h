@@ -1,25 +1,16 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "ui/popup_manager.h"
 
-namespace engine {
-class AssetSystem;
-}
-
 namespace varnhold {
 
-// Popup templates from the engine's asset system: a prefab per address, each copy held by its
-// instance handle.
+// Popup templates through the addressable loader: each copy is held by its instance wrapper, which the
+// popup releases (destroying the copy) when it closes.
 class AddressablePopupTemplates : public IPopupTemplateSource {
  public:
-  explicit AddressablePopupTemplates(engine::AssetSystem& assets) : _assets(&assets) {}
   Instance InstantiatePopup(const std::string& address, engine::Transform* parent) override;
-
- private:
-  engine::AssetSystem* _assets;
 };
 
 }  // namespace varnhold

@@ -240,10 +240,14 @@ TEST_F(Popups, TemplatePopupsAreFreshCopiesDestroyedWhenClosed) {
   EXPECT_FALSE(first);
   EXPECT_EQ(e.assets().LiveHandles("Popups/TimerPopup"), 1);
 
-  // A class registered nowhere.
+  // A class registered nowhere, and one whose template is missing from the catalog.
   manager->RemovePopupClasses({typeid(GameHelpPopup)}, entries);
   EXPECT_EQ(manager->GetPopup<GameHelpPopup>(), nullptr);
   EXPECT_TRUE(e.log().Contains("Popup GameHelpPopup not registered"));
+  manager->AddPopups({}, {{"Popups/Missing", "GameHelpPopup"}});
+  EXPECT_EQ(manager->GetPopup<GameHelpPopup>(), nullptr);
+  EXPECT_TRUE(e.log().Contains("Resource 'Popups/Missing' was loaded with an invalid handle"));
+  EXPECT_FALSE(e.log().Contains("not Released"));
 }
 
 TEST_F(Popups, PopulatePopupManagerLendsItsScenesPopupsWhileItLives) {
@@ -257,6 +261,22 @@ TEST_F(Popups, PopulatePopupManagerLendsItsScenesPopupsWhileItLives) {
   e.Destroy(&populate.object());
   e.Frame();
   EXPECT_FALSE(manager->IsRegistered(typeid(GameHelpPopup)));
+}
+
+TEST_F(Popups, TheCoreAsksForConfirmationThroughThePresenter) {
+  int confirmed = 0, cancelled = 0;
+  ConfirmDialogRequest request{"Download failed", "Try again?", "Retry", "Quit", [&] { ++confirmed; },
+                               [&] { ++cancelled; }};
+  ASSERT_EQ(IConfirmDialogPresenter::Instance(), manager);
+  IConfirmDialogPresenter::Instance()->ShowConfirmDialog(request);
+  EXPECT_EQ(Visible(dialog->_okButtonText.get()), "Retry");
+  Tap(*dialog->_cancelButton);
+  EXPECT_EQ(cancelled, 1);
+  IConfirmDialogPresenter::Instance()->ShowConfirmDialog({"Notice", "Done", "OK", "", nullptr, nullptr});
+  EXPECT_FALSE(dialog->_cancelButton->object().activeSelf());
+  Tap(*dialog->_okButton);
+  EXPECT_EQ(confirmed, 0);
+  EXPECT_FALSE(dialog->object().activeSelf());
 }
 
 TEST_F(Popups, IsShowingPopupOfAClassLooksAtTheExactClassOnly) {
