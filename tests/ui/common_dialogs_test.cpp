@@ -47,7 +47,12 @@ TEST_F(Dialogs, OkOnlyDialogHidesCancelAndAnOutsideTapStillCancels) {
   EXPECT_FALSE(dialog->object().activeSelf());
   EXPECT_EQ(oks, 0);
 
+  // While the new-player helper holds outside taps back, the dialog ignores them.
   manager->GetPopup<PopupDialogView>()->Initialize(data)->Show();
+  manager->CloseIfClickedOutside = false;
+  TapOutside();
+  EXPECT_TRUE(dialog->object().activeSelf());
+  manager->CloseIfClickedOutside = true;
   Tap(*dialog->_okButton);
   EXPECT_EQ(oks, 1);
 }
