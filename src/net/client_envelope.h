@@ -30,11 +30,6 @@ class ClientEnvelope {
   static std::vector<std::uint8_t> Wrap(const ClientPacket& message, XorCryptographer& cryptographer,
                                         const ClientPacketSerializer& serializer);
 
-  // Byte i XORed with key[i mod key length], without a division per byte. An empty key is refused
-  // (std::invalid_argument) rather than leaving the data readable.
-  static void Mask(std::span<std::uint8_t> data, std::span<const std::uint8_t> key);
-  // The cipher's mask, the same bytes as cryptographer.EncryptDecrypt(data).
-  static void Mask(std::span<std::uint8_t> data, ICryptographer& cryptographer);
 };
 
 }  // namespace varnhold

@@ -191,7 +191,7 @@ ServerEnvelope::Opened ServerEnvelope::UnwrapPlain(std::span<const std::uint8_t>
     return {};
   }
   _scratch.assign(datagram.begin(), datagram.end());
-  ClientEnvelope::Mask(_scratch, _sessionKey);
+  XorCryptographer::EncryptDecrypt(_scratch, _sessionKey);
   auto message = ReadRoot(_serializer, _scratch, "the masked message");
   if (!message) return {};
   if (MustBeWrapped(*message)) {

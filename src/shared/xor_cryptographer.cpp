@@ -3,7 +3,9 @@
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <stdexcept>
 
 namespace varnhold {
@@ -47,8 +49,42 @@ void XorCryptographer::EncryptDecrypt(std::span<std::uint8_t> data) { EncryptDec
 void XorCryptographer::EncryptDecrypt(std::span<std::uint8_t> data, std::span<const std::uint8_t> key) {
   if (data.empty()) return;
   if (key.empty()) throw std::invalid_argument("Cannot mask with an empty key");
+  // The key repeated to a run that is a whole number of 8-byte words, so that the data is XORed a word at
+  // a time instead of a byte and a division at a time.
   const std::size_t n = key.size();
-  for (std::size_t i = 0; i < data.size(); ++i) data[i] ^= key[i % n];
+  if (data.size() < 256) {
+    for (std::size_t i = 0, k = 0; i < data.size(); ++i) {
+      data[i] ^= key[k];
+      if (++k == n) k = 0;
+    }
+    return;
+  }
+  const std::size_t wanted = std::min<std::size_t>(data.size(), 256);
+  const std::size_t runLength = 8 * n * ((wanted + 8 * n - 1) / (8 * n));
+  std::uint8_t stackRun[512];
+  std::vector<std::uint8_t> heapRun;
+  std::uint8_t* run = stackRun;
+  if (runLength > sizeof(stackRun)) {
+    heapRun.resize(runLength);
+    run = heapRun.data();
+  }
+  for (std::size_t i = 0; i < runLength; i += n) std::memcpy(run + i, key.data(), n);
+
+  std::uint8_t* out = data.data();
+  const std::size_t size = data.size();
+  std::size_t at = 0;
+  for (; at + runLength <= size; at += runLength) {
+    for (std::size_t i = 0; i < runLength; i += 8) {
+      std::uint64_t word;
+      std::uint64_t mask;
+      std::memcpy(&word, out + at + i, 8);
+      std::memcpy(&mask, run + i, 8);
+      word ^= mask;
+      std::memcpy(out + at + i, &word, 8);
+    }
+  }
+  for (std::size_t i = 0; at + i < size; ++i) out[at + i] ^= run[i];
+  OPENSSL_cleanse(run, runLength);
 }
 
 std::vector<std::uint8_t> XorCryptographer::Key() const {

@@ -189,7 +189,7 @@ TEST_F(EnvelopeTest, MalformedDatagramsAreLoggedAndDropped) {
   EXPECT_NE(server.Unwrap(ClientEnvelope::Wrap(check, cipher, _serializer)).Message, nullptr);
 }
 
-TEST(EnvelopeMask, MatchesTheCipherForEveryKeyLengthAndSize) {
+TEST(EnvelopeMask, WordWiseMaskMatchesBytewiseXorForEveryKeyLengthAndSize) {
   for (const std::size_t keySize : {1u, 5u, 7u, 16u, 33u, 70u}) {
     Bytes key(keySize);
     for (std::size_t i = 0; i < keySize; ++i) key[i] = static_cast<std::uint8_t>(0x3D * i + 1);
@@ -197,13 +197,13 @@ TEST(EnvelopeMask, MatchesTheCipherForEveryKeyLengthAndSize) {
       Bytes expected(size);
       for (std::size_t i = 0; i < size; ++i) expected[i] = static_cast<std::uint8_t>(i * 13);
       Bytes actual = expected;
-      XorCryptographer::EncryptDecrypt(expected, key);
-      ClientEnvelope::Mask(actual, key);
+      for (std::size_t i = 0; i < size; ++i) expected[i] ^= key[i % keySize];
+      XorCryptographer::EncryptDecrypt(actual, key);
       ASSERT_EQ(actual, expected) << keySize << " " << size;
     }
   }
   Bytes data{1, 2, 3};
-  EXPECT_THROW(ClientEnvelope::Mask(data, Bytes{}), std::invalid_argument);
+  EXPECT_THROW(XorCryptographer::EncryptDecrypt(data, Bytes{}), std::invalid_argument);
 }
 
 TEST(ConnectionKey, Md5OfThePackageIdentifierInUpperCaseHex) {
