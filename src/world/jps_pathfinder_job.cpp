@@ -59,6 +59,56 @@ std::uint32_t ScanBackward(const std::uint64_t* r, const std::uint64_t* a, const
   }
 }
 
+// Lookup tables over the eight-neighbour byte of a tile (bit k: the neighbour in direction 1 << k is
+// walkable). Direction index: 0 none, 1..8 the single directions by bit, 9 all.
+constexpr int DirIndex(EDirFlags d) {
+  const auto v = static_cast<unsigned>(d);
+  if (v == 255) return 9;
+  if (v == 0 || (v & (v - 1)) != 0) return 0;
+  return std::countr_zero(v) + 1;
+}
+
+struct NeighbourTables {
+  std::uint8_t allowed[256];            // NeighbourDir: the corner rule applied
+  std::uint8_t successors[10][256];     // SuccessorsDir for a node reached in that direction
+  std::uint8_t forcedAllowed[10][256];  // ForcedNeighbourDir ∩ NeighbourDir
+};
+
+constexpr NeighbourTables MakeTables() {
+  NeighbourTables t{};
+  for (int nb = 0; nb < 256; ++nb) {
+    const bool n = nb & 1, s = nb & 2, e = nb & 4, w = nb & 8;
+    std::uint8_t a = static_cast<std::uint8_t>(nb & 15);
+    if ((nb & 16) && (e || n)) a |= 16;
+    if ((nb & 32) && (w || n)) a |= 32;
+    if ((nb & 64) && (e || s)) a |= 64;
+    if ((nb & 128) && (w || s)) a |= 128;
+    t.allowed[nb] = a;
+    for (int i = 0; i < 10; ++i) {
+      const EDirFlags dir = i == 0 ? EDirFlags::NONE : i == 9 ? EDirFlags::ALL : static_cast<EDirFlags>(1 << (i - 1));
+      std::uint8_t f = 0;
+      switch (dir) {
+        case EDirFlags::NORTH: f = static_cast<std::uint8_t>((!e ? 16 : 0) | (!w ? 32 : 0)); break;
+        case EDirFlags::SOUTH: f = static_cast<std::uint8_t>((!e ? 64 : 0) | (!w ? 128 : 0)); break;
+        case EDirFlags::EAST: f = static_cast<std::uint8_t>((!n ? 16 : 0) | (!s ? 64 : 0)); break;
+        case EDirFlags::WEST: f = static_cast<std::uint8_t>((!n ? 32 : 0) | (!s ? 128 : 0)); break;
+        case EDirFlags::NORTHEAST: f = static_cast<std::uint8_t>((n && !w ? 32 : 0) | (!s && e ? 64 : 0)); break;
+        case EDirFlags::NORTHWEST: f = static_cast<std::uint8_t>((n && !e ? 16 : 0) | (!s && w ? 128 : 0)); break;
+        case EDirFlags::SOUTHEAST: f = static_cast<std::uint8_t>((s && !w ? 128 : 0) | (!n && e ? 16 : 0)); break;
+        case EDirFlags::SOUTHWEST: f = static_cast<std::uint8_t>((s && !e ? 64 : 0) | (!n && w ? 32 : 0)); break;
+        case EDirFlags::ALL: f = 255; break;
+        default: f = 0; break;
+      }
+      const auto natural = static_cast<std::uint8_t>(DirFlags::NaturalNeighbours(dir));
+      t.successors[i][nb] = static_cast<std::uint8_t>(a & (natural | f));
+      t.forcedAllowed[i][nb] = static_cast<std::uint8_t>(a & f);
+    }
+  }
+  return t;
+}
+
+constexpr NeighbourTables kTables = MakeTables();
+
 }  // namespace
 
 // ---- node map -------------------------------------------------------------------------------------
@@ -67,7 +117,7 @@ JpsNodeMap::JpsNodeMap(std::uint32_t initialCapacity) {
   std::uint32_t capacity = std::bit_ceil(std::max<std::uint32_t>(initialCapacity, 16));
   _stamps.assign(capacity, 0);
   _keys.assign(capacity, 0);
-  _nodes.assign(capacity, JpsPathNode{});
+  _nodes.assign(capacity, Node{});
   _mask = capacity - 1;
   _shift = 32 - std::countr_zero(capacity);
 }
@@ -87,14 +137,14 @@ bool JpsNodeMap::Contains(std::int32_t key) const {
   }
 }
 
-JpsPathNode& JpsNodeMap::At(std::int32_t key) {
+JpsNodeMap::Node& JpsNodeMap::At(std::int32_t key) {
   for (std::uint32_t i = Home(key);; i = (i + 1) & _mask) {
     if (_stamps[i] != _generation) throw std::out_of_range("No node under key " + std::to_string(key));
     if (_keys[i] == key) return _nodes[i];
   }
 }
 
-JpsPathNode& JpsNodeMap::GetOrCreate(std::int32_t key, JpsPoint position) {
+JpsNodeMap::Node& JpsNodeMap::GetOrCreate(std::int32_t key) {
   if (static_cast<std::uint32_t>(_count + 1) * 2 > _mask + 1) Grow();
   std::uint32_t i = Home(key);
   for (;; i = (i + 1) & _mask) {
@@ -103,10 +153,8 @@ JpsPathNode& JpsNodeMap::GetOrCreate(std::int32_t key, JpsPoint position) {
   }
   _stamps[i] = _generation;
   _keys[i] = key;
-  JpsPathNode& node = _nodes[i];
-  node = JpsPathNode{};
-  node.position = position;
-  node.index = key;
+  Node& node = _nodes[i];
+  node = Node{0, JpsConstants::NoParent, EDirFlags::NONE, 0};
   ++_count;
   return node;
 }
@@ -114,12 +162,12 @@ JpsPathNode& JpsNodeMap::GetOrCreate(std::int32_t key, JpsPoint position) {
 void JpsNodeMap::Grow() {
   std::vector<std::uint32_t> stamps = std::move(_stamps);
   std::vector<std::int32_t> keys = std::move(_keys);
-  std::vector<JpsPathNode> nodes = std::move(_nodes);
+  std::vector<Node> nodes = std::move(_nodes);
   const std::uint32_t oldGeneration = _generation;
   const std::size_t capacity = stamps.size() * 2;
   _stamps.assign(capacity, 0);
   _keys.assign(capacity, 0);
-  _nodes.assign(capacity, JpsPathNode{});
+  _nodes.assign(capacity, Node{});
   _mask = static_cast<std::uint32_t>(capacity - 1);
   _shift = 32 - std::countr_zero(static_cast<std::uint32_t>(capacity));
   _generation = 1;
@@ -226,22 +274,35 @@ bool JpsSearch::StraightScan(JpsPoint p, EDirFlags dir, JpsPoint target, JpsPoin
   const std::int32_t tu = horizontal ? target.x : target.y;
   const std::int32_t tv = horizontal ? target.y : target.x;
   const std::int32_t length = horizontal ? g.Width() : g.Height();
-  const std::uint64_t* r = horizontal ? g.RowWords(v) : g.ColumnWords(v);
-  // For a row the side lines are the rows north and south; for a column, east and west.
-  const std::uint64_t* a = horizontal ? g.RowWords(v - 1) : g.ColumnWords(v + 1);
-  const std::uint64_t* b = horizontal ? g.RowWords(v + 1) : g.ColumnWords(v - 1);
-  const std::int64_t targetBit = (tv == v && tu >= 0 && tu < length) ? tu + 1 : -1;
-
-  std::uint32_t stopBit;
-  if (forward) {
-    stopBit = ScanForward(r, a, b, static_cast<std::uint32_t>(u0 + 2), targetBit);
+  const std::int32_t step = forward ? 1 : -1;
+  std::int32_t stop;
+  bool found;
+  if (g.HasJumpTable()) {
+    const int table = horizontal ? (forward ? 0 : 1) : (forward ? 2 : 3);
+    const std::int32_t jump = g.Jump(table, p.x, p.y);
+    found = jump > 0;
+    const std::int32_t distance = found ? jump : -jump;
+    stop = u0 + step * distance;
+    // The target stops the scan too when it lies on the line before the tile the table names.
+    if (tv == v) {
+      const std::int32_t ahead = (tu - u0) * step;
+      if (ahead >= 1 && ahead < distance) {
+        found = true;
+        stop = tu;
+      }
+    }
   } else {
-    stopBit = ScanBackward(r, a, b, static_cast<std::uint32_t>(u0), targetBit);
+    const std::uint64_t* r = horizontal ? g.RowWords(v) : g.ColumnWords(v);
+    // For a row the side lines are the rows north and south; for a column, east and west.
+    const std::uint64_t* a = horizontal ? g.RowWords(v - 1) : g.ColumnWords(v + 1);
+    const std::uint64_t* b = horizontal ? g.RowWords(v + 1) : g.ColumnWords(v - 1);
+    const std::int64_t targetBit = (tv == v && tu >= 0 && tu < length) ? tu + 1 : -1;
+    const std::uint32_t stopBit = forward ? ScanForward(r, a, b, static_cast<std::uint32_t>(u0 + 2), targetBit)
+                                          : ScanBackward(r, a, b, static_cast<std::uint32_t>(u0), targetBit);
+    stop = static_cast<std::int32_t>(stopBit) - 1;
+    found = (r[stopBit >> 6] >> (stopBit & 63)) & 1u;
   }
-  const std::int32_t stop = static_cast<std::int32_t>(stopBit) - 1;
-  const bool found = (r[stopBit >> 6] >> (stopBit & 63)) & 1u;
   if (minH) {
-    const std::int32_t step = forward ? 1 : -1;
     const std::int32_t last = found ? stop : stop - step;
     if (last == u0) {
       *minH = JpsConstants::MaxH;
@@ -269,6 +330,39 @@ bool JpsSearch::JumpOrNull(JpsPoint p, EDirFlags dir, JpsPoint target, JpsPoint&
   minH = JpsConstants::MaxH;
   minHPos = {0, 0};
   std::int32_t x = p.x, y = p.y;
+  if (g.HasJumpTable()) {
+    const auto bit = static_cast<std::uint8_t>(dir);
+    const std::uint8_t* forced = kTables.forcedAllowed[DirIndex(dir)];
+    const int ewTable = dx > 0 ? 0 : 1, nsTable = dy > 0 ? 2 : 3;
+    for (;;) {
+      if (!(kTables.allowed[g.Neighbours(x, y)] & bit)) return false;
+      const std::int32_t nx = x + dx, ny = y + dy;
+      const JpsPoint n{nx, ny};
+      const std::int32_t h = Heuristic(n, target);
+      if (h < minH) {
+        minH = h;
+        minHPos = n;
+      }
+      next = n;
+      if (n == target) return true;
+      if (forced[g.Neighbours(nx, ny)]) return true;
+      // The two straight scans from n, each stopped early by the target on its line.
+      const std::int32_t ew = g.Jump(ewTable, nx, ny);
+      if (ew > 0) return true;
+      if (target.y == ny) {
+        const std::int32_t ahead = (target.x - nx) * dx;
+        if (ahead >= 1 && ahead < -ew) return true;
+      }
+      const std::int32_t ns = g.Jump(nsTable, nx, ny);
+      if (ns > 0) return true;
+      if (target.x == nx) {
+        const std::int32_t ahead = (target.y - ny) * dy;
+        if (ahead >= 1 && ahead < -ns) return true;
+      }
+      x = nx;
+      y = ny;
+    }
+  }
   for (;;) {
     const std::int32_t nx = x + dx, ny = y + dy;
     if (!g.Bit(nx, ny) || !(g.Bit(nx, y) || g.Bit(x, ny))) return false;
@@ -293,19 +387,32 @@ bool JpsSearch::JumpOrNull(JpsPoint p, EDirFlags dir, JpsPoint target, JpsPoint&
   }
 }
 
+JpsPoint JpsSearch::PositionOf(std::int32_t key) const {
+  if (key == JpsConstants::OffGridKey) return _offGrid;
+  return {key % _grid->Width(), key / _grid->Width()};
+}
+
+void JpsSearch::Push(std::int32_t key, std::int32_t fCost, EDirFlags dir) {
+  _open.Enqueue_Impl(key, fCost);
+  JpsNodeMap::Node& node = _nodes.At(key);
+  node.flags |= static_cast<std::uint8_t>(PathNodeFlags::IsInOpenList);
+  node.dirFlags = dir;
+}
+
 std::int32_t JpsSearch::FindPath(const WalkabilityGrid& grid, JpsPoint start, JpsPoint goal,
                                  std::int32_t stepCount, JpsPoint& endPos) {
   _grid = &grid;
   _chain.clear();
   endPos = goal;
   if (!grid.IsInBoundary(start.x, start.y)) return 0;
+  _offGrid = goal;
 
   std::int32_t startKey = KeyOf(start);
-  _nodes.GetOrCreate(startKey, start);
+  _nodes.GetOrCreate(startKey);
   JpsPoint target = goal;
   std::int32_t targetKey = KeyOf(goal);
-  _nodes.GetOrCreate(targetKey, goal);
-  _open.Enqueue(_nodes, startKey, EDirFlags::ALL);
+  _nodes.GetOrCreate(targetKey);
+  Push(startKey, 0, EDirFlags::ALL);
 
   std::int32_t best = JpsConstants::MaxH;
   JpsPoint closest = goal;
@@ -313,31 +420,37 @@ std::int32_t JpsSearch::FindPath(const WalkabilityGrid& grid, JpsPoint start, Jp
   static constexpr EDirFlags kOrder[] = {EDirFlags::SOUTHWEST, EDirFlags::SOUTHEAST, EDirFlags::NORTHWEST,
                                          EDirFlags::NORTHEAST, EDirFlags::WEST,      EDirFlags::EAST,
                                          EDirFlags::SOUTH,     EDirFlags::NORTH};
+  constexpr auto kOpen = static_cast<std::uint8_t>(PathNodeFlags::IsInOpenList);
+  constexpr auto kClosed = static_cast<std::uint8_t>(PathNodeFlags::IsInClosedList);
   for (;;) {
     if (steps <= 0 || _open.Length() == 0) {
       if (!(target == goal) || closest == goal) break;
       // Not reached within the budget: one more attempt, at the tile that came closest.
       _nodes.Clear();
       startKey = KeyOf(start);
-      _nodes.GetOrCreate(startKey, start);
+      _nodes.GetOrCreate(startKey);
       targetKey = KeyOf(closest);
-      _nodes.GetOrCreate(targetKey, closest);
+      _nodes.GetOrCreate(targetKey);
       _open.Clear();
-      _open.Enqueue(_nodes, startKey, EDirFlags::ALL);
+      Push(startKey, 0, EDirFlags::ALL);
       best = 0;
       steps = stepCount;
       target = closest;
     }
-    JpsPathNode& popped = _open.DequeueMin(_nodes);
-    popped.SetInClosedList();
-    const std::int32_t currentKey = popped.index;
+    // Nodes are pushed once per node map, so the one popped is never closed yet.
+    const std::int32_t currentKey = _open.Dequeue_Impl();
+    JpsNodeMap::Node& popped = _nodes.At(currentKey);
+    popped.flags = static_cast<std::uint8_t>((popped.flags & ~kOpen) | kClosed);
     if (currentKey == targetKey) break;
-    const JpsPoint currentPos = popped.position;
+    const JpsPoint currentPos = PositionOf(currentKey);
     const EDirFlags currentDir = popped.dirFlags;
     const std::int32_t currentG = popped.gCost;
 
     const EDirFlags successors =
-        NeighbourDir(currentPos) & (DirFlags::NaturalNeighbours(currentDir) | ForcedNeighbourDir(currentPos, currentDir));
+        grid.HasJumpTable()
+            ? static_cast<EDirFlags>(kTables.successors[DirIndex(currentDir)][grid.Neighbours(currentPos.x, currentPos.y)])
+            : NeighbourDir(currentPos) &
+                  (DirFlags::NaturalNeighbours(currentDir) | ForcedNeighbourDir(currentPos, currentDir));
     for (EDirFlags dir : kOrder) {
       if (!Any(successors & dir)) continue;
       JpsPoint jp;
@@ -350,8 +463,8 @@ std::int32_t JpsSearch::FindPath(const WalkabilityGrid& grid, JpsPoint start, Jp
       }
       if (!found) continue;
       const std::int32_t key = KeyOf(jp);
-      JpsPathNode& node = _nodes.GetOrCreate(key, jp);
-      if (node.IsInClosedList()) continue;
+      JpsNodeMap::Node& node = _nodes.GetOrCreate(key);
+      if (node.flags & kClosed) continue;
       const std::int32_t dxAbs = std::abs(jp.x - currentPos.x), dyAbs = std::abs(jp.y - currentPos.y);
       const std::int32_t g =
           currentG + std::max(dxAbs, dyAbs) * ((dxAbs == 0 || dyAbs == 0) ? 10 : 14);
@@ -360,26 +473,29 @@ std::int32_t JpsSearch::FindPath(const WalkabilityGrid& grid, JpsPoint start, Jp
         best = h;
         closest = jp;
       }
-      const bool wasOpen = node.IsInOpenList();
+      const bool wasOpen = (node.flags & kOpen) != 0;
       if (wasOpen && g >= node.gCost) continue;
       node.gCost = g;
-      node.hCost = h;
-      node.CalculateFCost();
       node.parentIndex = currentKey;
-      if (!wasOpen) _open.Enqueue(_nodes, key, dir);
+      if (!wasOpen) {
+        // An open node keeps its place and key in the heap even when its cost falls.
+        _open.Enqueue_Impl(key, g + h);
+        node.flags |= kOpen;
+        node.dirFlags = dir;
+      }
     }
     --steps;
   }
 
   // The chain from the target node back to a node without parent, reversed into path order.
-  JpsPathNode* node = &_nodes.At(targetKey);
-  endPos = node->position;
+  std::int32_t key = targetKey;
+  endPos = PositionOf(key);
   const std::int32_t limit = _nodes.Count();
-  _chain.push_back(node->position);
-  while (node->parentIndex != JpsConstants::NoParent) {
+  _chain.push_back(endPos);
+  for (std::int32_t parent = _nodes.At(key).parentIndex; parent != JpsConstants::NoParent;
+       parent = _nodes.At(parent).parentIndex) {
     if (static_cast<std::int32_t>(_chain.size()) > limit) throw std::logic_error("Parent chain loops");
-    node = &_nodes.At(node->parentIndex);
-    _chain.push_back(node->position);
+    _chain.push_back(PositionOf(parent));
   }
   std::reverse(_chain.begin(), _chain.end());
   return static_cast<std::int32_t>(_chain.size());

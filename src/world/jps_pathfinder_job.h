@@ -27,19 +27,31 @@ struct JpsPathfinderSettings {
   std::int32_t OldMapScale = 2;
 };
 
-// Integer-keyed node storage with open addressing. Clearing is a generation bump, so a map reused across
-// searches costs nothing per search and allocates only when a search touches more nodes than ever before.
+// Integer-keyed node storage with open addressing, holding only what the search reads back: the cost,
+// the parent, the direction it was reached in and the list flags (a tile key gives its position).
+// Clearing is a generation bump, so a map reused across searches costs nothing per search and allocates
+// only when a search touches more nodes than ever before.
 class JpsNodeMap {
  public:
-  explicit JpsNodeMap(std::uint32_t initialCapacity = 65536);
+  struct Node {
+    std::int32_t gCost;
+    std::int32_t parentIndex;
+    EDirFlags dirFlags;
+    std::uint8_t flags;
+
+    bool IsInClosedList() const { return (flags & static_cast<std::uint8_t>(PathNodeFlags::IsInClosedList)) != 0; }
+    bool IsInOpenList() const { return (flags & static_cast<std::uint8_t>(PathNodeFlags::IsInOpenList)) != 0; }
+  };
+
+  explicit JpsNodeMap(std::uint32_t initialCapacity = 16384);
 
   void Clear();
   std::int32_t Count() const { return _count; }
   bool Contains(std::int32_t key) const;
   // The node under key, which must exist.
-  JpsPathNode& At(std::int32_t key);
-  // The node under key; a fresh one at position when there is none.
-  JpsPathNode& GetOrCreate(std::int32_t key, JpsPoint position);
+  Node& At(std::int32_t key);
+  // The node under key; a fresh one (no cost, no parent, no direction, no flags) when there is none.
+  Node& GetOrCreate(std::int32_t key);
 
  private:
   std::uint32_t Home(std::int32_t key) const {
@@ -49,7 +61,7 @@ class JpsNodeMap {
 
   std::vector<std::uint32_t> _stamps;
   std::vector<std::int32_t> _keys;
-  std::vector<JpsPathNode> _nodes;
+  std::vector<Node> _nodes;
   std::uint32_t _mask = 0;
   int _shift = 0;
   std::uint32_t _generation = 1;
@@ -82,6 +94,8 @@ class JpsSearch {
 
  private:
   std::int32_t KeyOf(JpsPoint p) const;
+  JpsPoint PositionOf(std::int32_t key) const;
+  void Push(std::int32_t key, std::int32_t fCost, EDirFlags dir);
   bool StraightScan(JpsPoint p, EDirFlags dir, JpsPoint target, JpsPoint* next, std::int32_t* minH,
                     JpsPoint* minHPos) const;
 
@@ -90,6 +104,8 @@ class JpsSearch {
   FasterHeapOpenList _open;
   std::vector<JpsPoint> _chain;
   std::vector<JpsPoint> _firstChain;
+  // The position of the off-grid goal, the one node whose key names no tile.
+  JpsPoint _offGrid;
 };
 
 // The background job: both search passes on a worker thread. Path holds PathSize map tiles, start first.

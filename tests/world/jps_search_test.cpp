@@ -11,8 +11,12 @@
 namespace varnhold {
 namespace {
 
-std::shared_ptr<const WalkabilityGrid> Pack(const TestGrid& g, std::int32_t minX = 0, std::int32_t minZ = 0) {
-  return WalkabilityGrid::Build(g.width, g.height, minX, minZ, g.bytes);
+// Grids up to a size get a precomputed straight-scan table; larger ones scan the packed words. Both are
+// tested on small grids.
+std::shared_ptr<const WalkabilityGrid> Pack(const TestGrid& g, std::int32_t minX = 0, std::int32_t minZ = 0,
+                                            bool table = true) {
+  return table ? WalkabilityGrid::Build(g.width, g.height, minX, minZ, g.bytes)
+               : WalkabilityGrid::BuildWithoutJumpTable(g.width, g.height, minX, minZ, g.bytes);
 }
 
 JpsReferenceGrid RefGrid(const TestGrid& g, std::int32_t minX = 0, std::int32_t minZ = 0) {
@@ -51,7 +55,8 @@ TEST(JpsSearch, JumpOrNullMatchesTheLiteralScanOnEveryTile) {
     const GridFamily family = families[round % 5];
     const std::int32_t w = 1 + static_cast<std::int32_t>(gen.Next(130)), h = 1 + static_cast<std::int32_t>(gen.Next(70));
     TestGrid g = gen.Make(family, w, h, 10 + static_cast<int>(gen.Next(40)));
-    auto packed = Pack(g);
+    auto packed = Pack(g, 0, 0, round % 2 == 0);
+    ASSERT_EQ(packed->HasJumpTable(), round % 2 == 0);
     JpsReferenceJob ref(RefGrid(g), {0, 0}, {0, 0}, 1, 0);
     JpsSearch fast;
     fast.SetGrid(packed.get());
@@ -99,7 +104,7 @@ TEST(JpsSearch, PathsMatchTheLiteralRulesOnSeededGridsOfEveryFamily) {
     const std::int32_t minX = static_cast<std::int32_t>(gen.Next(200)) - 100;
     const std::int32_t minZ = static_cast<std::int32_t>(gen.Next(200)) - 100;
     TestGrid g = gen.Make(family, w, h, 5 + static_cast<int>(gen.Next(45)));
-    auto packed = Pack(g, minX, minZ);
+    auto packed = Pack(g, minX, minZ, round % 3 != 0);
     for (int q = 0; q < 4; ++q) {
       auto [sx, sy] = gen.WalkableTile(g);
       JpsPoint start{sx, sy};
