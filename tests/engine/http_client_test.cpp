@@ -1,0 +1,196 @@
+#include "engine/http_client.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "engine/engine.h"
+
+namespace {
+
+using engine::HttpMethod;
+using engine::HttpRequest;
+using engine::HttpResult;
+
+// A plain HTTP server on a free loopback port, stopped when the test ends.
+class LocalServer {
+ public:
+  LocalServer() {
+    _port = _server.bind_to_any_port("127.0.0.1");
+    _thread = std::thread([this] { _server.listen_after_bind(); });
+    while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~LocalServer() {
+    _server.stop();
+    _thread.join();
+  }
+  httplib::Server& server() { return _server; }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+
+ private:
+  httplib::Server _server;
+  int _port = 0;
+  std::thread _thread;
+};
+
+int FreePort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+// Frames run until the operation is done; real time passes because the transfer is real.
+bool RunUntilDone(engine::Engine& e, const engine::HttpOperation& op, double seconds = 5) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!op.IsDone() && std::chrono::steady_clock::now() < end) {
+    e.Frame();
+    if (!op.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return op.IsDone();
+}
+
+TEST(HttpClient, PostsBytesWithHeadersAndReadsTheAnswer) {
+  LocalServer s;
+  std::string seenBody, seenType, seenAccept;
+  s.server().Post("/api/echo", [&](const httplib::Request& req, httplib::Response& res) {
+    seenBody = req.body;
+    seenType = req.get_header_value("Content-Type");
+    seenAccept = req.get_header_value("Accept");
+    res.set_content(std::string("\x00\x01reply", 7), "application/x-protobuf");
+  });
+  engine::Engine e;
+  HttpRequest r;
+  r.method = HttpMethod::Post;
+  r.url = s.Url("/api/echo");
+  r.headers = {{"Content-Type", "application/x-protobuf"}, {"Accept", "application/x-protobuf"}};
+  r.body = {0x08, 0x00, 0x96, 0x01};
+  int callbacks = 0;
+  auto op = e.http().Send(r, [&](const engine::HttpResponse& res) {
+    ++callbacks;
+    EXPECT_TRUE(e.InFrame());
+    EXPECT_TRUE(res.Succeeded());
+  });
+  ASSERT_TRUE(RunUntilDone(e, *op));
+  EXPECT_EQ(callbacks, 1);
+  EXPECT_EQ(seenBody, std::string("\x08\x00\x96\x01", 4));
+  EXPECT_EQ(seenType, "application/x-protobuf");
+  EXPECT_EQ(seenAccept, "application/x-protobuf");
+  EXPECT_EQ(op->Response().status, 200);
+  EXPECT_EQ(op->Response().Text(), std::string("\x00\x01reply", 7));
+  EXPECT_TRUE(op->Response().error.empty());
+  EXPECT_EQ(e.http().Pending(), 0);
+}
+
+TEST(HttpClient, CompletionWaitsForAFrame) {
+  LocalServer s;
+  s.server().Get("/v", [](const httplib::Request&, httplib::Response& res) { res.set_content("42", "text/plain"); });
+  engine::Engine e;
+  HttpRequest r;
+  r.url = s.Url("/v");
+  auto op = e.http().Send(r);
+  // The transfer finishes on the worker meanwhile, but nothing is delivered outside a frame.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(op->IsDone());
+  ASSERT_TRUE(RunUntilDone(e, *op));
+  EXPECT_EQ(op->Response().Text(), "42");
+}
+
+TEST(HttpClient, FailuresAreClassified) {
+  LocalServer s;
+  s.server().Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 404;
+    res.set_content("nope", "text/plain");
+  });
+  s.server().Get("/fail", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+  s.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    res.set_content("late", "text/plain");
+  });
+  // A port that was free a moment ago: nothing listens there.
+  int closedPort = FreePort();
+  struct Case {
+    std::string url;
+    double timeout;
+    HttpResult result;
+    long status;
+    std::string error;
+  } cases[] = {
+      {s.Url("/missing"), 10, HttpResult::ProtocolError, 404, "HTTP/1.1 404 Not Found"},
+      {s.Url("/fail"), 10, HttpResult::ProtocolError, 500, "HTTP/1.1 500 Internal Server Error"},
+      {s.Url("/slow"), 0.2, HttpResult::ConnectionError, 0, "imed out"},
+      {"http://127.0.0.1:" + std::to_string(closedPort) + "/", 10, HttpResult::ConnectionError, 0, ""},
+      {"file:///etc/passwd", 10, HttpResult::ConnectionError, 0, ""},
+  };
+  engine::Engine e;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    HttpRequest r;
+    r.url = c.url;
+    r.timeoutSeconds = c.timeout;
+    auto op = e.http().Send(r);
+    ASSERT_TRUE(RunUntilDone(e, *op));
+    EXPECT_EQ(op->Response().result, c.result);
+    EXPECT_EQ(op->Response().status, c.status);
+    EXPECT_FALSE(op->Response().error.empty());
+    EXPECT_NE(op->Response().error.find(c.error), std::string::npos) << op->Response().error;
+    EXPECT_FALSE(op->Response().Succeeded());
+  }
+}
+
+TEST(HttpClient, AbortEndsATransferAndAnOversizedAnswerFails) {
+  LocalServer s;
+  s.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    res.set_content("late", "text/plain");
+  });
+  s.server().Get("/big", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(4096, 'x'), "text/plain");
+  });
+  engine::Engine e;
+  HttpRequest slow;
+  slow.url = s.Url("/slow");
+  auto op = e.http().Send(slow);
+  e.Frame();
+  op->Abort();
+  ASSERT_TRUE(RunUntilDone(e, *op, 1));
+  EXPECT_EQ(op->Response().result, HttpResult::Aborted);
+
+  auto options = e.http().Options();
+  options.maxResponseBytes = 1024;
+  e.http().SetOptions(options);
+  HttpRequest big;
+  big.url = s.Url("/big");
+  auto bigOp = e.http().Send(big);
+  ASSERT_TRUE(RunUntilDone(e, *bigOp));
+  EXPECT_EQ(bigOp->Response().result, HttpResult::DataProcessingError);
+  EXPECT_TRUE(bigOp->Response().body.empty());
+}
+
+TEST(HttpClient, AThrowingCallbackIsLoggedAndOthersStillRun) {
+  LocalServer s;
+  s.server().Get("/v", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+  engine::Engine e;
+  HttpRequest r;
+  r.url = s.Url("/v");
+  bool second = false;
+  auto a = e.http().Send(r, [](const engine::HttpResponse&) { throw std::runtime_error("callback broke"); });
+  auto b = e.http().Send(r, [&](const engine::HttpResponse&) { second = true; });
+  ASSERT_TRUE(RunUntilDone(e, *a));
+  ASSERT_TRUE(RunUntilDone(e, *b));
+  EXPECT_TRUE(second);
+  EXPECT_TRUE(e.log().Contains("callback broke"));
+}
+
+}  // namespace
