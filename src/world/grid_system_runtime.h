@@ -52,7 +52,7 @@ class GridSystemRuntime : public SceneSingleton<GridSystemRuntime> {
   float ProgressInit = 0;
   float Progress = 0;
 
-  // Set before the loads run; without a source nothing loads.
+  // The engine's asset system unless replaced before the loads run.
   void SetAssetSource(std::shared_ptr<IGridAssetSource> source) { _assets = std::move(source); }
   void SetHost(std::shared_ptr<IGridSystemHost> host) { _host = std::move(host); }
 
@@ -115,7 +115,7 @@ class GridSystemRuntime : public SceneSingleton<GridSystemRuntime> {
   bool _loaded = false;
   std::shared_ptr<GridAssetLoad<JpsMapDataLink>> _loadedGridHandle;
   std::shared_ptr<GridAssetLoad<MapDataConfig>> _mapDataConfigHandle;
-  std::shared_ptr<IGridAssetSource> _assets;
+  std::shared_ptr<IGridAssetSource> _assets = std::make_shared<EngineGridAssetSource>();
   std::shared_ptr<IGridSystemHost> _host;
 };
 

@@ -24,13 +24,13 @@ class FakeAssets : public IGridAssetSource {
 
   std::shared_ptr<GridAssetLoad<MapDataConfig>> LoadMapDataConfig(const std::string& address) override {
     requested.push_back(address);
-    auto load = std::make_shared<GridAssetLoad<MapDataConfig>>();
+    auto load = std::make_shared<ManualGridAssetLoad<MapDataConfig>>();
     load->Finish(config);
     return load;
   }
   std::shared_ptr<GridAssetLoad<JpsMapDataLink>> LoadGridLink(const std::string& address) override {
     requested.push_back(address);
-    auto load = std::make_shared<GridAssetLoad<JpsMapDataLink>>();
+    auto load = std::make_shared<ManualGridAssetLoad<JpsMapDataLink>>();
     auto it = links.find(address);
     auto asset = it == links.end() ? nullptr : it->second;
     if (frames == 0) {
@@ -79,7 +79,9 @@ std::shared_ptr<JpsMapDataLink> GridLink(std::int32_t w, std::int32_t h, std::in
   g.MinX = minX;
   g.MinZ = minZ;
   g.Data = std::move(data);
-  return std::make_shared<JpsMapDataLink>(JpsMapDataLink{MapFileCodec::WriteGrid(g)});
+  auto link = std::make_shared<JpsMapDataLink>();
+  link->JpsFile = MapFileCodec::WriteGrid(g);
+  return link;
 }
 
 std::string LinkAddress(const std::string& name) { return "Assets/Data/Maps/JpsData/" + name + "_Link.asset"; }
