@@ -9,6 +9,7 @@
 #include "shared/dotnet_format.h"
 #include "shared/logger.h"
 #include "world/jps_types.h"
+#include "world/path_manager.h"
 
 namespace varnhold {
 
@@ -41,8 +42,13 @@ void GridSystemRuntime::OnDestroy() {
   _loadedGridHandle.reset();
 }
 
-void GridSystemRuntime::DisposeGrids() {
+void GridSystemRuntime::CompletePathJobs() {
+  if (PathManager* paths = PathManager::Instance()) paths->ForceCompleteJobForDispose();
   if (_host) _host->ForceCompleteJobForDispose();
+}
+
+void GridSystemRuntime::DisposeGrids() {
+  CompletePathJobs();
   for (auto& grid : _jpsMapDatas) grid.Dispose();
   for (auto& walk : _walkGrids) walk.reset();
 }
@@ -80,7 +86,7 @@ engine::Routine GridSystemRuntime::Load() {
   // A reload (after an asset update) keeps the current map's grid where the new table still has its slot.
   for (std::size_t i = length; i < _jpsMapDatas.size(); ++i) {
     if (_jpsMapDatas[i].IsCreated() || _walkGrids[i]) {
-      if (_host) _host->ForceCompleteJobForDispose();
+      CompletePathJobs();
       _jpsMapDatas[i].Dispose();
     }
   }
@@ -175,7 +181,7 @@ void GridSystemRuntime::OnGridLoaded(std::int32_t mapId, const std::string& path
       _walkGrids[i] = walk;
       continue;
     }
-    if (_host) _host->ForceCompleteJobForDispose();
+    CompletePathJobs();
     _jpsMapDatas[i].Dispose();
     _jpsMapDatas[i] = NativeJpsMapData{};
     _walkGrids[i].reset();

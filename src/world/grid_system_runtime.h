@@ -29,7 +29,7 @@ class IGridSystemHost {
   // The loading screen shows "Loading " followed by text.
   virtual void SetLoadingText(const std::string& text) { (void)text; }
   virtual bool HasAssetUpdate() const { return false; }
-  // Completes every path job that may still read a grid.
+  // Completes path jobs that may still read a grid, beyond the path manager's own.
   virtual void ForceCompleteJobForDispose() {}
   // The local player's tile; none without a local player.
   virtual std::optional<TilePosition> LocalPlayerTile() const { return std::nullopt; }
@@ -105,6 +105,8 @@ class GridSystemRuntime : public SceneSingleton<GridSystemRuntime> {
   float NearestHitDistance(int hits) const;
   void OnGridLoaded(std::int32_t mapId, const std::string& path, const JpsMapDataLink* asset);
   void DisposeGrids();
+  // The path manager's searches, and whatever else the host knows of, before a grid goes.
+  void CompletePathJobs();
 
   std::vector<std::optional<MapConfigData>> _mapConfigData;
   std::vector<NativeJpsMapData> _jpsMapDatas;
