@@ -1,5 +1,7 @@
 #include "core/definitions/definition_hooks.h"
 
+#include "shared/logger.h"
+
 namespace varnhold {
 
 DefinitionHooks& DefinitionHooks::Instance() {
@@ -14,6 +16,11 @@ std::shared_ptr<engine::Sprite> DefinitionHooks::FindSprite(const std::string& a
   if (!FindSpriteAtlas) return nullptr;
   auto atlas = FindSpriteAtlas(atlasName);
   return atlas ? atlas->GetSprite(spriteName) : nullptr;
+}
+
+void DefinitionHooks::Info(const std::string& message) const {
+  Logger::Instance().LogInfo(message);
+  if (InfoLog) InfoLog(message);
 }
 
 }  // namespace varnhold

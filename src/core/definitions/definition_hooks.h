@@ -40,11 +40,15 @@ struct DefinitionHooks {
   // The engine's uniform random integer in [min, max).
   std::function<int(int minInclusive, int maxExclusive)> RandomRange;
 
+  // Sees the loaders' info messages too (the logger discards the info level).
+  std::function<void(const std::string& message)> InfoLog;
+
   static DefinitionHooks& Instance();
   // Back to "not there" (tests).
   static void Reset();
 
   std::shared_ptr<engine::Sprite> FindSprite(const std::string& atlasName, const std::string& spriteName) const;
+  void Info(const std::string& message) const;
   bool UpdateAvailable() const { return HasUpdate && HasUpdate(); }
   void LoadingText(const std::string& text) const {
     if (SetLoadingText) SetLoadingText(text);

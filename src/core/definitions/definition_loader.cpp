@@ -40,7 +40,7 @@ engine::Routine DefinitionLoader::RunLoad(engine::Ref<engine::Object> owner, Loa
     co_return;
   }
   if (spec.LoadingText) hooks.LoadingText(spec.LoadingText);
-  if (spec.StartInfo) Logger::Instance().LogInfo(spec.StartInfo);
+  if (spec.StartInfo) DefinitionHooks::Instance().Info(spec.StartInfo);
   ReleaseHandle();
   const std::string address = spec.Address;
   std::shared_ptr<DataAssetHandle> handle = LoadDataAssetAsync(address);
@@ -76,7 +76,7 @@ engine::Routine DefinitionLoader::RunLoad(engine::Ref<engine::Object> owner, Loa
   Progress = std::max(Progress, 1.0f);
   if (afterWait) afterWait();
   _loaded = true;
-  if (spec.EndInfo) Logger::Instance().LogInfo(spec.EndInfo);
+  if (spec.EndInfo) DefinitionHooks::Instance().Info(spec.EndInfo);
 }
 
 }  // namespace varnhold

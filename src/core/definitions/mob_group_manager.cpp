@@ -78,7 +78,7 @@ void MobGroupManager::BuildTables(BundleGroupDataBase& groupBase) {
 std::shared_ptr<TaskMobGroup> MobGroupManager::GetMobGroup(std::int32_t serverId) const {
   auto it = _mobGroups.find(serverId);
   if (it == _mobGroups.end()) {
-    Logger::Instance().LogInfo("Could not find MobGroup. ID: " + std::to_string(serverId));
+    DefinitionHooks::Instance().Info("Could not find MobGroup. ID: " + std::to_string(serverId));
     return nullptr;
   }
   return it->second;
