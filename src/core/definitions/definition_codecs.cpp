@@ -520,8 +520,8 @@ void Describe(V& v, ClassCharacterData& x) {
 }
 template <class V>
 void Describe(V& v, CharacterDataAsset& x) {
-  v.Required("MaleCharacterData", x.MaleCharacterData);
-  v.Required("FemaleCharacterData", x.FemaleCharacterData);
+  v("MaleCharacterData", x.MaleCharacterData);
+  v("FemaleCharacterData", x.FemaleCharacterData);
   v("PlayerTemplate", x.PlayerTemplate);
 }
 
@@ -551,7 +551,7 @@ void ReadGroup(const Json& j, Group& group) {
       made->OnLoaded();
       group.Objects.push_back(std::move(made));
     } catch (const SchemaError& e) {
-      group.ReadErrors.push_back({e.Member, e.what()});
+      group.ReadErrors.push_back({e.Member, e.Reason});
     }
   }
 }

@@ -30,9 +30,12 @@ using Json = nlohmann::json;
 // A stored value that does not fit its member. `Member` is the dotted path ("ItemData.Requirements[2]").
 class SchemaError : public std::runtime_error {
  public:
-  SchemaError(std::string member, const std::string& message)
-      : std::runtime_error(message), Member(std::move(member)) {}
+  SchemaError(std::string member, std::string reason)
+      : std::runtime_error(member.empty() ? reason : member + ": " + reason),
+        Member(std::move(member)),
+        Reason(std::move(reason)) {}
   std::string Member;
+  std::string Reason;
 };
 
 // Nesting of stored records is bounded so that hostile files cannot exhaust the stack.

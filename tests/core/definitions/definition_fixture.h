@@ -42,7 +42,7 @@ class DefinitionFixture : public ::testing::Test {
     ASSERT_TRUE(e.RunUntil([&] { return !handle.IsRunning(); }, 200));
   }
 
-  std::vector<std::string> Errors() const {
+  std::vector<std::string> Errors() {
     std::vector<std::string> out;
     for (const auto& entry : e.log().Entries()) {
       if (entry.type == engine::LogType::Error || entry.type == engine::LogType::Exception) out.push_back(entry.message);
