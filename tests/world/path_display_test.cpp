@@ -133,7 +133,6 @@ TEST_F(GuidePath, FootprintsAlternateAndTheTrailStopsAtItsMaximum) {
   display->ShowPath({{{200, 10}, 0, 5}});
   FootStepsPlacer* walker = display->Walkers()[0];
   ASSERT_TRUE(Until([&] { return walker->IsWalking(); }));
-  EXPECT_FALSE(walker->Ready);
   EXPECT_TRUE(display->Walkers()[1]->Ready);
   ASSERT_TRUE(Until([&] { return !walker->IsWalking(); }));
   engine::ParticleSystem& ps = *walker->ParticleSystem;
@@ -152,14 +151,31 @@ TEST_F(GuidePath, FootprintsAlternateAndTheTrailStopsAtItsMaximum) {
   }
   EXPECT_NEAR(prints[0].rotation, 90.0f, 1e-3f);  // facing east
 
-  // Cleared: the trail fades out and the walker is ready only after its last footprint.
+  // Cleared: the footprints, kept while the trail stood, now fade out.
+  EXPECT_FALSE(display->Walkers()[1]->IsWalking());
   display->ClearPath();
   e.Frame();
-  EXPECT_FALSE(walker->Ready);
   EXPECT_GT(ps.particleCount(), 0);
   e.RunFrames(static_cast<int>(ps.startLifetime * 60) + 5);
   EXPECT_EQ(ps.particleCount(), 0);
+}
+
+TEST_F(GuidePath, AWalkerIsReadyOnlyAfterItsLastFootprintFaded) {
+  FootStepsPlacer* walker = display->Walkers()[2];
+  engine::ParticleSystem& ps = *walker->ParticleSystem;
+  ps.Emit({}, 3);
+  walker->Reset();
+  walker->Ready = false;
+  e.Frame();
+  EXPECT_FALSE(walker->Ready);
+  e.RunFrames(static_cast<int>(ps.startLifetime * 60) - 10);
+  EXPECT_GT(ps.particleCount(), 0);
+  EXPECT_FALSE(walker->Ready);
+  e.RunFrames(20);
+  EXPECT_EQ(ps.particleCount(), 0);
   EXPECT_TRUE(walker->Ready);
+  EXPECT_TRUE(ps.loop);
+  EXPECT_EQ(ps.ringBufferMode, engine::ParticleRingBufferMode::PauseUntilReplaced);
 }
 
 TEST_F(GuidePath, RePlansAfterTenTilesAndHidesWithoutAPlayer) {
@@ -181,8 +197,10 @@ TEST_F(GuidePath, RePlansAfterTenTilesAndHidesWithoutAPlayer) {
   ASSERT_TRUE(Until([&] { return move->IsDone(); }));
   EXPECT_TRUE(move->Result().has_value());
 
+  // Without a player every walker is reset each frame, also one whose search lands meanwhile.
   player->exists = false;
-  e.Frame();
+  ASSERT_TRUE(Until([&] { return paths->RunningSearches() == 0; }));
+  e.RunFrames(2);
   for (auto* w : display->Walkers()) EXPECT_FALSE(w->IsWalking());
   EXPECT_TRUE(display->Current().has_value());
 }

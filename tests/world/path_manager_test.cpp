@@ -117,10 +117,19 @@ TEST_F(PathManagerTest, PathsAreSmoothedAndTheLatestRequestOfARequesterWins) {
   EXPECT_TRUE(e.log().Contains("FindPath: Map 7 not loaded"));
 }
 
+// Searches for a walled-off goal on a large grid run for milliseconds (budget, fallback and second pass),
+// so they are still running when the forced completion comes.
+std::vector<std::string> WalledGoal() {
+  std::vector<std::string> rows(300, std::string(300, '.'));
+  rows[290].replace(280, 20, std::string(20, '#'));
+  for (int y = 291; y < 300; ++y) rows[static_cast<std::size_t>(y)][280] = '#';
+  return rows;
+}
+
 TEST_F(PathManagerTest, ForcedCompletionReachesSupersededSearchesAndGivesNoPath) {
-  Load(kRoom);
-  auto a = paths->FindPath({0, 0}, {21, 5}, 0, 0);
-  auto b = paths->FindPath({0, 5}, {21, 0}, 0, 0);
+  Load(WalledGoal());
+  auto a = paths->FindPath({0, 0}, {295, 295}, 0, 0);
+  auto b = paths->FindPath({0, 5}, {296, 296}, 0, 0);
   paths->ForceCompleteJobForDispose();
   Finish({a, b});
   EXPECT_EQ(a->Result(), std::nullopt);
@@ -128,7 +137,7 @@ TEST_F(PathManagerTest, ForcedCompletionReachesSupersededSearchesAndGivesNoPath)
   EXPECT_EQ(paths->RunningSearches(), 0u);
 
   // A map change completes the searches before the grid goes.
-  auto c = paths->FindPath({0, 0}, {21, 5}, 0, 0);
+  auto c = paths->FindPath({0, 0}, {295, 295}, 0, 0);
   e.DestroyImmediate(&runtime->object());
   Finish({c});
   EXPECT_EQ(c->Result(), std::nullopt);
