@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/asset_manager.h"
+#include "core/scene_manager.h"
 #include "protocol/client/map_file_codec.h"
 #include "protocol/wire/wire_serializer.h"
 #include "shared/dotnet_format.h"
@@ -27,6 +29,20 @@ bool RoundTile(float value, std::int32_t& out) {
 }
 
 }  // namespace
+
+void GridSystemRuntime::SetLoadingText(const std::string& text) {
+  if (_host) {
+    _host->SetLoadingText(text);
+  } else if (SceneManager* scenes = SceneManager::Instance()) {
+    scenes->SetLoadingText(text);
+  }
+}
+
+bool GridSystemRuntime::HasAssetUpdate() const {
+  if (_host) return _host->HasAssetUpdate();
+  AssetManager* assets = AssetManager::Instance();
+  return assets && assets->HasUpdate;
+}
 
 void GridSystemRuntime::Awake() {
   SceneSingleton<GridSystemRuntime>::Awake();
@@ -58,7 +74,7 @@ MapConfigData GridSystemRuntime::ToMapConfigData(std::span<const std::uint8_t> f
 }
 
 engine::Routine GridSystemRuntime::Load() {
-  if (_loaded && !(_host && _host->HasAssetUpdate())) {
+  if (_loaded && !HasAssetUpdate()) {
     ProgressInit = 1;
     co_return;
   }
@@ -73,7 +89,7 @@ engine::Routine GridSystemRuntime::Load() {
   }
   auto handle = _assets->LoadMapDataConfig(MapDataConfigAddress);
   _mapDataConfigHandle = handle;
-  if (_host) _host->SetLoadingText(DotNetFormat("Map.. {0:P0}", ProgressInit));
+  SetLoadingText(DotNetFormat("Map.. {0:P0}", ProgressInit));
   while (!handle->IsDone()) co_yield engine::NextFrame{};
   _mapDataConfig = handle->Result();
   if (!_mapDataConfig) {
@@ -136,7 +152,7 @@ engine::Routine GridSystemRuntime::LoadBundle(std::int32_t mapId, bool /*initial
         if (p != reported) {
           reported = p;
           Progress = p;
-          if (_host) _host->SetLoadingText(DotNetFormat("Collision.. {0:P0}", Progress));
+          SetLoadingText(DotNetFormat("Collision.. {0:P0}", Progress));
         }
         co_yield engine::NextFrame{};
       }

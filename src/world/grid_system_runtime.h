@@ -22,7 +22,8 @@
 namespace varnhold {
 
 // What the grid runtime asks of its neighbours: the loading screen's text, pending asset updates, the
-// path jobs that read a grid, and where the local player stands.
+// path jobs that read a grid, and where the local player stands. Without a host the scene manager shows
+// the text and the asset manager tells of updates.
 class IGridSystemHost {
  public:
   virtual ~IGridSystemHost() = default;
@@ -105,6 +106,8 @@ class GridSystemRuntime : public SceneSingleton<GridSystemRuntime> {
   float NearestHitDistance(int hits) const;
   void OnGridLoaded(std::int32_t mapId, const std::string& path, const JpsMapDataLink* asset);
   void DisposeGrids();
+  void SetLoadingText(const std::string& text);
+  bool HasAssetUpdate() const;
   // The path manager's searches, and whatever else the host knows of, before a grid goes.
   void CompletePathJobs();
 
