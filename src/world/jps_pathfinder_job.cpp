@@ -399,8 +399,9 @@ void JpsSearch::Push(std::int32_t key, std::int32_t fCost, EDirFlags dir) {
   node.dirFlags = dir;
 }
 
-std::int32_t JpsSearch::FindPath(const WalkabilityGrid& grid, JpsPoint start, JpsPoint goal,
-                                 std::int32_t stepCount, JpsPoint& endPos) {
+// Flattened: the scans and node operations inline into the one loop that runs per expansion.
+[[gnu::flatten]] std::int32_t JpsSearch::FindPath(const WalkabilityGrid& grid, JpsPoint start, JpsPoint goal,
+                                                  std::int32_t stepCount, JpsPoint& endPos) {
   _grid = &grid;
   _chain.clear();
   endPos = goal;
@@ -417,9 +418,6 @@ std::int32_t JpsSearch::FindPath(const WalkabilityGrid& grid, JpsPoint start, Jp
   std::int32_t best = JpsConstants::MaxH;
   JpsPoint closest = goal;
   std::int32_t steps = stepCount;
-  static constexpr EDirFlags kOrder[] = {EDirFlags::SOUTHWEST, EDirFlags::SOUTHEAST, EDirFlags::NORTHWEST,
-                                         EDirFlags::NORTHEAST, EDirFlags::WEST,      EDirFlags::EAST,
-                                         EDirFlags::SOUTH,     EDirFlags::NORTH};
   constexpr auto kOpen = static_cast<std::uint8_t>(PathNodeFlags::IsInOpenList);
   constexpr auto kClosed = static_cast<std::uint8_t>(PathNodeFlags::IsInClosedList);
   for (;;) {
@@ -451,8 +449,11 @@ std::int32_t JpsSearch::FindPath(const WalkabilityGrid& grid, JpsPoint start, Jp
             ? static_cast<EDirFlags>(kTables.successors[DirIndex(currentDir)][grid.Neighbours(currentPos.x, currentPos.y)])
             : NeighbourDir(currentPos) &
                   (DirFlags::NaturalNeighbours(currentDir) | ForcedNeighbourDir(currentPos, currentDir));
-    for (EDirFlags dir : kOrder) {
-      if (!Any(successors & dir)) continue;
+    // The set directions from the highest bit down: SOUTHWEST, SOUTHEAST, ..., NORTH.
+    for (unsigned left = static_cast<unsigned>(successors); left != 0;) {
+      const unsigned bit = 1u << (31 - std::countl_zero(left));
+      left &= ~bit;
+      const auto dir = static_cast<EDirFlags>(bit);
       JpsPoint jp;
       std::int32_t minH;
       JpsPoint minHPos;
