@@ -115,16 +115,14 @@ constexpr NeighbourTables kTables = MakeTables();
 
 JpsNodeMap::JpsNodeMap(std::uint32_t initialCapacity) {
   std::uint32_t capacity = std::bit_ceil(std::max<std::uint32_t>(initialCapacity, 16));
-  _stamps.assign(capacity, 0);
-  _keys.assign(capacity, 0);
-  _nodes.assign(capacity, Node{});
+  _slots.assign(capacity, Slot{});
   _mask = capacity - 1;
   _shift = 32 - std::countr_zero(capacity);
 }
 
 void JpsNodeMap::Clear() {
   if (++_generation == 0) {
-    std::fill(_stamps.begin(), _stamps.end(), 0u);
+    for (Slot& s : _slots) s.stamp = 0;
     _generation = 1;
   }
   _count = 0;
@@ -132,52 +130,50 @@ void JpsNodeMap::Clear() {
 
 bool JpsNodeMap::Contains(std::int32_t key) const {
   for (std::uint32_t i = Home(key);; i = (i + 1) & _mask) {
-    if (_stamps[i] != _generation) return false;
-    if (_keys[i] == key) return true;
+    const Slot& s = _slots[i];
+    if (s.stamp != _generation) return false;
+    if (s.key == key) return true;
   }
 }
 
 JpsNodeMap::Node& JpsNodeMap::At(std::int32_t key) {
   for (std::uint32_t i = Home(key);; i = (i + 1) & _mask) {
-    if (_stamps[i] != _generation) throw std::out_of_range("No node under key " + std::to_string(key));
-    if (_keys[i] == key) return _nodes[i];
+    Slot& s = _slots[i];
+    if (s.stamp != _generation) throw std::out_of_range("No node under key " + std::to_string(key));
+    if (s.key == key) return s.node;
   }
 }
 
 JpsNodeMap::Node& JpsNodeMap::GetOrCreate(std::int32_t key) {
   if (static_cast<std::uint32_t>(_count + 1) * 2 > _mask + 1) Grow();
-  std::uint32_t i = Home(key);
-  for (;; i = (i + 1) & _mask) {
-    if (_stamps[i] != _generation) break;
-    if (_keys[i] == key) return _nodes[i];
+  for (std::uint32_t i = Home(key);; i = (i + 1) & _mask) {
+    Slot& s = _slots[i];
+    if (s.stamp == _generation) {
+      if (s.key == key) return s.node;
+      continue;
+    }
+    s.stamp = _generation;
+    s.key = key;
+    s.node = Node{0, JpsConstants::NoParent, EDirFlags::NONE, 0};
+    ++_count;
+    return s.node;
   }
-  _stamps[i] = _generation;
-  _keys[i] = key;
-  Node& node = _nodes[i];
-  node = Node{0, JpsConstants::NoParent, EDirFlags::NONE, 0};
-  ++_count;
-  return node;
 }
 
 void JpsNodeMap::Grow() {
-  std::vector<std::uint32_t> stamps = std::move(_stamps);
-  std::vector<std::int32_t> keys = std::move(_keys);
-  std::vector<Node> nodes = std::move(_nodes);
+  std::vector<Slot> old = std::move(_slots);
   const std::uint32_t oldGeneration = _generation;
-  const std::size_t capacity = stamps.size() * 2;
-  _stamps.assign(capacity, 0);
-  _keys.assign(capacity, 0);
-  _nodes.assign(capacity, Node{});
+  const std::size_t capacity = old.size() * 2;
+  _slots.assign(capacity, Slot{});
   _mask = static_cast<std::uint32_t>(capacity - 1);
   _shift = 32 - std::countr_zero(static_cast<std::uint32_t>(capacity));
   _generation = 1;
-  for (std::size_t s = 0; s < stamps.size(); ++s) {
-    if (stamps[s] != oldGeneration) continue;
-    std::uint32_t i = Home(keys[s]);
-    while (_stamps[i] == _generation) i = (i + 1) & _mask;
-    _stamps[i] = _generation;
-    _keys[i] = keys[s];
-    _nodes[i] = nodes[s];
+  for (const Slot& s : old) {
+    if (s.stamp != oldGeneration) continue;
+    std::uint32_t i = Home(s.key);
+    while (_slots[i].stamp == _generation) i = (i + 1) & _mask;
+    _slots[i] = s;
+    _slots[i].stamp = _generation;
   }
 }
 

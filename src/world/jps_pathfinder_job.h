@@ -59,9 +59,13 @@ class JpsNodeMap {
   }
   void Grow();
 
-  std::vector<std::uint32_t> _stamps;
-  std::vector<std::int32_t> _keys;
-  std::vector<Node> _nodes;
+  // Stamp, key and node side by side: one probe touches one cache line.
+  struct Slot {
+    std::uint32_t stamp = 0;
+    std::int32_t key = 0;
+    Node node{};
+  };
+  std::vector<Slot> _slots;
   std::uint32_t _mask = 0;
   int _shift = 0;
   std::uint32_t _generation = 1;
