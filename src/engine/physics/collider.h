@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/math_types.h"
+#include "engine/scene_object.h"
+
+namespace engine {
+
+// Base of every shape the physics queries see. A collider takes part while it is active and enabled;
+// the layer is its object's layer.
+class Collider : public Component {
+ public:
+  Collider();
+  ~Collider() override;
+
+  // The world-space box the queries test (for a box: the bounds of the transformed box).
+  virtual Bounds worldBounds() const = 0;
+  // A sphere collider's world centre and radius; false for other shapes.
+  virtual bool worldSphere(Vector3& center, float& radius) const {
+    (void)center;
+    (void)radius;
+    return false;
+  }
+};
+
+class SphereCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  Vector3 center{};
+
+  Bounds worldBounds() const override;
+  bool worldSphere(Vector3& worldCenter, float& worldRadius) const override;
+};
+
+}  // namespace engine

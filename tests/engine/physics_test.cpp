@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "engine/box_collider.h"
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
+
+namespace engine {
+namespace {
+
+BoxCollider& Box(Engine& e, Vector3 at, Vector3 size, int layer) {
+  SceneObject& o = e.CreateObject("box");
+  o.layer = layer;
+  o.transform().SetPosition(at);
+  auto& box = o.AddComponent<BoxCollider>();
+  box.size = size;
+  return box;
+}
+
+TEST(Physics, BoxCastDownFindsGroundAtItsDistanceAndHonoursLayersAndActivity) {
+  Engine e;
+  Box(e, {0, 5, 0}, {10, 1, 10}, 3);                 // top at 5.5
+  Box(e, {0, 20, 0}, {10, 1, 10}, 4);                // another layer, nearer
+  BoxCollider& off = Box(e, {0, 30, 0}, {10, 1, 10}, 3);
+  off.object().SetActive(false);
+  std::array<RaycastHit, 10> hits{};
+  int n = Physics::BoxCastNonAlloc({0.5f, 80, 0.5f}, {0.5f, 0.05f, 0.5f}, {0, -1, 0}, hits, 120, 1 << 3);
+  ASSERT_EQ(n, 1);
+  EXPECT_NEAR(hits[0].distance, 80 - 0.05f - 5.5f, 1e-4f);
+  // The box's edge reaches one half tile beyond the ground's edge and still hits it.
+  EXPECT_EQ(Physics::BoxCastNonAlloc({5.4f, 80, 0}, {0.5f, 0.05f, 0.5f}, {0, -1, 0}, hits, 120, 1 << 3), 1);
+  EXPECT_EQ(Physics::BoxCastNonAlloc({5.6f, 80, 0}, {0.5f, 0.05f, 0.5f}, {0, -1, 0}, hits, 120, 1 << 3), 0);
+  // Too short a cast, and the wrong mask.
+  EXPECT_EQ(Physics::BoxCastNonAlloc({0, 80, 0}, {0.5f, 0.05f, 0.5f}, {0, -1, 0}, hits, 50, 1 << 3), 0);
+  EXPECT_EQ(Physics::BoxCastNonAlloc({0, 80, 0}, {0.5f, 0.05f, 0.5f}, {0, -1, 0}, hits, 120, 1 << 5), 0);
+  EXPECT_EQ(Physics::BoxCastNonAlloc({0, 80, 0}, {0.5f, 0.05f, 0.5f}, {0, -1, 0}, hits, 120, (1 << 3) | (1 << 4)), 2);
+}
+
+TEST(Physics, HitBufferCapsTheHitsAndOverlapsStartAtZero) {
+  Engine e;
+  for (int i = 0; i < 12; ++i) Box(e, {0, static_cast<float>(i), 0}, {1, 0.5f, 1}, 0);
+  std::array<RaycastHit, 10> hits{};
+  EXPECT_EQ(Physics::BoxCastNonAlloc({0, 80, 0}, {0.5f, 0.05f, 0.5f}, {0, -1, 0}, hits, 120, -1), 10);
+  // Starting inside the first box.
+  std::array<RaycastHit, 1> one{};
+  ASSERT_EQ(Physics::BoxCastNonAlloc({0, 0, 0}, {0.1f, 0.1f, 0.1f}, {0, -1, 0}, one, 0.01f, -1), 1);
+  EXPECT_EQ(one[0].distance, 0);
+  // A destroyed collider is gone at once for the queries.
+  BoxCollider& late = Box(e, {50, 0, 0}, {1, 1, 1}, 0);
+  e.DestroyImmediate(&late.object());
+  EXPECT_EQ(Physics::RaycastNonAlloc({50, 10, 0}, {0, -1, 0}, one, 100, -1), 0);
+  // No direction: no cast.
+  EXPECT_EQ(Physics::BoxCastNonAlloc({0, 80, 0}, {1, 1, 1}, {0, 0, 0}, hits, 120, -1), 0);
+}
+
+TEST(Physics, SphereCastsRoundTheCornersOfBoxesAndMeetSpheres) {
+  Engine e;
+  Box(e, {0, 10, 0}, {4, 1, 4}, 7);  // a roof, bottom at 9.5
+  std::array<RaycastHit, 10> hits{};
+  ASSERT_EQ(Physics::SphereCastNonAlloc({0, 1, 0}, 1, {0, 1, 0}, hits, 20, 1 << 7), 1);
+  EXPECT_NEAR(hits[0].distance, 9.5f - 1 - 1, 1e-3f);
+  // Beside the roof's corner: the grown box would be hit, the rounded one is not.
+  EXPECT_EQ(Physics::SphereCastNonAlloc({2.8f, 1, 2.8f}, 1, {0, 1, 0}, hits, 20, 1 << 7), 0);
+  EXPECT_EQ(Physics::SphereCastNonAlloc({2.6f, 1, 2.6f}, 1, {0, 1, 0}, hits, 20, 1 << 7), 1);
+  EXPECT_EQ(Physics::SphereCastNonAlloc({0, 1, 0}, 1, {0, 1, 0}, hits, 5, 1 << 7), 0);
+
+  SceneObject& ball = e.CreateObject("ball");
+  ball.transform().SetPosition({10, 0, 0});
+  ball.AddComponent<SphereCollider>().radius = 1;
+  ASSERT_EQ(Physics::SphereCastNonAlloc({0, 0, 0}, 0.5f, {1, 0, 0}, hits, 20, 1), 1);
+  EXPECT_NEAR(hits[0].distance, 8.5f, 1e-3f);
+  ASSERT_EQ(Physics::BoxCastNonAlloc({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {1, 0, 0}, hits, 20, 1), 1);
+  EXPECT_NEAR(hits[0].distance, 8.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace engine
