@@ -99,7 +99,9 @@ TEST(HostileServerValues, AreLoggedOnceAndSkippedWhileLaterMessagesArrive) {
       }
       facade.HandleServerPacket(c.hostile);
       facade.HandleServerPacket(GuildEp(0));
-      if (queued) EXPECT_NO_THROW(facade.HandlePacketQueue());
+      if (queued) {
+        EXPECT_NO_THROW(facade.HandlePacketQueue());
+      }
 
       EXPECT_EQ(e.log().Count(engine::LogType::Error), 1);
       EXPECT_TRUE(e.log().Contains("could not be handled"));
