@@ -1,10 +1,10 @@
 #include "shared/effect_helpers.h"
-#include "shared/checked_convert.h"
 
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
 
+#include "shared/checked_convert.h"
 #include "shared/dotnet_format.h"
 
 namespace varnhold {

@@ -1,8 +1,9 @@
 #include "shared/player_buff_data.h"
-#include "shared/checked_convert.h"
 
 #include <cmath>
 #include <stdexcept>
+
+#include "shared/checked_convert.h"
 
 namespace varnhold {
 

@@ -1,10 +1,11 @@
 #include "shared/player_task.h"
-#include "shared/checked_convert.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
+
+#include "shared/checked_convert.h"
 
 namespace varnhold {
 

@@ -75,6 +75,7 @@ TEST(HostileServerValues, AreLoggedOnceAndSkippedWhileLaterMessagesArrive) {
   facade.GenericObserver().Subscribe<ServerUpdatePlayerBuffPacket>(PacketAction(&screen, &Screen::OnBuff));
 
   constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr float kLargestConvertible = 2147483520.0f;
   struct Case {
     const char* what;
     std::shared_ptr<ServerPacket> hostile;
@@ -82,8 +83,11 @@ TEST(HostileServerValues, AreLoggedOnceAndSkippedWhileLaterMessagesArrive) {
   const Case cases[] = {
       {"guild experience below the curve", GuildEp(-2000)},
       {"guild experience at the bottom of int64", GuildEp(std::numeric_limits<std::int64_t>::min())},
+      // The largest bonus that still converts: the formulas overflow on it.
+      {"health bonus near int32's largest value", StatDrink(StatType::Health, kLargestConvertible)},
+      {"speed bonus near int32's largest value", StatDrink(StatType::SpeedPercent, kLargestConvertible)},
+      // int32's largest value itself rounds to 2^31 as a float and fails the conversion.
       {"health bonus of int32's largest value", StatDrink(StatType::Health, static_cast<float>(kMax))},
-      {"speed bonus of int32's largest value", StatDrink(StatType::SpeedPercent, static_cast<float>(kMax))},
       {"bonus that is not a number", StatDrink(StatType::Health, std::numeric_limits<float>::quiet_NaN())},
   };
   // The same run live and held back during a load.

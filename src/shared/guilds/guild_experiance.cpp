@@ -1,8 +1,9 @@
 #include "shared/guilds/guild_experiance.h"
-#include "shared/checked_convert.h"
 
 #include <cmath>
 #include <stdexcept>
+
+#include "shared/checked_convert.h"
 
 namespace varnhold {
 

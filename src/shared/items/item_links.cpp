@@ -1,11 +1,11 @@
 #include "shared/items/item_links.h"
-#include "shared/checked_convert.h"
 
 #include <array>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
 
+#include "shared/checked_convert.h"
 #include "shared/hash_utils.h"
 #include "shared/items/item_data.h"
 

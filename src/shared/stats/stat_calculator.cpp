@@ -1,9 +1,9 @@
 #include "shared/stats/stat_calculator.h"
-#include "shared/checked_convert.h"
 
 #include <cmath>
 #include <stdexcept>
 
+#include "shared/checked_convert.h"
 #include "shared/player_constants.h"
 #include "shared/singleton.h"
 #include "shared/stats/stat_calculators.h"
