@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "shared/checked_convert.h"
+
 namespace varnhold {
 
 bool StatEffectBuffData::IsValid() const {
@@ -24,11 +26,7 @@ std::optional<PlayerStatBuff> PlayerStatBuff::AsPlayerStatBuff(const PlayerBuffD
   if (!IsPlayerStatBuff(*data, payload) || payload->BuffItems.empty()) return std::nullopt;
   PlayerStatBuff buff;
   for (const auto& item : payload->BuffItems) {
-    const float truncated = std::trunc(item.Amount);
-    if (!(truncated >= -2147483648.0f && truncated < 2147483648.0f)) {
-      throw std::overflow_error("Arithmetic operation resulted in an overflow.");
-    }
-    buff.StatBuffs.emplace_back(item.StatType, static_cast<std::int32_t>(truncated));
+    buff.StatBuffs.emplace_back(item.StatType, CheckedToInt32(item.Amount));
   }
   return buff;
 }

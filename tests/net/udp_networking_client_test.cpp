@@ -371,7 +371,7 @@ TEST_F(SessionClientTest, EmptyInstanceIdBecomesTheLocalPlayersOnceItExists) {
   EXPECT_EQ(_observed[2]->ServerInstanceId, kOther);
 }
 
-TEST_F(SessionClientTest, HandlerFailureEndsThePollAndMessagesAfterADisconnectAreDropped) {
+TEST_F(SessionClientTest, AFailingHandlerIsSkippedAndMessagesAfterADisconnectAreDropped) {
   auto link = MemoryLink::Create();
   auto client = Connected(link);
   int calls = 0;
@@ -383,11 +383,9 @@ TEST_F(SessionClientTest, HandlerFailureEndsThePollAndMessagesAfterADisconnectAr
   const Bytes message = Datagram(*Stamped<ServerCheckCharacterNameResultPacket>());
   for (int i = 0; i < 4; ++i) link->ScriptReceive(message);
 
-  client->PollEvents();  // the first fails: logged, the rest waits
-  EXPECT_EQ(calls, 1);
-  EXPECT_TRUE(_engine.log().Contains("handler failed"));
-  client->PollEvents();  // the third disconnects: the fourth is never delivered
+  client->PollEvents();  // the first fails and is logged; the third disconnects, so the fourth never arrives
   EXPECT_EQ(calls, 3);
+  EXPECT_TRUE(_engine.log().Contains("handler failed"));
   client->PollEvents();
   EXPECT_EQ(calls, 3);
   EXPECT_TRUE(_events.empty());
