@@ -137,6 +137,7 @@ engine::Routine SceneManager::LoadScenes(std::vector<SceneDefinition> definition
           // A scene that cannot load still ends the group, so the loading screen never hangs.
           ++*failed;
           Logger::Instance().LogError("Scene '" + name + "' failed to load");
+          wrapper.Release();  // nothing is recorded for it, so nobody else would
           return;
         }
         ++*loaded;
@@ -328,10 +329,10 @@ void SceneManager::ShowLoadingScreenStreamer(bool changingMap, bool force) {
       Logger::Instance().LogError("The loading screen did not register its loading view");
       return;
     }
-    auto onDone = std::make_shared<engine::Event<>::Handler>();
-    *onDone = engine::Event<>::Handler([self, weak, onDone, streamer_ref = self->LoadingStreamer]() {
-      if (auto* s = streamer_ref.get()) s->onDone.RemoveListener(*onDone);
+    // One handler at a time; it detaches itself, so the view's event holds nothing back.
+    self->_loadingDone = engine::Event<>::Handler([self, weak, streamerRef = self->LoadingStreamer]() {
       if (!self) return;
+      if (auto* s = streamerRef.get()) s->onDone.RemoveListener(self->_loadingDone);
       auto data = weak.lock();
       if (self->LoadedScenes && self->LoadedScenes->Contains(kLoadingLayer)) (*self->LoadedScenes)[kLoadingLayer].reset();
       if (data && data->SceneHandle) {
@@ -339,7 +340,7 @@ void SceneManager::ShowLoadingScreenStreamer(bool changingMap, bool force) {
         data->SceneHandle.reset();
       }
     });
-    streamer->onDone.AddListener(*onDone);
+    streamer->onDone.AddListener(self->_loadingDone);
     SceneManager* manager = self.get();
     if (changingMap) {
       streamer->Show(false, [manager, self] { return self ? manager->LoadedFraction() : 0.f; });

@@ -104,6 +104,7 @@ class SceneManager : public SceneSingleton<SceneManager> {
   void ReleaseLoadSceneWrapper();
 
   std::shared_ptr<AsyncOperationWrapper<std::shared_ptr<SceneCollectionDefinition>>> _sceneCollection;
+  engine::Event<>::Handler _loadingDone;
   SceneDataPtr _loadScene;  // the "LoadScene" load that BeginLoadScenes starts, released with its layer
   bool _quitRequested = false;
 };

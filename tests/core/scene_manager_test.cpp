@@ -90,6 +90,20 @@ TEST_F(Scenes, InitializeMakesOneSlotPerLayerInCollectionOrder) {
   EXPECT_EQ(manager->CollectionWrapper(), wrapper);
 }
 
+TEST_F(Scenes, AReplacedCollectionHandleIsReleasedFirst) {
+  e.assets().faults.failAddresses.insert(SceneCollectionDefinition::kAddress);
+  ASSERT_TRUE(Run(manager->Initialize()));
+  EXPECT_EQ(manager->Collection(), nullptr);
+  EXPECT_EQ(manager->LoadedScenes->size(), 0u);
+  e.assets().faults.failAddresses.clear();
+  auto failed = manager->CollectionWrapper();
+  ASSERT_TRUE(Run(manager->Initialize()));
+  EXPECT_NE(manager->Collection(), nullptr);
+  EXPECT_EQ(failed->State(), AsyncOperationState::Released);
+  failed.reset();
+  EXPECT_FALSE(e.log().Contains("not Released"));
+}
+
 TEST_F(Scenes, StartupAndLoginGroupsLoadOnTheirLayers) {
   ASSERT_TRUE(Run(manager->Initialize()));
   ASSERT_TRUE(Run(manager->LoadOnStartup()));
@@ -130,6 +144,7 @@ TEST_F(Scenes, AFailingSceneEndsTheGroupWithAnError) {
   group[0].Scene = {"Ghost", "Assets/Scenes/Ghost.scene"};
   ASSERT_TRUE(Run(manager->LoadScenes(group), 100));
   EXPECT_TRUE(e.log().Contains("Scene 'Ghost' failed to load"));
+  EXPECT_FALSE(e.log().Contains("not Released"));
 }
 
 TEST_F(Scenes, SingleScenesOnLayers) {
