@@ -289,3 +289,102 @@ TEST(AssetSystem, TheSamplePackLoads) {
 }
 
 }  // namespace
+
+#include <httplib.h>
+
+#include <thread>
+
+namespace {
+
+// The pack served over loopback HTTP; a tampered server flips one byte of every bundle.
+class PackServer {
+ public:
+  explicit PackServer(fs::path root) : _root(std::move(root)) {
+    _server.Get(R"(/p/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+      std::string error;
+      std::string rel = req.matches[1];
+      auto text = engine::IsSafeRelativePath(rel) ? engine::ReadFileText(_root / rel, error) : std::nullopt;
+      if (!text) {
+        res.status = 404;
+        return;
+      }
+      ++requests;
+      if (tamper && rel.rfind("bundles/", 0) == 0) (*text)[text->size() / 2] ^= 1;
+      res.set_content(*text, "application/json");
+    });
+    _port = _server.bind_to_any_port("127.0.0.1");
+    _thread = std::thread([this] { _server.listen_after_bind(); });
+    while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~PackServer() {
+    _server.stop();
+    _thread.join();
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/p/"; }
+  std::atomic<bool> tamper{false};
+  std::atomic<int> requests{0};
+
+ private:
+  fs::path _root;
+  httplib::Server _server;
+  int _port = 0;
+  std::thread _thread;
+};
+
+TEST(RemotePack, LoadsFetchTheirBundleIntoTheCacheAndCheckIt) {
+  fs::path served = MakePack("served");
+  fs::path data = TempDir("remote_data");
+  PackServer server(served);
+  engine::EngineOptions options;
+  options.persistentDataPath = data;
+  engine::Engine e(options);
+  RegisterPotion(e.dataAssets());
+  e.assets().Configure({{}, server.Url(), {}, nullptr});
+
+  auto check = e.assets().CheckForCatalogUpdates();
+  check.WaitForCompletion();  // blocks on the worker, then delivers
+  ASSERT_EQ(check.Status(), OpStatus::Succeeded);
+  EXPECT_EQ(check.Result(), std::vector<std::string>{engine::AssetSystem::kRemoteCatalogName});
+  EXPECT_FALSE(check.IsValid());  // released automatically
+  auto update = e.assets().UpdateCatalogs(check.Result());
+  update.WaitForCompletion();
+  ASSERT_EQ(update.Status(), OpStatus::Succeeded);
+  ASSERT_TRUE(e.assets().UsesRemoteCatalog());
+
+  auto size = e.assets().GetDownloadSizeAsync({"drinks"});
+  size.WaitForCompletion();
+  EXPECT_EQ(size.Result(), e.assets().catalog().FindBundle("items")->size);
+
+  // A tampered bundle is refused and nothing is cached.
+  server.tamper = true;
+  auto bad = e.assets().LoadAssetAsync<Potion>("Data/Red.asset");
+  bad.WaitForCompletion();
+  EXPECT_EQ(bad.Status(), OpStatus::Failed);
+  EXPECT_NE(engine::ExceptionText(bad.OperationException()).find("does not match the catalog"), std::string::npos);
+  EXPECT_TRUE(!fs::exists(e.assets().BundleCacheFolder()) || fs::is_empty(e.assets().BundleCacheFolder()));
+  e.assets().Release(bad);
+
+  server.tamper = false;
+  auto good = e.assets().LoadAssetAsync<Potion>("Data/Red.asset");
+  good.WaitForCompletion();
+  ASSERT_EQ(good.Status(), OpStatus::Succeeded);
+  EXPECT_EQ(good.Result()->Heal, 5);
+  e.assets().Release(good);
+  int before = server.requests;
+  auto again = e.assets().LoadAssetAsync<Potion>("Data/Blue.asset");  // same bundle: from the cache
+  again.WaitForCompletion();
+  EXPECT_EQ(again.Status(), OpStatus::Succeeded);
+  EXPECT_EQ(server.requests, before);
+  e.assets().Release(again);
+
+  // The updated catalog is used again after a restart.
+  engine::Engine restarted(options);
+  restarted.assets().Configure({{}, server.Url(), {}, nullptr});
+  auto init = restarted.assets().InitializeAsync();
+  init.WaitForCompletion();
+  EXPECT_TRUE(restarted.assets().UsesRemoteCatalog());
+  fs::remove_all(served);
+  fs::remove_all(data);
+}
+
+}  // namespace
