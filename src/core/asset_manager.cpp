@@ -6,6 +6,7 @@
 #include "core/addressable_resources.h"
 #include "core/confirm_dialog.h"
 #include "core/loading_progress.h"
+#include "core/pool_unloaders.h"
 #include "core/scene_manager.h"
 #include "engine/asset_system.h"
 #include "shared/dotnet_format.h"
@@ -35,6 +36,12 @@ void AssetManager::Awake() {
   _pendingAtlasCallbacks.clear();
   LoadingProgress::Register(
       LoadingProgress::AssetManager, *this, [this] { return Progress; }, [this] { Progress = 0; });
+}
+
+void AssetManager::OnDisable() {
+  PoolUnloaders::Unload(PoolUnloaders::PlayerPool);
+  PoolUnloaders::Unload(PoolUnloaders::NpcPool);
+  PoolUnloaders::Unload(PoolUnloaders::StaticObjectPool);
 }
 
 void AssetManager::OnDestroy() {

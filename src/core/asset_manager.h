@@ -31,6 +31,7 @@ class AssetManager : public SceneSingleton<AssetManager> {
   std::optional<std::map<std::string, std::shared_ptr<engine::SpriteAtlas>>> SpriteAtlases;
 
   void Awake() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   engine::Routine Download();

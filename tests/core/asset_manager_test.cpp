@@ -19,6 +19,7 @@
 #include "core/core_data_assets.h"
 #include "core/inetwork_manager.h"
 #include "core/main_thread_dispatcher.h"
+#include "core/pool_unloaders.h"
 #include "core/rest_get.h"
 #include "core/scene_manager.h"
 #include "engine/asset_system.h"
@@ -237,6 +238,21 @@ TEST_F(Assets, AFailedVersionCheckShowsRetryOrQuit) {
   }
   presenter->shown[0].onCancel();
   EXPECT_TRUE(scenes->QuitRequested());
+}
+
+TEST_F(Assets, DisablingUnloadsThePoolsThatExist) {
+  auto& pool = e.CreateObject("pools").AddComponent<Host>();
+  std::vector<std::string> unloaded;
+  PoolUnloaders::Register(PoolUnloaders::PlayerPool, pool, [&] { unloaded.push_back("players"); });
+  PoolUnloaders::Register(PoolUnloaders::NpcPool, pool, [&] { unloaded.push_back("npcs"); });
+  manager->SetEnabled(false);
+  EXPECT_EQ(unloaded, (std::vector<std::string>{"players", "npcs"}));
+  e.Destroy(&pool.object());
+  e.Frame();
+  unloaded.clear();
+  manager->SetEnabled(true);
+  manager->SetEnabled(false);
+  EXPECT_TRUE(unloaded.empty());
 }
 
 TEST_F(Assets, AtlasRequestsBeforeAndAfterTheAtlasArrives) {
