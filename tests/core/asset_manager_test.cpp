@@ -396,6 +396,7 @@ TEST_F(Assets, VersionRequestThroughTheEngineHttpClient) {
     }
     res.set_content(version, "text/plain");
   });
+  server.set_keep_alive_max_count(1);  // stopping need not wait for idle connections
   int port = server.bind_to_any_port("127.0.0.1");
   std::thread thread([&] { server.listen_after_bind(); });
   while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
