@@ -15,7 +15,8 @@ std::map<std::string, Entry>& Entries() {
 }
 }  // namespace
 
-void PoolUnloaders::Register(const std::string& name, engine::Component& owner, std::function<void()> unload) {
+void PoolUnloaders::Register(const std::string& name, engine::Component& owner,
+                             std::function<void()> unload) {
   Entries()[name] = {engine::Ref<engine::Component>(owner), std::move(unload)};
 }
 

@@ -78,7 +78,8 @@ engine::Routine SceneManager::TryInitializeSceneDefinitions() {
   if (_sceneCollection && _sceneCollection->IsValid()) co_return;
   // The wrapper it replaces goes back first, so nothing is left unreleased.
   if (_sceneCollection) _sceneCollection->Release();
-  _sceneCollection = AddressableResources::LoadAssetAsync<SceneCollectionDefinition>(SceneCollectionDefinition::kAddress);
+  _sceneCollection =
+      AddressableResources::LoadAssetAsync<SceneCollectionDefinition>(SceneCollectionDefinition::kAddress);
   auto wait = _sceneCollection->WaitForDone();
   co_yield wait;
 }
@@ -129,23 +130,25 @@ engine::Routine SceneManager::LoadScenes(std::vector<SceneDefinition> definition
       }
       auto data = std::make_shared<SceneData>();
       data->SceneName = d.Scene.m_Name;
-      data->SceneHandle = AddressableResources::LoadSceneAsync(d.Scene.m_Path, engine::LoadSceneMode::Additive, true);
+      data->SceneHandle =
+          AddressableResources::LoadSceneAsync(d.Scene.m_Path, engine::LoadSceneMode::Additive, true);
       started.push_back(data);
       std::weak_ptr<SceneData> weak = data;
-      data->SceneHandle->OnCallback([self, weak, layer, loaded, failed, name = d.Scene.m_Name](auto& wrapper) {
-        if (wrapper.State() != AsyncOperationState::Ready) {
-          // A scene that cannot load still ends the group, so the loading screen never hangs.
-          ++*failed;
-          Logger::Instance().LogError("Scene '" + name + "' failed to load");
-          wrapper.Release();  // nothing is recorded for it, so nobody else would
-          return;
-        }
-        ++*loaded;
-        auto data = weak.lock();
-        if (self && data && self->LoadedScenes && self->LoadedScenes->Contains(layer)) {
-          (*self->LoadedScenes)[layer] = data;
-        }
-      });
+      data->SceneHandle->OnCallback(
+          [self, weak, layer, loaded, failed, name = d.Scene.m_Name](auto& wrapper) {
+            if (wrapper.State() != AsyncOperationState::Ready) {
+              // A scene that cannot load still ends the group, so the loading screen never hangs.
+              ++*failed;
+              Logger::Instance().LogError("Scene '" + name + "' failed to load");
+              wrapper.Release();  // nothing is recorded for it, so nobody else would
+              return;
+            }
+            ++*loaded;
+            auto data = weak.lock();
+            if (self && data && self->LoadedScenes && self->LoadedScenes->Contains(layer)) {
+              (*self->LoadedScenes)[layer] = data;
+            }
+          });
     }
     RecomputeProgress(started, toLoad);
     co_yield engine::NextFrame{};
@@ -242,7 +245,8 @@ void SceneManager::ReleaseLoadSceneWrapper() {
 
 // ---- single scenes and layers --------------------------------------------------------------------
 
-bool SceneManager::CanLoadScene(const std::string& name, const SceneDefinition*& definition, std::string& layer) {
+bool SceneManager::CanLoadScene(const std::string& name, const SceneDefinition*& definition,
+                                std::string& layer) {
   auto collection = Collection();
   if (!collection) throw SceneCollectionError("Cannot find '" + name + "' in SceneCollectionDefinition");
   definition = &collection->GetDefinition(name);
@@ -316,7 +320,8 @@ void SceneManager::ShowLoadingScreenStreamer(bool changingMap, bool force) {
   const SceneDefinition& definition = collection->GetDefinition("LoadingSimple");
   auto data = std::make_shared<SceneData>();
   data->SceneName = "LoadingSimple";
-  data->SceneHandle = AddressableResources::LoadSceneAsync(definition.Scene.m_Path, engine::LoadSceneMode::Additive, true);
+  data->SceneHandle =
+      AddressableResources::LoadSceneAsync(definition.Scene.m_Path, engine::LoadSceneMode::Additive, true);
   if (!LoadedScenes) LoadedScenes.emplace();
   LoadedScenes->Add(kLoadingLayer);
   (*LoadedScenes)[kLoadingLayer] = data;
@@ -334,7 +339,8 @@ void SceneManager::ShowLoadingScreenStreamer(bool changingMap, bool force) {
       if (!self) return;
       if (auto* s = streamerRef.get()) s->onDone.RemoveListener(self->_loadingDone);
       auto data = weak.lock();
-      if (self->LoadedScenes && self->LoadedScenes->Contains(kLoadingLayer)) (*self->LoadedScenes)[kLoadingLayer].reset();
+      if (self->LoadedScenes && self->LoadedScenes->Contains(kLoadingLayer))
+        (*self->LoadedScenes)[kLoadingLayer].reset();
       if (data && data->SceneHandle) {
         data->SceneHandle->Release();
         data->SceneHandle.reset();
@@ -358,20 +364,13 @@ struct Weighted {
   float weight;
 };
 constexpr Weighted kFull[] = {
-    {LoadingProgress::SceneManager, 0.3f},
-    {LoadingProgress::ItemDefinitionManager, 0.05f},
-    {LoadingProgress::NpcDefinitionManager, 0.05f},
-    {LoadingProgress::StaticObjectDefinitionManager, 0.05f},
-    {LoadingProgress::CharacterDataManager, 0.05f},
-    {LoadingProgress::PetPool, 0.05f},
-    {LoadingProgress::EffectsPool, 0.05f},
-    {LoadingProgress::NpcPool, 0.3f},
-    {LoadingProgress::PlayerPool, 0.05f},
-    {LoadingProgress::StaticObjectPool, 0.3f},
-    {LoadingProgress::GridSystemRuntime, 0.2f},
-    {LoadingProgress::GridSystemRuntimeInit, 0.05f},
-    {LoadingProgress::AssetManager, 0.3f},
-    {LoadingProgress::StreamerManager, 0.3f},
+    {LoadingProgress::SceneManager, 0.3f},          {LoadingProgress::ItemDefinitionManager, 0.05f},
+    {LoadingProgress::NpcDefinitionManager, 0.05f}, {LoadingProgress::StaticObjectDefinitionManager, 0.05f},
+    {LoadingProgress::CharacterDataManager, 0.05f}, {LoadingProgress::PetPool, 0.05f},
+    {LoadingProgress::EffectsPool, 0.05f},          {LoadingProgress::NpcPool, 0.3f},
+    {LoadingProgress::PlayerPool, 0.05f},           {LoadingProgress::StaticObjectPool, 0.3f},
+    {LoadingProgress::GridSystemRuntime, 0.2f},     {LoadingProgress::GridSystemRuntimeInit, 0.05f},
+    {LoadingProgress::AssetManager, 0.3f},          {LoadingProgress::StreamerManager, 0.3f},
 };
 constexpr Weighted kMap[] = {
     {LoadingProgress::NpcPool, 0.3f},
@@ -384,7 +383,8 @@ constexpr Weighted kMap[] = {
 float SceneManager::FullLoadedFraction() const {
   float sum = 0;
   for (const auto& w : kFull) {
-    float p = std::string_view(w.name) == LoadingProgress::SceneManager ? Progress : LoadingProgress::Get(w.name);
+    float p =
+        std::string_view(w.name) == LoadingProgress::SceneManager ? Progress : LoadingProgress::Get(w.name);
     sum += w.weight * p;
   }
   return sum / 2.1f;
@@ -396,7 +396,9 @@ float SceneManager::LoadedFraction() const {
   return sum / 1.1f;
 }
 
-float SceneManager::SameMapLoadedFraction() const { return LoadingProgress::Get(LoadingProgress::StreamerManager); }
+float SceneManager::SameMapLoadedFraction() const {
+  return LoadingProgress::Get(LoadingProgress::StreamerManager);
+}
 
 void SceneManager::ResetProgress() {
   for (const char* name : {LoadingProgress::NpcPool, LoadingProgress::StaticObjectPool,
@@ -408,9 +410,9 @@ void SceneManager::ResetProgress() {
 void SceneManager::ResetFullProgress() {
   for (const char* name :
        {LoadingProgress::ItemDefinitionManager, LoadingProgress::NpcDefinitionManager,
-        LoadingProgress::StaticObjectDefinitionManager, LoadingProgress::CharacterDataManager, LoadingProgress::PetPool,
-        LoadingProgress::EffectsPool, LoadingProgress::PlayerPool, LoadingProgress::AssetManager,
-        LoadingProgress::GridSystemRuntimeInit}) {
+        LoadingProgress::StaticObjectDefinitionManager, LoadingProgress::CharacterDataManager,
+        LoadingProgress::PetPool, LoadingProgress::EffectsPool, LoadingProgress::PlayerPool,
+        LoadingProgress::AssetManager, LoadingProgress::GridSystemRuntimeInit}) {
     LoadingProgress::Reset(name);
   }
   ResetProgress();

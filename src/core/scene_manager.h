@@ -95,7 +95,8 @@ class SceneManager : public SceneSingleton<SceneManager> {
   bool QuitRequested() const { return _quitRequested; }
 
   std::shared_ptr<SceneCollectionDefinition> Collection() const;
-  const std::shared_ptr<AsyncOperationWrapper<std::shared_ptr<SceneCollectionDefinition>>>& CollectionWrapper() const {
+  const std::shared_ptr<AsyncOperationWrapper<std::shared_ptr<SceneCollectionDefinition>>>&
+  CollectionWrapper() const {
     return _sceneCollection;
   }
 

@@ -35,7 +35,9 @@ class Host : public engine::Component {};
 class FakeNetwork : public engine::Component, public INetworkManager {
  public:
   explicit FakeNetwork(std::string address) : address(std::move(address)) {}
-  void Awake() override { engine().singletons().Set(typeid(INetworkManager), engine::Ref<engine::Component>(this)); }
+  void Awake() override {
+    engine().singletons().Set(typeid(INetworkManager), engine::Ref<engine::Component>(this));
+  }
   void SendPacket(std::shared_ptr<ClientPacket>) override {}
   std::string GetMasterAddress() const override { return address; }
   std::string address;
@@ -91,9 +93,12 @@ void Rebuild(const fs::path& root) {
 void WritePack(const fs::path& root, const std::string& minVersion, int padding) {
   WriteText(root / "bundles/config.json",
             R"({"labels": ["preload"], "assets": [{"address": "Assets/Data/AssetConfig.asset", "asset":
-               {"$type": "AssetConfig", "MinBundleVersion": ")" + minVersion + R"("}}]})");
-  WriteText(root / "bundles/big.json", R"({"labels": ["preload"], "assets": [{"address": "Big", "kind": "sprite",
-               "padding": ")" + std::string(padding, 'x') + R"("}]})");
+               {"$type": "AssetConfig", "MinBundleVersion": ")" +
+                minVersion + R"("}}]})");
+  WriteText(
+      root / "bundles/big.json", R"({"labels": ["preload"], "assets": [{"address": "Big", "kind": "sprite",
+               "padding": ")" + std::string(padding, 'x') +
+                                     R"("}]})");
   WriteText(root / "bundles/art.json", R"({"labels": ["assets-atlases"], "assets": [
                {"address": "Atlases/Items", "kind": "atlas", "name": "Items", "sprites": ["Sword"]},
                {"address": "Assets/Data/EmojiSprites.asset", "kind": "spriteset", "sprites": ["smile"]}]})");
@@ -156,16 +161,31 @@ TEST(AssetVersionTest, ComparisonTable) {
     const char* input;
     bool accepted;
   } cases[] = {
-      {"1.2.0", "1.2.0", true}, {"1.2.0", "1.2", false},   {"1.2", "1.2.0", true},   {"1.0.0", "1.0.1", true},
-      {"1.10", "1.9", false},   {"1.9", "1.10", true},     {"2.0", "10.0", true},    {"1.2.3.4", "1.2.3.4", true},
-      {"1.2.3.4", "1.2.3", false}, {"1.0", " 1.0\r\n", true}, {"1.0", "", false},   {"1.0", "1", false},
-      {"1.0", "1.2.3.4.5", false}, {"1.0", "1.-2", false}, {"1.0", "a.b", false},    {"1.0", "1..2", false},
-      {"1.0", "99999999999.1", false}, {"1.0", "+1.0", false}, {"bad", "1.0", false},
+      {"1.2.0", "1.2.0", true},
+      {"1.2.0", "1.2", false},
+      {"1.2", "1.2.0", true},
+      {"1.0.0", "1.0.1", true},
+      {"1.10", "1.9", false},
+      {"1.9", "1.10", true},
+      {"2.0", "10.0", true},
+      {"1.2.3.4", "1.2.3.4", true},
+      {"1.2.3.4", "1.2.3", false},
+      {"1.0", " 1.0\r\n", true},
+      {"1.0", "", false},
+      {"1.0", "1", false},
+      {"1.0", "1.2.3.4.5", false},
+      {"1.0", "1.-2", false},
+      {"1.0", "a.b", false},
+      {"1.0", "1..2", false},
+      {"1.0", "99999999999.1", false},
+      {"1.0", "+1.0", false},
+      {"bad", "1.0", false},
   };
   for (const auto& c : cases) {
     AssetConfig config;
     config.MinBundleVersion = c.minimum;
-    EXPECT_EQ(config.IsInputVersionGreaterOrEqual(c.input), c.accepted) << c.minimum << " vs '" << c.input << "'";
+    EXPECT_EQ(config.IsInputVersionGreaterOrEqual(c.input), c.accepted)
+        << c.minimum << " vs '" << c.input << "'";
   }
 }
 
@@ -174,7 +194,8 @@ TEST(AssetManagerText, DownloadLineAtFixedByteCounts) {
             "<color=white>1.0MB</color>/<color=#00FF00FF>2.0MB</color>  <color=#00FFFFFF>[50KBs]</color>");
   EXPECT_EQ(AssetManager::SpeedText(204800), "0.2MBs");
   EXPECT_EQ(AssetManager::SpeedText(102400), "100KBs");
-  for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -5.0}) {
+  for (double bad :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -5.0}) {
     EXPECT_EQ(AssetManager::SpeedText(bad), "0KBs");
   }
 }
@@ -225,7 +246,8 @@ TEST_F(Assets, CacheDeletionStaysInsideTheDataPath) {
 
 TEST_F(Assets, AFailedVersionCheckShowsRetryOrQuit) {
   Configure();
-  for (std::optional<std::string> body : {std::optional<std::string>(), std::optional<std::string>("<html>oops")}) {
+  for (std::optional<std::string> body :
+       {std::optional<std::string>(), std::optional<std::string>("<html>oops")}) {
     presenter->shown.clear();
     rest->body = body;
     ASSERT_TRUE(Run(manager->Download()));
@@ -261,9 +283,10 @@ TEST_F(Assets, AtlasRequestsBeforeAndAfterTheAtlasArrives) {
   init.WaitForCompletion();
   std::vector<std::string> got;
   auto request = [&](const std::string& tag, const std::string& atlas) {
-    e.sprites().RequestAtlas(atlas, engine::Sprites::AtlasCallback([&got, tag](std::shared_ptr<engine::SpriteAtlas> a) {
-                               got.push_back(tag + ":" + (a ? a->name : "none"));
-                             }));
+    e.sprites().RequestAtlas(
+        atlas, engine::Sprites::AtlasCallback([&got, tag](std::shared_ptr<engine::SpriteAtlas> a) {
+          got.push_back(tag + ":" + (a ? a->name : "none"));
+        }));
   };
   request("early1", "Items");
   request("early2", "Items");

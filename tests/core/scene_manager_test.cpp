@@ -53,12 +53,12 @@ class Scenes : public ::testing::Test {
     init.WaitForCompletion();
     ASSERT_EQ(init.Status(), engine::OpStatus::Succeeded);
     for (const char* name : {"Common", "LoginMenu", "GameScene", "HUD", "LoadScene", "CreateCharacter"}) {
-      e.scenes().Register(name, [name](engine::Scene& s) { s.CreateObject(std::string(name) + "Root"); },
-                          std::string("Assets/Scenes/") + name + ".scene");
+      e.scenes().Register(
+          name, [name](engine::Scene& s) { s.CreateObject(std::string(name) + "Root"); },
+          std::string("Assets/Scenes/") + name + ".scene");
     }
     e.scenes().Register(
-        "LoadingSimple",
-        [](engine::Scene& s) { s.CreateObject("Loading").AddComponent<FakeStreamer>(); },
+        "LoadingSimple", [](engine::Scene& s) { s.CreateObject("Loading").AddComponent<FakeStreamer>(); },
         "Assets/Scenes/LoadingSimple.scene");
     e.scenes().Register("LoadGame", [](engine::Scene& s) { s.CreateObject("Boot"); });
     auto& common = e.CreateObject("Common");
@@ -220,7 +220,8 @@ TEST_F(Scenes, FractionsCountAbsentManagersAsZero) {
 
   auto& owner = e.CreateObject("streamer").AddComponent<Figure>();
   float streamed = 1;
-  LoadingProgress::Register(LoadingProgress::StreamerManager, owner, [&] { return streamed; }, [&] { streamed = 0; });
+  LoadingProgress::Register(
+      LoadingProgress::StreamerManager, owner, [&] { return streamed; }, [&] { streamed = 0; });
   EXPECT_FLOAT_EQ(manager->LoadedFraction(), 0.3f / 1.1f);
   EXPECT_EQ(manager->SameMapLoadedFraction(), 1.f);
   EXPECT_FLOAT_EQ(manager->FullLoadedFraction(), (0.3f * 0.5f + 0.3f) / 2.1f);

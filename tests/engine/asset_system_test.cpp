@@ -1,3 +1,5 @@
+#include "engine/asset_system.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/asset_system.h"
 #include "engine/engine.h"
 #include "engine/scenes.h"
 
@@ -91,7 +92,8 @@ TEST(DataAssetRegistry, ReadsByClassNameWritesAndCopiesDeeply) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->name, "Red");
   EXPECT_EQ(p->Heal, 4);
-  EXPECT_EQ(r.Write(*p), nlohmann::json::parse(R"({"$type": "Potion", "name": "Red", "Heal": 4, "Tiers": [3]})"));
+  EXPECT_EQ(r.Write(*p),
+            nlohmann::json::parse(R"({"$type": "Potion", "name": "Red", "Heal": 4, "Tiers": [3]})"));
   auto copy = r.CloneAs(*p);
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy.get(), p);
@@ -99,8 +101,9 @@ TEST(DataAssetRegistry, ReadsByClassNameWritesAndCopiesDeeply) {
   EXPECT_EQ(p->Tiers, std::vector<int>{3});
   EXPECT_EQ(copy->name, "Red");
 
-  const char* bad[] = {R"({"Heal": 4})", R"({"$type": "Nope"})", R"({"$type": "Potion", "Heal": "x"})", "[1,",
-                       "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]"};
+  const char* bad[] = {
+      R"({"Heal": 4})", R"({"$type": "Nope"})", R"({"$type": "Potion", "Heal": "x"})", "[1,",
+      "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]"};
   for (const char* text : bad) EXPECT_THROW(r.ReadText(text), engine::DataAssetError) << text;
 }
 
@@ -127,7 +130,9 @@ TEST(ContentPack, CatalogListsAddressesLabelsBundlesAndHashes) {
 
 TEST(ContentPack, MalformedCatalogsAreRefused) {
   const char* bad[] = {
-      "", "{}", R"({"version": "1", "bundles": {}, "entries": []})",
+      "",
+      "{}",
+      R"({"version": "1", "bundles": {}, "entries": []})",
       R"({"version": "1", "bundles": [{"name": "a", "file": "../x.json", "size": 1, "hash": "00"}], "entries": []})",
       R"({"version": "1", "bundles": [], "entries": [{"address": "x", "bundle": "missing"}]})",
       R"({"version": "1", "bundles": [{"name": "a", "file": "a.json", "size": -1,
@@ -179,8 +184,9 @@ TEST(AssetSystem, LoadsByAddressInTheNextFrameAndSharesWhileHeld) {
 TEST(AssetSystem, LoadsTheUnionOfLabelsAndAddressesWithAPerAssetCallback) {
   Fixture f("labels");
   std::vector<int> heals;
-  auto op = f.e.assets().LoadAssetsAsync<Potion>({"drinks", "Data/Blue.asset", "assets-atlases"},
-                                                 [&](std::shared_ptr<Potion> p) { heals.push_back(p->Heal); });
+  auto op =
+      f.e.assets().LoadAssetsAsync<Potion>({"drinks", "Data/Blue.asset", "assets-atlases"},
+                                           [&](std::shared_ptr<Potion> p) { heals.push_back(p->Heal); });
   f.e.Frame();
   ASSERT_EQ(op.Status(), OpStatus::Succeeded);
   EXPECT_EQ(heals, (std::vector<int>{5, 9}));  // catalog order, each once; the atlas is not a potion
@@ -360,7 +366,8 @@ TEST(RemotePack, LoadsFetchTheirBundleIntoTheCacheAndCheckIt) {
   auto bad = e.assets().LoadAssetAsync<Potion>("Data/Red.asset");
   bad.WaitForCompletion();
   EXPECT_EQ(bad.Status(), OpStatus::Failed);
-  EXPECT_NE(engine::ExceptionText(bad.OperationException()).find("does not match the catalog"), std::string::npos);
+  EXPECT_NE(engine::ExceptionText(bad.OperationException()).find("does not match the catalog"),
+            std::string::npos);
   EXPECT_TRUE(!fs::exists(e.assets().BundleCacheFolder()) || fs::is_empty(e.assets().BundleCacheFolder()));
   e.assets().Release(bad);
 
