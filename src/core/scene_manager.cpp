@@ -57,6 +57,7 @@ void SceneManager::OnDestroy() {
     _sceneCollection.reset();
   }
   ReleaseLoadSceneWrapper();
+  ReleaseLoadingScreen();
   if (LoadedScenes) {
     for (const auto& layer : LoadedScenes->Layers()) {
       SceneDataPtr& data = (*LoadedScenes)[layer];
@@ -280,6 +281,7 @@ void SceneManager::UnloadSceneByLayer(const std::string& layer) {
   data.reset();
   if (record->SceneHandle) {
     record->SceneHandle->Release();
+    record->SceneHandle.reset();  // released once, whoever else holds the record
   } else if (engine().scenes().IsLoaded(record->SceneName)) {
     engine().scenes().UnloadAsync(record->SceneName);
   }
@@ -318,6 +320,8 @@ void SceneManager::ShowLoadingScreenStreamer(bool changingMap, bool force) {
     return;
   }
   const SceneDefinition& definition = collection->GetDefinition("LoadingSimple");
+  // A forced second screen replaces the first; the first's handle goes back.
+  ReleaseLoadingScreen();
   auto data = std::make_shared<SceneData>();
   data->SceneName = "LoadingSimple";
   data->SceneHandle =
@@ -325,6 +329,9 @@ void SceneManager::ShowLoadingScreenStreamer(bool changingMap, bool force) {
   if (!LoadedScenes) LoadedScenes.emplace();
   LoadedScenes->Add(kLoadingLayer);
   (*LoadedScenes)[kLoadingLayer] = data;
+  // Held here too: a group may replace the record on the layer while the view is up, and its handle must
+  // still go back when the view is done.
+  _loadingScreen = data;
   engine::Ref<SceneManager> self(this);
   std::weak_ptr<SceneData> weak = data;
   data->SceneHandle->OnCallback([self, weak, changingMap](auto& wrapper) {
@@ -338,13 +345,14 @@ void SceneManager::ShowLoadingScreenStreamer(bool changingMap, bool force) {
     self->_loadingDone = engine::Event<>::Handler([self, weak, streamerRef = self->LoadingStreamer]() {
       if (!self) return;
       if (auto* s = streamerRef.get()) s->onDone.RemoveListener(self->_loadingDone);
-      auto data = weak.lock();
       if (self->LoadedScenes && self->LoadedScenes->Contains(kLoadingLayer))
         (*self->LoadedScenes)[kLoadingLayer].reset();
+      auto data = weak.lock();
       if (data && data->SceneHandle) {
         data->SceneHandle->Release();
         data->SceneHandle.reset();
       }
+      if (self->_loadingScreen == data) self->_loadingScreen.reset();
     });
     streamer->onDone.AddListener(self->_loadingDone);
     SceneManager* manager = self.get();
@@ -354,6 +362,14 @@ void SceneManager::ShowLoadingScreenStreamer(bool changingMap, bool force) {
       streamer->Show(false, [manager, self] { return self ? manager->SameMapLoadedFraction() : 0.f; });
     }
   });
+}
+
+void SceneManager::ReleaseLoadingScreen() {
+  if (_loadingScreen && _loadingScreen->SceneHandle) {
+    _loadingScreen->SceneHandle->Release();
+    _loadingScreen->SceneHandle.reset();
+  }
+  _loadingScreen.reset();
 }
 
 // ---- fractions -----------------------------------------------------------------------------------

@@ -103,10 +103,12 @@ class SceneManager : public SceneSingleton<SceneManager> {
  private:
   void RecomputeProgress(const std::vector<SceneDataPtr>& started, int toLoad);
   void ReleaseLoadSceneWrapper();
+  void ReleaseLoadingScreen();
 
   std::shared_ptr<AsyncOperationWrapper<std::shared_ptr<SceneCollectionDefinition>>> _sceneCollection;
   engine::Event<>::Handler _loadingDone;
-  SceneDataPtr _loadScene;  // the "LoadScene" load that BeginLoadScenes starts, released with its layer
+  SceneDataPtr _loadingScreen;  // the "LoadingSimple" record until its view is done
+  SceneDataPtr _loadScene;      // the "LoadScene" load that BeginLoadScenes starts, released with its layer
   bool _quitRequested = false;
 };
 

@@ -119,6 +119,33 @@ TEST_F(Scenes, StartupAndLoginGroupsLoadOnTheirLayers) {
   EXPECT_EQ(e.scenes().Active()->name, "GameScene");
 }
 
+TEST_F(Scenes, AGroupRecordsEachSceneOnceItHasLoadedAndKeepsTheLoadingScreen) {
+  ASSERT_TRUE(Run(manager->Initialize()));
+  e.scenes().Register(
+      "HUD", [](engine::Scene& s) { s.CreateObject("HUDRoot"); }, "Assets/Scenes/HUD.scene", 20);
+  manager->ShowLoadingScreenStreamer(false, true);
+  e.Frame();
+  ASSERT_TRUE(manager->IsSceneLayerLoaded("Loading"));
+  auto handle = host->StartRoutine(manager->LoadOnLogin());
+  e.RunFrames(12);
+  EXPECT_TRUE(manager->IsSceneLoaded("GameScene"));
+  EXPECT_FALSE(manager->IsSceneLoaded("HUD"));  // still loading
+  EXPECT_GT(manager->Progress, 0.f);
+  EXPECT_LT(manager->Progress, 1.f);
+  EXPECT_TRUE(e.scenes().IsLoaded("LoadingSimple"));
+  ASSERT_TRUE(e.RunUntil([&] { return !handle.IsRunning(); }, 100));
+  EXPECT_TRUE(manager->IsSceneLoaded("HUD"));
+  EXPECT_TRUE(e.scenes().IsLoaded("LoadingSimple"));  // the group never unloads layer "Loading"
+  EXPECT_EQ((*manager->LoadedScenes)["Loading"]->SceneName, "LoadGame");
+  EXPECT_FALSE(e.log().Contains("not Released"));  // the view still holds its handle
+  auto* streamer = dynamic_cast<FakeStreamer*>(manager->LoadingStreamer.get());
+  ASSERT_NE(streamer, nullptr);
+  streamer->Hide();
+  e.RunFrames(2);
+  EXPECT_FALSE(e.scenes().IsLoaded("LoadingSimple"));
+  EXPECT_FALSE(e.log().Contains("not Released"));
+}
+
 TEST_F(Scenes, GroupWhoseScenesAreLoadedAlreadyTakesAFramePerScene) {
   ASSERT_TRUE(Run(manager->Initialize()));
   ASSERT_TRUE(Run(manager->LoadOnStartup()));
@@ -210,6 +237,15 @@ TEST_F(Scenes, MapChangeLoadingScreen) {
   EXPECT_FALSE(manager->IsSceneLayerLoaded("Loading"));
   e.RunFrames(2);
   EXPECT_FALSE(e.scenes().IsLoaded("LoadingSimple"));
+
+  // Shown again and unloaded with its layer: released once, also when the manager goes.
+  manager->ShowLoadingScreenStreamer(false, true);
+  e.Frame();
+  manager->UnloadSceneByLayer("Loading");
+  e.Destroy(&manager->object());
+  e.RunFrames(2);
+  EXPECT_FALSE(e.log().Contains("is being release"));
+  EXPECT_FALSE(e.log().Contains("not Released"));
 }
 
 TEST_F(Scenes, FractionsCountAbsentManagersAsZero) {
