@@ -103,9 +103,16 @@ bool ItemDefinitionManager::CategoryHasTradableItem(ItemSubCategory subCategory)
 bool ItemDefinitionManager::IsAccountBound(const IInventorySlot* slot) {
   const auto* inventorySlot = dynamic_cast<const InventorySlot*>(slot);
   if (!inventorySlot) return false;
-  if (inventorySlot->IsAccountBound()) return true;
-  if (inventorySlot->GetItemId() == 0) return false;
+  if (inventorySlot->GetItemId() == 0) return inventorySlot->Item && inventorySlot->IsAccountBound();
   auto item = GetItem(inventorySlot->GetItemId());
+  if (inventorySlot->Item) {
+    if (inventorySlot->IsAccountBound()) return true;
+  } else {
+    // The slot's own rule reads its definition; an unresolved slot is judged with the table's.
+    InventorySlot resolved = *inventorySlot;
+    resolved.Item = GetItemDefinition(inventorySlot->GetItemId());
+    if (resolved.IsAccountBound()) return true;
+  }
   return item && !item->ItemData().Tradable;
 }
 
