@@ -76,9 +76,8 @@ void QuestNpc::Initialize() {
     // A controller id that names nothing loaded is a data error: the NPC offers no quests.
     QuestController.reset();
     PossibleQuestIds.clear();
-    Logger::Instance().LogError("Quest controller not found: " + QuestNpcData.QuestControllerId +
-                                    ". NPC id: " + std::to_string(ServerId()),
-                                true, false);
+    Logger::Instance().LogWarn("Quest controller not found: " + QuestNpcData.QuestControllerId +
+                               ". NPC id: " + std::to_string(ServerId()));
     return;
   }
   QuestController = std::make_shared<std::vector<std::shared_ptr<QuestInstance>>>(std::move(*quests));
