@@ -307,6 +307,11 @@ struct AssetBundleItemReference {
   std::string Asset;
   std::string Type;
 };
+template <class V, class T>
+void Describe(V& v, AssetBundleItemReference<T>& x) {
+  v.Required("Asset", x.Asset);
+  v.Required("Type", x.Type);
+}
 
 // ---- character creation ----------------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "core/definitions/data_assets.h"
 #include "core/definitions/item_definition_manager.h"
 #include "core/definitions/language_manager.h"
+#include "core/definitions/text_of.h"
 #include "shared/item_constants.h"
 #include "shared/logger.h"
 
@@ -111,7 +112,7 @@ std::optional<std::vector<std::string>> NpcDefinitionManager::GetNpcNamesWithDro
   std::vector<std::string> names;
   std::unordered_set<std::string> seen;
   for (const auto& enemy : enemies) {
-    std::string name = enemy->NpcData().Name;
+    std::string name = TextOf(enemy->NpcData().Name);
     if (pluralize && language) name = language->Pluralize(name);
     if (seen.insert(name).second) names.push_back(std::move(name));
   }

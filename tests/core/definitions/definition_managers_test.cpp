@@ -385,6 +385,24 @@ TEST_F(DefinitionManagers, IconsDefinesAndCharacterData) {
   EXPECT_EQ(&data->GetClassCharacterData(1), &data->FemaleCharacterData);
 }
 
+TEST_F(DefinitionManagers, ItemTemplatesLoadByAddress) {
+  e.assets().RegisterPrefab("Assets/Prefabs/Items/Hood_F.prefab",
+                            [](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
+                              return s.CreateObject("Hood", parent);
+                            });
+  Item hood;
+  hood.GenderSpecificTemplates = true;
+  hood.TemplateFemalePath = "Assets/Prefabs/Items/Hood_F.prefab";
+  EXPECT_EQ(hood.GetTemplateInstanceAsync(GenderType::Male, nullptr), nullptr);
+  EXPECT_EQ(hood.GetTemplateAsync(), nullptr);  // the gendered paths are not used there
+  auto instance = hood.GetTemplateInstanceAsync(GenderType::Female, nullptr);
+  ASSERT_NE(instance, nullptr);
+  ASSERT_TRUE(e.RunUntil([&] { return instance->IsDone(); }, 20));
+  ASSERT_NE(instance->Result(), nullptr);
+  EXPECT_EQ(instance->Result()->name, "Hood");
+  instance->Release();
+}
+
 TEST_F(DefinitionManagers, AMissingAssetIsLoggedAndDoesNotHangTheBar) {
   auto* weapons = managers->GetComponent<WeaponTypeDefinitionManager>();
   Run(*weapons, weapons->LoadItems());
