@@ -8,15 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
+#include "engine/anim/tween.h"
 #include "engine/engine_time.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/platform/device_profile.h"
+#include "engine/platform/platform.h"
+#include "engine/render/render.h"
 #include "engine/routine_scheduler.h"
 #include "engine/scene_object.h"
 #include "engine/singleton_slots.h"
 #include "engine/thread_pool.h"
 #include "engine/thread_timer.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -34,6 +40,8 @@ struct EngineOptions {
   // Stored settings are kept in memory only when empty.
   std::filesystem::path persistentDataPath;
   std::string prefsFileName = "settings.json";
+  // What the device reports: platform, memory, screen, quality levels, the rating outcome.
+  DeviceProfile device;
 };
 
 // Owns every registry of the platform layer. The newest engine is the current one until it goes; each
@@ -61,6 +69,9 @@ class Engine {
   TimerService& timers() { return *_timers; }
   std::shared_ptr<TimerService> timerService() const { return _timers; }
   RoutineScheduler& routines() { return *_routines; }
+  UiSystem& ui() { return *_ui; }
+  Input& input() { return _ui->input(); }
+  Tweens& tweens() { return *_tweens; }
   // The HTTP(S) client, made on first use; its completions arrive in the async-completion step.
   HttpClient& http();
   // The scene registry, the asset system (content packs, handles), sprite services and data-asset classes.
@@ -68,6 +79,9 @@ class Engine {
   AssetSystem& assets() { return *_assets; }
   Sprites& sprites() { return *_sprites; }
   DataAssetRegistry& dataAssets() { return *_dataAssets; }
+  Platform& platform() { return *_platform; }
+  Render& render() { return *_render; }
+  Audio& audio() { return *_audio; }
   const std::filesystem::path& persistentDataPath() const { return _options.persistentDataPath; }
 
   // Scenes: one exists from the start and is active.
@@ -137,11 +151,16 @@ class Engine {
   std::unique_ptr<ThreadPool> _pool;
   std::shared_ptr<TimerService> _timers;
   std::unique_ptr<RoutineScheduler> _routines;
+  std::unique_ptr<UiSystem> _ui;
+  std::unique_ptr<Tweens> _tweens;
   std::unique_ptr<HttpClient> _http;
   std::unique_ptr<DataAssetRegistry> _dataAssets;
   std::unique_ptr<Sprites> _sprites;
   std::unique_ptr<Scenes> _sceneRegistry;
   std::unique_ptr<AssetSystem> _assets;
+  std::unique_ptr<Platform> _platform;
+  std::unique_ptr<Render> _render;
+  std::unique_ptr<Audio> _audio;
   std::vector<std::unique_ptr<Scene>> _scenes;
   Scene* _activeScene = nullptr;
   std::vector<Ref<Component>> _components;

@@ -1,0 +1,405 @@
+#include "net/network_manager.h"
+
+#include <openssl/evp.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/global_event_system.h"
+#include "core/packet_observer.h"
+#include "core/routine_utils.h"
+#include "net/client_packet_observer.h"
+#include "net/network_ui.h"
+#include "net/rest_utils.h"
+#include "net/version_rule.h"
+#include "shared/enum_traits.h"
+#include "shared/guid.h"
+#include "shared/info_types.h"
+#include "shared/logger.h"
+#include "shared/packets/include_packet_types.h"
+#include "shared/packets/packet_type_util.h"
+
+namespace varnhold {
+namespace {
+
+constexpr const char* kMaintenanceMessage = "We're currently performing maintenance, please come back later";
+constexpr const char* kFailedToContactMessage =
+    "Error establishing communication with the server, please check your network settings";
+constexpr const char* kInvalidVersionMessage = "Please update the game to the latest version";
+
+std::string Hex(const unsigned char* data, unsigned size) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (unsigned i = 0; i < size; ++i) {
+    out.push_back(digits[data[i] >> 4]);
+    out.push_back(digits[data[i] & 15]);
+  }
+  return out;
+}
+
+INetworkSceneHost* SceneHost() { return INetworkSceneHost::Instance(); }
+
+// Callbacks of providers, requests and dialogs may come after the manager has gone.
+bool Alive(const std::weak_ptr<bool>& alive) {
+  auto flag = alive.lock();
+  return flag && *flag;
+}
+
+void SetLoadingText(const std::string& text) {
+  if (auto* host = SceneHost()) host->SetLoadingText(text);
+}
+
+}  // namespace
+
+DeviceType NetworkUtils::GetDeviceType() {
+#if defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE
+  return DeviceType::IOS;
+#else
+  return DeviceType::Android;
+#endif
+}
+
+std::string NetworkUtils::GetDeviceUniqueIdentifier() {
+  std::string machineId;
+  for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+    std::ifstream in(path);
+    if (in && std::getline(in, machineId) && !machineId.empty()) break;
+    machineId.clear();
+  }
+  if (machineId.empty()) {
+    Logger::Instance().LogWarn("No machine identity; this run signs in with a new device account");
+    return Guid::NewGuid().ToString();
+  }
+  // Keyed to this application, so the machine's own identity never leaves it.
+  const std::string input = "varnhold-device:" + machineId;
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned size = 0;
+  if (EVP_Digest(input.data(), input.size(), digest, &size, EVP_sha256(), nullptr) != 1) {
+    return Guid::NewGuid().ToString();
+  }
+  return Hex(digest, size > 16 ? 16 : size);
+}
+
+void NetworkManager::Awake() {
+  SceneSingleton<NetworkManager>::Awake();
+  if (Instance() != this) return;
+  _registered = true;
+  engine().singletons().Set(typeid(INetworkManager), engine::Ref<engine::Component>(this));
+  DeviceType = NetworkUtils::GetDeviceType();
+  ClientIncludePacketTypes::Include(PacketTypeUtil::Instance());
+  ServerIncludePacketTypes::Include(PacketTypeUtil::Instance());
+  PacketObserver::Instance().Initialize<ClientPacketObserver>();
+  _authType = static_cast<varnhold::AuthType>(engine().prefs().GetInt(AuthTypeKey, 0));
+  Logger::Instance().LogInfo("AuthType: " + EnumName(_authType));
+  PacketHistory.clear();
+  GlobalEventSystem::Subscribe(GlobalEventType::NetworkInvalidVersion,
+                               EventAction<IGlobalEventData>(this, &NetworkManager::OnInvalidVersionEvent));
+}
+
+void NetworkManager::OnDestroy() {
+  *_alive = false;
+  if (!_registered) return;
+  if (GlobalEventSystem::Instance()) {
+    GlobalEventSystem::Unsubscribe(GlobalEventType::NetworkInvalidVersion,
+                                   EventAction<IGlobalEventData>(this, &NetworkManager::OnInvalidVersionEvent));
+  }
+  if (engine().singletons().Get(typeid(INetworkManager)).get() == this) {
+    engine().singletons().Set(typeid(INetworkManager), {});
+  }
+}
+
+void NetworkManager::SetAuthType(varnhold::AuthType authType) {
+  if (authType == _authType) return;
+  _authType = authType;
+  engine().prefs().SetInt(AuthTypeKey, static_cast<int>(authType));
+}
+
+const std::string& NetworkManager::DeviceGuid() {
+  if (!_deviceGuid) _deviceGuid = DeviceIdProvider ? DeviceIdProvider() : NetworkUtils::GetDeviceUniqueIdentifier();
+  return *_deviceGuid;
+}
+
+void NetworkManager::SetAuthManager(varnhold::AuthType authType, IAuthManager* authManager) {
+  if (authManager) {
+    _authManagers[authType] = authManager;
+  } else {
+    _authManagers.erase(authType);
+  }
+}
+
+bool NetworkManager::GetAuthManager(varnhold::AuthType authType, IAuthManager*& authManager) const {
+  auto it = _authManagers.find(authType);
+  authManager = it == _authManagers.end() ? nullptr : it->second;
+  return authManager != nullptr;
+}
+
+void NetworkManager::FetchServerInformation(bool force) {
+  SetLoadingText("Contacting Server..");
+  Logger::Instance().LogInfo(std::string("FetchServerInformation - force: ") + (force ? "True" : "False"));
+  if (!_networkClient || force) BeginPlayerAuthentication({}, _authType);
+}
+
+void NetworkManager::BeginPlayerAuthentication(const std::string& authToken, varnhold::AuthType authType) {
+  _tokenRefreshed = false;
+  try {
+    SetAuthType(authType);
+    Cryptographer = std::make_shared<XorCryptographer>(16);
+    IAuthManager* provider = nullptr;
+    if (authToken.empty() && GetAuthManager(authType, provider)) {
+      std::weak_ptr<bool> alive = _alive;
+      provider->GetIdToken(
+          [this, alive, authType](std::string token) {
+            if (!Alive(alive)) return;
+            if (token.empty()) {
+              BeginPlayerAuthentication({}, varnhold::AuthType::Device);
+            } else {
+              DoPlayerAuthentication(token, authType);
+            }
+          },
+          false, true);
+      return;
+    }
+    DoPlayerAuthentication(authToken, authType);
+  } catch (const std::exception& e) {
+    _maintenance = true;
+    Logger::Instance().LogError(e.what());
+    // Nothing else would move the start-up on: show the maintenance dialog now.
+    OnServerInformationReady();
+  }
+}
+
+void NetworkManager::DoPlayerAuthentication(const std::string& authToken, varnhold::AuthType authType) {
+  Logger::Instance().LogInfo("DoPlayerAuthentication - authType: " + EnumName(authType));
+  PlayerAuthRequest request;
+  request.AuthToken = std::make_shared<AuthToken>();
+  request.AuthToken->Token = authType == varnhold::AuthType::Device ? DeviceGuid() : authToken;
+  request.AuthToken->Type = authType;
+  request.DeviceGuid = DeviceGuid();
+  request.DeviceType = DeviceType;
+  request.ClientVersion = ApplicationVersion;
+  std::weak_ptr<bool> alive = _alive;
+  auto onAnswer = [this, alive](std::shared_ptr<PlayerAuthResponse> response) {
+    if (Alive(alive)) OnAuthResponse(std::move(response));
+  };
+  // A failure inside the request (no RSA key, say) is logged and ends like an unanswered request, so the
+  // start-up does not wait for ever.
+  RoutineUtils::StartThrowingRoutine(
+      *this,
+      RestUtils::Post<PlayerAuthRequest, PlayerAuthResponse>(GeneralSerializer, NetworkConfig.Data.AuthUrl + "api/Auth",
+                                                             std::move(request), onAnswer, 1),
+      RoutineUtils::OnException([onAnswer] { onAnswer(nullptr); }));
+}
+
+void NetworkManager::OnAuthResponse(std::shared_ptr<PlayerAuthResponse> authResponse) {
+  if (!authResponse) {
+    Logger::Instance().LogError("Failed to find information");
+    OnServerInformationReady();
+    return;
+  }
+  Factions = FactionTables::GroupByType(authResponse->Factions);
+  if (Factions) _factionIdToFactionGroupIds = FactionTables::BuildGroupTable(*Factions);
+  _factionId = authResponse->FactionId;
+  PlayerExists = authResponse->PlayerExists;
+  AuthCharacterData = authResponse->CharacterData;
+  AuthEquipmentInventory = authResponse->EquipmentInventory;
+  ClientAccessToken = authResponse->ClientAccessToken.value_or(std::string());
+
+  if (authResponse->Maintenance) {
+    _maintenance = true;
+    OnServerInformationReady();
+    return;
+  }
+  const std::string minVersion = authResponse->MinClientVersion.value_or(std::string());
+  if (!minVersion.empty() && !IsValidVersion(minVersion)) {
+    OnInvalidVersionEvent(nullptr);
+    return;
+  }
+  IAuthManager* provider = nullptr;
+  if (authResponse->AuthTokenOutDated && GetAuthManager(authResponse->AuthType, provider)) {
+    if (_tokenRefreshed) {
+      Logger::Instance().LogError("The sign-in token was refused again after a refresh");
+      OnAuthResponse(nullptr);
+      return;
+    }
+    _tokenRefreshed = true;
+    provider->ClearCachedToken();
+    std::weak_ptr<bool> alive = _alive;
+    const varnhold::AuthType type = authResponse->AuthType;
+    provider->GetIdToken(
+        [this, alive, type](std::string token) {
+          if (Alive(alive)) DoPlayerAuthentication(token, type);
+        },
+        false, true);
+    return;
+  }
+  if (authResponse->AuthType != varnhold::AuthType::Device && !authResponse->PlayerExists) {
+    if (auto* dialogs = INetworkDialogs::Instance()) {
+      dialogs->ShowInfoPopup(InfoText(InfoTypes::AccountNotFound), false);
+    } else {
+      Logger::Instance().LogError("No popup service for \"" + InfoText(InfoTypes::AccountNotFound) + "\"");
+    }
+    SetAuthType(varnhold::AuthType::Device);
+    if (auto* host = SceneHost(); host && host->IsSceneLoaded("LoadingSimple")) {
+      SignOut();
+      host->ReloadGame();
+    }
+    if (_networkClient) return;
+  }
+  if (authResponse->PlayerExists && authResponse->AuthType == varnhold::AuthType::Recovery) {
+    SetAuthType(varnhold::AuthType::Device);
+  }
+  if (!authResponse->Channel) {
+    Logger::Instance().LogError("The sign-in answer names no channel");
+    ShowFailedToContactDialog();
+    return;
+  }
+  InitializeNetworkClient(authResponse->Channel);
+}
+
+bool NetworkManager::IsValidVersion(const std::string& version) const {
+  return VersionRule::IsValidVersion(version, ApplicationVersion);
+}
+
+const std::vector<std::int32_t>* NetworkManager::GetFactionGroupIdsForFaction(std::int32_t factionId) const {
+  auto it = _factionIdToFactionGroupIds.find(factionId);
+  return it == _factionIdToFactionGroupIds.end() ? nullptr : &it->second;
+}
+
+void NetworkManager::InitializeNetworkClient(std::shared_ptr<varnhold::ChannelInstance> channelInstance) {
+  if (!channelInstance) {
+    Logger::Instance().LogError("No channel to prepare a session client for");
+    ShowFailedToContactDialog();
+    return;
+  }
+  ChannelInstance = channelInstance;
+  CurrentFaction = Factions ? Factions->FindFaction(channelInstance->FactionId) : nullptr;
+  Logger::Instance().LogInfo("Connecting to: " + channelInstance->Address + ":" +
+                             std::to_string(channelInstance->UdpPort));
+  if (_networkClient) _networkClient->Disconnect(false);
+  SessionClientParameters parameters{channelInstance->Address, channelInstance->UdpPort, ApplicationVersion,
+                                     &_clientPacketSerializer, &_serverPacketSerializer};
+  _networkClient = NetworkClientFactory ? NetworkClientFactory(parameters)
+                                        : std::make_shared<PreparedSessionClient>(std::move(parameters));
+  OnServerInformationReady();
+}
+
+void NetworkManager::OnServerInformationReady() {
+  if (_maintenance) {
+    ShowMaintenanceDialog();
+    return;
+  }
+  if (!_networkClient) {
+    ShowFailedToContactDialog();
+    return;
+  }
+  SetLoadingText("Received Server Info..");
+  if (_reconnecting) {
+    _reconnecting = false;
+    Connect();
+  } else {
+    OnAuthComplete.Invoke(PlayerExists, AuthCharacterData, AuthEquipmentInventory);
+  }
+  if (_initialLoadComplete) PacketObserver::Instance().HandlePacketQueue();
+}
+
+void NetworkManager::Connect() {
+  SetLoadingText("Logging in..");
+  PacketObserver::Instance().BeginQueuePackets();
+  if (_networkClient) _networkClient->Connect();
+}
+
+void NetworkManager::Reconnect() {
+  auto* host = SceneHost();
+  if (host && host->AssetLoadProgress() < 1) {
+    host->ReloadGame();
+    return;
+  }
+  _reconnecting = true;
+  if (_channelInstanceForReconnect) {
+    auto channel = std::move(_channelInstanceForReconnect);
+    _channelInstanceForReconnect.reset();
+    InitializeNetworkClient(std::move(channel));
+  } else {
+    FetchServerInformation(true);
+  }
+}
+
+void NetworkManager::OnInvalidVersionEvent(const std::shared_ptr<IGlobalEventData>&) {
+  _invalidVersion = true;
+  OnInvalidVersion.Invoke();
+  ShowInvalidVersionDialog();
+}
+
+void NetworkManager::SignOut() {
+  _factionId = 0;
+  PlayerExists = false;
+  AuthCharacterData.reset();
+  AuthEquipmentInventory.clear();
+  ClientAccessToken.clear();
+  SetAuthType(varnhold::AuthType::Device);
+}
+
+void NetworkManager::SendPacket(std::shared_ptr<ClientPacket> message) {
+  if (!message) return;
+  if (message->ClientPacketType == ClientPacketType::NotSet) {
+    message->ClientPacketType = static_cast<ClientPacketType>(PacketTypeUtil::Instance().GetPacketType(*message));
+  }
+  if (!_networkClient) throw std::logic_error("No session client to send through");
+  const ClientPacketType type = message->ClientPacketType;
+  _networkClient->SendPacket(std::move(message));
+  PacketHistory.push_back(type);
+  while (PacketHistory.size() > PacketHistoryLength) PacketHistory.pop_front();
+}
+
+namespace {
+
+void ShowNetworkDialog(const std::string& title, const std::string& message, NetworkDialogButton first,
+                       NetworkDialogButton second) {
+  auto* dialogs = INetworkDialogs::Instance();
+  if (!dialogs) {
+    Logger::Instance().LogError("No dialog service to show \"" + title + "\"");
+    return;
+  }
+  dialogs->ShowDialog(title, message, std::move(first), std::move(second), false);
+}
+
+NetworkDialogButton QuitButton() {
+  return {"Quit", [] {
+            if (auto* host = SceneHost()) host->QuitApplication();
+          }};
+}
+
+}  // namespace
+
+void NetworkManager::ShowMaintenanceDialog() {
+  ShowNetworkDialog(MaintenanceTitle, kMaintenanceMessage,
+                    {"Retry",
+                     [] {
+                       if (auto* host = SceneHost()) host->ReloadGame();
+                     }},
+                    QuitButton());
+}
+
+void NetworkManager::ShowFailedToContactDialog() {
+  std::weak_ptr<bool> alive = _alive;
+  ShowNetworkDialog(FailedToContactTitle, kFailedToContactMessage,
+                    {"Retry",
+                     [this, alive] {
+                       if (Alive(alive)) Reconnect();
+                     }},
+                    QuitButton());
+}
+
+void NetworkManager::ShowInvalidVersionDialog() {
+  std::weak_ptr<bool> alive = _alive;
+  ShowNetworkDialog(InvalidVersionTitle, kInvalidVersionMessage,
+                    {"Download",
+                     [this, alive] {
+                       if (!Alive(alive)) return;
+                       if (auto* host = SceneHost()) host->OpenUrl(StorePageUrl);
+                       OnInvalidVersionEvent(nullptr);
+                     }},
+                    QuitButton());
+}
+
+}  // namespace varnhold

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/event_data.h"
+#include "core/inetwork_manager.h"
+#include "core/scene_singleton.h"
+#include "engine/event.h"
+#include "net/faction_tables.h"
+#include "net/iauth_manager.h"
+#include "net/session_client.h"
+#include "protocol/client/client_packet_serializer.h"
+#include "protocol/client/general_serializer.h"
+#include "protocol/server/server_packet_serializer.h"
+#include "shared/account_bodies.h"
+#include "shared/character_data.h"
+#include "shared/inventory_slot.h"
+#include "shared/sign_in_records.h"
+#include "shared/xor_cryptographer.h"
+
+namespace varnhold {
+
+struct NetworkConfigData {
+  // Base addresses, each ending in "/"; https://, or http:// to this machine only.
+  std::string AuthUrl;
+  std::string LeaderboardUrl;
+};
+
+// The network configuration set on the manager's component.
+struct NetworkConfig {
+  NetworkConfigData Data;
+};
+
+struct NetworkUtils {
+  // IOS on the iPhone platform, Android on every other.
+  static DeviceType GetDeviceType();
+  // This installation's identifier: derived from the machine's identity (never the raw value), or a
+  // random one for this run when the machine has none.
+  static std::string GetDeviceUniqueIdentifier();
+};
+
+using AuthEvent = engine::Event<bool, std::shared_ptr<CharacterData>, std::vector<std::shared_ptr<EquipmentInventorySlot>>>;
+using ConnectEvent = engine::Event<bool, std::shared_ptr<CharacterData>>;
+
+// Owns the client session: sign-in over HTTPS, the server information, the session client of the
+// channel and the session cipher. Main thread.
+class NetworkManager : public SceneSingleton<NetworkManager>, public INetworkManager {
+ public:
+  static constexpr const char* AuthTypeKey = "authType";
+  static constexpr std::size_t PacketHistoryLength = 10;
+
+  static NetworkManager* Instance() { return SceneSingleton<NetworkManager>::Instance(); }
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  engine::Event<> OnDisconnect;
+  AuthEvent OnAuthComplete;
+  ConnectEvent OnConnect;
+  engine::Event<> OnError;
+  engine::Event<> OnInvalidVersion;
+  varnhold::NetworkConfig NetworkConfig;
+
+  // Settings of the build.
+  std::string ApplicationVersion = "0.1.0";
+  std::string StorePageUrl;
+  // Makes the session client of a channel; by default a client that only holds its parameters.
+  SessionClientFactory NetworkClientFactory;
+  // The platform's device identifier; NetworkUtils by default.
+  std::function<std::string()> DeviceIdProvider;
+
+  varnhold::GeneralSerializer GeneralSerializer;
+  std::shared_ptr<FactionInformation> CurrentFaction;
+  std::shared_ptr<varnhold::ChannelInstance> ChannelInstance;
+  std::optional<FactionsByType> Factions;
+  std::string ClientAccessToken;
+  bool PlayerExists = false;
+  std::shared_ptr<CharacterData> AuthCharacterData;
+  std::vector<std::shared_ptr<EquipmentInventorySlot>> AuthEquipmentInventory;
+  std::deque<ClientPacketType> PacketHistory;
+  std::shared_ptr<XorCryptographer> Cryptographer;
+  varnhold::DeviceType DeviceType = varnhold::DeviceType::Android;
+
+  // The stored auth type; setting a changed value stores it on the device.
+  varnhold::AuthType GetAuthType() const { return _authType; }
+  void SetAuthType(varnhold::AuthType authType);
+  const std::string& DeviceGuid();
+
+  // Registers (or with null removes) the sign-in provider of an auth type.
+  void SetAuthManager(varnhold::AuthType authType, IAuthManager* authManager);
+  bool GetAuthManager(varnhold::AuthType authType, IAuthManager*& authManager) const;
+
+  void FetchServerInformation(bool force);
+  void BeginPlayerAuthentication(const std::string& authToken, varnhold::AuthType authType);
+  void InitializeNetworkClient(std::shared_ptr<varnhold::ChannelInstance> channelInstance);
+  void SignOut();
+  void SetInitialLoadComplete() { _initialLoadComplete = true; }
+  bool IsValidVersion(const std::string& version) const;
+  // The faction's group, or null for a faction not in the table.
+  const std::vector<std::int32_t>* GetFactionGroupIdsForFaction(std::int32_t factionId) const;
+
+  // Opens the prepared session client's connection, holding received messages back until loading ends.
+  void Connect();
+  // A new sign-in (or the remembered channel) followed by the connect; before the game has loaded, a
+  // reload instead.
+  void Reconnect();
+  void OnInvalidVersionEvent(const std::shared_ptr<IGlobalEventData>& globalEventData);
+
+  // INetworkManager
+  void SendPacket(std::shared_ptr<ClientPacket> message) override;
+  std::string GetMasterAddress() const override { return NetworkConfig.Data.AuthUrl; }
+
+  ISessionClient* NetworkClient() const { return _networkClient.get(); }
+  bool Maintenance() const { return _maintenance; }
+  bool InvalidVersion() const { return _invalidVersion; }
+  bool Reconnecting() const { return _reconnecting; }
+  std::int32_t FactionId() const { return _factionId; }
+  void SetChannelInstanceForReconnect(std::shared_ptr<varnhold::ChannelInstance> channel) {
+    _channelInstanceForReconnect = std::move(channel);
+  }
+
+  static constexpr const char* MaintenanceTitle = "Maintenance";
+  static constexpr const char* FailedToContactTitle = "Failed To Contact Login Server";
+  static constexpr const char* InvalidVersionTitle = "Invalid Version";
+
+ private:
+  void DoPlayerAuthentication(const std::string& authToken, varnhold::AuthType authType);
+  void OnAuthResponse(std::shared_ptr<PlayerAuthResponse> authResponse);
+  void OnServerInformationReady();
+  void ShowMaintenanceDialog();
+  void ShowFailedToContactDialog();
+  void ShowInvalidVersionDialog();
+
+  std::map<varnhold::AuthType, IAuthManager*> _authManagers;
+  bool _maintenance = false;
+  varnhold::AuthType _authType = varnhold::AuthType::Device;
+  std::shared_ptr<ISessionClient> _networkClient;
+  bool _invalidVersion = false;
+  ClientPacketSerializer _clientPacketSerializer;
+  ServerPacketSerializer _serverPacketSerializer;
+  FactionGroupTable _factionIdToFactionGroupIds;
+  std::optional<std::string> _deviceGuid;
+  std::int32_t _factionId = 0;
+  std::shared_ptr<varnhold::ChannelInstance> _channelInstanceForReconnect;
+  bool _reconnecting = false;
+  bool _initialLoadComplete = false;
+  // A misbehaving service could otherwise ask for fresh tokens for ever.
+  bool _tokenRefreshed = false;
+  bool _registered = false;
+  // Sign-in callbacks that outlive this component test it first.
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+}  // namespace varnhold

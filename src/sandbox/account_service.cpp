@@ -1,0 +1,322 @@
+#include "sandbox/account_service.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <iostream>
+#include <regex>
+#include <stdexcept>
+
+#include "protocol/client/general_serializer.h"
+#include "shared/enum_traits.h"
+
+namespace varnhold {
+namespace {
+
+constexpr const char* kProtobuf = "application/x-protobuf";
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// A request the service refuses: logged, answered with 400.
+class BadRequest : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string Credential(const std::shared_ptr<AuthToken>& token) {
+  if (!token || !token->Token || token->Token->empty()) throw BadRequest("the request carries no credential");
+  return *token->Token;
+}
+
+}  // namespace
+
+AccountService::AccountService(AccountServiceOptions options) : _options(std::move(options)) {
+  std::filesystem::create_directories(_options.DataFolder);
+  _accounts = std::make_unique<AccountStore>(_options.DataFolder / "accounts.json");
+  const auto worldFile = _options.DataFolder / "world.json";
+  _world = std::filesystem::exists(worldFile) ? SandboxWorld::Load(worldFile) : SandboxWorld::Default();
+  if (!_options.RsaPrivateKeyPem.empty()) _rsaKey = std::make_unique<RsaPrivateKey>(_options.RsaPrivateKeyPem);
+}
+
+AccountService::~AccountService() { Stop(); }
+
+void AccountService::Log(const std::string& line) const {
+  if (_options.LogSink) {
+    _options.LogSink(line);
+  } else {
+    std::cerr << "[account service] " << line << "\n";
+  }
+}
+
+SandboxWorld AccountService::World() const {
+  std::lock_guard lock(_mutex);
+  return _world;
+}
+
+void AccountService::UpdateWorld(const std::function<void(SandboxWorld&)>& change) {
+  std::lock_guard lock(_mutex);
+  change(_world);
+}
+
+void AccountService::FailNext(int count, SandboxFault fault, std::chrono::milliseconds delay) {
+  std::lock_guard lock(_mutex);
+  for (int i = 0; i < count; ++i) _faults.emplace_back(fault, delay);
+}
+
+void AccountService::AnswerTokenOutdated(int count) {
+  std::lock_guard lock(_mutex);
+  _tokenOutdated = count;
+}
+
+std::vector<SandboxRequestRecord> AccountService::Requests() const {
+  std::lock_guard lock(_mutex);
+  return _requests;
+}
+
+void AccountService::ClearRequests() {
+  std::lock_guard lock(_mutex);
+  _requests.clear();
+}
+
+std::string AccountService::HttpBaseUrl() const {
+  return "http://" + _options.BindAddress + ":" + std::to_string(_httpPort) + "/";
+}
+
+std::string AccountService::HttpsBaseUrl() const {
+  return "https://" + _options.BindAddress + ":" + std::to_string(_httpsPort) + "/";
+}
+
+void AccountService::Route(httplib::Server& server, bool https) {
+  using Handler = std::function<void(const httplib::Request&, httplib::Response&, SandboxRequestRecord&)>;
+  auto guarded = [this, https](Handler handler) {
+    return [this, https, handler](const httplib::Request& req, httplib::Response& res) {
+      SandboxRequestRecord record;
+      record.Method = req.method;
+      record.Path = req.path;
+      record.ContentType = req.get_header_value("Content-Type");
+      record.Accept = req.get_header_value("Accept");
+      record.Https = https;
+      record.Body = Bytes(req.body);
+      std::optional<std::pair<SandboxFault, std::chrono::milliseconds>> fault;
+      {
+        std::lock_guard lock(_mutex);
+        if (!_faults.empty()) {
+          fault = _faults.front();
+          _faults.pop_front();
+        }
+      }
+      if (fault) record.Fault = fault->first;
+      // Logged on arrival, so a request still being answered (a delay) is already in the log.
+      std::size_t index;
+      {
+        std::lock_guard lock(_mutex);
+        index = _requests.size();
+        _requests.push_back(record);
+      }
+      if (fault && fault->first == SandboxFault::Delay) std::this_thread::sleep_for(fault->second);
+      if (!fault || fault->first == SandboxFault::Delay) {
+        try {
+          handler(req, res, record);
+        } catch (const std::exception& e) {
+          Log("Refused " + req.method + " " + req.path + ": " + e.what());
+          res.status = 400;
+          res.body.clear();
+        }
+      } else if (fault->first == SandboxFault::Http500) {
+        res.status = 500;
+      } else if (fault->first == SandboxFault::EmptyBody) {
+        res.status = 200;
+        res.set_content("", kProtobuf);
+      } else if (fault->first == SandboxFault::MalformedBody) {
+        res.status = 200;
+        res.set_content(std::string("\x0f\xff\xff\xff", 4), kProtobuf);
+      } else {
+        res.status = 200;
+        res.set_content_provider(4096, kProtobuf, [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+          if (offset > 0) return false;  // breaks the connection off
+          sink.write("\x08\x01", 2);
+          return true;
+        });
+      }
+      record.Status = res.status;
+      std::lock_guard lock(_mutex);
+      if (index < _requests.size()) _requests[index] = std::move(record);
+    };
+  };
+
+  GeneralSerializer serializer;
+  auto unwrap = [this, serializer](const httplib::Request& req, SandboxRequestRecord& record) {
+    if (!_rsaKey) throw BadRequest("the service has no RSA key");
+    auto packet = serializer.Deserialize<RSAPacket>(Bytes(req.body));
+    record.DecryptedBody = _rsaKey->UnwrapBody(packet);
+    return record.DecryptedBody;
+  };
+
+  server.Post("/api/Auth", guarded([this, serializer, unwrap](const httplib::Request& req, httplib::Response& res,
+                                                              SandboxRequestRecord& record) {
+    auto request = serializer.Deserialize<PlayerAuthRequest>(unwrap(req, record));
+    const std::string credential = Credential(request.AuthToken);
+    const AuthType type = request.AuthToken->Type;
+    const SandboxWorld world = World();
+    PlayerAuthResponse answer;
+    answer.AuthType = type;
+    answer.Maintenance = world.Maintenance;
+    answer.MinClientVersion = world.MinClientVersion;
+    for (const auto& f : world.Factions) answer.Factions.push_back(std::make_shared<FactionInformation>(f));
+    {
+      std::lock_guard lock(_mutex);
+      if (_tokenOutdated > 0 && type != AuthType::Device) {
+        --_tokenOutdated;
+        answer.AuthTokenOutDated = true;
+      }
+    }
+    std::optional<SandboxAccount> account;
+    if (!answer.Maintenance && !answer.AuthTokenOutDated) {
+      account = _accounts->FindByLogin(type, credential);
+      if (!account && type == AuthType::Device) {
+        account = _accounts->Create(AuthType::Device, credential, world.DefaultFactionId());
+      }
+      // A recovery code hands its account over to the device that used it.
+      if (account && type == AuthType::Recovery && request.DeviceGuid && !request.DeviceGuid->empty()) {
+        _accounts->AddLogin(account->AccountId, AuthType::Device, *request.DeviceGuid);
+        account = _accounts->FindById(account->AccountId);
+      }
+    }
+    const std::int32_t factionId = account ? account->FactionId : world.DefaultFactionId();
+    answer.FactionId = factionId;
+    answer.Channel = world.ChannelFor(factionId);
+    if (account) {
+      answer.PlayerExists = account->HasCharacter;
+      const std::string accessToken = SandboxCrypto::RandomToken(24);
+      account->AccessTokenDigest = SandboxCrypto::Sha256Hex(accessToken);
+      _accounts->Update(*account);
+      answer.ClientAccessToken = accessToken;
+      if (account->HasCharacter && !account->CharacterBody.empty()) {
+        answer.CharacterData = serializer.Deserialize<std::shared_ptr<CharacterData>>(
+            SandboxCrypto::Base64Decode(account->CharacterBody));
+      }
+      for (const auto& slot : account->EquipmentBodies) {
+        answer.EquipmentInventory.push_back(
+            serializer.Deserialize<std::shared_ptr<EquipmentInventorySlot>>(SandboxCrypto::Base64Decode(slot)));
+      }
+    }
+    Log("Sign-in " + EnumName(type) + (account ? " account " + std::to_string(account->AccountId) : " unknown"));
+    res.set_content(Text(serializer.Serialize(answer)), kProtobuf);
+  }));
+
+  server.Post("/api/Bind", guarded([this, serializer, unwrap](const httplib::Request& req, httplib::Response& res,
+                                                              SandboxRequestRecord& record) {
+    auto request = serializer.Deserialize<PlayerBindRequest>(unwrap(req, record));
+    const std::string existing = Credential(request.ExistingAuthToken);
+    const std::string added = Credential(request.NewAuthToken);
+    PlayerBindResponse answer;
+    auto account = _accounts->FindByLogin(request.ExistingAuthToken->Type, existing);
+    auto holder = _accounts->FindByLogin(request.NewAuthToken->Type, added);
+    if (!account) {
+      answer.Information = InfoTypes::FailedToBind;
+    } else if (holder && holder->AccountId == account->AccountId) {
+      answer.Information = InfoTypes::AlreadyBoundToThisAccount;
+    } else if (holder) {
+      answer.Information = InfoTypes::AlreadyBoundToAnotherAccount;
+    } else if (_accounts->AddLogin(account->AccountId, request.NewAuthToken->Type, added)) {
+      answer.Information = InfoTypes::Success;
+      answer.AuthIdentifier = std::make_shared<PlayerAuthIdentifier>();
+      // The provider's user id; the sandbox has only the token, so it names a digest of it.
+      answer.AuthIdentifier->Identifier = SandboxCrypto::Sha256Hex(added).substr(0, 32);
+      answer.AuthIdentifier->AuthType = request.NewAuthToken->Type;
+    } else {
+      answer.Information = InfoTypes::FailedToBind;
+    }
+    res.set_content(Text(serializer.Serialize(answer)), kProtobuf);
+  }));
+
+  server.Post("/api/Leaderboard", guarded([this, serializer](const httplib::Request& req, httplib::Response& res,
+                                                             SandboxRequestRecord&) {
+    auto request = serializer.Deserialize<LeaderboardRequest>(Bytes(req.body));
+    auto board = std::make_shared<SkillLeaderboard>();
+    board->Global = request.Global;
+    board->IncludeInactive = request.IncludeInactive;
+    SkillLeaderboard::Rows rows;
+    for (const SandboxAccount& a : _accounts->All()) {
+      if (!a.HasCharacter || (!request.Global && a.FactionId != request.Faction)) continue;
+      auto row = std::make_shared<LeaderboardItem>();
+      row->Guid = a.PlayerGuid;
+      row->Name = a.CharacterName;
+      row->Value = a.Experience;
+      row->FactionId = a.FactionId;
+      rows.push_back(row);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x->CompareTo(y.get()) < 0; });
+    board->IndividualRank.emplace();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i]->Guid == request.PlayerGuid) {
+        auto rank = std::make_shared<IndividualRank>();
+        rank->Rank = static_cast<std::int32_t>(i);
+        (*board->IndividualRank)["Total"] = rank;
+      }
+    }
+    board->Data["Total"] = std::move(rows);
+    LeaderboardResponse answer;
+    answer.SkillLeaderboard = board;
+    res.set_content(Text(serializer.Serialize(answer)), kProtobuf);
+  }));
+
+  server.Get(R"(/api/asset/version_([a-z]+))",
+             guarded([this](const httplib::Request& req, httplib::Response& res, SandboxRequestRecord&) {
+               const SandboxWorld world = World();
+               auto it = world.AssetVersions.find(req.matches[1].str());
+               if (it == world.AssetVersions.end()) {
+                 res.status = 404;
+                 return;
+               }
+               res.set_content(it->second, "text/plain");
+             }));
+
+  const auto content = _options.DataFolder / "content";
+  if (std::filesystem::is_directory(content)) server.set_mount_point("/content", content.string());
+}
+
+void AccountService::Start() {
+  if (_options.HttpPort >= 0) {
+    _http = std::make_unique<httplib::Server>();
+    // One request per connection: stopping never waits for an idle client connection to time out.
+    _http->set_keep_alive_max_count(1);
+    Route(*_http, false);
+    _httpPort = _options.HttpPort == 0 ? _http->bind_to_any_port(_options.BindAddress)
+                                       : (_http->bind_to_port(_options.BindAddress, _options.HttpPort)
+                                              ? _options.HttpPort
+                                              : -1);
+    if (_httpPort < 0) throw std::runtime_error("Cannot bind the HTTP port");
+    _httpThread = std::thread([this] { _http->listen_after_bind(); });
+  }
+  if (_options.HttpsPort >= 0) {
+    _https = std::make_unique<httplib::SSLServer>(_options.TlsCertificateFile.c_str(),
+                                                  _options.TlsPrivateKeyFile.c_str());
+    if (!_https->is_valid()) throw std::runtime_error("Cannot load the TLS certificate or key");
+    _https->set_keep_alive_max_count(1);
+    Route(*_https, true);
+    _httpsPort = _options.HttpsPort == 0 ? _https->bind_to_any_port(_options.BindAddress)
+                                         : (_https->bind_to_port(_options.BindAddress, _options.HttpsPort)
+                                                ? _options.HttpsPort
+                                                : -1);
+    if (_httpsPort < 0) throw std::runtime_error("Cannot bind the HTTPS port");
+    _httpsThread = std::thread([this] { _https->listen_after_bind(); });
+  }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (auto* server : {_http.get(), _https.get()}) {
+    while (server && !server->is_running() && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+}
+
+void AccountService::Stop() {
+  if (_http) _http->stop();
+  if (_https) _https->stop();
+  if (_httpThread.joinable()) _httpThread.join();
+  if (_httpsThread.joinable()) _httpsThread.join();
+}
+
+}  // namespace varnhold

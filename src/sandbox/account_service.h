@@ -1,0 +1,113 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sandbox/account_store.h"
+#include "sandbox/sandbox_crypto.h"
+#include "sandbox/sandbox_world.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace varnhold {
+
+struct AccountServiceOptions {
+  // Holds accounts.json, world.json (optional) and content/ (the content pack, served under /content/).
+  std::filesystem::path DataFolder;
+  std::string BindAddress = "127.0.0.1";
+  int HttpPort = 0;    // 0: any free port; -1: no plain HTTP
+  int HttpsPort = -1;  // 0: any free port; -1: no HTTPS
+  std::string TlsCertificateFile;
+  std::string TlsPrivateKeyFile;
+  // The private half of the key clients encrypt account bodies with.
+  std::string RsaPrivateKeyPem;
+  // Where the service's own lines go; stderr when empty.
+  std::function<void(const std::string&)> LogSink;
+};
+
+// Faults the service can be told to play on its next requests.
+enum class SandboxFault {
+  Http500,
+  DropConnection,  // the answer breaks off after a few bytes
+  Delay,           // answers normally, but only after the given delay
+  EmptyBody,       // 200 without a body
+  MalformedBody,   // 200 with bytes that are no account body
+};
+
+// One request as the service saw it.
+struct SandboxRequestRecord {
+  std::string Method;
+  std::string Path;
+  std::string ContentType;
+  std::string Accept;
+  bool Https = false;
+  std::vector<std::uint8_t> Body;
+  // The account body inside an RSA-wrapped request, once decrypted.
+  std::vector<std::uint8_t> DecryptedBody;
+  std::optional<SandboxFault> Fault;
+  int Status = 0;
+};
+
+// The account service on cpp-httplib: api/Auth, api/Bind, api/Leaderboard, api/asset/version_<platform>
+// and the content pack. Answers come from the account store and the world data.
+class AccountService {
+ public:
+  explicit AccountService(AccountServiceOptions options);
+  ~AccountService();
+  AccountService(const AccountService&) = delete;
+  AccountService& operator=(const AccountService&) = delete;
+
+  // Binds and starts serving; throws std::runtime_error when a port cannot be bound.
+  void Start();
+  void Stop();
+
+  int HttpPort() const { return _httpPort; }
+  int HttpsPort() const { return _httpsPort; }
+  // Base addresses ending in "/".
+  std::string HttpBaseUrl() const;
+  std::string HttpsBaseUrl() const;
+
+  AccountStore& Accounts() { return *_accounts; }
+  SandboxWorld World() const;
+  void UpdateWorld(const std::function<void(SandboxWorld&)>& change);
+
+  // Knobs.
+  void FailNext(int count, SandboxFault fault, std::chrono::milliseconds delay = {});
+  // The next count sign-in answers say the provider token is out of date.
+  void AnswerTokenOutdated(int count);
+  std::vector<SandboxRequestRecord> Requests() const;
+  void ClearRequests();
+
+ private:
+  struct Handled;
+  void Log(const std::string& line) const;
+  void Route(httplib::Server& server, bool https);
+
+  AccountServiceOptions _options;
+  std::unique_ptr<AccountStore> _accounts;
+  std::unique_ptr<RsaPrivateKey> _rsaKey;
+  mutable std::mutex _mutex;
+  SandboxWorld _world;
+  std::deque<std::pair<SandboxFault, std::chrono::milliseconds>> _faults;
+  int _tokenOutdated = 0;
+  std::vector<SandboxRequestRecord> _requests;
+  std::unique_ptr<httplib::Server> _http;
+  std::unique_ptr<httplib::Server> _https;
+  std::thread _httpThread;
+  std::thread _httpsThread;
+  int _httpPort = -1;
+  int _httpsPort = -1;
+};
+
+}  // namespace varnhold

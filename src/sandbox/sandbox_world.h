@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shared/sign_in_records.h"
+
+namespace varnhold {
+
+// The game data the account service answers from: realms, channels, the version rule and the asset
+// versions. Read from "world.json" in the data folder; a built-in single-realm world without one.
+struct SandboxWorld {
+  std::vector<FactionInformation> Factions;
+  std::vector<ChannelInstance> Channels;
+  std::optional<std::string> MinClientVersion;
+  bool Maintenance = false;
+  // Per platform name ("android", "ios"): the content version text.
+  std::map<std::string, std::string> AssetVersions;
+
+  static SandboxWorld Default();
+  // Throws on a file that is not such a world (nlohmann::json errors or std::invalid_argument).
+  static SandboxWorld Load(const std::filesystem::path& file);
+
+  // The realm new accounts join: the first Faction entry, else 0.
+  std::int32_t DefaultFactionId() const;
+  // The first channel of the realm, else the first channel, else null.
+  std::shared_ptr<ChannelInstance> ChannelFor(std::int32_t factionId) const;
+};
+
+}  // namespace varnhold

@@ -1,0 +1,288 @@
+#include "sandbox/account_service.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "net/rsa_utils.h"
+#include "protocol/client/general_serializer.h"
+#include "sandbox/account_store.h"
+#include "sandbox/sandbox_crypto.h"
+#include "support/sandbox_harness.h"
+
+namespace varnhold {
+namespace {
+
+namespace fs = std::filesystem;
+using vhtest::SandboxService;
+using vhtest::TempFolder;
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+TEST(AccountStore, KeepsAccountsInAJsonFileWithoutCredentialsInTheClear) {
+  TempFolder folder;
+  const fs::path file = folder.Path() / "accounts.json";
+  std::int32_t id;
+  {
+    AccountStore store(file);
+    auto a = store.Create(AuthType::Device, "device-secret-1", 3);
+    id = a.AccountId;
+    a.HasCharacter = true;
+    a.CharacterName = "Aldric";
+    a.Experience = 1200;
+    store.Update(a);
+    EXPECT_TRUE(store.AddLogin(id, AuthType::Google, "google-secret"));
+    auto other = store.Create(AuthType::Device, "device-secret-2", 3);
+    EXPECT_FALSE(store.AddLogin(other.AccountId, AuthType::Google, "google-secret"));
+    EXPECT_TRUE(store.AddLogin(id, AuthType::Google, "google-secret"));  // already this account's
+  }
+  // Replaced through a temporary file: nothing else is left in the folder.
+  EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"accounts.json"});
+  const std::string text = SandboxCrypto::ReadFile(file);
+  for (const char* secret : {"device-secret-1", "device-secret-2", "google-secret"}) {
+    EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+  }
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::others_read, fs::perms::none);
+
+  AccountStore reread(file);
+  auto a = reread.FindByLogin(AuthType::Google, "google-secret");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->AccountId, id);
+  EXPECT_EQ(a->CharacterName, "Aldric");
+  EXPECT_EQ(a->Experience, 1200);
+  EXPECT_EQ(a->FactionId, 3);
+  EXPECT_FALSE(reread.FindByLogin(AuthType::Device, "google-secret"));  // the auth type is part of the key
+  EXPECT_EQ(reread.Create(AuthType::Device, "device-secret-3", 1).AccountId, id + 2);
+
+  std::ofstream(file) << "{ not json";
+  EXPECT_ANY_THROW(AccountStore broken(file));
+}
+
+TEST(SandboxCrypto, UnwrapsWhatTheClientWraps) {
+  const auto& keys = vhtest::TestKeys::Shared();
+  RSAUtils::SetPublicKeyPem(keys.Rsa.PublicKeyPem);
+  RsaPrivateKey key(keys.Rsa.PrivateKeyPem);
+  XorCryptographer cipher(16);
+  for (std::size_t size : {1u, 383u, 384u, 385u, 1000u}) {
+    std::vector<std::uint8_t> body(size);
+    for (std::size_t i = 0; i < size; ++i) body[i] = static_cast<std::uint8_t>(i * 7);
+    RSAPacket packet = RSAUtils::WrapBody(body, cipher);
+    EXPECT_EQ(packet.EncryptedData->size(), 512 * ((size + 383) / 384));
+    EXPECT_EQ(key.UnwrapBody(packet), body) << size;
+  }
+  RSAPacket broken = RSAUtils::WrapBody(std::vector<std::uint8_t>(10, 1), cipher);
+  RSAPacket noKey = broken;
+  noKey.Key.reset();
+  EXPECT_THROW(key.UnwrapBody(noKey), SandboxCryptoError);
+  RSAPacket shortData = broken;
+  shortData.EncryptedData->pop_back();
+  EXPECT_THROW(key.UnwrapBody(shortData), SandboxCryptoError);
+  std::vector<std::uint8_t> wrongKey = cipher.Key();
+  wrongKey[0] ^= 1;  // unmasks the blocks wrongly: the padding does not check out
+  RSAPacket otherKey;
+  otherKey.EncryptedData = broken.EncryptedData;
+  otherKey.Key = wrongKey;
+  // Refused, or (where OpenSSL rejects padding implicitly) other bytes: never the body.
+  try {
+    EXPECT_NE(key.UnwrapBody(otherKey), std::vector<std::uint8_t>(10, 1));
+  } catch (const SandboxCryptoError&) {
+  }
+}
+
+TEST(SandboxCrypto, KeyFilesAreMadeOnceAndKeptPrivate) {
+  TempFolder folder;
+  auto first = SandboxKeyFiles::Ensure(folder.Path() / "keys", true, 2048);
+  EXPECT_TRUE(first.Created);
+  for (const auto& file : {first.RsaPrivateKey, first.RsaPublicKey, first.TlsCertificate, first.TlsPrivateKey}) {
+    EXPECT_TRUE(fs::exists(file)) << file;
+  }
+  for (const auto& secret : {first.RsaPrivateKey, first.TlsPrivateKey}) {
+    EXPECT_EQ(fs::status(secret).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+  }
+  const std::string key = SandboxCrypto::ReadFile(first.RsaPrivateKey);
+  auto second = SandboxKeyFiles::Ensure(folder.Path() / "keys", true, 2048);
+  EXPECT_FALSE(second.Created);
+  EXPECT_EQ(SandboxCrypto::ReadFile(second.RsaPrivateKey), key);
+  EXPECT_EQ(SandboxCrypto::FromPrivateKey(key).PublicKeyPem, SandboxCrypto::ReadFile(first.RsaPublicKey));
+}
+
+// Posts a body RSA-wrapped, as the client does.
+std::vector<std::uint8_t> PostWrapped(httplib::Client& client, const std::string& path,
+                                      const std::vector<std::uint8_t>& body, int& status) {
+  XorCryptographer cipher(16);
+  RSAUtils::SetPublicKeyPem(vhtest::TestKeys::Shared().Rsa.PublicKeyPem);
+  const auto wrapped = GeneralSerializer().Serialize(RSAUtils::WrapBody(body, cipher));
+  auto res = client.Post(path.c_str(), std::string(wrapped.begin(), wrapped.end()), "application/x-protobuf");
+  status = res ? res->status : 0;
+  return res ? std::vector<std::uint8_t>(res->body.begin(), res->body.end()) : std::vector<std::uint8_t>{};
+}
+
+std::shared_ptr<AuthToken> Token(AuthType type, std::string text) {
+  auto t = std::make_shared<AuthToken>();
+  t->Type = type;
+  t->Token = std::move(text);
+  return t;
+}
+
+TEST(AccountService, BindsLoginsToTheDeviceAccount) {
+  SandboxService sandbox;
+  httplib::Client client("127.0.0.1", sandbox->HttpPort());
+  GeneralSerializer serializer;
+  sandbox.AddAccountWithCharacter(AuthType::Device, "device-1", "Aldric");
+  sandbox.AddAccountWithCharacter(AuthType::Google, "google-taken", "Maren");
+  struct Case {
+    const char* existing;
+    const char* added;
+    InfoTypes expected;
+  } cases[] = {
+      {"device-1", "google-new", InfoTypes::Success},
+      {"device-1", "google-new", InfoTypes::AlreadyBoundToThisAccount},
+      {"device-1", "google-taken", InfoTypes::AlreadyBoundToAnotherAccount},
+      {"device-unknown", "google-other", InfoTypes::FailedToBind},
+  };
+  for (const Case& c : cases) {
+    PlayerBindRequest request;
+    request.ExistingAuthToken = Token(AuthType::Device, c.existing);
+    request.NewAuthToken = Token(AuthType::Google, c.added);
+    int status = 0;
+    auto body = PostWrapped(client, "/api/Bind", serializer.Serialize(request), status);
+    ASSERT_EQ(status, 200);
+    auto answer = serializer.Deserialize<PlayerBindResponse>(body);
+    EXPECT_EQ(answer.Information, c.expected) << c.existing << " + " << c.added;
+  }
+  auto bound = sandbox->Accounts().FindByLogin(AuthType::Google, "google-new");
+  ASSERT_TRUE(bound);
+  EXPECT_EQ(bound->CharacterName, "Aldric");
+}
+
+TEST(AccountService, RefusesBodiesItCannotReadAndLogsThem) {
+  SandboxService sandbox;
+  httplib::Client client("127.0.0.1", sandbox->HttpPort());
+  struct Case {
+    const char* path;
+    std::string body;
+  } cases[] = {
+      {"/api/Auth", ""},
+      {"/api/Auth", std::string("\xff\xff\xff", 3)},
+      {"/api/Auth", "plain text, not wrapped"},
+      {"/api/Bind", std::string("\x0a\x02\x01\x02", 4)},
+      {"/api/Leaderboard", std::string("\x08", 1)},
+  };
+  for (const Case& c : cases) {
+    auto res = client.Post(c.path, c.body, "application/x-protobuf");
+    ASSERT_TRUE(res) << c.path;
+    EXPECT_EQ(res->status, 400) << c.path;
+  }
+  // An auth request without a credential.
+  PlayerAuthRequest empty;
+  int status = 0;
+  PostWrapped(client, "/api/Auth", GeneralSerializer().Serialize(empty), status);
+  EXPECT_EQ(status, 400);
+  EXPECT_EQ(sandbox.LogLines().size(), std::size(cases) + 1);
+  EXPECT_TRUE(sandbox->Accounts().All().empty());
+}
+
+TEST(AccountService, AnswersFromItsWorldAndAccounts) {
+  SandboxService sandbox;
+  sandbox->UpdateWorld([](SandboxWorld& w) {
+    FactionInformation second;
+    second.FactionId = 2;
+    second.FactionName = "Eastreach";
+    w.Factions.push_back(second);
+    ChannelInstance channel;
+    channel.FactionId = 2;
+    channel.ChannelId = 5;
+    channel.UdpPort = 7002;
+    w.Channels.push_back(channel);
+  });
+  auto a = sandbox.AddAccountWithCharacter(AuthType::Device, "device-a", "Aldric");
+  auto b = sandbox.AddAccountWithCharacter(AuthType::Device, "device-b", "Brenna");
+  a.Experience = 50;
+  b.Experience = 90;
+  b.FactionId = 2;
+  sandbox->Accounts().Update(a);
+  sandbox->Accounts().Update(b);
+  httplib::Client client("127.0.0.1", sandbox->HttpPort());
+  GeneralSerializer serializer;
+
+  PlayerAuthRequest request;
+  request.AuthToken = Token(AuthType::Device, "device-b");
+  int status = 0;
+  auto answer = serializer.Deserialize<PlayerAuthResponse>(
+      PostWrapped(client, "/api/Auth", serializer.Serialize(request), status));
+  ASSERT_EQ(status, 200);
+  EXPECT_TRUE(answer.PlayerExists);
+  EXPECT_EQ(answer.FactionId, 2);
+  ASSERT_TRUE(answer.Channel);
+  EXPECT_EQ(answer.Channel->ChannelId, 5);
+  EXPECT_EQ(answer.Factions.size(), 2u);
+  ASSERT_TRUE(answer.CharacterData);
+  EXPECT_EQ(answer.CharacterData->PlayerGuid, b.PlayerGuid);
+  ASSERT_TRUE(answer.ClientAccessToken);
+  EXPECT_EQ(sandbox->Accounts().FindById(b.AccountId)->AccessTokenDigest,
+            SandboxCrypto::Sha256Hex(*answer.ClientAccessToken));
+
+  LeaderboardRequest board;
+  board.Global = true;
+  board.PlayerGuid = a.PlayerGuid;
+  auto body = serializer.Serialize(board);
+  auto res = client.Post("/api/Leaderboard", std::string(body.begin(), body.end()), "application/x-protobuf");
+  ASSERT_TRUE(res && res->status == 200);
+  auto ranks = serializer.Deserialize<LeaderboardResponse>(std::vector<std::uint8_t>(res->body.begin(), res->body.end()));
+  ASSERT_TRUE(ranks.SkillLeaderboard);
+  const auto& rows = *ranks.SkillLeaderboard->Data.at("Total");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]->Name, "Brenna");
+  EXPECT_EQ(ranks.SkillLeaderboard->RankIn("Total"), 1);
+
+  board.Global = false;
+  board.Faction = 1;
+  body = serializer.Serialize(board);
+  res = client.Post("/api/Leaderboard", std::string(body.begin(), body.end()), "application/x-protobuf");
+  ranks = serializer.Deserialize<LeaderboardResponse>(std::vector<std::uint8_t>(res->body.begin(), res->body.end()));
+  EXPECT_EQ(ranks.SkillLeaderboard->Data.at("Total")->size(), 1u);
+}
+
+TEST(AccountService, ServesTheContentPackAndItsVersionFromTheDataFolder) {
+  TempFolder data;
+  fs::create_directories(data.Path() / "content" / "packs");
+  std::ofstream(data.Path() / "content" / "packs" / "base.pack") << "pack bytes";
+  std::ofstream(data.Path() / "secret.txt") << "outside the pack";
+  std::ofstream(data.Path() / "world.json") << R"({
+    "factions": [{"id": 4, "name": "Northmoor", "instanceType": "Faction"},
+                 {"id": 9, "name": "Alliance", "instanceType": "FactionGroup", "groupedFactionIds": [4]}],
+    "channels": [{"factionId": 4, "channelId": 1, "udpPort": 7100}],
+    "minClientVersion": "1.0.0",
+    "assetVersions": {"android": "17"}
+  })";
+  AccountServiceOptions options;
+  options.DataFolder = data.Path();
+  options.LogSink = [](const std::string&) {};
+  AccountService service(options);
+  service.Start();
+  EXPECT_EQ(service.World().DefaultFactionId(), 4);
+  EXPECT_EQ(service.World().Factions[1].GroupedFactionIds, std::vector<std::int32_t>{4});
+  httplib::Client client("127.0.0.1", service.HttpPort());
+  auto version = client.Get("/api/asset/version_android");
+  ASSERT_TRUE(version);
+  EXPECT_EQ(version->body, "17");
+  EXPECT_EQ(client.Get("/api/asset/version_ios")->status, 404);
+  auto pack = client.Get("/content/packs/base.pack");
+  ASSERT_TRUE(pack);
+  EXPECT_EQ(pack->body, "pack bytes");
+  auto escape = client.Get("/content/../secret.txt");
+  ASSERT_TRUE(escape);
+  EXPECT_NE(escape->body, "outside the pack");
+  service.Stop();
+}
+
+}  // namespace
+}  // namespace varnhold
