@@ -7,11 +7,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/definitions/data_assets.h"
 #include "engine/asset_system.h"
@@ -64,7 +63,8 @@ std::size_t FullLoad() {
     auto asset = op.Result();
     if (!asset) continue;  // classes of other modules are not registered here
     definitions += CountDefinitions(*asset);
-    if (auto* files = dynamic_cast<MapFileAsset*>(asset.get()); files && entry.address.find("JpsData") != std::string::npos) {
+    if (auto* files = dynamic_cast<MapFileAsset*>(asset.get());
+        files && entry.address.find("JpsData") != std::string::npos) {
       auto grid = MapFileCodec::LoadGrid(entry.address, files->Files.at(0));
       if (!grid) std::abort();
       benchmark::DoNotOptimize(grid->Width);
@@ -102,7 +102,8 @@ void BM_LoadVsParseRatio(benchmark::State& state) {
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["ratio"] = parse > 0 ? load / parse : 0;
-  state.counters["us_per_1000_definitions"] = definitions ? load / n / static_cast<double>(definitions) * 1000 : 0;
+  state.counters["us_per_1000_definitions"] =
+      definitions ? load / n / static_cast<double>(definitions) * 1000 : 0;
 }
 BENCHMARK(BM_LoadVsParseRatio)->Unit(benchmark::kMicrosecond);
 

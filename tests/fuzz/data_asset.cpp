@@ -1,12 +1,13 @@
 // Data assets come from downloaded bundles: any text must read or be refused without harm, and whatever
 // reads must write back to a form that reads to the same form again.
+#include "engine/data_asset.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "core/definitions/data_assets.h"
-#include "engine/data_asset.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -29,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const nlohmann::json second = registry.Write(*registry.Read(first));
   if (first != second) std::abort();
   if (auto* definition = dynamic_cast<varnhold::ServerObject*>(asset.get())) {
-    if (varnhold::WriteDefinition(*varnhold::CloneDefinition(*definition)) != varnhold::WriteDefinition(*definition)) {
+    if (varnhold::WriteDefinition(*varnhold::CloneDefinition(*definition)) !=
+        varnhold::WriteDefinition(*definition)) {
       std::abort();
     }
   }

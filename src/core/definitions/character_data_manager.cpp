@@ -26,16 +26,19 @@ engine::Routine CharacterDataManager::Load() {
   LoaderSpec spec;
   spec.Address = CharacterData.c_str();
   spec.LoadingText = "Character Data";
-  auto nested = RunLoad(engine::Ref<engine::Object>(this), spec, [this](engine::DataAsset& asset) {
-    auto* data = dynamic_cast<CharacterDataAsset*>(&asset);
-    if (!data) return;
-    // The instance sits at the origin under the manager's own object and brings the singleton.
-    auto& instance = engine().CreateObject("CharacterData", &object());
-    auto& component = instance.AddComponent<CharacterCreationData>();
-    component.MaleCharacterData = data->MaleCharacterData;
-    component.FemaleCharacterData = data->FemaleCharacterData;
-    component.PlayerTemplate = data->PlayerTemplate;
-  }, [this] { Progress = 1.0f; });
+  auto nested = RunLoad(
+      engine::Ref<engine::Object>(this), spec,
+      [this](engine::DataAsset& asset) {
+        auto* data = dynamic_cast<CharacterDataAsset*>(&asset);
+        if (!data) return;
+        // The instance sits at the origin under the manager's own object and brings the singleton.
+        auto& instance = engine().CreateObject("CharacterData", &object());
+        auto& component = instance.AddComponent<CharacterCreationData>();
+        component.MaleCharacterData = data->MaleCharacterData;
+        component.FemaleCharacterData = data->FemaleCharacterData;
+        component.PlayerTemplate = data->PlayerTemplate;
+      },
+      [this] { Progress = 1.0f; });
   co_yield nested;
 }
 

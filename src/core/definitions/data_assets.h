@@ -116,10 +116,14 @@ struct EnumTraits<EntityIconType> {
   static std::span<const EnumMember<EntityIconType>> Members() {
     using enum EntityIconType;
     static constexpr EnumMember<EntityIconType> kMembers[]{
-        {QuestTargetMarker, "QuestTargetMarker"}, {TaskTargetMarker, "TaskTargetMarker"},
-        {QuestNewIcon, "QuestNewIcon"},           {QuestUpdateIcon, "QuestUpdateIcon"},
-        {QuestRequirementsNotMetIcon, "QuestRequirementsNotMetIcon"}, {QuestNotReadyIcon, "QuestNotReadyIcon"},
-        {QuestDailyNewIcon, "QuestDailyNewIcon"}, {QuestDailyUpdateIcon, "QuestDailyUpdateIcon"},
+        {QuestTargetMarker, "QuestTargetMarker"},
+        {TaskTargetMarker, "TaskTargetMarker"},
+        {QuestNewIcon, "QuestNewIcon"},
+        {QuestUpdateIcon, "QuestUpdateIcon"},
+        {QuestRequirementsNotMetIcon, "QuestRequirementsNotMetIcon"},
+        {QuestNotReadyIcon, "QuestNotReadyIcon"},
+        {QuestDailyNewIcon, "QuestDailyNewIcon"},
+        {QuestDailyUpdateIcon, "QuestDailyUpdateIcon"},
     };
     return kMembers;
   }
@@ -137,9 +141,15 @@ struct EnumTraits<PlayerQuestState> {
   static std::span<const EnumMember<PlayerQuestState>> Members() {
     using enum PlayerQuestState;
     static constexpr EnumMember<PlayerQuestState> kMembers[]{
-        {Unknown, "Unknown"},       {RequirementsNotMet, "RequirementsNotMet"}, {Complete, "Complete"},
-        {CanStart, "CanStart"},     {ActiveNoAction, "ActiveNoAction"},         {ActiveReady, "ActiveReady"},
-        {ActiveNotReady, "ActiveNotReady"}, {DailyCanStart, "DailyCanStart"},   {DailyActiveReady, "DailyActiveReady"},
+        {Unknown, "Unknown"},
+        {RequirementsNotMet, "RequirementsNotMet"},
+        {Complete, "Complete"},
+        {CanStart, "CanStart"},
+        {ActiveNoAction, "ActiveNoAction"},
+        {ActiveReady, "ActiveReady"},
+        {ActiveNotReady, "ActiveNotReady"},
+        {DailyCanStart, "DailyCanStart"},
+        {DailyActiveReady, "DailyActiveReady"},
     };
     return kMembers;
   }
@@ -315,16 +325,24 @@ void Describe(V& v, AssetBundleItemReference<T>& x) {
 
 // ---- character creation ----------------------------------------------------------------------------------
 
-enum class OptionColour : std::int32_t { Black = 0, Yellow = 1, Blue = 2, Brown = 3, Grey = 4, Pink = 5, Purple = 6 };
+enum class OptionColour : std::int32_t {
+  Black = 0,
+  Yellow = 1,
+  Blue = 2,
+  Brown = 3,
+  Grey = 4,
+  Pink = 5,
+  Purple = 6
+};
 enum class OptionType : std::int32_t { Hair = 0, Top = 1, Pants = 2 };
 
 template <>
 struct EnumTraits<OptionColour> {
   static std::span<const EnumMember<OptionColour>> Members() {
     using enum OptionColour;
-    static constexpr EnumMember<OptionColour> kMembers[]{{Black, "Black"}, {Yellow, "Yellow"}, {Blue, "Blue"},
-                                                         {Brown, "Brown"}, {Grey, "Grey"},     {Pink, "Pink"},
-                                                         {Purple, "Purple"}};
+    static constexpr EnumMember<OptionColour> kMembers[]{
+        {Black, "Black"}, {Yellow, "Yellow"}, {Blue, "Blue"},    {Brown, "Brown"},
+        {Grey, "Grey"},   {Pink, "Pink"},     {Purple, "Purple"}};
     return kMembers;
   }
 };

@@ -556,7 +556,8 @@ void ReadGroup(const Json& j, Group& group) {
   group.ReadErrors.clear();
   auto it = j.find("Objects");
   if (it == j.end() || it->is_null()) return;
-  if (!it->is_array()) throw SchemaError("Objects", std::string("expected an array, found ") + it->type_name());
+  if (!it->is_array())
+    throw SchemaError("Objects", std::string("expected an array, found ") + it->type_name());
   group.Objects.reserve(it->size());
   for (std::size_t i = 0; i < it->size(); ++i) {
     const std::string path = "Objects[" + std::to_string(i) + "]";
@@ -578,7 +579,8 @@ void ReadGroup(const Json& j, Group& group) {
 template <class Group>
 void WriteGroup(const Group& group, Json& j) {
   Json objects = Json::array();
-  for (const auto& o : group.Objects) objects.push_back(o ? JsonOut::WritePoly<ServerObject>(*o) : Json(nullptr));
+  for (const auto& o : group.Objects)
+    objects.push_back(o ? JsonOut::WritePoly<ServerObject>(*o) : Json(nullptr));
   j["Objects"] = std::move(objects);
 }
 
@@ -604,7 +606,8 @@ void RegisterDefinition(engine::DataAssetRegistry* registry, const std::string& 
 template <class Group>
 void RegisterGroup(engine::DataAssetRegistry& registry, const std::string& name) {
   registry.Register<Group>(
-      name, [](const Json& j, Group& g) { ReadGroup(j, g); }, [](const Group& g, Json& j) { WriteGroup(g, j); });
+      name, [](const Json& j, Group& g) { ReadGroup(j, g); },
+      [](const Group& g, Json& j) { WriteGroup(g, j); });
 }
 
 // One list of the definition kinds, used for the class table and the engine registry alike.
@@ -753,7 +756,8 @@ std::optional<std::vector<std::uint8_t>> DecodeBase64(std::string_view text) {
       v[k] = value(c);
       if (v[k] < 0) return std::nullopt;
     }
-    const std::uint32_t n = (static_cast<std::uint32_t>(v[0]) << 18) | (static_cast<std::uint32_t>(v[1]) << 12) |
+    const std::uint32_t n = (static_cast<std::uint32_t>(v[0]) << 18) |
+                            (static_cast<std::uint32_t>(v[1]) << 12) |
                             (static_cast<std::uint32_t>(v[2]) << 6) | static_cast<std::uint32_t>(v[3]);
     out.push_back(static_cast<std::uint8_t>(n >> 16));
     if (pad < 2) out.push_back(static_cast<std::uint8_t>(n >> 8));

@@ -48,7 +48,8 @@ struct DefinitionHooks {
   // Back to "not there" (tests).
   static void Reset();
 
-  std::shared_ptr<engine::Sprite> FindSprite(const std::string& atlasName, const std::string& spriteName) const;
+  std::shared_ptr<engine::Sprite> FindSprite(const std::string& atlasName,
+                                             const std::string& spriteName) const;
   void Info(const std::string& message) const;
   // Not installed: the asset manager's update flag and the scene manager's loading text.
   bool UpdateAvailable() const;

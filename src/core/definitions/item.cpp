@@ -29,7 +29,8 @@ std::string ServerObject::ObjectType() const {
 namespace {
 
 const std::vector<ItemTypes>& BaseItemTypes() {
-  static const std::vector<ItemTypes> kTypes{ItemTypes::GarbageItem, ItemTypes::CraftItem, ItemTypes::EventItem};
+  static const std::vector<ItemTypes> kTypes{ItemTypes::GarbageItem, ItemTypes::CraftItem,
+                                             ItemTypes::EventItem};
   return kTypes;
 }
 
@@ -61,8 +62,8 @@ const std::string& Item::GetTemplatePath(GenderType gender) const {
   return gender == GenderType::Female ? TemplateFemalePath : TemplateMalePath;
 }
 
-std::shared_ptr<AsyncInstanceOperationWrapper> Item::GetTemplateInstanceAsync(GenderType gender,
-                                                                             engine::Transform* parent) const {
+std::shared_ptr<AsyncInstanceOperationWrapper> Item::GetTemplateInstanceAsync(
+    GenderType gender, engine::Transform* parent) const {
   const std::string& path = GetTemplatePath(gender);
   if (path.empty()) return nullptr;
   return AddressableResources::InstantiateInstanceAsync(path, parent);
@@ -176,9 +177,13 @@ QuestItem::QuestItem() { ItemData().SupportedItemTypes = QuestItemData::Supporte
 
 RecipeItem::RecipeItem() { ItemData().SupportedItemTypes = RecipeItemData::SupportedTypes(); }
 
-StatValue RecipeItem::Requirement() const { return RecipeData.Item ? RecipeData.Item->Requirement : StatValue{}; }
+StatValue RecipeItem::Requirement() const {
+  return RecipeData.Item ? RecipeData.Item->Requirement : StatValue{};
+}
 
-std::string RecipeItem::SkillActionName() const { return Attributes::GetSkillActionName(RecipeData.SkillType); }
+std::string RecipeItem::SkillActionName() const {
+  return Attributes::GetSkillActionName(RecipeData.SkillType);
+}
 
 ShopPackItem::ShopPackItem() { ItemData().SupportedItemTypes = ShopPackItemData::SupportedTypes(); }
 
@@ -202,19 +207,21 @@ std::optional<std::string> ShopPackItem::GetShopItemSeenPrefName() const {
   const auto& hooks = DefinitionHooks::Instance();
   std::optional<Guid> player = hooks.LocalPlayerGuid ? hooks.LocalPlayerGuid() : std::nullopt;
   if (!player) return std::nullopt;
-  return player->ToString() + "_ShopItemSeen_" + (ShopPackData ? TextOf(ShopPackData->PackName) : std::string());
+  return player->ToString() + "_ShopItemSeen_" +
+         (ShopPackData ? TextOf(ShopPackData->PackName) : std::string());
 }
 
 bool ShopPackItem::ShowEnablePreview() const {
-  return ShopPackData &&
-         (ShopPackData->ShopCategory == ShopCategories::Capes || ShopPackData->ShopCategory == ShopCategories::Skins);
+  return ShopPackData && (ShopPackData->ShopCategory == ShopCategories::Capes ||
+                          ShopPackData->ShopCategory == ShopCategories::Skins);
 }
 
 SocketableItem::SocketableItem() { ItemData().SupportedItemTypes = SocketableItemData::SupportedTypes(); }
 
 void SocketableItem::AutomaticDetection() {
   const auto split = name.find('_');
-  if (split == std::string::npos) throw std::invalid_argument("Gem asset name needs the form <gem>_<number>: " + name);
+  if (split == std::string::npos)
+    throw std::invalid_argument("Gem asset name needs the form <gem>_<number>: " + name);
   const std::string gem = name.substr(0, split);
   std::string rest = name.substr(split + 1);
   const auto next = rest.find('_');

@@ -59,7 +59,7 @@ class Item : public ServerObject, public IItem, public ITemplate {
   const std::string& GetTemplatePath(GenderType gender) const;
   // An instance of the template for the gender under parent, owned by the caller; none without a path.
   std::shared_ptr<AsyncInstanceOperationWrapper> GetTemplateInstanceAsync(GenderType gender,
-                                                                         engine::Transform* parent) const;
+                                                                          engine::Transform* parent) const;
   // The template at TemplatePath (the gendered paths are not used here); none without a path.
   std::shared_ptr<AsyncOperationWrapper<std::shared_ptr<engine::PrefabAsset>>> GetTemplateAsync() const;
   bool IsReadable() const;
@@ -206,7 +206,8 @@ class SocketableItem : public Item {
 class TeleportItem : public Item {
  public:
   TeleportItem();
-  std::shared_ptr<varnhold::TeleportItemData> TeleportItemData = std::make_shared<varnhold::TeleportItemData>();
+  std::shared_ptr<varnhold::TeleportItemData> TeleportItemData =
+      std::make_shared<varnhold::TeleportItemData>();
   std::string EntityInstanceGuid;
   std::string DestinationName;
 

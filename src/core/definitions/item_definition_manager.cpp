@@ -31,10 +31,9 @@ engine::Routine ItemDefinitionManager::LoadItems() {
   LoaderSpec spec;
   spec.Address = DataAssetPath;
   spec.LoadingText = "Items";
-  auto nested = RunLoad(engine::Ref<engine::Object>(this), spec,
-                        [this](engine::DataAsset& asset) {
-                          if (auto* group = dynamic_cast<BundleGroupDataBase*>(&asset)) BuildTables(*group);
-                        });
+  auto nested = RunLoad(engine::Ref<engine::Object>(this), spec, [this](engine::DataAsset& asset) {
+    if (auto* group = dynamic_cast<BundleGroupDataBase*>(&asset)) BuildTables(*group);
+  });
   co_yield nested;
 }
 
@@ -67,7 +66,8 @@ void ItemDefinitionManager::BuildTables(BundleGroupDataBase& groupBase) {
 std::shared_ptr<Item> ItemDefinitionManager::GetItem(std::int32_t serverId) {
   if (const auto* found = _items.Find(serverId)) return *found;
   auto copy = MakeStubCopy(StubItem, serverId);
-  Logger::Instance().LogWarn("No item definition with id " + std::to_string(serverId) + "; a placeholder stands in");
+  Logger::Instance().LogWarn("No item definition with id " + std::to_string(serverId) +
+                             "; a placeholder stands in");
   _items.Add(serverId, copy);
   return copy;
 }
@@ -77,7 +77,8 @@ std::shared_ptr<IItem> ItemDefinitionManager::GetItemDefinition(std::int32_t ser
   return std::static_pointer_cast<IItem>(item);
 }
 
-const std::vector<std::shared_ptr<Item>>* ItemDefinitionManager::GetItemsForCategory(ItemTypes itemType) const {
+const std::vector<std::shared_ptr<Item>>* ItemDefinitionManager::GetItemsForCategory(
+    ItemTypes itemType) const {
   auto it = _itemsByCategory.find(itemType);
   return it == _itemsByCategory.end() ? nullptr : &it->second;
 }

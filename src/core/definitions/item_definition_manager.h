@@ -34,7 +34,8 @@ class ItemDefinitionManager : public SceneSingleton<ItemDefinitionManager>,
   // The table's own list, or none for a type without one.
   const std::vector<std::shared_ptr<Item>>* GetItemsForCategory(ItemTypes itemType) const;
   std::vector<std::shared_ptr<Item>> GetPoolableItems() const;
-  std::vector<std::shared_ptr<Item>> GetFilteredItems(const std::function<bool(const Item&)>& predicate) const;
+  std::vector<std::shared_ptr<Item>> GetFilteredItems(
+      const std::function<bool(const Item&)>& predicate) const;
   bool CategoryHasTradableItem(ItemSubCategory subCategory) const;
   bool IsAccountBound(const IInventorySlot* slot);
 

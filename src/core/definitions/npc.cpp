@@ -72,7 +72,8 @@ bool InteractableNpc::CanInteractWith() const {
 
 void QuestNpc::Initialize() {
   const auto& hooks = DefinitionHooks::Instance();
-  auto quests = hooks.PossibleQuests ? hooks.PossibleQuests(TextOf(QuestNpcData.QuestControllerId)) : std::nullopt;
+  auto quests =
+      hooks.PossibleQuests ? hooks.PossibleQuests(TextOf(QuestNpcData.QuestControllerId)) : std::nullopt;
   if (!quests) {
     // A controller id that names nothing loaded is a data error: the NPC offers no quests.
     QuestController.reset();
@@ -83,7 +84,8 @@ void QuestNpc::Initialize() {
   }
   QuestController = std::make_shared<std::vector<std::shared_ptr<QuestInstance>>>(std::move(*quests));
   if (QuestController->empty()) {
-    Logger::Instance().LogError("_questIdToInstance is empty. NPC id: " + std::to_string(ServerId()), true, false);
+    Logger::Instance().LogError("_questIdToInstance is empty. NPC id: " + std::to_string(ServerId()), true,
+                                false);
     return;
   }
   PossibleQuestIds.clear();

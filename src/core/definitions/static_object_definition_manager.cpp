@@ -42,7 +42,8 @@ void StaticObjectDefinitionManager::BuildTables(BundleGroupDataBase& groupBase) 
   Progress = 1.0f;
 }
 
-std::shared_ptr<StaticObject> StaticObjectDefinitionManager::GetStaticObjectDefinition(std::int32_t serverId) {
+std::shared_ptr<StaticObject> StaticObjectDefinitionManager::GetStaticObjectDefinition(
+    std::int32_t serverId) {
   if (const auto* found = _staticObjects.Find(serverId)) return *found;
   auto copy = MakeStubCopy(StubItem, serverId);
   Logger::Instance().LogWarn("No static-object definition with id " + std::to_string(serverId) +

@@ -44,10 +44,11 @@ class DefinitionManagers : public DefinitionFixture {
 };
 
 TEST_F(DefinitionManagers, ItemTablesAndStubCopies) {
-  LoadItems(Json::array({ItemJson("CurrencyItem", 5, "Currency", "Credits"),
-                         ItemJson("Item", 57, "CraftItem", "Reed Twine", {{"Poolable", true}}), nullptr,
-                         ItemJson("EquipableItem", 58, "MainHand", "Thorn Staff",
-                                  {{"ItemData", {{"Type", "MainHand"}, {"Tradable", false}, {"ItemSubCategory", "Staff"}}}})}));
+  LoadItems(Json::array(
+      {ItemJson("CurrencyItem", 5, "Currency", "Credits"),
+       ItemJson("Item", 57, "CraftItem", "Reed Twine", {{"Poolable", true}}), nullptr,
+       ItemJson("EquipableItem", 58, "MainHand", "Thorn Staff",
+                {{"ItemData", {{"Type", "MainHand"}, {"Tradable", false}, {"ItemSubCategory", "Staff"}}}})}));
   EXPECT_FLOAT_EQ(items->Progress, 1.0f);
   EXPECT_EQ(items->GetItem(57)->ItemData().Name, "Reed Twine");
   ASSERT_NE(items->GetItemsForCategory(ItemTypes::MainHand), nullptr);
@@ -80,8 +81,8 @@ TEST_F(DefinitionManagers, ItemTablesAndStubCopies) {
 }
 
 TEST_F(DefinitionManagers, LootPackDropIndexesAndNames) {
-  LoadItems(Json::array({LootPackJson(900, {5, 57, 58, 57}), LootPackJson(901, {57}), LootPackJson(902, {57, 59}),
-                         ItemJson("Item", 903, "CraftItem", "Not a pack")}));
+  LoadItems(Json::array({LootPackJson(900, {5, 57, 58, 57}), LootPackJson(901, {57}),
+                         LootPackJson(902, {57, 59}), ItemJson("Item", 903, "CraftItem", "Not a pack")}));
   LoadNpcs(Json::array({EnemyJson(10, "Marsh Wolf", 900), EnemyJson(11, "Bog Hag", 901, true),
                         EnemyJson(12, "Marsh Wolf", 902), EnemyJson(13, "Reed Lurker", 903),
                         EnemyJson(14, "Mire Crab", 777), EnemyJson(0, "Nameless", 900), nullptr}));
@@ -132,7 +133,8 @@ TEST_F(DefinitionManagers, QuestNpcsOfferTheirControllersQuests) {
 
 TEST_F(DefinitionManagers, SecondLoadOnlyWithAnUpdate) {
   LoadNpcs(Json::array({EnemyJson(10, "Marsh Wolf", 0)}));
-  AddAsset(NpcDefinitionManager::DataAssetPath, Group("BundleGroupData_Npcs", Json::array({EnemyJson(30, "Eel", 0)})));
+  AddAsset(NpcDefinitionManager::DataAssetPath,
+           Group("BundleGroupData_Npcs", Json::array({EnemyJson(30, "Eel", 0)})));
   npcs->Progress = 0;
   Run(*npcs, npcs->LoadNpcs());
   EXPECT_FLOAT_EQ(npcs->Progress, 1.0f);
@@ -148,7 +150,8 @@ TEST_F(DefinitionManagers, ServerObjectFinderOverEveryEntityType) {
   LoadNpcs(Json::array({EnemyJson(10, "Marsh Wolf", 0)}));
   AddAsset(StaticObjectDefinitionManager::DataAssetPath,
            Group("BundleGroupData_StaticObjects",
-                 Json::array({{{"$type", "ChargeableStaticObject"}, {"ServerData", {{"ServerId", 10}}},
+                 Json::array({{{"$type", "ChargeableStaticObject"},
+                               {"ServerData", {{"ServerId", 10}}},
                                {"StaticObjectData", {{"Name", "Gate"}, {"Type", "ChargeableObject"}}}}})));
   Run(*statics, statics->LoadItems());
   for (int value = -1; value <= 12; ++value) {
@@ -186,41 +189,71 @@ TEST_F(DefinitionManagers, LoadingTextsAndInfoMessages) {
   auto* m = managers;
   auto constants = [](const char* group) { return Group(group, Json::array()); };
   std::vector<Case> cases;
-  cases.push_back({GlobalDefinesManager::DataAssetPath, Json{{"$type", "GlobalDefines"}},
-                   [m] { return m->GetComponent<GlobalDefinesManager>()->Load(); }, {}, {}});
-  cases.push_back({ItemDefinitionManager::DataAssetPath, constants("BundleGroupData_Items"),
-                   [m] { return m->GetComponent<ItemDefinitionManager>()->LoadItems(); }, {"Items"}, {}});
-  cases.push_back({"Assets/Data/CharacterData.asset", Json{{"$type", "CharacterDataAsset"}},
-                   [m] { return m->GetComponent<CharacterDataManager>()->Load(); }, {"Character Data"}, {}});
-  cases.push_back({HintManager::DataAssetPath, Json{{"$type", "HintData"}},
-                   [m] { return m->GetComponent<HintManager>()->Load(); }, {"Hints"}, {}});
-  cases.push_back({WeaponTypeDefinitionManager::DataAssetPath, constants("BundleGroupData_WeaponTypes"),
-                   [m] { return m->GetComponent<WeaponTypeDefinitionManager>()->LoadItems(); }, {"Weapons"}, {}});
-  cases.push_back({NpcDefinitionManager::DataAssetPath, constants("BundleGroupData_Npcs"),
+  cases.push_back({GlobalDefinesManager::DataAssetPath,
+                   Json{{"$type", "GlobalDefines"}},
+                   [m] { return m->GetComponent<GlobalDefinesManager>()->Load(); },
+                   {},
+                   {}});
+  cases.push_back({ItemDefinitionManager::DataAssetPath,
+                   constants("BundleGroupData_Items"),
+                   [m] { return m->GetComponent<ItemDefinitionManager>()->LoadItems(); },
+                   {"Items"},
+                   {}});
+  cases.push_back({"Assets/Data/CharacterData.asset",
+                   Json{{"$type", "CharacterDataAsset"}},
+                   [m] { return m->GetComponent<CharacterDataManager>()->Load(); },
+                   {"Character Data"},
+                   {}});
+  cases.push_back({HintManager::DataAssetPath,
+                   Json{{"$type", "HintData"}},
+                   [m] { return m->GetComponent<HintManager>()->Load(); },
+                   {"Hints"},
+                   {}});
+  cases.push_back({WeaponTypeDefinitionManager::DataAssetPath,
+                   constants("BundleGroupData_WeaponTypes"),
+                   [m] { return m->GetComponent<WeaponTypeDefinitionManager>()->LoadItems(); },
+                   {"Weapons"},
+                   {}});
+  cases.push_back({NpcDefinitionManager::DataAssetPath,
+                   constants("BundleGroupData_Npcs"),
                    [m] { return m->GetComponent<NpcDefinitionManager>()->LoadNpcs(); },
                    {"NPCs.. 100 %"},
                    {"Loading NPCs", "Finished Loading NPCs"}});
-  cases.push_back({StaticObjectDefinitionManager::DataAssetPath, constants("BundleGroupData_StaticObjects"),
+  cases.push_back({StaticObjectDefinitionManager::DataAssetPath,
+                   constants("BundleGroupData_StaticObjects"),
                    [m] { return m->GetComponent<StaticObjectDefinitionManager>()->LoadItems(); },
                    {"StaticObjects.. 100 %"},
                    {"Loading StaticObjects", "Finished Loading StaticObjects"}});
-  cases.push_back({MobGroupManager::DataAssetPath, constants("BundleGroupData_MobGroups"),
-                   [m] { return m->GetComponent<MobGroupManager>()->LoadMobGroups(); }, {"Mob Groups"},
+  cases.push_back({MobGroupManager::DataAssetPath,
+                   constants("BundleGroupData_MobGroups"),
+                   [m] { return m->GetComponent<MobGroupManager>()->LoadMobGroups(); },
+                   {"Mob Groups"},
                    {"Loading Mob Groups", "Finished Loading Mob Groups"}});
-  cases.push_back({CalculatorTypeDefinitionManager::DataAssetPath, constants("BundleGroupData_CalculatorType"),
-                   [m] { return m->GetComponent<CalculatorTypeDefinitionManager>()->LoadItems(); }, {"Calculators"},
+  cases.push_back({CalculatorTypeDefinitionManager::DataAssetPath,
+                   constants("BundleGroupData_CalculatorType"),
+                   [m] { return m->GetComponent<CalculatorTypeDefinitionManager>()->LoadItems(); },
+                   {"Calculators"},
                    {"Loading Calculators", "Finished Loading Calculators"}});
-  cases.push_back({LanguageManager::LanguageDataAssetPath, Json{{"$type", "LanguageData"}},
-                   [m] { return m->GetComponent<LanguageManager>()->Load(); }, {"Languages"},
+  cases.push_back({LanguageManager::LanguageDataAssetPath,
+                   Json{{"$type", "LanguageData"}},
+                   [m] { return m->GetComponent<LanguageManager>()->Load(); },
+                   {"Languages"},
                    {"Loading Languages", "Finished Loading Languages"}});
-  cases.push_back({PvpSkullDefinitionManager::DataAssetPath, constants("BundleGroupData_PvpSkullLevelTypes"),
-                   [m] { return m->GetComponent<PvpSkullDefinitionManager>()->LoadItems(); }, {"PvP Skulls"},
+  cases.push_back({PvpSkullDefinitionManager::DataAssetPath,
+                   constants("BundleGroupData_PvpSkullLevelTypes"),
+                   [m] { return m->GetComponent<PvpSkullDefinitionManager>()->LoadItems(); },
+                   {"PvP Skulls"},
                    {"Loading PvP Data", "Finished Loading PvP Data"}});
-  cases.push_back({StatusEffectDefinitionManager::DataAssetPath, constants("BundleGroupData_StatusEffectTypes"),
-                   [m] { return m->GetComponent<StatusEffectDefinitionManager>()->LoadItems(); }, {"Status Effects"},
+  cases.push_back({StatusEffectDefinitionManager::DataAssetPath,
+                   constants("BundleGroupData_StatusEffectTypes"),
+                   [m] { return m->GetComponent<StatusEffectDefinitionManager>()->LoadItems(); },
+                   {"Status Effects"},
                    {"Loading Status Effects", "Finished Loading Status Effects"}});
-  cases.push_back({EntityIconManager::DataAssetPath, Json{{"$type", "EntityIconData"}},
-                   [m] { return m->GetComponent<EntityIconManager>()->Load(); }, {"Entity Icons"}, {}});
+  cases.push_back({EntityIconManager::DataAssetPath,
+                   Json{{"$type", "EntityIconData"}},
+                   [m] { return m->GetComponent<EntityIconManager>()->Load(); },
+                   {"Entity Icons"},
+                   {}});
   for (auto& c : cases) {
     SCOPED_TRACE(c.address);
     AddAsset(c.address, c.asset);
@@ -234,9 +267,10 @@ TEST_F(DefinitionManagers, LoadingTextsAndInfoMessages) {
 
 TEST_F(DefinitionManagers, PvpThresholds) {
   auto level = [](int id, int threshold, const char* zone) {
-    return Json{{"$type", "PvpSkullLevelDefinitionObject"},
-                {"ServerData", {{"ServerId", id}}},
-                {"PvpSkullLevelDefinitionData", {{"ThreatAmountForLevel", threshold}, {"PvpZoneType", zone}}}};
+    return Json{
+        {"$type", "PvpSkullLevelDefinitionObject"},
+        {"ServerData", {{"ServerId", id}}},
+        {"PvpSkullLevelDefinitionData", {{"ThreatAmountForLevel", threshold}, {"PvpZoneType", zone}}}};
   };
   auto* pvp = managers->GetComponent<PvpSkullDefinitionManager>();
   AddAsset(PvpSkullDefinitionManager::DataAssetPath,
@@ -247,7 +281,8 @@ TEST_F(DefinitionManagers, PvpThresholds) {
   struct Case {
     int threat, id;
   };
-  for (auto c : {Case{-40, 1}, Case{0, 1}, Case{99, 1}, Case{100, 3}, Case{249, 3}, Case{250, 4}, Case{9999, 4}}) {
+  for (auto c :
+       {Case{-40, 1}, Case{0, 1}, Case{99, 1}, Case{100, 3}, Case{249, 3}, Case{250, 4}, Case{9999, 4}}) {
     EXPECT_EQ(pvp->GetDefinition(c.threat)->ServerId(), c.id) << c.threat;
   }
   EXPECT_EQ(pvp->MinThreatValue, 0);
@@ -265,7 +300,8 @@ TEST_F(DefinitionManagers, PvpThresholds) {
   EXPECT_EQ(pvp->InvaderSkull, nullptr);
   EXPECT_EQ(Errors().size(), 1u);
 
-  AddAsset(PvpSkullDefinitionManager::DataAssetPath, Group("BundleGroupData_PvpSkullLevelTypes", Json::array()));
+  AddAsset(PvpSkullDefinitionManager::DataAssetPath,
+           Group("BundleGroupData_PvpSkullLevelTypes", Json::array()));
   Run(*pvp, pvp->LoadItems());
   EXPECT_EQ(pvp->GetDefinition(10), nullptr);
   EXPECT_EQ(Errors().size(), 2u);
@@ -274,12 +310,16 @@ TEST_F(DefinitionManagers, PvpThresholds) {
 TEST_F(DefinitionManagers, HintsByCombatLevel) {
   auto* hints = managers->GetComponent<HintManager>();
   EXPECT_EQ(hints->GetHint(), "");  // nothing loaded: an empty text
-  AddAsset(HintManager::DataAssetPath,
-           Json{{"$type", "HintData"},
-                {"Hints", Json::array({{{"Hint", "Low"}, {"HasLevelRange", true}, {"MinCombatLevel", 1},
-                                        {"MaxCombatLevel", 5}},
-                                       {{"Hint", "High"}, {"HasLevelRange", true}, {"MinCombatLevel", 6},
-                                        {"MaxCombatLevel", 9}}})}});
+  AddAsset(
+      HintManager::DataAssetPath,
+      Json{{"$type", "HintData"},
+           {"Hints",
+            Json::array(
+                {{{"Hint", "Low"}, {"HasLevelRange", true}, {"MinCombatLevel", 1}, {"MaxCombatLevel", 5}},
+                 {{"Hint", "High"},
+                  {"HasLevelRange", true},
+                  {"MinCombatLevel", 6},
+                  {"MaxCombatLevel", 9}}})}});
   Run(*hints, hints->Load());
   EXPECT_EQ(HintManager::GetPlayerCombatLevel(), -1);
   EXPECT_EQ(hints->GetHint(), "");  // no local player: level -1, no hint qualifies
@@ -328,10 +368,11 @@ TEST_F(DefinitionManagers, MobGroupGarbageItems) {
                 {"TaskMobGroupData", {{"Tier", tier}, {"Zones", zones}, {"GarbageItems", items}}}};
   };
   auto* mobs = managers->GetComponent<MobGroupManager>();
-  AddAsset(MobGroupManager::DataAssetPath,
-           Group("BundleGroupData_MobGroups",
-                 Json::array({group(1, 3, {"zone.a", "zone.b"}, {70}), group(2, 2, {"zone.b", "zone.a"}, {70, 71}),
-                              group(3, 1, {"zone.x"}, {72}), group(0, 0, {}, {73})})));
+  AddAsset(
+      MobGroupManager::DataAssetPath,
+      Group("BundleGroupData_MobGroups",
+            Json::array({group(1, 3, {"zone.a", "zone.b"}, {70}), group(2, 2, {"zone.b", "zone.a"}, {70, 71}),
+                         group(3, 1, {"zone.x"}, {72}), group(0, 0, {}, {73})})));
   Run(*mobs, mobs->LoadMobGroups());
   const auto* info = mobs->GetMobGarbageItemInfo(70);
   ASSERT_NE(info, nullptr);
@@ -347,8 +388,10 @@ TEST_F(DefinitionManagers, IconsDefinesAndCharacterData) {
   auto* icons = managers->GetComponent<EntityIconManager>();
   AddAsset(EntityIconManager::DataAssetPath,
            Json{{"$type", "EntityIconData"},
-                {"EntityIconAssets", Json::array({{{"Type", 1000}, {"Sprite", {{"Name", "New"}, {"Atlas", "UI"}}}}})},
-                {"MarkerIconAssets", Json::array({{{"MarkerShowState", 2}, {"Type", 1000}}, {{"MarkerShowState", 1}, {"Type", 10}}})},
+                {"EntityIconAssets",
+                 Json::array({{{"Type", 1000}, {"Sprite", {{"Name", "New"}, {"Atlas", "UI"}}}}})},
+                {"MarkerIconAssets", Json::array({{{"MarkerShowState", 2}, {"Type", 1000}},
+                                                  {{"MarkerShowState", 1}, {"Type", 10}}})},
                 {"QuestIconAssets", Json::array({{{"PlayerQuestState", 3}, {"Type", 1000}}})}});
   Run(*icons, icons->Load());
   EXPECT_EQ(icons->GetAsset(MarkerShowState::Quest)->Sprite.Name, "New");
@@ -374,7 +417,8 @@ TEST_F(DefinitionManagers, IconsDefinesAndCharacterData) {
   auto* characters = managers->GetComponent<CharacterDataManager>();
   AddAsset(characters->CharacterData,
            Json{{"$type", "CharacterDataAsset"},
-                {"MaleCharacterData", {{"HairOptions", Json::array({{{"Colour", 2}, {"MeshSlotPaths", {"a", "b"}}}})}}}});
+                {"MaleCharacterData",
+                 {{"HairOptions", Json::array({{{"Colour", 2}, {"MeshSlotPaths", {"a", "b"}}}})}}}});
   Run(*characters, characters->Load());
   auto* data = CharacterCreationData::Instance();
   ASSERT_NE(data, nullptr);

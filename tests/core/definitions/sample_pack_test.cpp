@@ -52,22 +52,26 @@ TEST_F(SamplePack, LoadsIntoTheManagersWithoutErrors) {
   Run(*m.GetComponent<ItemDefinitionManager>(), m.GetComponent<ItemDefinitionManager>()->LoadItems());
   Run(*m.GetComponent<CharacterDataManager>(), m.GetComponent<CharacterDataManager>()->Load());
   Run(*m.GetComponent<HintManager>(), m.GetComponent<HintManager>()->Load());
-  Run(*m.GetComponent<WeaponTypeDefinitionManager>(), m.GetComponent<WeaponTypeDefinitionManager>()->LoadItems());
+  Run(*m.GetComponent<WeaponTypeDefinitionManager>(),
+      m.GetComponent<WeaponTypeDefinitionManager>()->LoadItems());
   Run(*m.GetComponent<NpcDefinitionManager>(), m.GetComponent<NpcDefinitionManager>()->LoadNpcs());
-  Run(*m.GetComponent<StaticObjectDefinitionManager>(), m.GetComponent<StaticObjectDefinitionManager>()->LoadItems());
+  Run(*m.GetComponent<StaticObjectDefinitionManager>(),
+      m.GetComponent<StaticObjectDefinitionManager>()->LoadItems());
   Run(*m.GetComponent<MobGroupManager>(), m.GetComponent<MobGroupManager>()->LoadMobGroups());
-  Run(*m.GetComponent<CalculatorTypeDefinitionManager>(), m.GetComponent<CalculatorTypeDefinitionManager>()->LoadItems());
+  Run(*m.GetComponent<CalculatorTypeDefinitionManager>(),
+      m.GetComponent<CalculatorTypeDefinitionManager>()->LoadItems());
   Run(*m.GetComponent<LanguageManager>(), m.GetComponent<LanguageManager>()->Load());
   Run(*m.GetComponent<PvpSkullDefinitionManager>(), m.GetComponent<PvpSkullDefinitionManager>()->LoadItems());
-  Run(*m.GetComponent<StatusEffectDefinitionManager>(), m.GetComponent<StatusEffectDefinitionManager>()->LoadItems());
+  Run(*m.GetComponent<StatusEffectDefinitionManager>(),
+      m.GetComponent<StatusEffectDefinitionManager>()->LoadItems());
   Run(*m.GetComponent<EntityIconManager>(), m.GetComponent<EntityIconManager>()->Load());
   EXPECT_EQ(Errors(), std::vector<std::string>{});
   EXPECT_EQ(e.log().Count(engine::LogType::Warning), 0);
 
   auto* items = m.GetComponent<ItemDefinitionManager>();
   for (ItemTypes type : {ItemTypes::Currency, ItemTypes::MainHand, ItemTypes::Consumable, ItemTypes::PackItem,
-                         ItemTypes::ShopPackItem, ItemTypes::MountItem, ItemTypes::QuestItem, ItemTypes::RecipeItem,
-                         ItemTypes::Gem, ItemTypes::TeleportItem}) {
+                         ItemTypes::ShopPackItem, ItemTypes::MountItem, ItemTypes::QuestItem,
+                         ItemTypes::RecipeItem, ItemTypes::Gem, ItemTypes::TeleportItem}) {
     EXPECT_FALSE(items->GetItemsForCategory(type)->empty()) << static_cast<int>(type);
   }
   auto* npcs = m.GetComponent<NpcDefinitionManager>();
@@ -75,9 +79,12 @@ TEST_F(SamplePack, LoadsIntoTheManagersWithoutErrors) {
   EXPECT_TRUE(npcs->GetNpcDefinition<EnemyNpc>(1003)->EnemyNpcData.IsBoss);
   EXPECT_NE(npcs->GetQuestNpcFromQuestId("quest.lantern"), nullptr);
   EXPECT_NE(m.GetComponent<PvpSkullDefinitionManager>()->InvaderSkull, nullptr);
-  EXPECT_NE(m.GetComponent<WeaponTypeDefinitionManager>()->GetWeaponTypeDefinition(WeaponTypes::Sword), nullptr);
-  EXPECT_NE(m.GetComponent<CalculatorTypeDefinitionManager>()->GetStatCalculatorDefinition(StatType::Attack), nullptr);
-  EXPECT_NE(m.GetComponent<StatusEffectDefinitionManager>()->GetStatusEffectDefinition(BuffType::StatDrink), nullptr);
+  EXPECT_NE(m.GetComponent<WeaponTypeDefinitionManager>()->GetWeaponTypeDefinition(WeaponTypes::Sword),
+            nullptr);
+  EXPECT_NE(m.GetComponent<CalculatorTypeDefinitionManager>()->GetStatCalculatorDefinition(StatType::Attack),
+            nullptr);
+  EXPECT_NE(m.GetComponent<StatusEffectDefinitionManager>()->GetStatusEffectDefinition(BuffType::StatDrink),
+            nullptr);
   EXPECT_EQ(m.GetComponent<GlobalDefinesManager>()->GetGlobalProperty("BundleVersion"), "1.0.0");
   EXPECT_NE(m.GetComponent<MobGroupManager>()->GetMobGarbageItemInfo(110), nullptr);
   EXPECT_NE(CharacterCreationData::Instance(), nullptr);
@@ -85,7 +92,8 @@ TEST_F(SamplePack, LoadsIntoTheManagersWithoutErrors) {
   // Every spawner of the sample spawns what its type asks for.
   auto* statics = m.GetComponent<StaticObjectDefinitionManager>();
   auto spawner = statics->GetStaticObjectDefinition<EntitySpawnerStaticObject>(2014);
-  spawner->SpawnServerObject = npcs->GetNpcDefinition(spawner->EntitySpawnerStaticObjectData.SpawnObjectServerId);
+  spawner->SpawnServerObject =
+      npcs->GetNpcDefinition(spawner->EntitySpawnerStaticObjectData.SpawnObjectServerId);
   EXPECT_FALSE(spawner->IsSpawnServerObjectIncorrect());
 }
 
