@@ -1,5 +1,6 @@
 #include "core/definitions/character_data_manager.h"
 
+#include "core/loading_progress.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 
@@ -20,6 +21,18 @@ int CharacterCreationData::GetOptionColorCount(GenderType genderType, OptionType
 int CharacterCreationData::GetOptionStyleCount(GenderType genderType, OptionType optionType) {
   auto& options = ForGender(genderType).GetCustomizationOptions(optionType);
   return options.empty() ? 0 : static_cast<int>(options.front().MeshSlotPaths.size());
+}
+
+void CharacterDataManager::Awake() {
+  SceneSingleton<CharacterDataManager>::Awake();
+  if (Instance() != this) return;
+  LoadingProgress::Register(
+      LoadingProgress::CharacterDataManager, *this, [this] { return Progress; }, [this] { Progress = 0; });
+}
+
+void CharacterDataManager::OnDestroy() {
+  LoadingProgress::Unregister(LoadingProgress::CharacterDataManager, *this);
+  ReleaseHandle();
 }
 
 engine::Routine CharacterDataManager::Load() {

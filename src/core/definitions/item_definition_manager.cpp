@@ -3,6 +3,7 @@
 #include "core/definitions/data_assets.h"
 #include "core/definitions/npc.h"
 #include "core/definitions/static_object.h"
+#include "core/loading_progress.h"
 #include "shared/enum_traits.h"
 #include "shared/logger.h"
 
@@ -117,6 +118,16 @@ bool ItemDefinitionManager::IsAccountBound(const IInventorySlot* slot) {
   return item && !item->ItemData().Tradable;
 }
 
-void ItemDefinitionManager::OnDestroy() { ReleaseHandle(); }
+void ItemDefinitionManager::Awake() {
+  SceneSingleton<ItemDefinitionManager>::Awake();
+  if (Instance() != this) return;
+  LoadingProgress::Register(
+      LoadingProgress::ItemDefinitionManager, *this, [this] { return Progress; }, [this] { Progress = 0; });
+}
+
+void ItemDefinitionManager::OnDestroy() {
+  LoadingProgress::Unregister(LoadingProgress::ItemDefinitionManager, *this);
+  ReleaseHandle();
+}
 
 }  // namespace varnhold

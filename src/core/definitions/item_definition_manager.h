@@ -42,6 +42,8 @@ class ItemDefinitionManager : public SceneSingleton<ItemDefinitionManager>,
   // The completion step of the load (public for loaders that build from a group already in hand).
   void BuildTables(BundleGroupDataBase& group);
 
+  // Registers the progress figure for the loading bars.
+  void Awake() override;
   void OnDestroy() override;
 
  private:

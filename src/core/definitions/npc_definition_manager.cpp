@@ -7,6 +7,7 @@
 #include "core/definitions/item_definition_manager.h"
 #include "core/definitions/language_manager.h"
 #include "core/definitions/text_of.h"
+#include "core/loading_progress.h"
 #include "shared/item_constants.h"
 #include "shared/logger.h"
 
@@ -125,6 +126,16 @@ std::optional<std::vector<std::string>> NpcDefinitionManager::GetNpcNamesWithDro
   return names;
 }
 
-void NpcDefinitionManager::OnDestroy() { ReleaseHandle(); }
+void NpcDefinitionManager::Awake() {
+  SceneSingleton<NpcDefinitionManager>::Awake();
+  if (Instance() != this) return;
+  LoadingProgress::Register(
+      LoadingProgress::NpcDefinitionManager, *this, [this] { return Progress; }, [this] { Progress = 0; });
+}
+
+void NpcDefinitionManager::OnDestroy() {
+  LoadingProgress::Unregister(LoadingProgress::NpcDefinitionManager, *this);
+  ReleaseHandle();
+}
 
 }  // namespace varnhold

@@ -50,6 +50,8 @@ class NpcDefinitionManager : public SceneSingleton<NpcDefinitionManager>, public
                                                               bool pluralize);
 
   void BuildTables(BundleGroupDataBase& group);
+  // Registers the progress figure for the loading bars.
+  void Awake() override;
   void OnDestroy() override;
 
  private:

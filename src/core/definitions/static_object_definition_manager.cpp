@@ -4,6 +4,7 @@
 
 #include "core/definitions/data_assets.h"
 #include "core/definitions/item_definition_manager.h"
+#include "core/loading_progress.h"
 #include "shared/logger.h"
 
 namespace varnhold {
@@ -52,6 +53,17 @@ std::shared_ptr<StaticObject> StaticObjectDefinitionManager::GetStaticObjectDefi
   return copy;
 }
 
-void StaticObjectDefinitionManager::OnDestroy() { ReleaseHandle(); }
+void StaticObjectDefinitionManager::Awake() {
+  SceneSingleton<StaticObjectDefinitionManager>::Awake();
+  if (Instance() != this) return;
+  LoadingProgress::Register(
+      LoadingProgress::StaticObjectDefinitionManager, *this, [this] { return Progress; },
+      [this] { Progress = 0; });
+}
+
+void StaticObjectDefinitionManager::OnDestroy() {
+  LoadingProgress::Unregister(LoadingProgress::StaticObjectDefinitionManager, *this);
+  ReleaseHandle();
+}
 
 }  // namespace varnhold

@@ -33,6 +33,8 @@ class StaticObjectDefinitionManager : public SceneSingleton<StaticObjectDefiniti
   }
 
   void BuildTables(BundleGroupDataBase& group);
+  // Registers the progress figure for the loading bars.
+  void Awake() override;
   void OnDestroy() override;
 
  private:

@@ -13,6 +13,7 @@
 #include "core/definitions/pvp_skull_definition_manager.h"
 #include "core/definitions/server_object_finder.h"
 #include "core/definitions/static_object_definition_manager.h"
+#include "core/loading_progress.h"
 #include "definition_fixture.h"
 #include "engine/scenes.h"
 
@@ -129,6 +130,18 @@ TEST_F(DefinitionManagers, QuestNpcsOfferTheirControllersQuests) {
   const auto errors = Errors();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "_questIdToInstance is empty. NPC id: 21");
+}
+
+TEST_F(DefinitionManagers, ProgressFiguresAreRegisteredForTheLoadingBars) {
+  items->Progress = 0.25f;
+  EXPECT_FLOAT_EQ(LoadingProgress::Get(LoadingProgress::ItemDefinitionManager), 0.25f);
+  npcs->Progress = 1;
+  LoadingProgress::Reset(LoadingProgress::NpcDefinitionManager);
+  EXPECT_FLOAT_EQ(npcs->Progress, 0.0f);
+  statics->Progress = 0.5f;
+  EXPECT_FLOAT_EQ(LoadingProgress::Get(LoadingProgress::StaticObjectDefinitionManager), 0.5f);
+  managers->GetComponent<CharacterDataManager>()->Progress = 0.75f;
+  EXPECT_FLOAT_EQ(LoadingProgress::Get(LoadingProgress::CharacterDataManager), 0.75f);
 }
 
 TEST_F(DefinitionManagers, SecondLoadOnlyWithAnUpdate) {
