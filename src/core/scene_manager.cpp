@@ -5,6 +5,7 @@
 
 #include "core/addressable_resources.h"
 #include "core/loading_progress.h"
+#include "engine/platform/platform.h"
 #include "engine/scenes.h"
 #include "shared/dotnet_format.h"
 #include "shared/logger.h"
@@ -452,7 +453,7 @@ void SceneManager::ReloadGame() {
 
 void SceneManager::Quit() {
   _quitRequested = true;
-  engine().log().Info("Quit requested");
+  engine().platform().Quit();
 }
 
 }  // namespace varnhold

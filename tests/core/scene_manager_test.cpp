@@ -12,6 +12,7 @@
 #include "core/main_thread_dispatcher.h"
 #include "engine/asset_system.h"
 #include "engine/engine.h"
+#include "engine/platform/platform.h"
 
 namespace varnhold {
 namespace {
@@ -288,6 +289,7 @@ TEST_F(Scenes, ReloadGameReplacesEverySceneButTheKeptOnes) {
   auto& fresh = e.CreateObject("Common2").AddComponent<SceneManager>();
   fresh.Quit();
   EXPECT_TRUE(fresh.QuitRequested());
+  EXPECT_TRUE(e.platform().quitRequested());
 }
 
 }  // namespace
