@@ -1,5 +1,6 @@
 #include "core/definitions/character_data_manager.h"
 
+#include "core/loading_progress.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 
@@ -22,20 +23,35 @@ int CharacterCreationData::GetOptionStyleCount(GenderType genderType, OptionType
   return options.empty() ? 0 : static_cast<int>(options.front().MeshSlotPaths.size());
 }
 
+void CharacterDataManager::Awake() {
+  SceneSingleton<CharacterDataManager>::Awake();
+  if (Instance() != this) return;
+  LoadingProgress::Register(
+      LoadingProgress::CharacterDataManager, *this, [this] { return Progress; }, [this] { Progress = 0; });
+}
+
+void CharacterDataManager::OnDestroy() {
+  LoadingProgress::Unregister(LoadingProgress::CharacterDataManager, *this);
+  ReleaseHandle();
+}
+
 engine::Routine CharacterDataManager::Load() {
   LoaderSpec spec;
   spec.Address = CharacterData.c_str();
   spec.LoadingText = "Character Data";
-  auto nested = RunLoad(engine::Ref<engine::Object>(this), spec, [this](engine::DataAsset& asset) {
-    auto* data = dynamic_cast<CharacterDataAsset*>(&asset);
-    if (!data) return;
-    // The instance sits at the origin under the manager's own object and brings the singleton.
-    auto& instance = engine().CreateObject("CharacterData", &object());
-    auto& component = instance.AddComponent<CharacterCreationData>();
-    component.MaleCharacterData = data->MaleCharacterData;
-    component.FemaleCharacterData = data->FemaleCharacterData;
-    component.PlayerTemplate = data->PlayerTemplate;
-  }, [this] { Progress = 1.0f; });
+  auto nested = RunLoad(
+      engine::Ref<engine::Object>(this), spec,
+      [this](engine::DataAsset& asset) {
+        auto* data = dynamic_cast<CharacterDataAsset*>(&asset);
+        if (!data) return;
+        // The instance sits at the origin under the manager's own object and brings the singleton.
+        auto& instance = engine().CreateObject("CharacterData", &object());
+        auto& component = instance.AddComponent<CharacterCreationData>();
+        component.MaleCharacterData = data->MaleCharacterData;
+        component.FemaleCharacterData = data->FemaleCharacterData;
+        component.PlayerTemplate = data->PlayerTemplate;
+      },
+      [this] { Progress = 1.0f; });
   co_yield nested;
 }
 

@@ -33,7 +33,9 @@ class CharacterDataManager : public SceneSingleton<CharacterDataManager>, public
   std::string CharacterData = "Assets/Data/CharacterData.asset";
 
   engine::Routine Load();
-  void OnDestroy() override { ReleaseHandle(); }
+  // Registers the progress figure for the loading bars.
+  void Awake() override;
+  void OnDestroy() override;
 };
 
 }  // namespace varnhold

@@ -22,8 +22,9 @@ std::vector<std::shared_ptr<T>> ConstantEntries(BundleGroupDataBase& groupBase, 
     if (!entry || !seen.insert(entry.get()).second) continue;
     auto typed = std::dynamic_pointer_cast<T>(entry);
     if (!typed) {
-      Logger::Instance().LogError(std::string(address) + ": Objects[" + std::to_string(i) + "]: " +
-                                      entry->ObjectType() + " is not a " + engine::TypeName<T>() + " (entry skipped)",
+      Logger::Instance().LogError(std::string(address) + ": Objects[" + std::to_string(i) +
+                                      "]: " + entry->ObjectType() + " is not a " + engine::TypeName<T>() +
+                                      " (entry skipped)",
                                   false, false);
       continue;
     }
@@ -49,7 +50,8 @@ void AddKeyed(Map& map, Key key, std::shared_ptr<Value> value, const char* addre
 
 }  // namespace
 
-// ---- status effects -----------------------------------------------------------------------------------------
+// ---- status effects
+// -----------------------------------------------------------------------------------------
 
 engine::Routine StatusEffectDefinitionManager::LoadItems() {
   LoaderSpec spec;
@@ -77,7 +79,8 @@ std::shared_ptr<StatusEffectDefinitionObject> StatusEffectDefinitionManager::Get
   return it == _benefitTypeToDefinition.end() ? nullptr : it->second;
 }
 
-// ---- weapon types -------------------------------------------------------------------------------------------
+// ---- weapon types
+// -------------------------------------------------------------------------------------------
 
 engine::Routine WeaponTypeDefinitionManager::LoadItems() {
   LoaderSpec spec;
@@ -103,7 +106,8 @@ std::shared_ptr<WeaponTypeDefinitionObject> WeaponTypeDefinitionManager::GetWeap
   return it == WeaponTypeDefinitions.end() ? nullptr : it->second;
 }
 
-// ---- calculators ----------------------------------------------------------------------------------------------
+// ---- calculators
+// ----------------------------------------------------------------------------------------------
 
 engine::Routine CalculatorTypeDefinitionManager::LoadItems() {
   LoaderSpec spec;

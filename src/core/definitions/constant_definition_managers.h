@@ -12,7 +12,8 @@ namespace varnhold {
 class BundleGroupDataBase;
 
 // Status-effect definitions by buff type.
-class StatusEffectDefinitionManager : public SceneSingleton<StatusEffectDefinitionManager>, public DefinitionLoader {
+class StatusEffectDefinitionManager : public SceneSingleton<StatusEffectDefinitionManager>,
+                                      public DefinitionLoader {
  public:
   static constexpr const char* DataAssetPath = "Assets/Data/BundleGroupData_StatusEffectTypes.asset";
 
@@ -25,7 +26,8 @@ class StatusEffectDefinitionManager : public SceneSingleton<StatusEffectDefiniti
   std::unordered_map<BuffType, std::shared_ptr<StatusEffectDefinitionObject>> _benefitTypeToDefinition;
 };
 
-class WeaponTypeDefinitionManager : public SceneSingleton<WeaponTypeDefinitionManager>, public DefinitionLoader {
+class WeaponTypeDefinitionManager : public SceneSingleton<WeaponTypeDefinitionManager>,
+                                    public DefinitionLoader {
  public:
   static constexpr const char* DataAssetPath = "Assets/Data/BundleGroupData_WeaponTypes.asset";
 
@@ -37,7 +39,8 @@ class WeaponTypeDefinitionManager : public SceneSingleton<WeaponTypeDefinitionMa
   void OnDestroy() override { ReleaseHandle(); }
 };
 
-using CalculatorTypeDefinitionMap = std::unordered_map<StatType, std::shared_ptr<CalculatorTypeDefinitionObject>>;
+using CalculatorTypeDefinitionMap =
+    std::unordered_map<StatType, std::shared_ptr<CalculatorTypeDefinitionObject>>;
 
 class CalculatorTypeDefinitionManager : public SceneSingleton<CalculatorTypeDefinitionManager>,
                                         public DefinitionLoader {
@@ -54,8 +57,8 @@ class CalculatorTypeDefinitionManager : public SceneSingleton<CalculatorTypeDefi
 };
 
 struct CalculatorTypeDefinitionExtensions {
-  static const CalculatorTypeDefinitionData* GetStatCalculatorDefinition(const CalculatorTypeDefinitionMap& definitions,
-                                                                         StatType statType);
+  static const CalculatorTypeDefinitionData* GetStatCalculatorDefinition(
+      const CalculatorTypeDefinitionMap& definitions, StatType statType);
 };
 
 // The present entries of a constant group taken as T, in order; an entry of another kind is a data

@@ -47,7 +47,9 @@ class WeaponTypeDefinitionObject : public ConstantDefinitionObject {
   IconDefinition DefensiveIcon;
 
   std::shared_ptr<engine::Sprite> GetIconSprite(CombatStyleType combatStyle) const;
-  bool IconsValid() const { return AggressiveIcon.Valid() && ControlledIcon.Valid() && DefensiveIcon.Valid(); }
+  bool IconsValid() const {
+    return AggressiveIcon.Valid() && ControlledIcon.Valid() && DefensiveIcon.Valid();
+  }
 };
 
 class PvpSkullLevelDefinitionObject : public ConstantDefinitionObject {

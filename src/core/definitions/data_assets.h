@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/definitions/constant_definitions.h"
@@ -14,6 +17,7 @@
 #include "core/serializable_guid.h"
 #include "engine/data_asset.h"
 #include "engine/math_types.h"
+#include "shared/enum_traits.h"
 #include "shared/game_zone.h"
 #include "shared/quests/task_quest_data.h"
 
@@ -105,6 +109,50 @@ enum class PlayerQuestState : std::int32_t {
   ActiveNotReady = 6,
   DailyCanStart = 7,
   DailyActiveReady = 8,
+};
+
+template <>
+struct EnumTraits<EntityIconType> {
+  static std::span<const EnumMember<EntityIconType>> Members() {
+    using enum EntityIconType;
+    static constexpr EnumMember<EntityIconType> kMembers[]{
+        {QuestTargetMarker, "QuestTargetMarker"},
+        {TaskTargetMarker, "TaskTargetMarker"},
+        {QuestNewIcon, "QuestNewIcon"},
+        {QuestUpdateIcon, "QuestUpdateIcon"},
+        {QuestRequirementsNotMetIcon, "QuestRequirementsNotMetIcon"},
+        {QuestNotReadyIcon, "QuestNotReadyIcon"},
+        {QuestDailyNewIcon, "QuestDailyNewIcon"},
+        {QuestDailyUpdateIcon, "QuestDailyUpdateIcon"},
+    };
+    return kMembers;
+  }
+};
+template <>
+struct EnumTraits<MarkerShowState> {
+  static std::span<const EnumMember<MarkerShowState>> Members() {
+    using enum MarkerShowState;
+    static constexpr EnumMember<MarkerShowState> kMembers[]{{None, "None"}, {Task, "Task"}, {Quest, "Quest"}};
+    return kMembers;
+  }
+};
+template <>
+struct EnumTraits<PlayerQuestState> {
+  static std::span<const EnumMember<PlayerQuestState>> Members() {
+    using enum PlayerQuestState;
+    static constexpr EnumMember<PlayerQuestState> kMembers[]{
+        {Unknown, "Unknown"},
+        {RequirementsNotMet, "RequirementsNotMet"},
+        {Complete, "Complete"},
+        {CanStart, "CanStart"},
+        {ActiveNoAction, "ActiveNoAction"},
+        {ActiveReady, "ActiveReady"},
+        {ActiveNotReady, "ActiveNotReady"},
+        {DailyCanStart, "DailyCanStart"},
+        {DailyActiveReady, "DailyActiveReady"},
+    };
+    return kMembers;
+  }
 };
 
 struct EntityIconAsset {
@@ -252,17 +300,60 @@ class GlobalDefines : public engine::DataAsset {
   std::vector<GlobalProperty> GlobalProperties;
 };
 
+// Files of the map code kept in a data asset (map configurations, walkability grids): one Protocol
+// Buffers body each, base64 text in the stored form.
+class MapFileAsset : public engine::DataAsset {
+ public:
+  std::vector<std::vector<std::uint8_t>> Files;
+};
+
+std::string EncodeBase64(const std::vector<std::uint8_t>& bytes);
+// None for text that is not canonical base64.
+std::optional<std::vector<std::uint8_t>> DecodeBase64(std::string_view text);
+
 // An asset of the bundles and the full name of the type it is used as.
 template <class T>
 struct AssetBundleItemReference {
   std::string Asset;
   std::string Type;
 };
+template <class V, class T>
+void Describe(V& v, AssetBundleItemReference<T>& x) {
+  v.Required("Asset", x.Asset);
+  v.Required("Type", x.Type);
+}
 
 // ---- character creation ----------------------------------------------------------------------------------
 
-enum class OptionColour : std::int32_t { Black = 0, Yellow = 1, Blue = 2, Brown = 3, Grey = 4, Pink = 5, Purple = 6 };
+enum class OptionColour : std::int32_t {
+  Black = 0,
+  Yellow = 1,
+  Blue = 2,
+  Brown = 3,
+  Grey = 4,
+  Pink = 5,
+  Purple = 6
+};
 enum class OptionType : std::int32_t { Hair = 0, Top = 1, Pants = 2 };
+
+template <>
+struct EnumTraits<OptionColour> {
+  static std::span<const EnumMember<OptionColour>> Members() {
+    using enum OptionColour;
+    static constexpr EnumMember<OptionColour> kMembers[]{
+        {Black, "Black"}, {Yellow, "Yellow"}, {Blue, "Blue"},    {Brown, "Brown"},
+        {Grey, "Grey"},   {Pink, "Pink"},     {Purple, "Purple"}};
+    return kMembers;
+  }
+};
+template <>
+struct EnumTraits<Cinematic> {
+  static std::span<const EnumMember<Cinematic>> Members() {
+    using enum Cinematic;
+    static constexpr EnumMember<Cinematic> kMembers[]{{IntroPart1, "IntroPart1"}, {IntroPart2, "IntroPart2"}};
+    return kMembers;
+  }
+};
 
 struct OptionWithColour {
   OptionColour Colour = OptionColour::Black;

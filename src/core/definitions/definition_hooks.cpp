@@ -1,5 +1,7 @@
 #include "core/definitions/definition_hooks.h"
 
+#include "core/asset_manager.h"
+#include "core/scene_manager.h"
 #include "shared/logger.h"
 
 namespace varnhold {
@@ -13,9 +15,28 @@ void DefinitionHooks::Reset() { Instance() = DefinitionHooks{}; }
 
 std::shared_ptr<engine::Sprite> DefinitionHooks::FindSprite(const std::string& atlasName,
                                                             const std::string& spriteName) const {
-  if (!FindSpriteAtlas) return nullptr;
-  auto atlas = FindSpriteAtlas(atlasName);
+  std::shared_ptr<engine::SpriteAtlas> atlas;
+  if (FindSpriteAtlas) {
+    atlas = FindSpriteAtlas(atlasName);
+  } else if (auto* assets = AssetManager::Instance(); assets && assets->SpriteAtlases) {
+    auto it = assets->SpriteAtlases->find(atlasName);
+    if (it != assets->SpriteAtlases->end()) atlas = it->second;
+  }
   return atlas ? atlas->GetSprite(spriteName) : nullptr;
+}
+
+bool DefinitionHooks::UpdateAvailable() const {
+  if (HasUpdate) return HasUpdate();
+  auto* assets = AssetManager::Instance();
+  return assets && assets->HasUpdate;
+}
+
+void DefinitionHooks::LoadingText(const std::string& text) const {
+  if (SetLoadingText) {
+    SetLoadingText(text);
+  } else if (auto* scenes = SceneManager::Instance()) {
+    scenes->SetLoadingText(text);
+  }
 }
 
 void DefinitionHooks::Info(const std::string& message) const {

@@ -14,9 +14,10 @@ namespace varnhold {
 
 class QuestInstance;
 
-// What the definitions and their managers ask of neighbouring subsystems (asset manager, scene manager,
-// local player, quest controllers, zones). Each owner installs its answer when it starts; an answer not
-// installed behaves as "not there" (no atlas, no update, no local player, no controller, no zone).
+// What the definitions and their managers ask of neighbouring subsystems (local player, quest controllers,
+// zones, renderer). Each owner installs its answer when it starts; an answer not installed behaves as
+// "not there" (no local player, no controller, no zone), except that atlases, the update flag and the
+// loading text fall back to the asset manager and the scene manager. Tests install their own.
 struct DefinitionHooks {
   // The loaded sprite atlas of that name, or none.
   std::function<std::shared_ptr<engine::SpriteAtlas>(const std::string& atlasName)> FindSpriteAtlas;
@@ -47,12 +48,12 @@ struct DefinitionHooks {
   // Back to "not there" (tests).
   static void Reset();
 
-  std::shared_ptr<engine::Sprite> FindSprite(const std::string& atlasName, const std::string& spriteName) const;
+  std::shared_ptr<engine::Sprite> FindSprite(const std::string& atlasName,
+                                             const std::string& spriteName) const;
   void Info(const std::string& message) const;
-  bool UpdateAvailable() const { return HasUpdate && HasUpdate(); }
-  void LoadingText(const std::string& text) const {
-    if (SetLoadingText) SetLoadingText(text);
-  }
+  // Not installed: the asset manager's update flag and the scene manager's loading text.
+  bool UpdateAvailable() const;
+  void LoadingText(const std::string& text) const;
 };
 
 }  // namespace varnhold

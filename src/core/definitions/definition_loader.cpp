@@ -23,7 +23,8 @@ void DefinitionLoader::LogReadErrors(const std::string& address, const engine::D
   const auto* group = dynamic_cast<const BundleGroupDataBase*>(&asset);
   if (!group) return;
   for (const auto& e : group->ReadErrors) {
-    Logger::Instance().LogError(address + ": " + e.Member + ": " + e.Message + " (entry skipped)", false, false);
+    Logger::Instance().LogError(address + ": " + e.Member + ": " + e.Message + " (entry skipped)", false,
+                                false);
   }
 }
 

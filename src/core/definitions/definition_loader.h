@@ -43,7 +43,8 @@ class DefinitionLoader {
   // loaded. A failed or unknown asset is logged with its address; the tables stay as they were.
   // `owner` guards against the manager going away while the load runs.
   engine::Routine RunLoad(engine::Ref<engine::Object> owner, LoaderSpec spec,
-                          std::function<void(engine::DataAsset&)> build, std::function<void()> afterWait = {});
+                          std::function<void(engine::DataAsset&)> build,
+                          std::function<void()> afterWait = {});
   void ReleaseHandle();
   // Logs the entries of a group that did not fit their schema.
   static void LogReadErrors(const std::string& address, const engine::DataAsset& asset);

@@ -30,7 +30,8 @@ void EntityIconManager::BuildTables(const EntityIconData& data) {
   for (const auto& marker : data.MarkerIconAssets) {
     auto it = _entityIconAssets.find(marker.Type);
     if (it == _entityIconAssets.end()) {
-      error("marker state " + std::to_string(static_cast<int>(marker.MarkerShowState)) + " names a missing icon");
+      error("marker state " + std::to_string(static_cast<int>(marker.MarkerShowState)) +
+            " names a missing icon");
     } else if (!_markerShowStateAssets.emplace(marker.MarkerShowState, it->second).second) {
       error("duplicate marker state " + std::to_string(static_cast<int>(marker.MarkerShowState)));
     }
@@ -38,7 +39,8 @@ void EntityIconManager::BuildTables(const EntityIconData& data) {
   for (const auto& quest : data.QuestIconAssets) {
     auto it = _entityIconAssets.find(quest.Type);
     if (it == _entityIconAssets.end()) {
-      error("quest state " + std::to_string(static_cast<int>(quest.PlayerQuestState)) + " names a missing icon");
+      error("quest state " + std::to_string(static_cast<int>(quest.PlayerQuestState)) +
+            " names a missing icon");
     } else if (!_playerQuestStateAssets.emplace(quest.PlayerQuestState, it->second).second) {
       error("duplicate quest state " + std::to_string(static_cast<int>(quest.PlayerQuestState)));
     }

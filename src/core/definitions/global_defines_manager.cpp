@@ -8,19 +8,21 @@ engine::Routine GlobalDefinesManager::Load() {
   LoaderSpec spec;
   spec.Address = DataAssetPath;
   spec.SkipsWhenLoaded = false;
-  auto nested = RunLoad(engine::Ref<engine::Object>(this), spec, [](engine::DataAsset&) {}, [this] {
-    _globalDefines = std::dynamic_pointer_cast<GlobalDefines>(LoadedAsset());
-    _globalValueDictionary.clear();
-    if (!_globalDefines) return;
-    for (const auto& property : _globalDefines->GlobalProperties) {
-      if (!_globalValueDictionary.emplace(property.Key, property.Value).second) {
-        Logger::Instance().LogError(std::string(DataAssetPath) + ": duplicate property \"" + property.Key +
-                                        "\"; the first is kept",
-                                    false, false);
-      }
-    }
-    SetDefines(*_globalDefines);
-  });
+  auto nested = RunLoad(
+      engine::Ref<engine::Object>(this), spec, [](engine::DataAsset&) {},
+      [this] {
+        _globalDefines = std::dynamic_pointer_cast<GlobalDefines>(LoadedAsset());
+        _globalValueDictionary.clear();
+        if (!_globalDefines) return;
+        for (const auto& property : _globalDefines->GlobalProperties) {
+          if (!_globalValueDictionary.emplace(property.Key, property.Value).second) {
+            Logger::Instance().LogError(std::string(DataAssetPath) + ": duplicate property \"" +
+                                            property.Key + "\"; the first is kept",
+                                        false, false);
+          }
+        }
+        SetDefines(*_globalDefines);
+      });
   co_yield nested;
 }
 

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "core/addressable_resources.h"
 #include "core/definitions/definition_hooks.h"
+#include "core/definitions/text_of.h"
 #include "engine/type_name.h"
 #include "shared/attributes.h"
 #include "shared/combat.h"
@@ -27,7 +29,8 @@ std::string ServerObject::ObjectType() const {
 namespace {
 
 const std::vector<ItemTypes>& BaseItemTypes() {
-  static const std::vector<ItemTypes> kTypes{ItemTypes::GarbageItem, ItemTypes::CraftItem, ItemTypes::EventItem};
+  static const std::vector<ItemTypes> kTypes{ItemTypes::GarbageItem, ItemTypes::CraftItem,
+                                             ItemTypes::EventItem};
   return kTypes;
 }
 
@@ -40,7 +43,7 @@ int Item::CompareTo(const Item* other) const {
   auto a = static_cast<std::int32_t>(_itemData.Type);
   auto b = static_cast<std::int32_t>(other->_itemData.Type);
   if (a != b) return a < b ? -1 : 1;
-  return CompareOrdinalIgnoreCase(_itemData.Name, other->_itemData.Name);
+  return CompareOrdinalIgnoreCase(TextOf(_itemData.Name), TextOf(other->_itemData.Name));
 }
 
 void Item::UpdateSupportedTypes() { _itemData.SupportedItemTypes = BaseItemTypes(); }
@@ -57,6 +60,18 @@ bool Item::HasTemplate() const {
 const std::string& Item::GetTemplatePath(GenderType gender) const {
   if (!GenderSpecificTemplates) return TemplatePath;
   return gender == GenderType::Female ? TemplateFemalePath : TemplateMalePath;
+}
+
+std::shared_ptr<AsyncInstanceOperationWrapper> Item::GetTemplateInstanceAsync(
+    GenderType gender, engine::Transform* parent) const {
+  const std::string& path = GetTemplatePath(gender);
+  if (path.empty()) return nullptr;
+  return AddressableResources::InstantiateInstanceAsync(path, parent);
+}
+
+std::shared_ptr<AsyncOperationWrapper<std::shared_ptr<engine::PrefabAsset>>> Item::GetTemplateAsync() const {
+  if (TemplatePath.empty()) return nullptr;
+  return AddressableResources::LoadAssetAsync<engine::PrefabAsset>(TemplatePath);
 }
 
 bool Item::IsReadable() const {
@@ -162,9 +177,13 @@ QuestItem::QuestItem() { ItemData().SupportedItemTypes = QuestItemData::Supporte
 
 RecipeItem::RecipeItem() { ItemData().SupportedItemTypes = RecipeItemData::SupportedTypes(); }
 
-StatValue RecipeItem::Requirement() const { return RecipeData.Item ? RecipeData.Item->Requirement : StatValue{}; }
+StatValue RecipeItem::Requirement() const {
+  return RecipeData.Item ? RecipeData.Item->Requirement : StatValue{};
+}
 
-std::string RecipeItem::SkillActionName() const { return Attributes::GetSkillActionName(RecipeData.SkillType); }
+std::string RecipeItem::SkillActionName() const {
+  return Attributes::GetSkillActionName(RecipeData.SkillType);
+}
 
 ShopPackItem::ShopPackItem() { ItemData().SupportedItemTypes = ShopPackItemData::SupportedTypes(); }
 
@@ -178,8 +197,8 @@ int ShopPackItem::CompareTo(const ShopPackItem* other) const {
   auto ra = static_cast<std::int32_t>(ItemData().Rarity);
   auto rb = static_cast<std::int32_t>(other->ItemData().Rarity);
   if (ra != rb) return ra < rb ? -1 : 1;
-  const std::string& pa = ShopPackData->ProductId;
-  const std::string& pb = other->ShopPackData ? other->ShopPackData->ProductId : std::string();
+  const std::string pa = TextOf(ShopPackData->ProductId);
+  const std::string pb = other->ShopPackData ? TextOf(other->ShopPackData->ProductId) : std::string();
   int c = pa.compare(pb);
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
@@ -188,19 +207,21 @@ std::optional<std::string> ShopPackItem::GetShopItemSeenPrefName() const {
   const auto& hooks = DefinitionHooks::Instance();
   std::optional<Guid> player = hooks.LocalPlayerGuid ? hooks.LocalPlayerGuid() : std::nullopt;
   if (!player) return std::nullopt;
-  return player->ToString() + "_ShopItemSeen_" + (ShopPackData ? ShopPackData->PackName : std::string());
+  return player->ToString() + "_ShopItemSeen_" +
+         (ShopPackData ? TextOf(ShopPackData->PackName) : std::string());
 }
 
 bool ShopPackItem::ShowEnablePreview() const {
-  return ShopPackData &&
-         (ShopPackData->ShopCategory == ShopCategories::Capes || ShopPackData->ShopCategory == ShopCategories::Skins);
+  return ShopPackData && (ShopPackData->ShopCategory == ShopCategories::Capes ||
+                          ShopPackData->ShopCategory == ShopCategories::Skins);
 }
 
 SocketableItem::SocketableItem() { ItemData().SupportedItemTypes = SocketableItemData::SupportedTypes(); }
 
 void SocketableItem::AutomaticDetection() {
   const auto split = name.find('_');
-  if (split == std::string::npos) throw std::invalid_argument("Gem asset name needs the form <gem>_<number>: " + name);
+  if (split == std::string::npos)
+    throw std::invalid_argument("Gem asset name needs the form <gem>_<number>: " + name);
   const std::string gem = name.substr(0, split);
   std::string rest = name.substr(split + 1);
   const auto next = rest.find('_');

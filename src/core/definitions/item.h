@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/async_operation_wrapper.h"
 #include "core/definitions/server_object.h"
+#include "engine/asset_system.h"
 #include "engine/sprite.h"
 #include "shared/character_data.h"
 #include "shared/items/item_data.h"
@@ -55,6 +57,11 @@ class Item : public ServerObject, public IItem, public ITemplate {
   bool SkipAutomaticDetection() const { return _itemData.SkipAutomaticDetection; }
   bool HasTemplate() const;
   const std::string& GetTemplatePath(GenderType gender) const;
+  // An instance of the template for the gender under parent, owned by the caller; none without a path.
+  std::shared_ptr<AsyncInstanceOperationWrapper> GetTemplateInstanceAsync(GenderType gender,
+                                                                          engine::Transform* parent) const;
+  // The template at TemplatePath (the gendered paths are not used here); none without a path.
+  std::shared_ptr<AsyncOperationWrapper<std::shared_ptr<engine::PrefabAsset>>> GetTemplateAsync() const;
   bool IsReadable() const;
   bool ShowReadableText() const;
   bool ShowPoolable() const;
@@ -199,7 +206,8 @@ class SocketableItem : public Item {
 class TeleportItem : public Item {
  public:
   TeleportItem();
-  std::shared_ptr<varnhold::TeleportItemData> TeleportItemData = std::make_shared<varnhold::TeleportItemData>();
+  std::shared_ptr<varnhold::TeleportItemData> TeleportItemData =
+      std::make_shared<varnhold::TeleportItemData>();
   std::string EntityInstanceGuid;
   std::string DestinationName;
 

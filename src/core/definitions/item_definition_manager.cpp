@@ -3,6 +3,7 @@
 #include "core/definitions/data_assets.h"
 #include "core/definitions/npc.h"
 #include "core/definitions/static_object.h"
+#include "core/loading_progress.h"
 #include "shared/enum_traits.h"
 #include "shared/logger.h"
 
@@ -31,10 +32,9 @@ engine::Routine ItemDefinitionManager::LoadItems() {
   LoaderSpec spec;
   spec.Address = DataAssetPath;
   spec.LoadingText = "Items";
-  auto nested = RunLoad(engine::Ref<engine::Object>(this), spec,
-                        [this](engine::DataAsset& asset) {
-                          if (auto* group = dynamic_cast<BundleGroupDataBase*>(&asset)) BuildTables(*group);
-                        });
+  auto nested = RunLoad(engine::Ref<engine::Object>(this), spec, [this](engine::DataAsset& asset) {
+    if (auto* group = dynamic_cast<BundleGroupDataBase*>(&asset)) BuildTables(*group);
+  });
   co_yield nested;
 }
 
@@ -67,7 +67,8 @@ void ItemDefinitionManager::BuildTables(BundleGroupDataBase& groupBase) {
 std::shared_ptr<Item> ItemDefinitionManager::GetItem(std::int32_t serverId) {
   if (const auto* found = _items.Find(serverId)) return *found;
   auto copy = MakeStubCopy(StubItem, serverId);
-  Logger::Instance().LogWarn("No item definition with id " + std::to_string(serverId) + "; a placeholder stands in");
+  Logger::Instance().LogWarn("No item definition with id " + std::to_string(serverId) +
+                             "; a placeholder stands in");
   _items.Add(serverId, copy);
   return copy;
 }
@@ -77,7 +78,8 @@ std::shared_ptr<IItem> ItemDefinitionManager::GetItemDefinition(std::int32_t ser
   return std::static_pointer_cast<IItem>(item);
 }
 
-const std::vector<std::shared_ptr<Item>>* ItemDefinitionManager::GetItemsForCategory(ItemTypes itemType) const {
+const std::vector<std::shared_ptr<Item>>* ItemDefinitionManager::GetItemsForCategory(
+    ItemTypes itemType) const {
   auto it = _itemsByCategory.find(itemType);
   return it == _itemsByCategory.end() ? nullptr : &it->second;
 }
@@ -103,12 +105,29 @@ bool ItemDefinitionManager::CategoryHasTradableItem(ItemSubCategory subCategory)
 bool ItemDefinitionManager::IsAccountBound(const IInventorySlot* slot) {
   const auto* inventorySlot = dynamic_cast<const InventorySlot*>(slot);
   if (!inventorySlot) return false;
-  if (inventorySlot->IsAccountBound()) return true;
-  if (inventorySlot->GetItemId() == 0) return false;
+  if (inventorySlot->GetItemId() == 0) return inventorySlot->Item && inventorySlot->IsAccountBound();
   auto item = GetItem(inventorySlot->GetItemId());
+  if (inventorySlot->Item) {
+    if (inventorySlot->IsAccountBound()) return true;
+  } else {
+    // The slot's own rule reads its definition; an unresolved slot is judged with the table's.
+    InventorySlot resolved = *inventorySlot;
+    resolved.Item = GetItemDefinition(inventorySlot->GetItemId());
+    if (resolved.IsAccountBound()) return true;
+  }
   return item && !item->ItemData().Tradable;
 }
 
-void ItemDefinitionManager::OnDestroy() { ReleaseHandle(); }
+void ItemDefinitionManager::Awake() {
+  SceneSingleton<ItemDefinitionManager>::Awake();
+  if (Instance() != this) return;
+  LoadingProgress::Register(
+      LoadingProgress::ItemDefinitionManager, *this, [this] { return Progress; }, [this] { Progress = 0; });
+}
+
+void ItemDefinitionManager::OnDestroy() {
+  LoadingProgress::Unregister(LoadingProgress::ItemDefinitionManager, *this);
+  ReleaseHandle();
+}
 
 }  // namespace varnhold

@@ -34,13 +34,16 @@ class ItemDefinitionManager : public SceneSingleton<ItemDefinitionManager>,
   // The table's own list, or none for a type without one.
   const std::vector<std::shared_ptr<Item>>* GetItemsForCategory(ItemTypes itemType) const;
   std::vector<std::shared_ptr<Item>> GetPoolableItems() const;
-  std::vector<std::shared_ptr<Item>> GetFilteredItems(const std::function<bool(const Item&)>& predicate) const;
+  std::vector<std::shared_ptr<Item>> GetFilteredItems(
+      const std::function<bool(const Item&)>& predicate) const;
   bool CategoryHasTradableItem(ItemSubCategory subCategory) const;
   bool IsAccountBound(const IInventorySlot* slot);
 
   // The completion step of the load (public for loaders that build from a group already in hand).
   void BuildTables(BundleGroupDataBase& group);
 
+  // Registers the progress figure for the loading bars.
+  void Awake() override;
   void OnDestroy() override;
 
  private:

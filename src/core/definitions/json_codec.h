@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,8 +19,6 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "shared/enum_traits.h"
 
@@ -94,9 +93,11 @@ class JsonIn {
  public:
   static constexpr bool kReading = true;
 
-  JsonIn(const Json& j, std::string path = {}, int depth = 0) : _j(&j), _path(std::move(path)), _depth(depth) {
+  JsonIn(const Json& j, std::string path = {}, int depth = 0)
+      : _j(&j), _path(std::move(path)), _depth(depth) {
     if (_depth > kMaxJsonDepth) throw SchemaError(_path, "nested too deeply");
-    if (!_j->is_object()) throw SchemaError(_path, "expected an object, found " + std::string(_j->type_name()));
+    if (!_j->is_object())
+      throw SchemaError(_path, "expected an object, found " + std::string(_j->type_name()));
   }
 
   template <class T>
@@ -129,7 +130,8 @@ class JsonIn {
       } else {
         auto s = j.get<std::int64_t>();
         if (s < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-            (s > 0 && static_cast<std::uint64_t>(s) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
+            (s > 0 &&
+             static_cast<std::uint64_t>(s) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
           Range(path);
         value = static_cast<T>(s);
       }
@@ -188,7 +190,8 @@ class JsonIn {
     if (!kind) throw SchemaError(path + ".$type", "unknown class name \"" + t->get<std::string>() + "\"");
     std::shared_ptr<Base> made = kind->make();
     auto typed = std::dynamic_pointer_cast<E>(made);
-    if (!typed) throw SchemaError(path + ".$type", "class \"" + kind->name + "\" is not of the member's kind");
+    if (!typed)
+      throw SchemaError(path + ".$type", "class \"" + kind->name + "\" is not of the member's kind");
     JsonIn nested(j, path, _depth + 1);
     kind->read(nested, *made);
     return typed;
@@ -267,13 +270,24 @@ class JsonOut {
         if (const auto* m = FindEnumMember(value)) return Json(m->Name);
       }
       return Json(static_cast<std::underlying_type_t<T>>(value));
-    } else if constexpr (requires { value.begin(); value.end(); value.size(); typename T::value_type; }) {
+    } else if constexpr (requires {
+                           value.begin();
+                           value.end();
+                           value.size();
+                           typename T::value_type;
+                         }) {
       Json a = Json::array();
       for (const auto& e : value) a.push_back(Write(e));
       return a;
-    } else if constexpr (requires { value.has_value(); *value; }) {
+    } else if constexpr (requires {
+                           value.has_value();
+                           *value;
+                         }) {
       return value ? Write(*value) : Json(nullptr);
-    } else if constexpr (requires { typename T::element_type; value.get(); }) {
+    } else if constexpr (requires {
+                           typename T::element_type;
+                           value.get();
+                         }) {
       using E = typename T::element_type;
       if (!value) return Json(nullptr);
       if constexpr (PolyStored<E>) {

@@ -19,12 +19,14 @@ engine::Routine LanguageManager::Load() {
   spec.LoadingText = "Languages";
   spec.StartInfo = "Loading Languages";
   spec.EndInfo = "Finished Loading Languages";
-  auto nested = RunLoad(engine::Ref<engine::Object>(this), spec, [](engine::DataAsset&) {}, [this] {
-    _languageData = std::dynamic_pointer_cast<LanguageData>(LoadedAsset());
-    if (!_languageData) return;
-    auto& pluralizer = EnsurePluralizer();
-    for (const auto& word : _languageData->Uncountables) pluralizer.AddUncountableWord(word);
-  });
+  auto nested = RunLoad(
+      engine::Ref<engine::Object>(this), spec, [](engine::DataAsset&) {},
+      [this] {
+        _languageData = std::dynamic_pointer_cast<LanguageData>(LoadedAsset());
+        if (!_languageData) return;
+        auto& pluralizer = EnsurePluralizer();
+        for (const auto& word : _languageData->Uncountables) pluralizer.AddUncountableWord(word);
+      });
   co_yield nested;
 }
 

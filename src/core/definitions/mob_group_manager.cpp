@@ -47,7 +47,8 @@ void MobGroupManager::BuildTables(BundleGroupDataBase& groupBase) {
   std::vector<const ItemDefinition*> links;
   for (const auto& g : groups) {
     for (const auto& link : g->TaskMobGroupData.GarbageItems) {
-      bool duplicate = std::any_of(links.begin(), links.end(), [&](const ItemDefinition* l) { return l->LinkEquals(link); });
+      bool duplicate = std::any_of(links.begin(), links.end(),
+                                   [&](const ItemDefinition* l) { return l->LinkEquals(link); });
       if (!duplicate) links.push_back(&link);
     }
   }

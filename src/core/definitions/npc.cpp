@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "core/definitions/definition_hooks.h"
+#include "core/definitions/text_of.h"
 #include "shared/logger.h"
 
 namespace varnhold {
@@ -45,7 +46,7 @@ int Npc::CompareTo(const Npc* other) const {
   auto a = static_cast<std::int32_t>(_npcData.Type);
   auto b = static_cast<std::int32_t>(other->_npcData.Type);
   if (a != b) return a < b ? -1 : 1;
-  int c = _npcData.Name.compare(other->_npcData.Name);
+  int c = TextOf(_npcData.Name).compare(TextOf(other->_npcData.Name));
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
@@ -71,19 +72,20 @@ bool InteractableNpc::CanInteractWith() const {
 
 void QuestNpc::Initialize() {
   const auto& hooks = DefinitionHooks::Instance();
-  auto quests = hooks.PossibleQuests ? hooks.PossibleQuests(QuestNpcData.QuestControllerId) : std::nullopt;
+  auto quests =
+      hooks.PossibleQuests ? hooks.PossibleQuests(TextOf(QuestNpcData.QuestControllerId)) : std::nullopt;
   if (!quests) {
     // A controller id that names nothing loaded is a data error: the NPC offers no quests.
     QuestController.reset();
     PossibleQuestIds.clear();
-    Logger::Instance().LogError("Quest controller not found: " + QuestNpcData.QuestControllerId +
-                                    ". NPC id: " + std::to_string(ServerId()),
-                                true, false);
+    Logger::Instance().LogWarn("Quest controller not found: " + TextOf(QuestNpcData.QuestControllerId) +
+                               ". NPC id: " + std::to_string(ServerId()));
     return;
   }
   QuestController = std::make_shared<std::vector<std::shared_ptr<QuestInstance>>>(std::move(*quests));
   if (QuestController->empty()) {
-    Logger::Instance().LogError("_questIdToInstance is empty. NPC id: " + std::to_string(ServerId()), true, false);
+    Logger::Instance().LogError("_questIdToInstance is empty. NPC id: " + std::to_string(ServerId()), true,
+                                false);
     return;
   }
   PossibleQuestIds.clear();

@@ -6,6 +6,8 @@
 #include "core/definitions/data_assets.h"
 #include "core/definitions/item_definition_manager.h"
 #include "core/definitions/language_manager.h"
+#include "core/definitions/text_of.h"
+#include "core/loading_progress.h"
 #include "shared/item_constants.h"
 #include "shared/logger.h"
 
@@ -46,7 +48,8 @@ void NpcDefinitionManager::BuildTables(BundleGroupDataBase& groupBase) {
     }
     auto enemy = std::dynamic_pointer_cast<EnemyNpc>(npc);
     if (enemy && enemy->EnemyNpcData.HasLootPack) {
-      const std::int32_t packId = enemy->EnemyNpcData.LootPackItem ? enemy->EnemyNpcData.LootPackItem->GetItemId() : 0;
+      const std::int32_t packId =
+          enemy->EnemyNpcData.LootPackItem ? enemy->EnemyNpcData.LootPackItem->GetItemId() : 0;
       std::shared_ptr<Item> definition = items ? items->GetItem(packId) : nullptr;
       if (auto pack = std::dynamic_pointer_cast<PackItem>(definition)) {
         for (std::int32_t itemId : pack->GetAllItemIds()) {
@@ -73,7 +76,8 @@ std::shared_ptr<Npc> NpcDefinitionManager::GetNpcDefinition(std::int32_t serverI
   if (const auto* found = Npcs.Find(serverId)) return *found;
   auto copy = MakeStubCopy(StubItem, serverId);
   if (!copy) copy = MakeStubCopy(std::shared_ptr<Npc>(std::make_shared<BackgroundNpc>()), serverId);
-  Logger::Instance().LogWarn("No NPC definition with id " + std::to_string(serverId) + "; a placeholder stands in");
+  Logger::Instance().LogWarn("No NPC definition with id " + std::to_string(serverId) +
+                             "; a placeholder stands in");
   Npcs.Add(serverId, copy);
   return copy;
 }
@@ -86,7 +90,8 @@ std::shared_ptr<QuestNpc> NpcDefinitionManager::GetQuestNpcFromQuestId(const std
 
 bool NpcDefinitionManager::HasItemDrop(std::int32_t itemId, std::int32_t enemyId) const {
   auto it = _itemIdToNpcs.find(itemId);
-  return it != _itemIdToNpcs.end() && std::find(it->second.begin(), it->second.end(), enemyId) != it->second.end();
+  return it != _itemIdToNpcs.end() &&
+         std::find(it->second.begin(), it->second.end(), enemyId) != it->second.end();
 }
 
 const std::vector<std::int32_t>* NpcDefinitionManager::GetAllNpcsWithDrop(std::int32_t itemId) const {
@@ -94,10 +99,13 @@ const std::vector<std::int32_t>* NpcDefinitionManager::GetAllNpcsWithDrop(std::i
   return it == _itemIdToNpcs.end() ? nullptr : &it->second;
 }
 
-bool NpcDefinitionManager::IsDroppedByNpc(std::int32_t itemId) const { return _itemIdToNpcs.count(itemId) != 0; }
+bool NpcDefinitionManager::IsDroppedByNpc(std::int32_t itemId) const {
+  return _itemIdToNpcs.count(itemId) != 0;
+}
 
 std::optional<std::vector<std::string>> NpcDefinitionManager::GetNpcNamesWithDrop(std::int32_t itemId,
-                                                                                  bool allowBosses, bool pluralize) {
+                                                                                  bool allowBosses,
+                                                                                  bool pluralize) {
   const auto* ids = GetAllNpcsWithDrop(itemId);
   if (!ids || ids->empty()) return std::nullopt;
   const std::vector<std::int32_t> copy = *ids;  // lookups may add stub copies to the tables
@@ -111,13 +119,23 @@ std::optional<std::vector<std::string>> NpcDefinitionManager::GetNpcNamesWithDro
   std::vector<std::string> names;
   std::unordered_set<std::string> seen;
   for (const auto& enemy : enemies) {
-    std::string name = enemy->NpcData().Name;
+    std::string name = TextOf(enemy->NpcData().Name);
     if (pluralize && language) name = language->Pluralize(name);
     if (seen.insert(name).second) names.push_back(std::move(name));
   }
   return names;
 }
 
-void NpcDefinitionManager::OnDestroy() { ReleaseHandle(); }
+void NpcDefinitionManager::Awake() {
+  SceneSingleton<NpcDefinitionManager>::Awake();
+  if (Instance() != this) return;
+  LoadingProgress::Register(
+      LoadingProgress::NpcDefinitionManager, *this, [this] { return Progress; }, [this] { Progress = 0; });
+}
+
+void NpcDefinitionManager::OnDestroy() {
+  LoadingProgress::Unregister(LoadingProgress::NpcDefinitionManager, *this);
+  ReleaseHandle();
+}
 
 }  // namespace varnhold

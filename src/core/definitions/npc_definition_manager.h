@@ -38,16 +38,20 @@ class NpcDefinitionManager : public SceneSingleton<NpcDefinitionManager>, public
     auto npc = GetNpcDefinition(serverId);
     if (!npc) return nullptr;
     auto typed = std::dynamic_pointer_cast<T>(npc);
-    if (!typed) throw InvalidCastError("NPC definition " + std::to_string(serverId) + " is not of the asked kind");
+    if (!typed)
+      throw InvalidCastError("NPC definition " + std::to_string(serverId) + " is not of the asked kind");
     return typed;
   }
   std::shared_ptr<QuestNpc> GetQuestNpcFromQuestId(const std::string& questId) const;
   bool HasItemDrop(std::int32_t itemId, std::int32_t enemyId) const;
   const std::vector<std::int32_t>* GetAllNpcsWithDrop(std::int32_t itemId) const;
   bool IsDroppedByNpc(std::int32_t itemId) const;
-  std::optional<std::vector<std::string>> GetNpcNamesWithDrop(std::int32_t itemId, bool allowBosses, bool pluralize);
+  std::optional<std::vector<std::string>> GetNpcNamesWithDrop(std::int32_t itemId, bool allowBosses,
+                                                              bool pluralize);
 
   void BuildTables(BundleGroupDataBase& group);
+  // Registers the progress figure for the loading bars.
+  void Awake() override;
   void OnDestroy() override;
 
  private:

@@ -16,7 +16,7 @@ class Pluralizer {
   bool IsUncountable(const std::string& word) const;
 
  private:
-  std::unordered_set<std::string> _uncountables;  // lower case
+  std::unordered_set<std::string> _uncountables;            // lower case
   std::unordered_map<std::string, std::string> _irregular;  // lower case
 };
 

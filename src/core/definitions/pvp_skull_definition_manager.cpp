@@ -45,14 +45,16 @@ void PvpSkullDefinitionManager::BuildThreatKeys() {
     return;
   }
   auto amount = [](const auto& l) { return l->PvpSkullLevelDefinitionData.ThreatAmountForLevel; };
-  std::stable_sort(levels.begin(), levels.end(), [&](const auto& a, const auto& b) { return amount(a) < amount(b); });
+  std::stable_sort(levels.begin(), levels.end(),
+                   [&](const auto& a, const auto& b) { return amount(a) < amount(b); });
   MinThreatValue = amount(levels.front());
   MaxThreatValue = amount(levels.back());
   const std::int64_t span = static_cast<std::int64_t>(MaxThreatValue) - MinThreatValue + 1;
   // The table holds one entry per threat value; authored thresholds stay small.
   constexpr std::int64_t kMaxSpan = 1 << 22;
   if (span > kMaxSpan) {
-    Logger::Instance().LogError(std::string(DataAssetPath) + ": PvP threat thresholds span too wide", false, false);
+    Logger::Instance().LogError(std::string(DataAssetPath) + ": PvP threat thresholds span too wide", false,
+                                false);
     MaxThreatValue = MinThreatValue;
     _threatKeys.assign(1, levels.front()->ServerId());
   } else {
@@ -60,7 +62,8 @@ void PvpSkullDefinitionManager::BuildThreatKeys() {
     for (std::size_t i = 0; i < levels.size(); ++i) {
       const auto d = static_cast<std::size_t>(static_cast<std::int64_t>(amount(levels[i])) - MinThreatValue);
       if (i + 1 < levels.size()) {
-        const auto next = static_cast<std::size_t>(static_cast<std::int64_t>(amount(levels[i + 1])) - MinThreatValue);
+        const auto next =
+            static_cast<std::size_t>(static_cast<std::int64_t>(amount(levels[i + 1])) - MinThreatValue);
         for (std::size_t k = d; k < next; ++k) _threatKeys[k] = levels[i]->ServerId();
       } else {
         _threatKeys[d] = levels[i]->ServerId();
@@ -73,17 +76,20 @@ void PvpSkullDefinitionManager::BuildThreatKeys() {
       break;
     }
   }
-  if (!InvaderSkull) Logger::Instance().LogError(std::string(DataAssetPath) + ": no invader PvP level", false, false);
+  if (!InvaderSkull)
+    Logger::Instance().LogError(std::string(DataAssetPath) + ": no invader PvP level", false, false);
 }
 
-std::vector<std::shared_ptr<PvpSkullLevelDefinitionObject>> PvpSkullDefinitionManager::PvpSkullLevels() const {
+std::vector<std::shared_ptr<PvpSkullLevelDefinitionObject>> PvpSkullDefinitionManager::PvpSkullLevels()
+    const {
   std::vector<std::shared_ptr<PvpSkullLevelDefinitionObject>> out;
   out.reserve(_definitions.Size());
   for (const auto& [id, level] : _definitions) out.push_back(level);
   return out;
 }
 
-std::shared_ptr<PvpSkullLevelDefinitionObject> PvpSkullDefinitionManager::GetDefinition(std::int32_t threat) const {
+std::shared_ptr<PvpSkullLevelDefinitionObject> PvpSkullDefinitionManager::GetDefinition(
+    std::int32_t threat) const {
   if (_threatKeys.empty()) return nullptr;
   const std::int32_t clamped = std::clamp(threat, MinThreatValue, MaxThreatValue);
   const auto index = static_cast<std::size_t>(static_cast<std::int64_t>(clamped) - MinThreatValue);

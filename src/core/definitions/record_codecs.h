@@ -545,7 +545,8 @@ void Describe(V& v, TriggerStaticObjectData& x) {
   v("QuestId", x.QuestId);
 }
 
-// ---- constants ----------------------------------------------------------------------------------------------
+// ---- constants
+// ----------------------------------------------------------------------------------------------
 template <class V>
 void Describe(V& v, CombatStyleConstantObjectData& x) {
   v("Name", x.Name);

@@ -27,7 +27,8 @@ std::shared_ptr<ServerObject> ServerObjectFinder::GetNpcServerObject(std::int32_
 
 std::shared_ptr<ServerObject> ServerObjectFinder::GetStaticServerObject(std::int32_t entityId) {
   auto* manager = StaticObjectDefinitionManager::Instance();
-  return manager ? std::static_pointer_cast<ServerObject>(manager->GetStaticObjectDefinition(entityId)) : nullptr;
+  return manager ? std::static_pointer_cast<ServerObject>(manager->GetStaticObjectDefinition(entityId))
+                 : nullptr;
 }
 
 }  // namespace varnhold

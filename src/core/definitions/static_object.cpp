@@ -4,6 +4,7 @@
 
 #include "core/definitions/item.h"
 #include "core/definitions/npc.h"
+#include "core/definitions/text_of.h"
 
 namespace varnhold {
 
@@ -12,7 +13,7 @@ int StaticObject::CompareTo(const StaticObject* other) const {
   auto a = static_cast<std::int32_t>(_staticObjectData.Type);
   auto b = static_cast<std::int32_t>(other->_staticObjectData.Type);
   if (a != b) return a < b ? -1 : 1;
-  int c = _staticObjectData.Name.compare(other->_staticObjectData.Name);
+  int c = TextOf(_staticObjectData.Name).compare(TextOf(other->_staticObjectData.Name));
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 

@@ -122,7 +122,9 @@ class WorkStaticObject : public StaticObject, public IWorkableStaticObject {
   SpriteReference LargeIcon;
   varnhold::WorkStaticObjectData WorkStaticObjectData;
 
-  WeaponTypes RequiredEquippedWeaponType() const override { return WorkStaticObjectData.RequiredEquippedWeaponType; }
+  WeaponTypes RequiredEquippedWeaponType() const override {
+    return WorkStaticObjectData.RequiredEquippedWeaponType;
+  }
   std::int32_t MinimumWorkTime() const override { return WorkStaticObjectData.MinWorkTime; }
   std::int32_t MaximumWorkTime() const override { return WorkStaticObjectData.MaxWorkTime; }
   std::shared_ptr<engine::Sprite> WorkIcon() const override { return Icon.Icon(); }

@@ -4,6 +4,7 @@
 
 #include "core/definitions/data_assets.h"
 #include "core/definitions/item_definition_manager.h"
+#include "core/loading_progress.h"
 #include "shared/logger.h"
 
 namespace varnhold {
@@ -42,7 +43,8 @@ void StaticObjectDefinitionManager::BuildTables(BundleGroupDataBase& groupBase) 
   Progress = 1.0f;
 }
 
-std::shared_ptr<StaticObject> StaticObjectDefinitionManager::GetStaticObjectDefinition(std::int32_t serverId) {
+std::shared_ptr<StaticObject> StaticObjectDefinitionManager::GetStaticObjectDefinition(
+    std::int32_t serverId) {
   if (const auto* found = _staticObjects.Find(serverId)) return *found;
   auto copy = MakeStubCopy(StubItem, serverId);
   Logger::Instance().LogWarn("No static-object definition with id " + std::to_string(serverId) +
@@ -51,6 +53,17 @@ std::shared_ptr<StaticObject> StaticObjectDefinitionManager::GetStaticObjectDefi
   return copy;
 }
 
-void StaticObjectDefinitionManager::OnDestroy() { ReleaseHandle(); }
+void StaticObjectDefinitionManager::Awake() {
+  SceneSingleton<StaticObjectDefinitionManager>::Awake();
+  if (Instance() != this) return;
+  LoadingProgress::Register(
+      LoadingProgress::StaticObjectDefinitionManager, *this, [this] { return Progress; },
+      [this] { Progress = 0; });
+}
+
+void StaticObjectDefinitionManager::OnDestroy() {
+  LoadingProgress::Unregister(LoadingProgress::StaticObjectDefinitionManager, *this);
+  ReleaseHandle();
+}
 
 }  // namespace varnhold

@@ -10,7 +10,8 @@
 
 namespace varnhold {
 
-class StaticObjectDefinitionManager : public SceneSingleton<StaticObjectDefinitionManager>, public DefinitionLoader {
+class StaticObjectDefinitionManager : public SceneSingleton<StaticObjectDefinitionManager>,
+                                      public DefinitionLoader {
  public:
   static constexpr const char* DataAssetPath = "Assets/Data/BundleGroupData_StaticObjects.asset";
 
@@ -25,12 +26,15 @@ class StaticObjectDefinitionManager : public SceneSingleton<StaticObjectDefiniti
     if (!definition) return nullptr;
     auto typed = std::dynamic_pointer_cast<T>(definition);
     if (!typed) {
-      throw InvalidCastError("Static-object definition " + std::to_string(serverId) + " is not of the asked kind");
+      throw InvalidCastError("Static-object definition " + std::to_string(serverId) +
+                             " is not of the asked kind");
     }
     return typed;
   }
 
   void BuildTables(BundleGroupDataBase& group);
+  // Registers the progress figure for the loading bars.
+  void Awake() override;
   void OnDestroy() override;
 
  private:

@@ -83,22 +83,27 @@ TEST_F(DefinitionCodecs, SchemaErrorsSkipTheEntryAndNameFileAndMember) {
     const char* member;
   };
   const Case cases[]{
-      {"wrong type", ItemJson("CurrencyItem", 2, "Currency", "Bad", {{"PoolAmount", "many"}}), "Objects[1].PoolAmount"},
-      {"missing required", Json{{"$type", "CurrencyItem"}, {"ServerData", {{"ServerId", 3}}}}, "Objects[1].ItemData"},
-      {"unknown class", Json{{"$type", "FlyingCarpet"}, {"ServerData", {{"ServerId", 4}}}}, "Objects[1].$type"},
+      {"wrong type", ItemJson("CurrencyItem", 2, "Currency", "Bad", {{"PoolAmount", "many"}}),
+       "Objects[1].PoolAmount"},
+      {"missing required", Json{{"$type", "CurrencyItem"}, {"ServerData", {{"ServerId", 3}}}},
+       "Objects[1].ItemData"},
+      {"unknown class", Json{{"$type", "FlyingCarpet"}, {"ServerData", {{"ServerId", 4}}}},
+       "Objects[1].$type"},
       {"unknown enum name", ItemJson("CurrencyItem", 5, "Pebbles", "Bad"), "Objects[1].ItemData.Type"},
       {"out of range", ItemJson("CurrencyItem", 6, "Currency", "Bad", {{"PoolAmount", 5000000000LL}}),
        "Objects[1].PoolAmount"},
-      {"nested wrong type", ItemJson("CurrencyItem", 7, "Currency", "Bad", {{"ItemData", {{"Type", "Currency"},
-                                                                                          {"Requirements", 3}}}}),
+      {"nested wrong type",
+       ItemJson("CurrencyItem", 7, "Currency", "Bad",
+                {{"ItemData", {{"Type", "Currency"}, {"Requirements", 3}}}}),
        "Objects[1].ItemData.Requirements"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     engine::Engine local;
     RegisterDefinitionAssets(local.dataAssets());
-    Json group = Group("BundleGroupData_Items", Json::array({ItemJson("CurrencyItem", 1, "Currency", "Good"), c.entry,
-                                                             ItemJson("CurrencyItem", 9, "Currency", "Also good")}));
+    Json group =
+        Group("BundleGroupData_Items", Json::array({ItemJson("CurrencyItem", 1, "Currency", "Good"), c.entry,
+                                                    ItemJson("CurrencyItem", 9, "Currency", "Also good")}));
     auto asset = std::dynamic_pointer_cast<BundleGroupData_Items>(local.dataAssets().Read(group));
     ASSERT_TRUE(asset);
     ASSERT_EQ(asset->Objects.size(), 2u);
@@ -109,7 +114,8 @@ TEST_F(DefinitionCodecs, SchemaErrorsSkipTheEntryAndNameFileAndMember) {
 }
 
 TEST_F(DefinitionCodecs, AConfigurationAssetThatDoesNotFitIsRefused) {
-  Json hints{{"$type", "HintData"}, {"Hints", Json::array({{{"Hint", "Rest by the fire"}}, {{"HasLevelRange", true}}})}};
+  Json hints{{"$type", "HintData"},
+             {"Hints", Json::array({{{"Hint", "Rest by the fire"}}, {{"HasLevelRange", true}}})}};
   try {
     e.dataAssets().Read(hints);
     FAIL() << "read";

@@ -45,7 +45,8 @@ class DefinitionFixture : public ::testing::Test {
   std::vector<std::string> Errors() {
     std::vector<std::string> out;
     for (const auto& entry : e.log().Entries()) {
-      if (entry.type == engine::LogType::Error || entry.type == engine::LogType::Exception) out.push_back(entry.message);
+      if (entry.type == engine::LogType::Error || entry.type == engine::LogType::Exception)
+        out.push_back(entry.message);
     }
     return out;
   }
@@ -58,7 +59,9 @@ class DefinitionFixture : public ::testing::Test {
 // Small definition builders for the tables.
 inline Json ItemJson(const std::string& type, int id, const std::string& itemType, const std::string& name,
                      Json extra = Json::object()) {
-  Json j{{"$type", type}, {"name", name}, {"ServerData", {{"ServerId", id}}},
+  Json j{{"$type", type},
+         {"name", name},
+         {"ServerData", {{"ServerId", id}}},
          {"ItemData", {{"Name", name}, {"Type", itemType}}}};
   j.update(extra);
   return j;
@@ -67,12 +70,14 @@ inline Json EnemyJson(int id, const std::string& name, int lootPackId, bool boss
   return Json{{"$type", "EnemyNpc"},
               {"ServerData", {{"ServerId", id}}},
               {"NpcData", {{"Name", name}, {"Type", "Enemy"}}},
-              {"EnemyNpcData", {{"IsBoss", boss}, {"HasLootPack", true}, {"LootPackItem", {{"ItemId", lootPackId}}}}}};
+              {"EnemyNpcData",
+               {{"IsBoss", boss}, {"HasLootPack", true}, {"LootPackItem", {{"ItemId", lootPackId}}}}}};
 }
 inline Json LootPackJson(int id, std::vector<int> lootIds) {
   Json loot = Json::array();
   for (int lootId : lootIds) loot.push_back({{"ItemId", lootId}, {"ItemCount", 1}});
-  return ItemJson("PackItem", id, "PackItem", "Pack " + std::to_string(id), {{"PackData", {{"ItemsAsLoot", loot}}}});
+  return ItemJson("PackItem", id, "PackItem", "Pack " + std::to_string(id),
+                  {{"PackData", {{"ItemsAsLoot", loot}}}});
 }
 
 }  // namespace varnhold

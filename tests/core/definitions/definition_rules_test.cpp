@@ -132,11 +132,11 @@ TEST_F(DefinitionRules, ShopPackOrderingChain) {
     return p;
   };
   auto base = pack(2, 4.99, ItemRarity::Rare, "pack.m");
-  EXPECT_EQ(base->CompareTo(pack(3, 0.99, ItemRarity::Garbage, "a").get()), -1);   // sort order first
-  EXPECT_EQ(base->CompareTo(pack(2, 9.99, ItemRarity::Garbage, "a").get()), -1);   // then price
-  EXPECT_EQ(base->CompareTo(pack(2, 4.99, ItemRarity::Common, "z").get()), 1);     // then rarity
-  EXPECT_EQ(base->CompareTo(pack(2, 4.99, ItemRarity::Rare, "pack.n").get()), -1); // then product, ordinal
-  EXPECT_EQ(base->CompareTo(pack(2, 4.99, ItemRarity::Rare, "Pack.z").get()), 1);  // capitals sort first
+  EXPECT_EQ(base->CompareTo(pack(3, 0.99, ItemRarity::Garbage, "a").get()), -1);    // sort order first
+  EXPECT_EQ(base->CompareTo(pack(2, 9.99, ItemRarity::Garbage, "a").get()), -1);    // then price
+  EXPECT_EQ(base->CompareTo(pack(2, 4.99, ItemRarity::Common, "z").get()), 1);      // then rarity
+  EXPECT_EQ(base->CompareTo(pack(2, 4.99, ItemRarity::Rare, "pack.n").get()), -1);  // then product, ordinal
+  EXPECT_EQ(base->CompareTo(pack(2, 4.99, ItemRarity::Rare, "Pack.z").get()), 1);   // capitals sort first
   EXPECT_EQ(base->CompareTo(pack(2, 4.99, ItemRarity::Rare, "pack.m").get()), 0);
   base->ShopPackData.reset();
   EXPECT_EQ(base->CompareTo(pack(0, 0, ItemRarity::Garbage, "").get()), 1);
@@ -281,7 +281,8 @@ TEST_F(DefinitionRules, WorkableSkillTypes) {
   EXPECT_EQ(bush.SkillType(), SkillType::Woodcutting);
   DepletableStaticObject vein;
   EXPECT_EQ(vein.SkillType(), SkillType::None);
-  vein.DepletableStaticObjectData.ResourceLevels.push_back(ResourceLevel{100, 0, {berry}, ResourceStage::High});
+  vein.DepletableStaticObjectData.ResourceLevels.push_back(
+      ResourceLevel{100, 0, {berry}, ResourceStage::High});
   EXPECT_EQ(vein.SkillType(), SkillType::Woodcutting);
   WorkStaticObject anvil;
   anvil.WorkStaticObjectData.MinWorkTime = 2;
