@@ -1,11 +1,17 @@
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include "core/main_thread_dispatcher.h"
 #include "core/routine_runner.h"
@@ -40,7 +46,25 @@ std::filesystem::path DefaultDataPath() {
   return std::filesystem::current_path() / "varnhold-data";
 }
 
-void Usage() { std::fprintf(stderr, "usage: varnhold [--frames N] [--data-dir PATH]\n"); }
+void Usage(std::FILE* to) {
+  fmt::print(to,
+             "usage: varnhold [--frames N] [--data-dir PATH]\n"
+             "  --frames N       run N frames (0 to {}), then stop; without it, run until interrupted\n"
+             "  --data-dir PATH  where settings are kept (default {})\n"
+             "  --help           show this text\n",
+             std::numeric_limits<long>::max(), DefaultDataPath().string());
+}
+
+// A whole non-negative decimal number that fits in a long; none for an empty, signed, partial or
+// out-of-range text.
+std::optional<long> ParseFrames(const char* text) {
+  const std::string_view digits(text);
+  long value = 0;
+  if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
 
 }  // namespace
 
@@ -48,19 +72,33 @@ int main(int argc, char** argv) {
   long frames = -1;
   std::filesystem::path dataDir = DefaultDataPath();
   for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--frames" && i + 1 < argc) {
-      char* end = nullptr;
-      frames = std::strtol(argv[++i], &end, 10);
-      if (!end || *end != '\0' || frames < 0) {
-        Usage();
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      Usage(stdout);
+      return 0;
+    }
+    const bool takesValue = arg == "--frames" || arg == "--data-dir";
+    if (!takesValue || i + 1 >= argc) {
+      if (takesValue) {
+        fmt::print(stderr, "varnhold: {} needs a value\n", arg);
+      } else {
+        fmt::print(stderr, "varnhold: unknown option {}\n", arg);
+      }
+      Usage(stderr);
+      return 2;
+    }
+    const char* value = argv[++i];
+    if (arg == "--frames") {
+      const std::optional<long> parsed = ParseFrames(value);
+      if (!parsed) {
+        fmt::print(stderr, "varnhold: --frames takes a whole number from 0 to {}, not \"{}\"\n",
+                   std::numeric_limits<long>::max(), value);
+        Usage(stderr);
         return 2;
       }
-    } else if (arg == "--data-dir" && i + 1 < argc) {
-      dataDir = argv[++i];
+      frames = *parsed;
     } else {
-      Usage();
-      return 2;
+      dataDir = value;
     }
   }
 
@@ -73,7 +111,7 @@ int main(int argc, char** argv) {
   options.persistentDataPath = dataDir;
   engine::Engine engine(options);
   engine.log().SetSink([](const engine::LogEntry& entry) {
-    std::fprintf(stderr, "[%s] %s\n", TypeLabel(entry.type), entry.message.c_str());
+    fmt::print(stderr, "[{}] {}\n", TypeLabel(entry.type), entry.message);
   });
   engine.log().Info(std::string("varnhold ") + VARNHOLD_VERSION);
 
