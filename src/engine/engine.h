@@ -21,6 +21,10 @@
 namespace engine {
 
 class HttpClient;
+class Scenes;
+class AssetSystem;
+class Sprites;
+class DataAssetRegistry;
 
 struct EngineOptions {
   float frameSeconds = 1.f / 60;  // real time per frame on the manual clock
@@ -59,6 +63,11 @@ class Engine {
   RoutineScheduler& routines() { return *_routines; }
   // The HTTP(S) client, made on first use; its completions arrive in the async-completion step.
   HttpClient& http();
+  // The scene registry, the asset system (content packs, handles), sprite services and data-asset classes.
+  Scenes& scenes() { return *_sceneRegistry; }
+  AssetSystem& assets() { return *_assets; }
+  Sprites& sprites() { return *_sprites; }
+  DataAssetRegistry& dataAssets() { return *_dataAssets; }
   const std::filesystem::path& persistentDataPath() const { return _options.persistentDataPath; }
 
   // Scenes: one exists from the start and is active.
@@ -79,7 +88,7 @@ class Engine {
   void AdvanceRealTime(double seconds);
   bool InFrame() const { return _inFrame; }
 
-  enum class FramePhase { PhysicsStep, Tweens, AsyncCompletions };
+  enum class FramePhase { PhysicsStep, Tweens, AsyncCompletions, EndOfFrame };
   int AddFrameHook(FramePhase phase, std::function<void()> hook);
   void RemoveFrameHook(int id);
 
@@ -89,6 +98,7 @@ class Engine {
  private:
   friend class SceneObject;
   friend class Component;
+  friend class Scenes;
   struct Hook {
     int id;
     FramePhase phase;
@@ -128,6 +138,10 @@ class Engine {
   std::shared_ptr<TimerService> _timers;
   std::unique_ptr<RoutineScheduler> _routines;
   std::unique_ptr<HttpClient> _http;
+  std::unique_ptr<DataAssetRegistry> _dataAssets;
+  std::unique_ptr<Sprites> _sprites;
+  std::unique_ptr<Scenes> _sceneRegistry;
+  std::unique_ptr<AssetSystem> _assets;
   std::vector<std::unique_ptr<Scene>> _scenes;
   Scene* _activeScene = nullptr;
   std::vector<Ref<Component>> _components;
