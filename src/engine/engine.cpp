@@ -33,6 +33,8 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
   _pool = std::make_unique<ThreadPool>(std::max(1, _options.poolThreads), &_log);
   _timers = _options.realTimers ? MakeRealTimerService(*_pool) : MakeManualTimerService();
   _routines = std::make_unique<RoutineScheduler>(_time, _log);
+  _ui = std::make_unique<UiSystem>();
+  _tweens = std::make_unique<Tweens>();
   _activeScene = &CreateScene("Main");
   _dataAssets = std::make_unique<DataAssetRegistry>();
   _sprites = std::make_unique<Sprites>();
@@ -142,7 +144,9 @@ void Engine::Frame() {
   ForEachComponent([](Component& c) {
     if (c._started) c.Update();
   });
+  Guard([&] { _ui->DispatchPointer(); });
   _routines->ResumeFrame();
+  Guard([&] { _tweens->Update(_time.deltaTime, _time.unscaledDeltaTime); });
   RunHooks(FramePhase::Tweens);
   RunHooks(FramePhase::AsyncCompletions);
   ForEachComponent([](Component& c) {
@@ -152,6 +156,7 @@ void Engine::Frame() {
   RunHooks(FramePhase::EndOfFrame);
   RunDestroys();
   Compact();
+  _ui->EndFrame();
   _inFrame = false;
 }
 
