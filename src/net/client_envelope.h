@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "shared/packets/client_packet.h"
+#include "shared/xor_cryptographer.h"
+
+namespace varnhold {
+
+class ClientPacketSerializer;
+class WireBuffer;
+
+// What a client message looks like as one datagram. A plain message is its root form masked with the
+// session key from the first byte on; a message of an RSA-marked class goes inside the "rsa_encoding"
+// frame (RSAUtils). Encoding and encryption failures reach the caller and nothing is produced.
+class ClientEnvelope {
+ public:
+  static std::vector<std::uint8_t> WrapPlain(const ClientPacket& message, ICryptographer& cryptographer,
+                                             const ClientPacketSerializer& serializer);
+  // The same into `datagram`, with `scratch` for the encoding: both keep their storage from call to call,
+  // so a sender that keeps them allocates nothing per message.
+  static void WrapPlain(const ClientPacket& message, ICryptographer& cryptographer,
+                        const ClientPacketSerializer& serializer, WireBuffer& scratch,
+                        std::vector<std::uint8_t>& datagram);
+  static std::vector<std::uint8_t> WrapRSA(const ClientPacket& message, XorCryptographer& cryptographer,
+                                           const ClientPacketSerializer& serializer);
+  // The envelope that the message's runtime class calls for.
+  static std::vector<std::uint8_t> Wrap(const ClientPacket& message, XorCryptographer& cryptographer,
+                                        const ClientPacketSerializer& serializer);
+
+  // Byte i XORed with key[i mod key length], without a division per byte. An empty key is refused
+  // (std::invalid_argument) rather than leaving the data readable.
+  static void Mask(std::span<std::uint8_t> data, std::span<const std::uint8_t> key);
+  // The cipher's mask, the same bytes as cryptographer.EncryptDecrypt(data).
+  static void Mask(std::span<std::uint8_t> data, ICryptographer& cryptographer);
+};
+
+}  // namespace varnhold

@@ -1,0 +1,470 @@
+#include "net/enet_transport.h"
+
+#include <enet/enet.h>
+#include <openssl/crypto.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <stdexcept>
+
+namespace varnhold {
+namespace {
+
+constexpr std::uint8_t kDataChannel = 0;
+constexpr std::uint8_t kControlChannel = 1;
+constexpr std::size_t kChannelCount = 2;
+
+// The value of ENet's connect data: a peer that does not speak this control protocol is refused.
+constexpr std::uint32_t kProtocolMagic = 0x56484E31;
+
+// Disconnect data values that the ends put into ENet's disconnect, each naming why. A time-out carries 0.
+constexpr std::uint32_t kRejectedMarker = 0x56480001;
+constexpr std::uint32_t kInvalidProtocolMarker = 0x56480002;
+constexpr std::uint32_t kClosedMarker = 0x56480003;
+constexpr std::uint32_t kClientLeftMarker = 0x56480004;
+constexpr std::uint32_t kServerStoppedMarker = 0x56480005;
+
+// Control messages on channel 1: the first byte is the kind.
+constexpr std::uint8_t kHello = 1;   // client -> server: the connection key's bytes follow
+constexpr std::uint8_t kAccept = 2;  // server -> client
+constexpr std::uint8_t kClose = 3;   // server -> client: 4 bytes of the special reason follow
+
+void EnsureEnet() {
+  static std::once_flag once;
+  static bool ok = false;
+  std::call_once(once, [] {
+    ok = enet_initialize() == 0;
+    if (ok) std::atexit(enet_deinitialize);
+  });
+  if (!ok) throw std::runtime_error("The reliable-UDP library could not be initialised");
+}
+
+enet_uint32 Clamp(std::int32_t ms) { return static_cast<enet_uint32>(std::max<std::int32_t>(ms, 1)); }
+
+bool SendOn(ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> data) {
+  ENetPacket* packet = enet_packet_create(data.data(), data.size(), ENET_PACKET_FLAG_RELIABLE);
+  if (packet == nullptr) return false;
+  if (enet_peer_send(peer, channel, packet) < 0) {
+    enet_packet_destroy(packet);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// --- Client ----------------------------------------------------------------------------------------
+
+EnetNetTransport::EnetNetTransport(INetEventListener& listener, TransportSettings settings)
+    : _listener(listener), _settings(settings) {}
+
+EnetNetTransport::~EnetNetTransport() { Stop(); }
+
+NetTransportFactory EnetNetTransport::Factory() {
+  return
+      [](INetEventListener& listener, const TransportSettings& settings) -> std::shared_ptr<INetTransport> {
+        return std::make_shared<EnetNetTransport>(listener, settings);
+      };
+}
+
+bool EnetNetTransport::Start() {
+  if (_host) return true;
+  try {
+    EnsureEnet();
+  } catch (const std::exception&) {
+    return false;
+  }
+  _host = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+  return _host != nullptr;
+}
+
+INetPeer* EnetNetTransport::Connect(const std::string& host, std::int32_t port,
+                                    const std::string& connectionKey) {
+  if (!_host) return nullptr;
+  if (_enetPeer) {
+    enet_peer_reset(_enetPeer);
+    _enetPeer = nullptr;
+  }
+  _state = ConnectionState::Disconnected;
+  _closeData.clear();
+  _connectionKey = connectionKey;
+  _endPoint = host + ":" + std::to_string(port);
+
+  ENetAddress address{};
+  if (enet_address_set_host_ip(&address, host.c_str()) != 0 &&
+      (host.empty() || enet_address_set_host(&address, host.c_str()) != 0)) {
+    Fail(DisconnectReason::UnknownHost);
+    return &_peer;
+  }
+  if (port <= 0 || port > 65535) {
+    Fail(DisconnectReason::ConnectionFailed);
+    return &_peer;
+  }
+  address.port = static_cast<enet_uint16>(port);
+  _enetPeer = enet_host_connect(_host, &address, kChannelCount, kProtocolMagic);
+  if (_enetPeer == nullptr) {
+    Fail(DisconnectReason::ConnectionFailed);
+    return &_peer;
+  }
+  const enet_uint32 limit = Clamp(_settings.ConnectTimeoutMs);
+  enet_peer_timeout(_enetPeer, 0, limit, limit);
+  _state = ConnectionState::Connecting;
+  _connectDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit);
+  enet_host_flush(_host);
+  return &_peer;
+}
+
+void EnetNetTransport::Fail(DisconnectReason reason) {
+  _state = ConnectionState::Disconnected;
+  QueuedEvent event;
+  event.Kind = QueuedEvent::EventKind::Disconnected;
+  event.Info.Reason = reason;
+  _events.push_back(std::move(event));
+}
+
+void EnetNetTransport::Service() {
+  ENetEvent event;
+  while (_host) {
+    const int result = enet_host_service(_host, &event, 0);
+    if (result == 0) break;
+    if (result < 0) {
+      QueuedEvent error;
+      error.Kind = QueuedEvent::EventKind::Error;
+      error.SocketError = errno;
+      _events.push_back(std::move(error));
+      break;
+    }
+    Handle(event);
+  }
+  if (_state == ConnectionState::Connecting && std::chrono::steady_clock::now() >= _connectDeadline) {
+    // Connected at the transport level but never accepted: give up without waiting for ENet.
+    if (_enetPeer) enet_peer_reset(_enetPeer);
+    _enetPeer = nullptr;
+    Fail(DisconnectReason::ConnectionFailed);
+  }
+}
+
+void EnetNetTransport::Handle(const ENetEvent& event) {
+  switch (event.type) {
+    case ENET_EVENT_TYPE_CONNECT: {
+      if (event.peer != _enetPeer) break;
+      std::vector<std::uint8_t> hello;
+      hello.reserve(1 + _connectionKey.size());
+      hello.push_back(kHello);
+      hello.insert(hello.end(), _connectionKey.begin(), _connectionKey.end());
+      if (!SendOn(_enetPeer, kControlChannel, hello)) {
+        enet_peer_reset(_enetPeer);
+        _enetPeer = nullptr;
+        Fail(DisconnectReason::ConnectionFailed);
+        break;
+      }
+      enet_host_flush(_host);
+      break;
+    }
+    case ENET_EVENT_TYPE_RECEIVE: {
+      const std::span<const std::uint8_t> bytes(event.packet->data, event.packet->dataLength);
+      if (event.peer == _enetPeer) {
+        if (event.channelID == kControlChannel) {
+          HandleControl(bytes);
+        } else if (_state == ConnectionState::Connected) {
+          QueuedEvent received;
+          received.Kind = QueuedEvent::EventKind::Received;
+          received.Data.assign(bytes.begin(), bytes.end());
+          _events.push_back(std::move(received));
+        }
+      }
+      enet_packet_destroy(event.packet);
+      break;
+    }
+    case ENET_EVENT_TYPE_DISCONNECT: {
+      if (event.peer != _enetPeer) break;
+      DisconnectInfo info;
+      switch (event.data) {
+        case kRejectedMarker:
+          info.Reason = DisconnectReason::ConnectionRejected;
+          break;
+        case kInvalidProtocolMarker:
+          info.Reason = DisconnectReason::InvalidProtocol;
+          break;
+        case kClosedMarker:
+          info.Reason = DisconnectReason::RemoteConnectionClose;
+          info.AdditionalData = _closeData;
+          break;
+        case 0:
+          info.Reason = _state == ConnectionState::Connected ? DisconnectReason::Timeout
+                                                             : DisconnectReason::ConnectionFailed;
+          break;
+        default:
+          info.Reason = DisconnectReason::RemoteConnectionClose;
+          break;
+      }
+      _enetPeer = nullptr;
+      _state = ConnectionState::Disconnected;
+      QueuedEvent disconnected;
+      disconnected.Kind = QueuedEvent::EventKind::Disconnected;
+      disconnected.Info = std::move(info);
+      _events.push_back(std::move(disconnected));
+      break;
+    }
+    case ENET_EVENT_TYPE_NONE:
+      break;
+  }
+}
+
+void EnetNetTransport::HandleControl(std::span<const std::uint8_t> message) {
+  if (message.empty()) return;
+  if (message[0] == kAccept && message.size() == 1 && _state == ConnectionState::Connecting) {
+    const enet_uint32 limit = Clamp(_settings.DisconnectTimeoutMs);
+    enet_peer_timeout(_enetPeer, 0, limit, limit);
+    _state = ConnectionState::Connected;
+    QueuedEvent connected;
+    connected.Kind = QueuedEvent::EventKind::Connected;
+    _events.push_back(std::move(connected));
+  } else if (message[0] == kClose && message.size() == 5) {
+    _closeData.assign(message.begin() + 1, message.end());
+  }
+}
+
+void EnetNetTransport::PollEvents() {
+  if (!_host) return;
+  Service();
+  while (_host && !_events.empty()) {
+    QueuedEvent event = std::move(_events.front());
+    _events.pop_front();
+    switch (event.Kind) {
+      case QueuedEvent::EventKind::Connected:
+        _listener.OnPeerConnected(_peer);
+        break;
+      case QueuedEvent::EventKind::Disconnected:
+        _listener.OnPeerDisconnected(_peer, event.Info);
+        break;
+      case QueuedEvent::EventKind::Received: {
+        const NetPacketReader reader(&event.Data);
+        _listener.OnNetworkReceive(_peer, reader, kDataChannel, DeliveryMethod::ReliableUnordered);
+        break;
+      }
+      case QueuedEvent::EventKind::Error:
+        _listener.OnNetworkError(_endPoint, event.SocketError);
+        break;
+    }
+  }
+}
+
+void EnetNetTransport::Stop() {
+  _events.clear();
+  _state = ConnectionState::Disconnected;
+  if (!_host) return;
+  if (_enetPeer) {
+    // One unacknowledged notice so the server need not wait for its time-out.
+    enet_peer_disconnect_now(_enetPeer, kClientLeftMarker);
+    _enetPeer = nullptr;
+  }
+  enet_host_flush(_host);
+  enet_host_destroy(_host);
+  _host = nullptr;
+}
+
+bool EnetNetTransport::Peer::Send(std::span<const std::uint8_t> data, DeliveryMethod) {
+  if (_owner._state != ConnectionState::Connected || !_owner._enetPeer) return false;
+  return SendOn(_owner._enetPeer, kDataChannel, data);
+}
+
+// --- Server ----------------------------------------------------------------------------------------
+
+EnetServerTransport::EnetServerTransport(ServerTransportSettings settings) : _settings(std::move(settings)) {}
+
+EnetServerTransport::~EnetServerTransport() { Stop(); }
+
+bool EnetServerTransport::Start(const std::string& bindAddress, std::uint16_t port) {
+  if (_host) return true;
+  if (_settings.ConnectionKey.empty()) return false;
+  try {
+    EnsureEnet();
+  } catch (const std::exception&) {
+    return false;
+  }
+  ENetAddress address{};
+  if (enet_address_set_host_ip(&address, bindAddress.c_str()) != 0) return false;
+  address.port = port;
+  _host = enet_host_create(&address, std::max<std::size_t>(_settings.MaxPeers, 1), kChannelCount, 0, 0);
+  return _host != nullptr;
+}
+
+std::uint16_t EnetServerTransport::Port() const { return _host ? _host->address.port : 0; }
+
+std::vector<ServerEvent> EnetServerTransport::Poll(std::int32_t waitMs) {
+  std::vector<ServerEvent> out;
+  if (!_host) return out;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
+  ENetEvent event;
+  for (;;) {
+    const auto now = std::chrono::steady_clock::now();
+    std::int32_t slice = 0;
+    if (out.empty() && now < deadline) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+      slice = static_cast<std::int32_t>(std::min<long long>(left, std::max(_settings.UpdateIntervalMs, 1)));
+    }
+    const int result = enet_host_service(_host, &event, static_cast<enet_uint32>(slice));
+    ExpireHandshakes();
+    if (result > 0) {
+      Handle(event, out);
+      if (!_host) break;
+      continue;
+    }
+    if (result < 0 || !out.empty() || std::chrono::steady_clock::now() >= deadline) break;
+  }
+  return out;
+}
+
+void EnetServerTransport::Handle(const ENetEvent& event, std::vector<ServerEvent>& out) {
+  switch (event.type) {
+    case ENET_EVENT_TYPE_CONNECT: {
+      if (event.data != kProtocolMagic) {
+        enet_peer_disconnect(event.peer, kInvalidProtocolMarker);
+        event.peer->data = nullptr;
+        break;
+      }
+      const PeerId id = ++_nextId;
+      PeerEntry entry;
+      entry.Peer = event.peer;
+      entry.HandshakeDeadline = std::chrono::steady_clock::now() +
+                                std::chrono::milliseconds(std::max(_settings.HandshakeTimeoutMs, 1));
+      _peers[id] = entry;
+      event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+      const enet_uint32 limit = Clamp(_settings.DisconnectTimeoutMs);
+      enet_peer_timeout(event.peer, 0, limit, limit);
+      break;
+    }
+    case ENET_EVENT_TYPE_RECEIVE: {
+      const PeerId id = static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(event.peer->data));
+      const std::span<const std::uint8_t> bytes(event.packet->data, event.packet->dataLength);
+      auto it = _peers.find(id);
+      if (it != _peers.end()) {
+        PeerEntry& entry = it->second;
+        if (event.channelID == kControlChannel) {
+          if (!entry.Accepted) HandleHello(id, entry, bytes, out);
+        } else if (entry.Accepted) {
+          if (!entry.Closing) {
+            ServerEvent received;
+            received.Kind = ServerEvent::EventKind::Received;
+            received.Peer = id;
+            received.Data.assign(bytes.begin(), bytes.end());
+            out.push_back(std::move(received));
+          }
+        } else {
+          // Game data before the key: not one of our clients.
+          Refuse(id, kInvalidProtocolMarker);
+        }
+      }
+      enet_packet_destroy(event.packet);
+      break;
+    }
+    case ENET_EVENT_TYPE_DISCONNECT: {
+      const PeerId id = static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(event.peer->data));
+      event.peer->data = nullptr;
+      auto it = _peers.find(id);
+      if (it == _peers.end()) break;
+      const PeerEntry entry = it->second;
+      _peers.erase(it);
+      if (!entry.Accepted) break;
+      ServerEvent gone;
+      gone.Kind = ServerEvent::EventKind::PeerDisconnected;
+      gone.Peer = id;
+      if (entry.Closing) {
+        gone.Reason = DisconnectReason::DisconnectPeerCalled;
+      } else if (event.data == 0) {
+        gone.Reason = DisconnectReason::Timeout;
+      } else {
+        gone.Reason = DisconnectReason::RemoteConnectionClose;
+      }
+      out.push_back(std::move(gone));
+      break;
+    }
+    case ENET_EVENT_TYPE_NONE:
+      break;
+  }
+}
+
+void EnetServerTransport::HandleHello(PeerId id, PeerEntry& entry, std::span<const std::uint8_t> message,
+                                      std::vector<ServerEvent>& out) {
+  const std::string& key = _settings.ConnectionKey;
+  const bool isHello = !message.empty() && message[0] == kHello;
+  const bool matches = isHello && message.size() - 1 == key.size() &&
+                       CRYPTO_memcmp(message.data() + 1, key.data(), key.size()) == 0;
+  if (!isHello) {
+    Refuse(id, kInvalidProtocolMarker);
+    return;
+  }
+  if (!matches) {
+    Refuse(id, kRejectedMarker);
+    return;
+  }
+  const std::uint8_t accept[] = {kAccept};
+  if (!SendOn(entry.Peer, kControlChannel, accept)) {
+    Refuse(id, kRejectedMarker);
+    return;
+  }
+  enet_host_flush(_host);
+  entry.Accepted = true;
+  ServerEvent connected;
+  connected.Kind = ServerEvent::EventKind::PeerConnected;
+  connected.Peer = id;
+  out.push_back(std::move(connected));
+}
+
+void EnetServerTransport::Refuse(PeerId id, std::uint32_t marker) {
+  auto it = _peers.find(id);
+  if (it == _peers.end()) return;
+  ENetPeer* peer = it->second.Peer;
+  _peers.erase(it);
+  peer->data = nullptr;
+  enet_peer_disconnect(peer, marker);
+}
+
+void EnetServerTransport::ExpireHandshakes() {
+  const auto now = std::chrono::steady_clock::now();
+  std::vector<PeerId> late;
+  for (const auto& [id, entry] : _peers) {
+    if (!entry.Accepted && now >= entry.HandshakeDeadline) late.push_back(id);
+  }
+  for (const PeerId id : late) Refuse(id, kRejectedMarker);
+}
+
+bool EnetServerTransport::Send(PeerId peer, std::span<const std::uint8_t> data) {
+  auto it = _peers.find(peer);
+  if (it == _peers.end() || !it->second.Accepted || it->second.Closing) return false;
+  return SendOn(it->second.Peer, kDataChannel, data);
+}
+
+void EnetServerTransport::Close(PeerId peer, std::int32_t specialReason) {
+  auto it = _peers.find(peer);
+  if (it == _peers.end() || !it->second.Accepted || it->second.Closing) return;
+  const auto value = static_cast<std::uint32_t>(specialReason);
+  const std::uint8_t close[] = {kClose, static_cast<std::uint8_t>(value),
+                                static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value >> 16),
+                                static_cast<std::uint8_t>(value >> 24)};
+  it->second.Closing = true;
+  if (!SendOn(it->second.Peer, kControlChannel, close)) {
+    enet_peer_disconnect(it->second.Peer, kClosedMarker);
+    return;
+  }
+  // Waits for everything queued, the close message included, to be acknowledged first.
+  enet_peer_disconnect_later(it->second.Peer, kClosedMarker);
+  enet_host_flush(_host);
+}
+
+void EnetServerTransport::Stop() {
+  if (!_host) return;
+  for (auto& [id, entry] : _peers) {
+    entry.Peer->data = nullptr;
+    enet_peer_disconnect_now(entry.Peer, kServerStoppedMarker);
+  }
+  _peers.clear();
+  enet_host_flush(_host);
+  enet_host_destroy(_host);
+  _host = nullptr;
+}
+
+}  // namespace varnhold

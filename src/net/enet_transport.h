@@ -1,0 +1,110 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "net/net_transport.h"
+
+typedef struct _ENetHost ENetHost;
+typedef struct _ENetPeer ENetPeer;
+typedef struct _ENetEvent ENetEvent;
+
+namespace varnhold {
+
+// The reliable-UDP transport on ENet. Channel 0 carries the game's datagrams; channel 1 carries the small
+// control protocol on top of ENet's own connect: the client presents the connection key, the server
+// accepts it or drops the connection with a marker that names the refusal, and a server close hands over
+// its 4-byte reason before the transport disconnect, so that a close with reason 0 is told from a
+// time-out.
+class EnetNetTransport : public INetTransport {
+ public:
+  EnetNetTransport(INetEventListener& listener, TransportSettings settings);
+  ~EnetNetTransport() override;
+  EnetNetTransport(const EnetNetTransport&) = delete;
+  EnetNetTransport& operator=(const EnetNetTransport&) = delete;
+
+  bool Start() override;
+  bool IsRunning() const override { return _host != nullptr; }
+  INetPeer* Connect(const std::string& host, std::int32_t port, const std::string& connectionKey) override;
+  void PollEvents() override;
+  void Stop() override;
+
+  static NetTransportFactory Factory();
+
+ private:
+  class Peer : public INetPeer {
+   public:
+    explicit Peer(EnetNetTransport& owner) : _owner(owner) {}
+    varnhold::ConnectionState ConnectionState() const override { return _owner._state; }
+    bool Send(std::span<const std::uint8_t> data, DeliveryMethod method) override;
+
+   private:
+    EnetNetTransport& _owner;
+  };
+
+  struct QueuedEvent {
+    enum class EventKind { Connected, Disconnected, Received, Error };
+    EventKind Kind = EventKind::Received;
+    DisconnectInfo Info;
+    std::vector<std::uint8_t> Data;
+    std::int32_t SocketError = 0;
+  };
+
+  void Service();
+  void Handle(const ENetEvent& event);
+  void HandleControl(std::span<const std::uint8_t> message);
+  void Fail(DisconnectReason reason);
+
+  INetEventListener& _listener;
+  TransportSettings _settings;
+  ENetHost* _host = nullptr;
+  ENetPeer* _enetPeer = nullptr;
+  Peer _peer{*this};
+  ConnectionState _state = ConnectionState::Disconnected;
+  std::string _connectionKey;
+  std::string _endPoint;
+  std::vector<std::uint8_t> _closeData;
+  std::chrono::steady_clock::time_point _connectDeadline{};
+  std::deque<QueuedEvent> _events;
+};
+
+class EnetServerTransport : public IServerTransport {
+ public:
+  explicit EnetServerTransport(ServerTransportSettings settings);
+  ~EnetServerTransport() override;
+  EnetServerTransport(const EnetServerTransport&) = delete;
+  EnetServerTransport& operator=(const EnetServerTransport&) = delete;
+
+  bool Start(const std::string& bindAddress, std::uint16_t port) override;
+  std::uint16_t Port() const override;
+  std::vector<ServerEvent> Poll(std::int32_t waitMs) override;
+  bool Send(PeerId peer, std::span<const std::uint8_t> data) override;
+  void Close(PeerId peer, std::int32_t specialReason) override;
+  void Stop() override;
+
+ private:
+  struct PeerEntry {
+    ENetPeer* Peer = nullptr;
+    bool Accepted = false;
+    bool Closing = false;
+    std::chrono::steady_clock::time_point HandshakeDeadline{};
+  };
+
+  void Handle(const ENetEvent& event, std::vector<ServerEvent>& out);
+  void HandleHello(PeerId id, PeerEntry& entry, std::span<const std::uint8_t> message,
+                   std::vector<ServerEvent>& out);
+  void Refuse(PeerId id, std::uint32_t marker);
+  void ExpireHandshakes();
+
+  ServerTransportSettings _settings;
+  ENetHost* _host = nullptr;
+  PeerId _nextId = 0;
+  std::unordered_map<PeerId, PeerEntry> _peers;
+};
+
+}  // namespace varnhold

@@ -1,0 +1,209 @@
+#include "net/server_envelope.h"
+
+#include <openssl/bio.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "net/client_envelope.h"
+#include "net/rsa_utils.h"
+#include "protocol/client/client_packet_serializer.h"
+#include "protocol/server/server_packet_serializer.h"
+#include "shared/logger.h"
+#include "shared/packets/client/account_packets.h"
+#include "shared/xor_cryptographer.h"
+
+namespace varnhold {
+namespace {
+
+// A session key longer than this is no key a client makes.
+constexpr std::size_t kMaxSessionKey = 64;
+
+void Drop(const std::string& why) { Logger::Instance().LogError("Dropped a client datagram: " + why, false); }
+
+bool StartsWithHeader(std::span<const std::uint8_t> datagram) {
+  return datagram.size() >= RSAUtils::Header.size() &&
+         std::memcmp(datagram.data(), RSAUtils::Header.data(), RSAUtils::Header.size()) == 0;
+}
+
+std::shared_ptr<ClientPacket> ReadRoot(const ClientPacketSerializer& serializer,
+                                       std::span<const std::uint8_t> data, const char* what) {
+  try {
+    return serializer.Deserialize(data);
+  } catch (const std::exception& e) {
+    Drop(std::string(what) + " does not decode: " + e.what());
+    return nullptr;
+  }
+}
+
+// The reader makes objects of the exact classes, so the class's own id tells the credential messages and
+// the wrapper itself apart without a cast.
+bool MustBeWrapped(const ClientPacket& message) {
+  switch (message.ClassPacketType()) {
+    case ClientPacketType::ClientAuthPacket:
+    case ClientPacketType::ClientBindAccountPacket:
+    case ClientPacketType::ClientNewAccountAuthPacket:
+    case ClientPacketType::ClientRSAPacket:
+      return true;
+    default:
+      return message.ClassPacketType() == ClientPacketType::NotSet && IsRSAEncrypted(message);
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<EVP_PKEY> ServerEnvelope::LoadPrivateKey(const std::string& pem) {
+  if (pem.empty() || pem.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    throw RsaException("No usable RSA private key is configured");
+  }
+  std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())),
+                                                &BIO_free);
+  EVP_PKEY* raw = bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr;
+  if (raw == nullptr) throw RsaException("Cannot read the RSA private key");
+  std::shared_ptr<EVP_PKEY> key(raw, &EVP_PKEY_free);
+  if (!EVP_PKEY_is_a(key.get(), "RSA")) throw RsaException("The configured private key is not an RSA key");
+  return key;
+}
+
+ServerEnvelope::ServerEnvelope(std::shared_ptr<EVP_PKEY> privateKey, const ClientPacketSerializer& serializer)
+    : _privateKey(std::move(privateKey)), _serializer(serializer) {}
+
+ServerEnvelope::~ServerEnvelope() {
+  if (!_sessionKey.empty()) OPENSSL_cleanse(_sessionKey.data(), _sessionKey.size());
+}
+
+ServerEnvelope::Opened ServerEnvelope::Unwrap(std::span<const std::uint8_t> datagram) {
+  return StartsWithHeader(datagram) ? UnwrapRSA(datagram) : UnwrapPlain(datagram);
+}
+
+ServerEnvelope::Opened ServerEnvelope::UnwrapRSA(std::span<const std::uint8_t> datagram) {
+  const std::size_t headerSize = RSAUtils::Header.size();
+  if (datagram.size() < headerSize + 4) {
+    Drop("the RSA frame has no length");
+    return {};
+  }
+  const std::uint32_t length = static_cast<std::uint32_t>(datagram[headerSize]) |
+                               static_cast<std::uint32_t>(datagram[headerSize + 1]) << 8 |
+                               static_cast<std::uint32_t>(datagram[headerSize + 2]) << 16 |
+                               static_cast<std::uint32_t>(datagram[headerSize + 3]) << 24;
+  const std::span<const std::uint8_t> body = datagram.subspan(headerSize + 4);
+  if (length != body.size()) {
+    Drop("the RSA frame's length does not match its size");
+    return {};
+  }
+  const auto root = ReadRoot(_serializer, body, "the RSA frame");
+  if (!root) return {};
+  const auto wrapper = std::dynamic_pointer_cast<ClientRSAPacket>(root);
+  if (!wrapper) {
+    Drop("the RSA frame holds no RSA packet");
+    return {};
+  }
+  if (!wrapper->Key || wrapper->Key->empty() || wrapper->Key->size() > kMaxSessionKey ||
+      !wrapper->EncryptedData || wrapper->EncryptedData->empty()) {
+    Drop("the RSA packet lacks its key or data");
+    return {};
+  }
+
+  // The transmission form is the key reversed, then masked.
+  std::vector<std::uint8_t> key = *wrapper->Key;
+  XorCryptographer::EncryptDecrypt(key, XorCryptographer::TransmissionMask());
+  std::reverse(key.begin(), key.end());
+  if (!_sessionKey.empty() &&
+      (key.size() != _sessionKey.size() || CRYPTO_memcmp(key.data(), _sessionKey.data(), key.size()) != 0)) {
+    OPENSSL_cleanse(key.data(), key.size());
+    Drop("the RSA packet names another session key than the connection's");
+    return {};
+  }
+
+  std::vector<std::uint8_t> blocks = *wrapper->EncryptedData;
+  XorCryptographer::EncryptDecrypt(blocks, key);
+  std::vector<std::uint8_t> plain;
+  const bool decrypted = Decrypt(blocks, plain);
+  if (!decrypted) {
+    OPENSSL_cleanse(key.data(), key.size());
+    return {};
+  }
+  auto inner = ReadRoot(_serializer, plain, "the RSA-wrapped message");
+  OPENSSL_cleanse(plain.data(), plain.size());
+  if (!inner) {
+    OPENSSL_cleanse(key.data(), key.size());
+    return {};
+  }
+  if (std::dynamic_pointer_cast<ClientRSAPacket>(inner)) {
+    OPENSSL_cleanse(key.data(), key.size());
+    Drop("an RSA packet inside an RSA packet");
+    return {};
+  }
+  if (_sessionKey.empty()) {
+    _sessionKey = std::move(key);
+  } else {
+    OPENSSL_cleanse(key.data(), key.size());
+  }
+  return {std::move(inner), true};
+}
+
+bool ServerEnvelope::Decrypt(std::span<const std::uint8_t> blocks, std::vector<std::uint8_t>& plain) const {
+  if (!_privateKey) {
+    Drop("the server has no private key");
+    return false;
+  }
+  const std::size_t blockSize = static_cast<std::size_t>(EVP_PKEY_get_size(_privateKey.get()));
+  if (blockSize == 0 || blocks.size() % blockSize != 0) {
+    Drop("the RSA data is not a whole number of blocks");
+    return false;
+  }
+  std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(
+      EVP_PKEY_CTX_new(_privateKey.get(), nullptr), &EVP_PKEY_CTX_free);
+  if (!ctx || EVP_PKEY_decrypt_init(ctx.get()) <= 0 ||
+      EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) <= 0) {
+    Drop("RSA decryption cannot be set up");
+    return false;
+  }
+  std::vector<std::uint8_t> piece(blockSize);
+  for (std::size_t at = 0; at < blocks.size(); at += blockSize) {
+    std::size_t length = piece.size();
+    if (EVP_PKEY_decrypt(ctx.get(), piece.data(), &length, blocks.data() + at, blockSize) <= 0) {
+      Drop("an RSA block does not decrypt");
+      OPENSSL_cleanse(plain.data(), plain.size());
+      return false;
+    }
+    // Every piece but the last is whole.
+    const bool last = at + blockSize == blocks.size();
+    if (length == 0 || length > RSAUtils::PieceSize || (!last && length != RSAUtils::PieceSize)) {
+      Drop("an RSA block holds a piece of the wrong size");
+      OPENSSL_cleanse(plain.data(), plain.size());
+      return false;
+    }
+    plain.insert(plain.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(length));
+  }
+  OPENSSL_cleanse(piece.data(), piece.size());
+  return true;
+}
+
+ServerEnvelope::Opened ServerEnvelope::UnwrapPlain(std::span<const std::uint8_t> datagram) {
+  if (_sessionKey.empty()) {
+    Drop("a masked message before the session key is known");
+    return {};
+  }
+  _scratch.assign(datagram.begin(), datagram.end());
+  ClientEnvelope::Mask(_scratch, _sessionKey);
+  auto message = ReadRoot(_serializer, _scratch, "the masked message");
+  if (!message) return {};
+  if (MustBeWrapped(*message)) {
+    Drop("a credential message outside the RSA frame");
+    return {};
+  }
+  return {std::move(message), false};
+}
+
+std::vector<std::uint8_t> ServerEnvelope::Wrap(const ServerPacket& message,
+                                               const ServerPacketSerializer& serializer) {
+  return serializer.Serialize(message);
+}
+
+}  // namespace varnhold

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "shared/packets/client_packet.h"
+#include "shared/packets/server_packet.h"
+
+typedef struct evp_pkey_st EVP_PKEY;
+
+namespace varnhold {
+
+class ClientPacketSerializer;
+class ServerPacketSerializer;
+
+// The game server's side of the client envelopes, one object per connection. The first RSA frame names
+// the session key (in its transmission form beside the ciphertext); from then on plain datagrams are
+// unmasked with it. Every datagram is outside input: whatever does not open cleanly is logged and
+// dropped, and no key material is ever logged.
+class ServerEnvelope {
+ public:
+  // The server's RSA private key from PEM. Throws RsaException when it is unreadable or not RSA.
+  static std::shared_ptr<EVP_PKEY> LoadPrivateKey(const std::string& pem);
+
+  ServerEnvelope(std::shared_ptr<EVP_PKEY> privateKey, const ClientPacketSerializer& serializer);
+  ~ServerEnvelope();
+  ServerEnvelope(const ServerEnvelope&) = delete;
+  ServerEnvelope& operator=(const ServerEnvelope&) = delete;
+
+  struct Opened {
+    std::shared_ptr<ClientPacket> Message;
+    bool RSAWrapped = false;
+  };
+
+  // The client message a datagram carries, or an empty Message when it is malformed. A credential message
+  // is accepted only inside the RSA frame; a plain datagram before any RSA frame cannot be unmasked.
+  Opened Unwrap(std::span<const std::uint8_t> datagram);
+
+  bool HasSessionKey() const { return !_sessionKey.empty(); }
+
+  // Server messages travel as their root form, unmasked.
+  static std::vector<std::uint8_t> Wrap(const ServerPacket& message,
+                                        const ServerPacketSerializer& serializer);
+
+ private:
+  Opened UnwrapRSA(std::span<const std::uint8_t> datagram);
+  Opened UnwrapPlain(std::span<const std::uint8_t> datagram);
+  bool Decrypt(std::span<const std::uint8_t> blocks, std::vector<std::uint8_t>& plain) const;
+
+  std::shared_ptr<EVP_PKEY> _privateKey;
+  const ClientPacketSerializer& _serializer;
+  std::vector<std::uint8_t> _sessionKey;
+  // Reused for every masked datagram of the connection.
+  std::vector<std::uint8_t> _scratch;
+};
+
+}  // namespace varnhold

@@ -1,0 +1,365 @@
+#include "net/enet_transport.h"
+
+#include <arpa/inet.h>
+#include <enet/enet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace varnhold {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+const std::string kKey = "6F1ED002AB5595859014EBF0951522D9";
+
+// Records what the client transport reports.
+class Recorder : public INetEventListener {
+ public:
+  void OnPeerConnected(INetPeer&) override { ++Connected; }
+  void OnPeerDisconnected(INetPeer&, const DisconnectInfo& info) override { Disconnects.push_back(info); }
+  void OnNetworkError(const std::string&, std::int32_t) override { ++Errors; }
+  void OnNetworkReceive(INetPeer&, const NetPacketReader& reader, std::uint8_t, DeliveryMethod) override {
+    const auto bytes = reader.GetRemainingBytes();
+    Received.emplace_back(bytes.begin(), bytes.end());
+  }
+  void OnNetworkReceiveUnconnected(const std::string&, const NetPacketReader&) override {}
+  void OnNetworkLatencyUpdate(INetPeer&, std::int32_t) override {}
+  void OnConnectionRequest(const std::string&) override {}
+
+  int Connected = 0;
+  int Errors = 0;
+  std::vector<DisconnectInfo> Disconnects;
+  std::vector<Bytes> Received;
+};
+
+struct ServerLog {
+  std::vector<PeerId> Connected;
+  std::vector<std::pair<PeerId, DisconnectReason>> Disconnected;
+  std::vector<Bytes> Received;
+
+  void Take(std::vector<ServerEvent> events) {
+    for (auto& e : events) {
+      switch (e.Kind) {
+        case ServerEvent::EventKind::PeerConnected:
+          Connected.push_back(e.Peer);
+          break;
+        case ServerEvent::EventKind::PeerDisconnected:
+          Disconnected.emplace_back(e.Peer, e.Reason);
+          break;
+        case ServerEvent::EventKind::Received:
+          Received.push_back(std::move(e.Data));
+          break;
+      }
+    }
+  }
+};
+
+// A port on which nothing listens: bound once to learn a free one, then closed.
+std::uint16_t ClosedPort() {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+  socklen_t length = sizeof(address);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+class EnetTransportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ServerTransportSettings settings;
+    settings.ConnectionKey = kKey;
+    _server = std::make_unique<EnetServerTransport>(settings);
+    ASSERT_TRUE(_server->Start("127.0.0.1", 0));
+    ASSERT_NE(_server->Port(), 0);
+  }
+
+  std::unique_ptr<EnetNetTransport> MakeClient(TransportSettings settings = {}) {
+    auto client = std::make_unique<EnetNetTransport>(_recorder, settings);
+    EXPECT_TRUE(client->Start());
+    return client;
+  }
+
+  // Services both ends until the condition holds; a bounded real-time wait.
+  bool PumpUntil(EnetNetTransport& client, const std::function<bool()>& done, bool serveServer = true,
+                 std::chrono::milliseconds limit = std::chrono::milliseconds(5000),
+                 const std::function<void()>& extra = nullptr) {
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+      client.PollEvents();
+      if (serveServer) _serverLog.Take(_server->Poll(1));
+      if (extra) extra();
+      if (done()) return true;
+      if (!serveServer) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+
+  Recorder _recorder;
+  ServerLog _serverLog;
+  std::unique_ptr<EnetServerTransport> _server;
+};
+
+TEST_F(EnetTransportTest, RightKeyConnectsAndDatagramsFlowBothWays) {
+  auto client = MakeClient();
+  INetPeer* peer = client->Connect("127.0.0.1", _server->Port(), kKey);
+  ASSERT_NE(peer, nullptr);
+  EXPECT_EQ(peer->ConnectionState(), ConnectionState::Connecting);
+  EXPECT_FALSE(peer->Send(Bytes{1}, DeliveryMethod::ReliableUnordered));  // not yet accepted
+
+  ASSERT_TRUE(
+      PumpUntil(*client, [&] { return _recorder.Connected == 1 && _serverLog.Connected.size() == 1; }));
+  EXPECT_EQ(peer->ConnectionState(), ConnectionState::Connected);
+
+  // A datagram far beyond one UDP packet arrives whole, and so does an empty one.
+  Bytes big(20 * 1024);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 31 + 7);
+  ASSERT_TRUE(peer->Send(big, DeliveryMethod::ReliableUnordered));
+  ASSERT_TRUE(peer->Send(Bytes{}, DeliveryMethod::ReliableUnordered));
+  ASSERT_TRUE(PumpUntil(*client, [&] { return _serverLog.Received.size() == 2; }));
+  EXPECT_EQ(_serverLog.Received[0], big);
+  EXPECT_TRUE(_serverLog.Received[1].empty());
+
+  ASSERT_TRUE(_server->Send(_serverLog.Connected[0], big));
+  ASSERT_TRUE(PumpUntil(*client, [&] { return _recorder.Received.size() == 1; }));
+  EXPECT_EQ(_recorder.Received[0], big);
+
+  // A local stop raises nothing more on the client; the server learns of it.
+  client->Stop();
+  EXPECT_FALSE(client->IsRunning());
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (_serverLog.Disconnected.empty() && Clock::now() < deadline) _serverLog.Take(_server->Poll(5));
+  ASSERT_EQ(_serverLog.Disconnected.size(), 1u);
+  EXPECT_EQ(_serverLog.Disconnected[0].second, DisconnectReason::RemoteConnectionClose);
+  EXPECT_TRUE(_recorder.Disconnects.empty());
+}
+
+TEST_F(EnetTransportTest, DisconnectReasons) {
+  struct Case {
+    const char* Name;
+    std::function<void(EnetNetTransport&)> Run;
+    DisconnectReason Reason;
+    Bytes Data;
+  };
+  const auto connect = [&](EnetNetTransport& client) {
+    client.Connect("127.0.0.1", _server->Port(), kKey);
+    ASSERT_TRUE(PumpUntil(client, [&] { return _recorder.Connected == 1; }));
+  };
+  const auto closeWith = [&](std::int32_t reason) {
+    return [&, reason](EnetNetTransport& client) {
+      connect(client);
+      _server->Close(_serverLog.Connected.back(), reason);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"wrong key",
+       [&](EnetNetTransport& c) { c.Connect("127.0.0.1", _server->Port(), "WRONG"); },
+       DisconnectReason::ConnectionRejected,
+       {}},
+      {"server close with reason 3", closeWith(3), DisconnectReason::RemoteConnectionClose, {3, 0, 0, 0}},
+      {"server close with reason 0", closeWith(0), DisconnectReason::RemoteConnectionClose, {0, 0, 0, 0}},
+      {"server close with a large reason",
+       closeWith(0x01020304),
+       DisconnectReason::RemoteConnectionClose,
+       {4, 3, 2, 1}},
+      {"closed port",
+       [&](EnetNetTransport& c) { c.Connect("127.0.0.1", ClosedPort(), kKey); },
+       DisconnectReason::ConnectionFailed,
+       {}},
+      {"unknown host",
+       [&](EnetNetTransport& c) { c.Connect("no-such-host.invalid", 4000, kKey); },
+       DisconnectReason::UnknownHost,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    _recorder = Recorder();
+    TransportSettings settings;
+    settings.ConnectTimeoutMs = 300;
+    auto client = MakeClient(settings);
+    c.Run(*client);
+    ASSERT_TRUE(PumpUntil(*client, [&] { return !_recorder.Disconnects.empty(); }));
+    EXPECT_EQ(_recorder.Disconnects[0].Reason, c.Reason);
+    EXPECT_EQ(_recorder.Disconnects[0].AdditionalData, c.Data);
+    client->PollEvents();
+    EXPECT_EQ(_recorder.Disconnects.size(), 1u);
+  }
+}
+
+TEST_F(EnetTransportTest, SilentServerTimesOut) {
+  TransportSettings settings;
+  settings.DisconnectTimeoutMs = 600;
+  auto client = MakeClient(settings);
+  client->Connect("127.0.0.1", _server->Port(), kKey);
+  ASSERT_TRUE(PumpUntil(*client, [&] { return _recorder.Connected == 1; }));
+
+  // The server stops servicing its socket: nothing is acknowledged any more.
+  const auto started = Clock::now();
+  ASSERT_TRUE(PumpUntil(
+      *client, [&] { return !_recorder.Disconnects.empty(); }, false));
+  EXPECT_EQ(_recorder.Disconnects[0].Reason, DisconnectReason::Timeout);
+  EXPECT_TRUE(_recorder.Disconnects[0].AdditionalData.empty());
+  EXPECT_GE(Clock::now() - started, std::chrono::milliseconds(500));
+}
+
+TEST_F(EnetTransportTest, ServerWithoutTheKeyNeverReportsThePeer) {
+  auto client = MakeClient();
+  client->Connect("127.0.0.1", _server->Port(), kKey.substr(1));
+  ASSERT_TRUE(PumpUntil(*client, [&] { return !_recorder.Disconnects.empty(); }));
+  EXPECT_TRUE(_serverLog.Connected.empty());
+  EXPECT_TRUE(_serverLog.Disconnected.empty());
+  EXPECT_EQ(_recorder.Connected, 0);
+}
+
+TEST_F(EnetTransportTest, APeerThatSpeaksNoControlProtocolIsDropped) {
+  // A bare ENet client: its connect carries no protocol marker.
+  ENetHost* raw = enet_host_create(nullptr, 1, 2, 0, 0);
+  ASSERT_NE(raw, nullptr);
+  ENetAddress address{};
+  enet_address_set_host_ip(&address, "127.0.0.1");
+  address.port = _server->Port();
+  ENetPeer* peer = enet_host_connect(raw, &address, 2, 0);
+  ASSERT_NE(peer, nullptr);
+  bool dropped = false;
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (!dropped && Clock::now() < deadline) {
+    ENetEvent event;
+    while (enet_host_service(raw, &event, 1) > 0) {
+      if (event.type == ENET_EVENT_TYPE_DISCONNECT) dropped = true;
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    }
+    _serverLog.Take(_server->Poll(1));
+  }
+  enet_host_destroy(raw);
+  EXPECT_TRUE(dropped);
+  EXPECT_TRUE(_serverLog.Connected.empty());
+  EXPECT_TRUE(_serverLog.Received.empty());
+}
+
+// A loopback UDP relay between client and server that drops a share of the packets (both ways) and
+// delays the others by a random few milliseconds, from a fixed seed.
+class LossyRelay {
+ public:
+  LossyRelay(std::uint16_t serverPort, double dropRate) : _dropRate(dropRate), _random(20261227) {
+    _fd = socket(AF_INET, SOCK_DGRAM, 0);
+    fcntl(_fd, F_SETFL, O_NONBLOCK);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    socklen_t length = sizeof(address);
+    getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &length);
+    _port = ntohs(address.sin_port);
+    _server.sin_family = AF_INET;
+    _server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    _server.sin_port = htons(serverPort);
+  }
+  ~LossyRelay() { close(_fd); }
+
+  std::uint16_t Port() const { return _port; }
+  std::size_t Dropped() const { return _dropped; }
+
+  void Pump() {
+    std::uint8_t buffer[65536];
+    for (;;) {
+      sockaddr_in from{};
+      socklen_t length = sizeof(from);
+      const ssize_t n = recvfrom(_fd, buffer, sizeof(buffer), 0, reinterpret_cast<sockaddr*>(&from), &length);
+      if (n < 0) break;
+      const bool fromServer = from.sin_port == _server.sin_port;
+      if (!fromServer) _client = from;
+      if (std::uniform_real_distribution<double>(0, 1)(_random) < _dropRate) {
+        ++_dropped;
+        continue;
+      }
+      const auto delay = std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 8)(_random));
+      _pending.push_back({Clock::now() + delay, fromServer, Bytes(buffer, buffer + n)});
+    }
+    const auto now = Clock::now();
+    for (auto it = _pending.begin(); it != _pending.end();) {
+      if (it->Due > now) {
+        ++it;
+        continue;
+      }
+      const sockaddr_in& to = it->ToClient ? *_client : _server;
+      sendto(_fd, it->Data.data(), it->Data.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof(to));
+      it = _pending.erase(it);
+    }
+  }
+
+ private:
+  struct Pending {
+    Clock::time_point Due;
+    bool ToClient;
+    Bytes Data;
+  };
+  int _fd = -1;
+  std::uint16_t _port = 0;
+  double _dropRate;
+  std::mt19937 _random;
+  sockaddr_in _server{};
+  std::optional<sockaddr_in> _client;
+  std::deque<Pending> _pending;
+  std::size_t _dropped = 0;
+};
+
+TEST_F(EnetTransportTest, ThousandReliableDatagramsThroughALossyRelayArriveOnceAndIntact) {
+  LossyRelay relay(_server->Port(), 0.10);
+  TransportSettings settings;
+  settings.ConnectTimeoutMs = 10000;
+  auto client = MakeClient(settings);
+  INetPeer* peer = client->Connect("127.0.0.1", relay.Port(), kKey);
+  const auto pumpRelay = [&] { relay.Pump(); };
+  ASSERT_TRUE(PumpUntil(
+      *client, [&] { return _recorder.Connected == 1; }, true, std::chrono::seconds(20), pumpRelay));
+
+  constexpr std::uint32_t kCount = 1000;
+  const auto datagram = [](std::uint32_t n) {
+    Bytes data(16 + n % 200);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(n * 7 + i);
+    data[0] = static_cast<std::uint8_t>(n);
+    data[1] = static_cast<std::uint8_t>(n >> 8);
+    return data;
+  };
+  for (std::uint32_t n = 0; n < kCount; ++n)
+    ASSERT_TRUE(peer->Send(datagram(n), DeliveryMethod::ReliableUnordered));
+  ASSERT_TRUE(PumpUntil(
+      *client, [&] { return _serverLog.Received.size() >= kCount; }, true, std::chrono::seconds(30),
+      pumpRelay));
+  // Anything extra would be a duplicate: give it a moment to show.
+  PumpUntil(
+      *client, [] { return false; }, true, std::chrono::milliseconds(200), pumpRelay);
+
+  ASSERT_EQ(_serverLog.Received.size(), kCount);
+  std::map<std::uint32_t, int> seen;
+  for (const Bytes& data : _serverLog.Received) {
+    ASSERT_GE(data.size(), 2u);
+    const std::uint32_t n = data[0] | data[1] << 8;
+    ASSERT_LT(n, kCount);
+    EXPECT_EQ(data, datagram(n));
+    ++seen[n];
+  }
+  EXPECT_EQ(seen.size(), kCount);
+  EXPECT_GT(relay.Dropped(), 0u);
+}
+
+}  // namespace
+}  // namespace varnhold
