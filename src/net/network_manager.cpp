@@ -273,10 +273,10 @@ void NetworkManager::InitializeNetworkClient(std::shared_ptr<varnhold::ChannelIn
   }
   ChannelInstance = channelInstance;
   CurrentFaction = Factions ? Factions->FindFaction(channelInstance->FactionId) : nullptr;
-  Logger::Instance().LogInfo("Connecting to: " + channelInstance->Address + ":" +
+  Logger::Instance().LogInfo("Connecting to: " + channelInstance->Address.value_or("") + ":" +
                              std::to_string(channelInstance->UdpPort));
   if (_networkClient) _networkClient->Disconnect(false);
-  SessionClientParameters parameters{channelInstance->Address, channelInstance->UdpPort, ApplicationVersion,
+  SessionClientParameters parameters{channelInstance->Address.value_or(""), channelInstance->UdpPort, ApplicationVersion,
                                      &_clientPacketSerializer, &_serverPacketSerializer};
   _networkClient = NetworkClientFactory ? NetworkClientFactory(parameters)
                                         : std::make_shared<PreparedSessionClient>(std::move(parameters));
