@@ -483,6 +483,24 @@ void ShowDialogWithoutFirstButton(const std::string& title, const std::string& m
   dialogs->ShowDialog(title, message, NetworkDialogButton{}, std::move(second), false);
 }
 
+// Steps a routine and its nested routines itself and hands the scheduler only plain waits, so that a
+// failure anywhere inside reaches the guard that runs it.
+engine::Routine Inline(engine::Routine routine) {
+  while (routine.MoveNext()) {
+    engine::Instruction& current = routine.Current();
+    if (auto* child = std::get_if<engine::Routine>(&current)) {
+      engine::Routine inner = Inline(std::move(*child));
+      while (inner.MoveNext()) {
+        engine::Instruction step = std::move(inner.Current());
+        co_yield step;
+      }
+    } else {
+      engine::Instruction step = std::move(current);
+      co_yield step;
+    }
+  }
+}
+
 }  // namespace
 
 void NetworkManager::Update() {
@@ -631,7 +649,7 @@ void NetworkManager::OnReconnect(bool playerExists, std::shared_ptr<CharacterDat
     _reconnectSubscribed = false;
   }
   std::weak_ptr<bool> alive = _alive;
-  RoutineUtils::StartThrowingRoutine(*this, LoadGameAfterReconnect(playerExists),
+  RoutineUtils::StartThrowingRoutine(*this, Inline(LoadGameAfterReconnect(playerExists)),
                                      RoutineUtils::OnException([alive] {
                                        if (!Alive(alive)) return;
                                        if (auto* host = SceneHost()) host->ReloadGame();
