@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/main_thread_dispatcher.h"
 #include "core/routine_runner.h"
@@ -40,13 +41,18 @@ std::filesystem::path DefaultDataPath() {
   return std::filesystem::current_path() / "varnhold-data";
 }
 
-void Usage() { std::fprintf(stderr, "usage: varnhold [--frames N] [--data-dir PATH]\n"); }
+void Usage() {
+  std::fprintf(
+      stderr,
+      "usage: varnhold [--frames N] [--data-dir PATH] [--device-profile=FILE] [--device.FIELD=VALUE ...]\n");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   long frames = -1;
   std::filesystem::path dataDir = DefaultDataPath();
+  std::vector<std::string> deviceArgs;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--frames" && i + 1 < argc) {
@@ -58,6 +64,8 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--data-dir" && i + 1 < argc) {
       dataDir = argv[++i];
+    } else if (arg.starts_with("--device")) {
+      deviceArgs.push_back(arg);  // --device-profile=<file>, --device.<field>=<value>
     } else {
       Usage();
       return 2;
@@ -71,6 +79,14 @@ int main(int argc, char** argv) {
   options.realClock = true;
   options.realTimers = true;
   options.persistentDataPath = dataDir;
+  options.device.appVersion = VARNHOLD_VERSION;
+  {
+    engine::Log profileLog;
+    profileLog.SetSink([](const engine::LogEntry& entry) {
+      std::fprintf(stderr, "[%s] %s\n", TypeLabel(entry.type), entry.message.c_str());
+    });
+    options.device.ApplyArgs(deviceArgs, profileLog);
+  }
   engine::Engine engine(options);
   engine.log().SetSink([](const engine::LogEntry& entry) {
     std::fprintf(stderr, "[%s] %s\n", TypeLabel(entry.type), entry.message.c_str());
@@ -83,10 +99,13 @@ int main(int argc, char** argv) {
   core.AddComponent<varnhold::TimeDelta>();
 
   using Clock = std::chrono::steady_clock;
-  const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
   auto next = Clock::now();
   for (long n = 0; !g_quit && (frames < 0 || n < frames); ++n) {
     engine.Frame();
+    // The rate the client asked for; the platform's default of 60 otherwise.
+    const int rate = engine.platform().targetFrameRate > 0 ? engine.platform().targetFrameRate : 60;
+    const auto frameTime =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
     next += frameTime;
     auto now = Clock::now();
     if (next > now) {

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/asset_system.h"
+#include "engine/data_asset.h"
 #include "engine/http_client.h"
+#include "engine/scenes.h"
+#include "engine/sprite.h"
 
 namespace engine {
 
@@ -29,7 +33,14 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
   _pool = std::make_unique<ThreadPool>(std::max(1, _options.poolThreads), &_log);
   _timers = _options.realTimers ? MakeRealTimerService(*_pool) : MakeManualTimerService();
   _routines = std::make_unique<RoutineScheduler>(_time, _log);
+  _platform = std::make_unique<Platform>(_options.device);
+  _render = std::make_unique<Render>(_options.device);
+  _audio = std::make_unique<Audio>(_time, _log);
   _activeScene = &CreateScene("Main");
+  _dataAssets = std::make_unique<DataAssetRegistry>();
+  _sprites = std::make_unique<Sprites>();
+  _sceneRegistry = std::make_unique<Scenes>(*this);
+  _assets = std::make_unique<AssetSystem>(*this);
 }
 
 Engine::~Engine() {
@@ -39,11 +50,14 @@ Engine::~Engine() {
     for (SceneObject* root : scene->RootObjects()) Destroy(root);
   }
   RunDestroys();
+  _assets.reset();
+  RunDestroys();
   _routines->StopEverything();
   _http.reset();
   _timers->Shutdown();
   _pool->Shutdown();
   _scenes.clear();
+  _sceneRegistry.reset();
   _components.clear();
   _routines.reset();
   _singletons.Clear();
@@ -138,6 +152,7 @@ void Engine::Frame() {
     if (c._started) c.LateUpdate();
   });
   _routines->ResumeEndOfFrame();
+  RunHooks(FramePhase::EndOfFrame);
   RunDestroys();
   Compact();
   _inFrame = false;

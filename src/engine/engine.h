@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/engine_time.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/platform/device_profile.h"
+#include "engine/platform/platform.h"
+#include "engine/render/render.h"
 #include "engine/routine_scheduler.h"
 #include "engine/scene_object.h"
 #include "engine/singleton_slots.h"
@@ -21,6 +25,10 @@
 namespace engine {
 
 class HttpClient;
+class Scenes;
+class AssetSystem;
+class Sprites;
+class DataAssetRegistry;
 
 struct EngineOptions {
   float frameSeconds = 1.f / 60;  // real time per frame on the manual clock
@@ -30,6 +38,8 @@ struct EngineOptions {
   // Stored settings are kept in memory only when empty.
   std::filesystem::path persistentDataPath;
   std::string prefsFileName = "settings.json";
+  // What the device reports: platform, memory, screen, quality levels, the rating outcome.
+  DeviceProfile device;
 };
 
 // Owns every registry of the platform layer. The newest engine is the current one until it goes; each
@@ -59,6 +69,14 @@ class Engine {
   RoutineScheduler& routines() { return *_routines; }
   // The HTTP(S) client, made on first use; its completions arrive in the async-completion step.
   HttpClient& http();
+  // The scene registry, the asset system (content packs, handles), sprite services and data-asset classes.
+  Scenes& scenes() { return *_sceneRegistry; }
+  AssetSystem& assets() { return *_assets; }
+  Sprites& sprites() { return *_sprites; }
+  DataAssetRegistry& dataAssets() { return *_dataAssets; }
+  Platform& platform() { return *_platform; }
+  Render& render() { return *_render; }
+  Audio& audio() { return *_audio; }
   const std::filesystem::path& persistentDataPath() const { return _options.persistentDataPath; }
 
   // Scenes: one exists from the start and is active.
@@ -79,7 +97,7 @@ class Engine {
   void AdvanceRealTime(double seconds);
   bool InFrame() const { return _inFrame; }
 
-  enum class FramePhase { PhysicsStep, Tweens, AsyncCompletions };
+  enum class FramePhase { PhysicsStep, Tweens, AsyncCompletions, EndOfFrame };
   int AddFrameHook(FramePhase phase, std::function<void()> hook);
   void RemoveFrameHook(int id);
 
@@ -89,6 +107,7 @@ class Engine {
  private:
   friend class SceneObject;
   friend class Component;
+  friend class Scenes;
   struct Hook {
     int id;
     FramePhase phase;
@@ -128,6 +147,13 @@ class Engine {
   std::shared_ptr<TimerService> _timers;
   std::unique_ptr<RoutineScheduler> _routines;
   std::unique_ptr<HttpClient> _http;
+  std::unique_ptr<DataAssetRegistry> _dataAssets;
+  std::unique_ptr<Sprites> _sprites;
+  std::unique_ptr<Scenes> _sceneRegistry;
+  std::unique_ptr<AssetSystem> _assets;
+  std::unique_ptr<Platform> _platform;
+  std::unique_ptr<Render> _render;
+  std::unique_ptr<Audio> _audio;
   std::vector<std::unique_ptr<Scene>> _scenes;
   Scene* _activeScene = nullptr;
   std::vector<Ref<Component>> _components;

@@ -180,6 +180,7 @@ class SceneObject final : public Object {
  private:
   friend class Engine;
   friend class Scene;
+  friend class Scenes;
   friend class Transform;
 
   void Attach(std::unique_ptr<Component> component);
@@ -218,7 +219,7 @@ class Scene {
 
   std::string name;
   std::string path;
-  bool isLoaded() const { return true; }
+  bool isLoaded() const { return _loaded; }
 
   std::vector<SceneObject*> RootObjects() const;
   SceneObject& CreateObject(std::string objectName, Transform* parent = nullptr);
@@ -228,8 +229,10 @@ class Scene {
  private:
   friend class SceneObject;
   friend class Engine;
+  friend class Scenes;
   Engine* _engine;
   std::vector<std::unique_ptr<SceneObject>> _roots;
+  bool _loaded = true;
 };
 
 }  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/platform/device_profile.h"
+
+namespace engine {
+
+enum class PermissionState { Denied, ShouldAsk, Granted };
+enum class SleepTimeout { NeverSleep, SystemSetting };
+
+// The device as the client sees it: what it reports (from the device profile) and what the client asks
+// of it (frame rate, screen sleep, quit, links), kept as state that tests read. Main thread only.
+class Platform {
+ public:
+  explicit Platform(const DeviceProfile& profile);
+
+  std::string appVersion;
+  RuntimePlatform platform;
+  int systemMemoryMB;
+  int osApiLevel;
+  std::string deviceUniqueId;
+  int screenWidth;
+  int screenHeight;
+
+  // -1: the platform's default rate.
+  int targetFrameRate = -1;
+  SleepTimeout sleepTimeout = SleepTimeout::SystemSetting;
+
+  PermissionState QueryPermission(const std::string& permission) const;
+  // Records the request; the answer is onRequest's (granted without one).
+  void RequestPermission(const std::string& permission);
+  std::function<PermissionState(const std::string&)> onRequest;
+  std::vector<std::string> permissionRequests;
+  void SetPermission(const std::string& permission, PermissionState state) {
+    _permissions[permission] = state;
+  }
+
+  void Quit() { ++quitRequests; }
+  bool quitRequested() const { return quitRequests > 0; }
+  int quitRequests = 0;
+  void OpenURL(std::string url) { openedUrls.push_back(std::move(url)); }
+  std::vector<std::string> openedUrls;
+
+  // Uniform in [minInclusive, maxExclusive); minInclusive when the range is empty. Seeded by the profile.
+  int RandomRange(int minInclusive, int maxExclusive);
+  void SeedRandom(std::uint32_t seed) { _random.seed(seed); }
+
+ private:
+  std::map<std::string, PermissionState> _permissions;
+  std::mt19937 _random;
+};
+
+}  // namespace engine

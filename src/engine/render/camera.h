@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene_object.h"
+
+namespace engine {
+
+enum class ClearFlags { Skybox, DepthOnly };
+
+// A camera; while enabled on an active object it is one of the renderer's cameras.
+class Camera : public Component {
+ public:
+  static constexpr const char* kMainCameraTag = "MainCamera";
+
+  // The first enabled camera tagged "MainCamera" of the current engine, or null.
+  static Camera* Main();
+
+  std::int32_t cullingMask = -1;
+  ClearFlags clearFlags = ClearFlags::Skybox;
+  float farClipPlane = 1000;
+  float fieldOfView = 60;
+  // Width over height; the screen's when the camera is made.
+  float aspect = 16.f / 9;
+  bool renderShadows = true;
+
+  Vector3 forward() const { return transform().forward(); }
+  Vector3 up() const { return transform().up(); }
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+// A terrain; while enabled on an active object it is one of the renderer's active terrains.
+class Terrain : public Component {
+ public:
+  static std::vector<Terrain*> Active();
+
+  bool drawTreesAndFoliage = true;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace engine

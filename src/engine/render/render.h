@@ -1,0 +1,101 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/math_types.h"
+#include "engine/object.h"
+
+namespace engine {
+
+struct DeviceProfile;
+class Camera;
+class Terrain;
+
+// The engine's quality levels: named, chosen by index.
+class QualitySettings {
+ public:
+  explicit QualitySettings(std::vector<std::string> names, int level = 0);
+
+  int Level() const { return _level; }
+  // Clamped to the levels there are; every call counts, also one that changes nothing.
+  void SetLevel(int level);
+  int LevelCount() const { return static_cast<int>(_names.size()); }
+  const std::vector<std::string>& Names() const { return _names; }
+  int setCalls = 0;
+
+ private:
+  std::vector<std::string> _names;
+  int _level = 0;
+};
+
+// A renderer pass that the client switches on or off (ambient occlusion, anti-aliasing).
+class RenderPass : public Object {
+ public:
+  explicit RenderPass(std::string passName) : Object(std::move(passName)) {}
+  bool active = false;
+  void SetActive(bool a) { active = a; }
+};
+
+// Global shader state, quality levels, layers, renderer passes, and the cameras and terrains that are
+// enabled. Headless: nothing is drawn; the state is what the client set. Main thread only.
+class Render {
+ public:
+  explicit Render(const DeviceProfile& profile);
+  ~Render();
+
+  void EnableKeyword(const std::string& keyword) { _keywords.insert(keyword); }
+  void DisableKeyword(const std::string& keyword) { _keywords.erase(keyword); }
+  bool IsKeywordEnabled(const std::string& keyword) const { return _keywords.contains(keyword); }
+  const std::set<std::string>& EnabledKeywords() const { return _keywords; }
+
+  void SetGlobalColor(const std::string& name, Color c) { _colors[name] = c; }
+  void SetGlobalFloat(const std::string& name, float v) { _floats[name] = v; }
+  void SetGlobalInt(const std::string& name, int v) { _ints[name] = v; }
+  void SetGlobalTexture(const std::string& name, std::shared_ptr<Object> t) {
+    _textures[name] = std::move(t);
+  }
+  // Unset values read as zero (clear colour, no texture).
+  Color GetGlobalColor(const std::string& name) const;
+  float GetGlobalFloat(const std::string& name) const;
+  int GetGlobalInt(const std::string& name) const;
+  std::shared_ptr<Object> GetGlobalTexture(const std::string& name) const;
+  bool HasGlobalInt(const std::string& name) const { return _ints.contains(name); }
+
+  QualitySettings& quality() { return _quality; }
+  const QualitySettings& quality() const { return _quality; }
+
+  // The built-in layers ("Default" 0, "TransparentFX" 1, "Ignore Raycast" 2, "Water" 4, "UI" 5) and any
+  // added ones; -1 for an unknown name.
+  int LayerNameToNumber(const std::string& name) const;
+  std::string LayerToName(int layer) const;
+  void AddLayer(const std::string& name, int number) { _layers[name] = number; }
+
+  // The pass of that name, made (inactive) on first use; it lives as long as the renderer.
+  RenderPass& Pass(const std::string& name);
+
+  // The first enabled camera on an active object tagged "MainCamera", or null.
+  Camera* MainCamera() const;
+  const std::vector<Camera*>& Cameras() const { return _cameras; }
+  const std::vector<Terrain*>& ActiveTerrains() const { return _terrains; }
+
+ private:
+  friend class Camera;
+  friend class Terrain;
+
+  std::set<std::string> _keywords;
+  std::map<std::string, Color> _colors;
+  std::map<std::string, float> _floats;
+  std::map<std::string, int> _ints;
+  std::map<std::string, std::shared_ptr<Object>> _textures;
+  QualitySettings _quality;
+  std::map<std::string, int> _layers;
+  std::map<std::string, std::unique_ptr<RenderPass>> _passes;
+  std::vector<Camera*> _cameras;
+  std::vector<Terrain*> _terrains;
+};
+
+}  // namespace engine
