@@ -36,6 +36,8 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
   _platform = std::make_unique<Platform>(_options.device);
   _render = std::make_unique<Render>(_options.device);
   _audio = std::make_unique<Audio>(_time, _log);
+  _ui = std::make_unique<UiSystem>();
+  _tweens = std::make_unique<Tweens>();
   _activeScene = &CreateScene("Main");
   _dataAssets = std::make_unique<DataAssetRegistry>();
   _sprites = std::make_unique<Sprites>();
@@ -145,7 +147,9 @@ void Engine::Frame() {
   ForEachComponent([](Component& c) {
     if (c._started) c.Update();
   });
+  Guard([&] { _ui->DispatchPointer(); });
   _routines->ResumeFrame();
+  Guard([&] { _tweens->Update(_time.deltaTime, _time.unscaledDeltaTime); });
   RunHooks(FramePhase::Tweens);
   RunHooks(FramePhase::AsyncCompletions);
   ForEachComponent([](Component& c) {
@@ -155,6 +159,7 @@ void Engine::Frame() {
   RunHooks(FramePhase::EndOfFrame);
   RunDestroys();
   Compact();
+  _ui->EndFrame();
   _inFrame = false;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/anim/tween.h"
 #include "engine/engine_time.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
@@ -21,6 +22,7 @@
 #include "engine/singleton_slots.h"
 #include "engine/thread_pool.h"
 #include "engine/thread_timer.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -67,6 +69,9 @@ class Engine {
   TimerService& timers() { return *_timers; }
   std::shared_ptr<TimerService> timerService() const { return _timers; }
   RoutineScheduler& routines() { return *_routines; }
+  UiSystem& ui() { return *_ui; }
+  Input& input() { return _ui->input(); }
+  Tweens& tweens() { return *_tweens; }
   // The HTTP(S) client, made on first use; its completions arrive in the async-completion step.
   HttpClient& http();
   // The scene registry, the asset system (content packs, handles), sprite services and data-asset classes.
@@ -146,6 +151,8 @@ class Engine {
   std::unique_ptr<ThreadPool> _pool;
   std::shared_ptr<TimerService> _timers;
   std::unique_ptr<RoutineScheduler> _routines;
+  std::unique_ptr<UiSystem> _ui;
+  std::unique_ptr<Tweens> _tweens;
   std::unique_ptr<HttpClient> _http;
   std::unique_ptr<DataAssetRegistry> _dataAssets;
   std::unique_ptr<Sprites> _sprites;

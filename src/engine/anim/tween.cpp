@@ -1,0 +1,426 @@
+#include "engine/anim/tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/scene_object.h"
+#include "engine/ui/widgets.h"
+
+namespace engine {
+
+struct TweenState {
+  struct Child {
+    float at = 0;
+    std::shared_ptr<TweenState> tween;
+    std::function<void()> callback;
+    bool fired = false;
+  };
+
+  Tweens* owner = nullptr;
+  bool nested = false;
+  bool isSequence = false;
+  float duration = 0, delay = 0, delayElapsed = 0, position = 0;
+  bool playing = true, backwards = false, autoKill = true, killed = false, completed = false, started = false;
+  bool ignoreTimeScale = false;
+  Ease ease = Ease::OutQuad;
+  const void* target = nullptr;
+  std::shared_ptr<ObjectLife> link;
+  std::function<void()> prepare;
+  std::function<void(float)> apply;
+  std::function<void()> onComplete, onUpdate;
+  std::vector<Child> children;
+  float lastAppendAt = 0;
+
+  bool LinkGone() const { return link && !link->alive.load(std::memory_order_acquire); }
+
+  void Start() {
+    if (started) return;
+    started = true;
+    if (prepare) prepare();
+  }
+
+  void Goto(float pos) {
+    position = std::clamp(pos, 0.f, duration);
+    if (!isSequence) {
+      Start();
+      float t = duration > 0 ? position / duration : 1.f;
+      if (apply) apply(Evaluate(ease, t));
+      return;
+    }
+    started = true;
+    for (auto& c : children) {
+      if (c.callback) {
+        if (!c.fired && position >= c.at && !backwards) {
+          c.fired = true;
+          c.callback();
+        } else if (c.fired && position < c.at) {
+          c.fired = false;
+        }
+        continue;
+      }
+      TweenState& t = *c.tween;
+      if (t.killed || t.LinkGone()) continue;
+      float local = position - c.at;
+      if (local < 0) {
+        if (t.started) t.Goto(0);
+        t.completed = false;
+        continue;
+      }
+      t.Goto(std::min(local, t.duration));
+      if (local >= t.duration && !t.completed) {
+        t.completed = true;
+        if (t.onComplete) t.onComplete();
+      }
+    }
+  }
+
+  void ResetChildren() {
+    for (auto& c : children) {
+      c.fired = false;
+      if (c.tween) {
+        c.tween->completed = false;
+        c.tween->ResetChildren();
+      }
+    }
+  }
+
+  void Finish() {
+    playing = false;
+    completed = true;
+    if (autoKill) killed = true;
+    if (onComplete) onComplete();
+  }
+};
+
+float Evaluate(Ease ease, float t) {
+  t = std::clamp(t, 0.f, 1.f);
+  constexpr float pi = std::numbers::pi_v<float>;
+  switch (ease) {
+    case Ease::Linear: return t;
+    case Ease::OutCubic: { float u = t - 1; return u * u * u + 1; }
+    case Ease::OutQuart: { float u = t - 1; return 1 - u * u * u * u; }
+    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
+    case Ease::InSine: return 1 - std::cos(t * pi / 2);
+    case Ease::OutSine: return std::sin(t * pi / 2);
+    case Ease::InOutSine: return -(std::cos(pi * t) - 1) / 2;
+    case Ease::InCubic: return t * t * t;
+    case Ease::InOutCubic: return t < .5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+  }
+  return t;
+}
+
+// ---- Tween handle ------------------------------------------------------------------------------
+
+Tween& Tween::SetEase(Ease ease) {
+  if (_s) _s->ease = ease;
+  return *this;
+}
+Tween& Tween::SetDelay(float seconds) {
+  if (_s) _s->delay = std::max(0.f, seconds);
+  return *this;
+}
+Tween& Tween::SetUpdate(bool ignoreTimeScale) {
+  if (_s) _s->ignoreTimeScale = ignoreTimeScale;
+  return *this;
+}
+Tween& Tween::SetAutoKill(bool autoKill) {
+  if (_s) _s->autoKill = autoKill;
+  return *this;
+}
+Tween& Tween::OnComplete(std::function<void()> f) {
+  if (_s) _s->onComplete = std::move(f);
+  return *this;
+}
+Tween& Tween::OnUpdate(std::function<void()> f) {
+  if (_s) _s->onUpdate = std::move(f);
+  return *this;
+}
+Tween& Tween::SetTarget(const void* target) {
+  if (_s) _s->target = target;
+  return *this;
+}
+Tween& Tween::SetLink(const Object* object) {
+  if (_s && object) _s->link = object->Life();
+  return *this;
+}
+
+void Tween::Kill(bool complete) {
+  if (!_s || _s->killed) return;
+  if (complete && !_s->completed) {
+    _s->Goto(_s->duration);
+    _s->completed = true;
+    if (_s->onComplete) _s->onComplete();
+  }
+  _s->killed = true;
+  _s->playing = false;
+}
+
+void Tween::Complete() {
+  if (!_s || _s->killed || _s->completed) return;
+  _s->backwards = false;
+  _s->Goto(_s->duration);
+  _s->Finish();
+}
+
+void Tween::Pause() {
+  if (_s) _s->playing = false;
+}
+
+void Tween::Play() {
+  if (!_s || _s->killed) return;
+  bool atEnd = _s->backwards ? _s->position <= 0 : _s->position >= _s->duration && _s->completed;
+  if (!atEnd) _s->playing = true;
+}
+
+void Tween::PlayForward() {
+  if (!_s || _s->killed) return;
+  _s->backwards = false;
+  if (!(_s->completed && _s->position >= _s->duration)) _s->playing = true;
+}
+
+void Tween::PlayBackwards() {
+  if (!_s || _s->killed) return;
+  _s->backwards = true;
+  if (_s->position > 0) _s->playing = true;
+}
+
+void Tween::Restart(bool includeDelay) {
+  if (!_s || _s->killed) return;
+  _s->backwards = false;
+  _s->completed = false;
+  _s->ResetChildren();
+  if (_s->started) _s->Goto(0);
+  _s->position = 0;
+  _s->delayElapsed = includeDelay ? 0 : _s->delay;
+  _s->playing = true;
+}
+
+void Tween::Rewind() {
+  if (!_s || _s->killed) return;
+  _s->backwards = false;
+  _s->completed = false;
+  if (_s->started) _s->Goto(0);
+  _s->ResetChildren();
+  _s->position = 0;
+  _s->delayElapsed = 0;
+  _s->playing = false;
+}
+
+bool Tween::IsPlaying() const { return _s && !_s->killed && _s->playing; }
+bool Tween::IsActive() const { return _s && !_s->killed; }
+bool Tween::IsComplete() const { return _s && _s->completed; }
+bool Tween::IsBackwards() const { return _s && _s->backwards; }
+float Tween::Duration() const { return _s ? _s->duration : 0; }
+float Tween::Elapsed() const { return _s ? _s->position : 0; }
+
+// ---- Sequence ----------------------------------------------------------------------------------
+
+namespace {
+void Adopt(TweenState& seq, const std::shared_ptr<TweenState>& child, float at) {
+  if (!child || child.get() == &seq) return;
+  child->nested = true;
+  child->playing = false;
+  seq.children.push_back({at + child->delay, child, nullptr, false});
+  seq.duration = std::max(seq.duration, at + child->delay + child->duration);
+}
+}  // namespace
+
+Sequence& Sequence::Append(Tween t) {
+  if (_s) {
+    _s->lastAppendAt = _s->duration;
+    Adopt(*_s, t.state(), _s->duration);
+  }
+  return *this;
+}
+Sequence& Sequence::Join(Tween t) {
+  if (_s) Adopt(*_s, t.state(), _s->lastAppendAt);
+  return *this;
+}
+Sequence& Sequence::Insert(float at, Tween t) {
+  if (_s) Adopt(*_s, t.state(), std::max(0.f, at));
+  return *this;
+}
+Sequence& Sequence::AppendInterval(float seconds) {
+  if (_s) _s->duration += std::max(0.f, seconds);
+  return *this;
+}
+Sequence& Sequence::AppendCallback(std::function<void()> f) {
+  if (_s) _s->children.push_back({_s->duration, nullptr, std::move(f), false});
+  return *this;
+}
+Sequence& Sequence::InsertCallback(float at, std::function<void()> f) {
+  if (_s) {
+    _s->children.push_back({std::max(0.f, at), nullptr, std::move(f), false});
+    _s->duration = std::max(_s->duration, at);
+  }
+  return *this;
+}
+
+// ---- Registry ----------------------------------------------------------------------------------
+
+Tweens::Tweens() = default;
+Tweens::~Tweens() = default;
+
+std::shared_ptr<TweenState> Tweens::Make(float duration) {
+  auto s = std::make_shared<TweenState>();
+  s->owner = this;
+  s->duration = std::max(0.f, duration);
+  _tweens.push_back(s);
+  return s;
+}
+
+Tween Tweens::To(std::function<float()> get, std::function<void(float)> set, float to, float duration) {
+  auto s = Make(duration);
+  auto from = std::make_shared<float>(0.f);
+  s->prepare = [get, from] { *from = get ? get() : 0.f; };
+  s->apply = [set, from, to](float e) {
+    if (set) set(*from + (to - *from) * e);
+  };
+  return Tween(s);
+}
+
+Tween Tweens::Fade(Graphic& graphic, float to, float duration) {
+  Ref<Graphic> g(&graphic);
+  Tween t = To([g] { return g ? g->color.a : 0.f; },
+               [g](float v) {
+                 if (g) g->color.a = v;
+               },
+               to, duration);
+  t.SetTarget(&graphic).SetLink(&graphic);
+  return t;
+}
+
+Tween Tweens::Fade(CanvasGroup& group, float to, float duration) {
+  Ref<CanvasGroup> g(&group);
+  Tween t = To([g] { return g ? g->alpha : 0.f; },
+               [g](float v) {
+                 if (g) g->alpha = v;
+               },
+               to, duration);
+  t.SetTarget(&group).SetLink(&group);
+  return t;
+}
+
+Tween Tweens::ColorTo(Graphic& graphic, Color to, float duration) {
+  Ref<Graphic> g(&graphic);
+  auto s = Make(duration);
+  auto from = std::make_shared<Color>();
+  s->prepare = [g, from] {
+    if (g) *from = g->color;
+  };
+  s->apply = [g, from, to](float e) {
+    if (!g) return;
+    g->color = Color(from->r + (to.r - from->r) * e, from->g + (to.g - from->g) * e,
+                     from->b + (to.b - from->b) * e, from->a + (to.a - from->a) * e);
+  };
+  Tween t(s);
+  t.SetTarget(&graphic).SetLink(&graphic);
+  return t;
+}
+
+Tween Tweens::Fill(Image& image, float to, float duration) {
+  Ref<Image> i(&image);
+  Tween t = To([i] { return i ? i->fillAmount() : 0.f; },
+               [i](float v) {
+                 if (i) i->SetFillAmount(v);
+               },
+               to, duration);
+  t.SetTarget(&image).SetLink(&image);
+  return t;
+}
+
+Tween Tweens::Scale(Transform& transform, float to, float duration) {
+  return Scale(transform, Vector3{to, to, to}, duration);
+}
+
+Tween Tweens::Scale(Transform& transform, Vector3 to, float duration) {
+  Ref<SceneObject> o(&transform.object());
+  auto s = Make(duration);
+  auto from = std::make_shared<Vector3>();
+  s->prepare = [o, from] {
+    if (o) *from = o->transform().localScale;
+  };
+  s->apply = [o, from, to](float e) {
+    if (o) o->transform().localScale = *from + (to - *from) * e;
+  };
+  Tween t(s);
+  t.SetTarget(&transform).SetLink(&transform.object());
+  return t;
+}
+
+Tween Tweens::Move(Transform& transform, Vector3 to, float duration) {
+  Ref<SceneObject> o(&transform.object());
+  auto s = Make(duration);
+  auto from = std::make_shared<Vector3>();
+  s->prepare = [o, from] {
+    if (o) *from = o->transform().position();
+  };
+  s->apply = [o, from, to](float e) {
+    if (o) o->transform().SetPosition(*from + (to - *from) * e);
+  };
+  Tween t(s);
+  t.SetTarget(&transform).SetLink(&transform.object());
+  return t;
+}
+
+Sequence Tweens::NewSequence() {
+  auto s = Make(0);
+  s->isSequence = true;
+  s->ease = Ease::Linear;
+  return Sequence(s);
+}
+
+int Tweens::KillTarget(const void* target, bool complete) {
+  if (!target) return 0;
+  int n = 0;
+  auto snapshot = _tweens;
+  for (auto& s : snapshot) {
+    if (s->killed || s->target != target) continue;
+    Tween(s).Kill(complete);
+    ++n;
+  }
+  return n;
+}
+
+int Tweens::ActiveCount() const {
+  return static_cast<int>(std::count_if(_tweens.begin(), _tweens.end(),
+                                        [](const auto& s) { return !s->killed && !s->nested; }));
+}
+
+int Tweens::PlayingCount() const {
+  return static_cast<int>(std::count_if(_tweens.begin(), _tweens.end(), [](const auto& s) {
+    return !s->killed && !s->nested && s->playing;
+  }));
+}
+
+void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
+  auto snapshot = _tweens;
+  for (auto& s : snapshot) {
+    if (s->killed || s->nested || !s->playing) continue;
+    if (s->LinkGone()) {
+      s->killed = true;
+      continue;
+    }
+    float d = s->ignoreTimeScale ? unscaledDeltaTime : deltaTime;
+    if (!s->backwards && s->delayElapsed < s->delay) {
+      s->delayElapsed += d;
+      if (s->delayElapsed < s->delay) continue;
+      d = s->delayElapsed - s->delay;
+      s->delayElapsed = s->delay;
+    }
+    s->Goto(s->position + (s->backwards ? -d : d));
+    if (s->killed) continue;  // a callback killed it
+    if (s->onUpdate) s->onUpdate();
+    if (!s->backwards && s->position >= s->duration) {
+      s->Finish();
+    } else if (s->backwards && s->position <= 0) {
+      s->playing = false;
+    }
+  }
+  std::erase_if(_tweens, [](const auto& s) { return s->killed || s->nested; });
+}
+
+}  // namespace engine

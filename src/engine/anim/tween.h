@@ -1,0 +1,107 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/math_types.h"
+#include "engine/object.h"
+
+namespace engine {
+
+class CanvasGroup;
+class Graphic;
+class Image;
+class Transform;
+struct TweenState;
+
+enum class Ease { Linear, OutCubic, OutQuart, InCirc, InSine, OutSine, InOutSine, InCubic, InOutCubic, InQuad, OutQuad };
+float Evaluate(Ease ease, float t);
+
+// A handle to a running value animation. Tweens start playing on the engine's next tween step; a finished
+// tween is removed unless auto-kill was turned off (authored tweens keep theirs to play it again). An
+// empty or killed handle does nothing.
+class Tween {
+ public:
+  Tween() = default;
+  explicit Tween(std::shared_ptr<TweenState> state) : _s(std::move(state)) {}
+
+  Tween& SetEase(Ease ease);
+  Tween& SetDelay(float seconds);
+  // True: advances with real time, unaffected by the time scale.
+  Tween& SetUpdate(bool ignoreTimeScale);
+  Tween& SetAutoKill(bool autoKill);
+  Tween& OnComplete(std::function<void()> f);
+  Tween& OnUpdate(std::function<void()> f);
+  Tween& SetTarget(const void* target);
+  // The tween is killed when the object goes.
+  Tween& SetLink(const Object* object);
+
+  void Kill(bool complete = false);
+  void Complete();
+  void Pause();
+  void Play();
+  void PlayForward();
+  void PlayBackwards();
+  void Restart(bool includeDelay = true);
+  void Rewind();
+  bool IsPlaying() const;
+  bool IsActive() const;  // not killed (and not finished with auto-kill)
+  bool IsComplete() const;
+  bool IsBackwards() const;
+  float Duration() const;
+  float Elapsed() const;
+
+  explicit operator bool() const { return static_cast<bool>(_s); }
+  const std::shared_ptr<TweenState>& state() const { return _s; }
+
+ protected:
+  std::shared_ptr<TweenState> _s;
+};
+
+// Tweens placed on one timeline. A tween added to a sequence is driven by it alone.
+class Sequence : public Tween {
+ public:
+  Sequence() = default;
+  explicit Sequence(std::shared_ptr<TweenState> state) : Tween(std::move(state)) {}
+  Sequence& Append(Tween t);
+  Sequence& Join(Tween t);  // at the start of the last appended or joined tween
+  Sequence& Insert(float at, Tween t);
+  Sequence& AppendInterval(float seconds);
+  Sequence& AppendCallback(std::function<void()> f);
+  Sequence& InsertCallback(float at, std::function<void()> f);
+};
+
+// The engine's tween registry; advanced in the frame's tween step.
+class Tweens {
+ public:
+  Tweens();
+  ~Tweens();
+  Tweens(const Tweens&) = delete;
+  Tweens& operator=(const Tweens&) = delete;
+
+  // From the getter's value when the tween starts to `to`.
+  Tween To(std::function<float()> get, std::function<void(float)> set, float to, float duration);
+  Tween Fade(Graphic& graphic, float to, float duration);
+  Tween Fade(CanvasGroup& group, float to, float duration);
+  Tween ColorTo(Graphic& graphic, Color to, float duration);
+  Tween Fill(Image& image, float to, float duration);
+  Tween Scale(Transform& transform, float to, float duration);
+  Tween Scale(Transform& transform, Vector3 to, float duration);
+  Tween Move(Transform& transform, Vector3 to, float duration);
+  Sequence NewSequence();
+
+  // Kills every tween with that target (or link); returns how many.
+  int KillTarget(const void* target, bool complete = false);
+  int ActiveCount() const;
+  int PlayingCount() const;
+
+  // Engine frame step.
+  void Update(float deltaTime, float unscaledDeltaTime);
+
+ private:
+  std::shared_ptr<TweenState> Make(float duration);
+  std::vector<std::shared_ptr<TweenState>> _tweens;
+};
+
+}  // namespace engine

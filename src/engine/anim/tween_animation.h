@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/anim/tween.h"
+#include "engine/event.h"
+#include "engine/scene_object.h"
+
+namespace engine {
+
+// An authored tween on a scene object: `build` makes the tween once (when the component starts, or at
+// the first request); it is kept after finishing so it can be played again either way.
+class TweenAnimation : public Component {
+ public:
+  std::function<Tween(TweenAnimation&)> build;
+  float delay = 0;
+  bool autoPlay = false;
+  bool ignoreTimeScale = false;
+  Event<> onComplete;
+
+  void Restart(bool includeDelay = true);
+  void PlayForward();
+  void PlayBackwards();
+  void Rewind();
+  void Pause();
+  bool IsPlaying() const { return _tween.IsPlaying(); }
+  Tween& tween() { return _tween; }
+
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  bool Ensure();
+  Tween _tween;
+};
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/tween.h"
+#include "engine/anim/tween_animation.h"
+#include "engine/engine.h"
+#include "engine/ui/widgets.h"
+
+namespace engine {
+namespace {
+
+class Tweening : public ::testing::Test {
+ protected:
+  static EngineOptions Options() {
+    EngineOptions o;
+    o.frameSeconds = 0.1f;
+    return o;
+  }
+  Tweening() : e(Options()) {}
+  Tween ToValue(float to, float duration) {
+    return e.tweens().To([this] { return value; }, [this](float v) { value = v; }, to, duration);
+  }
+  Engine e;
+  float value = 0;
+};
+
+TEST_F(Tweening, EasesDelaysTimeScaleAndCompletion) {
+  struct Case {
+    Ease ease;
+    float half;
+  } cases[] = {{Ease::Linear, .5f},        {Ease::OutCubic, .875f}, {Ease::OutQuart, .9375f},
+               {Ease::InCirc, 0.1339746f}, {Ease::InSine, 0.2928932f}};
+  for (const Case& c : cases) EXPECT_NEAR(Evaluate(c.ease, .5f), c.half, 1e-5f);
+  EXPECT_EQ(Evaluate(Ease::OutCubic, 1), 1);
+
+  int completed = 0;
+  ToValue(10, 1).SetEase(Ease::Linear).SetDelay(0.3f).OnComplete([&] { ++completed; });
+  e.RunFrames(3);
+  EXPECT_EQ(value, 0);  // still in its delay
+  e.RunFrames(5);
+  EXPECT_NEAR(value, 5, 1e-3);
+  e.RunFrames(5);
+  EXPECT_EQ(value, 10);
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(e.tweens().ActiveCount(), 0);
+
+  // Time scale 0 stops game-time tweens but not those that ignore it.
+  float real = 0;
+  e.time().timeScale = 0;
+  ToValue(20, 1).SetEase(Ease::Linear);
+  e.tweens().To([&] { return real; }, [&](float v) { real = v; }, 1, 1).SetEase(Ease::Linear).SetUpdate(true);
+  e.RunFrames(5);
+  EXPECT_EQ(value, 10);
+  EXPECT_NEAR(real, 0.5f, 1e-3);
+}
+
+TEST_F(Tweening, KillWithAndWithoutCompletingAndByTarget) {
+  int completed = 0;
+  Tween t = ToValue(10, 1).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+  e.Frame();
+  t.Kill();
+  e.Frame();
+  EXPECT_NEAR(value, 1, 1e-4);
+  EXPECT_EQ(completed, 0);
+  EXPECT_FALSE(t.IsActive());
+
+  int target = 0;
+  ToValue(7, 1).SetTarget(&target).OnComplete([&] { ++completed; });
+  ToValue(8, 1).SetTarget(&target);
+  EXPECT_EQ(e.tweens().KillTarget(&target, true), 2);
+  EXPECT_EQ(value, 8);  // both jumped to their ends, in order
+  EXPECT_EQ(completed, 1);
+
+  // A tween on a destroyed widget stops.
+  SceneObject& o = e.CreateObject("Fade");
+  auto& image = o.AddComponent<Image>();
+  e.tweens().Fade(image, 0, 1);
+  e.Destroy(&o);
+  e.RunFrames(2);
+  EXPECT_EQ(e.tweens().ActiveCount(), 0);
+}
+
+TEST_F(Tweening, SequencesPlaceTweensCallbacksAndIntervals) {
+  SceneObject& o = e.CreateObject("Widget");
+  auto& image = o.AddComponent<Image>();
+  auto& group = o.AddComponent<CanvasGroup>();
+  std::vector<std::string> log;
+  Sequence s = e.tweens().NewSequence();
+  s.Append(e.tweens().Fill(image, 0, 0.5f).SetEase(Ease::Linear))
+      .Join(e.tweens().Fade(group, 0, 0.5f).SetEase(Ease::Linear))
+      .AppendCallback([&] { log.push_back("mid@" + std::to_string(image.fillAmount())); })
+      .AppendInterval(0.5f)
+      .Append(e.tweens().Scale(o.transform(), 2, 0.5f).SetEase(Ease::Linear))
+      .Insert(0.2f, e.tweens().ColorTo(image, Color(1, 0, 0, 1), 0.2f).SetEase(Ease::Linear))
+      .OnComplete([&] { log.push_back("done"); });
+  EXPECT_FLOAT_EQ(s.Duration(), 1.5f);
+  e.RunFrames(3);
+  EXPECT_NEAR(image.fillAmount(), 0.4f, 1e-4);
+  EXPECT_NEAR(group.alpha, 0.4f, 1e-4);
+  EXPECT_NEAR(image.color.g, 0.5f, 1e-4);
+  EXPECT_EQ(o.transform().localScale.x, 1);
+  e.RunFrames(3);
+  EXPECT_EQ(log, std::vector<std::string>{"mid@0.000000"});
+  EXPECT_EQ(image.color, Color(1, 0, 0, 1));
+  e.RunFrames(6);
+  EXPECT_NEAR(o.transform().localScale.x, 1.4f, 1e-4);
+  e.RunFrames(3);
+  EXPECT_EQ(o.transform().localScale, Vector3(2, 2, 2));
+  EXPECT_EQ(log, (std::vector<std::string>{"mid@0.000000", "done"}));
+}
+
+TEST_F(Tweening, AuthoredTweenPlaysBothWaysAndAgain) {
+  SceneObject& o = e.CreateObject("Panel");
+  auto& anim = o.AddComponent<TweenAnimation>();
+  anim.delay = 0.2f;
+  anim.build = [this](TweenAnimation&) { return ToValue(1, 0.5f).SetEase(Ease::Linear); };
+  int completed = 0;
+  anim.onComplete += [&] { ++completed; };
+
+  anim.PlayForward();
+  EXPECT_TRUE(anim.IsPlaying());
+  e.RunFrames(7);
+  EXPECT_EQ(value, 1);
+  EXPECT_FALSE(anim.IsPlaying());
+  EXPECT_EQ(completed, 1);
+
+  anim.PlayBackwards();
+  e.RunFrames(2);
+  EXPECT_NEAR(value, 0.6f, 1e-4);
+  e.RunFrames(4);
+  EXPECT_EQ(value, 0);
+  EXPECT_FALSE(anim.IsPlaying());
+  EXPECT_EQ(completed, 1);
+
+  anim.Restart(false);  // without the delay
+  e.Frame();
+  EXPECT_NEAR(value, 0.2f, 1e-4);
+  anim.Rewind();
+  EXPECT_EQ(value, 0);
+  EXPECT_FALSE(anim.IsPlaying());
+  anim.Restart();
+  e.RunFrames(2);
+  EXPECT_EQ(value, 0);  // the delay runs first again
+}
+
+TEST_F(Tweening, AnimatorRecordsRequestsAndCompletesTimedStates) {
+  SceneObject& o = e.CreateObject("Popup");
+  auto& animator = o.AddComponent<Animator>();
+  animator.SetStateLength("FadeInfoPopup", 0.3f);
+  std::vector<std::string> done;
+  animator.StateCompleted += [&](std::string s) { done.push_back(s); };
+  animator.SetBool("PlayerExists", true);
+  animator.Play("FadeInfoPopup");
+  EXPECT_TRUE(animator.GetBool("PlayerExists"));
+  EXPECT_EQ(animator.lastPlayedState, "FadeInfoPopup");
+  e.RunFrames(4);
+  EXPECT_EQ(done, std::vector<std::string>{"FadeInfoPopup"});
+  animator.Play("Idle");
+  e.RunFrames(10);
+  EXPECT_EQ(done.size(), 1u);
+  EXPECT_EQ(animator.playCount, 2);
+  EXPECT_EQ(animator.history,
+            (std::vector<std::string>{"SetBool:PlayerExists=true", "Play:FadeInfoPopup", "Play:Idle"}));
+}
+
+TEST_F(Tweening, CrossFadeIgnoresTimeScaleWhenAsked) {
+  auto& image = e.CreateObject("Img").AddComponent<Image>();
+  e.time().timeScale = 0;
+  image.CrossFadeAlpha(0, 0.4f, true);
+  e.RunFrames(2);
+  EXPECT_NEAR(image.crossFadeAlpha(), 0.5f, 1e-4);
+  image.CrossFadeAlpha(1, 0.4f, false);  // replaces the running fade, and stands still at time scale 0
+  e.RunFrames(2);
+  EXPECT_NEAR(image.crossFadeAlpha(), 0.5f, 1e-4);
+  EXPECT_EQ(image.color.a, 1);
+}
+
+}  // namespace
+}  // namespace engine
