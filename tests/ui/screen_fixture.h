@@ -52,6 +52,7 @@ class UiFakePlayerManager : public engine::Component, public IPlayerManager {
   ICombatSettingsController* CombatSettingsControllerOf(NetworkEntity&) const override {
     return const_cast<UiFakeCombatSettings*>(&combat);
   }
+  engine::Transform* LocalPlayerActionsTransform() const override { return localPlayer ? actions : nullptr; }
   void Spawn() {
     localPlayer = std::make_unique<UiFakeEntity>(Guid::NewGuid());
     localPlayer->StartEventObserver();
@@ -66,6 +67,7 @@ class UiFakePlayerManager : public engine::Component, public IPlayerManager {
   engine::Event<NetworkEntity&> onDestroyed;
   std::unique_ptr<UiFakeEntity> localPlayer;
   UiFakeCombatSettings combat;
+  engine::Transform* actions = nullptr;
   int unsubscribes = 0;
 };
 
