@@ -77,10 +77,13 @@ void ScreenViewData::Show(std::function<void()> onShow) {
     _loading = true;
     SceneManager* scenes = SceneManager::Instance();
     bool load = false;
-    if (scenes && !scenes->IsSceneLoaded(SceneName)) {
+    std::string layer;
+    // A scene a deeper entry still holds is used as it is, never loaded twice.
+    engine::Engine* e = engine::Engine::TryCurrent();
+    const bool loadedAlready = e && e->scenes().IsLoaded(SceneName);
+    if (scenes && !loadedAlready && !scenes->IsSceneLoaded(SceneName)) {
       try {
         const SceneDefinition* definition = nullptr;
-        std::string layer;
         load = scenes->CanLoadScene(SceneName, definition, layer);
       } catch (const std::exception& ex) {
         Logger::Instance().LogError(ex);
@@ -89,6 +92,12 @@ void ScreenViewData::Show(std::function<void()> onShow) {
       }
     }
     if (load) {
+      if (scenes->LoadedScenes && scenes->LoadedScenes->Contains(layer)) {
+        const SceneManager::SceneDataPtr& current = (*scenes->LoadedScenes)[layer];
+        if (current && current->SceneName != SceneName) {
+          if (MenuManager* menus = MenuManager::Instance()) menus->KeepDisplacedScene(current);
+        }
+      }
       ShowLoadingIndicator(true);
       SceneManager::SceneDataPtr data = scenes->LoadScene(SceneName, false);
       if (!data || !data->SceneHandle) {
@@ -229,7 +238,24 @@ void MenuManager::CloseScreens() {
   Render3D(true, TransparentWindows());
   RenderHud(true);
   _screenStack.clear();
+  ReleaseDisplacedScenes();
 }
+
+void MenuManager::KeepDisplacedScene(std::shared_ptr<SceneManager::SceneData> record) {
+  if (record && std::find(_displacedScenes.begin(), _displacedScenes.end(), record) == _displacedScenes.end()) {
+    _displacedScenes.push_back(std::move(record));
+  }
+}
+
+void MenuManager::ReleaseDisplacedScenes() {
+  auto displaced = std::move(_displacedScenes);
+  _displacedScenes.clear();
+  for (const auto& record : displaced) {
+    if (record->SceneHandle) record->SceneHandle->Release();
+  }
+}
+
+void MenuManager::OnDestroy() { ReleaseDisplacedScenes(); }
 
 bool MenuManager::IsScreenOpen(const std::string& sceneName) const {
   return std::any_of(_screenStack.begin(), _screenStack.end(),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scene_manager.h"
 #include "core/scene_singleton.h"
 #include "engine/object.h"
 #include "engine/render/camera.h"
@@ -107,6 +108,12 @@ class MenuManager : public SceneSingleton<MenuManager> {
   // The stack from the top down, for the printed view.
   std::string Describe() const;
 
+  // A screen scene whose layer record a newer screen scene took over; it stays loaded for the entries
+  // below and is unloaded when the screens close.
+  void KeepDisplacedScene(std::shared_ptr<SceneManager::SceneData> record);
+  std::size_t DisplacedSceneCount() const { return _displacedScenes.size(); }
+  void OnDestroy() override;
+
  private:
   void EnsureCamera();
   bool TransparentWindows() const;
@@ -115,7 +122,9 @@ class MenuManager : public SceneSingleton<MenuManager> {
   engine::Ref<engine::Canvas> _hudCanvas;
   std::vector<engine::Ref<engine::Canvas>> _allHudCanvas;
   bool _allHudCanvasComputed = false;
+  void ReleaseDisplacedScenes();
   std::vector<std::shared_ptr<ScreenViewData>> _screenStack;  // back is the top
+  std::vector<std::shared_ptr<SceneManager::SceneData>> _displacedScenes;
   engine::Ref<engine::Camera> _camera;
   std::int32_t _gameLayers = -1;
   std::int32_t _uiLayer = 0;

@@ -59,6 +59,25 @@ TEST_F(Screens, AnotherKeyHidesThePreviousViewWhichComesBackWithoutALoad) {
   EXPECT_FALSE(menu->IsScreenOpen(ScreenKeys::ChatWindow));
 }
 
+TEST_F(Screens, DeeperScreenScenesAreReusedAndUnloadedWhenTheScreensClose) {
+  RecordingScreenView* bag = Open(ScreenKeys::BagInventory);
+  Open(ScreenKeys::ChatWindow);
+  // The bag's scene is still loaded for the entry below: it is shown again, not loaded twice.
+  EXPECT_EQ(Open(ScreenKeys::BagInventory), bag);
+  ASSERT_TRUE(bag);
+  EXPECT_TRUE(Visible(bag));
+  Open(ScreenKeys::MapWindow);
+  EXPECT_EQ(loads, (std::vector<std::string>{ScreenKeys::BagInventory, ScreenKeys::ChatWindow, ScreenKeys::MapWindow}));
+  EXPECT_EQ(menu->StackSize(), 4u);
+  menu->CloseScreens();
+  e.RunFrames(3);
+  for (const char* key : {ScreenKeys::BagInventory, ScreenKeys::ChatWindow, ScreenKeys::MapWindow}) {
+    EXPECT_FALSE(e.scenes().IsLoaded(key)) << key;
+  }
+  EXPECT_EQ(menu->DisplacedSceneCount(), 0u);
+  EXPECT_FALSE(e.log().Contains("not Released"));
+}
+
 TEST_F(Screens, BackWithOneEntryEmptiesTheStackButLeavesTheScreenShown) {
   RecordingScreenView* bag = Open(ScreenKeys::BagInventory);
   ASSERT_TRUE(bag);
