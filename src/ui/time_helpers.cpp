@@ -15,6 +15,9 @@ std::string TimeHelpers::TimeSpanToText(TimeSpan timeSpan, std::string_view time
   } catch (const std::exception& ex) {
     Logger::Instance().LogError("Cannot format the time span with '" + std::string(timeSpanFormat) + "': " + ex.what());
     return timeSpan.ToString();
+  } catch (...) {
+    Logger::Instance().LogError("Cannot format the time span with '" + std::string(timeSpanFormat) + "'");
+    return timeSpan.ToString();
   }
   if (!addDaysToHours || timeSpanFormat.empty() || timeSpanFormat.front() != 'h') return text;
 
