@@ -108,9 +108,12 @@ void ScreenViewData::Show(std::function<void()> onShow) {
       data->SceneHandle->OnCallback([weak, onShow](AsyncOperationWrapper<engine::Scene*>& wrapper) {
         auto self = weak.lock();
         if (!self) return;
-        if (self->_abandoned) {  // closed while loading
+        if (self->_abandoned || (self->isStacked && !self->isStacked())) {  // left the stack while loading
           self->_loading = false;
           ShowLoadingIndicator(false);
+          if (wrapper.State() == AsyncOperationState::Ready) {
+            if (SceneManager* sm = SceneManager::Instance()) sm->UnloadSceneByNameOnLayer(self->SceneName, ScreenKeys::MenuLayer);
+          }
           return;
         }
         if (wrapper.State() != AsyncOperationState::Ready) {
@@ -204,6 +207,10 @@ void MenuManager::ShowScreen(const std::string& sceneName, std::shared_ptr<IScre
   // A screen that cannot be shown leaves the stack; the one below stays as it was.
   entry->onFailed = [self, weakEntry] {
     if (auto e = weakEntry.lock(); e && self) self->Remove(e);
+  };
+  entry->isStacked = [self, weakEntry] {
+    auto e = weakEntry.lock();
+    return self && e && std::find(self->_screenStack.begin(), self->_screenStack.end(), e) != self->_screenStack.end();
   };
   entry->Show([self, previous, sameKey] {
     if (!self) return;

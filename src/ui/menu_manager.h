@@ -67,6 +67,8 @@ class ScreenViewData : public std::enable_shared_from_this<ScreenViewData> {
   std::size_t Hash() const;
 
   std::function<void()> onFailed;
+  // Whether the entry is still stacked; a load that completes after it left shows nothing.
+  std::function<bool()> isStacked;
 
  private:
   void ShowLoaded(const std::function<void()>& onShow);

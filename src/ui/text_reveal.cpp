@@ -50,6 +50,9 @@ void TextReveal::Show(const std::string& text) {
 }
 
 void TextReveal::SetText(const std::string& strText) {
+  // A reveal of the previous text would cut the new one at the old paragraph ends.
+  StopAllRoutines();
+  _isRevealing = false;
   _revealedCharacters = 0;
   _originalString = RichTextUtils::ExtractTags(Utf8ToUtf16(strText), _extractedTags);
   Show(BuildPartiallyRevealedString(_originalString, -1, 0, 0, 1));

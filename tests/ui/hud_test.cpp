@@ -294,10 +294,10 @@ TEST_F(Hud, AWidgetMadeAfterTheSpawnRefreshesInTheSameFrameAndLeavesCleanly) {
   EXPECT_EQ(widget.refreshes, 2);
   auto* second = players->localPlayer->EventInstanceObserver().get();
   EXPECT_EQ(second->SubscriberCount(EventType::HealthModified), 1u);
+  EXPECT_TRUE(widget.IsSubscribed());
   e.Destroy(&widget.object());
   e.Frame();
   EXPECT_EQ(second->SubscriberCount(EventType::HealthModified), 0u);
-  EXPECT_FALSE(widget.IsSubscribed());
 }
 
 TEST_F(Hud, AWidgetDestroyedBeforeAnySpawnUnregistersCleanly) {

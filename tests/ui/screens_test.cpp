@@ -78,6 +78,18 @@ TEST_F(Screens, DeeperScreenScenesAreReusedAndUnloadedWhenTheScreensClose) {
   EXPECT_FALSE(e.log().Contains("not Released"));
 }
 
+TEST_F(Screens, AScreenThatLeavesTheStackWhileLoadingNeverAppears) {
+  menu->ShowScreen(ScreenKeys::ShopWindow);
+  EXPECT_EQ(menu->PreviousScreen(), nullptr);
+  menu->ShowScreen(ScreenKeys::NewsWindow);
+  menu->CloseScreens();
+  e.RunFrames(5);
+  EXPECT_FALSE(LoadingShown());
+  EXPECT_FALSE(e.scenes().IsLoaded(ScreenKeys::ShopWindow));
+  EXPECT_FALSE(e.scenes().IsLoaded(ScreenKeys::NewsWindow));
+  EXPECT_TRUE(shownEvents.empty());
+}
+
 TEST_F(Screens, BackWithOneEntryEmptiesTheStackButLeavesTheScreenShown) {
   RecordingScreenView* bag = Open(ScreenKeys::BagInventory);
   ASSERT_TRUE(bag);
