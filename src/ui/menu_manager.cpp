@@ -104,10 +104,9 @@ void ScreenViewData::Show(std::function<void()> onShow) {
         Fail(false);
         return;
       }
-      std::weak_ptr<ScreenViewData> weak = weak_from_this();
-      data->SceneHandle->OnCallback([weak, onShow](AsyncOperationWrapper<engine::Scene*>& wrapper) {
-        auto self = weak.lock();
-        if (!self) return;
+      // Held until the load completes, also when the entry has left the stack by then.
+      std::shared_ptr<ScreenViewData> self = shared_from_this();
+      data->SceneHandle->OnCallback([self, onShow](AsyncOperationWrapper<engine::Scene*>& wrapper) {
         if (self->_abandoned || (self->isStacked && !self->isStacked())) {  // left the stack while loading
           self->_loading = false;
           ShowLoadingIndicator(false);
@@ -257,12 +256,38 @@ void MenuManager::KeepDisplacedScene(std::shared_ptr<SceneManager::SceneData> re
 void MenuManager::ReleaseDisplacedScenes() {
   auto displaced = std::move(_displacedScenes);
   _displacedScenes.clear();
-  for (const auto& record : displaced) {
-    if (record->SceneHandle) record->SceneHandle->Release();
+  for (auto& record : displaced) {
+    if (!record->SceneHandle) continue;
+    // A scene still loading can only be let go once it is there.
+    if (record->SceneHandle->State() == AsyncOperationState::Loading) {
+      _pendingRelease.push_back(std::move(record));
+    } else {
+      record->SceneHandle->Release();
+    }
   }
 }
 
-void MenuManager::OnDestroy() { ReleaseDisplacedScenes(); }
+void MenuManager::Update() {
+  if (_pendingRelease.empty()) return;
+  auto pending = std::move(_pendingRelease);
+  _pendingRelease.clear();
+  for (auto& record : pending) {
+    if (record->SceneHandle->State() == AsyncOperationState::Loading) {
+      _pendingRelease.push_back(std::move(record));
+    } else {
+      record->SceneHandle->Release();
+    }
+  }
+}
+
+void MenuManager::OnDestroy() {
+  ReleaseDisplacedScenes();
+  for (auto& record : _pendingRelease) {
+    if (record->SceneHandle->State() == AsyncOperationState::Loading) record->SceneHandle->Wait();
+    record->SceneHandle->Release();
+  }
+  _pendingRelease.clear();
+}
 
 bool MenuManager::IsScreenOpen(const std::string& sceneName) const {
   return std::any_of(_screenStack.begin(), _screenStack.end(),

@@ -114,6 +114,7 @@ class MenuManager : public SceneSingleton<MenuManager> {
   // below and is unloaded when the screens close.
   void KeepDisplacedScene(std::shared_ptr<SceneManager::SceneData> record);
   std::size_t DisplacedSceneCount() const { return _displacedScenes.size(); }
+  void Update() override;
   void OnDestroy() override;
 
  private:
@@ -127,6 +128,7 @@ class MenuManager : public SceneSingleton<MenuManager> {
   void ReleaseDisplacedScenes();
   std::vector<std::shared_ptr<ScreenViewData>> _screenStack;  // back is the top
   std::vector<std::shared_ptr<SceneManager::SceneData>> _displacedScenes;
+  std::vector<std::shared_ptr<SceneManager::SceneData>> _pendingRelease;
   engine::Ref<engine::Camera> _camera;
   std::int32_t _gameLayers = -1;
   std::int32_t _uiLayer = 0;

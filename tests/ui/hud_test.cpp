@@ -310,7 +310,7 @@ TEST_F(Hud, AWidgetDestroyedBeforeAnySpawnUnregistersCleanly) {
   e.Frame();
   EXPECT_EQ(players->unsubscribes, unsubscribes + 1);
   players->Spawn();
-  EXPECT_EQ(widget.refreshes, 0);
+  EXPECT_EQ(players->localPlayer->EventInstanceObserver()->SubscriberCount(EventType::HealthModified), 0u);
 }
 
 }  // namespace

@@ -88,6 +88,8 @@ TEST_F(Screens, AScreenThatLeavesTheStackWhileLoadingNeverAppears) {
   EXPECT_FALSE(e.scenes().IsLoaded(ScreenKeys::ShopWindow));
   EXPECT_FALSE(e.scenes().IsLoaded(ScreenKeys::NewsWindow));
   EXPECT_TRUE(shownEvents.empty());
+  EXPECT_FALSE(e.log().Contains("not Released"));
+  EXPECT_FALSE(e.log().Contains("invalid state"));
 }
 
 TEST_F(Screens, BackWithOneEntryEmptiesTheStackButLeavesTheScreenShown) {
