@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "shared/date_time.h"
 #include "shared/packets/client_packet.h"
 
 namespace varnhold {
@@ -28,6 +29,15 @@ class INetworkManager {
 
   // The sign-in address; request paths such as "api/asset/version_android" are appended directly.
   virtual std::string GetMasterAddress() const = 0;
+
+  // The server's UTC clock; the device's until the session knows better.
+  virtual DateTime ServerUtcNow() const { return DateTime::UtcNow(); }
+
+  // The registered manager's server clock, else the device's.
+  static DateTime ServerUtcNowOrDevice() {
+    INetworkManager* manager = Instance();
+    return manager ? manager->ServerUtcNow() : DateTime::UtcNow();
+  }
 };
 
 }  // namespace varnhold

@@ -41,6 +41,8 @@ class IPlayerManager {
   virtual NetworkEntity* LocalPlayerEntity() const = 0;
   // The entity's combat-settings controller, or null when it has none.
   virtual ICombatSettingsController* CombatSettingsControllerOf(NetworkEntity& entity) const = 0;
+  // The local player's transform once it has its character-actions component, else null.
+  virtual engine::Transform* LocalPlayerActionsTransform() const { return nullptr; }
 };
 
 }  // namespace varnhold

@@ -161,7 +161,7 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
 
   // Server clock minus device clock; zero without a session client.
   TimeSpan TimeOffset() const;
-  DateTime ServerUtcNow() const;
+  DateTime ServerUtcNow() const override;
   // The server id of the player's entity on the current channel (a session client must exist).
   Guid ServerGuid() const;
   std::shared_ptr<FactionInformation> PlayerFaction() const;

@@ -12,6 +12,8 @@
 #include "shared/packets/server/info_packets.h"
 #include "ui/common_dialogs.h"
 #include "ui/popup_templates.h"
+#include "ui/hud_manager.h"
+#include "ui/menu_manager.h"
 #include "ui/ui_hooks.h"
 
 namespace varnhold {
@@ -187,6 +189,8 @@ std::string PopupManager::Describe() const {
 std::string DumpUi(engine::Engine& engine) {
   std::string out;
   if (auto* manager = PopupManager::Instance(); manager && &manager->engine() == &engine) out = manager->Describe();
+  if (auto* menus = MenuManager::Instance(); menus && &menus->engine() == &engine) out += menus->Describe();
+  if (auto* hud = HudManager::Instance(); hud && &hud->engine() == &engine) out += hud->Describe();
   return out + engine::UiInspector::Dump(engine);
 }
 

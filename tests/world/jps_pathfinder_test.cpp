@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "engine/engine.h"
@@ -153,7 +154,13 @@ TEST(FasterHeapOpenList, SequencesWithManyEqualKeysMatchTheLiteralHeap) {
 }
 
 TEST(JpsPathfinderFast, PolledOncePerFrameAndTakenOnce) {
-  engine::Engine e;
+  engine::EngineOptions options;
+  options.poolThreads = 1;
+  engine::Engine e(options);
+  // The only worker is held until the routine has taken its first step, so the job cannot finish first.
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  e.pool().Post([released] { released.wait(); });
   const TestGrid g = Parse({".....", ".###.", "....."});
   auto grid = WalkabilityGrid::Build(g.width, g.height, 100, 200, g.bytes);
   JpsPathfinderFast finder;
@@ -165,6 +172,7 @@ TEST(JpsPathfinderFast, PolledOncePerFrameAndTakenOnce) {
   auto& host = e.CreateObject("host").AddComponent<engine::Component>();
   auto running = host.StartRoutine(finder.CompleteAsync([&](JpsPathfinderFast::PathResult r) { result = std::move(r); }));
   EXPECT_TRUE(running.IsRunning());
+  release.set_value();
   // The job runs on a real worker: a bounded wait for it, then the frame that collects it.
   for (int i = 0; i < 5000 && !finder.IsCompleted(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(finder.IsCompleted());

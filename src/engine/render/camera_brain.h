@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/event.h"
+#include "engine/scene_object.h"
+
+namespace engine {
+
+// A camera placement the rig can make live.
+class VirtualCamera : public Component {
+ public:
+  int priority = 10;
+};
+
+// The camera rig's brain: which virtual camera is live and whether it is still blending towards it.
+// Headless: the blend is a timer of game time.
+class CameraBrain : public Component {
+ public:
+  float defaultBlendSeconds = 2;
+  // The camera that became live and the one it blends from (null for a cut from nothing).
+  Event<VirtualCamera*, VirtualCamera*> cameraActivatedEvent;
+
+  VirtualCamera* ActiveVirtualCamera() const { return _active.get(); }
+  bool IsBlending() const { return _blendLeft > 0; }
+  // Makes the camera live, blending from the current one; a negative time takes the default.
+  void Activate(VirtualCamera& camera, float blendSeconds = -1);
+  void Update() override;
+
+ private:
+  Ref<VirtualCamera> _active;
+  float _blendLeft = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "ui/local_player_widget.h"
+
+#include "core/iplayer_manager.h"
+
+namespace varnhold {
+
+namespace {
+
+IPlayerManager::LocalPlayerCallback SpawnedOf(LocalPlayerWidget* w, void (LocalPlayerWidget::*m)(NetworkEntity&)) {
+  return IPlayerManager::LocalPlayerCallback(w, m);
+}
+
+}  // namespace
+
+NetworkEntity* LocalPlayerWidget::LocalPlayer() const {
+  IPlayerManager* players = IPlayerManager::Instance();
+  return players ? players->LocalPlayerEntity() : nullptr;
+}
+
+void LocalPlayerWidget::Start() {
+  IPlayerManager* players = IPlayerManager::Instance();
+  if (!players) return;
+  _registered = true;
+  players->SubscribeLocalPlayerSpawnedAndDestroyed(SpawnedOf(this, &LocalPlayerWidget::HandleSpawned),
+                                                   SpawnedOf(this, &LocalPlayerWidget::HandleDestroyed));
+}
+
+void LocalPlayerWidget::OnDestroy() {
+  if (_registered) {
+    _registered = false;
+    if (IPlayerManager* players = IPlayerManager::Instance()) {
+      players->UnsubscribeLocalPlayerSpawnedAndDestroyed(SpawnedOf(this, &LocalPlayerWidget::HandleSpawned),
+                                                         SpawnedOf(this, &LocalPlayerWidget::HandleDestroyed));
+    }
+  }
+  Unsubscribe();
+}
+
+void LocalPlayerWidget::HandleSpawned(NetworkEntity& player) {
+  // A spawn without a destroy in between: the old entity's handlers go first.
+  Unsubscribe();
+  if (const auto& observer = player.EventInstanceObserver(); observer && !player.IsDestroyed()) {
+    _subscriptions = LocalPlayerSubscriptions();
+    for (const auto& [type, action] : _subscriptions) observer->Subscribe(type, action);
+    _observer = observer;
+  }
+  OnLocalPlayerSpawned(player);
+  Refresh();
+}
+
+void LocalPlayerWidget::HandleDestroyed(NetworkEntity& player) {
+  OnLocalPlayerDestroyed(player);
+  Unsubscribe();
+}
+
+void LocalPlayerWidget::Unsubscribe() {
+  if (auto observer = _observer.lock()) {
+    for (const auto& [type, action] : _subscriptions) observer->Unsubscribe(type, action);
+  }
+  _observer.reset();
+  _subscriptions.clear();
+}
+
+}  // namespace varnhold

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/event_data.h"
+#include "core/event_instance_observer.h"
+#include "core/event_type.h"
+#include "core/network_entity.h"
+#include "engine/scene_object.h"
+
+namespace varnhold {
+
+// Base of every HUD widget that shows the local player's state. Before its first frame it registers with
+// the player manager's local-player hook; at every spawn of the local player it subscribes its handlers
+// on the player's event observer and refreshes once; when the player goes it unsubscribes exactly those
+// handlers; when the widget goes it unregisters from the hook and never stays subscribed.
+class LocalPlayerWidget : public engine::Component {
+ public:
+  using Subscription = std::pair<EventType, EventAction<IEventData>>;
+
+  void Start() override;
+  void OnDestroy() override;
+
+  bool IsSubscribed() const { return !_observer.expired(); }
+
+ protected:
+  // The widget's handlers, each made from one of its methods so that the same pair detaches again.
+  virtual std::vector<Subscription> LocalPlayerSubscriptions() { return {}; }
+  // After the handlers are subscribed and before the refresh: manager events, loaded state.
+  virtual void OnLocalPlayerSpawned(NetworkEntity&) {}
+  // Before the handlers are removed.
+  virtual void OnLocalPlayerDestroyed(NetworkEntity&) {}
+  // Reads the current state through the local player each time.
+  virtual void Refresh() {}
+
+  // The local player entity, or null.
+  NetworkEntity* LocalPlayer() const;
+
+ private:
+  void HandleSpawned(NetworkEntity& player);
+  void HandleDestroyed(NetworkEntity& player);
+  void Unsubscribe();
+
+  std::weak_ptr<EntityEventObserver> _observer;
+  std::vector<Subscription> _subscriptions;
+  bool _registered = false;
+};
+
+}  // namespace varnhold
