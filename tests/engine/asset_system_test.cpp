@@ -349,12 +349,23 @@ class PackServer {
   std::thread _thread;
 };
 
-TEST(RemotePack, LoadsFetchTheirBundleIntoTheCacheAndCheckIt) {
-  fs::path served = MakePack("served");
-  fs::path data = TempDir("remote_data");
-  PackServer server(served);
+// A served pack and a data folder for the engines of a test.
+class RemotePack : public ::testing::Test {
+ protected:
+  RemotePack() : served(MakePack("served")), data(TempDir("remote_data")), server(served) {
+    options.persistentDataPath = data;
+  }
+  ~RemotePack() override {
+    fs::remove_all(served);
+    fs::remove_all(data);
+  }
+  fs::path served;
+  fs::path data;
+  PackServer server;
   engine::EngineOptions options;
-  options.persistentDataPath = data;
+};
+
+TEST_F(RemotePack, LoadsFetchTheirBundleIntoTheCacheAndCheckIt) {
   engine::Engine e(options);
   RegisterPotion(e.dataAssets());
   e.assets().Configure({{}, server.Url(), {}, nullptr});
@@ -402,17 +413,10 @@ TEST(RemotePack, LoadsFetchTheirBundleIntoTheCacheAndCheckIt) {
   auto init = restarted.assets().InitializeAsync();
   init.WaitForCompletion();
   EXPECT_TRUE(restarted.assets().UsesRemoteCatalog());
-  fs::remove_all(served);
-  fs::remove_all(data);
 }
 
 // Shutting down while a bundle is still arriving ends the transfer instead of waiting for it.
-TEST(RemotePack, ShuttingDownDuringADownloadEndsIt) {
-  fs::path served = MakePack("served_hold");
-  fs::path data = TempDir("remote_hold");
-  PackServer server(served);
-  engine::EngineOptions options;
-  options.persistentDataPath = data;
+TEST_F(RemotePack, ShuttingDownDuringADownloadEndsIt) {
   server.hold = true;
   {
     engine::Engine e(options);
@@ -431,8 +435,6 @@ TEST(RemotePack, ShuttingDownDuringADownloadEndsIt) {
   EXPECT_FALSE(server.heldToTheEnd);
   fs::path bundles = data / "asset_cache" / "bundles";
   EXPECT_TRUE(!fs::exists(bundles) || fs::is_empty(bundles));
-  fs::remove_all(served);
-  fs::remove_all(data);
 }
 
 }  // namespace
