@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <string_view>
 #include <system_error>
 #include <tuple>
 
 #include "engine/engine.h"
+#include "engine/http_client.h"
 
 namespace engine {
 
@@ -69,7 +72,32 @@ std::vector<std::shared_ptr<Sprite>> ReadSprites(const nlohmann::json& body, con
   return out;
 }
 
-void DownloadAll(detail::AsyncOpCore& core, const std::shared_ptr<ContentFetcher>& fetcher,
+// Catalogs and bundles are small next to this; a larger answer is refused while it arrives.
+constexpr std::size_t kMaxContentBytes = 512u << 20;
+
+// Worker thread: a GET through the HTTP client, waited for here so the caller can check and store the
+// bytes. progress receives the bytes received so far while the transfer runs.
+std::shared_ptr<HttpOperation> Download(HttpClient& http, const std::string& url, const std::atomic<bool>& cancel,
+                                        const std::function<void(std::int64_t)>& progress = {}) {
+  HttpRequest request;
+  request.url = url;
+  request.timeoutSeconds = 120;
+  request.connectTimeoutSeconds = 10;
+  request.maxRedirects = 5;
+  request.maxResponseBytes = kMaxContentBytes;
+  auto op = http.Send(std::move(request));
+  while (!op->WaitTransfer(std::chrono::milliseconds(20))) {
+    if (cancel.load()) op->Abort();
+    if (progress) progress(op->Progress().downloadedBytes);
+  }
+  return op;
+}
+
+std::string_view Bytes(const HttpResponse& r) {
+  return {reinterpret_cast<const char*>(r.body.data()), r.body.size()};
+}
+
+void DownloadAll(detail::AsyncOpCore& core, HttpClient& http,
                  const std::vector<std::tuple<std::string, fs::path, CatalogBundle>>& sources,
                  const std::atomic<bool>& cancel) {
   std::int64_t total = 0;
@@ -80,23 +108,20 @@ void DownloadAll(detail::AsyncOpCore& core, const std::shared_ptr<ContentFetcher
     if (cancel.load()) throw AssetError("Download of bundle '" + bundle.name + "' was cancelled");
     const std::int64_t base = done;
     const std::int64_t size = bundle.size;
-    FetchResult r = fetcher->Fetch(
-        url,
-        [&core, base, size, total](std::int64_t received, std::int64_t) {
-          std::int64_t now = base + std::clamp<std::int64_t>(received, 0, size);
-          core.SetProgress(total > 0 ? static_cast<float>(static_cast<double>(now) / total) : 1.f,
-                           {total, now});
-        },
-        cancel);
-    if (!r.ok)
+    auto op = Download(http, url, cancel, [&core, base, size, total](std::int64_t received) {
+      std::int64_t now = base + std::clamp<std::int64_t>(received, 0, size);
+      core.SetProgress(total > 0 ? static_cast<float>(static_cast<double>(now) / total) : 1.f, {total, now});
+    });
+    const HttpResponse& r = op->Response();
+    if (!r.Succeeded())
       throw AssetError("Failed to download bundle '" + bundle.name + "' from " + url + ": " + r.error);
     // Bundles are data only, and only what the catalog vouches for is kept.
-    if (static_cast<std::int64_t>(r.body.size()) != bundle.size || Sha256Hex(r.body) != bundle.hash) {
+    if (static_cast<std::int64_t>(r.body.size()) != bundle.size || Sha256Hex(Bytes(r)) != bundle.hash) {
       throw AssetError("Bundle '" + bundle.name + "' does not match the catalog (size " +
                        std::to_string(r.body.size()) + ", expected " + std::to_string(bundle.size) + ")");
     }
     std::string error;
-    if (!WriteFileAtomic(file, r.body, error))
+    if (!WriteFileAtomic(file, Bytes(r), error))
       throw AssetError("Cannot store bundle '" + bundle.name + "': " + error);
     done += size;
     core.SetProgress(total > 0 ? static_cast<float>(static_cast<double>(done) / total) : 1.f, {total, done});
@@ -171,10 +196,7 @@ fs::path AssetSystem::BundleCacheFolder() const {
   return c.empty() ? c : c / "bundles";
 }
 
-std::shared_ptr<ContentFetcher> AssetSystem::Fetcher() {
-  if (!_settings.fetcher) _settings.fetcher = MakeCurlFetcher();
-  return _settings.fetcher;
-}
+HttpClient& AssetSystem::Http() { return _settings.http ? *_settings.http : _engine.http(); }
 
 bool AssetSystem::Knows(const std::string& address) const {
   return _codeAssets.count(address) || _catalog.Find(address) || _prefabs.count(address);
@@ -308,17 +330,18 @@ AsyncOp<std::vector<std::string>> AssetSystem::CheckForCatalogUpdates(bool autoR
   }
   auto remoteVersion = std::make_shared<std::string>();
   std::string url = _settings.remoteUrl + "catalog.json";
-  auto fetcher = Fetcher();
+  HttpClient* http = &Http();
   if (!_cancel) _cancel = std::make_shared<std::atomic<bool>>(false);
   auto cancel = _cancel;
   std::weak_ptr<int> alive = _alive;
   Start(
       op.Core(),
-      [url, fetcher, cancel, remoteVersion](detail::AsyncOpCore&) {
-        FetchResult r = fetcher->Fetch(url, nullptr, *cancel);
-        if (!r.ok) throw AssetError("Cannot fetch the remote catalog " + url + ": " + r.error);
+      [url, http, cancel, remoteVersion](detail::AsyncOpCore&) {
+        auto op = Download(*http, url, *cancel);
+        const HttpResponse& r = op->Response();
+        if (!r.Succeeded()) throw AssetError("Cannot fetch the remote catalog " + url + ": " + r.error);
         std::string error;
-        auto catalog = Catalog::Parse(r.body, error);
+        auto catalog = Catalog::Parse(Bytes(r), error);
         if (!catalog) throw AssetError("The remote catalog " + url + " cannot be read: " + error);
         *remoteVersion = catalog->version;
       },
@@ -351,19 +374,20 @@ AsyncOp<std::vector<std::string>> AssetSystem::UpdateCatalogs(std::vector<std::s
   }
   auto fetched = std::make_shared<Catalog>();
   std::string url = _settings.remoteUrl + "catalog.json";
-  auto fetcher = Fetcher();
+  HttpClient* http = &Http();
   if (!_cancel) _cancel = std::make_shared<std::atomic<bool>>(false);
   auto cancel = _cancel;
   std::weak_ptr<int> alive = _alive;
   Start(
       op.Core(),
-      [url, fetcher, cancel, fetched, folder](detail::AsyncOpCore&) {
-        FetchResult r = fetcher->Fetch(url, nullptr, *cancel);
-        if (!r.ok) throw AssetError("Cannot fetch the remote catalog " + url + ": " + r.error);
+      [url, http, cancel, fetched, folder](detail::AsyncOpCore&) {
+        auto op = Download(*http, url, *cancel);
+        const HttpResponse& r = op->Response();
+        if (!r.Succeeded()) throw AssetError("Cannot fetch the remote catalog " + url + ": " + r.error);
         std::string error;
-        auto catalog = Catalog::Parse(r.body, error);
+        auto catalog = Catalog::Parse(Bytes(r), error);
         if (!catalog) throw AssetError("The remote catalog " + url + " cannot be read: " + error);
-        if (!WriteFileAtomic(folder / "catalog.json", r.body, error)) throw AssetError(error);
+        if (!WriteFileAtomic(folder / "catalog.json", Bytes(r), error)) throw AssetError(error);
         *fetched = std::move(*catalog);
       },
       [this, alive, fetched](detail::AsyncOpCore& c) {
@@ -447,12 +471,12 @@ AsyncOp<bool> AssetSystem::DownloadDependenciesAsync(std::vector<std::string> ke
   std::int64_t total = 0;
   for (const auto& s : sources) total += std::get<2>(s).size;
   op.Core()->SetProgress(total > 0 ? 0.f : 1.f, {total, 0});
-  auto fetcher = sources.empty() ? nullptr : Fetcher();
+  HttpClient* http = sources.empty() ? nullptr : &Http();
   if (!_cancel) _cancel = std::make_shared<std::atomic<bool>>(false);
   auto cancel = _cancel;
   std::function<void(detail::AsyncOpCore&)> work;
   if (!sources.empty()) {
-    work = [fetcher, sources, cancel](detail::AsyncOpCore& c) { DownloadAll(c, fetcher, sources, *cancel); };
+    work = [http, sources, cancel](detail::AsyncOpCore& c) { DownloadAll(c, *http, sources, *cancel); };
   }
   Start(op.Core(), std::move(work),
         [](detail::AsyncOpCore& c) { static_cast<detail::AsyncOpCoreT<bool>&>(c).result = true; });
@@ -619,10 +643,10 @@ void AssetSystem::StartLoad(const std::shared_ptr<detail::AsyncOpCore>& core, st
   }
   std::function<void(detail::AsyncOpCore&)> work;
   if (!sources.empty()) {
-    auto fetcher = Fetcher();
+    HttpClient* http = &Http();
     if (!_cancel) _cancel = std::make_shared<std::atomic<bool>>(false);
     auto cancel = _cancel;
-    work = [fetcher, sources, cancel](detail::AsyncOpCore& c) { DownloadAll(c, fetcher, sources, *cancel); };
+    work = [http, sources, cancel](detail::AsyncOpCore& c) { DownloadAll(c, *http, sources, *cancel); };
   }
   Start(core, std::move(work), [this, alive, addresses, acquired, onObject](detail::AsyncOpCore& c) {
     if (alive.expired()) throw AssetError("The asset system shut down");

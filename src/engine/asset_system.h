@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/async_op.h"
-#include "engine/content_fetcher.h"
 #include "engine/content_pack.h"
 #include "engine/data_asset.h"
 #include "engine/scenes.h"
@@ -21,6 +20,7 @@
 namespace engine {
 
 class Engine;
+class HttpClient;
 
 // A scene-object template: the asset a prefab address loads. Instantiate builds a fresh copy.
 class PrefabAsset : public Object {
@@ -49,8 +49,9 @@ struct AssetSettings {
   std::string remoteUrl;
   // Default: <persistent data path>/asset_cache.
   std::filesystem::path cacheFolder;
-  // Default: libcurl.
-  std::shared_ptr<ContentFetcher> fetcher;
+  // What catalogs and bundles are fetched through (it must outlive the downloads). Default: the
+  // engine's client, whose CA-file option applies.
+  HttpClient* http = nullptr;
 };
 
 // The asset system: content packs on disk or served over HTTP(S), addresses and labels, handles with
@@ -189,7 +190,7 @@ class AssetSystem {
   void Start(const std::shared_ptr<detail::AsyncOpCore>& core, std::function<void(detail::AsyncOpCore&)> work,
              std::function<void(detail::AsyncOpCore&)> finish);
   void RunCompletions();
-  std::shared_ptr<ContentFetcher> Fetcher();
+  HttpClient& Http();
 
   Engine& _engine;
   AssetSettings _settings;

@@ -55,9 +55,10 @@ Engine::~Engine() {
   _assets.reset();
   RunDestroys();
   _routines->StopEverything();
-  _http.reset();
   _timers->Shutdown();
   _pool->Shutdown();
+  // After the pool: asset downloads wait on their transfers from pool threads.
+  _http.reset();
   _scenes.clear();
   _sceneRegistry.reset();
   _components.clear();

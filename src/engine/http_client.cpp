@@ -45,6 +45,7 @@ struct HttpClient::Transfer {
   curl_slist* headers = nullptr;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   bool overflow = false;
+  std::size_t limit = 0;
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
@@ -55,12 +56,19 @@ struct HttpClient::Transfer {
     auto* self = static_cast<Transfer*>(user);
     size_t n = size * count;
     auto& body = self->op->_response.body;
-    if (self->options.maxResponseBytes && body.size() + n > self->options.maxResponseBytes) {
+    if (self->limit && body.size() + n > self->limit) {
       self->overflow = true;
       return 0;  // libcurl ends the transfer with a write error
     }
     body.insert(body.end(), data, data + n);
     return n;
+  }
+
+  static int Progress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+    auto* self = static_cast<Transfer*>(user);
+    self->op->_downloaded = static_cast<std::int64_t>(now);
+    self->op->_total = static_cast<std::int64_t>(total);
+    return 0;
   }
 
   // Worker thread. False when the handle could not be set up; the response then says why.
@@ -74,16 +82,25 @@ struct HttpClient::Transfer {
     }
     curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, r.maxRedirects > 0 ? 1L : 0L);
+    if (r.maxRedirects > 0) curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(r.maxRedirects));
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    limit = r.maxResponseBytes ? r.maxResponseBytes : options.maxResponseBytes;
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::Progress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!options.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
     if (r.timeoutSeconds > 0) {
       curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutSeconds * 1000));
+    }
+    if (r.connectTimeoutSeconds > 0) {
+      curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeoutSeconds * 1000));
     }
     if (r.method == HttpMethod::Post) {
       curl_easy_setopt(easy, CURLOPT_POST, 1L);
@@ -125,6 +142,18 @@ struct HttpClient::Transfer {
     res.result = code == CURLE_WRITE_ERROR ? HttpResult::DataProcessingError : HttpResult::ConnectionError;
     res.error = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
   }
+
+  void SetAborted() {
+    op->_response.body.clear();
+    op->_response.result = HttpResult::Aborted;
+    op->_response.error = "Request aborted";
+  }
+
+  // The client shuts down before this transfer ended.
+  void Abandon() {
+    SetAborted();
+    op->MarkEnded();
+  }
 };
 
 HttpClient::HttpClient(Engine& engine, HttpClientOptions options) : _engine(engine), _options(std::move(options)) {
@@ -135,12 +164,19 @@ HttpClient::HttpClient(Engine& engine, HttpClientOptions options) : _engine(engi
 }
 
 HttpClient::~HttpClient() {
+  std::deque<std::shared_ptr<Transfer>> unsent;
   {
     std::lock_guard lock(_mutex);
     _stop = true;
   }
   curl_multi_wakeup(static_cast<CURLM*>(_multi));
   _worker.join();
+  {
+    std::lock_guard lock(_mutex);
+    unsent.swap(_incoming);
+  }
+  // Threads waiting on a transfer are let go; nothing is delivered any more.
+  for (auto& t : unsent) t->Abandon();
   _engine.RemoveFrameHook(_hookId);
   curl_multi_cleanup(static_cast<CURLM*>(_multi));
 }
@@ -201,8 +237,11 @@ void HttpClient::Run() {
   auto* multi = static_cast<CURLM*>(_multi);
   std::vector<std::shared_ptr<Transfer>> active;
   auto finish = [&](const std::shared_ptr<Transfer>& t) {
-    std::lock_guard lock(_mutex);
-    _finished.push_back(t);
+    {
+      std::lock_guard lock(_mutex);
+      _finished.push_back(t);
+    }
+    t->op->MarkEnded();
   };
   auto detach = [&](std::vector<std::shared_ptr<Transfer>>::iterator it) {
     curl_multi_remove_handle(multi, (*it)->easy);
@@ -240,9 +279,7 @@ void HttpClient::Run() {
       if ((*it)->op->_abort) {
         auto t = *it;
         it = detach(it);
-        t->op->_response.body.clear();
-        t->op->_response.result = HttpResult::Aborted;
-        t->op->_response.error = "Request aborted";
+        t->SetAborted();
         finish(t);
       } else {
         ++it;
@@ -250,7 +287,10 @@ void HttpClient::Run() {
     }
     curl_multi_poll(multi, nullptr, 0, active.empty() ? 1000 : 50, nullptr);
   }
-  for (auto& t : active) curl_multi_remove_handle(multi, t->easy);
+  for (auto& t : active) {
+    curl_multi_remove_handle(multi, t->easy);
+    t->Abandon();
+  }
 }
 
 }  // namespace engine

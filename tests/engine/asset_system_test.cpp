@@ -298,6 +298,7 @@ TEST(AssetSystem, TheSamplePackLoads) {
 
 #include <httplib.h>
 
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -315,6 +316,13 @@ class PackServer {
         return;
       }
       ++requests;
+      if (hold && rel.rfind("bundles/", 0) == 0) {
+        ++holding;
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (hold && std::chrono::steady_clock::now() < end)
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (hold) heldToTheEnd = true;
+      }
       if (tamper && rel.rfind("bundles/", 0) == 0) (*text)[text->size() / 2] ^= 1;
       res.set_content(*text, "application/json");
     });
@@ -329,6 +337,10 @@ class PackServer {
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/p/"; }
   std::atomic<bool> tamper{false};
   std::atomic<int> requests{0};
+  // Bundle answers wait while set (at most 10 s).
+  std::atomic<bool> hold{false};
+  std::atomic<int> holding{0};
+  std::atomic<bool> heldToTheEnd{false};
 
  private:
   fs::path _root;
@@ -337,12 +349,23 @@ class PackServer {
   std::thread _thread;
 };
 
-TEST(RemotePack, LoadsFetchTheirBundleIntoTheCacheAndCheckIt) {
-  fs::path served = MakePack("served");
-  fs::path data = TempDir("remote_data");
-  PackServer server(served);
+// A served pack and a data folder for the engines of a test.
+class RemotePack : public ::testing::Test {
+ protected:
+  RemotePack() : served(MakePack("served")), data(TempDir("remote_data")), server(served) {
+    options.persistentDataPath = data;
+  }
+  ~RemotePack() override {
+    fs::remove_all(served);
+    fs::remove_all(data);
+  }
+  fs::path served;
+  fs::path data;
+  PackServer server;
   engine::EngineOptions options;
-  options.persistentDataPath = data;
+};
+
+TEST_F(RemotePack, LoadsFetchTheirBundleIntoTheCacheAndCheckIt) {
   engine::Engine e(options);
   RegisterPotion(e.dataAssets());
   e.assets().Configure({{}, server.Url(), {}, nullptr});
@@ -390,8 +413,28 @@ TEST(RemotePack, LoadsFetchTheirBundleIntoTheCacheAndCheckIt) {
   auto init = restarted.assets().InitializeAsync();
   init.WaitForCompletion();
   EXPECT_TRUE(restarted.assets().UsesRemoteCatalog());
-  fs::remove_all(served);
-  fs::remove_all(data);
+}
+
+// Shutting down while a bundle is still arriving ends the transfer instead of waiting for it.
+TEST_F(RemotePack, ShuttingDownDuringADownloadEndsIt) {
+  server.hold = true;
+  {
+    engine::Engine e(options);
+    RegisterPotion(e.dataAssets());
+    e.assets().Configure({{}, server.Url(), {}, nullptr});
+    auto update = e.assets().UpdateCatalogs({engine::AssetSystem::kRemoteCatalogName});
+    update.WaitForCompletion();
+    ASSERT_EQ(update.Status(), OpStatus::Succeeded);
+    auto load = e.assets().LoadAssetAsync<Potion>("Data/Red.asset");
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (server.holding == 0 && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(server.holding, 1);
+  }
+  server.hold = false;
+  EXPECT_FALSE(server.heldToTheEnd);
+  fs::path bundles = data / "asset_cache" / "bundles";
+  EXPECT_TRUE(!fs::exists(bundles) || fs::is_empty(bundles));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -176,6 +177,79 @@ TEST(HttpClient, AbortEndsATransferAndAnOversizedAnswerFails) {
   ASSERT_TRUE(RunUntilDone(e, *bigOp));
   EXPECT_EQ(bigOp->Response().result, HttpResult::DataProcessingError);
   EXPECT_TRUE(bigOp->Response().body.empty());
+}
+
+// Byte progress is readable while the answer arrives; the end of a transfer can be waited for off the
+// frame; a request sets its own size limit and redirect rule.
+TEST(HttpClient, ProgressWhileAnswerArrivesAndPerRequestLimits) {
+  LocalServer s;
+  std::atomic<bool> release{false};
+  const std::size_t size = 64 * 1024;
+  s.server().Get("/stream", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(size, "application/octet-stream",
+                             [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                               if (offset >= size / 2) {
+                                 auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                                 while (!release && std::chrono::steady_clock::now() < end)
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                               }
+                               std::string part(size / 2, 'p');
+                               sink.write(part.data(), part.size());
+                               return true;
+                             });
+  });
+  s.server().Get("/v", [](const httplib::Request&, httplib::Response& res) { res.set_content("42", "text/plain"); });
+  s.server().Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/v"); });
+  s.server().Get("/escape", [](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("file:///etc/passwd");
+  });
+  s.server().Get("/big", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(4096, 'x'), "text/plain");
+  });
+  engine::Engine e;
+
+  HttpRequest stream;
+  stream.url = s.Url("/stream");
+  auto op = e.http().Send(stream);
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (op->Progress().downloadedBytes < static_cast<std::int64_t>(size / 2) &&
+         std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(op->Progress().downloadedBytes, static_cast<std::int64_t>(size / 2));
+  EXPECT_EQ(op->Progress().totalBytes, static_cast<std::int64_t>(size));
+  EXPECT_FALSE(op->WaitTransfer(std::chrono::milliseconds(0)));
+  release = true;
+  ASSERT_TRUE(op->WaitTransfer(std::chrono::seconds(5)));
+  EXPECT_EQ(op->Response().body.size(), size);
+  EXPECT_FALSE(op->IsDone());  // delivery still waits for a frame
+  ASSERT_TRUE(RunUntilDone(e, *op));
+  EXPECT_EQ(op->Progress().downloadedBytes, static_cast<std::int64_t>(size));
+
+  struct Case {
+    std::string path;
+    int maxRedirects;
+    std::size_t maxBytes;
+    HttpResult result;
+    std::string body;
+  } cases[] = {
+      {"/moved", 0, 0, HttpResult::Success, ""},  // the redirect itself is the answer
+      {"/moved", 2, 0, HttpResult::Success, "42"},
+      {"/escape", 5, 0, HttpResult::ConnectionError, ""},  // only http and https are followed
+      {"/big", 0, 1024, HttpResult::DataProcessingError, ""},
+      {"/big", 0, 4096, HttpResult::Success, std::string(4096, 'x')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + std::to_string(c.maxRedirects) + " " + std::to_string(c.maxBytes));
+    HttpRequest r;
+    r.url = s.Url(c.path);
+    r.maxRedirects = c.maxRedirects;
+    r.maxResponseBytes = c.maxBytes;
+    auto o = e.http().Send(r);
+    ASSERT_TRUE(RunUntilDone(e, *o));
+    EXPECT_EQ(o->Response().result, c.result) << o->Response().error;
+    EXPECT_EQ(o->Response().Text(), c.body);
+  }
 }
 
 TEST(HttpClient, AThrowingCallbackIsLoggedAndOthersStillRun) {
