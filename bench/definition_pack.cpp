@@ -16,6 +16,7 @@
 #include "engine/asset_system.h"
 #include "engine/engine.h"
 #include "protocol/client/map_file_codec.h"
+#include "world/grid_assets.h"
 
 namespace varnhold {
 namespace {
@@ -54,6 +55,7 @@ std::size_t CountDefinitions(const engine::DataAsset& asset) {
 std::size_t FullLoad() {
   engine::Engine e;
   RegisterDefinitionAssets(e.dataAssets());
+  RegisterWorldDataAssets(e.dataAssets());
   if (!e.assets().LoadContentPack(Pack())) std::abort();
   std::size_t definitions = 0;
   for (const auto& entry : e.assets().catalog().entries) {
@@ -63,9 +65,8 @@ std::size_t FullLoad() {
     auto asset = op.Result();
     if (!asset) continue;  // classes of other modules are not registered here
     definitions += CountDefinitions(*asset);
-    if (auto* files = dynamic_cast<MapFileAsset*>(asset.get());
-        files && entry.address.find("JpsData") != std::string::npos) {
-      auto grid = MapFileCodec::LoadGrid(entry.address, files->Files.at(0));
+    if (auto* link = dynamic_cast<JpsMapDataLink*>(asset.get())) {
+      auto grid = MapFileCodec::LoadGrid(entry.address, link->JpsFile);
       if (!grid) std::abort();
       benchmark::DoNotOptimize(grid->Width);
     }

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "shared/base64.h"
 #include "shared/xor_cryptographer.h"
 
 namespace varnhold {
@@ -196,24 +197,13 @@ std::string SandboxCrypto::RandomToken(std::size_t bytes) {
 }
 
 std::string SandboxCrypto::Base64Encode(std::span<const std::uint8_t> data) {
-  std::string out(4 * ((data.size() + 2) / 3), '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(), static_cast<int>(data.size()));
-  out.resize(static_cast<std::size_t>(n));
-  return out;
+  return EncodeBase64(std::vector<std::uint8_t>(data.begin(), data.end()));
 }
 
 std::vector<std::uint8_t> SandboxCrypto::Base64Decode(const std::string& text) {
-  if (text.size() % 4 != 0) throw SandboxCryptoError("Not base64 text");
-  std::vector<std::uint8_t> out(text.size() / 4 * 3);
-  const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                static_cast<int>(text.size()));
-  if (n < 0) throw SandboxCryptoError("Not base64 text");
-  std::size_t size = static_cast<std::size_t>(n);
-  // EVP_DecodeBlock counts the padding as zero bytes.
-  if (!text.empty() && text[text.size() - 1] == '=') --size;
-  if (text.size() > 1 && text[text.size() - 2] == '=') --size;
-  out.resize(size);
-  return out;
+  auto bytes = DecodeBase64(text);
+  if (!bytes) throw SandboxCryptoError("Not base64 text");
+  return std::move(*bytes);
 }
 
 SandboxKeyFiles SandboxKeyFiles::Ensure(const std::filesystem::path& keysFolder, bool tls, int rsaBits) {

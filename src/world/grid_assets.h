@@ -2,9 +2,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/async_op.h"
@@ -37,9 +35,6 @@ class JpsMapDataLink : public engine::DataAsset {
 
 // Reads and writes the two classes above (file bytes as base64 text; bad text is a DataAssetError).
 void RegisterWorldDataAssets(engine::DataAssetRegistry& registry);
-// Standard base64 with padding; none for anything else.
-std::optional<std::vector<std::uint8_t>> DecodeBase64(std::string_view text);
-std::string EncodeBase64(const std::vector<std::uint8_t>& bytes);
 
 // One asset load in flight: progress while loading, the asset (none on failure) once done. Main thread.
 template <class T>

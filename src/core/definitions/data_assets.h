@@ -300,17 +300,6 @@ class GlobalDefines : public engine::DataAsset {
   std::vector<GlobalProperty> GlobalProperties;
 };
 
-// Files of the map code kept in a data asset (map configurations, walkability grids): one Protocol
-// Buffers body each, base64 text in the stored form.
-class MapFileAsset : public engine::DataAsset {
- public:
-  std::vector<std::vector<std::uint8_t>> Files;
-};
-
-std::string EncodeBase64(const std::vector<std::uint8_t>& bytes);
-// None for text that is not canonical base64.
-std::optional<std::vector<std::uint8_t>> DecodeBase64(std::string_view text);
-
 // An asset of the bundles and the full name of the type it is used as.
 template <class T>
 struct AssetBundleItemReference {

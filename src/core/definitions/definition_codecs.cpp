@@ -525,26 +525,7 @@ void Describe(V& v, CharacterDataAsset& x) {
   v("PlayerTemplate", x.PlayerTemplate);
 }
 
-template <class V>
-void Describe(V& v, MapFileAsset& x) {
-  std::vector<std::string> files;
-  if constexpr (!V::kReading) {
-    for (const auto& f : x.Files) files.push_back(EncodeBase64(f));
-  }
-  v("Files", files);
-  if constexpr (V::kReading) {
-    x.Files.clear();
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      auto bytes = DecodeBase64(files[i]);
-      if (!bytes) throw SchemaError("Files[" + std::to_string(i) + "]", "not base64 text");
-      x.Files.push_back(std::move(*bytes));
-    }
-  }
-}
-
 namespace {
-
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Reads the group's entries one by one: an entry that does not fit is left out and recorded, an explicit
 // null stays as an empty entry (the loaders skip those).
@@ -711,59 +692,6 @@ void RegisterDefinitionAssets(engine::DataAssetRegistry& registry) {
   RegisterRecordAsset<NetworkConfigData>(registry, "NetworkConfigData");
   RegisterRecordAsset<GlobalDefines>(registry, "GlobalDefines");
   RegisterRecordAsset<CharacterDataAsset>(registry, "CharacterDataAsset");
-  RegisterRecordAsset<MapFileAsset>(registry, "MapFileAsset");
-}
-
-std::string EncodeBase64(const std::vector<std::uint8_t>& bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::uint32_t n = (static_cast<std::uint32_t>(bytes[i]) << 16) |
-                            (i + 1 < bytes.size() ? static_cast<std::uint32_t>(bytes[i + 1]) << 8 : 0u) |
-                            (i + 2 < bytes.size() ? static_cast<std::uint32_t>(bytes[i + 2]) : 0u);
-    out += kBase64[(n >> 18) & 63];
-    out += kBase64[(n >> 12) & 63];
-    out += i + 1 < bytes.size() ? kBase64[(n >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kBase64[n & 63] : '=';
-  }
-  return out;
-}
-
-std::optional<std::vector<std::uint8_t>> DecodeBase64(std::string_view text) {
-  if (text.size() % 4 != 0) return std::nullopt;
-  auto value = [](char c) -> int {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-  };
-  std::vector<std::uint8_t> out;
-  out.reserve(text.size() / 4 * 3);
-  for (std::size_t i = 0; i < text.size(); i += 4) {
-    const bool last = i + 4 == text.size();
-    int v[4];
-    int pad = 0;
-    for (int k = 0; k < 4; ++k) {
-      const char c = text[i + static_cast<std::size_t>(k)];
-      if (c == '=' && last && k >= 2) {
-        v[k] = 0;
-        ++pad;
-        continue;
-      }
-      if (pad) return std::nullopt;
-      v[k] = value(c);
-      if (v[k] < 0) return std::nullopt;
-    }
-    const std::uint32_t n = (static_cast<std::uint32_t>(v[0]) << 18) |
-                            (static_cast<std::uint32_t>(v[1]) << 12) |
-                            (static_cast<std::uint32_t>(v[2]) << 6) | static_cast<std::uint32_t>(v[3]);
-    out.push_back(static_cast<std::uint8_t>(n >> 16));
-    if (pad < 2) out.push_back(static_cast<std::uint8_t>(n >> 8));
-    if (pad < 1) out.push_back(static_cast<std::uint8_t>(n));
-  }
-  return out;
 }
 
 std::shared_ptr<ServerObject> CloneDefinition(const ServerObject& definition) {

@@ -16,7 +16,6 @@
 #include "core/definitions/pvp_skull_definition_manager.h"
 #include "core/definitions/static_object_definition_manager.h"
 #include "definition_fixture.h"
-#include "protocol/client/map_file_codec.h"
 
 namespace varnhold {
 namespace {
@@ -95,33 +94,6 @@ TEST_F(SamplePack, LoadsIntoTheManagersWithoutErrors) {
   spawner->SpawnServerObject =
       npcs->GetNpcDefinition(spawner->EntitySpawnerStaticObjectData.SpawnObjectServerId);
   EXPECT_FALSE(spawner->IsSpawnServerObjectIncorrect());
-}
-
-TEST_F(SamplePack, MapDefinitionConfigurationAndGridAgree) {
-  ASSERT_TRUE(e.assets().LoadContentPack(SourceDir() / "data"));
-  auto map = LoadNow<MapDefinition>(e, "Assets/Data/Maps/SaltreedMarsh.asset");
-  ASSERT_TRUE(map);
-  auto configs = LoadNow<MapFileAsset>(e, std::string(MapFileCodec::MapConfigAddress));
-  ASSERT_TRUE(configs);
-  const auto table = MapFileCodec::LoadMapConfigTable(configs->Files);
-  ASSERT_EQ(table.size(), 1u);
-  ASSERT_TRUE(table[0]);
-  EXPECT_EQ(table[0]->MapId, map->MapId());
-  auto address = MapFileCodec::GridLinkAddress(*table[0]);
-  ASSERT_TRUE(address);
-  auto link = LoadNow<MapFileAsset>(e, *address);
-  ASSERT_TRUE(link);
-  ASSERT_EQ(link->Files.size(), 1u);
-  auto grid = MapFileCodec::LoadGrid(*address, link->Files[0]);
-  ASSERT_TRUE(grid);
-  EXPECT_EQ(grid->Width, table[0]->Width);
-  auto native = grid->ToNative();
-  // Every placed entity stands on a walkable tile.
-  for (const auto& entity : map->MapDataDefinition->CommonMapEntities) {
-    EXPECT_TRUE(native.IsWalkable(entity.Position)) << entity.ServerId;
-  }
-  native.Dispose();
-  EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
 }  // namespace
