@@ -10,11 +10,13 @@
 #include "core/definitions/data_assets.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "world/grid_assets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static engine::Engine* e = [] {
     auto* made = new engine::Engine();
     varnhold::RegisterDefinitionAssets(made->dataAssets());
+    varnhold::RegisterWorldDataAssets(made->dataAssets());
     return made;
   }();
   e->log().Clear();
