@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vh_catalog: %s\n", error.c_str());
     return 1;
   }
-  if (changed) std::printf("vh_catalog: wrote %s/catalog.json (version %s)\n", folder.string().c_str(),
-                           catalog->version.c_str());
+  if (changed)
+    std::printf("vh_catalog: wrote %s/catalog.json (version %s)\n", folder.string().c_str(),
+                catalog->version.c_str());
   return 0;
 }

@@ -12,8 +12,8 @@ std::shared_ptr<AsyncInstanceOperationWrapper> AddressableResources::Instantiate
 }
 
 std::shared_ptr<AsyncSceneOperationWrapper> AddressableResources::LoadSceneAsync(const std::string& address,
-                                                                                engine::LoadSceneMode mode,
-                                                                                bool activateOnLoad) {
+                                                                                 engine::LoadSceneMode mode,
+                                                                                 bool activateOnLoad) {
   auto wrapper = std::make_shared<AsyncSceneOperationWrapper>();
   wrapper->SetDebugName(address);
   wrapper->SetState(AsyncOperationState::Loading);

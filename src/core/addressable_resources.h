@@ -15,7 +15,8 @@ namespace varnhold {
 // Each returns a wrapper that its caller owns and releases once.
 struct AddressableResources {
   template <class T>
-  static std::shared_ptr<AsyncOperationWrapper<std::shared_ptr<T>>> LoadAssetAsync(const std::string& address) {
+  static std::shared_ptr<AsyncOperationWrapper<std::shared_ptr<T>>> LoadAssetAsync(
+      const std::string& address) {
     auto wrapper = std::make_shared<AsyncOperationWrapper<std::shared_ptr<T>>>();
     wrapper->SetDebugName(address);
     wrapper->SetState(AsyncOperationState::Loading);
@@ -45,7 +46,8 @@ struct AddressableResources {
   static std::shared_ptr<AsyncInstanceOperationWrapper> InstantiateInstanceAsync(const std::string& address,
                                                                                  engine::Transform* parent);
   static std::shared_ptr<AsyncSceneOperationWrapper> LoadSceneAsync(const std::string& address,
-                                                                    engine::LoadSceneMode mode, bool activateOnLoad);
+                                                                    engine::LoadSceneMode mode,
+                                                                    bool activateOnLoad);
 };
 
 }  // namespace varnhold

@@ -83,8 +83,8 @@ engine::Routine AddressablesCatalog::InitializeAndUpdate(std::function<void(bool
   auto check = engine::Engine::Current().assets().CheckForCatalogUpdates(true);
   auto waitCheck = WaitFor(check);
   co_yield waitCheck;
-  std::vector<std::string> names = check.Status() == engine::OpStatus::Succeeded ? check.Result()
-                                                                                  : std::vector<std::string>{};
+  std::vector<std::string> names =
+      check.Status() == engine::OpStatus::Succeeded ? check.Result() : std::vector<std::string>{};
   bool updated = !names.empty();
   if (updated) {
     auto update = engine::Engine::Current().assets().UpdateCatalogs(names, true);
@@ -100,7 +100,8 @@ engine::Routine AddressablesCatalog::UseBuiltInCatalog() {
   std::filesystem::path folder = e.assets().RemoteCatalogCacheFolder();
   std::error_code ec;
   bool exists = !folder.empty() && std::filesystem::exists(folder, ec);
-  e.log().Info("Checking For Remote Stored Catalog Folder: " + folder.string() + ":" + (exists ? "True" : "False"));
+  e.log().Info("Checking For Remote Stored Catalog Folder: " + folder.string() + ":" +
+               (exists ? "True" : "False"));
   if (exists) {
     // Only a folder strictly inside the app's data path is ever deleted.
     std::string error;

@@ -5,14 +5,17 @@
 namespace varnhold {
 
 std::optional<AssetVersion> AssetVersion::Parse(std::string_view text) {
-  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+  auto isSpace = [](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+  };
   while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
   AssetVersion v;
   std::size_t start = 0;
   while (true) {
     std::size_t end = text.find('.', start);
-    std::string_view part = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    std::string_view part =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (part.empty() || part.size() > 10) return std::nullopt;
     std::int64_t value = 0;
     for (char c : part) {
@@ -32,7 +35,9 @@ std::optional<AssetVersion> AssetVersion::Parse(std::string_view text) {
 void AssetConfig::Register(engine::DataAssetRegistry& registry) {
   registry.Register<AssetConfig>(
       kTypeName,
-      [](const nlohmann::json& j, AssetConfig& c) { c.MinBundleVersion = j.value("MinBundleVersion", std::string()); },
+      [](const nlohmann::json& j, AssetConfig& c) {
+        c.MinBundleVersion = j.value("MinBundleVersion", std::string());
+      },
       [](const AssetConfig& c, nlohmann::json& j) { j["MinBundleVersion"] = c.MinBundleVersion; });
 }
 

@@ -6,6 +6,7 @@
 #include "core/addressable_resources.h"
 #include "core/confirm_dialog.h"
 #include "core/loading_progress.h"
+#include "core/pool_unloaders.h"
 #include "core/scene_manager.h"
 #include "engine/asset_system.h"
 #include "shared/dotnet_format.h"
@@ -30,17 +31,25 @@ void AssetManager::Awake() {
   SceneSingleton<AssetManager>::Awake();
   if (Instance() != this) return;
   engine().sprites().atlasRequested.AddListener(
-      engine::Event<std::string, engine::Sprites::AtlasCallback>::Handler(this, &AssetManager::SpriteAtlasRequested));
+      engine::Event<std::string, engine::Sprites::AtlasCallback>::Handler(
+          this, &AssetManager::SpriteAtlasRequested));
   _subscribed = true;
   _pendingAtlasCallbacks.clear();
   LoadingProgress::Register(
       LoadingProgress::AssetManager, *this, [this] { return Progress; }, [this] { Progress = 0; });
 }
 
+void AssetManager::OnDisable() {
+  PoolUnloaders::Unload(PoolUnloaders::PlayerPool);
+  PoolUnloaders::Unload(PoolUnloaders::NpcPool);
+  PoolUnloaders::Unload(PoolUnloaders::StaticObjectPool);
+}
+
 void AssetManager::OnDestroy() {
   if (_subscribed) {
     engine().sprites().atlasRequested.RemoveListener(
-        engine::Event<std::string, engine::Sprites::AtlasCallback>::Handler(this, &AssetManager::SpriteAtlasRequested));
+        engine::Event<std::string, engine::Sprites::AtlasCallback>::Handler(
+            this, &AssetManager::SpriteAtlasRequested));
     _subscribed = false;
   }
   LoadingProgress::Unregister(LoadingProgress::AssetManager, *this);
@@ -61,7 +70,8 @@ std::string AssetManager::SpeedText(double bytesPerSecond) {
   return DotNetFormat("{0:0}KBs", bytesPerSecond / 1024);
 }
 
-std::string AssetManager::DownloadLine(std::int64_t downloadedBytes, std::int64_t totalBytes, double bytesPerSecond) {
+std::string AssetManager::DownloadLine(std::int64_t downloadedBytes, std::int64_t totalBytes,
+                                       double bytesPerSecond) {
   return DotNetFormat(
       "<color=white>{0:F1}MB</color>/<color=#00FF00FF>{1:F1}MB</color>  <color={3}>[{2}]</color>",
       static_cast<double>(downloadedBytes) / 1048576, static_cast<double>(totalBytes) / 1048576,
@@ -72,7 +82,8 @@ void AssetManager::ShowFailureDialog() {
   _failureShown = true;
   ConfirmDialogRequest request;
   request.title = "Download Failure";
-  request.text = "Failed to download the required Assets, please check your internet connection and try again";
+  request.text =
+      "Failed to download the required Assets, please check your internet connection and try again";
   request.confirmButton = "Retry";
   request.cancelButton = "Quit";
   request.onConfirm = [] {
@@ -95,7 +106,8 @@ engine::Routine AssetManager::Download() {
   engine::Ref<AssetManager> self(this);
   bool failed = false;
   auto check = AddressablesCatalog::UpdateAndInitialize(
-      AssetConfig, [self](bool hasUpdate) {
+      AssetConfig,
+      [self](bool hasUpdate) {
         if (self) self->HasUpdate = hasUpdate;
       },
       [&failed] { failed = true; });
@@ -131,8 +143,9 @@ engine::Routine AssetManager::DownloadBundles(std::vector<std::string> keys, boo
       double now = engine::Engine::Current().time().realtimeSinceStartup;
       double elapsed = now - start;
       // Before any time has passed there is no speed to measure.
-      double instant = elapsed > 0 ? std::max(static_cast<double>(status.downloadedBytes - previousBytes) / elapsed, 0.0)
-                                   : 0.0;
+      double instant =
+          elapsed > 0 ? std::max(static_cast<double>(status.downloadedBytes - previousBytes) / elapsed, 0.0)
+                      : 0.0;
       double speed = previousSpeed > 1 ? (instant + previousSpeed) / 2 : instant;
       if (elapsed > 1) {
         previousSpeed = speed;
@@ -174,7 +187,8 @@ engine::Routine AssetManager::PreLoad() {
   Progress = 1;
 }
 
-void AssetManager::OnAtlasesLoaded(AsyncOperationWrapper<std::vector<std::shared_ptr<engine::SpriteAtlas>>>& wrapper) {
+void AssetManager::OnAtlasesLoaded(
+    AsyncOperationWrapper<std::vector<std::shared_ptr<engine::SpriteAtlas>>>& wrapper) {
   if (!SpriteAtlases) SpriteAtlases.emplace();
   const auto& atlases = wrapper.Result();
   for (const auto& atlas : atlases) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/addressables_catalog.h"
-#include "core/async_operation_wrapper.h"
 #include "core/asset_config.h"
+#include "core/async_operation_wrapper.h"
 #include "core/scene_singleton.h"
 #include "engine/routine.h"
 #include "engine/sprite.h"
@@ -31,6 +31,7 @@ class AssetManager : public SceneSingleton<AssetManager> {
   std::optional<std::map<std::string, std::shared_ptr<engine::SpriteAtlas>>> SpriteAtlases;
 
   void Awake() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   engine::Routine Download();
@@ -43,7 +44,8 @@ class AssetManager : public SceneSingleton<AssetManager> {
 
   // The speed part of the download line for a speed in bytes per second.
   static std::string SpeedText(double bytesPerSecond);
-  static std::string DownloadLine(std::int64_t downloadedBytes, std::int64_t totalBytes, double bytesPerSecond);
+  static std::string DownloadLine(std::int64_t downloadedBytes, std::int64_t totalBytes,
+                                  double bytesPerSecond);
 
  private:
   void OnAtlasesLoaded(AsyncOperationWrapper<std::vector<std::shared_ptr<engine::SpriteAtlas>>>& wrapper);

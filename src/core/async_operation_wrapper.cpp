@@ -24,12 +24,14 @@ namespace detail {
 
 std::string InvalidHandleText(const std::string& debugName) {
   return "Resource '" + debugName +
-         "' was loaded with an invalid handle, possibly the resource path was incorrect or the resource doesn't "
+         "' was loaded with an invalid handle, possibly the resource path was incorrect or the resource "
+         "doesn't "
          "exist in the bundle";
 }
 
 std::string ReleaseInvalidHandleText(const std::string& debugName, AsyncOperationState state) {
-  return "Resource Scene '" + debugName + "' is being release but the handle is invalid, State: " + ToString(state);
+  return "Resource Scene '" + debugName +
+         "' is being release but the handle is invalid, State: " + ToString(state);
 }
 
 std::string ReleaseInvalidStateText(const std::string& kind, const std::string& debugName,

@@ -18,7 +18,13 @@
 
 namespace varnhold {
 
-enum class AsyncOperationState : std::int32_t { Invalid = 0, Loading = 1, Ready = 2, Releasing = 3, Released = 4 };
+enum class AsyncOperationState : std::int32_t {
+  Invalid = 0,
+  Loading = 1,
+  Ready = 2,
+  Releasing = 3,
+  Released = 4
+};
 
 const char* ToString(AsyncOperationState state);
 
@@ -41,7 +47,8 @@ bool IsEmptyResult(const T& value) {
 
 std::string InvalidHandleText(const std::string& debugName);
 std::string ReleaseInvalidHandleText(const std::string& debugName, AsyncOperationState state);
-std::string ReleaseInvalidStateText(const std::string& kind, const std::string& debugName, AsyncOperationState state);
+std::string ReleaseInvalidStateText(const std::string& kind, const std::string& debugName,
+                                    AsyncOperationState state);
 std::string LeakText(const std::string& debugName, AsyncOperationState state);
 }  // namespace detail
 
@@ -183,7 +190,8 @@ class AsyncOperationWrapper {
 
  private:
   struct DoneCondition : engine::CustomWait {
-    DoneCondition(std::weak_ptr<int> alive, const AsyncOperationWrapper* owner) : alive(std::move(alive)), owner(owner) {}
+    DoneCondition(std::weak_ptr<int> alive, const AsyncOperationWrapper* owner)
+        : alive(std::move(alive)), owner(owner) {}
     bool KeepWaiting() override { return !alive.expired() && !owner->_isDone; }
     std::weak_ptr<int> alive;
     const AsyncOperationWrapper* owner;

@@ -68,7 +68,8 @@ void SceneCollectionDefinition::BuildLookups() const {
   for (std::size_t i = 0; i < Scenes.size(); ++i) {
     const auto& d = Scenes[i];
     if (!definitions.emplace(d.Scene.m_Name, i).second) {
-      throw SceneCollectionError("The scene '" + d.Scene.m_Name + "' is listed twice in SceneCollectionDefinition");
+      throw SceneCollectionError("The scene '" + d.Scene.m_Name +
+                                 "' is listed twice in SceneCollectionDefinition");
     }
     layers.emplace(d.Scene.m_Name, d.Layer());
   }
@@ -79,7 +80,8 @@ void SceneCollectionDefinition::BuildLookups() const {
 const std::string& SceneCollectionDefinition::GetLayer(const std::string& sceneName) const {
   BuildLookups();
   auto it = _layers->find(sceneName);
-  if (it == _layers->end()) throw SceneCollectionError("Cannot find '" + sceneName + "' in SceneCollectionDefinition");
+  if (it == _layers->end())
+    throw SceneCollectionError("Cannot find '" + sceneName + "' in SceneCollectionDefinition");
   return it->second;
 }
 

@@ -95,16 +95,20 @@ class SceneManager : public SceneSingleton<SceneManager> {
   bool QuitRequested() const { return _quitRequested; }
 
   std::shared_ptr<SceneCollectionDefinition> Collection() const;
-  const std::shared_ptr<AsyncOperationWrapper<std::shared_ptr<SceneCollectionDefinition>>>& CollectionWrapper() const {
+  const std::shared_ptr<AsyncOperationWrapper<std::shared_ptr<SceneCollectionDefinition>>>&
+  CollectionWrapper() const {
     return _sceneCollection;
   }
 
  private:
   void RecomputeProgress(const std::vector<SceneDataPtr>& started, int toLoad);
   void ReleaseLoadSceneWrapper();
+  void ReleaseLoadingScreen();
 
   std::shared_ptr<AsyncOperationWrapper<std::shared_ptr<SceneCollectionDefinition>>> _sceneCollection;
-  SceneDataPtr _loadScene;  // the "LoadScene" load that BeginLoadScenes starts, released with its layer
+  engine::Event<>::Handler _loadingDone;
+  SceneDataPtr _loadingScreen;  // the "LoadingSimple" record until its view is done
+  SceneDataPtr _loadScene;      // the "LoadScene" load that BeginLoadScenes starts, released with its layer
   bool _quitRequested = false;
 };
 

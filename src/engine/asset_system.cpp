@@ -84,17 +84,20 @@ void DownloadAll(detail::AsyncOpCore& core, const std::shared_ptr<ContentFetcher
         url,
         [&core, base, size, total](std::int64_t received, std::int64_t) {
           std::int64_t now = base + std::clamp<std::int64_t>(received, 0, size);
-          core.SetProgress(total > 0 ? static_cast<float>(static_cast<double>(now) / total) : 1.f, {total, now});
+          core.SetProgress(total > 0 ? static_cast<float>(static_cast<double>(now) / total) : 1.f,
+                           {total, now});
         },
         cancel);
-    if (!r.ok) throw AssetError("Failed to download bundle '" + bundle.name + "' from " + url + ": " + r.error);
+    if (!r.ok)
+      throw AssetError("Failed to download bundle '" + bundle.name + "' from " + url + ": " + r.error);
     // Bundles are data only, and only what the catalog vouches for is kept.
     if (static_cast<std::int64_t>(r.body.size()) != bundle.size || Sha256Hex(r.body) != bundle.hash) {
       throw AssetError("Bundle '" + bundle.name + "' does not match the catalog (size " +
                        std::to_string(r.body.size()) + ", expected " + std::to_string(bundle.size) + ")");
     }
     std::string error;
-    if (!WriteFileAtomic(file, r.body, error)) throw AssetError("Cannot store bundle '" + bundle.name + "': " + error);
+    if (!WriteFileAtomic(file, r.body, error))
+      throw AssetError("Cannot store bundle '" + bundle.name + "': " + error);
     done += size;
     core.SetProgress(total > 0 ? static_cast<float>(static_cast<double>(done) / total) : 1.f, {total, done});
   }
@@ -142,7 +145,8 @@ void AssetSystem::RegisterPrefab(std::string name, PrefabBuilder builder, std::v
   _prefabs[std::move(name)] = {std::move(builder), std::move(labels)};
 }
 
-void AssetSystem::RegisterScene(std::string address, std::string sceneName, SceneBuilder builder, int loadFrames) {
+void AssetSystem::RegisterScene(std::string address, std::string sceneName, SceneBuilder builder,
+                                int loadFrames) {
   _engine.scenes().Register(std::move(sceneName), std::move(builder), std::move(address), loadFrames);
 }
 
@@ -327,7 +331,8 @@ AsyncOp<std::vector<std::string>> AssetSystem::CheckForCatalogUpdates(bool autoR
   return op;
 }
 
-AsyncOp<std::vector<std::string>> AssetSystem::UpdateCatalogs(std::vector<std::string> names, bool autoRelease) {
+AsyncOp<std::vector<std::string>> AssetSystem::UpdateCatalogs(std::vector<std::string> names,
+                                                              bool autoRelease) {
   auto op = AsyncOp<std::vector<std::string>>::Make("UpdateCatalogs");
   op.Core()->autoRelease = autoRelease;
   bool wanted = HasLabel(names, kRemoteCatalogName);
@@ -395,7 +400,8 @@ AssetSystem::BundleSource AssetSystem::SourceOf(const CatalogBundle& bundle) con
   return s;
 }
 
-std::vector<AssetSystem::BundleSource> AssetSystem::MissingBundles(const std::vector<std::string>& keys) const {
+std::vector<AssetSystem::BundleSource> AssetSystem::MissingBundles(
+    const std::vector<std::string>& keys) const {
   std::vector<BundleSource> out;
   std::set<std::string> seen;
   for (const CatalogEntry* e : _catalog.Match(keys)) {
@@ -484,7 +490,8 @@ const BundleFile& AssetSystem::ReadBundle(const BundleSource& source) {
   std::string error;
   auto text = ReadFileText(source.file, error);
   if (!text) throw AssetError("Cannot read bundle '" + source.bundle.name + "': " + error);
-  if (static_cast<std::int64_t>(text->size()) != source.bundle.size || Sha256Hex(*text) != source.bundle.hash) {
+  if (static_cast<std::int64_t>(text->size()) != source.bundle.size ||
+      Sha256Hex(*text) != source.bundle.hash) {
     throw AssetError("Bundle '" + source.bundle.name + "' does not match the catalog");
   }
   auto parsed = BundleFile::Parse(*text, error);
@@ -512,21 +519,21 @@ std::shared_ptr<Object> AssetSystem::MakeFromBundle(const BundleAsset& asset) {
     }
     case AssetKind::Atlas: {
       std::string name = body.contains("name") && body["name"].is_string() ? body["name"].get<std::string>()
-                                                                            : LastSegment(asset.address);
+                                                                           : LastSegment(asset.address);
       auto atlas = std::make_shared<SpriteAtlas>(name);
       atlas->sprites = ReadSprites(body, name);
       return atlas;
     }
     case AssetKind::SpriteSet: {
       std::string name = body.contains("name") && body["name"].is_string() ? body["name"].get<std::string>()
-                                                                            : LastSegment(asset.address);
+                                                                           : LastSegment(asset.address);
       auto set = std::make_shared<SpriteSet>(name);
       set->sprites = ReadSprites(body, name);
       return set;
     }
     case AssetKind::Sprite: {
       std::string name = body.contains("name") && body["name"].is_string() ? body["name"].get<std::string>()
-                                                                            : LastSegment(asset.address);
+                                                                           : LastSegment(asset.address);
       return std::make_shared<Sprite>(name, ReadSize(body));
     }
     case AssetKind::Prefab:
@@ -547,7 +554,8 @@ std::shared_ptr<Object> AssetSystem::Make(const std::string& address) {
     if (e->kind == AssetKind::Scene) throw AssetError("'" + address + "' is a scene: load it as a scene");
     if (e->kind == AssetKind::Prefab) {
       auto p = _prefabs.find(e->builder);
-      if (p == _prefabs.end()) throw AssetError("Prefab '" + address + "' names an unknown builder '" + e->builder + "'");
+      if (p == _prefabs.end())
+        throw AssetError("Prefab '" + address + "' names an unknown builder '" + e->builder + "'");
       return std::make_shared<PrefabAsset>(LastSegment(address), p->second.builder);
     }
     const CatalogBundle* b = _catalog.FindBundle(e->bundle);
@@ -616,19 +624,19 @@ void AssetSystem::StartLoad(const std::shared_ptr<detail::AsyncOpCore>& core, st
     auto cancel = _cancel;
     work = [fetcher, sources, cancel](detail::AsyncOpCore& c) { DownloadAll(c, fetcher, sources, *cancel); };
   }
-  Start(core, std::move(work),
-        [this, alive, addresses, acquired, onObject](detail::AsyncOpCore& c) {
-          if (alive.expired()) throw AssetError("The asset system shut down");
-          for (const auto& a : addresses) {
-            auto obj = Acquire(a);
-            acquired->push_back(a);
-            onObject(obj, a);
-          }
-          c.status = OpStatus::Succeeded;
-        });
+  Start(core, std::move(work), [this, alive, addresses, acquired, onObject](detail::AsyncOpCore& c) {
+    if (alive.expired()) throw AssetError("The asset system shut down");
+    for (const auto& a : addresses) {
+      auto obj = Acquire(a);
+      acquired->push_back(a);
+      onObject(obj, a);
+    }
+    c.status = OpStatus::Succeeded;
+  });
 }
 
-AsyncOp<SceneObject*> AssetSystem::InstantiateAsync(const std::string& address, Transform* parent, bool inWorldSpace) {
+AsyncOp<SceneObject*> AssetSystem::InstantiateAsync(const std::string& address, Transform* parent,
+                                                    bool inWorldSpace) {
   const CatalogEntry* e = _catalog.Find(address);
   bool known = (e && e->kind == AssetKind::Prefab) || _prefabs.count(address);
   if (!known) return AsyncOp<SceneObject*>::Invalid();
@@ -650,9 +658,11 @@ AsyncOp<SceneObject*> AssetSystem::InstantiateAsync(const std::string& address, 
     };
   }
   Start(op.Core(), nullptr,
-        [this, alive, address, parentRef, hadParent, inWorldSpace, instance, holdsPrefab](detail::AsyncOpCore& c) {
+        [this, alive, address, parentRef, hadParent, inWorldSpace, instance,
+         holdsPrefab](detail::AsyncOpCore& c) {
           if (alive.expired()) throw AssetError("The asset system shut down");
-          if (hadParent && !parentRef) throw AssetError("The parent of instance '" + address + "' was destroyed");
+          if (hadParent && !parentRef)
+            throw AssetError("The parent of instance '" + address + "' was destroyed");
           auto prefab = std::dynamic_pointer_cast<PrefabAsset>(Acquire(address));
           *holdsPrefab = true;
           if (!prefab) throw AssetError("'" + address + "' is not a prefab");
@@ -666,8 +676,8 @@ AsyncOp<SceneObject*> AssetSystem::InstantiateAsync(const std::string& address, 
   return op;
 }
 
-AsyncOp<Scene*> AssetSystem::LoadSceneAsync(const std::string& address, LoadSceneMode mode, bool activateOnLoad,
-                                            int priority) {
+AsyncOp<Scene*> AssetSystem::LoadSceneAsync(const std::string& address, LoadSceneMode mode,
+                                            bool activateOnLoad, int priority) {
   (void)priority;  // one load runs at a time per frame step; priorities do not reorder them
   std::string name;
   if (const CatalogEntry* e = _catalog.Find(address); e && e->kind == AssetKind::Scene) {

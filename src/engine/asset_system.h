@@ -25,8 +25,11 @@ class Engine;
 // A scene-object template: the asset a prefab address loads. Instantiate builds a fresh copy.
 class PrefabAsset : public Object {
  public:
-  PrefabAsset(std::string prefabName, PrefabBuilder builder) : Object(std::move(prefabName)), _builder(std::move(builder)) {}
-  SceneObject& Instantiate(Scene& scene, Transform* parent = nullptr) const { return _builder(scene, parent); }
+  PrefabAsset(std::string prefabName, PrefabBuilder builder)
+      : Object(std::move(prefabName)), _builder(std::move(builder)) {}
+  SceneObject& Instantiate(Scene& scene, Transform* parent = nullptr) const {
+    return _builder(scene, parent);
+  }
 
  private:
   PrefabBuilder _builder;
@@ -97,11 +100,12 @@ class AssetSystem {
     if (!Knows(address)) return AsyncOp<std::shared_ptr<T>>::Invalid();
     auto op = AsyncOp<std::shared_ptr<T>>::Make(address);
     auto* core = static_cast<detail::AsyncOpCoreT<std::shared_ptr<T>>*>(op.Core().get());
-    StartLoad(op.Core(), {address}, false, [core](const std::shared_ptr<Object>& obj, const std::string& addr) {
-      auto typed = std::dynamic_pointer_cast<T>(obj);
-      if (!typed) throw AssetError("Asset '" + addr + "' is not of the requested type");
-      core->result = typed;
-    });
+    StartLoad(op.Core(), {address}, false,
+              [core](const std::shared_ptr<Object>& obj, const std::string& addr) {
+                auto typed = std::dynamic_pointer_cast<T>(obj);
+                if (!typed) throw AssetError("Asset '" + addr + "' is not of the requested type");
+                core->result = typed;
+              });
     return op;
   }
   // Every asset that matches any key by address or label (union), as T (others skipped); perAsset runs
@@ -123,7 +127,8 @@ class AssetSystem {
   }
   // Builds the prefab at the address under parent (local layout kept unless inWorldSpace); releasing
   // the handle destroys the instance. Unknown address: invalid handle.
-  AsyncOp<SceneObject*> InstantiateAsync(const std::string& address, Transform* parent, bool inWorldSpace = false);
+  AsyncOp<SceneObject*> InstantiateAsync(const std::string& address, Transform* parent,
+                                         bool inWorldSpace = false);
   // Releasing the handle unloads the scene when it is still loaded. Unknown address: invalid handle.
   AsyncOp<Scene*> LoadSceneAsync(const std::string& address, LoadSceneMode mode, bool activateOnLoad = true,
                                  int priority = 100);

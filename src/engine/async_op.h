@@ -34,7 +34,7 @@ struct AsyncOpCore {
   virtual ~AsyncOpCore() = default;
 
   std::string debugName;
-  bool valid = true;       // false once released to zero references
+  bool valid = true;  // false once released to zero references
   bool done = false;
   OpStatus status = OpStatus::None;
   std::exception_ptr exception;
@@ -42,9 +42,9 @@ struct AsyncOpCore {
   Event<AsyncOpBase> completed;
 
   // Work of the operation.
-  std::function<bool()> ready;            // may complete now (main thread)
-  std::function<void()> block;            // waits on this thread until ready would hold
-  std::function<void(AsyncOpCore&)> finish;  // sets status, result and exception (main thread)
+  std::function<bool()> ready;                  // may complete now (main thread)
+  std::function<void()> block;                  // waits on this thread until ready would hold
+  std::function<void(AsyncOpCore&)> finish;     // sets status, result and exception (main thread)
   std::function<void(AsyncOpCore&)> onRelease;  // the last reference went
   bool autoRelease = false;
 

@@ -35,7 +35,8 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
 int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
   auto* t = static_cast<Transfer*>(user);
   if (t->cancel && t->cancel->load()) return 1;
-  if (t->progress && *t->progress) (*t->progress)(static_cast<std::int64_t>(now), static_cast<std::int64_t>(total));
+  if (t->progress && *t->progress)
+    (*t->progress)(static_cast<std::int64_t>(now), static_cast<std::int64_t>(total));
   return 0;
 }
 
@@ -43,7 +44,8 @@ class CurlFetcher : public ContentFetcher {
  public:
   explicit CurlFetcher(CurlFetcherOptions options) : _options(std::move(options)) { GlobalInit(); }
 
-  FetchResult Fetch(const std::string& url, const Progress& progress, const std::atomic<bool>& cancel) override {
+  FetchResult Fetch(const std::string& url, const Progress& progress,
+                    const std::atomic<bool>& cancel) override {
     FetchResult r;
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
       r.error = "unsupported address " + url;
@@ -68,7 +70,8 @@ class CurlFetcher : public ContentFetcher {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!_options.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, _options.caFile.c_str());
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(_options.timeoutSeconds * 1000));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(_options.connectTimeoutSeconds * 1000));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(_options.connectTimeoutSeconds * 1000));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);

@@ -21,12 +21,13 @@ class ContentFetcher {
  public:
   using Progress = std::function<void(std::int64_t received, std::int64_t total)>;
   virtual ~ContentFetcher() = default;
-  virtual FetchResult Fetch(const std::string& url, const Progress& progress, const std::atomic<bool>& cancel) = 0;
+  virtual FetchResult Fetch(const std::string& url, const Progress& progress,
+                            const std::atomic<bool>& cancel) = 0;
 };
 
 struct CurlFetcherOptions {
-  std::string caFile;            // extra trusted CA certificates (PEM); empty uses the system store
-  double timeoutSeconds = 120;   // the whole transfer
+  std::string caFile;           // extra trusted CA certificates (PEM); empty uses the system store
+  double timeoutSeconds = 120;  // the whole transfer
   double connectTimeoutSeconds = 10;
   std::int64_t maxBytes = 512LL << 20;
 };

@@ -20,11 +20,12 @@ struct KindName {
   AssetKind kind;
   const char* name;
 };
-constexpr KindName kKinds[] = {{AssetKind::Data, "data"},         {AssetKind::Atlas, "atlas"},
-                               {AssetKind::Sprite, "sprite"},     {AssetKind::SpriteSet, "spriteset"},
-                               {AssetKind::Prefab, "prefab"},     {AssetKind::Scene, "scene"}};
+constexpr KindName kKinds[] = {{AssetKind::Data, "data"},     {AssetKind::Atlas, "atlas"},
+                               {AssetKind::Sprite, "sprite"}, {AssetKind::SpriteSet, "spriteset"},
+                               {AssetKind::Prefab, "prefab"}, {AssetKind::Scene, "scene"}};
 
-bool ReadStringList(const nlohmann::json& j, const char* key, std::vector<std::string>& out, std::string& error) {
+bool ReadStringList(const nlohmann::json& j, const char* key, std::vector<std::string>& out,
+                    std::string& error) {
   auto it = j.find(key);
   if (it == j.end() || it->is_null()) return true;
   if (!it->is_array()) {
@@ -41,7 +42,8 @@ bool ReadStringList(const nlohmann::json& j, const char* key, std::vector<std::s
   return true;
 }
 
-bool ReadString(const nlohmann::json& j, const char* key, std::string& out, bool required, std::string& error) {
+bool ReadString(const nlohmann::json& j, const char* key, std::string& out, bool required,
+                std::string& error) {
   auto it = j.find(key);
   if (it == j.end() || it->is_null()) {
     if (required) error = std::string("\"") + key + "\" is missing";
@@ -223,8 +225,9 @@ std::optional<Catalog> Catalog::Parse(std::string_view text, std::string& error)
     }
     CatalogEntry ce;
     std::string kind = "data";
-    if (!ReadString(e, "address", ce.address, true, error) || !ReadString(e, "bundle", ce.bundle, true, error) ||
-        !ReadString(e, "kind", kind, false, error) || !ReadString(e, "builder", ce.builder, false, error) ||
+    if (!ReadString(e, "address", ce.address, true, error) ||
+        !ReadString(e, "bundle", ce.bundle, true, error) || !ReadString(e, "kind", kind, false, error) ||
+        !ReadString(e, "builder", ce.builder, false, error) ||
         !ReadStringList(e, "labels", ce.labels, error)) {
       return std::nullopt;
     }
@@ -323,7 +326,8 @@ std::optional<BundleFile> BundleFile::Parse(std::string_view text, std::string& 
     BundleAsset ba;
     std::string kind = "data";
     if (!ReadString(a, "address", ba.address, true, error) || !ReadString(a, "kind", kind, false, error) ||
-        !ReadString(a, "builder", ba.builder, false, error) || !ReadStringList(a, "labels", ba.labels, error)) {
+        !ReadString(a, "builder", ba.builder, false, error) ||
+        !ReadStringList(a, "labels", ba.labels, error)) {
       return std::nullopt;
     }
     auto k = ParseAssetKind(kind);
@@ -481,7 +485,8 @@ std::optional<Catalog> BuildCatalog(const fs::path& folder, std::string& error) 
   return c;
 }
 
-bool WriteCatalogIfChanged(const fs::path& folder, const Catalog& catalog, bool& changed, std::string& error) {
+bool WriteCatalogIfChanged(const fs::path& folder, const Catalog& catalog, bool& changed,
+                           std::string& error) {
   std::string text = catalog.ToText();
   std::string ignored;
   auto old = ReadFileText(folder / "catalog.json", ignored);

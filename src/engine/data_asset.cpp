@@ -62,7 +62,8 @@ std::string DataAssetRegistry::NameOfType(const DataAsset& asset) const {
   return it == _byType.end() ? asset.TypeName() : it->second;
 }
 
-std::shared_ptr<DataAsset> DataAssetRegistry::Read(const nlohmann::json& j, const std::string& typeName) const {
+std::shared_ptr<DataAsset> DataAssetRegistry::Read(const nlohmann::json& j,
+                                                   const std::string& typeName) const {
   std::string name = typeName;
   if (name.empty()) {
     if (!j.is_object()) throw DataAssetError("Data asset is not a JSON object");

@@ -51,7 +51,8 @@ struct JsonLimits {
   std::size_t maxBytes = 64u << 20;
 };
 // Parses the text within the limits; nullopt and an error text otherwise. Never throws.
-std::optional<nlohmann::json> ParseJsonLimited(std::string_view text, std::string& error, JsonLimits limits = {});
+std::optional<nlohmann::json> ParseJsonLimited(std::string_view text, std::string& error,
+                                               JsonLimits limits = {});
 
 // Class-by-name registry of data-asset types: reading, writing and deep copies.
 class DataAssetRegistry {
@@ -72,7 +73,8 @@ class DataAssetRegistry {
     e.type = typeid(T);
     e.make = [] { return std::static_pointer_cast<DataAsset>(std::make_shared<T>()); };
     if (read) e.read = [read](const nlohmann::json& j, DataAsset& a) { read(j, static_cast<T&>(a)); };
-    if (write) e.write = [write](const DataAsset& a, nlohmann::json& j) { write(static_cast<const T&>(a), j); };
+    if (write)
+      e.write = [write](const DataAsset& a, nlohmann::json& j) { write(static_cast<const T&>(a), j); };
     if (clone) {
       e.clone = [clone](const DataAsset& a) {
         return std::static_pointer_cast<DataAsset>(clone(static_cast<const T&>(a)));

@@ -221,7 +221,8 @@ void Scenes::KeepAcrossLoads(SceneObject& object) {
 void Scenes::RunCompletions() {
   for (auto& p : _pending) {
     --p.framesLeft;
-    p.core->SetProgress(static_cast<float>(p.frames - std::max(0, p.framesLeft)) / static_cast<float>(p.frames));
+    p.core->SetProgress(static_cast<float>(p.frames - std::max(0, p.framesLeft)) /
+                        static_cast<float>(p.frames));
   }
   // Completions may start new loads; those wait for the next frame.
   std::vector<std::shared_ptr<detail::AsyncOpCore>> due;

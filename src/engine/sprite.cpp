@@ -3,7 +3,8 @@
 namespace engine {
 
 namespace {
-std::shared_ptr<Sprite> FindSprite(const std::vector<std::shared_ptr<Sprite>>& sprites, const std::string& name) {
+std::shared_ptr<Sprite> FindSprite(const std::vector<std::shared_ptr<Sprite>>& sprites,
+                                   const std::string& name) {
   for (const auto& s : sprites) {
     if (s && s->name == name) return s;
   }

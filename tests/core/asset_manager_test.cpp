@@ -19,6 +19,7 @@
 #include "core/core_data_assets.h"
 #include "core/inetwork_manager.h"
 #include "core/main_thread_dispatcher.h"
+#include "core/pool_unloaders.h"
 #include "core/rest_get.h"
 #include "core/scene_manager.h"
 #include "engine/asset_system.h"
@@ -34,7 +35,9 @@ class Host : public engine::Component {};
 class FakeNetwork : public engine::Component, public INetworkManager {
  public:
   explicit FakeNetwork(std::string address) : address(std::move(address)) {}
-  void Awake() override { engine().singletons().Set(typeid(INetworkManager), engine::Ref<engine::Component>(this)); }
+  void Awake() override {
+    engine().singletons().Set(typeid(INetworkManager), engine::Ref<engine::Component>(this));
+  }
   void SendPacket(std::shared_ptr<ClientPacket>) override {}
   std::string GetMasterAddress() const override { return address; }
   std::string address;
@@ -90,9 +93,12 @@ void Rebuild(const fs::path& root) {
 void WritePack(const fs::path& root, const std::string& minVersion, int padding) {
   WriteText(root / "bundles/config.json",
             R"({"labels": ["preload"], "assets": [{"address": "Assets/Data/AssetConfig.asset", "asset":
-               {"$type": "AssetConfig", "MinBundleVersion": ")" + minVersion + R"("}}]})");
-  WriteText(root / "bundles/big.json", R"({"labels": ["preload"], "assets": [{"address": "Big", "kind": "sprite",
-               "padding": ")" + std::string(padding, 'x') + R"("}]})");
+               {"$type": "AssetConfig", "MinBundleVersion": ")" +
+                minVersion + R"("}}]})");
+  WriteText(
+      root / "bundles/big.json", R"({"labels": ["preload"], "assets": [{"address": "Big", "kind": "sprite",
+               "padding": ")" + std::string(padding, 'x') +
+                                     R"("}]})");
   WriteText(root / "bundles/art.json", R"({"labels": ["assets-atlases"], "assets": [
                {"address": "Atlases/Items", "kind": "atlas", "name": "Items", "sprites": ["Sword"]},
                {"address": "Assets/Data/EmojiSprites.asset", "kind": "spriteset", "sprites": ["smile"]}]})");
@@ -155,16 +161,31 @@ TEST(AssetVersionTest, ComparisonTable) {
     const char* input;
     bool accepted;
   } cases[] = {
-      {"1.2.0", "1.2.0", true}, {"1.2.0", "1.2", false},   {"1.2", "1.2.0", true},   {"1.0.0", "1.0.1", true},
-      {"1.10", "1.9", false},   {"1.9", "1.10", true},     {"2.0", "10.0", true},    {"1.2.3.4", "1.2.3.4", true},
-      {"1.2.3.4", "1.2.3", false}, {"1.0", " 1.0\r\n", true}, {"1.0", "", false},   {"1.0", "1", false},
-      {"1.0", "1.2.3.4.5", false}, {"1.0", "1.-2", false}, {"1.0", "a.b", false},    {"1.0", "1..2", false},
-      {"1.0", "99999999999.1", false}, {"1.0", "+1.0", false}, {"bad", "1.0", false},
+      {"1.2.0", "1.2.0", true},
+      {"1.2.0", "1.2", false},
+      {"1.2", "1.2.0", true},
+      {"1.0.0", "1.0.1", true},
+      {"1.10", "1.9", false},
+      {"1.9", "1.10", true},
+      {"2.0", "10.0", true},
+      {"1.2.3.4", "1.2.3.4", true},
+      {"1.2.3.4", "1.2.3", false},
+      {"1.0", " 1.0\r\n", true},
+      {"1.0", "", false},
+      {"1.0", "1", false},
+      {"1.0", "1.2.3.4.5", false},
+      {"1.0", "1.-2", false},
+      {"1.0", "a.b", false},
+      {"1.0", "1..2", false},
+      {"1.0", "99999999999.1", false},
+      {"1.0", "+1.0", false},
+      {"bad", "1.0", false},
   };
   for (const auto& c : cases) {
     AssetConfig config;
     config.MinBundleVersion = c.minimum;
-    EXPECT_EQ(config.IsInputVersionGreaterOrEqual(c.input), c.accepted) << c.minimum << " vs '" << c.input << "'";
+    EXPECT_EQ(config.IsInputVersionGreaterOrEqual(c.input), c.accepted)
+        << c.minimum << " vs '" << c.input << "'";
   }
 }
 
@@ -173,7 +194,8 @@ TEST(AssetManagerText, DownloadLineAtFixedByteCounts) {
             "<color=white>1.0MB</color>/<color=#00FF00FF>2.0MB</color>  <color=#00FFFFFF>[50KBs]</color>");
   EXPECT_EQ(AssetManager::SpeedText(204800), "0.2MBs");
   EXPECT_EQ(AssetManager::SpeedText(102400), "100KBs");
-  for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -5.0}) {
+  for (double bad :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -5.0}) {
     EXPECT_EQ(AssetManager::SpeedText(bad), "0KBs");
   }
 }
@@ -224,7 +246,8 @@ TEST_F(Assets, CacheDeletionStaysInsideTheDataPath) {
 
 TEST_F(Assets, AFailedVersionCheckShowsRetryOrQuit) {
   Configure();
-  for (std::optional<std::string> body : {std::optional<std::string>(), std::optional<std::string>("<html>oops")}) {
+  for (std::optional<std::string> body :
+       {std::optional<std::string>(), std::optional<std::string>("<html>oops")}) {
     presenter->shown.clear();
     rest->body = body;
     ASSERT_TRUE(Run(manager->Download()));
@@ -239,15 +262,31 @@ TEST_F(Assets, AFailedVersionCheckShowsRetryOrQuit) {
   EXPECT_TRUE(scenes->QuitRequested());
 }
 
+TEST_F(Assets, DisablingUnloadsThePoolsThatExist) {
+  auto& pool = e.CreateObject("pools").AddComponent<Host>();
+  std::vector<std::string> unloaded;
+  PoolUnloaders::Register(PoolUnloaders::PlayerPool, pool, [&] { unloaded.push_back("players"); });
+  PoolUnloaders::Register(PoolUnloaders::NpcPool, pool, [&] { unloaded.push_back("npcs"); });
+  manager->SetEnabled(false);
+  EXPECT_EQ(unloaded, (std::vector<std::string>{"players", "npcs"}));
+  e.Destroy(&pool.object());
+  e.Frame();
+  unloaded.clear();
+  manager->SetEnabled(true);
+  manager->SetEnabled(false);
+  EXPECT_TRUE(unloaded.empty());
+}
+
 TEST_F(Assets, AtlasRequestsBeforeAndAfterTheAtlasArrives) {
   Configure();
   auto init = e.assets().InitializeAsync();
   init.WaitForCompletion();
   std::vector<std::string> got;
   auto request = [&](const std::string& tag, const std::string& atlas) {
-    e.sprites().RequestAtlas(atlas, engine::Sprites::AtlasCallback([&got, tag](std::shared_ptr<engine::SpriteAtlas> a) {
-                               got.push_back(tag + ":" + (a ? a->name : "none"));
-                             }));
+    e.sprites().RequestAtlas(
+        atlas, engine::Sprites::AtlasCallback([&got, tag](std::shared_ptr<engine::SpriteAtlas> a) {
+          got.push_back(tag + ":" + (a ? a->name : "none"));
+        }));
   };
   request("early1", "Items");
   request("early2", "Items");
@@ -380,6 +419,7 @@ TEST_F(Assets, VersionRequestThroughTheEngineHttpClient) {
     }
     res.set_content(version, "text/plain");
   });
+  server.set_keep_alive_max_count(1);  // stopping need not wait for idle connections
   int port = server.bind_to_any_port("127.0.0.1");
   std::thread thread([&] { server.listen_after_bind(); });
   while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -24,13 +24,15 @@ class Wrappers : public ::testing::Test {
   void SetUp() override {
     e.CreateObject("Common").AddComponent<MainThreadDispatcher>();
     for (int i = 0; i < 10; ++i) {
-      e.assets().RegisterAsset("Data/Gem" + std::to_string(i), [] { return std::make_shared<Gem>(); }, {"gems"});
+      e.assets().RegisterAsset("Data/Gem" + std::to_string(i), [] { return std::make_shared<Gem>(); },
+                               {"gems"});
     }
-    e.assets().RegisterPrefab("Prefabs/Box", [](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
-      auto& box = s.CreateObject("Box", parent);
-      s.CreateObject("Lid", &box).SetActive(false);
-      return box;
-    });
+    e.assets().RegisterPrefab("Prefabs/Box",
+                              [](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
+                                auto& box = s.CreateObject("Box", parent);
+                                s.CreateObject("Lid", &box).SetActive(false);
+                                return box;
+                              });
     e.assets().RegisterScene("Scenes/Town", "Town", [](engine::Scene& s) { s.CreateObject("Well"); });
   }
   bool Logged(const std::string& text) { return e.log().Contains(text); }
@@ -43,8 +45,9 @@ TEST_F(Wrappers, UnknownAddressIsDoneAndInvalidAtOnce) {
   EXPECT_TRUE(w->IsDone());
   EXPECT_EQ(w->State(), AsyncOperationState::Invalid);
   EXPECT_FALSE(w->IsValid());
-  EXPECT_TRUE(Logged("Resource 'Data/Nope' was loaded with an invalid handle, possibly the resource path was "
-                     "incorrect or the resource doesn't exist in the bundle"));
+  EXPECT_TRUE(
+      Logged("Resource 'Data/Nope' was loaded with an invalid handle, possibly the resource path was "
+             "incorrect or the resource doesn't exist in the bundle"));
   int calls = 0;
   w->OnCallback([&](auto& self) {
     ++calls;
@@ -81,7 +84,8 @@ TEST_F(Wrappers, RoutineWaitingOnDoneResumesAfterTheCallback) {
   auto w = AddressableResources::LoadAssetAsync<Gem>("Data/Gem2");
   w->OnCallback([&](auto&) { j.push_back("callback"); });
   auto& host = e.CreateObject("host").AddComponent<Host>();
-  auto routine = [](std::shared_ptr<AsyncOperationWrapper<std::shared_ptr<Gem>>> w, Journal& j) -> engine::Routine {
+  auto routine = [](std::shared_ptr<AsyncOperationWrapper<std::shared_ptr<Gem>>> w,
+                    Journal& j) -> engine::Routine {
     auto wait = w->WaitForDone();
     co_yield wait;
     j.push_back("resumed");
@@ -115,7 +119,8 @@ TEST_F(Wrappers, ReleaseInEveryState) {
   auto& parent = e.CreateObject("Parent");
   auto instance = AddressableResources::InstantiateInstanceAsync("Prefabs/Box", &parent.transform());
   instance->Release();
-  EXPECT_TRUE(Logged("Resource Instance 'Prefabs/Box' is being release from an invalid state: State: 'Loading'"));
+  EXPECT_TRUE(
+      Logged("Resource Instance 'Prefabs/Box' is being release from an invalid state: State: 'Loading'"));
   e.Frame();
   ASSERT_EQ(instance->State(), AsyncOperationState::Ready);
   engine::Ref<engine::SceneObject> box(instance->Result());
@@ -130,7 +135,8 @@ TEST_F(Wrappers, ReleaseInEveryState) {
   // A scene stays Releasing until its unload completes.
   auto scene = AddressableResources::LoadSceneAsync("Scenes/Town", engine::LoadSceneMode::Additive, true);
   scene->Release();
-  EXPECT_TRUE(Logged("Resource Scene 'Scenes/Town' is being release from an invalid state: State: 'Loading'"));
+  EXPECT_TRUE(
+      Logged("Resource Scene 'Scenes/Town' is being release from an invalid state: State: 'Loading'"));
   e.Frame();
   ASSERT_EQ(scene->State(), AsyncOperationState::Ready);
   EXPECT_TRUE(e.scenes().IsLoaded("Town"));
@@ -185,7 +191,8 @@ TEST_F(Wrappers, LeakReport) {
     released->Release();
   }
   EXPECT_TRUE(Logged("Resource 'Data/Gem5' not Released and handle wrapper was destructed, State: 'Ready'"));
-  EXPECT_TRUE(Logged("Resource 'Data/None' not Released and handle wrapper was destructed, State: 'Invalid'"));
+  EXPECT_TRUE(
+      Logged("Resource 'Data/None' not Released and handle wrapper was destructed, State: 'Invalid'"));
   EXPECT_FALSE(Logged("Resource 'Data/Gem6' not Released"));
 }
 

@@ -53,12 +53,12 @@ class Scenes : public ::testing::Test {
     init.WaitForCompletion();
     ASSERT_EQ(init.Status(), engine::OpStatus::Succeeded);
     for (const char* name : {"Common", "LoginMenu", "GameScene", "HUD", "LoadScene", "CreateCharacter"}) {
-      e.scenes().Register(name, [name](engine::Scene& s) { s.CreateObject(std::string(name) + "Root"); },
-                          std::string("Assets/Scenes/") + name + ".scene");
+      e.scenes().Register(
+          name, [name](engine::Scene& s) { s.CreateObject(std::string(name) + "Root"); },
+          std::string("Assets/Scenes/") + name + ".scene");
     }
     e.scenes().Register(
-        "LoadingSimple",
-        [](engine::Scene& s) { s.CreateObject("Loading").AddComponent<FakeStreamer>(); },
+        "LoadingSimple", [](engine::Scene& s) { s.CreateObject("Loading").AddComponent<FakeStreamer>(); },
         "Assets/Scenes/LoadingSimple.scene");
     e.scenes().Register("LoadGame", [](engine::Scene& s) { s.CreateObject("Boot"); });
     auto& common = e.CreateObject("Common");
@@ -90,6 +90,20 @@ TEST_F(Scenes, InitializeMakesOneSlotPerLayerInCollectionOrder) {
   EXPECT_EQ(manager->CollectionWrapper(), wrapper);
 }
 
+TEST_F(Scenes, AReplacedCollectionHandleIsReleasedFirst) {
+  e.assets().faults.failAddresses.insert(SceneCollectionDefinition::kAddress);
+  ASSERT_TRUE(Run(manager->Initialize()));
+  EXPECT_EQ(manager->Collection(), nullptr);
+  EXPECT_EQ(manager->LoadedScenes->size(), 0u);
+  e.assets().faults.failAddresses.clear();
+  auto failed = manager->CollectionWrapper();
+  ASSERT_TRUE(Run(manager->Initialize()));
+  EXPECT_NE(manager->Collection(), nullptr);
+  EXPECT_EQ(failed->State(), AsyncOperationState::Released);
+  failed.reset();
+  EXPECT_FALSE(e.log().Contains("not Released"));
+}
+
 TEST_F(Scenes, StartupAndLoginGroupsLoadOnTheirLayers) {
   ASSERT_TRUE(Run(manager->Initialize()));
   ASSERT_TRUE(Run(manager->LoadOnStartup()));
@@ -103,6 +117,33 @@ TEST_F(Scenes, StartupAndLoginGroupsLoadOnTheirLayers) {
   EXPECT_TRUE(manager->IsSceneLoaded("HUD"));
   EXPECT_TRUE(manager->IsSceneLoaded("LoadGame"));  // recorded without a handle
   EXPECT_EQ(e.scenes().Active()->name, "GameScene");
+}
+
+TEST_F(Scenes, AGroupRecordsEachSceneOnceItHasLoadedAndKeepsTheLoadingScreen) {
+  ASSERT_TRUE(Run(manager->Initialize()));
+  e.scenes().Register(
+      "HUD", [](engine::Scene& s) { s.CreateObject("HUDRoot"); }, "Assets/Scenes/HUD.scene", 20);
+  manager->ShowLoadingScreenStreamer(false, true);
+  e.Frame();
+  ASSERT_TRUE(manager->IsSceneLayerLoaded("Loading"));
+  auto handle = host->StartRoutine(manager->LoadOnLogin());
+  e.RunFrames(12);
+  EXPECT_TRUE(manager->IsSceneLoaded("GameScene"));
+  EXPECT_FALSE(manager->IsSceneLoaded("HUD"));  // still loading
+  EXPECT_GT(manager->Progress, 0.f);
+  EXPECT_LT(manager->Progress, 1.f);
+  EXPECT_TRUE(e.scenes().IsLoaded("LoadingSimple"));
+  ASSERT_TRUE(e.RunUntil([&] { return !handle.IsRunning(); }, 100));
+  EXPECT_TRUE(manager->IsSceneLoaded("HUD"));
+  EXPECT_TRUE(e.scenes().IsLoaded("LoadingSimple"));  // the group never unloads layer "Loading"
+  EXPECT_EQ((*manager->LoadedScenes)["Loading"]->SceneName, "LoadGame");
+  EXPECT_FALSE(e.log().Contains("not Released"));  // the view still holds its handle
+  auto* streamer = dynamic_cast<FakeStreamer*>(manager->LoadingStreamer.get());
+  ASSERT_NE(streamer, nullptr);
+  streamer->Hide();
+  e.RunFrames(2);
+  EXPECT_FALSE(e.scenes().IsLoaded("LoadingSimple"));
+  EXPECT_FALSE(e.log().Contains("not Released"));
 }
 
 TEST_F(Scenes, GroupWhoseScenesAreLoadedAlreadyTakesAFramePerScene) {
@@ -130,6 +171,7 @@ TEST_F(Scenes, AFailingSceneEndsTheGroupWithAnError) {
   group[0].Scene = {"Ghost", "Assets/Scenes/Ghost.scene"};
   ASSERT_TRUE(Run(manager->LoadScenes(group), 100));
   EXPECT_TRUE(e.log().Contains("Scene 'Ghost' failed to load"));
+  EXPECT_FALSE(e.log().Contains("not Released"));
 }
 
 TEST_F(Scenes, SingleScenesOnLayers) {
@@ -195,6 +237,15 @@ TEST_F(Scenes, MapChangeLoadingScreen) {
   EXPECT_FALSE(manager->IsSceneLayerLoaded("Loading"));
   e.RunFrames(2);
   EXPECT_FALSE(e.scenes().IsLoaded("LoadingSimple"));
+
+  // Shown again and unloaded with its layer: released once, also when the manager goes.
+  manager->ShowLoadingScreenStreamer(false, true);
+  e.Frame();
+  manager->UnloadSceneByLayer("Loading");
+  e.Destroy(&manager->object());
+  e.RunFrames(2);
+  EXPECT_FALSE(e.log().Contains("is being release"));
+  EXPECT_FALSE(e.log().Contains("not Released"));
 }
 
 TEST_F(Scenes, FractionsCountAbsentManagersAsZero) {
@@ -205,7 +256,8 @@ TEST_F(Scenes, FractionsCountAbsentManagersAsZero) {
 
   auto& owner = e.CreateObject("streamer").AddComponent<Figure>();
   float streamed = 1;
-  LoadingProgress::Register(LoadingProgress::StreamerManager, owner, [&] { return streamed; }, [&] { streamed = 0; });
+  LoadingProgress::Register(
+      LoadingProgress::StreamerManager, owner, [&] { return streamed; }, [&] { streamed = 0; });
   EXPECT_FLOAT_EQ(manager->LoadedFraction(), 0.3f / 1.1f);
   EXPECT_EQ(manager->SameMapLoadedFraction(), 1.f);
   EXPECT_FLOAT_EQ(manager->FullLoadedFraction(), (0.3f * 0.5f + 0.3f) / 2.1f);

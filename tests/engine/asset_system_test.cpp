@@ -1,3 +1,5 @@
+#include "engine/asset_system.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/asset_system.h"
 #include "engine/engine.h"
 #include "engine/scenes.h"
 
@@ -91,7 +92,8 @@ TEST(DataAssetRegistry, ReadsByClassNameWritesAndCopiesDeeply) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->name, "Red");
   EXPECT_EQ(p->Heal, 4);
-  EXPECT_EQ(r.Write(*p), nlohmann::json::parse(R"({"$type": "Potion", "name": "Red", "Heal": 4, "Tiers": [3]})"));
+  EXPECT_EQ(r.Write(*p),
+            nlohmann::json::parse(R"({"$type": "Potion", "name": "Red", "Heal": 4, "Tiers": [3]})"));
   auto copy = r.CloneAs(*p);
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy.get(), p);
@@ -99,8 +101,9 @@ TEST(DataAssetRegistry, ReadsByClassNameWritesAndCopiesDeeply) {
   EXPECT_EQ(p->Tiers, std::vector<int>{3});
   EXPECT_EQ(copy->name, "Red");
 
-  const char* bad[] = {R"({"Heal": 4})", R"({"$type": "Nope"})", R"({"$type": "Potion", "Heal": "x"})", "[1,",
-                       "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]"};
+  const char* bad[] = {
+      R"({"Heal": 4})", R"({"$type": "Nope"})", R"({"$type": "Potion", "Heal": "x"})", "[1,",
+      "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]"};
   for (const char* text : bad) EXPECT_THROW(r.ReadText(text), engine::DataAssetError) << text;
 }
 
@@ -127,7 +130,9 @@ TEST(ContentPack, CatalogListsAddressesLabelsBundlesAndHashes) {
 
 TEST(ContentPack, MalformedCatalogsAreRefused) {
   const char* bad[] = {
-      "", "{}", R"({"version": "1", "bundles": {}, "entries": []})",
+      "",
+      "{}",
+      R"({"version": "1", "bundles": {}, "entries": []})",
       R"({"version": "1", "bundles": [{"name": "a", "file": "../x.json", "size": 1, "hash": "00"}], "entries": []})",
       R"({"version": "1", "bundles": [], "entries": [{"address": "x", "bundle": "missing"}]})",
       R"({"version": "1", "bundles": [{"name": "a", "file": "a.json", "size": -1,
@@ -179,8 +184,9 @@ TEST(AssetSystem, LoadsByAddressInTheNextFrameAndSharesWhileHeld) {
 TEST(AssetSystem, LoadsTheUnionOfLabelsAndAddressesWithAPerAssetCallback) {
   Fixture f("labels");
   std::vector<int> heals;
-  auto op = f.e.assets().LoadAssetsAsync<Potion>({"drinks", "Data/Blue.asset", "assets-atlases"},
-                                                 [&](std::shared_ptr<Potion> p) { heals.push_back(p->Heal); });
+  auto op =
+      f.e.assets().LoadAssetsAsync<Potion>({"drinks", "Data/Blue.asset", "assets-atlases"},
+                                           [&](std::shared_ptr<Potion> p) { heals.push_back(p->Heal); });
   f.e.Frame();
   ASSERT_EQ(op.Status(), OpStatus::Succeeded);
   EXPECT_EQ(heals, (std::vector<int>{5, 9}));  // catalog order, each once; the atlas is not a potion
@@ -286,6 +292,106 @@ TEST(AssetSystem, TheSamplePackLoads) {
   emoji.WaitForCompletion();
   EXPECT_EQ(emoji.Status(), OpStatus::Succeeded);
   e.assets().Release(emoji);
+}
+
+}  // namespace
+
+#include <httplib.h>
+
+#include <thread>
+
+namespace {
+
+// The pack served over loopback HTTP; a tampered server flips one byte of every bundle.
+class PackServer {
+ public:
+  explicit PackServer(fs::path root) : _root(std::move(root)) {
+    _server.Get(R"(/p/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+      std::string error;
+      std::string rel = req.matches[1];
+      auto text = engine::IsSafeRelativePath(rel) ? engine::ReadFileText(_root / rel, error) : std::nullopt;
+      if (!text) {
+        res.status = 404;
+        return;
+      }
+      ++requests;
+      if (tamper && rel.rfind("bundles/", 0) == 0) (*text)[text->size() / 2] ^= 1;
+      res.set_content(*text, "application/json");
+    });
+    _port = _server.bind_to_any_port("127.0.0.1");
+    _thread = std::thread([this] { _server.listen_after_bind(); });
+    while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~PackServer() {
+    _server.stop();
+    _thread.join();
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/p/"; }
+  std::atomic<bool> tamper{false};
+  std::atomic<int> requests{0};
+
+ private:
+  fs::path _root;
+  httplib::Server _server;
+  int _port = 0;
+  std::thread _thread;
+};
+
+TEST(RemotePack, LoadsFetchTheirBundleIntoTheCacheAndCheckIt) {
+  fs::path served = MakePack("served");
+  fs::path data = TempDir("remote_data");
+  PackServer server(served);
+  engine::EngineOptions options;
+  options.persistentDataPath = data;
+  engine::Engine e(options);
+  RegisterPotion(e.dataAssets());
+  e.assets().Configure({{}, server.Url(), {}, nullptr});
+
+  auto check = e.assets().CheckForCatalogUpdates();
+  check.WaitForCompletion();  // blocks on the worker, then delivers
+  ASSERT_EQ(check.Status(), OpStatus::Succeeded);
+  EXPECT_EQ(check.Result(), std::vector<std::string>{engine::AssetSystem::kRemoteCatalogName});
+  EXPECT_FALSE(check.IsValid());  // released automatically
+  auto update = e.assets().UpdateCatalogs(check.Result());
+  update.WaitForCompletion();
+  ASSERT_EQ(update.Status(), OpStatus::Succeeded);
+  ASSERT_TRUE(e.assets().UsesRemoteCatalog());
+
+  auto size = e.assets().GetDownloadSizeAsync({"drinks"});
+  size.WaitForCompletion();
+  EXPECT_EQ(size.Result(), e.assets().catalog().FindBundle("items")->size);
+
+  // A tampered bundle is refused and nothing is cached.
+  server.tamper = true;
+  auto bad = e.assets().LoadAssetAsync<Potion>("Data/Red.asset");
+  bad.WaitForCompletion();
+  EXPECT_EQ(bad.Status(), OpStatus::Failed);
+  EXPECT_NE(engine::ExceptionText(bad.OperationException()).find("does not match the catalog"),
+            std::string::npos);
+  EXPECT_TRUE(!fs::exists(e.assets().BundleCacheFolder()) || fs::is_empty(e.assets().BundleCacheFolder()));
+  e.assets().Release(bad);
+
+  server.tamper = false;
+  auto good = e.assets().LoadAssetAsync<Potion>("Data/Red.asset");
+  good.WaitForCompletion();
+  ASSERT_EQ(good.Status(), OpStatus::Succeeded);
+  EXPECT_EQ(good.Result()->Heal, 5);
+  e.assets().Release(good);
+  int before = server.requests;
+  auto again = e.assets().LoadAssetAsync<Potion>("Data/Blue.asset");  // same bundle: from the cache
+  again.WaitForCompletion();
+  EXPECT_EQ(again.Status(), OpStatus::Succeeded);
+  EXPECT_EQ(server.requests, before);
+  e.assets().Release(again);
+
+  // The updated catalog is used again after a restart.
+  engine::Engine restarted(options);
+  restarted.assets().Configure({{}, server.Url(), {}, nullptr});
+  auto init = restarted.assets().InitializeAsync();
+  init.WaitForCompletion();
+  EXPECT_TRUE(restarted.assets().UsesRemoteCatalog());
+  fs::remove_all(served);
+  fs::remove_all(data);
 }
 
 }  // namespace

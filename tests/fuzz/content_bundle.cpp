@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       "Fields",
       [](const nlohmann::json& j, Fields& f) {
         auto n = j.find("Number");
-        if (n != j.end() && n->is_number_integer()) f.Number = static_cast<int>(n->get<std::int64_t>() & 0xFFFF);
+        if (n != j.end() && n->is_number_integer())
+          f.Number = static_cast<int>(n->get<std::int64_t>() & 0xFFFF);
         f.Text = j.value("Text", std::string());
       },
       [](const Fields& f, nlohmann::json& j) {
