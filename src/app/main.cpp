@@ -1,19 +1,36 @@
+// The client. By default it starts the sandbox servers in-process and plays the start-up against them,
+// printing what a player would see, one line per change.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "core/main_thread_dispatcher.h"
-#include "core/routine_runner.h"
-#include "core/time_delta.h"
+#include "client/client_host.h"
+#include "client/client_scenes.h"
+#include "client/console_view.h"
+#include "client/loading_game.h"
+#include "core/scene_manager.h"
+#include "engine/asset_system.h"
+#include "engine/content_pack.h"
 #include "engine/engine.h"
+#include "net/network_manager.h"
+#include "net/rest_utils.h"
+#include "net/rsa_utils.h"
+#include "protocol/client/general_serializer.h"
+#include "sandbox/account_service.h"
+#include "sandbox/sandbox_crypto.h"
+#include "shared/character_data.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 volatile std::sig_atomic_t g_quit = 0;
 
@@ -32,90 +49,258 @@ const char* TypeLabel(engine::LogType type) {
   }
 }
 
-std::filesystem::path DefaultDataPath() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return std::filesystem::path(xdg) / "varnhold";
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return std::filesystem::path(home) / ".local" / "share" / "varnhold";
-  }
-  return std::filesystem::current_path() / "varnhold-data";
+fs::path DefaultDataPath() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "varnhold";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "varnhold";
+  return fs::current_path() / "varnhold-data";
 }
 
-void Usage() {
-  std::fprintf(
-      stderr,
-      "usage: varnhold [--frames N] [--data-dir PATH] [--device-profile=FILE] [--device.FIELD=VALUE ...]\n");
+void Usage(std::FILE* out) {
+  std::fprintf(out,
+               "usage: varnhold [--frames N] [--until-world] [--auth-url URL] [--sandbox-only] [--data-dir PATH]\n"
+               "                [--content PATH] [--verbose] [--device-profile=FILE] [--device.FIELD=VALUE ...]\n"
+               "Without --auth-url (or an \"AuthUrl\" in the settings file) the sandbox servers run in-process.\n");
+}
+
+struct Args {
+  long frames = -1;
+  bool untilWorld = false;
+  bool sandboxOnly = false;
+  bool verbose = false;
+  std::string authUrl;
+  fs::path dataDir = DefaultDataPath();
+  fs::path content = VARNHOLD_CONTENT_DIR;
+  std::vector<std::string> deviceArgs;
+};
+
+// Returns the exit code on a bad or help argument.
+std::optional<int> Parse(int argc, char** argv, Args& args) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    if (arg == "--frames") {
+      const char* v = value();
+      char* end = nullptr;
+      args.frames = v ? std::strtol(v, &end, 10) : -1;
+      if (!v || !end || *end != '\0' || args.frames < 0) {
+        Usage(stderr);
+        return 2;
+      }
+    } else if (arg == "--until-world") {
+      args.untilWorld = true;
+    } else if (arg == "--sandbox-only") {
+      args.sandboxOnly = true;
+    } else if (arg == "--verbose") {
+      args.verbose = true;
+    } else if (arg == "--auth-url" || arg == "--data-dir" || arg == "--content") {
+      const char* v = value();
+      if (!v) {
+        Usage(stderr);
+        return 2;
+      }
+      if (arg == "--auth-url") args.authUrl = v;
+      if (arg == "--data-dir") args.dataDir = v;
+      if (arg == "--content") args.content = v;
+    } else if (arg.starts_with("--device")) {
+      args.deviceArgs.push_back(arg);  // --device-profile=<file>, --device.<field>=<value>
+    } else if (arg == "--help" || arg == "-h") {
+      Usage(stdout);
+      return 0;
+    } else {
+      Usage(stderr);
+      return 2;
+    }
+  }
+  return std::nullopt;
+}
+
+// The account service on loopback with its data under the app's data folder; keys are made on first start.
+struct LocalSandbox {
+  std::unique_ptr<varnhold::AccountService> Service;
+  std::string RsaPublicKeyPem;
+
+  void Start(const fs::path& folder, bool quiet) {
+    auto keys = varnhold::SandboxKeyFiles::Ensure(folder / "keys", false);
+    varnhold::AccountServiceOptions options;
+    options.DataFolder = folder;
+    options.HttpPort = 0;
+    options.HttpsPort = -1;
+    options.RsaPrivateKeyPem = varnhold::SandboxCrypto::ReadFile(keys.RsaPrivateKey);
+    if (quiet) options.LogSink = [](const std::string&) {};
+    RsaPublicKeyPem = varnhold::SandboxCrypto::FromPrivateKey(options.RsaPrivateKeyPem).PublicKeyPem;
+    Service = std::make_unique<varnhold::AccountService>(options);
+    Service->Start();
+  }
+
+  // The content version the service reports: the pack's own, so the client finds its bundles current.
+  void ReportContentVersion(const std::string& version) {
+    if (version.empty()) return;
+    Service->UpdateWorld([&](varnhold::SandboxWorld& world) {
+      for (auto& [platform, text] : world.AssetVersions) text = version;
+    });
+  }
+
+  // The player of this device: an account with a character, made on the first run.
+  void EnsurePlayer(const std::string& deviceId) {
+    auto& store = Service->Accounts();
+    auto account = store.FindByLogin(varnhold::AuthType::Device, deviceId);
+    if (account && account->HasCharacter) return;
+    if (!account) account = store.Create(varnhold::AuthType::Device, deviceId, Service->World().DefaultFactionId());
+    account->HasCharacter = true;
+    account->PlayerGuid = varnhold::Guid::NewGuid();
+    account->CharacterName = "Wayfarer";
+    varnhold::CharacterData character;
+    character.PlayerGuid = account->PlayerGuid;
+    character.Name = account->CharacterName;
+    account->CharacterBody =
+        varnhold::SandboxCrypto::Base64Encode(varnhold::GeneralSerializer().Serialize(character));
+    store.Update(*account);
+  }
+};
+
+// The version the account service reports for the pack, from the pack's catalog.
+std::string PackBundleVersion(const fs::path& pack) {
+  std::string error;
+  auto text = engine::ReadFileText(pack / "catalog.json", error);
+  auto catalog = text ? engine::Catalog::Parse(*text, error) : std::nullopt;
+  return catalog ? catalog->bundleVersion : std::string();
+}
+
+int RunSandboxOnly(const Args& args) {
+  LocalSandbox sandbox;
+  sandbox.Start(args.dataDir / "sandbox", false);
+  std::printf("account service: %s\n", sandbox.Service->HttpBaseUrl().c_str());
+  std::fflush(stdout);
+  for (long n = 0; !g_quit && (args.frames < 0 || n < args.frames); ++n) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
+  sandbox.Service->Stop();
+  std::printf("sandbox stopped\n");
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  long frames = -1;
-  std::filesystem::path dataDir = DefaultDataPath();
-  std::vector<std::string> deviceArgs;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--frames" && i + 1 < argc) {
-      char* end = nullptr;
-      frames = std::strtol(argv[++i], &end, 10);
-      if (!end || *end != '\0' || frames < 0) {
-        Usage();
-        return 2;
-      }
-    } else if (arg == "--data-dir" && i + 1 < argc) {
-      dataDir = argv[++i];
-    } else if (arg.starts_with("--device")) {
-      deviceArgs.push_back(arg);  // --device-profile=<file>, --device.<field>=<value>
-    } else {
-      Usage();
-      return 2;
-    }
-  }
+  Args args;
+  if (auto code = Parse(argc, argv, args)) return *code;
 
   std::signal(SIGINT, RequestQuit);
   std::signal(SIGTERM, RequestQuit);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
-  engine::EngineOptions options;
-  options.realClock = true;
-  options.realTimers = true;
-  options.persistentDataPath = dataDir;
-  options.device.appVersion = VARNHOLD_VERSION;
-  {
-    engine::Log profileLog;
-    profileLog.SetSink([](const engine::LogEntry& entry) {
+  try {
+    if (args.sandboxOnly) return RunSandboxOnly(args);
+
+    engine::EngineOptions options;
+    options.realClock = true;
+    options.realTimers = true;
+    options.persistentDataPath = args.dataDir / "client";
+    options.device.appVersion = VARNHOLD_VERSION;
+    const bool verbose = args.verbose;
+    auto sink = [verbose](const engine::LogEntry& entry) {
+      if (!verbose && entry.type != engine::LogType::Error && entry.type != engine::LogType::Exception) return;
       std::fprintf(stderr, "[%s] %s\n", TypeLabel(entry.type), entry.message.c_str());
-    });
-    options.device.ApplyArgs(deviceArgs, profileLog);
-  }
-  engine::Engine engine(options);
-  engine.log().SetSink([](const engine::LogEntry& entry) {
-    std::fprintf(stderr, "[%s] %s\n", TypeLabel(entry.type), entry.message.c_str());
-  });
-  engine.log().Info(std::string("varnhold ") + VARNHOLD_VERSION);
-
-  engine::SceneObject& core = engine.CreateObject("Core");
-  core.AddComponent<varnhold::MainThreadDispatcher>();
-  core.AddComponent<varnhold::RoutineRunner>();
-  core.AddComponent<varnhold::TimeDelta>();
-
-  using Clock = std::chrono::steady_clock;
-  auto next = Clock::now();
-  for (long n = 0; !g_quit && (frames < 0 || n < frames); ++n) {
-    engine.Frame();
-    // The rate the client asked for; the platform's default of 60 otherwise.
-    const int rate = engine.platform().targetFrameRate > 0 ? engine.platform().targetFrameRate : 60;
-    const auto frameTime =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-    next += frameTime;
-    auto now = Clock::now();
-    if (next > now) {
-      std::this_thread::sleep_until(next);
-    } else if (now - next > frameTime * 10) {
-      next = now;  // after a long stall, do not race to catch up
+    };
+    {
+      engine::Log profileLog;
+      profileLog.SetSink(sink);
+      options.device.ApplyArgs(args.deviceArgs, profileLog);
     }
-  }
+    fs::create_directories(options.persistentDataPath);
+    engine::Engine engine(options);
+    engine.log().SetSink(sink);
 
-  if (engine.prefs().Dirty()) engine.prefs().Save();
-  engine.log().Info(g_quit ? "varnhold stopping: asked to quit" : "varnhold stopping");
-  return 0;
+    // The account service: given, stored in the settings, or the sandbox in-process.
+    std::string authUrl = args.authUrl;
+    if (authUrl.empty()) authUrl = engine.prefs().GetString("AuthUrl");
+    LocalSandbox sandbox;
+    const std::string deviceId = varnhold::NetworkUtils::GetDeviceUniqueIdentifier();
+    if (authUrl.empty()) {
+      sandbox.Start(args.dataDir / "sandbox", !verbose);
+      sandbox.EnsurePlayer(deviceId);
+      sandbox.ReportContentVersion(PackBundleVersion(args.content));
+      varnhold::RSAUtils::SetPublicKeyPem(sandbox.RsaPublicKeyPem);
+      authUrl = sandbox.Service->HttpBaseUrl();
+      std::printf("sandbox: account service at %s\n", authUrl.c_str());
+    }
+    if (!authUrl.empty() && authUrl.back() != '/') authUrl += '/';
+
+    bool entered = false;
+    auto clientOptions = std::make_shared<varnhold::ClientOptions>();
+    clientOptions->AuthUrl = authUrl;
+    clientOptions->DeviceIdProvider = [deviceId] { return deviceId; };
+    clientOptions->OnEnteredMap = [&entered](const std::string&) { entered = true; };
+    varnhold::ClientScenes::Register(engine, clientOptions);
+
+    engine.assets().Configure({args.content, {}, {}, nullptr});
+    auto init = engine.assets().InitializeAsync();
+    init.WaitForCompletion();
+    if (init.Status() != engine::OpStatus::Succeeded) {
+      std::fprintf(stderr, "varnhold: the content pack at %s could not be read\n", args.content.string().c_str());
+      return 1;
+    }
+
+    engine::SceneObject& kept = engine.CreateObject("Console");
+    engine.scenes().KeepAcrossLoads(kept);
+    auto& view = kept.AddComponent<varnhold::ConsoleView>();
+    view.Sink = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+
+    varnhold::ClientScenes::Start(engine);
+
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    bool pressedPlay = false;
+    bool reportedPrepared = false;
+    int loginFrames = 0;
+    int code = 0;
+    for (long n = 0; !g_quit && (args.frames < 0 || n < args.frames); ++n) {
+      engine.Frame();
+      // The player presses Play once the login menu has been up for a moment.
+      varnhold::LoadingGame* game = varnhold::ConsoleView::FindLoadingGame(engine);
+      const bool menuUp = game && game->_loginMenuView && game->_loginMenuView->Shown();
+      loginFrames = menuUp ? loginFrames + 1 : 0;
+      if (menuUp && !pressedPlay && loginFrames > 30) {
+        pressedPlay = true;
+        std::printf("press: Play\n");
+        game->Login();
+      }
+      if (auto* network = varnhold::NetworkManager::Instance(); network && !reportedPrepared) {
+        auto* prepared = dynamic_cast<varnhold::PreparedSessionClient*>(network->NetworkClient());
+        if (prepared && prepared->Connects() > 0) {
+          reportedPrepared = true;
+          std::printf("stopped: this build has no game-server connection; the session client for %s:%d is prepared\n",
+                      prepared->Parameters().Address.c_str(), prepared->Parameters().UdpPort);
+          if (args.untilWorld) {
+            code = 3;
+            break;
+          }
+        }
+      }
+      if (args.untilWorld && entered) break;
+      auto* scenes = varnhold::SceneManager::Instance();
+      if ((scenes && scenes->QuitRequested()) || engine.platform().quitRequested()) {
+        std::printf("quit: asked by the client\n");
+        break;
+      }
+      const int rate = engine.platform().targetFrameRate > 0 ? engine.platform().targetFrameRate : 60;
+      const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+      next += frameTime;
+      auto now = Clock::now();
+      if (next > now) {
+        std::this_thread::sleep_until(next);
+      } else if (now - next > frameTime * 10) {
+        next = now;  // after a long stall, do not race to catch up
+      }
+    }
+    if (engine.prefs().Dirty()) engine.prefs().Save();
+    if (g_quit) std::printf("quit: interrupted\n");
+    if (args.untilWorld && !entered && code == 0) code = 3;
+    if (sandbox.Service) sandbox.Service->Stop();
+    std::printf("varnhold stopped\n");
+    return code;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "varnhold: %s\n", e.what());
+    return 1;
+  }
 }

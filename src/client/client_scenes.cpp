@@ -155,7 +155,15 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   network.SetAuthManager(AuthType::Google, &providers.google);
   network.SetAuthManager(AuthType::Apple, &providers.apple);
 
-  CommonPopupBuilders::BuildPopupManagerScene(scene);
+  PopupManagerScene popups = CommonPopupBuilders::BuildPopupManagerScene(scene);
+  // The dialog of the session's and the asset manager's messages is one instance of this scene; the
+  // other common dialogs are templates made on demand.
+  PopupDialogView& dialog = CommonPopupBuilders::BuildPopupDialogView(*popups.popupParent);
+  popups.manager->PopupWindows.push_back(engine::Ref<PopupWindow>(&dialog));
+  CommonPopupBuilders::RegisterTemplates(e.assets());
+  for (auto& entry : CommonPopupBuilders::TemplateEntries()) {
+    if (entry.Type != "PopupDialogView") popups.manager->PopupBundleLoad.push_back(entry);
+  }
   AddGameDataManagers(scene);
   InstallDefinitionHooks(e);
 
