@@ -1,14 +1,17 @@
 // The client. By default it starts the sandbox servers in-process and plays the start-up against them,
 // printing what a player would see, one line per change.
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -25,6 +28,7 @@
 #include "net/rsa_utils.h"
 #include "protocol/client/general_serializer.h"
 #include "sandbox/account_service.h"
+#include "sandbox/game_server.h"
 #include "sandbox/sandbox_crypto.h"
 #include "shared/character_data.h"
 
@@ -73,19 +77,31 @@ struct Args {
   std::vector<std::string> deviceArgs;
 };
 
+// A whole non-negative decimal number that fits in a long; none for an empty, signed, partial or
+// out-of-range text.
+std::optional<long> ParseFrames(const char* text) {
+  if (!text) return std::nullopt;
+  const std::string_view digits(text);
+  long value = 0;
+  if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+
 // Returns the exit code on a bad or help argument.
 std::optional<int> Parse(int argc, char** argv, Args& args) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     if (arg == "--frames") {
-      const char* v = value();
-      char* end = nullptr;
-      args.frames = v ? std::strtol(v, &end, 10) : -1;
-      if (!v || !end || *end != '\0' || args.frames < 0) {
+      const std::optional<long> parsed = ParseFrames(value());
+      if (!parsed) {
+        std::fprintf(stderr, "varnhold: --frames takes a whole number from 0 to %ld\n", std::numeric_limits<long>::max());
         Usage(stderr);
         return 2;
       }
+      args.frames = *parsed;
     } else if (arg == "--until-world") {
       args.untilWorld = true;
     } else if (arg == "--sandbox-only") {
@@ -117,7 +133,14 @@ std::optional<int> Parse(int argc, char** argv, Args& args) {
 // The account service on loopback with its data under the app's data folder; keys are made on first start.
 struct LocalSandbox {
   std::unique_ptr<varnhold::AccountService> Service;
+  std::unique_ptr<varnhold::GameServer> Game;
   std::string RsaPublicKeyPem;
+
+  ~LocalSandbox() { Stop(); }
+  void Stop() {
+    if (Game) Game->Stop();
+    if (Service) Service->Stop();
+  }
 
   void Start(const fs::path& folder, bool quiet) {
     auto keys = varnhold::SandboxKeyFiles::Ensure(folder / "keys", false);
@@ -130,6 +153,24 @@ struct LocalSandbox {
     RsaPublicKeyPem = varnhold::SandboxCrypto::FromPrivateKey(options.RsaPrivateKeyPem).PublicKeyPem;
     Service = std::make_unique<varnhold::AccountService>(options);
     Service->Start();
+
+    // One channel of the first realm: the game server, named by the account service at sign-in.
+    const varnhold::SandboxWorld world = Service->World();
+    const std::int32_t realm = world.DefaultFactionId();
+    varnhold::GameServerOptions game;
+    game.RsaPrivateKeyPem = options.RsaPrivateKeyPem;
+    game.Channel.ChannelId = 1;
+    game.Channel.ChannelName = "Channel 1";
+    game.Channel.FactionId = realm;
+    varnhold::AccountService* service = Service.get();
+    game.Channels = [service] { return service->World().Channels; };
+    if (quiet) game.LogSink = [](const std::string&) {};
+    Game = std::make_unique<varnhold::GameServer>(game, Service->Accounts());
+    Game->Start();
+    Service->UpdateWorld([&](varnhold::SandboxWorld& w) {
+      std::erase_if(w.Channels, [realm](const varnhold::ChannelInstance& c) { return c.FactionId == realm; });
+      w.Channels.push_back(Game->Channel());
+    });
   }
 
   // The content version the service reports: the pack's own, so the client finds its bundles current.
@@ -170,11 +211,12 @@ int RunSandboxOnly(const Args& args) {
   LocalSandbox sandbox;
   sandbox.Start(args.dataDir / "sandbox", false);
   std::printf("account service: %s\n", sandbox.Service->HttpBaseUrl().c_str());
+  std::printf("game server: channel 1 on 127.0.0.1:%u\n", static_cast<unsigned>(sandbox.Game->Port()));
   std::fflush(stdout);
   for (long n = 0; !g_quit && (args.frames < 0 || n < args.frames); ++n) {
     std::this_thread::sleep_for(std::chrono::milliseconds(16));
   }
-  sandbox.Service->Stop();
+  sandbox.Stop();
   std::printf("sandbox stopped\n");
   return 0;
 }
@@ -222,7 +264,8 @@ int main(int argc, char** argv) {
       sandbox.ReportContentVersion(PackBundleVersion(args.content));
       varnhold::RSAUtils::SetPublicKeyPem(sandbox.RsaPublicKeyPem);
       authUrl = sandbox.Service->HttpBaseUrl();
-      std::printf("sandbox: account service at %s\n", authUrl.c_str());
+      std::printf("sandbox: account service at %s, game server on 127.0.0.1:%u\n", authUrl.c_str(),
+                  static_cast<unsigned>(sandbox.Game->Port()));
     }
     if (!authUrl.empty() && authUrl.back() != '/') authUrl += '/';
 
@@ -296,7 +339,7 @@ int main(int argc, char** argv) {
     if (engine.prefs().Dirty()) engine.prefs().Save();
     if (g_quit) std::printf("quit: interrupted\n");
     if (args.untilWorld && !entered && code == 0) code = 3;
-    if (sandbox.Service) sandbox.Service->Stop();
+    sandbox.Stop();
     std::printf("varnhold stopped\n");
     return code;
   } catch (const std::exception& e) {

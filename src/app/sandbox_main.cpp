@@ -1,5 +1,10 @@
-// The local servers alone: the account service over HTTP and HTTPS on loopback, with its data folder.
+// The local servers alone: the account service over HTTP and HTTPS on loopback, with its data folder, and
+// the game servers of two channels beside it.
+#include <algorithm>
 #include <csignal>
+#include <memory>
+#include <optional>
+#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -7,6 +12,7 @@
 #include <thread>
 
 #include "sandbox/account_service.h"
+#include "sandbox/game_server.h"
 #include "sandbox/sandbox_crypto.h"
 
 namespace {
@@ -18,8 +24,12 @@ void OnSignal(int) { g_stop = 1; }
 void Usage() {
   std::cerr << "usage: varnhold-sandbox [--data DIR] [--http-port N] [--https-port N]\n"
                "                        [--rsa-key PEM] [--tls-cert PEM] [--tls-key PEM]\n"
+               "                        [--game-port N] [--second-game-port N]\n"
+               "                        [--invalid-version] [--close-on-login REASON] [--stop-answering]\n"
+               "                        [--ban-until TEXT] [--ban-reason TEXT] [--cleaning-up N]\n"
                "Ports: 0 picks a free port, -1 turns that server off. Without key files the keys are made\n"
-               "on first start under DIR/keys and reused afterwards.\n";
+               "on first start under DIR/keys and reused afterwards. The game servers are the channels 1\n"
+               "and 2 of the first realm; the knobs apply to both.\n";
 }
 
 int ParsePort(const std::string& text) {
@@ -27,6 +37,13 @@ int ParsePort(const std::string& text) {
   const int port = std::stoi(text, &used);
   if (used != text.size() || port < -1 || port > 65535) throw std::invalid_argument("bad port " + text);
   return port;
+}
+
+int ParseCount(const std::string& text) {
+  std::size_t used = 0;
+  const int n = std::stoi(text, &used);
+  if (used != text.size() || n < 0) throw std::invalid_argument("bad number " + text);
+  return n;
 }
 
 }  // namespace
@@ -37,6 +54,11 @@ int main(int argc, char** argv) {
   fs::path data = "sandbox-data";
   int httpPort = 8080, httpsPort = 8443;
   std::string rsaKeyFile, certFile, keyFile;
+  int gamePort = 7777, secondGamePort = 7778;
+  bool invalidVersion = false, stopAnswering = false;
+  std::optional<std::int32_t> closeOnLogin;
+  std::optional<std::string> banUntil, banReason;
+  int cleaningUp = 0;
   try {
     for (int i = 1; i < argc; ++i) {
       const std::string arg = argv[i];
@@ -50,6 +72,14 @@ int main(int argc, char** argv) {
       else if (arg == "--rsa-key") rsaKeyFile = value();
       else if (arg == "--tls-cert") certFile = value();
       else if (arg == "--tls-key") keyFile = value();
+      else if (arg == "--game-port") gamePort = ParsePort(value());
+      else if (arg == "--second-game-port") secondGamePort = ParsePort(value());
+      else if (arg == "--invalid-version") invalidVersion = true;
+      else if (arg == "--stop-answering") stopAnswering = true;
+      else if (arg == "--close-on-login") closeOnLogin = ParseCount(value());
+      else if (arg == "--ban-until") banUntil = value();
+      else if (arg == "--ban-reason") banReason = value();
+      else if (arg == "--cleaning-up") cleaningUp = ParseCount(value());
       else if (arg == "--help" || arg == "-h") {
         Usage();
         return 0;
@@ -80,6 +110,41 @@ int main(int argc, char** argv) {
     options.RsaPrivateKeyPem = SandboxCrypto::ReadFile(rsaKeyFile);
     varnhold::AccountService service(options);
     service.Start();
+
+    // The channels of the first realm, each a game server; the account service names them.
+    std::vector<std::unique_ptr<varnhold::GameServer>> games;
+    const varnhold::SandboxWorld world = service.World();
+    const std::int32_t realm = world.DefaultFactionId();
+    int channelId = 1;
+    for (int port : {gamePort, secondGamePort}) {
+      const int id = channelId++;
+      if (port < 0) continue;
+      varnhold::GameServerOptions game;
+      game.Port = static_cast<std::uint16_t>(port);
+      game.RsaPrivateKeyPem = options.RsaPrivateKeyPem;
+      game.Channel.ChannelId = id;
+      game.Channel.ChannelName = "Channel " + std::to_string(id);
+      game.Channel.FactionId = realm;
+      game.Channels = [&service] { return service.World().Channels; };
+      games.push_back(std::make_unique<varnhold::GameServer>(game, service.Accounts()));
+      auto& server = *games.back();
+      server.SetInvalidVersion(invalidVersion);
+      server.SetStopAnswering(stopAnswering);
+      server.SetCloseOnLogin(closeOnLogin);
+      server.SetBan(banUntil, banReason);
+      server.SetCleaningUpLogins(cleaningUp);
+      server.Start();
+    }
+    service.UpdateWorld([&](varnhold::SandboxWorld& w) {
+      w.Channels.erase(std::remove_if(w.Channels.begin(), w.Channels.end(),
+                                      [realm](const varnhold::ChannelInstance& c) { return c.FactionId == realm; }),
+                       w.Channels.end());
+      for (const auto& server : games) w.Channels.push_back(server->Channel());
+    });
+    for (const auto& server : games) {
+      std::cout << "game server: channel " << server->Channel().ChannelId << " on 127.0.0.1:" << server->Port()
+                << std::endl;
+    }
     std::cout << "account-body public key:\n" << SandboxCrypto::FromPrivateKey(options.RsaPrivateKeyPem).PublicKeyPem;
     if (service.HttpPort() >= 0) std::cout << "account service: " << service.HttpBaseUrl() << std::endl;
     if (service.HttpsPort() >= 0) {
@@ -89,6 +154,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (auto& server : games) server->Stop();
     service.Stop();
     return 0;
   } catch (const std::exception& e) {

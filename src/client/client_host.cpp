@@ -1,84 +1,24 @@
 #include "client/client_host.h"
 
+#include <utility>
+
 #include "core/asset_manager.h"
 #include "core/definitions/constant_definitions.h"
 #include "core/definitions/definition_hooks.h"
 #include "core/definitions/definition_loader.h"
+#include "core/inetwork_manager.h"
 #include "core/main_thread_dispatcher.h"
 #include "core/packet_observer.h"
 #include "core/remote_config_manager.h"
 #include "core/scene_manager.h"
 #include "engine/engine.h"
 #include "shared/logger.h"
+#include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/character_packets.h"
 #include "ui/common_dialogs.h"
 #include "ui/popup_manager.h"
 
 namespace varnhold {
-
-void ClientNetworkHost::Awake() {
-  auto& slots = engine().singletons();
-  if (slots.Get(typeid(INetworkDialogs)) || slots.Get(typeid(INetworkSceneHost))) return;
-  slots.Set(typeid(INetworkDialogs), engine::Ref<engine::Component>(this));
-  slots.Set(typeid(INetworkSceneHost), engine::Ref<engine::Component>(this));
-  _registered = true;
-}
-
-void ClientNetworkHost::OnDestroy() {
-  if (!_registered) return;
-  auto& slots = engine().singletons();
-  if (slots.Get(typeid(INetworkDialogs)).get() == this) slots.Set(typeid(INetworkDialogs), {});
-  if (slots.Get(typeid(INetworkSceneHost)).get() == this) slots.Set(typeid(INetworkSceneHost), {});
-}
-
-void ClientNetworkHost::ShowDialog(const std::string& title, const std::string& message, NetworkDialogButton okButton,
-                                   std::optional<NetworkDialogButton> cancelButton, bool enableContextClose) {
-  auto* popups = PopupManager::Instance();
-  PopupDialogView* dialog = popups ? popups->GetPopup<PopupDialogView>() : nullptr;
-  if (!dialog) {
-    Logger::Instance().LogError("No dialog can be shown: " + title);
-    return;
-  }
-  auto data = std::make_shared<PopupDialogViewPopupData>();
-  data->Title = title;
-  data->Message = message;
-  data->OkButton = PopupDialogViewPopupData::ButtonProperties{okButton.ButtonText, okButton.OnPressed};
-  if (cancelButton) {
-    data->CancelButton = PopupDialogViewPopupData::ButtonProperties{cancelButton->ButtonText, cancelButton->OnPressed};
-  }
-  data->EnableContextClose = enableContextClose;
-  if (PopupWindow* p = dialog->Initialize(data)) p->Show();
-}
-
-void ClientNetworkHost::ShowInfoPopup(const std::string& message, bool interrupt) {
-  if (auto* popups = PopupManager::Instance()) popups->ShowInfoPopup(message, interrupt);
-}
-
-void ClientNetworkHost::SetLoadingText(const std::string& text) {
-  // Texts of the session are whole texts ("Logging in..", "Contacting Server.."), set as they are.
-  if (auto* scenes = SceneManager::Instance()) scenes->SetText(text);
-}
-
-bool ClientNetworkHost::IsSceneLoaded(const std::string& sceneName) const {
-  if (auto* scenes = SceneManager::Instance(); scenes && scenes->IsSceneLoaded(sceneName)) return true;
-  return engine().scenes().IsLoaded(sceneName);
-}
-
-float ClientNetworkHost::AssetLoadProgress() const {
-  auto* assets = AssetManager::Instance();
-  return assets ? assets->Progress : 0.f;
-}
-
-void ClientNetworkHost::ReloadGame() {
-  if (auto* scenes = SceneManager::Instance()) scenes->ReloadGame();
-}
-
-void ClientNetworkHost::QuitApplication() {
-  if (auto* scenes = SceneManager::Instance()) scenes->Quit();
-  engine().platform().Quit();
-}
-
-void ClientNetworkHost::OpenUrl(const std::string& url) { engine().platform().OpenURL(url); }
 
 // ---- Providers ----------------------------------------------------------------------------------
 
@@ -103,20 +43,11 @@ void FakeProviderAuthManager::BindAccount(bool, bool, std::function<void(bool)> 
 
 engine::Routine StartupPlayerLoader::LoadAfterPlayerDataReceived() {
   if (auto* scenes = SceneManager::Instance()) scenes->SetText("Loading Player..");
-  std::shared_ptr<ServerSpawnPlayerPacket> spawn;
-  auto keep = std::make_shared<std::shared_ptr<ServerSpawnPlayerPacket>>();
-  PacketAction action = PacketAction::Lambda([keep](const std::shared_ptr<ServerPacket>& packet) {
-    if (!*keep) *keep = PacketAs<ServerSpawnPlayerPacket>(packet);
-  });
-  IPacketInstanceObserver& generic = PacketObserver::Instance().GenericObserver();
-  generic.Subscribe<ServerSpawnPlayerPacket>(action);
-  auto spawned = engine::WaitUntil{[keep] { return *keep != nullptr; }};
+  auto spawned = engine::WaitUntil{[this] { return PendingSpawn != nullptr; }};
   co_yield spawned;
-  if (PacketObserver::Instance().IsInitialized()) {
-    PacketObserver::Instance().GenericObserver().Unsubscribe<ServerSpawnPlayerPacket>(action);
-  }
-  spawn = *keep;
+  std::shared_ptr<ServerSpawnPlayerPacket> spawn = std::exchange(PendingSpawn, nullptr);
   Spawned = true;
+  LocalPlayerGuid = spawn->ServerInstanceId;
   if (auto* scenes = SceneManager::Instance()) scenes->SetText("Loaded Player..");
   if (auto* remote = RemoteConfigManager::Instance()) {
     auto load = remote->Load();
@@ -133,10 +64,98 @@ engine::Routine StartupPlayerLoader::LoadAfterPlayerDataReceived() {
     if (!match) continue;
     EnteredMapId = spawn->MapId;
     EnteredMap = name;
+    // The server holds the world's messages back until the client says it has loaded.
+    if (auto* network = INetworkManager::Instance()) network->SendPacket(std::make_shared<ClientLoadingCompletePacket>());
     if (OnEnteredMap) OnEnteredMap(name);
     co_return;
   }
   Logger::Instance().LogError("No map definition for map id " + std::to_string(spawn->MapId));
+}
+
+void StartupSpawnListener::Start() {
+  if (!PacketObserver::Instance().IsInitialized()) return;
+  _observer = &PacketObserver::Instance().GenericObserver();
+  _observer->Subscribe<ServerSpawnPlayerPacket>(PacketAction(this, &StartupSpawnListener::OnSpawn));
+}
+
+void StartupSpawnListener::OnDestroy() {
+  if (_observer && PacketObserver::Instance().IsInitialized() &&
+      &PacketObserver::Instance().GenericObserver() == _observer) {
+    _observer->Unsubscribe<ServerSpawnPlayerPacket>(PacketAction(this, &StartupSpawnListener::OnSpawn));
+  }
+  _observer = nullptr;
+}
+
+void StartupSpawnListener::OnSpawn(const std::shared_ptr<ServerPacket>& packet) {
+  auto spawn = PacketAs<ServerSpawnPlayerPacket>(packet);
+  if (!spawn || !Loader) return;
+  // Only the local player's spawn carries its character data.
+  if (!spawn->CharacterData) return;
+  Loader->PendingSpawn = spawn;
+}
+
+// ---- The session's world ------------------------------------------------------------------------
+
+void ClientSessionWorld::Awake() {
+  auto& slots = engine().singletons();
+  if (slots.Get(typeid(ISessionWorld))) return;
+  slots.Set(typeid(ISessionWorld), engine::Ref<engine::Component>(this));
+  _registered = true;
+}
+
+void ClientSessionWorld::OnDestroy() {
+  if (_registered && engine().singletons().Get(typeid(ISessionWorld)).get() == this) {
+    engine().singletons().Set(typeid(ISessionWorld), {});
+  }
+}
+
+void ClientSessionWorld::ShowLoadingScreenForMapChange() {
+  if (auto* scenes = SceneManager::Instance()) {
+    scenes->ResetProgress();
+    scenes->ShowLoadingScreenStreamer(true, false);
+  }
+}
+
+namespace {
+StartupPlayerLoader* Loader() {
+  auto* services = StartupServices::Instance();
+  return services ? dynamic_cast<StartupPlayerLoader*>(services->PlayerManager.get()) : nullptr;
+}
+}  // namespace
+
+engine::Routine ClientSessionWorld::LoadAfterPlayerDataReceived() {
+  auto* services = StartupServices::Instance();
+  if (!services || !services->PlayerManager) co_return;
+  auto load = services->PlayerManager->LoadAfterPlayerDataReceived();
+  co_yield load;
+}
+
+std::optional<Guid> ClientSessionWorld::LocalPlayerServerGuid() const {
+  auto* loader = Loader();
+  return loader ? loader->LocalPlayerGuid : std::nullopt;
+}
+
+engine::Routine ClientSessionWorld::DownloadBundles(std::vector<std::string> keys, bool showDownloadProgress) {
+  auto* assets = AssetManager::Instance();
+  if (!assets) co_return;
+  auto download = assets->DownloadBundles(std::move(keys), showDownloadProgress);
+  co_yield download;
+}
+
+engine::Routine ClientSessionWorld::LoadInitialScenes(std::vector<std::string> names) {
+  auto* scenes = SceneManager::Instance();
+  if (!scenes) co_return;
+  auto load = scenes->LoadInitialScenes(std::move(names));
+  co_yield load;
+}
+
+bool ClientSessionWorld::IsSceneLayerLoaded(const std::string& layer) const {
+  auto* scenes = SceneManager::Instance();
+  return scenes && scenes->IsSceneLayerLoaded(layer);
+}
+
+void ClientSessionWorld::UnloadSceneByLayer(const std::string& layer) {
+  if (auto* scenes = SceneManager::Instance()) scenes->UnloadSceneByLayer(layer);
 }
 
 // ---- Definition hooks ---------------------------------------------------------------------------

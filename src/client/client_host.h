@@ -8,30 +8,13 @@
 
 #include "client/startup_services.h"
 #include "net/iauth_manager.h"
-#include "net/network_ui.h"
+#include "core/ipacket_observer.h"
+#include "net/session_world.h"
+#include "shared/packets/server/character_packets.h"
+#include "shared/guid.h"
 #include "engine/scene_object.h"
 
 namespace varnhold {
-
-// The popup layer and the scene manager as the network session asks for them.
-class ClientNetworkHost : public engine::Component, public INetworkDialogs, public INetworkSceneHost {
- public:
-  void Awake() override;
-  void OnDestroy() override;
-
-  void ShowDialog(const std::string& title, const std::string& message, NetworkDialogButton okButton,
-                  std::optional<NetworkDialogButton> cancelButton, bool enableContextClose) override;
-  void ShowInfoPopup(const std::string& message, bool interrupt) override;
-  void SetLoadingText(const std::string& text) override;
-  bool IsSceneLoaded(const std::string& sceneName) const override;
-  float AssetLoadProgress() const override;
-  void ReloadGame() override;
-  void QuitApplication() override;
-  void OpenUrl(const std::string& url) override;
-
- private:
-  bool _registered = false;
-};
 
 // A sign-in provider that stands in for the platform's Google or Apple sign-in: it hands out the token it
 // was given (empty: the player cancelled) and answers binds with the given outcome.
@@ -61,7 +44,48 @@ class StartupPlayerLoader : public IStartupPlayerManager {
   bool Spawned = false;
   std::function<void(const std::string&)> OnEnteredMap;
 
+  std::optional<Guid> LocalPlayerGuid;
+  // The local player's spawn, kept from the moment it arrives (the start-up may release it before the
+  // loader asks).
+  std::shared_ptr<ServerSpawnPlayerPacket> PendingSpawn;
+
   engine::Routine LoadAfterPlayerDataReceived() override;
+};
+
+// Keeps the local player's spawn message for the player loader of the start-up.
+class StartupSpawnListener : public engine::Component {
+ public:
+  std::shared_ptr<StartupPlayerLoader> Loader;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void OnSpawn(const std::shared_ptr<ServerPacket>& packet);
+  IPacketInstanceObserver* _observer = nullptr;
+};
+
+// The world as the session sees it on connection losses and character creation: the scene and asset
+// managers, and the player loader of the start-up. Registers itself under ISessionWorld while it lives.
+class ClientSessionWorld : public engine::Component, public ISessionWorld {
+ public:
+  void Awake() override;
+  void OnDestroy() override;
+
+  void ShowLoadingScreenForMapChange() override;
+  void ClearGuidePath() override {}
+  void ResetEntityManagers() override {}
+  void KillCurrentHelper() override {}
+  engine::Routine LoadAfterPlayerDataReceived() override;
+  std::optional<Guid> LocalPlayerServerGuid() const override;
+  engine::Routine DownloadBundles(std::vector<std::string> keys, bool showDownloadProgress) override;
+  engine::Routine LoadInitialScenes(std::vector<std::string> names) override;
+  void SetupCreateCharacterLighting() override {}
+  bool IsSceneLayerLoaded(const std::string& layer) const override;
+  void FadeInSceneFade() override {}
+  void UnloadSceneByLayer(const std::string& layer) override;
+
+ private:
+  bool _registered = false;
 };
 
 // Puts the client's answers to the definitions' questions in place (loading text, atlases, updates,

@@ -24,6 +24,7 @@
 #include "engine/scenes.h"
 #include "net/network_manager.h"
 #include "ui/common_popup_builders.h"
+#include "ui/network_dialogs.h"
 #include "ui/ui_builder.h"
 
 namespace varnhold {
@@ -119,7 +120,9 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   core.AddComponent<GlobalEventSystem>();
   core.AddComponent<EntityEventSystem>();
   core.AddComponent<SettingsManager>();
-  core.AddComponent<ClientNetworkHost>();
+  core.AddComponent<NetworkDialogs>();
+  core.AddComponent<NetworkSceneHost>();
+  core.AddComponent<ClientSessionWorld>();
   core.AddComponent<SceneManager>();
   auto& assets = core.AddComponent<AssetManager>();
   assets.AssetConfig = std::make_shared<AssetConfig>();
@@ -180,6 +183,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   player->MapAddresses = options->MapAddresses;
   player->OnEnteredMap = options->OnEnteredMap;
   services.PlayerManager = player;
+  services.object().AddComponent<StartupSpawnListener>().Loader = player;
 }
 
 // The stand of the login menu: the camera rig and the preview's template.

@@ -69,16 +69,6 @@ float LoaderProgress(const char* name) {
   return loader ? loader->Progress() : 0.f;
 }
 
-// Downloads the character creator's bundles and opens its scene.
-engine::Routine LoadCreateCharacter() {
-  if (auto* assets = AssetManager::Instance()) {
-    auto download = assets->DownloadBundles({"createcharacter"}, true);
-    co_yield download;
-    if (assets->FailureShown()) co_return;
-  }
-  if (auto* scenes = SceneManager::Instance()) scenes->LoadScene("CreateCharacter", true);
-}
-
 }  // namespace
 
 void LoadingGame::Start() {
@@ -298,7 +288,7 @@ void LoadingGame::OnBeginCreatePlayer(const std::shared_ptr<ServerPacket>&) {
         PacketAction(this, &LoadingGame::OnBeginCreatePlayer));
     _clientPacketInstanceObserver = nullptr;
   }
-  RoutineUtils::StartThrowingRoutine(*this, LoadCreateCharacter());
+  RoutineUtils::StartThrowingRoutine(*this, StartupNetwork::LoadCreateCharacter());
   if (auto* popups = PopupManager::Instance()) popups->HideLoading();
 }
 

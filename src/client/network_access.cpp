@@ -52,6 +52,13 @@ void StartupNetwork::SetInitialLoadComplete() {
   if (auto* network = NetworkManager::Instance()) network->SetInitialLoadComplete();
 }
 
+engine::Routine StartupNetwork::LoadCreateCharacter() {
+  auto* network = NetworkManager::Instance();
+  if (!network) co_return;
+  auto load = network->LoadCreateCharacter();
+  co_yield load;
+}
+
 void StartupNetwork::SendNewAccountAuth(const std::string& clientVersion) {
   auto* network = NetworkManager::Instance();
   if (!network) return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/delegate.h"
+#include "engine/routine.h"
 #include "shared/character_data.h"
 #include "shared/inventory_slot.h"
 #include "shared/sign_in_records.h"
@@ -28,6 +29,8 @@ struct StartupNetwork {
   static void Connect();
   static void SignOut();
   static void SetInitialLoadComplete();
+  // The character creator's downloads and scene.
+  static engine::Routine LoadCreateCharacter();
   // ClientNewAccountAuthPacket with the application version and the device id.
   static void SendNewAccountAuth(const std::string& clientVersion);
 };

@@ -1,26 +1,32 @@
 #include "core/main_thread_dispatcher.h"
 
+#include <string>
+
 #include "shared/logger.h"
 
 namespace varnhold {
 
 namespace {
-// The registered dispatcher's queue, for threads that must not touch the component itself.
-std::mutex g_instanceMutex;
-std::weak_ptr<void> g_instanceQueue;
+// Held by the lookup from other threads and by the destructor, so that a dispatcher found alive in the
+// engine's slots is not freed while its queue is taken.
+std::mutex& LookupMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
 }  // namespace
 
 MainThreadDispatcher::MainThreadDispatcher() : _executionQueue(std::make_shared<Queue>()) {}
 
-MainThreadDispatcher::~MainThreadDispatcher() { _executionQueue->isAlive = false; }
+MainThreadDispatcher::~MainThreadDispatcher() {
+  std::lock_guard lock(LookupMutex());
+  _executionQueue->isAlive = false;
+  // Also when freed without the engine's destroy step: no lookup may find this object from here on.
+  MarkDestroyed();
+}
 
 void MainThreadDispatcher::Awake() {
   SceneSingleton::Awake();
   _executionQueue->isAlive = true;
-  if (engine().singletons().Get(typeid(MainThreadDispatcher)).get() == this) {
-    std::lock_guard lock(g_instanceMutex);
-    g_instanceQueue = _executionQueue;
-  }
 }
 
 void MainThreadDispatcher::OnDestroy() {
@@ -30,8 +36,6 @@ void MainThreadDispatcher::OnDestroy() {
     std::lock_guard lock(_executionQueue->mutex);
     dropped.swap(_executionQueue->items);
   }
-  std::lock_guard lock(g_instanceMutex);
-  if (g_instanceQueue.lock() == std::static_pointer_cast<void>(_executionQueue)) g_instanceQueue.reset();
 }
 
 bool MainThreadDispatcher::Push(Queue& queue, engine::Routine routine) {
@@ -50,8 +54,12 @@ void MainThreadDispatcher::Enqueue(std::function<void()> action) {
 bool MainThreadDispatcher::EnqueueOnInstance(engine::Routine routine) {
   std::shared_ptr<Queue> queue;
   {
-    std::lock_guard lock(g_instanceMutex);
-    queue = std::static_pointer_cast<Queue>(g_instanceQueue.lock());
+    std::lock_guard lock(LookupMutex());
+    if (engine::Engine* e = engine::Engine::TryCurrent()) {
+      // The slot empties itself once its component is destroyed.
+      engine::Ref<engine::Component> slot = e->singletons().Get(typeid(MainThreadDispatcher));
+      if (auto* dispatcher = static_cast<MainThreadDispatcher*>(slot.get())) queue = dispatcher->_executionQueue;
+    }
   }
   if (queue && Push(*queue, std::move(routine))) return true;
   Logger::Instance().LogError("No main-thread dispatcher exists; queued work dropped", false, false);
@@ -73,17 +81,28 @@ std::size_t MainThreadDispatcher::QueuedCount() const {
 }
 
 void MainThreadDispatcher::Update() {
-  Queue& queue = *_executionQueue;
-  while (queue.isAlive) {
+  // A copy: an action that destroys this component frees the member, and the queue must outlive the
+  // loop. While the queue is alive, so is this component (both ends clear the flag first).
+  const std::shared_ptr<Queue> queue = _executionQueue;
+  for (std::size_t ran = 0; queue->isAlive; ++ran) {
     engine::Routine next;
     {
-      std::lock_guard lock(queue.mutex);
-      if (queue.items.empty()) break;
-      next = std::move(queue.items.front());
-      queue.items.pop_front();
+      std::lock_guard lock(queue->mutex);
+      if (queue->items.empty()) break;
+      if (ran == kMaxActionsPerDrain) {
+        if (!queue->capWarned) {
+          queue->capWarned = true;
+          Logger::Instance().LogWarn("Main-thread dispatcher ran " + std::to_string(kMaxActionsPerDrain) +
+                                     " actions in one frame; " + std::to_string(queue->items.size()) +
+                                     " left for the next frame");
+        }
+        break;
+      }
+      next = std::move(queue->items.front());
+      queue->items.pop_front();
     }
     // A failing action ends only its own routine; the scheduler logs it.
-    if (queue.isAlive) StartRoutine(std::move(next));
+    StartRoutine(std::move(next));
   }
 }
 

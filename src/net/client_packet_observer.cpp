@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/log.h"
 #include "shared/logger.h"
 
 namespace varnhold {
@@ -93,14 +94,24 @@ void ClientPacketObserver::HandleServerPacket(std::shared_ptr<ServerPacket> serv
 }
 
 void ClientPacketObserver::Deliver(const std::shared_ptr<ServerPacket>& serverPacket) {
-  auto it = _packetObservers.find(serverPacket->ServerInstanceId);
-  if (it != _packetObservers.end()) {
-    // A copy: an entity handler may unregister its own table.
-    std::shared_ptr<IPacketInstanceObserver> entityObserver = it->second;
-    entityObserver->Invoke(serverPacket);
+  // A message the handlers cannot take (a value out of every range, a corrupt record) costs only its own
+  // update: one error, and the messages behind it are still delivered.
+  try {
+    auto it = _packetObservers.find(serverPacket->ServerInstanceId);
+    if (it != _packetObservers.end()) {
+      // A copy: an entity handler may unregister its own table.
+      std::shared_ptr<IPacketInstanceObserver> entityObserver = it->second;
+      entityObserver->Invoke(serverPacket);
+    }
+    std::shared_ptr<IPacketInstanceObserver> generic = _genericObserver;
+    generic->Invoke(serverPacket);
+  } catch (...) {
+    Logger::Instance().LogError("Server packet " +
+                                    std::to_string(static_cast<int>(serverPacket->ClassPacketType())) +
+                                    " could not be handled and was skipped: " +
+                                    engine::ExceptionText(std::current_exception()),
+                                false, false);
   }
-  std::shared_ptr<IPacketInstanceObserver> generic = _genericObserver;
-  generic->Invoke(serverPacket);
 }
 
 }  // namespace varnhold

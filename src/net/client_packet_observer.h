@@ -43,15 +43,15 @@ class ClientPacketObserver : public IPacketObserver {
 
   IPacketInstanceObserver& GenericObserver() override { return *_genericObserver; }
   void BeginQueuePackets() override;
-  // Delivers the held-back messages in arrival order. A handler's failure stops the drain and reaches
-  // the caller; the messages behind it stay queued for the next drain. A handler that turns queuing on
-  // again also ends the drain, with the rest still queued in order.
+  // Delivers the held-back messages in arrival order. A handler that turns queuing on again ends the
+  // drain, with the rest still queued in order.
   void HandlePacketQueue() override;
   std::shared_ptr<IPacketInstanceObserver> RegisterPacketInstanceObserver(
       const Guid& serverInstanceId, const InstanceObserverFactory& make) override;
   void UnregisterPacketInstanceObserver(const Guid& serverInstanceId) override;
   // Queues the message, or offers it to the addressed entity's table and then to the generic one. A
-  // message whose type id names another class than the one that arrived is logged and dropped.
+  // message whose type id names another class than the one that arrived is logged and dropped. A
+  // handler's failure ends that message's delivery with one logged error; it never reaches the caller.
   void HandleServerPacket(std::shared_ptr<ServerPacket> serverPacket) override;
 
   bool IsQueuing() const { return _queuePackets; }

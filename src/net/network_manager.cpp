@@ -11,6 +11,9 @@
 #include "net/client_packet_observer.h"
 #include "net/network_ui.h"
 #include "net/rest_utils.h"
+#include "net/session_world.h"
+#include "net/udp_session_client.h"
+#include "shared/dotnet_format.h"
 #include "net/version_rule.h"
 #include "shared/enum_traits.h"
 #include "shared/guid.h"
@@ -80,6 +83,26 @@ std::string NetworkUtils::GetDeviceUniqueIdentifier() {
   return Hex(digest, size > 16 ? 16 : size);
 }
 
+namespace {
+
+using GlobalHandler = void (NetworkManager::*)(const std::shared_ptr<IGlobalEventData>&);
+
+const std::vector<std::pair<GlobalEventType, GlobalHandler>>& Handlers() {
+  static const std::vector<std::pair<GlobalEventType, GlobalHandler>> handlers = {
+      {GlobalEventType::NetworkConnected, &NetworkManager::OnConnectedEvent},
+      {GlobalEventType::NetworkDisconnected, &NetworkManager::OnDisconnectedEvent},
+      {GlobalEventType::NetworkFailedToConnect, &NetworkManager::OnFailedToConnectEvent},
+      {GlobalEventType::NetworkForceReconnect, &NetworkManager::OnForceReconnectEvent},
+      {GlobalEventType::NetworkMultipleLogin, &NetworkManager::OnMultipleLoginAttempt},
+      {GlobalEventType::NetworkError, &NetworkManager::OnErrorEvent},
+      {GlobalEventType::NetworkMaxUsers, &NetworkManager::OnMaxUsers},
+      {GlobalEventType::NetworkInvalidVersion, &NetworkManager::OnInvalidVersionGlobalEvent},
+  };
+  return handlers;
+}
+
+}  // namespace
+
 void NetworkManager::Awake() {
   SceneSingleton<NetworkManager>::Awake();
   if (Instance() != this) return;
@@ -92,16 +115,22 @@ void NetworkManager::Awake() {
   _authType = static_cast<varnhold::AuthType>(engine().prefs().GetInt(AuthTypeKey, 0));
   Logger::Instance().LogInfo("AuthType: " + EnumName(_authType));
   PacketHistory.clear();
-  GlobalEventSystem::Subscribe(GlobalEventType::NetworkInvalidVersion,
-                               EventAction<IGlobalEventData>(this, &NetworkManager::OnInvalidVersionEvent));
+  for (const auto& [type, handler] : Handlers()) {
+    GlobalEventSystem::Subscribe(type, EventAction<IGlobalEventData>(this, handler));
+  }
 }
 
 void NetworkManager::OnDestroy() {
   *_alive = false;
   if (!_registered) return;
   if (GlobalEventSystem::Instance()) {
-    GlobalEventSystem::Unsubscribe(GlobalEventType::NetworkInvalidVersion,
-                                   EventAction<IGlobalEventData>(this, &NetworkManager::OnInvalidVersionEvent));
+    for (const auto& [type, handler] : Handlers()) {
+      GlobalEventSystem::Unsubscribe(type, EventAction<IGlobalEventData>(this, handler));
+    }
+  }
+  if (_networkClient) {
+    _networkClient->Disconnect(false);
+    _networkClient.reset();
   }
   if (engine().singletons().Get(typeid(INetworkManager)).get() == this) {
     engine().singletons().Set(typeid(INetworkManager), {});
@@ -273,13 +302,18 @@ void NetworkManager::InitializeNetworkClient(std::shared_ptr<varnhold::ChannelIn
   }
   ChannelInstance = channelInstance;
   CurrentFaction = Factions ? Factions->FindFaction(channelInstance->FactionId) : nullptr;
-  Logger::Instance().LogInfo("Connecting to: " + channelInstance->Address + ":" +
+  Logger::Instance().LogInfo("Connecting to: " + channelInstance->Address.value_or("") + ":" +
                              std::to_string(channelInstance->UdpPort));
   if (_networkClient) _networkClient->Disconnect(false);
-  SessionClientParameters parameters{channelInstance->Address, channelInstance->UdpPort, ApplicationVersion,
+  SessionClientParameters parameters{channelInstance->Address.value_or(""), channelInstance->UdpPort, ApplicationVersion,
                                      &_clientPacketSerializer, &_serverPacketSerializer};
-  _networkClient = NetworkClientFactory ? NetworkClientFactory(parameters)
-                                        : std::make_shared<PreparedSessionClient>(std::move(parameters));
+  try {
+    _networkClient = NetworkClientFactory ? NetworkClientFactory(parameters)
+                                          : UdpSessionClient::Factory(*this, SessionTransport)(parameters);
+  } catch (const std::exception& e) {
+    Logger::Instance().LogError(std::string("The session client could not be made: ") + e.what());
+    _networkClient.reset();
+  }
   OnServerInformationReady();
 }
 
@@ -315,6 +349,8 @@ void NetworkManager::Reconnect() {
     return;
   }
   _reconnecting = true;
+  ResetWorld();
+  SubscribeReconnectContinuation();
   if (_channelInstanceForReconnect) {
     auto channel = std::move(_channelInstanceForReconnect);
     _channelInstanceForReconnect.reset();
@@ -322,6 +358,14 @@ void NetworkManager::Reconnect() {
   } else {
     FetchServerInformation(true);
   }
+}
+
+void NetworkManager::OnInvalidVersionGlobalEvent(const std::shared_ptr<IGlobalEventData>& data) {
+  // The server's refusal comes as a message and again with its close: one dialog.
+  if (_invalidVersion) return;
+  // Nothing this session sends or receives matters any more.
+  if (_networkClient) _networkClient->Disconnect(false);
+  OnInvalidVersionEvent(data);
 }
 
 void NetworkManager::OnInvalidVersionEvent(const std::shared_ptr<IGlobalEventData>&) {
@@ -400,6 +444,379 @@ void NetworkManager::ShowInvalidVersionDialog() {
                        OnInvalidVersionEvent(nullptr);
                      }},
                     QuitButton());
+}
+
+// ---- Connection ----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kDisconnectedTitle = "Disconnected";
+constexpr const char* kDisconnectedMessage =
+    "Disconnected from the server. Please check your network settings. [{0}]";
+constexpr const char* kFailedToConnectTitle = "Failed To Connect";
+constexpr const char* kFailedToConnectMessage =
+    "Error establishing communication with the server. Please check your network settings. [{0}]";
+constexpr const char* kMultipleLoginMessage =
+    "Disconnected from the server due to attempting to login from another location";
+constexpr const char* kMaxUsersTitle = "Max Users Online";
+constexpr const char* kMaxUsersMessage =
+    "The server is currently at the maximum number of users online, please try again later";
+constexpr const char* kPleaseWaitTitle = "Please wait";
+constexpr const char* kPleaseWaitMessage = "Please wait 10 seconds before reconnecting";
+constexpr const char* kBannedTitle = "Access Blocked";
+constexpr const char* kErrorOccurredTitle = "Error occurred";
+constexpr const char* kErrorOccurredMessage = "Something is wrong with your account - please report the issue to ";
+
+std::int32_t ReasonOf(const std::shared_ptr<IGlobalEventData>& data) {
+  auto disconnect = std::dynamic_pointer_cast<DisconnectEventData>(data);
+  return disconnect ? disconnect->DisconnectReason : 0;
+}
+
+void ShowDialogWithoutFirstButton(const std::string& title, const std::string& message,
+                                  NetworkDialogButton second) {
+  auto* dialogs = INetworkDialogs::Instance();
+  if (!dialogs) {
+    Logger::Instance().LogError("No dialog service to show \"" + title + "\"");
+    return;
+  }
+  // The dialog's first button is hidden when it has no text.
+  dialogs->ShowDialog(title, message, NetworkDialogButton{}, std::move(second), false);
+}
+
+// Steps a routine and its nested routines itself and hands the scheduler only plain waits, so that a
+// failure anywhere inside reaches the guard that runs it.
+engine::Routine Inline(engine::Routine routine) {
+  while (routine.MoveNext()) {
+    engine::Instruction& current = routine.Current();
+    if (auto* child = std::get_if<engine::Routine>(&current)) {
+      engine::Routine inner = Inline(std::move(*child));
+      while (inner.MoveNext()) {
+        engine::Instruction step = std::move(inner.Current());
+        co_yield step;
+      }
+    } else {
+      engine::Instruction step = std::move(current);
+      co_yield step;
+    }
+  }
+}
+
+}  // namespace
+
+void NetworkManager::Update() {
+  if (_networkClient) _networkClient->PollEvents();
+}
+
+void NetworkManager::OnApplicationPause(bool pause) {
+  if (!_networkClient) return;
+  try {
+    bool authenticating = false;
+    for (const auto& [type, provider] : _authManagers) {
+      if (provider && provider->IsAuthenticating()) authenticating = true;
+    }
+    _networkClient->SetIdleState(authenticating ? false : pause);
+  } catch (const std::exception& e) {
+    Logger::Instance().LogError(e.what());
+  }
+}
+
+void NetworkManager::Disconnect(bool withEvent) {
+  if (!_networkClient) throw std::logic_error("No session client to disconnect");
+  _networkClient->Disconnect(withEvent);
+}
+
+std::optional<DateTime> NetworkManager::ReadBanEnd(const std::string& text) {
+  auto parsed = DateTime::TryParse(text);
+  if (!parsed) return std::nullopt;
+  // The server writes its own clock, which is UTC; only a stated zone moves it.
+  if (parsed->Kind() == DateTimeKind::Unspecified) return DateTime::SpecifyKind(*parsed, DateTimeKind::Utc);
+  return parsed->ToUniversalTime();
+}
+
+void NetworkManager::OnConnectedEvent(const std::shared_ptr<IGlobalEventData>& globalEventData) {
+  if (_invalidVersion) return;
+  auto data = std::dynamic_pointer_cast<ConnectedEventData>(globalEventData);
+  if (!data || !data->ServerUserAuthenticatedPacket) {
+    Logger::Instance().LogError("A login answer without its message");
+    return;
+  }
+  const ServerUserAuthenticatedPacket& packet = *data->ServerUserAuthenticatedPacket;
+  IAuthManager* provider = nullptr;
+  if (packet.RefreshToken && GetAuthManager(packet.AuthType, provider)) {
+    provider->SignInAuth(false);
+    return;
+  }
+  if (packet.CleaningUp) {
+    ShowPleaseWaitDialog();
+    return;
+  }
+  if (packet.BanUntilDate && !packet.BanUntilDate->empty()) {
+    const auto banEnd = ReadBanEnd(*packet.BanUntilDate);
+    if (!banEnd) {
+      // A date the client cannot read must not lock the player out.
+      Logger::Instance().LogError("Unable to read the ban end \"" + *packet.BanUntilDate + "\"; no ban applied");
+    } else if (*banEnd > ServerUtcNow()) {
+      ShowBannedDialog(*banEnd, packet.BanReason.value_or(std::string()));
+      return;
+    }
+  }
+  if (packet.PlayerExists) {
+    SetAuthType(packet.AuthType);
+    Logger::Instance().LogInfo("AuthType: " + EnumName(packet.AuthType));
+  }
+  if (auto* dialogs = INetworkDialogs::Instance()) dialogs->CloseAllPopups();
+  OnConnect.Invoke(packet.PlayerExists, AuthCharacterData);
+}
+
+void NetworkManager::RemoveServerPacketTable() {
+  if (!_networkClient) return;
+  PacketObserver::Instance().UnregisterPacketInstanceObserver(_networkClient->ServerGuid());
+}
+
+void NetworkManager::OnDisconnectedEvent(const std::shared_ptr<IGlobalEventData>& data) {
+  if (_invalidVersion) return;
+  RemoveServerPacketTable();
+  OnDisconnect.Invoke();
+  if (auto* world = ISessionWorld::Instance()) world->KillCurrentHelper();
+  ShowDisconnectedDialog(ReasonOf(data));
+}
+
+void NetworkManager::OnFailedToConnectEvent(const std::shared_ptr<IGlobalEventData>& data) {
+  if (_invalidVersion) return;
+  RemoveServerPacketTable();
+  ShowFailedToConnectDialog(ReasonOf(data));
+}
+
+void NetworkManager::OnForceReconnectEvent(const std::shared_ptr<IGlobalEventData>&) {
+  if (_invalidVersion) return;
+  RemoveServerPacketTable();
+  OnDisconnect.Invoke();
+  Reconnect();
+}
+
+void NetworkManager::OnMultipleLoginAttempt(const std::shared_ptr<IGlobalEventData>&) {
+  if (_invalidVersion) return;
+  RemoveServerPacketTable();
+  OnDisconnect.Invoke();
+  ShowMultipleLoginDialog();
+}
+
+void NetworkManager::OnMaxUsers(const std::shared_ptr<IGlobalEventData>&) {
+  if (_invalidVersion) return;
+  ShowMaxUsersDialog();
+}
+
+void NetworkManager::OnErrorEvent(const std::shared_ptr<IGlobalEventData>&) {
+  if (_invalidVersion) return;
+  OnError.Invoke();
+}
+
+void NetworkManager::ResetWorld() {
+  auto* world = ISessionWorld::Instance();
+  if (!world) {
+    Logger::Instance().LogWarn("No world to reset before reconnecting");
+    return;
+  }
+  world->ShowLoadingScreenForMapChange();
+  world->ClearGuidePath();
+  world->ResetEntityManagers();
+}
+
+void NetworkManager::SubscribeReconnectContinuation() {
+  if (_reconnectSubscribed) return;
+  _reconnectSubscribed = true;
+  OnConnect.AddListener(ConnectEvent::Handler(this, &NetworkManager::OnReconnect));
+}
+
+void NetworkManager::WaitReconnect() {
+  _reconnecting = true;
+  ResetWorld();
+  SubscribeReconnectContinuation();
+  if (_channelInstanceForReconnect) {
+    auto channel = std::move(_channelInstanceForReconnect);
+    _channelInstanceForReconnect.reset();
+    InitializeNetworkClient(std::move(channel));
+  } else if (_networkClient) {
+    _networkClient->SendAuth();
+  } else {
+    FetchServerInformation(true);
+  }
+}
+
+void NetworkManager::OnReconnect(bool playerExists, std::shared_ptr<CharacterData>) {
+  if (_reconnectSubscribed) {
+    OnConnect.RemoveListener(ConnectEvent::Handler(this, &NetworkManager::OnReconnect));
+    _reconnectSubscribed = false;
+  }
+  std::weak_ptr<bool> alive = _alive;
+  RoutineUtils::StartThrowingRoutine(*this, Inline(LoadGameAfterReconnect(playerExists)),
+                                     RoutineUtils::OnException([alive] {
+                                       if (!Alive(alive)) return;
+                                       if (auto* host = SceneHost()) host->ReloadGame();
+                                     }));
+}
+
+engine::Routine NetworkManager::LoadGameAfterReconnect(bool playerExists) {
+  auto* host = SceneHost();
+  if (playerExists) {
+    // The start-up sequence handles the login itself.
+    if (host && host->IsSceneLoaded("LoadGame")) co_return;
+    auto* world = ISessionWorld::Instance();
+    if (!world) throw std::logic_error("No world to load the player into");
+    auto load = world->LoadAfterPlayerDataReceived();
+    co_yield load;
+  } else {
+    if (host) host->ReloadGame();
+    co_yield engine::NextFrame{};
+  }
+}
+
+engine::Routine NetworkManager::LoadCreateCharacter() {
+  auto* world = ISessionWorld::Instance();
+  if (!world) throw std::logic_error("No world to load character creation into");
+  auto download = world->DownloadBundles({"createcharacter"}, true);
+  co_yield download;
+  auto scenes = world->LoadInitialScenes({"CreateCharacter"});
+  co_yield scenes;
+  world = ISessionWorld::Instance();
+  if (!world) co_return;
+  world->SetupCreateCharacterLighting();
+  if (world->IsSceneLayerLoaded("Loading")) {
+    world->FadeInSceneFade();
+    world->UnloadSceneByLayer("Loading");
+  }
+}
+
+void NetworkManager::ShowDisconnectedDialog(std::int32_t reason) {
+  std::weak_ptr<bool> alive = _alive;
+  ShowNetworkDialog(kDisconnectedTitle, DotNetFormat(kDisconnectedMessage, reason),
+                    {"Reconnect",
+                     [this, alive] {
+                       if (Alive(alive)) Reconnect();
+                     }},
+                    QuitButton());
+}
+
+void NetworkManager::ShowFailedToConnectDialog(std::int32_t reason) {
+  std::weak_ptr<bool> alive = _alive;
+  ShowNetworkDialog(kFailedToConnectTitle, DotNetFormat(kFailedToConnectMessage, reason),
+                    {"Retry",
+                     [this, alive] {
+                       if (Alive(alive)) Reconnect();
+                     }},
+                    QuitButton());
+}
+
+void NetworkManager::ShowMultipleLoginDialog() {
+  std::weak_ptr<bool> alive = _alive;
+  ShowNetworkDialog(kDisconnectedTitle, kMultipleLoginMessage,
+                    {"Reconnect",
+                     [this, alive] {
+                       if (Alive(alive)) Reconnect();
+                     }},
+                    QuitButton());
+}
+
+void NetworkManager::ShowMaxUsersDialog() {
+  std::weak_ptr<bool> alive = _alive;
+  ShowNetworkDialog(kMaxUsersTitle, kMaxUsersMessage,
+                    {"Retry",
+                     [this, alive] {
+                       if (Alive(alive)) Reconnect();
+                     }},
+                    QuitButton());
+}
+
+void NetworkManager::ShowPleaseWaitDialog() {
+  std::weak_ptr<bool> alive = _alive;
+  ShowNetworkDialog(kPleaseWaitTitle, kPleaseWaitMessage,
+                    {"Reconnect",
+                     [this, alive] {
+                       if (Alive(alive)) WaitReconnect();
+                     }},
+                    QuitButton());
+}
+
+void NetworkManager::ShowBannedDialog(DateTime banEndUtc, const std::string& reason) {
+  const std::string end = banEndUtc.ToLocalTime().ToString("g");
+  const std::string message = reason.empty()
+                                  ? "You're banned from playing until: " + end
+                                  : "Reason: " + reason + "\nYou're banned from playing until: " + end;
+  NetworkDialogButton close = QuitButton();
+  close.ButtonText = "Close";
+  ShowDialogWithoutFirstButton(kBannedTitle, message, std::move(close));
+}
+
+void NetworkManager::ShowAccountErrorDialog() {
+  NetworkDialogButton close = QuitButton();
+  close.ButtonText = "Close";
+  ShowDialogWithoutFirstButton(kErrorOccurredTitle, kErrorOccurredMessage + SupportContact, std::move(close));
+}
+
+// ---- Session queries -----------------------------------------------------------------------------
+
+TimeSpan NetworkManager::TimeOffset() const { return _networkClient ? _networkClient->ServerTimeOffset() : TimeSpan(); }
+
+DateTime NetworkManager::ServerUtcNow() const { return DateTime::UtcNow() + TimeOffset(); }
+
+Guid NetworkManager::ServerGuid() const {
+  if (!_networkClient) throw std::logic_error("No session client");
+  return _networkClient->ServerGuid();
+}
+
+std::shared_ptr<FactionInformation> NetworkManager::PlayerFaction() const {
+  if (!Factions) return nullptr;
+  const FactionList* list = Factions->Find(ChannelInstanceType::Faction);
+  if (!list) return nullptr;
+  for (const auto& faction : *list) {
+    if (faction && faction->FactionId == _factionId) return faction;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<FactionInformation> NetworkManager::GetFactionInfoById(ChannelInstanceType instanceType,
+                                                                       std::int32_t factionId) const {
+  const FactionList* list = Factions ? Factions->Find(instanceType) : nullptr;
+  if (list) {
+    for (const auto& faction : *list) {
+      if (faction && faction->FactionId == factionId) return faction;
+    }
+  }
+  throw std::out_of_range("No faction " + std::to_string(factionId) + " of instance type " +
+                          std::to_string(static_cast<std::int32_t>(instanceType)));
+}
+
+void NetworkManager::GetLeaderboard(std::int32_t factionId, Guid playerGuid, bool global, bool includeInactive,
+                                    std::function<void(std::shared_ptr<LeaderboardResponse>)> resultAction) {
+  LeaderboardRequest request;
+  request.Faction = factionId;
+  request.PlayerGuid = playerGuid;
+  request.Global = global;
+  request.IncludeInactive = includeInactive;
+  RoutineUtils::StartThrowingRoutine(
+      *this,
+      RestUtils::Post<LeaderboardRequest, LeaderboardResponse>(
+          GeneralSerializer, NetworkConfig.Data.LeaderboardUrl + "api/Leaderboard", std::move(request),
+          std::move(resultAction), 1));
+}
+
+// ---- Session client context ----------------------------------------------------------------------
+
+std::string NetworkManager::GetDeviceGuid() const {
+  if (!_deviceGuid) _deviceGuid = DeviceIdProvider ? DeviceIdProvider() : NetworkUtils::GetDeviceUniqueIdentifier();
+  return *_deviceGuid;
+}
+
+bool NetworkManager::SignInAuthSilent(varnhold::AuthType authType, const std::string& clientAccessToken) {
+  IAuthManager* provider = nullptr;
+  if (!GetAuthManager(authType, provider)) return false;
+  provider->SignInAuthSilent(clientAccessToken);
+  return true;
+}
+
+std::optional<Guid> NetworkManager::LocalPlayerServerGuid() const {
+  auto* world = ISessionWorld::Instance();
+  return world ? world->LocalPlayerServerGuid() : std::nullopt;
 }
 
 }  // namespace varnhold

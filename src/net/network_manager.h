@@ -15,7 +15,12 @@
 #include "engine/event.h"
 #include "net/faction_tables.h"
 #include "net/iauth_manager.h"
+#include "net/inetworking_client.h"
 #include "net/session_client.h"
+#include "net/udp_networking_client.h"
+#include "engine/routine.h"
+#include "shared/date_time.h"
+#include "shared/time_span.h"
 #include "protocol/client/client_packet_serializer.h"
 #include "protocol/client/general_serializer.h"
 #include "protocol/server/server_packet_serializer.h"
@@ -51,7 +56,9 @@ using ConnectEvent = engine::Event<bool, std::shared_ptr<CharacterData>>;
 
 // Owns the client session: sign-in over HTTPS, the server information, the session client of the
 // channel and the session cipher. Main thread.
-class NetworkManager : public SceneSingleton<NetworkManager>, public INetworkManager {
+class NetworkManager : public SceneSingleton<NetworkManager>,
+                       public INetworkManager,
+                       public INetworkingClientContext {
  public:
   static constexpr const char* AuthTypeKey = "authType";
   static constexpr std::size_t PacketHistoryLength = 10;
@@ -60,6 +67,10 @@ class NetworkManager : public SceneSingleton<NetworkManager>, public INetworkMan
 
   void Awake() override;
   void OnDestroy() override;
+  // Polls the session client: its events and received messages are handled inside this call.
+  void Update() override;
+  // The app went to the background (true) or came back (false).
+  void OnApplicationPause(bool pause);
 
   engine::Event<> OnDisconnect;
   AuthEvent OnAuthComplete;
@@ -71,8 +82,11 @@ class NetworkManager : public SceneSingleton<NetworkManager>, public INetworkMan
   // Settings of the build.
   std::string ApplicationVersion = "0.1.0";
   std::string StorePageUrl;
-  // Makes the session client of a channel; by default a client that only holds its parameters.
+  // Named in the account-error dialog.
+  std::string SupportContact = "support@varnhold.example";
+  // Makes the session client of a channel; by default the reliable-UDP client with SessionTransport.
   SessionClientFactory NetworkClientFactory;
+  UdpNetworkingClient::Options SessionTransport;
   // The platform's device identifier; NetworkUtils by default.
   std::function<std::string()> DeviceIdProvider;
 
@@ -89,7 +103,7 @@ class NetworkManager : public SceneSingleton<NetworkManager>, public INetworkMan
   varnhold::DeviceType DeviceType = varnhold::DeviceType::Android;
 
   // The stored auth type; setting a changed value stores it on the device.
-  varnhold::AuthType GetAuthType() const { return _authType; }
+  varnhold::AuthType GetAuthType() const override { return _authType; }
   void SetAuthType(varnhold::AuthType authType);
   const std::string& DeviceGuid();
 
@@ -111,7 +125,60 @@ class NetworkManager : public SceneSingleton<NetworkManager>, public INetworkMan
   // A new sign-in (or the remembered channel) followed by the connect; before the game has loaded, a
   // reload instead.
   void Reconnect();
+  // The Reconnect of the clean-up notice: the login again on the open connection where there is one.
+  void WaitReconnect();
+  // Closes the session client (which must exist).
+  void Disconnect(bool withEvent);
+  void SetReconnectChannel(std::shared_ptr<varnhold::ChannelInstance> channelInstance) {
+    _channelInstanceForReconnect = std::move(channelInstance);
+  }
+  // Downloads and loads the character-creation scene; resumes on later frames.
+  engine::Routine LoadCreateCharacter();
   void OnInvalidVersionEvent(const std::shared_ptr<IGlobalEventData>& globalEventData);
+
+  // The invalid-version event of the bus: once per manager.
+  void OnInvalidVersionGlobalEvent(const std::shared_ptr<IGlobalEventData>& globalEventData);
+  void OnConnectedEvent(const std::shared_ptr<IGlobalEventData>& globalEventData);
+  void OnDisconnectedEvent(const std::shared_ptr<IGlobalEventData>& globalEventData);
+  void OnFailedToConnectEvent(const std::shared_ptr<IGlobalEventData>& globalEventData);
+  void OnForceReconnectEvent(const std::shared_ptr<IGlobalEventData>& globalEventData);
+  void OnMultipleLoginAttempt(const std::shared_ptr<IGlobalEventData>& globalEventData);
+  void OnErrorEvent(const std::shared_ptr<IGlobalEventData>& globalEventData);
+  void OnMaxUsers(const std::shared_ptr<IGlobalEventData>& globalEventData);
+
+  // Sends through the session client (which must exist), stamping the type id from the registry when it
+  // is unset; every message handed over is recorded in PacketHistory. onSent is never called.
+  template <class T>
+  void SendPacket(const std::shared_ptr<T>& packet, INetworkingClient::OnSent onSent) {
+    static_assert(std::is_base_of_v<ClientPacket, T>);
+    (void)onSent;
+    SendPacket(std::static_pointer_cast<ClientPacket>(packet));
+  }
+
+  // A ban's end as the server writes it (invariant or ISO 8601 text; without a zone it is UTC), in UTC;
+  // none when the text is no date.
+  static std::optional<DateTime> ReadBanEnd(const std::string& text);
+
+  // Server clock minus device clock; zero without a session client.
+  TimeSpan TimeOffset() const;
+  DateTime ServerUtcNow() const;
+  // The server id of the player's entity on the current channel (a session client must exist).
+  Guid ServerGuid() const;
+  std::shared_ptr<FactionInformation> PlayerFaction() const;
+  // Throws std::out_of_range when the type has no list or the list no such faction.
+  std::shared_ptr<FactionInformation> GetFactionInfoById(ChannelInstanceType instanceType,
+                                                         std::int32_t factionId) const;
+  // Posts the leaderboard request; resultAction receives the answer, or null after a failure.
+  void GetLeaderboard(std::int32_t factionId, Guid playerGuid, bool global, bool includeInactive,
+                      std::function<void(std::shared_ptr<LeaderboardResponse>)> resultAction);
+
+  // INetworkingClientContext
+  std::string GetDeviceGuid() const override;
+  varnhold::DeviceType GetDeviceType() const override { return DeviceType; }
+  std::string GetClientAccessToken() const override { return ClientAccessToken; }
+  XorCryptographer* GetCryptographer() const override { return Cryptographer.get(); }
+  bool SignInAuthSilent(varnhold::AuthType authType, const std::string& clientAccessToken) override;
+  std::optional<Guid> LocalPlayerServerGuid() const override;
 
   // INetworkManager
   void SendPacket(std::shared_ptr<ClientPacket> message) override;
@@ -125,6 +192,9 @@ class NetworkManager : public SceneSingleton<NetworkManager>, public INetworkMan
   void SetChannelInstanceForReconnect(std::shared_ptr<varnhold::ChannelInstance> channel) {
     _channelInstanceForReconnect = std::move(channel);
   }
+  const std::shared_ptr<varnhold::ChannelInstance>& ChannelInstanceForReconnect() const {
+    return _channelInstanceForReconnect;
+  }
 
   static constexpr const char* MaintenanceTitle = "Maintenance";
   static constexpr const char* FailedToContactTitle = "Failed To Contact Login Server";
@@ -137,6 +207,18 @@ class NetworkManager : public SceneSingleton<NetworkManager>, public INetworkMan
   void ShowMaintenanceDialog();
   void ShowFailedToContactDialog();
   void ShowInvalidVersionDialog();
+  void ResetWorld();
+  void SubscribeReconnectContinuation();
+  void OnReconnect(bool playerExists, std::shared_ptr<CharacterData> characterData);
+  engine::Routine LoadGameAfterReconnect(bool playerExists);
+  void RemoveServerPacketTable();
+  void ShowDisconnectedDialog(std::int32_t reason);
+  void ShowFailedToConnectDialog(std::int32_t reason);
+  void ShowMultipleLoginDialog();
+  void ShowMaxUsersDialog();
+  void ShowPleaseWaitDialog();
+  void ShowBannedDialog(DateTime banEndUtc, const std::string& reason);
+  void ShowAccountErrorDialog();
 
   std::map<varnhold::AuthType, IAuthManager*> _authManagers;
   bool _maintenance = false;
@@ -146,7 +228,7 @@ class NetworkManager : public SceneSingleton<NetworkManager>, public INetworkMan
   ClientPacketSerializer _clientPacketSerializer;
   ServerPacketSerializer _serverPacketSerializer;
   FactionGroupTable _factionIdToFactionGroupIds;
-  std::optional<std::string> _deviceGuid;
+  mutable std::optional<std::string> _deviceGuid;
   std::int32_t _factionId = 0;
   std::shared_ptr<varnhold::ChannelInstance> _channelInstanceForReconnect;
   bool _reconnecting = false;
@@ -154,6 +236,7 @@ class NetworkManager : public SceneSingleton<NetworkManager>, public INetworkMan
   // A misbehaving service could otherwise ask for fresh tokens for ever.
   bool _tokenRefreshed = false;
   bool _registered = false;
+  bool _reconnectSubscribed = false;
   // Sign-in callbacks that outlive this component test it first.
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -35,6 +35,8 @@ class INetworkDialogs {
                           std::optional<NetworkDialogButton> cancelButton, bool enableContextClose) = 0;
   // The info popup with a text.
   virtual void ShowInfoPopup(const std::string& message, bool interrupt) = 0;
+  // Force-closes every open popup.
+  virtual void CloseAllPopups() {}
 };
 
 // What the session asks of the scene manager and the application. Registered like INetworkDialogs

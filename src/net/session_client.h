@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "shared/guid.h"
+#include "shared/time_span.h"
+
 namespace varnhold {
 
 class ClientPacket;
@@ -32,6 +35,14 @@ class ISessionClient {
   virtual void SendPacket(std::shared_ptr<ClientPacket> message) = 0;
   // Closes the connection, raising the disconnect event only when asked.
   virtual void Disconnect(bool raiseEvent) = 0;
+  // Delivers the transport's events and the received messages; called once per frame.
+  virtual void PollEvents() {}
+  // Sends the channel login again on the open connection.
+  virtual void SendAuth() {}
+  virtual void SetIdleState(bool) {}
+  // The server id of the player's entity and the server clock's offset, once the login is accepted.
+  virtual Guid ServerGuid() const { return {}; }
+  virtual TimeSpan ServerTimeOffset() const { return {}; }
 };
 
 using SessionClientFactory = std::function<std::shared_ptr<ISessionClient>(const SessionClientParameters&)>;

@@ -29,7 +29,7 @@ std::string PlayerAuthResponse::ToString() const {
                      ", AuthTokenOutDated: " + BoolToString(AuthTokenOutDated) +
                      ", MinClientVersion: " + Text(MinClientVersion) + ", AuthType: " + EnumName(AuthType);
   if (Channel) {
-    text += ", Channel: " + Channel->Address + ":" + std::to_string(Channel->UdpPort) +
+    text += ", Channel: " + Channel->Address.value_or("") + ":" + std::to_string(Channel->UdpPort) +
             " Tcp:" + std::to_string(Channel->TcpPort) + " " + EnumName(Channel->ChannelInstanceType) +
             " ChannelId:" + std::to_string(Channel->ChannelId) +
             " FactionId:" + std::to_string(Channel->FactionId);

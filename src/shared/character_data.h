@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <optional>
 #include <string>
 
 #include "shared/enum_traits.h"
@@ -46,7 +47,7 @@ struct EnumTraits<UserLevel> {
 // A character's identity and looks; the byte members index the character creator's choices.
 class CharacterData {
  public:
-  std::string Name;
+  std::optional<std::string> Name;
   // Doubles as the gender of the body model.
   std::uint8_t ClassType = 0;
   std::uint8_t HairIndex = 0;

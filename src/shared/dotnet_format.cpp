@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
+
+#include <fmt/format.h>
 
 #include "shared/format_exception.h"
 #include "shared/text_utils.h"
@@ -68,10 +71,12 @@ void RoundHalfUp(Decimal& d, int keep) {
   TrimZeros(d);
 }
 
-// The exact decimal expansion of a finite double with `count` significant digits (glibc prints exactly).
+// The exact decimal expansion of a finite double with `count` significant digits. fmt prints the exact
+// digits and never consults the C locale, whose decimal mark would otherwise leak in.
 void ExpansionDigits(double magnitude, int count, std::string& digits, int& scale) {
-  std::vector<char> buffer(count + 32);
-  std::snprintf(buffer.data(), buffer.size(), "%.*e", count - 1, magnitude);
+  fmt::memory_buffer buffer;
+  fmt::format_to(std::back_inserter(buffer), "{:.{}e}", magnitude, count - 1);
+  buffer.push_back('\0');
   const char* p = buffer.data();
   digits.clear();
   for (; *p && *p != 'e'; ++p) {

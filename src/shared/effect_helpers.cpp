@@ -1,4 +1,5 @@
 #include "shared/effect_helpers.h"
+#include "shared/checked_convert.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,11 +15,7 @@ namespace {
 std::string GeneralNumber(float value) { return FormatNumber(value, "G7"); }
 
 std::string TimeText(float minutesValue) {
-  const float truncated = std::trunc(minutesValue);
-  if (!(truncated >= -2147483648.0f && truncated < 2147483648.0f)) {
-    throw std::overflow_error("Arithmetic operation resulted in an overflow.");
-  }
-  const auto totalMinutes = static_cast<std::int32_t>(truncated);
+  const std::int32_t totalMinutes = CheckedToInt32(minutesValue);
   // Whole days count as 24 hours each; negative spans have negative parts and show nothing.
   const std::int32_t hours = totalMinutes / 60;
   const std::int32_t minutes = totalMinutes % 60;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shared/ilogger.h"
+#include "shared/checked_convert.h"
 #include "shared/inventory_slot.h"
 #include "shared/items/item_data.h"
 #include "shared/items/item_interfaces.h"
@@ -417,11 +418,7 @@ class InventoryData {
 
   // ceiling(remaining / stack) in single precision, as the server computes the space queries.
   static std::int32_t CeilingOfRatio(std::int32_t remaining, std::int32_t stack) {
-    const float ratio = std::ceil(static_cast<float>(remaining) / static_cast<float>(stack));
-    if (std::isnan(ratio) || ratio >= 2147483648.0f || ratio < -2147483648.0f) {
-      throw std::overflow_error("Arithmetic operation resulted in an overflow.");
-    }
-    return static_cast<std::int32_t>(ratio);
+    return CheckedToInt32(std::ceil(static_cast<float>(remaining) / static_cast<float>(stack)));
   }
 
   SlotList _slotData;

@@ -54,7 +54,7 @@ struct MarketplaceItemIdentifier {
 class MarketplaceItem {
  public:
   std::optional<MarketplaceItemIdentifier> Identifier;
-  std::string SellerName;
+  std::optional<std::string> SellerName;
   MarketplaceItemState State = MarketplaceItemState::Listed;
   DateTime StartDate;
   std::int32_t PricePerItem = 0;

@@ -1,4 +1,5 @@
 #include "shared/player_buff_data.h"
+#include "shared/checked_convert.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -24,11 +25,7 @@ std::optional<PlayerStatBuff> PlayerStatBuff::AsPlayerStatBuff(const PlayerBuffD
   if (!IsPlayerStatBuff(*data, payload) || payload->BuffItems.empty()) return std::nullopt;
   PlayerStatBuff buff;
   for (const auto& item : payload->BuffItems) {
-    const float truncated = std::trunc(item.Amount);
-    if (!(truncated >= -2147483648.0f && truncated < 2147483648.0f)) {
-      throw std::overflow_error("Arithmetic operation resulted in an overflow.");
-    }
-    buff.StatBuffs.emplace_back(item.StatType, static_cast<std::int32_t>(truncated));
+    buff.StatBuffs.emplace_back(item.StatType, CheckedToInt32(item.Amount));
   }
   return buff;
 }

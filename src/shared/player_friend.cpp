@@ -8,7 +8,7 @@ int PlayerFriend::CompareTo(const PlayerFriend* other) const {
   if (other == nullptr) return 1;
   if (FriendState != other->FriendState) return FriendState < other->FriendState ? -1 : 1;
   if (OnlineStatus != other->OnlineStatus) return OnlineStatus < other->OnlineStatus ? -1 : 1;
-  return CompareOrdinalIgnoreCase(Name.value_or(""), other->Name.value_or(""));
+  return CompareNullableOrdinalIgnoreCase(Name, other->Name);
 }
 
 }  // namespace varnhold

@@ -1,4 +1,5 @@
 #include "shared/player_task.h"
+#include "shared/checked_convert.h"
 
 #include <algorithm>
 #include <array>
@@ -10,11 +11,7 @@ namespace varnhold {
 namespace {
 
 std::int32_t CheckedFloor(float value) {
-  const float floored = std::floor(value);
-  if (std::isnan(floored) || floored >= 2147483648.0f || floored < -2147483648.0f) {
-    throw std::overflow_error("Arithmetic operation resulted in an overflow.");
-  }
-  return static_cast<std::int32_t>(floored);
+  return CheckedToInt32(std::floor(value));
 }
 
 // Whole units of the span, rounded down in single precision.
@@ -79,8 +76,7 @@ std::int32_t PlayerTask::CalculateItemsEarned(DateTime now) const {
   if (TotalItemCount != 0) return CheckedFloor(CalculateProgress(now) * static_cast<float>(TotalItemCount));
   std::int64_t sum = 0;
   for (const auto& item : TaskItems) sum += item.ItemCount;
-  if (sum > INT32_MAX || sum < INT32_MIN)
-    throw std::overflow_error("Arithmetic operation resulted in an overflow.");
+  if (sum > INT32_MAX || sum < INT32_MIN) ThrowArithmeticOverflow();
   return static_cast<std::int32_t>(sum);
 }
 

@@ -9,7 +9,7 @@ namespace varnhold {
 namespace {
 
 // Text hashes stay on this side: the server never sees them.
-std::int32_t TextHash(const std::string& text) { return text.empty() ? 0 : HashOf(text); }
+std::int32_t TextHash(const std::optional<std::string>& text) { return text ? HashOf(*text) : 0; }
 
 // A fixed-width run of decimal digits; none when any character is not a digit.
 std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t count) {
@@ -70,8 +70,8 @@ bool PlayerAuthIdentifier::Equals(const PlayerAuthIdentifier* a, const PlayerAut
 }
 
 std::int32_t PlayerAuthIdentifier::GetHashCode() const {
-  if (Identifier.empty()) return HashOf(AuthType);
-  return HashCombine(HashOf(Identifier), HashOf(AuthType));
+  if (!Identifier) return HashOf(AuthType);
+  return HashCombine(HashOf(*Identifier), HashOf(AuthType));
 }
 
 std::string PlayerAuthIdentifier::ToString() const { return "[AuthType:" + EnumName(AuthType) + "]"; }
@@ -130,8 +130,8 @@ std::optional<DateTime> FactionInformation::TryParseLaunchDate(std::string_view 
 }
 
 DateTime FactionInformation::ParseLaunchDate(DateTime serverUtcNow) const {
-  if (auto parsed = TryParseLaunchDate(LaunchDate)) return *parsed;
-  Logger::Instance().LogError("Unable to parse the launch date \"" + LaunchDate + "\" of faction " +
+  if (auto parsed = TryParseLaunchDate(LaunchDate.value_or(""))) return *parsed;
+  Logger::Instance().LogError("Unable to parse the launch date \"" + LaunchDate.value_or("") + "\" of faction " +
                               std::to_string(FactionId));
   return serverUtcNow;
 }

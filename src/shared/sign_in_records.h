@@ -88,10 +88,10 @@ class AuthToken {
 class PlayerAuthIdentifier {
  public:
   // The provider's identifier of the user: for a device login the credential itself.
-  std::string Identifier;
+  std::optional<std::string> Identifier;
   ::varnhold::AuthType AuthType = ::varnhold::AuthType::Device;
 
-  // Identifier compared ordinally; an absent identifier is the empty text.
+  // Identifier compared ordinally; two absent identifiers are equal, an absent and an empty one are not.
   friend bool operator==(const PlayerAuthIdentifier&, const PlayerAuthIdentifier&) = default;
   // Null-safe: two nulls are equal, one null is unequal.
   static bool Equals(const PlayerAuthIdentifier* a, const PlayerAuthIdentifier* b);
@@ -105,7 +105,7 @@ class ClientPlayerAuthData {
  public:
   std::shared_ptr<PlayerAuthIdentifier> AuthIdentifier;
   // Shown as the current login in the account popup.
-  std::string Email;
+  std::optional<std::string> Email;
 };
 
 // The key of a channel, carried in friend and guild-member entries to say where that player is online.
@@ -123,11 +123,11 @@ class ChannelIdentifier {
 // kind and number agree; address, ports, name and population take no part.
 class ChannelInstance {
  public:
-  std::string Address;
+  std::optional<std::string> Address;
   std::int32_t UdpPort = 0;
   ::varnhold::ChannelInstanceType ChannelInstanceType = ::varnhold::ChannelInstanceType::Faction;
   std::int32_t ChannelId = 0;
-  std::string ChannelName;
+  std::optional<std::string> ChannelName;
   std::int32_t OnlineCount = 0;
   std::int32_t FactionId = 0;
   std::int32_t TcpPort = 0;
@@ -148,10 +148,10 @@ class ChannelInstance {
 class FactionInformation {
  public:
   std::int32_t FactionId = 0;
-  std::string FactionName;
+  std::optional<std::string> FactionName;
   ChannelInstanceType InstanceType = ChannelInstanceType::Faction;
   // Day before month; see ParseLaunchDate.
-  std::string LaunchDate;
+  std::optional<std::string> LaunchDate;
   // Kept by the server; the client does not use it.
   std::int32_t MinChannelCount = 0;
   // Players of the realm (population text of the server list).

@@ -3,8 +3,8 @@
 namespace varnhold {
 
 std::string StateDebugInformation::ToString() const {
-  return NpcInfo + "\nCurrentState: " + CurrentState + "\nNextState: " + NextState +
-         "\nCurrentTarget: " + CurrentTarget;
+  return NpcInfo.value_or("") + "\nCurrentState: " + CurrentState.value_or("") +
+         "\nNextState: " + NextState.value_or("") + "\nCurrentTarget: " + CurrentTarget.value_or("");
 }
 
 }  // namespace varnhold

@@ -495,6 +495,11 @@ std::string ToLowerInvariant(std::string_view text) {
   return out;
 }
 
+int CompareNullableOrdinalIgnoreCase(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+  if (!a || !b) return a ? 1 : (b ? -1 : 0);
+  return CompareOrdinalIgnoreCase(std::string_view(*a), std::string_view(*b));
+}
+
 int CompareOrdinalIgnoreCase(std::string_view a, std::string_view b) {
   if (IsAscii(a) && IsAscii(b)) {
     std::size_t n = std::min(a.size(), b.size());

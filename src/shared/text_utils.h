@@ -44,6 +44,8 @@ bool IsWhiteSpace(char32_t c);
 // Characters outside the BMP are compared as they are.
 
 int CompareOrdinalIgnoreCase(std::string_view a, std::string_view b);  // -1, 0 or 1
+// A null text sorts before every text, the empty one included; two nulls are equal.
+int CompareNullableOrdinalIgnoreCase(const std::optional<std::string>& a, const std::optional<std::string>& b);
 bool EqualsOrdinalIgnoreCase(std::string_view a, std::string_view b);
 // Byte offset of the first occurrence of `value` in `source`, or npos. An empty `value` is found at 0.
 std::size_t IndexOfOrdinalIgnoreCase(std::string_view source, std::string_view value);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -107,6 +108,86 @@ TEST_F(Dispatcher, OnceDestroyedQueuedWorkNeverRunsAndLaterWorkIsLoggedAndDroppe
   EXPECT_TRUE(e.log().Contains("dispatcher"));
   e.Frame();
   EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(Dispatcher, AnActionThatDestroysTheDispatcherAtOnceEndsTheDrain) {
+  dispatcher->Enqueue([&] {
+    ran.push_back("destroys");
+    e.DestroyImmediate(dispatcher);
+  });
+  dispatcher->Enqueue([&] { ran.push_back("queued behind"); });
+  e.Frame();
+  e.Frame();
+  EXPECT_EQ(ran, (std::vector<std::string>{"destroys"}));
+  EXPECT_FALSE(MainThreadDispatcher::EnqueueOnInstance([&] { ran.push_back("late"); }));
+  e.Frame();
+  EXPECT_EQ(ran.size(), 1u);
+}
+
+TEST_F(Dispatcher, AnActionThatReloadsTheSceneHoldingItHandsOverToTheNewDispatcher) {
+  dispatcher->Enqueue([&] {
+    ran.push_back("reload");
+    // As a reload does: the old "Common" goes at once and a new one is built in its place.
+    e.DestroyImmediate(&dispatcher->object());
+    dispatcher = &e.CreateObject("Common").AddComponent<MainThreadDispatcher>();
+  });
+  dispatcher->Enqueue([&] { ran.push_back("old queue"); });
+  e.Frame();
+  EXPECT_EQ(MainThreadDispatcher::Instance(), dispatcher);
+  std::thread worker(
+      [&] { EXPECT_TRUE(MainThreadDispatcher::EnqueueOnInstance([&] { ran.push_back("new queue"); })); });
+  worker.join();
+  e.Frame();
+  e.Frame();
+  EXPECT_EQ(ran, (std::vector<std::string>{"reload", "new queue"}));
+}
+
+TEST_F(Dispatcher, AnActionThatReEnqueuesItselfForeverYieldsEachFrameAndWarnsOnce) {
+  constexpr auto kCap = MainThreadDispatcher::kMaxActionsPerDrain;
+  std::size_t count = 0;
+  std::function<void()> again = [&] {
+    ++count;
+    dispatcher->Enqueue(again);
+  };
+  dispatcher->Enqueue(again);
+  e.Frame();
+  EXPECT_EQ(count, kCap);
+  EXPECT_EQ(dispatcher->QueuedCount(), 1u);
+  e.Frame();
+  EXPECT_EQ(count, 2 * kCap);
+  EXPECT_EQ(e.log().Count(engine::LogType::Warning), 1);
+  EXPECT_TRUE(e.log().Contains("left for the next frame"));
+}
+
+TEST(DispatcherEngines, OtherThreadsReachTheCurrentEnginesDispatcher) {
+  std::vector<std::string> ran;
+  engine::Engine outer;
+  outer.CreateObject("Common").AddComponent<MainThreadDispatcher>();
+  auto enqueue = [&](std::string name) {
+    bool queued = false;
+    std::thread worker([&] {
+      queued = MainThreadDispatcher::EnqueueOnInstance([&ran, name] { ran.push_back(name); });
+    });
+    worker.join();
+    return queued;
+  };
+  {
+    // A nested harness with a dispatcher of its own.
+    engine::Engine inner;
+    inner.CreateObject("Common").AddComponent<MainThreadDispatcher>();
+    EXPECT_TRUE(enqueue("inner"));
+    inner.Frame();
+    {
+      engine::Engine bare;  // nested again, without a dispatcher: nothing to queue on
+      EXPECT_FALSE(enqueue("bare"));
+    }
+    EXPECT_TRUE(enqueue("inner again"));
+    inner.Frame();
+  }
+  // The nested harness and its dispatcher are gone; the outer one is still the instance.
+  EXPECT_TRUE(enqueue("outer"));
+  outer.Frame();
+  EXPECT_EQ(ran, (std::vector<std::string>{"inner", "inner again", "outer"}));
 }
 
 TEST(DispatcherAbsent, EnqueueWithoutAnyDispatcherIsLoggedAndDropped) {

@@ -162,19 +162,26 @@ TEST_F(LivePacketRouting, ChangesMadeByAHandlerTakeEffectFromTheNextMessage) {
   EXPECT_EQ(log, (std::vector<std::string>{"late:2"}));
 }
 
-TEST_F(LivePacketRouting, AFailingEntityHandlerEndsThatMessagesDelivery) {
+TEST_F(LivePacketRouting, AFailingEntityHandlerEndsThatMessagesDeliveryWithOneError) {
+  engine::CurrentLog().Clear();
   const Guid player = Guid::NewGuid();
   Recorder thrower = Make("thrower"), after = Make("after"), generic = Make("generic");
-  thrower.onCall = [](Recorder&, auto&) { throw std::runtime_error("entity handler failed"); };
+  thrower.onCall = [](Recorder&, const std::shared_ptr<ServerPacket>& p) {
+    if (Recorder::Number(p) == 1) throw std::runtime_error("entity handler failed");
+  };
   auto table = observer.RegisterPacketInstanceObserver<ClientPacketInstanceObserver>(player);
   table->Subscribe<ServerHealthEntityPacket>(thrower.Handler());
   table->Subscribe<ServerHealthEntityPacket>(after.Handler());
   Generic().Subscribe<ServerHealthEntityPacket>(generic.Handler());
-  EXPECT_THROW(observer.HandleServerPacket(Numbered(1, player)), std::runtime_error);
-  EXPECT_EQ(log, (std::vector<std::string>{"thrower:1"}));
+  EXPECT_NO_THROW(observer.HandleServerPacket(Numbered(1, player)));
+  observer.HandleServerPacket(Numbered(2, player));
+  EXPECT_EQ(log, (std::vector<std::string>{"thrower:1", "thrower:2", "after:2", "generic:2"}));
+  EXPECT_EQ(engine::CurrentLog().Count(engine::LogType::Error), 1);
+  EXPECT_TRUE(engine::CurrentLog().Contains("entity handler failed"));
 }
 
-TEST_F(PacketRouting, AFailureDuringADrainLeavesTheRestQueuedInOrder) {
+TEST_F(PacketRouting, AFailureDuringADrainSkipsOnlyThatMessage) {
+  engine::CurrentLog().Clear();
   Recorder generic = Make("g");
   generic.onCall = [](Recorder&, const std::shared_ptr<ServerPacket>& p) {
     if (Recorder::Number(p) == 2) throw std::runtime_error("bad message");
@@ -182,13 +189,10 @@ TEST_F(PacketRouting, AFailureDuringADrainLeavesTheRestQueuedInOrder) {
   Generic().Subscribe<ServerHealthEntityPacket>(generic.Handler());
   for (int n = 1; n <= 4; ++n) observer.HandleServerPacket(Numbered(n));
 
-  EXPECT_THROW(observer.HandlePacketQueue(), std::runtime_error);
-  EXPECT_EQ(log, (std::vector<std::string>{"g:1", "g:2"}));
-  EXPECT_EQ(observer.QueuedCount(), 2u);
-  // Queuing is off already: a new message goes straight through, ahead of the ones still queued.
-  observer.HandleServerPacket(Numbered(5));
-  observer.HandlePacketQueue();
-  EXPECT_EQ(log, (std::vector<std::string>{"g:1", "g:2", "g:5", "g:3", "g:4"}));
+  EXPECT_NO_THROW(observer.HandlePacketQueue());
+  EXPECT_EQ(log, (std::vector<std::string>{"g:1", "g:2", "g:3", "g:4"}));
+  EXPECT_EQ(observer.QueuedCount(), 0u);
+  EXPECT_EQ(engine::CurrentLog().Count(engine::LogType::Error), 1);
 }
 
 TEST_F(PacketRouting, QueuingSwitchedOnByAHandlerEndsTheDrainWithoutLosingOrder) {

@@ -47,6 +47,10 @@ class NetworkManagerTest : public ::testing::Test {
     manager->ApplicationVersion = "1.4.2";
     manager->StorePageUrl = "https://store.example.com/varnhold";
     manager->DeviceIdProvider = [] { return std::string(kDevice); };
+    // Sign-in alone: the session client only holds its parameters.
+    manager->NetworkClientFactory = [](const SessionClientParameters& parameters) {
+      return std::make_shared<PreparedSessionClient>(parameters);
+    };
     manager->OnAuthComplete.AddListener(
         [this](bool exists, std::shared_ptr<CharacterData> character, std::vector<std::shared_ptr<EquipmentInventorySlot>>) {
           ++completions;

@@ -57,7 +57,9 @@ TEST(SignInRecords, AuthIdentifiersCompareOrdinallyAndNullSafely) {
   EXPECT_EQ(google.GetHashCode(), same.GetHashCode());
   EXPECT_NE(google, (PlayerAuthIdentifier{"ABC", AuthType::Google}));
   EXPECT_NE(google, (PlayerAuthIdentifier{"abc", AuthType::Apple}));
-  EXPECT_EQ((PlayerAuthIdentifier{"", AuthType::Apple}).GetHashCode(), 3);
+  EXPECT_EQ((PlayerAuthIdentifier{std::nullopt, AuthType::Apple}).GetHashCode(), 3);
+  EXPECT_EQ((PlayerAuthIdentifier{std::nullopt, AuthType::Apple}), (PlayerAuthIdentifier{std::nullopt, AuthType::Apple}));
+  EXPECT_NE((PlayerAuthIdentifier{"", AuthType::Apple}), (PlayerAuthIdentifier{std::nullopt, AuthType::Apple}));
 
   EXPECT_TRUE(PlayerAuthIdentifier::Equals(nullptr, nullptr));
   EXPECT_FALSE(PlayerAuthIdentifier::Equals(&google, nullptr));

@@ -88,6 +88,7 @@ class RecordingNetworkHost : public engine::Component,
   void ShowDialog(const std::string& title, const std::string& message, varnhold::NetworkDialogButton okButton,
                   std::optional<varnhold::NetworkDialogButton> cancelButton, bool enableContextClose) override;
   void ShowInfoPopup(const std::string& message, bool interrupt) override;
+  void CloseAllPopups() override { ++PopupCloses; }
   void SetLoadingText(const std::string& text) override { LoadingTexts.push_back(text); }
   bool IsSceneLoaded(const std::string& sceneName) const override;
   float AssetLoadProgress() const override { return AssetProgress; }
@@ -103,6 +104,7 @@ class RecordingNetworkHost : public engine::Component,
   float AssetProgress = 1;
   int Reloads = 0;
   int Quits = 0;
+  int PopupCloses = 0;
 };
 
 // A sign-in provider that hands out the tokens it is given, in order (empty text when it runs out).

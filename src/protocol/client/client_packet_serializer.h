@@ -16,6 +16,7 @@
 #include "protocol/records/sign_in_records_wire.h"
 #include "protocol/records/skinned_slot_wire.h"
 #include "protocol/records/tile_position_wire.h"
+#include "protocol/wire/codec_type_list.h"
 #include "protocol/wire/wire_error.h"
 #include "protocol/wire/wire_serializer.h"
 #include "shared/character_data.h"
@@ -33,25 +34,19 @@
 
 namespace varnhold {
 
-template <typename... T>
-struct ClientCodecTypeList {
-  template <typename X>
-  static constexpr bool Contains = (std::is_same_v<X, T> || ...);
-};
-
 // The records that travel inside client messages and can also be written and read on their own. Exact
 // classes only: a class derived from one of them is not known to the codec.
 using ClientCodecRecords =
-    ClientCodecTypeList<AuthToken, InventorySlot, CharacterData, TilePosition, TilePositionF, ChannelInstance,
-                        MarketplaceItemIdentifier, SkinnedSlot, CollectionItem, TaskQuestDefinition, SkinSlot,
-                        SocketSlot>;
+    CodecTypeList<AuthToken, InventorySlot, CharacterData, TilePosition, TilePositionF, ChannelInstance,
+                  MarketplaceItemIdentifier, SkinnedSlot, CollectionItem, TaskQuestDefinition, SkinSlot,
+                  SocketSlot>;
 
 // The enums that can be written and read on their own (field 1, always).
 using ClientCodecEnums =
-    ClientCodecTypeList<ClientPacketType, AuthType, DeviceType, PlayerTaskSlotType, ChatChannel,
-                        CombatStyleType, Combat::WeaponClassSkillType, GameZone, QuestEvent, GuildMemberRank,
-                        GuildSkillType, ItemSubCategory, PlayerTaskQuestSlotType, UserLevel,
-                        ChannelInstanceType, MarketplaceItemSlotType>;
+    CodecTypeList<ClientPacketType, AuthType, DeviceType, PlayerTaskSlotType, ChatChannel, CombatStyleType,
+                  Combat::WeaponClassSkillType, GameZone, QuestEvent, GuildMemberRank, GuildSkillType,
+                  ItemSubCategory, PlayerTaskQuestSlotType, UserLevel, ChannelInstanceType,
+                  MarketplaceItemSlotType>;
 
 // The client codec: every client message is written and read through the root, never as a bare body; the
 // records and enums above are written and read by themselves. Holds no state, so one instance serves every
@@ -74,9 +69,7 @@ class ClientPacketSerializer {
 
   template <typename T>
   std::vector<std::uint8_t> Serialize(const T& value) const {
-    WireBuffer buffer;
-    Serialize(buffer, value);
-    return buffer.ToVector();
+    return WriteToVector([&](WireBuffer& out) { Serialize(out, value); });
   }
 
   // Reads a root: an object of the class whose body the data carries, merged into `existing` when that is

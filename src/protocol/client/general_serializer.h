@@ -13,6 +13,7 @@
 
 #include "protocol/client/account_bodies_wire.h"
 #include "protocol/client/map_file_codec.h"
+#include "protocol/wire/codec_type_list.h"
 #include "protocol/wire/wire_error.h"
 #include "protocol/wire/wire_serializer.h"
 #include "shared/account_bodies.h"
@@ -26,24 +27,18 @@ using LeaderboardItemList = std::vector<std::shared_ptr<LeaderboardItem>>;
 // One category of SkillLeaderboard::Data handed to the codec by itself: the key at 1, the rows at 2.
 using LeaderboardDataEntry = std::pair<std::string, std::optional<SkillLeaderboard::Rows>>;
 
-template <typename... T>
-struct GeneralCodecTypeList {
-  template <typename X>
-  static constexpr bool Contains = (std::is_same_v<X, T> || ...);
-};
-
 // The account-body codec: request and answer bodies of the account service and the two map files, each
 // written and read with no framing at all. Exact types only; anything else is refused with the
 // type-not-expected error. Holds no state, so one instance serves every call.
 class GeneralSerializer {
  public:
-  using Records = GeneralCodecTypeList<MapConfigData, JpsMapData, LeaderboardResponse, LeaderboardRequest,
-                                       PlayerBindResponse, PlayerBindRequest, PlayerAuthResponse,
-                                       PlayerAuthRequest, RSAPacket, SkillLeaderboard, LeaderboardItem,
-                                       IndividualRank, PlayerAuthIdentifier, AuthToken, FactionInformation,
-                                       ChannelInstance, CharacterData, EquipmentInventorySlot>;
-  using Enums = GeneralCodecTypeList<InfoTypes, DeviceType, AuthType, LeaderboardItem::LeaderboardItemType,
-                                     ChannelInstanceType, UserLevel>;
+  using Records = CodecTypeList<MapConfigData, JpsMapData, LeaderboardResponse, LeaderboardRequest,
+                                PlayerBindResponse, PlayerBindRequest, PlayerAuthResponse, PlayerAuthRequest,
+                                RSAPacket, SkillLeaderboard, LeaderboardItem, IndividualRank,
+                                PlayerAuthIdentifier, AuthToken, FactionInformation, ChannelInstance,
+                                CharacterData, EquipmentInventorySlot>;
+  using Enums = CodecTypeList<InfoTypes, DeviceType, AuthType, LeaderboardItem::LeaderboardItemType,
+                              ChannelInstanceType, UserLevel>;
 
   template <typename T>
   static constexpr bool Knows =
@@ -69,9 +64,7 @@ class GeneralSerializer {
 
   template <typename T>
   std::vector<std::uint8_t> Serialize(const T& value) const {
-    WireBuffer buffer;
-    Serialize(buffer, value);
-    return buffer.ToVector();
+    return WriteToVector([&](WireBuffer& out) { Serialize(out, value); });
   }
 
   // Reads the whole input merged into `existing` (a record, a list or an entry); an enum read replaces it.

@@ -23,9 +23,7 @@ void ServerPacketSerializer::Serialize(WireBuffer& out, const ServerPacket& mess
 }
 
 std::vector<std::uint8_t> ServerPacketSerializer::Serialize(const ServerPacket& message) const {
-  WireBuffer buffer;
-  SerializeTo(message, buffer);
-  return buffer.ToVector();
+  return WriteToVector([&](WireBuffer& out) { SerializeTo(message, out); });
 }
 
 std::shared_ptr<ServerPacket> ServerPacketSerializer::Deserialize(

@@ -716,23 +716,40 @@ void SerializeWithLengthPrefixTo(const T& value, WireBuffer& buffer) {
   }
 }
 
-// Scratch storage for the vector-returning entry points, one per thread.
-WireBuffer& ThreadScratchBuffer();
+// The buffer behind every entry point that returns a vector: one per thread, reused so that a steady
+// stream of writes stops allocating for its growth. A write that itself asks for a vector while the
+// thread's buffer is in use gets a buffer of its own.
+class ScratchWireBuffer {
+ public:
+  ScratchWireBuffer();
+  ~ScratchWireBuffer();
+  ScratchWireBuffer(const ScratchWireBuffer&) = delete;
+  ScratchWireBuffer& operator=(const ScratchWireBuffer&) = delete;
+
+  WireBuffer& Get() { return *_buffer; }
+
+ private:
+  WireBuffer _own;
+  WireBuffer* _buffer;
+  bool _leased;
+};
+
+// Runs write(buffer) on an empty scratch buffer and returns a copy of what it wrote.
+template <typename Write>
+std::vector<std::uint8_t> WriteToVector(Write&& write) {
+  ScratchWireBuffer scratch;
+  write(scratch.Get());
+  return scratch.Get().ToVector();
+}
 
 template <typename T>
 std::vector<std::uint8_t> Serialize(const T& value) {
-  WireBuffer& scratch = ThreadScratchBuffer();
-  scratch.Clear();
-  SerializeTo(value, scratch);
-  return scratch.ToVector();
+  return WriteToVector([&](WireBuffer& out) { SerializeTo(value, out); });
 }
 
 template <typename T>
 std::vector<std::uint8_t> SerializeWithLengthPrefix(const T& value) {
-  WireBuffer& scratch = ThreadScratchBuffer();
-  scratch.Clear();
-  SerializeWithLengthPrefixTo(value, scratch);
-  return scratch.ToVector();
+  return WriteToVector([&](WireBuffer& out) { SerializeWithLengthPrefixTo(value, out); });
 }
 
 // Merges the message in data into existing (a record, or a shared_ptr that may be null or be replaced

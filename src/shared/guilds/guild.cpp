@@ -18,15 +18,15 @@ int Sign(T a, T b) {
 
 int GuildData::CompareTo(const GuildData* other) const {
   if (other == nullptr) return 1;
-  return CompareOrdinalIgnoreCase(Name, other->Name);
+  return CompareNullableOrdinalIgnoreCase(Name, other->Name);
 }
 
 int Guild::CompareTo(const Guild* other) const {
   if (other == nullptr) return 1;
-  static const std::string kNoName;
-  const std::string& name = GuildData ? GuildData->Name : kNoName;
-  const std::string& otherName = other->GuildData ? other->GuildData->Name : kNoName;
-  return CompareOrdinalIgnoreCase(name, otherName);
+  static const std::optional<std::string> kNoName;
+  const auto& name = GuildData ? GuildData->Name : kNoName;
+  const auto& otherName = other->GuildData ? other->GuildData->Name : kNoName;
+  return CompareNullableOrdinalIgnoreCase(name, otherName);
 }
 
 int SearchGuild::CompareTo(const SearchGuild* other) const {
@@ -34,7 +34,7 @@ int SearchGuild::CompareTo(const SearchGuild* other) const {
   if (TotalEldrithPoints != other->TotalEldrithPoints)
     return Sign(other->TotalEldrithPoints, TotalEldrithPoints);
   if (AllowRequests != other->AllowRequests) return AllowRequests ? 1 : -1;
-  return CompareOrdinalIgnoreCase(Name, other->Name);
+  return CompareNullableOrdinalIgnoreCase(Name, other->Name);
 }
 
 int GuildMember::CompareTo(const GuildMember* other) const {
@@ -43,7 +43,7 @@ int GuildMember::CompareTo(const GuildMember* other) const {
   const auto otherStatus = static_cast<std::int32_t>(other->OnlineStatus);
   if (status != otherStatus) return Sign(status, otherStatus);
   if (Rank != other->Rank) return Sign(other->Rank, Rank);
-  if (const int byName = CompareOrdinalIgnoreCase(Name, other->Name); byName != 0) return byName;
+  if (const int byName = CompareNullableOrdinalIgnoreCase(Name, other->Name); byName != 0) return byName;
   return PlayerGuid.CompareTo(other->PlayerGuid);
 }
 
@@ -52,11 +52,11 @@ bool GuildMember::IsActiveInPeriod(TimeSpan period) const {
 }
 
 bool GuildMember::IsActiveInPeriod(TimeSpan period, DateTime utcNow) const {
-  if (LastLoginDateTime.empty()) return false;
-  const auto lastLogin = DateTime::TryParse(LastLoginDateTime);
+  if (!LastLoginDateTime || LastLoginDateTime->empty()) return false;
+  const auto lastLogin = DateTime::TryParse(*LastLoginDateTime);
   if (!lastLogin) {
     Logger::Instance().LogError("Guild member " + PlayerGuid.ToString() +
-                                " has an unreadable last login time '" + LastLoginDateTime + "'");
+                                " has an unreadable last login time '" + *LastLoginDateTime + "'");
     return false;
   }
   try {

@@ -27,9 +27,9 @@ struct PlayerEldrithPointsData {
 
 struct GuildData {
   Guid GuildGuid;
-  std::string Name;
-  std::string Prefix;
-  std::string Description;
+  std::optional<std::string> Name;
+  std::optional<std::string> Prefix;
+  std::optional<std::string> Description;
   bool AllowRequests = false;
   std::int32_t Level = 0;
   std::int64_t GuildFund = 0;
@@ -46,13 +46,13 @@ struct GuildMember {
   Guid PlayerGuid;
   Guid GuildGuid;
   GuildMemberRank Rank = GuildMemberRank::Invited;
-  std::string Name;
+  std::optional<std::string> Name;
   PlayerOnlineStatusType OnlineStatus{};
   std::int32_t Avatar = 0;
   std::uint8_t ClassType = 0;
   std::int32_t CombatLevel = 0;
   // The last login as date-time text.
-  std::string LastLoginDateTime;
+  std::optional<std::string> LastLoginDateTime;
   std::int64_t TotalDonatedEp = 0;
   std::optional<DateTime> LastDonatedDate;
   std::int64_t WeekDonated = 0;
@@ -80,12 +80,12 @@ struct Guild {
 // One result of a guild search.
 struct SearchGuild {
   Guid GuildGuid;
-  std::string Name;
-  std::string Prefix;
+  std::optional<std::string> Name;
+  std::optional<std::string> Prefix;
   bool AllowRequests = false;
   std::int32_t MemberCount = 0;
   std::int32_t Level = 0;
-  std::string Leader;
+  std::optional<std::string> Leader;
   std::int64_t TotalEldrithPoints = 0;
   std::int32_t MemberLimit = 0;
   std::int32_t FactionId = 0;

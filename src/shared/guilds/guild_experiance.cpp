@@ -1,4 +1,5 @@
 #include "shared/guilds/guild_experiance.h"
+#include "shared/checked_convert.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -6,20 +7,6 @@
 namespace varnhold {
 
 namespace {
-
-constexpr const char* kOverflow = "Arithmetic operation resulted in an overflow.";
-
-std::int64_t CheckedToInt64(double value) {
-  // 2^63 is exactly representable; anything at or beyond it (or NaN) does not fit.
-  if (!(value >= -9223372036854775808.0 && value < 9223372036854775808.0))
-    throw std::overflow_error(kOverflow);
-  return static_cast<std::int64_t>(value);
-}
-
-std::int32_t CheckedToInt32(float value) {
-  if (!(value >= -2147483648.0f && value < 2147483648.0f)) throw std::overflow_error(kOverflow);
-  return static_cast<std::int32_t>(value);
-}
 
 }  // namespace
 
@@ -40,7 +27,7 @@ std::int64_t GuildExperiance::XpForLevel(std::int32_t level) {
 
 std::int64_t GuildExperiance::NextLevelXp(std::int64_t xp) {
   const std::int32_t level = ToLevel(xp);
-  if (level == INT32_MAX) throw std::overflow_error(kOverflow);
+  if (level == INT32_MAX) ThrowArithmeticOverflow();
   return XpForLevel(level + 1);
 }
 

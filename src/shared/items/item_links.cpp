@@ -1,4 +1,5 @@
 #include "shared/items/item_links.h"
+#include "shared/checked_convert.h"
 
 #include <array>
 #include <cmath>
@@ -11,14 +12,6 @@
 namespace varnhold {
 
 namespace {
-
-// A checked float-to-int conversion: the server raises an overflow rather than wrapping.
-std::int32_t CheckedToInt32(float value) {
-  if (std::isnan(value) || value >= 2147483648.0f || value < -2147483648.0f) {
-    throw std::overflow_error("Arithmetic operation resulted in an overflow.");
-  }
-  return static_cast<std::int32_t>(value);
-}
 
 // The server computes these products in unchecked 32-bit arithmetic.
 std::int32_t WrappingMultiply(std::int32_t a, std::int32_t b) {

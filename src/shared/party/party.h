@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ class PartyMember {
   Guid PlayerGuid;
   Guid PartyGuid;
   PartyMemberRank Rank = PartyMemberRank::Invited;
-  std::string Name;
+  std::optional<std::string> Name;
   std::int32_t Avatar = 0;
   std::uint8_t ClassType = 0;
   DateTime LastLoginTime;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ struct QuestData {
 
 // A player's progress through one quest graph.
 struct PlayerQuest {
-  std::string QuestId;
+  std::optional<std::string> QuestId;
   // The node the player stands on.
   Guid CurrentProgress;
   bool Complete = false;

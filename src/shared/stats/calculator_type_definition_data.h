@@ -37,16 +37,27 @@ struct CalculatorTypeDefinitionData {
   std::vector<SkillFactor> SkillFactors;
   std::vector<WeaponSkillFactor> WeaponSkillFactors;
 
-  // Built from ValidWeaponSkillTypes on first use and kept, as the server does.
+  // Built from ValidWeaponSkillTypes on first use and kept, as the server does. A copy starts without
+  // it, so a copy edited after the original's first use builds its own.
   const std::unordered_set<SkillType>& ValidWeaponSkillTypesSet() const {
-    if (!_validWeaponSkillTypesSet) {
-      _validWeaponSkillTypesSet.emplace(ValidWeaponSkillTypes.begin(), ValidWeaponSkillTypes.end());
+    if (!_validWeaponSkillTypesSet.Value) {
+      _validWeaponSkillTypesSet.Value.emplace(ValidWeaponSkillTypes.begin(), ValidWeaponSkillTypes.end());
     }
-    return *_validWeaponSkillTypesSet;
+    return *_validWeaponSkillTypesSet.Value;
   }
 
  private:
-  mutable std::optional<std::unordered_set<SkillType>> _validWeaponSkillTypesSet;
+  // Empty after every copy or move, in both directions.
+  struct Cache {
+    Cache() = default;
+    Cache(const Cache&) {}
+    Cache& operator=(const Cache&) {
+      Value.reset();
+      return *this;
+    }
+    std::optional<std::unordered_set<SkillType>> Value;
+  };
+  mutable Cache _validWeaponSkillTypesSet;
 };
 
 }  // namespace varnhold

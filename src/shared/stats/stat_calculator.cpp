@@ -1,4 +1,5 @@
 #include "shared/stats/stat_calculator.h"
+#include "shared/checked_convert.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -56,12 +57,7 @@ float StatCalculatorHelpers::CalculateItemDurabilityEffectAmount(std::int32_t cu
 }
 
 std::int32_t StatCalculatorHelpers::RoundUp(float value) {
-  const float ceiling = std::ceil(value);
-  // Every float in [-2^31, 2^31) is an exact int32 once it is integral.
-  if (!(ceiling >= -2147483648.0f && ceiling < 2147483648.0f)) {
-    throw std::overflow_error("Arithmetic operation resulted in an overflow.");
-  }
-  return static_cast<std::int32_t>(ceiling);
+  return CheckedToInt32(std::ceil(value));
 }
 
 }  // namespace varnhold

@@ -121,13 +121,13 @@ TEST(BagPackets, PresenceRules) {
        [] { return WithSlot<ClientUseFactionChangeBagItemPacket>(SlotOf(5, 1)); }, "0A 04 08 05 10 01"},
       {"repair count is always written", [] { return std::make_shared<ClientRepairBagItemPacket>(); },
        "08 00"},
-      {"appearance of defaults keeps its empty name",
+      {"appearance of defaults writes no name",
        [] {
          auto m = std::make_shared<ClientUseChangeCharacterBagItemPacket>();
          m->CharacterData = std::make_shared<CharacterData>();
          return m;
        },
-       "12 02 0A 00"},
+       "12 00"},
       {"socket index 0 is left out",
        [] {
          auto m = std::make_shared<ClientSocketItemPacket>();

@@ -99,7 +99,7 @@ TEST(CharacterPackets, PresenceRules) {
       {"create player with nothing set", Bare<ClientCreatePlayerPacket>(), ""},
       {"create player without a device id",
        Make<ClientCreatePlayerPacket>([](auto& m) { m.CharacterData = std::make_shared<CharacterData>(); }),
-       "0A 02 0A 00"},
+       "0A 00"},
       {"create player with an empty device id",
        Make<ClientCreatePlayerPacket>([](auto& m) { m.DeviceGuid = ""; }), "12 00"},
       {"teleport, empty entity", Bare<ClientTeleportPlayerPacket>(), "0A 00"},
@@ -134,7 +134,7 @@ TEST(CharacterPackets, PresenceRules) {
       {"safe disconnect to a channel of defaults", Make<ClientSafeDisconnectPacket>([](auto& m) {
          m.SwitchChannel = std::make_shared<ChannelInstance>();
        }),
-       "0A 04 0A 00 2A 00"},
+       "0A 00"},
       {"remote configs as constructed", Bare<ClientGetRemoteConfigsPacket>(), ""},
       {"remote configs keep empty keys", Make<ClientGetRemoteConfigsPacket>([](auto& m) {
          m.Keys = {"a", ""};

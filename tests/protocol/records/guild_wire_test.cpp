@@ -18,10 +18,10 @@ TEST(GuildWireTest, HeaderWithStarSkillZeroAndSkillMapExactBytes) {
   guild.GuildSkills = std::map<GuildSkillType, std::int64_t>{{GuildSkillType::AttackPercentBoost, 500},
                                                              {GuildSkillType::Membership, 0}};
 
-  // Header: id, name, the texts that are never null (empty), level, then the starred skill even though
-  // it is skill 0. Each map entry carries both its key and its value, 0 included.
+  // Header: id, name (prefix and description are null and left out), level, then the starred skill
+  // even though it is skill 0. Each map entry carries both its key and its value, 0 included.
   const auto expected =
-      Hex("0A 21  0A 12 09 01 00 00 00 00 00 00 00 11 02 00 00 00 00 00 00 00  12 03 41 73 68  1A 00  22 00  "
+      Hex("0A 1D  0A 12 09 01 00 00 00 00 00 00 00 11 02 00 00 00 00 00 00 00  12 03 41 73 68  "
           "30 03"
           "  48 00  1A 05 08 00 10 F4 03  1A 04 08 07 10 00");
   EXPECT_EQ(ToHex(Serialize(guild)), ToHex(expected));

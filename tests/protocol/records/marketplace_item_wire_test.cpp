@@ -29,11 +29,11 @@ TEST(MarketplaceItemWireTest, ExactBytes) {
             "0A 16 0A 12 09 33 22 11 00 55 44 77 66 11 88 99 AA BB CC DD EE FF 10 06 "
             "12 02 42 6F 18 02 22 02 08 01 28 07 32 02 08 05 38 00");
 
-  // The seller's id is always written, even when empty; the start date always.
+  // The seller's id is always written, even when empty; the start date always; no seller name.
   MarketplaceItem bare;
   bare.Identifier = MarketplaceItemIdentifier{};
   bare.StartDate = DateTime::UnixEpoch;
-  EXPECT_EQ(ToHex(Serialize(bare)), "0A 02 0A 00 12 00 22 00");
+  EXPECT_EQ(ToHex(Serialize(bare)), "0A 02 0A 00 22 00");
 
   CollectionItem entry;
   entry.ItemId = 42;

@@ -318,5 +318,17 @@ TEST(WireWriter, AccessorAdjustsTheObjectItWrites) {
   EXPECT_EQ(holder.Slot->Count, 1);
 }
 
+TEST(WireWriter, VectorResultsNestWithoutSharingTheThreadsBuffer) {
+  std::vector<std::uint8_t> inner;
+  const auto outer = WriteToVector([&](WireBuffer& out) {
+    SerializeTo(TestPoint{1, 0}, out);
+    inner = Serialize(TestPoint{2, 3});  // while the outer write still holds the thread's buffer
+    SerializeTo(TestPoint{4, 0}, out);
+  });
+  EXPECT_EQ(ToHex(outer), "08 01 08 04");
+  EXPECT_EQ(ToHex(inner), "08 02 10 03");
+  EXPECT_EQ(ToHex(SerializeWithLengthPrefix(TestPoint{5, 0})), "02 00 00 00 08 05");
+}
+
 }  // namespace
 }  // namespace varnhold

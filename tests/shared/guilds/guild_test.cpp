@@ -86,7 +86,7 @@ TEST(GuildOrderingTest, SortsAMemberListAsTheGuildScreenShowsIt) {
   std::stable_sort(members.begin(), members.end(),
                    [](const GuildMember& a, const GuildMember& b) { return a.CompareTo(&b) < 0; });
   std::vector<std::string> names;
-  for (const auto& m : members) names.push_back(m.Name);
+  for (const auto& m : members) names.push_back(m.Name.value_or(""));
   EXPECT_EQ(names, (std::vector<std::string>{"Officer", "Al", "bob", "Lead"}));
 }
 

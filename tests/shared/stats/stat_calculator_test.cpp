@@ -266,3 +266,25 @@ TEST(StatCalculatorHelpersTest, RoundUpRaisesOverflowOutsideInt32) {
 
 }  // namespace
 }  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+TEST(CalculatorTypeDefinitionDataTest, ACopyBuildsItsOwnWeaponSkillSet) {
+  CalculatorTypeDefinitionData original;
+  original.ValidWeaponSkillTypes = {SkillType::Fencing};
+  EXPECT_EQ(original.ValidWeaponSkillTypesSet().size(), 1u);  // cached from here on
+
+  CalculatorTypeDefinitionData copy = original;
+  copy.ValidWeaponSkillTypes.push_back(SkillType::HeavyWeapons);
+  EXPECT_TRUE(copy.ValidWeaponSkillTypesSet().contains(SkillType::HeavyWeapons));
+
+  CalculatorTypeDefinitionData assigned;
+  EXPECT_TRUE(assigned.ValidWeaponSkillTypesSet().empty());
+  assigned = original;
+  EXPECT_TRUE(assigned.ValidWeaponSkillTypesSet().contains(SkillType::Fencing));
+  EXPECT_EQ(original.ValidWeaponSkillTypesSet().size(), 1u);
+}
+
+}  // namespace
+}  // namespace varnhold

@@ -95,7 +95,7 @@ class ServerHealthEntityPacket
 
   class PlayerChangeReason : public ChangeReasonData {
    public:
-    std::string Name;
+    std::optional<std::string> Name;
   };
 
   // The client looks the name up by the NPC definition id.

@@ -1,0 +1,431 @@
+#include "sandbox/game_server.h"
+
+#include <chrono>
+#include <iostream>
+#include <stdexcept>
+
+#include "net/connection_key.h"
+#include "net/enet_transport.h"
+#include "net/server_envelope.h"
+#include "protocol/client/client_packet_serializer.h"
+#include "protocol/client/general_serializer.h"
+#include "protocol/server/server_packet_serializer.h"
+#include "sandbox/sandbox_crypto.h"
+#include "shared/packets/client/account_packets.h"
+#include "shared/packets/client/character_packets.h"
+#include "shared/packets/server/account_packets.h"
+#include "shared/packets/server/character_packets.h"
+#include "shared/packets/special_disconnect_reason.h"
+#include "shared/enum_traits.h"
+#include "shared/text_utils.h"
+
+namespace varnhold {
+
+struct GameServer::Session {
+  std::unique_ptr<ServerEnvelope> Envelope;
+  std::optional<std::int32_t> AccountId;
+  // The id of the player's entity on this channel, fresh for every session.
+  Guid EntityGuid = Guid::NewGuid();
+  bool Spawned = false;
+  bool LoadingComplete = false;
+  std::vector<std::shared_ptr<ServerPacket>> HeldWorld;
+};
+
+GameServer::GameServer(GameServerOptions options, AccountStore& accounts)
+    : _options(std::move(options)),
+      _accounts(accounts),
+      _clientSerializer(std::make_unique<ClientPacketSerializer>()),
+      _serverSerializer(std::make_unique<ServerPacketSerializer>()) {
+  if (_options.ConnectionKey.empty()) _options.ConnectionKey = ConnectionKeySettings::ConnectionKey();
+  _privateKey = ServerEnvelope::LoadPrivateKey(_options.RsaPrivateKeyPem);
+}
+
+GameServer::~GameServer() { Stop(); }
+
+void GameServer::Start() {
+  if (_running) return;
+  ServerTransportSettings settings;
+  settings.ConnectionKey = _options.ConnectionKey;
+  auto transport = std::make_unique<EnetServerTransport>(settings);
+  if (!transport->Start(_options.BindAddress, _options.Port)) {
+    throw std::runtime_error("The game server cannot listen on " + _options.BindAddress + ":" +
+                             std::to_string(_options.Port));
+  }
+  _port = transport->Port();
+  _transport = std::move(transport);
+  _running = true;
+  _thread = std::thread([this] { Run(); });
+  Log("Game server channel " + std::to_string(_options.Channel.ChannelId) + " on " + _options.BindAddress + ":" +
+      std::to_string(_port));
+}
+
+void GameServer::Stop() {
+  if (!_running.exchange(false)) return;
+  if (_thread.joinable()) _thread.join();
+  _transport->Stop();
+  _sessions.clear();
+  std::lock_guard lock(_mutex);
+  _connected = 0;
+}
+
+ChannelInstance GameServer::Channel() const {
+  ChannelInstance channel = _options.Channel;
+  channel.Address = _options.BindAddress;
+  channel.UdpPort = _port;
+  return channel;
+}
+
+void GameServer::SetInvalidVersion(bool invalid) {
+  std::lock_guard lock(_mutex);
+  _invalidVersion = invalid;
+}
+
+void GameServer::SetCloseOnLogin(std::optional<std::int32_t> specialReason) {
+  std::lock_guard lock(_mutex);
+  _closeOnLogin = specialReason;
+}
+
+void GameServer::CloseAll(std::int32_t specialReason) {
+  std::lock_guard lock(_mutex);
+  _commands.push_back([this, specialReason] {
+    for (const auto& [peer, session] : _sessions) _transport->Close(peer, specialReason);
+  });
+}
+
+void GameServer::SetStopAnswering(bool stop) {
+  std::lock_guard lock(_mutex);
+  _stopAnswering = stop;
+}
+
+void GameServer::SetBan(std::optional<std::string> banUntilDate, std::optional<std::string> banReason) {
+  std::lock_guard lock(_mutex);
+  _banUntil = std::move(banUntilDate);
+  _banReason = std::move(banReason);
+}
+
+void GameServer::SetCleaningUpLogins(int count) {
+  std::lock_guard lock(_mutex);
+  _cleaningUp = count;
+}
+
+void GameServer::SetRefreshTokenLogins(int count) {
+  std::lock_guard lock(_mutex);
+  _refreshToken = count;
+}
+
+void GameServer::SetClockOffset(TimeSpan offset) {
+  std::lock_guard lock(_mutex);
+  _clockOffset = offset;
+}
+
+void GameServer::SendWorldMessage(std::shared_ptr<ServerPacket> message) {
+  if (!message) return;
+  std::lock_guard lock(_mutex);
+  _commands.push_back([this, message] {
+    for (auto& [peer, session] : _sessions) {
+      if (session->Spawned) SendWorld(peer, *session, message);
+    }
+  });
+}
+
+std::vector<GameServerRecord> GameServer::Received() const {
+  std::lock_guard lock(_mutex);
+  return _received;
+}
+
+int GameServer::Logins() const {
+  std::lock_guard lock(_mutex);
+  return _logins;
+}
+
+int GameServer::ConnectedPeers() const {
+  std::lock_guard lock(_mutex);
+  return _connected;
+}
+
+std::vector<std::string> GameServer::LogLines() const {
+  std::lock_guard lock(_mutex);
+  return _log;
+}
+
+void GameServer::Log(const std::string& line) {
+  {
+    std::lock_guard lock(_mutex);
+    _log.push_back(line);
+  }
+  if (_options.LogSink) {
+    _options.LogSink(line);
+  } else {
+    std::cerr << "game-server: " << line << "\n";
+  }
+}
+
+void GameServer::ApplyCommands() {
+  std::vector<std::function<void()>> commands;
+  {
+    std::lock_guard lock(_mutex);
+    commands.swap(_commands);
+  }
+  for (auto& command : commands) command();
+}
+
+void GameServer::Run() {
+  while (_running) {
+    ApplyCommands();
+    std::vector<ServerEvent> events;
+    try {
+      events = _transport->Poll(5);
+    } catch (const std::exception& e) {
+      Log(std::string("Transport failure: ") + e.what());
+      continue;
+    }
+    for (auto& event : events) {
+      switch (event.Kind) {
+        case ServerEvent::EventKind::PeerConnected: {
+          auto session = std::make_unique<Session>();
+          session->Envelope = std::make_unique<ServerEnvelope>(_privateKey, *_clientSerializer);
+          _sessions[event.Peer] = std::move(session);
+          std::lock_guard lock(_mutex);
+          _connected = static_cast<int>(_sessions.size());
+          break;
+        }
+        case ServerEvent::EventKind::PeerDisconnected: {
+          _sessions.erase(event.Peer);
+          std::lock_guard lock(_mutex);
+          _connected = static_cast<int>(_sessions.size());
+          break;
+        }
+        case ServerEvent::EventKind::Received: {
+          auto it = _sessions.find(event.Peer);
+          if (it == _sessions.end()) break;
+          Session& session = *it->second;
+          // Outside input: a datagram that does not open is logged by the envelope and dropped.
+          const ServerEnvelope::Opened opened = session.Envelope->Unwrap(event.Data);
+          if (!opened.Message) break;
+          bool silent = false;
+          {
+            std::lock_guard lock(_mutex);
+            _received.push_back({event.Peer, opened.Message->ClientPacketType, opened.RSAWrapped});
+            silent = _stopAnswering;
+          }
+          if (silent) break;
+          try {
+            Handle(event.Peer, session, opened.Message);
+          } catch (const std::exception& e) {
+            Log("Message " + std::to_string(static_cast<int>(opened.Message->ClientPacketType)) +
+                " failed: " + e.what());
+          }
+          break;
+        }
+      }
+    }
+  }
+}
+
+void GameServer::Send(std::uint32_t peer, ServerPacket& message) {
+  message.ServerPacketType = message.ClassPacketType();
+  const std::vector<std::uint8_t> datagram = ServerEnvelope::Wrap(message, *_serverSerializer);
+  _transport->Send(peer, datagram);
+}
+
+void GameServer::SendWorld(std::uint32_t peer, Session& session, std::shared_ptr<ServerPacket> message) {
+  if (!session.LoadingComplete) {
+    session.HeldWorld.push_back(std::move(message));
+    return;
+  }
+  Send(peer, *message);
+}
+
+std::vector<ChannelInstance> GameServer::ChannelList() const {
+  if (_options.Channels) return _options.Channels();
+  return {Channel()};
+}
+
+bool GameServer::NameTaken(const std::string& name) const {
+  const std::string wanted = ToLowerInvariant(name);
+  for (const auto& account : _accounts.All()) {
+    if (account.HasCharacter && ToLowerInvariant(account.CharacterName) == wanted) return true;
+  }
+  return false;
+}
+
+void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_ptr<ClientPacket>& message) {
+  switch (message->ClientPacketType) {
+    case ClientPacketType::ClientAuthPacket:
+      HandleLogin(peer, session, *message);
+      return;
+    case ClientPacketType::ClientNewAccountAuthPacket: {
+      if (!session.AccountId) return;
+      ServerBeginCreateAccountPacket answer;
+      Send(peer, answer);
+      return;
+    }
+    case ClientPacketType::ClientCheckCharacterNamePacket: {
+      auto& check = dynamic_cast<const ClientCheckCharacterNamePacket&>(*message);
+      ServerCheckCharacterNameResultPacket answer;
+      answer.CharacterName = check.CharacterName;
+      answer.NameExists = NameTaken(check.CharacterName.value_or(std::string()));
+      Send(peer, answer);
+      return;
+    }
+    case ClientPacketType::ClientCreatePlayerPacket:
+      HandleCreatePlayer(peer, session, *message);
+      return;
+    case ClientPacketType::ClientGetRemoteConfigsPacket: {
+      auto& request = dynamic_cast<const ClientGetRemoteConfigsPacket&>(*message);
+      ServerRemoteConfigsPacket answer;
+      for (const auto& key : request.Keys) {
+        auto it = _options.RemoteConfigs.find(key);
+        if (it != _options.RemoteConfigs.end()) answer.Data[key] = it->second;
+      }
+      Send(peer, answer);
+      return;
+    }
+    case ClientPacketType::ClientLoadingCompletePacket: {
+      if (!session.Spawned || session.LoadingComplete) return;
+      session.LoadingComplete = true;
+      auto held = std::move(session.HeldWorld);
+      session.HeldWorld.clear();
+      for (auto& world : held) Send(peer, *world);
+      return;
+    }
+    case ClientPacketType::ClientGetChannelListPacket: {
+      ServerChannelListPacket answer;
+      for (const auto& channel : ChannelList()) answer.AvailableChannels.push_back(std::make_shared<ChannelInstance>(channel));
+      Send(peer, answer);
+      return;
+    }
+    case ClientPacketType::ClientSafeDisconnectPacket:
+      HandleSwitch(peer, *message);
+      return;
+    default:
+      return;  // recorded only
+  }
+}
+
+void GameServer::HandleLogin(std::uint32_t peer, Session& session, const ClientPacket& message) {
+  auto& login = dynamic_cast<const ClientAuthPacket&>(message);
+  bool invalidVersion = false;
+  std::optional<std::int32_t> closeOnLogin;
+  ServerUserAuthenticatedPacket answer;
+  {
+    std::lock_guard lock(_mutex);
+    ++_logins;
+    invalidVersion = _invalidVersion;
+    closeOnLogin = _closeOnLogin;
+    answer.BanUntilDate = _banUntil;
+    answer.BanReason = _banReason;
+    if (_cleaningUp > 0) {
+      --_cleaningUp;
+      answer.CleaningUp = true;
+    }
+    if (_refreshToken > 0) {
+      --_refreshToken;
+      answer.RefreshToken = true;
+    }
+    answer.ServerUtcTime = DateTime::UtcNow() + _clockOffset;
+  }
+  if (invalidVersion) {
+    ServerInvalidVersionPacket refused;
+    Send(peer, refused);
+    _transport->Close(peer, static_cast<std::int32_t>(SpecialDisconnectReason::InvalidVersion));
+    return;
+  }
+  if (closeOnLogin) {
+    _transport->Close(peer, *closeOnLogin);
+    return;
+  }
+  const std::string credential = login.AuthType == AuthType::Device ? login.DeviceGuid.value_or(std::string())
+                                                                    : login.AuthToken.value_or(std::string());
+  if (credential.empty()) {
+    Log("A login without a credential");
+    _transport->Close(peer, static_cast<std::int32_t>(SpecialDisconnectReason::Normal));
+    return;
+  }
+  auto account = _accounts.FindByLogin(login.AuthType, credential);
+  if (!account && login.AuthType == AuthType::Device) {
+    account = _accounts.Create(AuthType::Device, credential, _options.Channel.FactionId);
+  }
+  if (account) {
+    // One connection per account: an older one is told that the account logged in elsewhere.
+    for (auto& [otherPeer, other] : _sessions) {
+      if (otherPeer != peer && other->AccountId == account->AccountId) {
+        _transport->Close(otherPeer, static_cast<std::int32_t>(SpecialDisconnectReason::MultipleLoginAttempt));
+        other->AccountId.reset();
+      }
+    }
+    session.AccountId = account->AccountId;
+  }
+  answer.PlayerExists = account && account->HasCharacter;
+  answer.AuthType = login.AuthType;
+  answer.ServerInstanceId = session.EntityGuid;
+  Send(peer, answer);
+  Log("Login " + EnumName(login.AuthType) + (account ? " account " + std::to_string(account->AccountId) : " unknown"));
+  const bool banned = answer.BanUntilDate && !answer.BanUntilDate->empty();
+  if (answer.PlayerExists && !answer.CleaningUp && !answer.RefreshToken && !banned) Spawn(peer, session, *account);
+}
+
+void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccount& account) {
+  if (session.Spawned) return;
+  auto spawn = std::make_shared<ServerSpawnPlayerPacket>();
+  spawn->ServerInstanceId = session.EntityGuid;
+  spawn->PlayerGuid = account.PlayerGuid;
+  try {
+    spawn->CharacterData = account.CharacterBody.empty()
+                               ? std::make_shared<CharacterData>()
+                               : GeneralSerializer().Deserialize<std::shared_ptr<CharacterData>>(
+                                     SandboxCrypto::Base64Decode(account.CharacterBody));
+  } catch (const std::exception& e) {
+    Log("Account " + std::to_string(account.AccountId) + " has an unreadable character: " + e.what());
+    spawn->CharacterData = std::make_shared<CharacterData>();
+  }
+  if (!spawn->CharacterData->Name) spawn->CharacterData->Name = account.CharacterName;
+  // The sample map's starting square.
+  spawn->Position = TilePosition{32, 32};
+  spawn->Health = 100;
+  spawn->MoveSpeed = 4;
+  session.Spawned = true;
+  Send(peer, *spawn);
+}
+
+void GameServer::HandleCreatePlayer(std::uint32_t peer, Session& session, const ClientPacket& message) {
+  auto& create = dynamic_cast<const ClientCreatePlayerPacket&>(message);
+  ServerCreateCharacterPacket answer;
+  std::optional<SandboxAccount> account = session.AccountId ? _accounts.FindById(*session.AccountId) : std::nullopt;
+  const std::string name =
+      create.CharacterData && create.CharacterData->Name ? *create.CharacterData->Name : std::string();
+  if (!account || account->HasCharacter || name.empty() || name.size() > 16 || NameTaken(name)) {
+    Send(peer, answer);
+    return;
+  }
+  CharacterData character = *create.CharacterData;
+  account->HasCharacter = true;
+  account->PlayerGuid = Guid::NewGuid();
+  account->CharacterName = name;
+  character.PlayerGuid = account->PlayerGuid;
+  account->CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(character));
+  _accounts.Update(*account);
+  answer.Success = true;
+  Send(peer, answer);
+  Spawn(peer, session, *account);
+}
+
+void GameServer::HandleSwitch(std::uint32_t peer, const ClientPacket& message) {
+  auto& request = dynamic_cast<const ClientSafeDisconnectPacket&>(message);
+  ServerDisconnectWaitPacket answer;
+  if (request.SwitchChannel && !(*request.SwitchChannel == _options.Channel)) {
+    for (const auto& channel : ChannelList()) {
+      if (channel == *request.SwitchChannel) {
+        answer.Allowed = true;
+        answer.NewChannel = std::make_shared<ChannelInstance>(channel);
+        break;
+      }
+    }
+  }
+  Send(peer, answer);
+  if (answer.Allowed) {
+    _transport->Close(peer, static_cast<std::int32_t>(SpecialDisconnectReason::ForceReconnect));
+  }
+}
+
+}  // namespace varnhold

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "sandbox/account_store.h"
+#include "shared/packets/client_packet_type.h"
+#include "shared/packets/server_packet.h"
+#include "shared/sign_in_records.h"
+#include "shared/time_span.h"
+
+namespace varnhold {
+
+class IServerTransport;
+class ServerEnvelope;
+class ClientPacket;
+class ClientPacketSerializer;
+class ServerPacketSerializer;
+class GeneralSerializer;
+}  // namespace varnhold
+
+struct evp_pkey_st;
+
+namespace varnhold {
+
+struct GameServerOptions {
+  std::string BindAddress = "127.0.0.1";
+  std::uint16_t Port = 0;  // 0: any free port
+  // The private half of the key that account messages are wrapped with.
+  std::string RsaPrivateKeyPem;
+  // Only clients that present this key connect; the key of the default package identifier when empty.
+  std::string ConnectionKey;
+  // The channel this server is; its address and port are filled in from the bound socket.
+  ChannelInstance Channel;
+  // The channels a client may list and switch to (this one among them).
+  std::function<std::vector<ChannelInstance>()> Channels;
+  // Answers to remote-configuration requests.
+  std::map<std::string, std::string> RemoteConfigs{{"show_review_popup", "false"},
+                                                   {"enable_direct_google_review", "false"},
+                                                   {"friends_limit_member", "100"},
+                                                   {"friends_limit_standard", "50"},
+                                                   {"ft_pvp_system", "true"},
+                                                   {"ft_task_system", "true"}};
+  // Where the server's own lines go; stderr when empty.
+  std::function<void(const std::string&)> LogSink;
+};
+
+// One message a client sent, as the server read it.
+struct GameServerRecord {
+  std::uint32_t Peer = 0;
+  ClientPacketType Type = ClientPacketType::NotSet;
+  bool RSAWrapped = false;
+};
+
+// The sandbox game server of one channel on the server side of the reliable-UDP transport: accepts only
+// clients with the connection key, keeps one session per peer, logs accounts in from the account store,
+// spawns returning players on the sample map, runs the new-account road, answers remote-config and
+// channel requests and performs channel switches. World messages wait until the client has said that
+// its loading is complete. Runs on its own thread; the knobs may be turned from any thread.
+class GameServer {
+ public:
+  GameServer(GameServerOptions options, AccountStore& accounts);
+  ~GameServer();
+  GameServer(const GameServer&) = delete;
+  GameServer& operator=(const GameServer&) = delete;
+
+  // Binds and starts the server thread; throws std::runtime_error when the port cannot be bound.
+  void Start();
+  void Stop();
+  std::uint16_t Port() const { return _port; }
+  // This server's channel with its bound address and port.
+  ChannelInstance Channel() const;
+
+  // Knobs.
+  // Logins are answered with the invalid-version message and a close with that reason.
+  void SetInvalidVersion(bool invalid);
+  // Logins are answered by closing the connection with this special reason instead.
+  void SetCloseOnLogin(std::optional<std::int32_t> specialReason);
+  // Every connected client is closed with this special reason.
+  void CloseAll(std::int32_t specialReason);
+  // Datagrams are read and recorded but never answered.
+  void SetStopAnswering(bool stop);
+  // The ban text (as the server writes it) and reason of the next logins; none clears it.
+  void SetBan(std::optional<std::string> banUntilDate, std::optional<std::string> banReason = std::nullopt);
+  // The next count logins are told that the previous connection is still being cleaned up.
+  void SetCleaningUpLogins(int count);
+  // The next count logins are told to renew their provider token.
+  void SetRefreshTokenLogins(int count);
+  // The server clock runs this far ahead of the machine's.
+  void SetClockOffset(TimeSpan offset);
+  // A world message for every logged-in client, held for each until its loading is complete.
+  void SendWorldMessage(std::shared_ptr<ServerPacket> message);
+
+  std::vector<GameServerRecord> Received() const;
+  int Logins() const;
+  int ConnectedPeers() const;
+  std::vector<std::string> LogLines() const;
+
+ private:
+  struct Session;
+
+  void Run();
+  void ApplyCommands();
+  void Handle(std::uint32_t peer, Session& session, const std::shared_ptr<ClientPacket>& message);
+  void HandleLogin(std::uint32_t peer, Session& session, const ClientPacket& message);
+  void HandleCreatePlayer(std::uint32_t peer, Session& session, const ClientPacket& message);
+  void HandleSwitch(std::uint32_t peer, const ClientPacket& message);
+  void Spawn(std::uint32_t peer, Session& session, const SandboxAccount& account);
+  void SendWorld(std::uint32_t peer, Session& session, std::shared_ptr<ServerPacket> message);
+  void Send(std::uint32_t peer, ServerPacket& message);
+  void Log(const std::string& line);
+  std::vector<ChannelInstance> ChannelList() const;
+  bool NameTaken(const std::string& name) const;
+
+  GameServerOptions _options;
+  AccountStore& _accounts;
+  std::unique_ptr<IServerTransport> _transport;
+  std::unique_ptr<ClientPacketSerializer> _clientSerializer;
+  std::unique_ptr<ServerPacketSerializer> _serverSerializer;
+  std::shared_ptr<evp_pkey_st> _privateKey;
+  std::unordered_map<std::uint32_t, std::unique_ptr<Session>> _sessions;
+  std::uint16_t _port = 0;
+  std::thread _thread;
+  std::atomic<bool> _running{false};
+
+  mutable std::mutex _mutex;  // knobs, commands and records
+  bool _invalidVersion = false;
+  std::optional<std::int32_t> _closeOnLogin;
+  bool _stopAnswering = false;
+  std::optional<std::string> _banUntil;
+  std::optional<std::string> _banReason;
+  int _cleaningUp = 0;
+  int _refreshToken = 0;
+  TimeSpan _clockOffset;
+  std::vector<std::function<void()>> _commands;
+  std::vector<GameServerRecord> _received;
+  int _logins = 0;
+  int _connected = 0;
+  std::vector<std::string> _log;
+};
+
+}  // namespace varnhold

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The client's command line: --help on standard output with 0; every malformed call on standard error
+# with 2, before anything starts.
+set -u
+bin="$1"
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+failures=0
+
+check() {  # expected-code expected-stream args...
+  local code="$1" stream="$2"
+  shift 2
+  "$bin" "$@" >"$data/out" 2>"$data/err"
+  local got=$?
+  local other=err
+  [ "$stream" = err ] && other=out
+  if [ "$got" != "$code" ] || ! grep -q "usage: varnhold" "$data/$stream" || [ -s "$data/$other" ]; then
+    echo "FAIL: varnhold $* -> exit $got; stdout: $(cat "$data/out"); stderr: $(cat "$data/err")"
+    failures=$((failures + 1))
+  fi
+}
+
+check 0 out --help
+check 0 out -h
+check 0 out --frames 3 --help
+check 2 err --bogus
+check 2 err --frames
+check 2 err --data-dir
+check 2 err --frames ""
+check 2 err --frames -1
+check 2 err --frames +3
+check 2 err --frames 12x
+check 2 err --frames 99999999999999999999999
+check 2 err --frames 1 extra
+
+"$bin" --frames 0 --data-dir "$data/run" >/dev/null 2>&1 || { echo "FAIL: --frames 0 exit $?"; failures=$((failures + 1)); }
+exit $((failures > 0))

@@ -1,0 +1,311 @@
+// The real client (network manager, reliable-UDP session client, envelopes) against the sandbox account
+// service and game servers over loopback sockets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "shared/packets/client/account_packets.h"
+#include "shared/packets/client/character_packets.h"
+#include "shared/packets/server/account_packets.h"
+#include "shared/packets/server/character_packets.h"
+#include "shared/packets/server/info_packets.h"
+#include "shared/packets/special_disconnect_reason.h"
+#include "support/game_harness.h"
+
+namespace varnhold {
+namespace {
+
+using vhtest::GameClient;
+using vhtest::SandboxServers;
+
+constexpr const char* kDevice = "device-e2e";
+
+int ReceivedOf(GameServer& server, ClientPacketType type) {
+  const auto records = server.Received();
+  return static_cast<int>(std::count_if(records.begin(), records.end(), [&](const auto& r) { return r.Type == type; }));
+}
+
+class SessionEndToEndTest : public ::testing::Test {
+ protected:
+  void ReturningPlayer() {
+    servers.Accounts().AddAccountWithCharacter(AuthType::Device, kDevice, "Aldric");
+  }
+
+  // Signed in, connected, spawned and loaded, as the start-up sequence leaves a returning player.
+  void PlayOn(GameClient& client) {
+    ASSERT_TRUE(client.SignIn());
+    auto spawns = client.Collect<ServerSpawnPlayerPacket>();
+    ASSERT_TRUE(client.Connect());
+    PacketObserver::Instance().HandlePacketQueue();
+    client.Manager().SetInitialLoadComplete();
+    ASSERT_TRUE(client.RunUntil([&] { return !spawns->empty(); }));
+    client.Send(std::make_shared<ClientLoadingCompletePacket>());
+  }
+
+  SandboxServers servers;
+};
+
+TEST_F(SessionEndToEndTest, AReturningPlayerIsSpawnedAfterTheQueueDrainsAndHearsTheWorldAfterLoading) {
+  ReturningPlayer();
+  GameServer& game = servers.Game(0);
+  game.SetClockOffset(TimeSpan::FromSeconds(7200));
+  GameClient client(servers);
+  ASSERT_TRUE(client.SignIn());
+  EXPECT_TRUE(client.CompletedWithPlayer);
+  auto spawns = client.Collect<ServerSpawnPlayerPacket>();
+  auto infos = client.Collect<ServerInfoPacket>();
+  ASSERT_TRUE(client.Connect());
+  EXPECT_EQ(client.Connects, std::vector<bool>{true});
+  EXPECT_EQ(client.Host().LoadingTexts.back(), "Logging in..");
+
+  // The spawn waits in the queue while loading runs; the world waits for loading-complete.
+  auto info = std::make_shared<ServerInfoPacket>();
+  info->Information = InfoTypes::AccountNotFound;
+  game.SendWorldMessage(info);
+  client.RunFor(0.3);
+  EXPECT_TRUE(spawns->empty());
+  PacketObserver::Instance().HandlePacketQueue();
+  ASSERT_TRUE(client.RunUntil([&] { return !spawns->empty(); }));
+  ASSERT_EQ(spawns->size(), 1u);
+  EXPECT_EQ(*spawns->front()->CharacterData->Name, "Aldric");
+  EXPECT_EQ(client.Manager().ServerGuid(), spawns->front()->ServerInstanceId);
+  client.RunFor(0.2);
+  EXPECT_TRUE(infos->empty());
+  client.Send(std::make_shared<ClientLoadingCompletePacket>());
+  ASSERT_TRUE(client.RunUntil([&] { return !infos->empty(); }));
+
+  // The login went inside the RSA frame, the rest masked.
+  const auto records = game.Received();
+  ASSERT_GE(records.size(), 2u);
+  EXPECT_EQ(records[0].Type, ClientPacketType::ClientAuthPacket);
+  EXPECT_TRUE(records[0].RSAWrapped);
+  EXPECT_EQ(records[1].Type, ClientPacketType::ClientLoadingCompletePacket);
+  EXPECT_FALSE(records[1].RSAWrapped);
+
+  // The server clock: the device's plus the offset learnt at login.
+  const double offset = client.Manager().TimeOffset().TotalSeconds();
+  EXPECT_NEAR(offset, 7200, 5);
+  const DateTime before = DateTime::UtcNow();
+  const DateTime server = client.Manager().ServerUtcNow();
+  EXPECT_GE(server, before + client.Manager().TimeOffset());
+  EXPECT_LE(server, DateTime::UtcNow() + client.Manager().TimeOffset());
+
+  // The sign-in's realm tables.
+  ASSERT_NE(client.Manager().PlayerFaction(), nullptr);
+  EXPECT_EQ(client.Manager().PlayerFaction()->FactionId, 1);
+  EXPECT_EQ(client.Manager().GetFactionInfoById(ChannelInstanceType::Faction, 1)->FactionId, 1);
+  EXPECT_THROW(client.Manager().GetFactionInfoById(ChannelInstanceType::Faction, 99), std::out_of_range);
+  ASSERT_NE(client.Manager().GetFactionGroupIdsForFaction(1), nullptr);
+  EXPECT_EQ(*client.Manager().GetFactionGroupIdsForFaction(1), std::vector<std::int32_t>{1});
+}
+
+TEST_F(SessionEndToEndTest, ElevenSendsReachTheServerAndTheHistoryKeepsTheLastTen) {
+  ReturningPlayer();
+  GameClient client(servers);
+  PlayOn(client);
+  auto configs = client.Collect<ServerRemoteConfigsPacket>();
+  for (int i = 0; i < 10; ++i) {
+    auto request = std::make_shared<ClientGetRemoteConfigsPacket>();
+    request->Keys = {"ft_pvp_system", "no_such_key"};
+    client.Send(request);
+  }
+  ASSERT_TRUE(client.RunUntil([&] { return configs->size() == 10; }));
+  EXPECT_EQ(configs->front()->Data, (std::map<std::string, std::string>{{"ft_pvp_system", "true"}}));
+  std::deque<ClientPacketType> expected(10, ClientPacketType::ClientGetRemoteConfigsPacket);
+  EXPECT_EQ(client.Manager().PacketHistory, expected);
+  EXPECT_EQ(ReceivedOf(servers.Game(0), ClientPacketType::ClientLoadingCompletePacket), 1);
+}
+
+TEST_F(SessionEndToEndTest, AFirstLaunchCreatesItsCharacterOnTheNewAccountRoad) {
+  servers.Accounts().AddAccountWithCharacter(AuthType::Device, "someone-else", "Aldric");
+  GameClient client(servers);
+  ASSERT_TRUE(client.SignIn());
+  EXPECT_FALSE(client.CompletedWithPlayer);
+  ASSERT_TRUE(client.Connect());
+  EXPECT_EQ(client.Connects, std::vector<bool>{false});
+  PacketObserver::Instance().HandlePacketQueue();
+
+  auto begins = client.Collect<ServerBeginCreateAccountPacket>();
+  auto names = client.Collect<ServerCheckCharacterNameResultPacket>();
+  auto created = client.Collect<ServerCreateCharacterPacket>();
+  auto spawns = client.Collect<ServerSpawnPlayerPacket>();
+  auto newAccount = std::make_shared<ClientNewAccountAuthPacket>();
+  newAccount->DeviceGuid = kDevice;
+  newAccount->ClientVersion = "1.4.2";
+  client.Send(newAccount);
+  ASSERT_TRUE(client.RunUntil([&] { return !begins->empty(); }));
+
+  for (const char* name : {"aldric", "Brenna"}) {
+    auto check = std::make_shared<ClientCheckCharacterNamePacket>();
+    check->CharacterName = name;
+    client.Send(check);
+  }
+  ASSERT_TRUE(client.RunUntil([&] { return names->size() == 2; }));
+  for (const auto& answer : *names) EXPECT_EQ(answer->NameExists, answer->CharacterName == "aldric");
+
+  auto create = std::make_shared<ClientCreatePlayerPacket>();
+  create->CharacterData = std::make_shared<CharacterData>();
+  create->CharacterData->Name = "Brenna";
+  create->DeviceGuid = kDevice;
+  client.Send(create);
+  ASSERT_TRUE(client.RunUntil([&] { return !created->empty() && !spawns->empty(); }));
+  EXPECT_TRUE(created->front()->Success);
+  EXPECT_EQ(*spawns->front()->CharacterData->Name, "Brenna");
+  const auto account = servers.Accounts()->Accounts().FindByLogin(AuthType::Device, kDevice);
+  ASSERT_TRUE(account);
+  EXPECT_TRUE(account->HasCharacter);
+  EXPECT_EQ(account->CharacterName, "Brenna");
+}
+
+TEST_F(SessionEndToEndTest, AChannelSwitchReconnectsToTheOtherPortWithoutASignIn) {
+  ReturningPlayer();
+  GameClient client(servers);
+  PlayOn(client);
+  auto lists = client.Collect<ServerChannelListPacket>();
+  auto waits = client.Collect<ServerDisconnectWaitPacket>();
+  client.Send(std::make_shared<ClientGetChannelListPacket>());
+  ASSERT_TRUE(client.RunUntil([&] { return !lists->empty(); }));
+  ASSERT_EQ(lists->front()->AvailableChannels.size(), 2u);
+  const auto target = lists->front()->AvailableChannels[1];
+  EXPECT_EQ(target->UdpPort, servers.Game(1).Port());
+
+  // What the channel-switch controller does with the answer: remember the channel.
+  PacketAction remember = PacketAction::Lambda([&](const std::shared_ptr<ServerPacket>& p) {
+    auto wait = std::dynamic_pointer_cast<ServerDisconnectWaitPacket>(p);
+    if (wait && wait->Allowed) client.Manager().SetReconnectChannel(wait->NewChannel);
+  });
+  PacketObserver::Instance().GenericObserver().Subscribe<ServerDisconnectWaitPacket>(remember);
+  const int signIns = servers.AuthRequests();
+  auto request = std::make_shared<ClientSafeDisconnectPacket>();
+  request->SwitchChannel = target;
+  client.Send(request);
+  ASSERT_TRUE(client.RunUntil([&] { return client.Connects.size() == 2; }));
+  EXPECT_TRUE(waits->front()->Allowed);
+  EXPECT_EQ(servers.AuthRequests(), signIns);
+  EXPECT_EQ(servers.Game(1).Logins(), 1);
+  EXPECT_EQ(client.Manager().ChannelInstance->UdpPort, servers.Game(1).Port());
+  EXPECT_EQ(client.Manager().ChannelInstanceForReconnect(), nullptr);
+  EXPECT_TRUE(client.Host().Dialogs.empty());
+  EXPECT_EQ(client.Disconnects, 1);
+  ASSERT_TRUE(client.RunUntil([&] { return client.World().Count("player loaded") == 1; }));
+  EXPECT_EQ(client.World().Count("reset managers"), 1);
+}
+
+TEST_F(SessionEndToEndTest, TwoFailedRetriesThenASuccessRunTheContinuationOnce) {
+  ReturningPlayer();
+  // Channel 1 goes away: its port answers nothing.
+  const ChannelInstance dead = servers.Game(0).Channel();
+  servers.Game(0).Stop();
+  GameClient client(servers, {.ConnectTimeoutMs = 400});
+  ASSERT_TRUE(client.SignIn());
+  client.Manager().Connect();
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_TRUE(client.RunUntil([&] { return client.Host().Dialogs.size() == static_cast<std::size_t>(attempt); }));
+    const auto& dialog = client.Host().Dialogs.back();
+    EXPECT_EQ(dialog.Title, "Failed To Connect");
+    EXPECT_EQ(dialog.Message,
+              "Error establishing communication with the server. Please check your network settings. [0]");
+    if (attempt == 2) servers.NameChannel(servers.Game(1).Channel());
+    dialog.Ok.OnPressed();  // Retry: a fresh sign-in, then the connect
+  }
+  ASSERT_TRUE(client.RunUntil([&] { return client.Connects.size() == 1; }));
+  ASSERT_TRUE(client.RunUntil([&] { return client.World().Count("player loaded") == 1; }));
+  client.RunFor(0.2);
+  EXPECT_EQ(client.World().Count("load player"), 1);
+  EXPECT_EQ(servers.AuthRequests(), 3);
+  EXPECT_EQ(client.Manager().ChannelInstance->UdpPort, servers.Game(1).Port());
+  EXPECT_NE(dead.UdpPort, servers.Game(1).Port());
+}
+
+TEST_F(SessionEndToEndTest, BanDatesAtLogin) {
+  ReturningPlayer();
+  struct Case {
+    std::string Text;
+    bool Blocked;
+  };
+  for (const Case& c : {Case{"2099-06-01T12:00:00Z", true}, Case{"06/01/2020 12:00:00", false},
+                        Case{"sometime soon", false}}) {
+    SCOPED_TRACE(c.Text);
+    servers.Game(0).SetBan(c.Text, "Botting");
+    GameClient client(servers);
+    ASSERT_TRUE(client.SignIn());
+    client.Manager().Connect();
+    ASSERT_TRUE(client.RunUntil([&] { return !client.Connects.empty() || !client.Host().Dialogs.empty(); }));
+    if (c.Blocked) {
+      ASSERT_EQ(client.Host().Dialogs.size(), 1u);
+      EXPECT_EQ(client.Host().Dialogs[0].Title, "Access Blocked");
+      EXPECT_EQ(client.Host().Dialogs[0].Message.rfind("Reason: Botting\nYou're banned from playing until: ", 0), 0u);
+      EXPECT_TRUE(client.Connects.empty());
+    } else {
+      EXPECT_EQ(client.Connects, std::vector<bool>{true});
+      EXPECT_TRUE(client.Host().Dialogs.empty());
+    }
+  }
+}
+
+TEST_F(SessionEndToEndTest, EachServerCloseEndsInItsDialog) {
+  ReturningPlayer();
+  struct Case {
+    SpecialDisconnectReason Reason;
+    std::string Title;
+    std::string Message;
+  };
+  const std::vector<Case> cases = {
+      {SpecialDisconnectReason::Normal, "Disconnected",
+       "Disconnected from the server. Please check your network settings. [4]"},
+      {SpecialDisconnectReason::MultipleLoginAttempt, "Disconnected",
+       "Disconnected from the server due to attempting to login from another location"},
+      {SpecialDisconnectReason::MaxPlayersOnline, "Max Users Online",
+       "The server is currently at the maximum number of users online, please try again later"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Message);
+    GameClient client(servers);
+    PlayOn(client);
+    servers.Game(0).CloseAll(static_cast<std::int32_t>(c.Reason));
+    ASSERT_TRUE(client.RunUntil([&] { return !client.Host().Dialogs.empty(); }));
+    EXPECT_EQ(client.Host().Dialogs[0].Title, c.Title);
+    EXPECT_EQ(client.Host().Dialogs[0].Message, c.Message);
+    // Reconnect from the dialog: a new sign-in and login, and the game loads again.
+    const int logins = servers.Game(0).Logins();
+    client.Host().Dialogs[0].Ok.OnPressed();
+    ASSERT_TRUE(client.RunUntil([&] { return client.Connects.size() == 2; }));
+    EXPECT_EQ(servers.Game(0).Logins(), logins + 1);
+    ASSERT_TRUE(client.RunUntil([&] { return client.World().Count("player loaded") == 1; }));
+  }
+}
+
+TEST_F(SessionEndToEndTest, ARefusedVersionShowsOneDialogAndNothingAfter) {
+  ReturningPlayer();
+  servers.Game(0).SetInvalidVersion(true);
+  GameClient client(servers);
+  ASSERT_TRUE(client.SignIn());
+  client.Manager().Connect();
+  ASSERT_TRUE(client.RunUntil([&] { return !client.Host().Dialogs.empty(); }));
+  client.RunFor(0.3);
+  ASSERT_EQ(client.Host().Dialogs.size(), 1u);
+  EXPECT_EQ(client.Host().Dialogs[0].Title, "Invalid Version");
+  EXPECT_TRUE(client.Connects.empty());
+  EXPECT_EQ(client.Disconnects, 0);
+}
+
+TEST_F(SessionEndToEndTest, ACleanUpNoticeLogsInAgainOnTheOpenConnection) {
+  ReturningPlayer();
+  servers.Game(0).SetCleaningUpLogins(1);
+  GameClient client(servers);
+  ASSERT_TRUE(client.SignIn());
+  client.Manager().Connect();
+  ASSERT_TRUE(client.RunUntil([&] { return !client.Host().Dialogs.empty(); }));
+  EXPECT_EQ(client.Host().Dialogs[0].Title, "Please wait");
+  client.Host().Dialogs[0].Ok.OnPressed();
+  ASSERT_TRUE(client.RunUntil([&] { return client.Connects.size() == 1; }));
+  EXPECT_EQ(servers.Game(0).Logins(), 2);
+  EXPECT_EQ(servers.AuthRequests(), 1);
+  ASSERT_TRUE(client.RunUntil([&] { return client.World().Count("player loaded") == 1; }));
+}
+
+}  // namespace
+}  // namespace varnhold

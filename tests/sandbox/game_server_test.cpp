@@ -1,0 +1,225 @@
+// The sandbox game server against a bare transport client that builds its own datagrams.
+#include "sandbox/game_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/client_envelope.h"
+#include "net/connection_key.h"
+#include "net/enet_transport.h"
+#include "net/rsa_utils.h"
+#include "protocol/client/client_packet_serializer.h"
+#include "protocol/server/server_packet_serializer.h"
+#include "shared/packets/client/account_packets.h"
+#include "shared/packets/client/character_packets.h"
+#include "shared/packets/include_packet_types.h"
+#include "shared/packets/packet_type_util.h"
+#include "shared/packets/server/account_packets.h"
+#include "shared/packets/server/character_packets.h"
+#include "shared/packets/special_disconnect_reason.h"
+#include "support/sandbox_harness.h"
+
+namespace varnhold {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A client transport that keeps what arrives as server messages.
+class BareClient : public INetEventListener {
+ public:
+  explicit BareClient(std::uint16_t port, std::string key = ConnectionKeySettings::ConnectionKey())
+      : _transport(*this, Settings()), _cipher(16) {
+    _transport.Start();
+    _peer = _transport.Connect("127.0.0.1", port, key);
+  }
+
+  static TransportSettings Settings() {
+    TransportSettings settings;
+    settings.ConnectTimeoutMs = 1000;
+    return settings;
+  }
+
+  bool PumpUntil(const std::function<bool()>& done, double seconds = 5) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      _transport.PollEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
+  void SendRaw(const Bytes& datagram) { _peer->Send(datagram, DeliveryMethod::ReliableUnordered); }
+  void Send(const ClientPacket& message) { SendRaw(ClientEnvelope::Wrap(message, _cipher, _clientSerializer)); }
+  void Login(const std::string& device) {
+    ClientAuthPacket login;
+    login.ClientPacketType = ClientPacketType::ClientAuthPacket;
+    login.AuthType = AuthType::Device;
+    login.AuthToken = device;
+    login.DeviceGuid = device;
+    login.ClientVersion = "1.4.2";
+    Send(login);
+  }
+
+  template <class T>
+  std::vector<std::shared_ptr<T>> Of() const {
+    std::vector<std::shared_ptr<T>> out;
+    for (const auto& p : Messages) {
+      if (auto typed = std::dynamic_pointer_cast<T>(p)) out.push_back(typed);
+    }
+    return out;
+  }
+
+  void OnPeerConnected(INetPeer&) override { Connected = true; }
+  void OnPeerDisconnected(INetPeer&, const DisconnectInfo& info) override { Disconnect = info; }
+  void OnNetworkError(const std::string&, std::int32_t) override {}
+  void OnNetworkReceive(INetPeer&, const NetPacketReader& reader, std::uint8_t, DeliveryMethod) override {
+    if (auto packet = _serverSerializer.ReadDatagram(reader.GetRemainingBytes())) Messages.push_back(packet);
+  }
+  void OnNetworkReceiveUnconnected(const std::string&, const NetPacketReader&) override {}
+  void OnNetworkLatencyUpdate(INetPeer&, std::int32_t) override {}
+  void OnConnectionRequest(const std::string&) override {}
+
+  bool Connected = false;
+  std::optional<DisconnectInfo> Disconnect;
+  std::vector<std::shared_ptr<ServerPacket>> Messages;
+
+ private:
+  EnetNetTransport _transport;
+  INetPeer* _peer = nullptr;
+  XorCryptographer _cipher;
+  ClientPacketSerializer _clientSerializer;
+  ServerPacketSerializer _serverSerializer;
+};
+
+class GameServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClientIncludePacketTypes::Include(PacketTypeUtil::Instance());
+    ServerIncludePacketTypes::Include(PacketTypeUtil::Instance());
+    RSAUtils::SetPublicKeyPem(vhtest::TestKeys::Shared().Rsa.PublicKeyPem);
+    GameServerOptions options;
+    options.RsaPrivateKeyPem = vhtest::TestKeys::Shared().Rsa.PrivateKeyPem;
+    options.Channel.ChannelId = 1;
+    options.Channel.FactionId = 1;
+    options.LogSink = [](const std::string&) {};
+    store = std::make_unique<AccountStore>(folder.Path() / "accounts.json");
+    server = std::make_unique<GameServer>(options, *store);
+    server->Start();
+  }
+
+  vhtest::TempFolder folder;
+  std::unique_ptr<AccountStore> store;
+  std::unique_ptr<GameServer> server;
+};
+
+TEST_F(GameServerTest, OnlyTheConnectionKeyIsAccepted) {
+  BareClient stranger(server->Port(), "0123456789ABCDEF0123456789ABCDEF");
+  ASSERT_TRUE(stranger.PumpUntil([&] { return stranger.Disconnect.has_value(); }));
+  EXPECT_FALSE(stranger.Connected);
+  EXPECT_EQ(server->ConnectedPeers(), 0);
+
+  BareClient client(server->Port());
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Connected; }));
+  ASSERT_TRUE(client.PumpUntil([&] { return server->ConnectedPeers() == 1; }));
+}
+
+TEST_F(GameServerTest, MalformedDatagramsAreDroppedAndALoginIsAnswered) {
+  BareClient client(server->Port());
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Connected; }));
+  client.SendRaw({0xFF, 0x00, 0x13});
+  client.SendRaw({});
+  ClientLoadingCompletePacket early;  // masked, before any session key
+  early.ClientPacketType = ClientPacketType::ClientLoadingCompletePacket;
+  client.Send(early);
+  client.Login("device-a");
+  ASSERT_TRUE(client.PumpUntil([&] { return !client.Of<ServerUserAuthenticatedPacket>().empty(); }));
+  const auto answer = client.Of<ServerUserAuthenticatedPacket>()[0];
+  EXPECT_FALSE(answer->PlayerExists);
+  EXPECT_FALSE(answer->ServerInstanceId.IsEmpty());
+  EXPECT_LT((answer->ServerUtcTime - DateTime::UtcNow()).Duration().TotalSeconds(), 5);
+  const auto records = server->Received();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].Type, ClientPacketType::ClientAuthPacket);
+  EXPECT_TRUE(store->FindByLogin(AuthType::Device, "device-a"));
+  EXPECT_EQ(server->ConnectedPeers(), 1);
+}
+
+TEST_F(GameServerTest, ASecondLoginOfTheAccountClosesTheFirst) {
+  BareClient first(server->Port());
+  ASSERT_TRUE(first.PumpUntil([&] { return first.Connected; }));
+  first.Login("device-b");
+  ASSERT_TRUE(first.PumpUntil([&] { return !first.Of<ServerUserAuthenticatedPacket>().empty(); }));
+  BareClient second(server->Port());
+  ASSERT_TRUE(second.PumpUntil([&] { return second.Connected; }));
+  second.Login("device-b");
+  ASSERT_TRUE(second.PumpUntil([&] { return !second.Of<ServerUserAuthenticatedPacket>().empty(); }));
+  ASSERT_TRUE(first.PumpUntil([&] { return first.Disconnect.has_value(); }));
+  ASSERT_EQ(first.Disconnect->AdditionalData.size(), 4u);
+  EXPECT_EQ(first.Disconnect->AdditionalData[0], static_cast<std::uint8_t>(SpecialDisconnectReason::MultipleLoginAttempt));
+  EXPECT_EQ(store->All().size(), 1u);
+}
+
+TEST_F(GameServerTest, CharacterCreationChecksTheName) {
+  auto other = store->Create(AuthType::Device, "device-other", 1);
+  other.HasCharacter = true;
+  other.CharacterName = "Aldric";
+  store->Update(other);
+
+  BareClient client(server->Port());
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Connected; }));
+  client.Login("device-c");
+  ASSERT_TRUE(client.PumpUntil([&] { return !client.Of<ServerUserAuthenticatedPacket>().empty(); }));
+  for (const char* name : {"", "ALDRIC", "ANameMuchTooLongForIt", "Cerys", "Dunmor"}) {
+    ClientCreatePlayerPacket create;
+    create.ClientPacketType = ClientPacketType::ClientCreatePlayerPacket;
+    create.CharacterData = std::make_shared<CharacterData>();
+    if (*name) create.CharacterData->Name = name;
+    client.Send(create);
+  }
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Of<ServerCreateCharacterPacket>().size() == 5; }));
+  std::vector<bool> results;
+  for (const auto& answer : client.Of<ServerCreateCharacterPacket>()) results.push_back(answer->Success);
+  // Only the first free name wins: the account then has its character.
+  EXPECT_EQ(results, (std::vector<bool>{false, false, false, true, false}));
+  EXPECT_EQ(store->FindByLogin(AuthType::Device, "device-c")->CharacterName, "Cerys");
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Of<ServerSpawnPlayerPacket>().size() == 1; }));
+}
+
+TEST_F(GameServerTest, KnobsShapeTheLoginAnswer) {
+  server->SetBan("2099-01-01T00:00:00Z", "Testing");
+  server->SetCleaningUpLogins(1);
+  server->SetClockOffset(TimeSpan::FromSeconds(-600));
+  BareClient client(server->Port());
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Connected; }));
+  client.Login("device-d");
+  ASSERT_TRUE(client.PumpUntil([&] { return !client.Of<ServerUserAuthenticatedPacket>().empty(); }));
+  auto answer = client.Of<ServerUserAuthenticatedPacket>()[0];
+  EXPECT_EQ(answer->BanUntilDate, "2099-01-01T00:00:00Z");
+  EXPECT_EQ(answer->BanReason, "Testing");
+  EXPECT_TRUE(answer->CleaningUp);
+  EXPECT_NEAR((answer->ServerUtcTime - DateTime::UtcNow()).TotalSeconds(), -600, 5);
+
+  // Stopped answering: the login is read but gets no reply.
+  server->SetStopAnswering(true);
+  client.Login("device-d");
+  ASSERT_TRUE(client.PumpUntil([&] { return server->Received().size() == 2; }));
+  client.PumpUntil([] { return false; }, 0.2);
+  EXPECT_EQ(client.Of<ServerUserAuthenticatedPacket>().size(), 1u);
+
+  server->SetStopAnswering(false);
+  server->SetCloseOnLogin(static_cast<std::int32_t>(SpecialDisconnectReason::MaxPlayersOnline));
+  client.Login("device-d");
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Disconnect.has_value(); }));
+  ASSERT_EQ(client.Disconnect->AdditionalData.size(), 4u);
+  EXPECT_EQ(client.Disconnect->AdditionalData[0], static_cast<std::uint8_t>(SpecialDisconnectReason::MaxPlayersOnline));
+}
+
+}  // namespace
+}  // namespace varnhold

@@ -1,0 +1,96 @@
+#include "support/game_harness.h"
+
+#include <chrono>
+#include <thread>
+
+#include "core/global_event_system.h"
+#include "net/rest_utils.h"
+
+namespace vhtest {
+
+SandboxServers::SandboxServers() {
+  const std::int32_t realm = _accounts->World().DefaultFactionId();
+  for (int id : {1, 2}) {
+    varnhold::GameServerOptions options;
+    options.RsaPrivateKeyPem = TestKeys::Shared().Rsa.PrivateKeyPem;
+    options.Channel.ChannelId = id;
+    options.Channel.ChannelName = "Channel " + std::to_string(id);
+    options.Channel.FactionId = realm;
+    options.Channels = [this] { return _accounts->World().Channels; };
+    options.LogSink = [](const std::string&) {};
+    _games.push_back(std::make_unique<varnhold::GameServer>(options, _accounts->Accounts()));
+    _games.back()->Start();
+  }
+  _accounts->UpdateWorld([this](varnhold::SandboxWorld& world) {
+    world.Channels = {_games[0]->Channel(), _games[1]->Channel()};
+  });
+}
+
+SandboxServers::~SandboxServers() {
+  for (auto& game : _games) game->Stop();
+}
+
+void SandboxServers::NameChannel(const varnhold::ChannelInstance& channel) {
+  _accounts->UpdateWorld([&](varnhold::SandboxWorld& world) {
+    world.Channels = {channel, _games[0]->Channel(), _games[1]->Channel()};
+  });
+}
+
+int SandboxServers::AuthRequests() {
+  int n = 0;
+  for (const auto& r : _accounts->Requests()) n += r.Path == "/api/Auth";
+  return n;
+}
+
+GameClient::GameClient(SandboxServers& servers, Options options) : _engine(std::make_unique<engine::Engine>()) {
+  TrustTestKeys(*_engine);
+  varnhold::RestUtils::SetSettings({0.5, 2});
+  _engine->CreateObject("events").AddComponent<varnhold::GlobalEventSystem>();
+  _host = &_engine->CreateObject("host").AddComponent<RecordingNetworkHost>();
+  _world = &_engine->CreateObject("world").AddComponent<RecordingSessionWorld>();
+  _manager = &_engine->CreateObject("network").AddComponent<varnhold::NetworkManager>();
+  _manager->NetworkConfig.Data.AuthUrl = servers.AuthUrl();
+  _manager->NetworkConfig.Data.LeaderboardUrl = servers.AuthUrl();
+  _manager->ApplicationVersion = "1.4.2";
+  const std::string device = options.DeviceId;
+  _manager->DeviceIdProvider = [device] { return device; };
+  _manager->SessionTransport.Settings.ConnectTimeoutMs = options.ConnectTimeoutMs;
+  _manager->OnConnect.AddListener([this](bool exists, std::shared_ptr<varnhold::CharacterData>) { Connects.push_back(exists); });
+  _manager->OnAuthComplete.AddListener(
+      [this](bool exists, std::shared_ptr<varnhold::CharacterData>, std::vector<std::shared_ptr<varnhold::EquipmentInventorySlot>>) {
+        ++Completions;
+        CompletedWithPlayer = exists;
+      });
+  _manager->OnDisconnect.AddListener([this] { ++Disconnects; });
+}
+
+GameClient::~GameClient() {
+  _engine.reset();
+  varnhold::RestUtils::SetSettings({});
+}
+
+bool GameClient::SignIn() {
+  const int before = Completions;
+  _manager->FetchServerInformation(false);
+  return RunUntil([&] { return Completions > before || !_host->Dialogs.empty(); }) && Completions > before;
+}
+
+bool GameClient::Connect() {
+  const std::size_t before = Connects.size();
+  _manager->Connect();
+  return RunUntil([&] { return Connects.size() > before; });
+}
+
+bool GameClient::RunUntil(const std::function<bool()>& pred, double seconds) {
+  return RunFramesUntil(*_engine, pred, seconds);
+}
+
+void GameClient::RunFor(double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    _engine->Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+}  // namespace vhtest

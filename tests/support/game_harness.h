@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/packet_action.h"
+#include "core/packet_observer.h"
+#include "engine/engine.h"
+#include "net/network_manager.h"
+#include "sandbox/game_server.h"
+#include "support/sandbox_harness.h"
+#include "support/session_fakes.h"
+
+namespace vhtest {
+
+// The account service and the game servers of two channels of its realm, all on loopback. The account
+// service names channel 1 until told otherwise.
+class SandboxServers {
+ public:
+  SandboxServers();
+  ~SandboxServers();
+
+  SandboxService& Accounts() { return _accounts; }
+  varnhold::GameServer& Game(int index) { return *_games.at(static_cast<std::size_t>(index)); }
+  std::string AuthUrl() const { return _accounts.HttpBase(); }
+  // The channel the account service hands out at sign-in.
+  void NameChannel(const varnhold::ChannelInstance& channel);
+  int AuthRequests();
+
+ private:
+  SandboxService _accounts;
+  std::vector<std::unique_ptr<varnhold::GameServer>> _games;
+};
+
+// The real client: an engine with the network manager and its session client over real sockets, the
+// recording host for dialogs and scenes and the recording world.
+class GameClient {
+ public:
+  struct Options {
+    std::string DeviceId = "device-e2e";
+    int ConnectTimeoutMs = 1500;
+  };
+
+  explicit GameClient(SandboxServers& servers) : GameClient(servers, Options()) {}
+  GameClient(SandboxServers& servers, Options options);
+  ~GameClient();
+
+  engine::Engine& Engine() { return *_engine; }
+  varnhold::NetworkManager& Manager() { return *_manager; }
+  RecordingNetworkHost& Host() { return *_host; }
+  RecordingSessionWorld& World() { return *_world; }
+
+  // Sign-in over HTTP until the server information is ready; false on time-out.
+  bool SignIn();
+  // Connect and wait for the login to be accepted (OnConnect); false on time-out.
+  bool Connect();
+  bool RunUntil(const std::function<bool()>& pred, double seconds = 10);
+  // Real time passes with frames run.
+  void RunFor(double seconds);
+
+  // Every message of class T that reaches the generic handlers from now on.
+  template <class T>
+  std::shared_ptr<std::vector<std::shared_ptr<T>>> Collect() {
+    auto list = std::make_shared<std::vector<std::shared_ptr<T>>>();
+    varnhold::PacketAction action = varnhold::PacketAction::Lambda([list](const std::shared_ptr<varnhold::ServerPacket>& p) {
+      if (auto typed = std::dynamic_pointer_cast<T>(p)) list->push_back(typed);
+    });
+    varnhold::PacketObserver::Instance().GenericObserver().Subscribe<T>(action);
+    return list;
+  }
+  template <class T>
+  void Send(std::shared_ptr<T> message) {
+    _manager->SendPacket(message, nullptr);
+  }
+
+  std::vector<bool> Connects;
+  int Completions = 0;
+  bool CompletedWithPlayer = false;
+  int Disconnects = 0;
+
+ private:
+  std::unique_ptr<engine::Engine> _engine;
+  RecordingNetworkHost* _host = nullptr;
+  RecordingSessionWorld* _world = nullptr;
+  varnhold::NetworkManager* _manager = nullptr;
+};
+
+}  // namespace vhtest
