@@ -37,6 +37,14 @@ std::string AuthName(AuthType type) {
   return "auth type " + std::to_string(static_cast<int>(type));
 }
 
+std::vector<InfoPopupView*> InfoPopups(engine::Scene& scene) {
+  std::vector<InfoPopupView*> out;
+  for (engine::SceneObject* root : scene.RootObjects()) {
+    for (InfoPopupView* view : root->GetComponentsInChildren<InfoPopupView>(false)) out.push_back(view);
+  }
+  return out;
+}
+
 std::string Percent(float fraction) { return std::to_string(static_cast<int>(std::floor(fraction * 100.f + 0.5f))) + "%"; }
 
 }  // namespace
@@ -140,7 +148,14 @@ void ConsoleView::Observe() {
       }
       break;
     }
-    if (!popups->InfoMessages().empty()) info = "info: " + OneLine(popups->InfoMessages().front());
+    // The information popup on screen, else the next message waiting.
+    for (InfoPopupView* shown : InfoPopups(popups->object().scene())) {
+      if (shown->_message && shown->object().activeInHierarchy()) {
+        info = "info: " + OneLine(shown->_message->text);
+        break;
+      }
+    }
+    if (info.empty() && !popups->InfoMessages().empty()) info = "info: " + OneLine(popups->InfoMessages().front());
   }
   Emit(_popup, popup);
   Emit(_info, info);

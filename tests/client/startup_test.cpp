@@ -35,7 +35,7 @@ struct Row {
   const char* Name;
   Start Launch;
   // What happens and what must be seen.
-  std::function<void(engine::Engine&, vhtest::SandboxServers&)> Prepare;
+  std::function<void(engine::Engine&, vhtest::SandboxServers&, ClientOptions&)> Prepare;
   std::function<bool(engine::Engine&, ConsoleView&)> Until;
   // In order, each somewhere after the one before it.
   std::vector<std::string> Lines;
@@ -104,7 +104,7 @@ class Startup : public ::testing::TestWithParam<Row> {
     auto init = e.assets().InitializeAsync();
     init.WaitForCompletion();
     ASSERT_EQ(init.Status(), engine::OpStatus::Succeeded);
-    auto options = std::make_shared<ClientOptions>();
+    options = std::make_shared<ClientOptions>();
     options->AuthUrl = servers.AuthUrl();
     options->DeviceIdProvider = [] { return std::string(kDevice); };
     ClientScenes::Register(e, options);
@@ -133,6 +133,7 @@ class Startup : public ::testing::TestWithParam<Row> {
   engine::Engine e;
   vhtest::SandboxServers servers;
   ConsoleView* view = nullptr;
+  std::shared_ptr<ClientOptions> options;
 };
 
 void ExpectInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
@@ -169,7 +170,7 @@ TEST_P(Startup, PlaysTheRoad) {
       e.prefs().SetInt(LoadingGame::kSkipToLoginKey, 1);
       break;
   }
-  if (row.Prepare) row.Prepare(e, servers);
+  if (row.Prepare) row.Prepare(e, servers, *options);
   ClientScenes::Start(e);
   if (!Run([&] { return row.Until(e, *view); })) {
     std::string seen;
@@ -242,6 +243,10 @@ INSTANTIATE_TEST_SUITE_P(
               EXPECT_EQ(menu->PreviewCharacterData()->Data()->Name, "Wren");
               EXPECT_TRUE(menu->_cameraAnimator->GetBool("PlayerExists"));
               EXPECT_FALSE(e.prefs().HasKey(LoadingGame::kSkipToLoginKey));
+              // A device-bound player cannot sign out.
+              Game(e)->SignOut();
+              e.Frame();
+              EXPECT_TRUE(Has(view.Lines, std::string("info: ") + LoadingGame::kDeviceBoundSignOut));
             }},
         Row{"FirstLaunch",
             Start::Fresh,
@@ -279,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
             }},
         Row{"SecondSignInSkipsThePreload",
             Start::ReturningPlayer,
-            [](engine::Engine&, vhtest::SandboxServers& servers) {
+            [](engine::Engine&, vhtest::SandboxServers& servers, ClientOptions&) {
               AddNamedPlayer(servers, AuthType::Google, "google-player", "Heron");
             },
             [](engine::Engine& e, ConsoleView& view) {
@@ -298,14 +303,58 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             {"/api/Auth"},
             {},
-            [](engine::Engine&, vhtest::SandboxServers& servers, ConsoleView& view) {
+            [](engine::Engine& e, vhtest::SandboxServers& servers, ConsoleView& view) {
               EXPECT_EQ(CountOf(view.Lines, "loading: Checking Assets.."), 1);
               EXPECT_EQ(CountOf(view.Lines, "loading: Loading Items"), 1);
               EXPECT_EQ(servers.AuthRequests(), 2);
+              // A provider-bound player signs out: the menu for no player, the preview dissolved.
+              Game(e)->SignOut();
+              EXPECT_TRUE(vhtest::RunFramesUntil(e, [&] { return CharacterMenuScene::Instance()->PlayerPreview() == nullptr; }, 5));
+              EXPECT_TRUE(Has(view.Lines, "screen: login menu, new player"));
+              EXPECT_FALSE(CharacterMenuScene::Instance()->_cameraAnimator->GetBool("PlayerExists"));
             }},
+        Row{"GoogleSignInCancelledUsesTheDevice",
+            Start::ReturningPlayer,
+            [](engine::Engine&, vhtest::SandboxServers&, ClientOptions& options) { options.GoogleToken.clear(); },
+            [](engine::Engine& e, ConsoleView& view) {
+              auto* game = Game(e);
+              if (!game || !MenuShown(e) || !Has(view.Lines, "screen: login menu")) return false;
+              if (!Has(view.Lines, "press")) {
+                view.Lines.push_back("press: Google");
+                game->_loginMenuView->object().GetComponent<GoogleAuthMenu>()->LoginToGoogle();
+              }
+              return game->_loginMenuView->Shows == 2;
+            },
+            {"screen: login menu, player \"Wren\" (device)", "press: Google"},
+            {},
+            {"/api/Auth"},
+            {},
+            [](engine::Engine& e, vhtest::SandboxServers& servers, ConsoleView&) {
+              EXPECT_EQ(servers.AuthRequests(), 2);
+              EXPECT_EQ(Game(e)->_loginMenuView->ShownAuthType, AuthType::Device);
+              EXPECT_EQ(Game(e)->_loginMenuView->CharacterName.value_or(""), "Wren");
+            }},
+        Row{"BindingShowsTheBoundPlayer",
+            Start::ReturningPlayer,
+            nullptr,
+            [](engine::Engine& e, ConsoleView& view) {
+              auto* game = Game(e);
+              if (!game || !MenuShown(e) || !Has(view.Lines, "screen: login menu")) return false;
+              if (!Has(view.Lines, "press")) {
+                view.Lines.push_back("press: Bind Apple");
+                game->_loginMenuView->object().GetComponent<AppleAuthMenu>()->AppleBind();
+              }
+              return Has(view.Lines, "(Apple)");
+            },
+            {"screen: login menu, player \"Wren\" (device)", "press: Bind Apple",
+             "screen: login menu, player \"Wren\" (Apple)"},
+            {},
+            {},
+            {},
+            nullptr},
         Row{"VersionFetchFailure",
             Start::ReturningPlayer,
-            [](engine::Engine&, vhtest::SandboxServers& servers) {
+            [](engine::Engine&, vhtest::SandboxServers& servers, ClientOptions&) {
               servers.Accounts()->UpdateWorld([](SandboxWorld& w) { w.AssetVersions.clear(); });
             },
             [](engine::Engine&, ConsoleView& view) { return Has(view.Lines, "popup:"); },
@@ -320,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
             }},
         Row{"PermissionDenied",
             Start::ReturningPlayer,
-            [](engine::Engine& e, vhtest::SandboxServers&) {
+            [](engine::Engine& e, vhtest::SandboxServers&, ClientOptions&) {
               e.scenes().SetLoadable("Common", false);
               e.platform().SetPermission(LoadingGame::kStoragePermission, engine::PermissionState::Denied);
             },
