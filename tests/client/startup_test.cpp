@@ -307,7 +307,11 @@ INSTANTIATE_TEST_SUITE_P(
               EXPECT_EQ(CountOf(view.Lines, "loading: Checking Assets.."), 1);
               EXPECT_EQ(CountOf(view.Lines, "loading: Loading Items"), 1);
               EXPECT_EQ(servers.AuthRequests(), 2);
-              // A provider-bound player signs out: the menu for no player, the preview dissolved.
+              // A provider-bound player signs out, once dressed: the menu for no player, the preview dissolved.
+              EXPECT_TRUE(vhtest::RunFramesUntil(e, [] {
+                auto* preview = CharacterMenuScene::Instance()->PlayerPreview();
+                return preview && preview->GetComponent<Dissolve>()->Visible();
+              }, 5));
               Game(e)->SignOut();
               EXPECT_TRUE(vhtest::RunFramesUntil(e, [&] { return CharacterMenuScene::Instance()->PlayerPreview() == nullptr; }, 5));
               EXPECT_TRUE(Has(view.Lines, "screen: login menu, new player"));
