@@ -121,7 +121,7 @@ void ConsoleView::Observe() {
 
   // The version label.
   std::string version;
-  if (game && game->Version && game->Version->object().activeInHierarchy()) {
+  if (game && game->Version && game->Version->object().activeInHierarchy() && !game->Version->text.empty()) {
     version = "version: " + OneLine(game->Version->text);
   }
   Emit(_version, version);

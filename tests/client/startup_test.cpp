@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +16,11 @@
 #include "client/console_view.h"
 #include "client/loading_game.h"
 #include "core/definitions/definition_hooks.h"
+#include "core/main_thread_dispatcher.h"
 #include "core/scene_manager.h"
 #include "engine/asset_system.h"
+#include "engine/content_pack.h"
+#include "ui/common_dialogs.h"
 #include "engine/engine.h"
 #include "net/rest_utils.h"
 #include "protocol/client/general_serializer.h"
@@ -65,6 +71,40 @@ void AddNamedPlayer(vhtest::SandboxServers& servers, AuthType type, const std::s
   account.CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(character));
   servers.Accounts()->Accounts().Update(account);
 }
+
+// The sample pack served by the account service under content/, its core bundle announced with a hash
+// the served file does not have: the download of the pre-load bundles fails.
+void ServeBrokenPack(engine::Engine& e, vhtest::SandboxServers& servers, ClientOptions& options) {
+  const fs::path source = fs::path(std::getenv("VH_SOURCE_DIR")) / "data";
+  const fs::path served = servers.Accounts().DataFolder() / "content";
+  fs::create_directories(served);
+  fs::copy(source, served, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  std::string error;
+  auto text = engine::ReadFileText(served / "catalog.json", error);
+  ASSERT_TRUE(text) << error;
+  auto catalog = nlohmann::json::parse(*text);
+  catalog["version"] = "served-2";
+  for (auto& bundle : catalog["bundles"]) {
+    if (bundle["name"] == "core") bundle["hash"] = std::string(64, '0');
+  }
+  std::ofstream(served / "catalog.json") << catalog.dump();
+  // The service mounts its content folder when it starts.
+  servers.Accounts()->Stop();
+  servers.Accounts()->Start();
+  options.AuthUrl = servers.AuthUrl();
+  e.assets().Configure({source, servers.AuthUrl() + "content/", servers.Accounts().DataFolder() / "cache", nullptr});
+  auto init = e.assets().InitializeAsync();
+  init.WaitForCompletion();
+}
+
+PopupDialogView* Dialog() {
+  auto* popups = PopupManager::Instance();
+  auto* dialog = popups ? popups->GetPopup<PopupDialogView>() : nullptr;
+  return dialog && dialog->object().activeInHierarchy() ? dialog : nullptr;
+}
+
+// A tap is handled inside a frame, as the input system delivers it.
+void Press(std::function<void()> tap) { MainThreadDispatcher::EnqueueOnInstance(std::move(tap)); }
 
 LoadingGame* Game(engine::Engine& e) { return ConsoleView::FindLoadingGame(e); }
 
@@ -356,6 +396,50 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             {},
             nullptr},
+        Row{"DownloadFailureRetryReloads",
+            Start::ReturningPlayer,
+            [](engine::Engine& e, vhtest::SandboxServers& servers, ClientOptions& options) {
+              ServeBrokenPack(e, servers, options);
+            },
+            [](engine::Engine&, ConsoleView& view) {
+              if (CountOf(view.Lines, "popup: Download Failure") == 1 && !Has(view.Lines, "press")) {
+                if (auto* dialog = Dialog()) {
+                  view.Lines.push_back("press: Retry");
+                  Press([dialog] { dialog->Ok(); });
+                }
+              }
+              return CountOf(view.Lines, "popup: Download Failure") == 2;
+            },
+            {"screen: splash", "loading: Checking Assets..", "popup: Download Failure", "press: Retry",
+             "loading: Contacting Server..", "version: v0.1.0", "loading: Checking Assets..", "popup: Download Failure"},
+            {},
+            {"/api/asset/version_android"},
+            {"does not match the catalog"},
+            [](engine::Engine& e, vhtest::SandboxServers&, ConsoleView& view) {
+              EXPECT_FALSE(Has(view.Lines, "Pre-loading Assets"));
+              EXPECT_FALSE(SceneManager::Instance()->QuitRequested());
+              EXPECT_EQ(e.platform().quitRequests, 0);
+            }},
+        Row{"DownloadFailureQuitQuits",
+            Start::ReturningPlayer,
+            [](engine::Engine& e, vhtest::SandboxServers& servers, ClientOptions& options) {
+              ServeBrokenPack(e, servers, options);
+            },
+            [](engine::Engine&, ConsoleView& view) {
+              if (auto* dialog = Has(view.Lines, "popup:") ? Dialog() : nullptr; dialog && !Has(view.Lines, "press")) {
+                view.Lines.push_back("press: Quit");
+                Press([dialog] { dialog->Cancel(); });
+              }
+              auto* scenes = SceneManager::Instance();
+              return scenes && scenes->QuitRequested();
+            },
+            {"popup: Download Failure", "press: Quit"},
+            {},
+            {"/api/asset/version_android"},
+            {"does not match the catalog"},
+            [](engine::Engine&, vhtest::SandboxServers&, ConsoleView& view) {
+              EXPECT_EQ(CountOf(view.Lines, "screen: splash"), 1);
+            }},
         Row{"VersionFetchFailure",
             Start::ReturningPlayer,
             [](engine::Engine&, vhtest::SandboxServers& servers, ClientOptions&) {
