@@ -340,6 +340,9 @@ engine::Routine LoadingGame::InitialLoad() {
   if (services && services->PlayerManager) {
     auto load = services->PlayerManager->LoadAfterPlayerDataReceived();
     co_yield load;
+    // The map has loaded: the world is on screen.
+    if (_loadingScreen) _loadingScreen->Hide();
+    if (LoadingBar) LoadingBar->SetActive(false);
   } else {
     Logger::Instance().LogWarn("No player manager: the world stops at the loaded data");
   }
