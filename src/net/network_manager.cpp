@@ -504,7 +504,8 @@ engine::Routine Inline(engine::Routine routine) {
 }  // namespace
 
 void NetworkManager::Update() {
-  if (_networkClient) _networkClient->PollEvents();
+  // A handler may replace the session client (a reconnect) while it is being polled.
+  if (const std::shared_ptr<ISessionClient> client = _networkClient) client->PollEvents();
 }
 
 void NetworkManager::OnApplicationPause(bool pause) {

@@ -309,3 +309,32 @@ TEST_F(SessionEndToEndTest, ACleanUpNoticeLogsInAgainOnTheOpenConnection) {
 
 }  // namespace
 }  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+TEST(SessionLeaderboardTest, TheLeaderboardIsPostedPlainAndAnswered) {
+  vhtest::SandboxServers servers;
+  const auto account = servers.Accounts().AddAccountWithCharacter(AuthType::Device, "device-e2e", "Aldric");
+  vhtest::GameClient client(servers);
+  ASSERT_TRUE(client.SignIn());
+  int answers = 0;
+  std::shared_ptr<LeaderboardResponse> answer;
+  client.Manager().GetLeaderboard(1, account.PlayerGuid, false, true, [&](std::shared_ptr<LeaderboardResponse> r) {
+    ++answers;
+    answer = std::move(r);
+  });
+  ASSERT_TRUE(client.RunUntil([&] { return answers > 0; }));
+  EXPECT_NE(answer, nullptr);
+  bool posted = false;
+  for (const auto& request : servers.Accounts()->Requests()) {
+    if (request.Path != "/api/Leaderboard") continue;
+    posted = true;
+    EXPECT_EQ(request.Method, "POST");
+    EXPECT_TRUE(request.DecryptedBody.empty());
+  }
+  EXPECT_TRUE(posted);
+}
+
+}  // namespace
+}  // namespace varnhold

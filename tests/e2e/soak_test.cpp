@@ -10,6 +10,14 @@
 #include "shared/packets/server/character_packets.h"
 #include "support/game_harness.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VH_SOAK_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VH_SOAK_UNDER_ASAN 1
+#endif
+#endif
+
 namespace varnhold {
 namespace {
 
@@ -61,7 +69,12 @@ TEST(SessionSoakTest, TwoHundredCyclesKeepMemoryAndSocketsFlat) {
     }
   }
   EXPECT_LE(OpenDescriptors(), descriptors);
+#if defined(VH_SOAK_UNDER_ASAN)
+  // The sanitizer's quarantine keeps freed memory resident; its leak check at exit covers this build.
+  (void)resident;
+#else
   EXPECT_LT(ResidentKilobytes() - resident, 8 * 1024) << "kB before: " << resident;
+#endif
   EXPECT_TRUE(client.Host().Dialogs.empty());
 }
 
