@@ -9,7 +9,6 @@
 #include "client/startup_services.h"
 #include "net/iauth_manager.h"
 #include "core/ipacket_observer.h"
-#include "net/session_world.h"
 #include "shared/packets/server/character_packets.h"
 #include "shared/guid.h"
 #include "engine/scene_object.h"
@@ -62,30 +61,6 @@ class StartupSpawnListener : public engine::Component {
  private:
   void OnSpawn(const std::shared_ptr<ServerPacket>& packet);
   IPacketInstanceObserver* _observer = nullptr;
-};
-
-// The world as the session sees it on connection losses and character creation: the scene and asset
-// managers, and the player loader of the start-up. Registers itself under ISessionWorld while it lives.
-class ClientSessionWorld : public engine::Component, public ISessionWorld {
- public:
-  void Awake() override;
-  void OnDestroy() override;
-
-  void ShowLoadingScreenForMapChange() override;
-  void ClearGuidePath() override {}
-  void ResetEntityManagers() override {}
-  void KillCurrentHelper() override {}
-  engine::Routine LoadAfterPlayerDataReceived() override;
-  std::optional<Guid> LocalPlayerServerGuid() const override;
-  engine::Routine DownloadBundles(std::vector<std::string> keys, bool showDownloadProgress) override;
-  engine::Routine LoadInitialScenes(std::vector<std::string> names) override;
-  void SetupCreateCharacterLighting() override {}
-  bool IsSceneLayerLoaded(const std::string& layer) const override;
-  void FadeInSceneFade() override {}
-  void UnloadSceneByLayer(const std::string& layer) override;
-
- private:
-  bool _registered = false;
 };
 
 // Puts the client's answers to the definitions' questions in place (loading text, atlases, updates,

@@ -25,6 +25,7 @@
 #include "net/network_manager.h"
 #include "ui/common_popup_builders.h"
 #include "ui/network_dialogs.h"
+#include "ui/session_world.h"
 #include "ui/ui_builder.h"
 
 namespace varnhold {
@@ -110,6 +111,13 @@ void BuildLoadGame(engine::Scene& scene) {
   controller._supportPopup = engine::Ref<engine::SceneObject>(&support);
 }
 
+engine::Routine LoadPlayer(std::weak_ptr<StartupPlayerLoader> weak) {
+  auto loader = weak.lock();
+  if (!loader) co_return;
+  auto load = loader->LoadAfterPlayerDataReceived();
+  co_yield load;
+}
+
 void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions>& options) {
   engine::Engine& e = scene.engine();
   RegisterCoreDataAssets(e.dataAssets());
@@ -122,7 +130,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   core.AddComponent<SettingsManager>();
   core.AddComponent<NetworkDialogs>();
   core.AddComponent<NetworkSceneHost>();
-  core.AddComponent<ClientSessionWorld>();
+  auto& world = core.AddComponent<SceneSessionWorld>();
   core.AddComponent<SceneManager>();
   auto& assets = core.AddComponent<AssetManager>();
   assets.AssetConfig = std::make_shared<AssetConfig>();
@@ -184,6 +192,18 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   player->OnEnteredMap = options->OnEnteredMap;
   services.PlayerManager = player;
   services.object().AddComponent<StartupSpawnListener>().Loader = player;
+  // The world's managers that are not built stand still; the player loader answers for the player.
+  std::weak_ptr<StartupPlayerLoader> weak = player;
+  world.Hooks.ClearGuidePath = [] {};
+  world.Hooks.ResetEntityManagers = [] {};
+  world.Hooks.KillCurrentHelper = [] {};
+  world.Hooks.SetupCreateCharacterLighting = [] {};
+  world.Hooks.FadeInSceneFade = [] {};
+  world.Hooks.LoadAfterPlayerDataReceived = [weak]() -> engine::Routine { return LoadPlayer(weak); };
+  world.Hooks.LocalPlayerServerGuid = [weak]() -> std::optional<Guid> {
+    auto loader = weak.lock();
+    return loader ? loader->LocalPlayerGuid : std::nullopt;
+  };
 }
 
 // The stand of the login menu: the camera rig and the preview's template.
