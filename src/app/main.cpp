@@ -62,7 +62,8 @@ fs::path DefaultDataPath() {
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: varnhold [--frames N] [--until-world] [--auth-url URL] [--sandbox-only] [--data-dir PATH]\n"
-               "                [--content PATH] [--verbose] [--device-profile=FILE] [--device.FIELD=VALUE ...]\n"
+               "                [--content PATH] [--rsa-public-key PEM] [--verbose]\n"
+               "                [--device-profile=FILE] [--device.FIELD=VALUE ...]\n"
                "Without --auth-url (or an \"AuthUrl\" in the settings file) the sandbox servers run in-process.\n");
 }
 
@@ -72,6 +73,7 @@ struct Args {
   bool sandboxOnly = false;
   bool verbose = false;
   std::string authUrl;
+  fs::path rsaPublicKey;
   fs::path dataDir = DefaultDataPath();
   fs::path content = VARNHOLD_CONTENT_DIR;
   std::vector<std::string> deviceArgs;
@@ -108,7 +110,7 @@ std::optional<int> Parse(int argc, char** argv, Args& args) {
       args.sandboxOnly = true;
     } else if (arg == "--verbose") {
       args.verbose = true;
-    } else if (arg == "--auth-url" || arg == "--data-dir" || arg == "--content") {
+    } else if (arg == "--auth-url" || arg == "--data-dir" || arg == "--content" || arg == "--rsa-public-key") {
       const char* v = value();
       if (!v) {
         Usage(stderr);
@@ -117,6 +119,7 @@ std::optional<int> Parse(int argc, char** argv, Args& args) {
       if (arg == "--auth-url") args.authUrl = v;
       if (arg == "--data-dir") args.dataDir = v;
       if (arg == "--content") args.content = v;
+      if (arg == "--rsa-public-key") args.rsaPublicKey = v;
     } else if (arg.starts_with("--device")) {
       args.deviceArgs.push_back(arg);  // --device-profile=<file>, --device.<field>=<value>
     } else if (arg == "--help" || arg == "-h") {
@@ -268,6 +271,8 @@ int main(int argc, char** argv) {
                   static_cast<unsigned>(sandbox.Game->Port()));
     }
     if (!authUrl.empty() && authUrl.back() != '/') authUrl += '/';
+    // Another account service's key for the account bodies (varnhold-sandbox prints its own).
+    if (!args.rsaPublicKey.empty()) varnhold::RSAUtils::SetPublicKeyPem(varnhold::SandboxCrypto::ReadFile(args.rsaPublicKey));
 
     bool entered = false;
     auto clientOptions = std::make_shared<varnhold::ClientOptions>();

@@ -31,7 +31,7 @@ namespace varnhold {
 namespace {
 
 constexpr engine::Color kSkyAmbient{1.f, 0.879f, 0.816f, 1.f};
-constexpr const char* kClipRectKeyword = "UNITY_UI_CLIP_RECT";
+constexpr const char* kClipRectKeyword = "UI_CLIP_RECT";
 
 IStartupLoader* Loader(const char* name) {
   auto* services = StartupServices::Instance();
