@@ -121,6 +121,8 @@ void LoadingGame::CheckPermission() {
       ShowErrorBox(true);
       return;
     case engine::PermissionState::Granted:
+      // The stored game data can be read now.
+      engine().scenes().SetLoadable(kCommonScene, true);
       GoOn();
       return;
   }

@@ -455,6 +455,31 @@ INSTANTIATE_TEST_SUITE_P(
             [](engine::Engine&, vhtest::SandboxServers&, ConsoleView& view) {
               EXPECT_FALSE(Has(view.Lines, "Pre-loading Assets"));
             }},
+        Row{"PermissionAskedThenGranted",
+            Start::ReturningPlayer,
+            [](engine::Engine& e, vhtest::SandboxServers&, ClientOptions&) {
+              e.scenes().SetLoadable("Common", false);
+              e.platform().SetPermission(LoadingGame::kStoragePermission, engine::PermissionState::ShouldAsk);
+              // The player allows it at the second request, from the panel's button.
+              e.platform().onRequest = [&e](const std::string&) {
+                return e.platform().permissionRequests.size() < 2 ? engine::PermissionState::ShouldAsk
+                                                                   : engine::PermissionState::Granted;
+              };
+            },
+            [](engine::Engine& e, ConsoleView& view) {
+              if (Has(view.Lines, "[Allow]") && !Has(view.Lines, "press")) {
+                view.Lines.push_back("press: Allow");
+                Game(e)->RequestPermission();  // no dispatcher before the common scene
+              }
+              return Has(view.Lines, "screen: login menu");
+            },
+            Concat({{"screen: storage permission needed [Allow]", "press: Allow"}, kPreload, {"screen: login menu"}}),
+            {},
+            {"/api/Auth"},
+            {},
+            [](engine::Engine& e, vhtest::SandboxServers&, ConsoleView&) {
+              EXPECT_EQ(e.platform().permissionRequests.size(), 2u);
+            }},
         Row{"PermissionDenied",
             Start::ReturningPlayer,
             [](engine::Engine& e, vhtest::SandboxServers&, ClientOptions&) {
