@@ -67,7 +67,8 @@ struct Servers {
       w.Channels = {Game->Channel()};
       for (auto& [platform, version] : w.AssetVersions) version = "1.0.0";
     });
-    auto account = Accounts->Accounts().Create(AuthType::Device, kDevice, Accounts->World().DefaultFactionId());
+    auto account =
+        Accounts->Accounts().Create(AuthType::Device, kDevice, Accounts->World().DefaultFactionId());
     account.HasCharacter = true;
     account.PlayerGuid = Guid::NewGuid();
     account.CharacterName = "Bench";

@@ -55,16 +55,18 @@ const char* TypeLabel(engine::LogType type) {
 
 fs::path DefaultDataPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "varnhold";
-  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "varnhold";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return fs::path(home) / ".local" / "share" / "varnhold";
   return fs::current_path() / "varnhold-data";
 }
 
 void Usage(std::FILE* out) {
-  std::fprintf(out,
-               "usage: varnhold [--frames N] [--until-world] [--auth-url URL] [--sandbox-only] [--data-dir PATH]\n"
-               "                [--content PATH] [--rsa-public-key PEM] [--verbose]\n"
-               "                [--device-profile=FILE] [--device.FIELD=VALUE ...]\n"
-               "Without --auth-url (or an \"AuthUrl\" in the settings file) the sandbox servers run in-process.\n");
+  std::fprintf(
+      out,
+      "usage: varnhold [--frames N] [--until-world] [--auth-url URL] [--sandbox-only] [--data-dir PATH]\n"
+      "                [--content PATH] [--rsa-public-key PEM] [--verbose]\n"
+      "                [--device-profile=FILE] [--device.FIELD=VALUE ...]\n"
+      "Without --auth-url (or an \"AuthUrl\" in the settings file) the sandbox servers run in-process.\n");
 }
 
 struct Args {
@@ -99,7 +101,8 @@ std::optional<int> Parse(int argc, char** argv, Args& args) {
     if (arg == "--frames") {
       const std::optional<long> parsed = ParseFrames(value());
       if (!parsed) {
-        std::fprintf(stderr, "varnhold: --frames takes a whole number from 0 to %ld\n", std::numeric_limits<long>::max());
+        std::fprintf(stderr, "varnhold: --frames takes a whole number from 0 to %ld\n",
+                     std::numeric_limits<long>::max());
         Usage(stderr);
         return 2;
       }
@@ -110,7 +113,8 @@ std::optional<int> Parse(int argc, char** argv, Args& args) {
       args.sandboxOnly = true;
     } else if (arg == "--verbose") {
       args.verbose = true;
-    } else if (arg == "--auth-url" || arg == "--data-dir" || arg == "--content" || arg == "--rsa-public-key") {
+    } else if (arg == "--auth-url" || arg == "--data-dir" || arg == "--content" ||
+               arg == "--rsa-public-key") {
       const char* v = value();
       if (!v) {
         Usage(stderr);
@@ -189,7 +193,8 @@ struct LocalSandbox {
     auto& store = Service->Accounts();
     auto account = store.FindByLogin(varnhold::AuthType::Device, deviceId);
     if (account && account->HasCharacter) return;
-    if (!account) account = store.Create(varnhold::AuthType::Device, deviceId, Service->World().DefaultFactionId());
+    if (!account)
+      account = store.Create(varnhold::AuthType::Device, deviceId, Service->World().DefaultFactionId());
     account->HasCharacter = true;
     account->PlayerGuid = varnhold::Guid::NewGuid();
     account->CharacterName = "Wayfarer";
@@ -244,7 +249,8 @@ int main(int argc, char** argv) {
     options.device.appVersion = VARNHOLD_VERSION;
     const bool verbose = args.verbose;
     auto sink = [verbose](const engine::LogEntry& entry) {
-      if (!verbose && entry.type != engine::LogType::Error && entry.type != engine::LogType::Exception) return;
+      if (!verbose && entry.type != engine::LogType::Error && entry.type != engine::LogType::Exception)
+        return;
       std::fprintf(stderr, "[%s] %s\n", TypeLabel(entry.type), entry.message.c_str());
     };
     {
@@ -272,7 +278,8 @@ int main(int argc, char** argv) {
     }
     if (!authUrl.empty() && authUrl.back() != '/') authUrl += '/';
     // Another account service's key for the account bodies (varnhold-sandbox prints its own).
-    if (!args.rsaPublicKey.empty()) varnhold::RSAUtils::SetPublicKeyPem(varnhold::SandboxCrypto::ReadFile(args.rsaPublicKey));
+    if (!args.rsaPublicKey.empty())
+      varnhold::RSAUtils::SetPublicKeyPem(varnhold::SandboxCrypto::ReadFile(args.rsaPublicKey));
 
     bool entered = false;
     auto clientOptions = std::make_shared<varnhold::ClientOptions>();
@@ -285,7 +292,8 @@ int main(int argc, char** argv) {
     auto init = engine.assets().InitializeAsync();
     init.WaitForCompletion();
     if (init.Status() != engine::OpStatus::Succeeded) {
-      std::fprintf(stderr, "varnhold: the content pack at %s could not be read\n", args.content.string().c_str());
+      std::fprintf(stderr, "varnhold: the content pack at %s could not be read\n",
+                   args.content.string().c_str());
       return 1;
     }
 
@@ -317,8 +325,9 @@ int main(int argc, char** argv) {
         auto* prepared = dynamic_cast<varnhold::PreparedSessionClient*>(network->NetworkClient());
         if (prepared && prepared->Connects() > 0) {
           reportedPrepared = true;
-          std::printf("stopped: this build has no game-server connection; the session client for %s:%d is prepared\n",
-                      prepared->Parameters().Address.c_str(), prepared->Parameters().UdpPort);
+          std::printf(
+              "stopped: this build has no game-server connection; the session client for %s:%d is prepared\n",
+              prepared->Parameters().Address.c_str(), prepared->Parameters().UdpPort);
           if (args.untilWorld) {
             code = 3;
             break;
@@ -332,7 +341,8 @@ int main(int argc, char** argv) {
         break;
       }
       const int rate = engine.platform().targetFrameRate > 0 ? engine.platform().targetFrameRate : 60;
-      const auto frameTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+      const auto frameTime =
+          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
       next += frameTime;
       auto now = Clock::now();
       if (next > now) {

@@ -28,9 +28,11 @@ void CharacterMenuScene::LoadPlayer(std::shared_ptr<CharacterData> characterData
   preview.transform().localScale = {1, 1, 1};
   preview.transform().localRotation = {};
   _playerPreview = engine::Ref<engine::SceneObject>(&preview);
-  _previewCharacterDataComponent = engine::Ref<CharacterDataComponent>(preview.GetComponent<CharacterDataComponent>());
+  _previewCharacterDataComponent =
+      engine::Ref<CharacterDataComponent>(preview.GetComponent<CharacterDataComponent>());
   _previewPlayerSlots = engine::Ref<PlayerSlots>(preview.GetComponent<PlayerSlots>());
-  RoutineUtils::StartThrowingRoutine(*this, SetPlayer(std::move(characterData), std::move(equipment), _playerPreview));
+  RoutineUtils::StartThrowingRoutine(
+      *this, SetPlayer(std::move(characterData), std::move(equipment), _playerPreview));
 }
 
 engine::Routine CharacterMenuScene::SetPlayer(std::shared_ptr<CharacterData> characterData,
@@ -109,7 +111,8 @@ IAuthManager* Provider(AuthType type) {
   auto* network = NetworkManager::Instance();
   IAuthManager* manager = nullptr;
   if (!network || !network->GetAuthManager(type, manager)) {
-    Logger::Instance().LogError("No sign-in provider for auth type " + std::to_string(static_cast<int>(type)));
+    Logger::Instance().LogError("No sign-in provider for auth type " +
+                                std::to_string(static_cast<int>(type)));
     return nullptr;
   }
   return manager;

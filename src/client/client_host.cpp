@@ -65,7 +65,8 @@ engine::Routine StartupPlayerLoader::LoadAfterPlayerDataReceived() {
     EnteredMapId = spawn->MapId;
     EnteredMap = name;
     // The server holds the world's messages back until the client says it has loaded.
-    if (auto* network = INetworkManager::Instance()) network->SendPacket(std::make_shared<ClientLoadingCompletePacket>());
+    if (auto* network = INetworkManager::Instance())
+      network->SendPacket(std::make_shared<ClientLoadingCompletePacket>());
     if (OnEnteredMap) OnEnteredMap(name);
     co_return;
   }
@@ -112,7 +113,9 @@ void InstallDefinitionHooks(engine::Engine& engine) {
     return it == assets->SpriteAtlases->end() ? nullptr : it->second;
   };
   engine::Engine* e = &engine;
-  hooks.SetGlobalFloat = [e](const std::string& property, float value) { e->render().SetGlobalFloat(property, value); };
+  hooks.SetGlobalFloat = [e](const std::string& property, float value) {
+    e->render().SetGlobalFloat(property, value);
+  };
   hooks.SetShaderKeyword = [e](const std::string& keyword, bool enabled) {
     if (enabled) {
       e->render().EnableKeyword(keyword);

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "client/startup_services.h"
-#include "net/iauth_manager.h"
 #include "core/ipacket_observer.h"
-#include "shared/packets/server/character_packets.h"
-#include "shared/guid.h"
 #include "engine/scene_object.h"
+#include "net/iauth_manager.h"
+#include "shared/guid.h"
+#include "shared/packets/server/character_packets.h"
 
 namespace varnhold {
 

@@ -89,8 +89,10 @@ void BuildLoadGame(engine::Scene& scene) {
   auto& apple = menu.AddComponent<AppleAuthMenu>();
   Bind(B::Button(menu, "Play", {0, -300}, {400, 100}, "Play"), controller, &LoadingGame::Login);
   Bind(B::Button(menu, "SignOut", {-700, 450}, {250, 80}, "Sign Out"), controller, &LoadingGame::SignOut);
-  Bind(B::Button(menu, "GoogleLogin", {-300, -450}, {300, 80}, "Google"), google, &GoogleAuthMenu::LoginToGoogle);
-  Bind(B::Button(menu, "GoogleBind", {-300, -350}, {300, 80}, "Bind Google"), google, &GoogleAuthMenu::GoogleBind);
+  Bind(B::Button(menu, "GoogleLogin", {-300, -450}, {300, 80}, "Google"), google,
+       &GoogleAuthMenu::LoginToGoogle);
+  Bind(B::Button(menu, "GoogleBind", {-300, -350}, {300, 80}, "Bind Google"), google,
+       &GoogleAuthMenu::GoogleBind);
   Bind(B::Button(menu, "AppleLogin", {300, -450}, {300, 80}, "Apple"), apple, &AppleAuthMenu::LoginToApple);
   Bind(B::Button(menu, "AppleBind", {300, -350}, {300, 80}, "Bind Apple"), apple, &AppleAuthMenu::AppleBind);
   engine::Ref<LoadingGame> ref(&controller);
@@ -182,11 +184,11 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   engine::Ref<engine::Object> owner(&services);
   services.Register(StartupLoaderNames::Zones,
                     std::make_shared<DataAssetStartupLoader>(owner, "Assets/Data/ZoneData.asset", "Zones"));
-  services.Register(StartupLoaderNames::MapLinks,
-                    std::make_shared<DataAssetStartupLoader>(owner, "Assets/Data/MapLinkData.asset", "Map Links"));
+  services.Register(StartupLoaderNames::MapLinks, std::make_shared<DataAssetStartupLoader>(
+                                                      owner, "Assets/Data/MapLinkData.asset", "Map Links"));
   services.Register(StartupLoaderNames::GridRuntime,
-                    std::make_shared<DataAssetStartupLoader>(owner, "Assets/Data/Maps/MapConfigs/MapDataConfig.asset",
-                                                             "Map.. "));
+                    std::make_shared<DataAssetStartupLoader>(
+                        owner, "Assets/Data/Maps/MapConfigs/MapDataConfig.asset", "Map.. "));
   auto player = std::make_shared<StartupPlayerLoader>();
   player->MapAddresses = options->MapAddresses;
   player->OnEnteredMap = options->OnEnteredMap;
@@ -250,10 +252,13 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
       "LoadScene", [](engine::Scene& s) { s.CreateObject("LoadScene"); }, ScenePath("LoadScene"));
   scenes.Register("LoadingSimple", BuildLoadingSimple, ScenePath("LoadingSimple"));
   scenes.Register(
-      "CreateCharacter", [](engine::Scene& s) { B::Canvas(s, "CreateCharacter", 15); }, ScenePath("CreateCharacter"));
+      "CreateCharacter", [](engine::Scene& s) { B::Canvas(s, "CreateCharacter", 15); },
+      ScenePath("CreateCharacter"));
 }
 
-void ClientScenes::Start(engine::Engine& engine) { engine.scenes().Load(kStartupScene, engine::LoadSceneMode::Single); }
+void ClientScenes::Start(engine::Engine& engine) {
+  engine.scenes().Load(kStartupScene, engine::LoadSceneMode::Single);
+}
 
 StartupPlayerLoader* ClientScenes::PlayerLoader() {
   auto* services = StartupServices::Instance();

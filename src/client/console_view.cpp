@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "client/client_scenes.h"
 #include "client/client_host.h"
+#include "client/client_scenes.h"
 #include "client/loading_game.h"
 #include "core/scene_manager.h"
 #include "engine/engine.h"
@@ -45,7 +45,9 @@ std::vector<InfoPopupView*> InfoPopups(engine::Scene& scene) {
   return out;
 }
 
-std::string Percent(float fraction) { return std::to_string(static_cast<int>(std::floor(fraction * 100.f + 0.5f))) + "%"; }
+std::string Percent(float fraction) {
+  return std::to_string(static_cast<int>(std::floor(fraction * 100.f + 0.5f))) + "%";
+}
 
 }  // namespace
 
@@ -86,8 +88,8 @@ void ConsoleView::Observe() {
       screen = canRequest ? "screen: storage permission needed [Allow]" : "screen: storage permission denied";
     } else if (game->_loginMenuView && game->_loginMenuView->Shown()) {
       const LoginMenuView& menu = *game->_loginMenuView;
-      screen = menu.PlayerExists ? "screen: login menu, player \"" + menu.CharacterName.value_or("") + "\" (" +
-                                       AuthName(menu.ShownAuthType) + ") [Play] [Sign Out] [?]"
+      screen = menu.PlayerExists ? "screen: login menu, player \"" + menu.CharacterName.value_or("") +
+                                       "\" (" + AuthName(menu.ShownAuthType) + ") [Play] [Sign Out] [?]"
                                  : "screen: login menu, new player [Play] [Google] [Apple] [?]";
     } else {
       switch (game->CurrentViewState()) {
@@ -140,7 +142,8 @@ void ConsoleView::Observe() {
         if (dialog->_okButton && dialog->_okButton->object().activeInHierarchy() && dialog->_okButtonText) {
           popup += " [" + OneLine(dialog->_okButtonText->text) + "]";
         }
-        if (dialog->_cancelButton && dialog->_cancelButton->object().activeInHierarchy() && dialog->_cancelButtonText) {
+        if (dialog->_cancelButton && dialog->_cancelButton->object().activeInHierarchy() &&
+            dialog->_cancelButtonText) {
           popup += " [" + OneLine(dialog->_cancelButtonText->text) + "]";
         }
       } else {
@@ -155,7 +158,8 @@ void ConsoleView::Observe() {
         break;
       }
     }
-    if (info.empty() && !popups->InfoMessages().empty()) info = "info: " + OneLine(popups->InfoMessages().front());
+    if (info.empty() && !popups->InfoMessages().empty())
+      info = "info: " + OneLine(popups->InfoMessages().front());
   }
   Emit(_popup, popup);
   Emit(_info, info);

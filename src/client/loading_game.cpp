@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "client/network_access.h"
 #include "client/startup_services.h"
 #include "core/asset_manager.h"
 #include "core/definitions/character_data_manager.h"
@@ -21,7 +22,6 @@
 #include "core/scene_manager.h"
 #include "core/sound_manager.h"
 #include "engine/engine.h"
-#include "client/network_access.h"
 #include "shared/logger.h"
 #include "shared/packets/server/account_packets.h"
 #include "ui/popup_manager.h"
@@ -408,13 +408,15 @@ void LoadingGame::ChangeViewState(ViewState state) {
   engine::Ref<LoadingGame> self(this);
   switch (state) {
     case ViewState::Splash:
-      if (_loadingScreen) _loadingScreen->Show(true, [self] { return self ? self->PreLoadLoadedFraction() : 0.f; });
+      if (_loadingScreen)
+        _loadingScreen->Show(true, [self] { return self ? self->PreLoadLoadedFraction() : 0.f; });
       break;
     case ViewState::Login:
       if (_loadingScreen) _loadingScreen->Hide();
       break;
     case ViewState::Loading:
-      if (_loadingScreen) _loadingScreen->Show(false, [self] { return self ? self->InitialLoadedFraction() : 0.f; });
+      if (_loadingScreen)
+        _loadingScreen->Show(false, [self] { return self ? self->InitialLoadedFraction() : 0.f; });
       break;
   }
 }

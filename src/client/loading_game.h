@@ -32,7 +32,8 @@ class LoadingGame : public engine::Component {
   static constexpr const char* kSkipToLoginKey = "LoadingSkipToLogin";
   static constexpr const char* kGameLoadedBeforeKey = "GameLoadedBefore";
   static constexpr const char* kNoPlayerToSignOut = "No player found to sign out";
-  static constexpr const char* kDeviceBoundSignOut = "Can not sign out a device bound character. Please bind first";
+  static constexpr const char* kDeviceBoundSignOut =
+      "Can not sign out a device bound character. Please bind first";
 
   // Scene data.
   IPacketInstanceObserver* _clientPacketInstanceObserver = nullptr;

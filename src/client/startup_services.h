@@ -58,7 +58,9 @@ class IStartupPlayerManager {
 // The registry of start-up loaders and the player manager's start-up part; lives in "Common".
 class StartupServices : public SceneSingleton<StartupServices> {
  public:
-  void Register(const std::string& name, std::shared_ptr<IStartupLoader> loader) { _loaders[name] = std::move(loader); }
+  void Register(const std::string& name, std::shared_ptr<IStartupLoader> loader) {
+    _loaders[name] = std::move(loader);
+  }
   IStartupLoader* Get(const std::string& name) const {
     auto it = _loaders.find(name);
     return it == _loaders.end() ? nullptr : it->second.get();

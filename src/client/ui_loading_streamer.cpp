@@ -6,7 +6,8 @@ namespace varnhold {
 
 void UILoadingStreamer::Awake() {
   if (!RegisterWithSceneManager) return;
-  if (auto* manager = SceneManager::Instance()) manager->LoadingStreamer = engine::Ref<ILoadingStreamer>(this);
+  if (auto* manager = SceneManager::Instance())
+    manager->LoadingStreamer = engine::Ref<ILoadingStreamer>(this);
 }
 
 void UILoadingStreamer::Show(bool showLogo, std::function<float()> loadingBarProgress) {

@@ -53,7 +53,8 @@ class Preview : public ::testing::Test {
 
     auto& root = e.CreateObject("CharacterMenuScene");
     menu = &root.AddComponent<CharacterMenuScene>();
-    menu->_cameraAnimator = engine::Ref<engine::Animator>(&e.CreateObject("Rig", &root).AddComponent<engine::Animator>());
+    menu->_cameraAnimator =
+        engine::Ref<engine::Animator>(&e.CreateObject("Rig", &root).AddComponent<engine::Animator>());
     menu->_playerPreviewParent = engine::Ref<engine::SceneObject>(&e.CreateObject("Stand", &root));
     menu->_playerPreviewTemplate = [](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
       engine::SceneObject& body = s.CreateObject("PlayerPreview", parent);

@@ -5,9 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include <nlohmann/json.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -20,13 +19,13 @@
 #include "core/scene_manager.h"
 #include "engine/asset_system.h"
 #include "engine/content_pack.h"
-#include "ui/common_dialogs.h"
 #include "engine/engine.h"
 #include "net/rest_utils.h"
 #include "protocol/client/general_serializer.h"
 #include "sandbox/sandbox_crypto.h"
 #include "support/game_harness.h"
 #include "support/sandbox_harness.h"
+#include "ui/common_dialogs.h"
 #include "ui/popup_manager.h"
 
 namespace varnhold {
@@ -53,12 +52,14 @@ struct Row {
 };
 
 bool Has(const std::vector<std::string>& lines, const std::string& fragment) {
-  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
 }
 
 int CountOf(const std::vector<std::string>& lines, const std::string& fragment) {
-  return static_cast<int>(
-      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(fragment) != std::string::npos; }));
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.find(fragment) != std::string::npos;
+  }));
 }
 
 // An account whose character is named.
@@ -92,7 +93,8 @@ void ServeBrokenPack(engine::Engine& e, vhtest::SandboxServers& servers, ClientO
   servers.Accounts()->Stop();
   servers.Accounts()->Start();
   options.AuthUrl = servers.AuthUrl();
-  e.assets().Configure({source, servers.AuthUrl() + "content/", servers.Accounts().DataFolder() / "cache", nullptr});
+  e.assets().Configure(
+      {source, servers.AuthUrl() + "content/", servers.Accounts().DataFolder() / "cache", nullptr});
   auto init = e.assets().InitializeAsync();
   init.WaitForCompletion();
 }
@@ -168,7 +170,9 @@ class Startup : public ::testing::TestWithParam<Row> {
     return types;
   }
 
-  bool Run(const std::function<bool()>& pred, double seconds = 20) { return vhtest::RunFramesUntil(e, pred, seconds); }
+  bool Run(const std::function<bool()>& pred, double seconds = 20) {
+    return vhtest::RunFramesUntil(e, pred, seconds);
+  }
 
   engine::Engine e;
   vhtest::SandboxServers servers;
@@ -201,7 +205,8 @@ TEST_P(Startup, PlaysTheRoad) {
       e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
       break;
     case Start::PlayerWithoutCharacter:
-      servers.Accounts()->Accounts().Create(AuthType::Device, kDevice, servers.Accounts()->World().DefaultFactionId());
+      servers.Accounts()->Accounts().Create(AuthType::Device, kDevice,
+                                            servers.Accounts()->World().DefaultFactionId());
       e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
       break;
     case Start::SkipToLogin:
@@ -216,18 +221,22 @@ TEST_P(Startup, PlaysTheRoad) {
     std::string seen;
     for (const auto& l : view->Lines) seen += "  " + l + "\n";
     for (const auto& entry : e.log().Entries()) seen += "  log: " + entry.message + "\n";
-    for (const auto& r : servers.Accounts()->Requests()) seen += "  request: " + r.Path + " " + std::to_string(r.Status) + "\n";
+    for (const auto& r : servers.Accounts()->Requests())
+      seen += "  request: " + r.Path + " " + std::to_string(r.Status) + "\n";
     if (auto* scenes = SceneManager::Instance()) seen += "  text: " + scenes->LoadingText + "\n";
     ADD_FAILURE() << "did not get there; seen:\n" << seen;
   }
 
   ExpectInOrder(view->Lines, row.Lines);
   // The last messages may still be on their way.
-  Run([&] {
-    const auto types = ReceivedTypes();
-    return std::all_of(row.Received.begin(), row.Received.end(),
-                       [&](ClientPacketType t) { return std::find(types.begin(), types.end(), t) != types.end(); });
-  }, 5);
+  Run(
+      [&] {
+        const auto types = ReceivedTypes();
+        return std::all_of(row.Received.begin(), row.Received.end(), [&](ClientPacketType t) {
+          return std::find(types.begin(), types.end(), t) != types.end();
+        });
+      },
+      5);
   const auto types = ReceivedTypes();
   for (ClientPacketType want : row.Received) {
     EXPECT_NE(std::find(types.begin(), types.end(), want), types.end())
@@ -241,8 +250,9 @@ TEST_P(Startup, PlaysTheRoad) {
   // Only the errors the row expects; no handle left unreleased.
   for (const auto& entry : e.log().Entries()) {
     if (entry.type != engine::LogType::Error && entry.type != engine::LogType::Exception) continue;
-    const bool expected = std::any_of(row.Errors.begin(), row.Errors.end(),
-                                      [&](const std::string& f) { return entry.message.find(f) != std::string::npos; });
+    const bool expected = std::any_of(row.Errors.begin(), row.Errors.end(), [&](const std::string& f) {
+      return entry.message.find(f) != std::string::npos;
+    });
     EXPECT_TRUE(expected) << "unexpected error: " << entry.message;
   }
   e.scenes().Load(ClientScenes::kStartupScene, engine::LoadSceneMode::Single);
@@ -251,8 +261,8 @@ TEST_P(Startup, PlaysTheRoad) {
 }
 
 const std::vector<std::string> kPreload = {"loading: Checking Assets..", "loading: Pre-loading Assets..",
-                                           "loading: Loading Items", "loading: Loading Character Data",
-                                           "loading: Loading Hints", "loading: Loading Weapons"};
+                                           "loading: Loading Items",     "loading: Loading Character Data",
+                                           "loading: Loading Hints",     "loading: Loading Weapons"};
 
 std::vector<std::string> Concat(std::vector<std::vector<std::string>> parts) {
   std::vector<std::string> out;
@@ -269,8 +279,8 @@ INSTANTIATE_TEST_SUITE_P(
             PlayToWorld,
             Concat({{"screen: splash", "loading: Contacting Server..", "version: v0.1.0"},
                     kPreload,
-                    {"version: v0.1.0 b1.0.0", "screen: login menu, player \"Wren\" (device)", "screen: loading",
-                     "loading: Logging in..", "loading: Loading Zones",
+                    {"version: v0.1.0 b1.0.0", "screen: login menu, player \"Wren\" (device)",
+                     "screen: loading", "loading: Logging in..", "loading: Loading Zones",
                      "loading: Loaded Player..", "screen: world", "map: entered SaltreedMarsh"}}),
             {ClientPacketType::ClientLoadingCompletePacket},
             {"/api/Auth", "/api/asset/version_android"},
@@ -292,7 +302,9 @@ INSTANTIATE_TEST_SUITE_P(
             Start::Fresh,
             nullptr,
             [](engine::Engine& e, ConsoleView&) { return e.scenes().IsLoaded("CreateCharacter"); },
-            Concat({{"screen: splash"}, kPreload, {"screen: loading", "loading: Logging in..", "screen: character creator"}}),
+            Concat({{"screen: splash"},
+                    kPreload,
+                    {"screen: loading", "loading: Logging in..", "screen: character creator"}}),
             {ClientPacketType::ClientNewAccountAuthPacket},
             {"/api/Auth"},
             {},
@@ -347,19 +359,26 @@ INSTANTIATE_TEST_SUITE_P(
               EXPECT_EQ(CountOf(view.Lines, "loading: Checking Assets.."), 1);
               EXPECT_EQ(CountOf(view.Lines, "loading: Loading Items"), 1);
               EXPECT_EQ(servers.AuthRequests(), 2);
-              // A provider-bound player signs out, once dressed: the menu for no player, the preview dissolved.
-              EXPECT_TRUE(vhtest::RunFramesUntil(e, [] {
-                auto* preview = CharacterMenuScene::Instance()->PlayerPreview();
-                return preview && preview->GetComponent<Dissolve>()->Visible();
-              }, 5));
+              // A provider-bound player signs out, once dressed: the menu for no player, the preview
+              // dissolved.
+              EXPECT_TRUE(vhtest::RunFramesUntil(
+                  e,
+                  [] {
+                    auto* preview = CharacterMenuScene::Instance()->PlayerPreview();
+                    return preview && preview->GetComponent<Dissolve>()->Visible();
+                  },
+                  5));
               Game(e)->SignOut();
-              EXPECT_TRUE(vhtest::RunFramesUntil(e, [&] { return CharacterMenuScene::Instance()->PlayerPreview() == nullptr; }, 5));
+              EXPECT_TRUE(vhtest::RunFramesUntil(
+                  e, [&] { return CharacterMenuScene::Instance()->PlayerPreview() == nullptr; }, 5));
               EXPECT_TRUE(Has(view.Lines, "screen: login menu, new player"));
               EXPECT_FALSE(CharacterMenuScene::Instance()->_cameraAnimator->GetBool("PlayerExists"));
             }},
         Row{"GoogleSignInCancelledUsesTheDevice",
             Start::ReturningPlayer,
-            [](engine::Engine&, vhtest::SandboxServers&, ClientOptions& options) { options.GoogleToken.clear(); },
+            [](engine::Engine&, vhtest::SandboxServers&, ClientOptions& options) {
+              options.GoogleToken.clear();
+            },
             [](engine::Engine& e, ConsoleView& view) {
               auto* game = Game(e);
               if (!game || !MenuShown(e) || !Has(view.Lines, "screen: login menu")) return false;
@@ -411,7 +430,8 @@ INSTANTIATE_TEST_SUITE_P(
               return CountOf(view.Lines, "popup: Download Failure") == 2;
             },
             {"screen: splash", "loading: Checking Assets..", "popup: Download Failure", "press: Retry",
-             "loading: Contacting Server..", "version: v0.1.0", "loading: Checking Assets..", "popup: Download Failure"},
+             "loading: Contacting Server..", "version: v0.1.0", "loading: Checking Assets..",
+             "popup: Download Failure"},
             {},
             {"/api/asset/version_android"},
             {"does not match the catalog"},
@@ -426,7 +446,8 @@ INSTANTIATE_TEST_SUITE_P(
               ServeBrokenPack(e, servers, options);
             },
             [](engine::Engine&, ConsoleView& view) {
-              if (auto* dialog = Has(view.Lines, "popup:") ? Dialog() : nullptr; dialog && !Has(view.Lines, "press")) {
+              if (auto* dialog = Has(view.Lines, "popup:") ? Dialog() : nullptr;
+                  dialog && !Has(view.Lines, "press")) {
                 view.Lines.push_back("press: Quit");
                 Press([dialog] { dialog->Cancel(); });
               }
@@ -463,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(
               // The player allows it at the second request, from the panel's button.
               e.platform().onRequest = [&e](const std::string&) {
                 return e.platform().permissionRequests.size() < 2 ? engine::PermissionState::ShouldAsk
-                                                                   : engine::PermissionState::Granted;
+                                                                  : engine::PermissionState::Granted;
               };
             },
             [](engine::Engine& e, ConsoleView& view) {
@@ -473,7 +494,9 @@ INSTANTIATE_TEST_SUITE_P(
               }
               return Has(view.Lines, "screen: login menu");
             },
-            Concat({{"screen: storage permission needed [Allow]", "press: Allow"}, kPreload, {"screen: login menu"}}),
+            Concat({{"screen: storage permission needed [Allow]", "press: Allow"},
+                    kPreload,
+                    {"screen: login menu"}}),
             {},
             {"/api/Auth"},
             {},
