@@ -1,3 +1,5 @@
+// The client. By default it starts the sandbox servers in-process and plays the start-up against them,
+// printing what a player would see, one line per change.
 #include <charconv>
 #include <chrono>
 #include <csignal>
@@ -5,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,14 +15,26 @@
 #include <thread>
 #include <vector>
 
-#include <fmt/format.h>
-
-#include "core/main_thread_dispatcher.h"
-#include "core/routine_runner.h"
-#include "core/time_delta.h"
+#include "client/client_host.h"
+#include "client/client_scenes.h"
+#include "client/console_view.h"
+#include "client/loading_game.h"
+#include "core/scene_manager.h"
+#include "engine/asset_system.h"
+#include "engine/content_pack.h"
 #include "engine/engine.h"
+#include "net/network_manager.h"
+#include "net/rest_utils.h"
+#include "net/rsa_utils.h"
+#include "protocol/client/general_serializer.h"
+#include "sandbox/account_service.h"
+#include "sandbox/game_server.h"
+#include "sandbox/sandbox_crypto.h"
+#include "shared/character_data.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 volatile std::sig_atomic_t g_quit = 0;
 
@@ -38,29 +53,38 @@ const char* TypeLabel(engine::LogType type) {
   }
 }
 
-std::filesystem::path DefaultDataPath() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return std::filesystem::path(xdg) / "varnhold";
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return std::filesystem::path(home) / ".local" / "share" / "varnhold";
-  }
-  return std::filesystem::current_path() / "varnhold-data";
+fs::path DefaultDataPath() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "varnhold";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return fs::path(home) / ".local" / "share" / "varnhold";
+  return fs::current_path() / "varnhold-data";
 }
 
-void Usage(std::FILE* to) {
-  fmt::print(to,
-             "usage: varnhold [--frames N] [--data-dir PATH] [--device-profile=FILE] [--device.FIELD=VALUE ...]\n"
-             "  --frames N             run N frames (0 to {}), then stop; without it, run until interrupted\n"
-             "  --data-dir PATH        where settings are kept (default {})\n"
-             "  --device-profile=FILE  the device to act as (a JSON profile)\n"
-             "  --device.FIELD=VALUE   one field of the device profile\n"
-             "  --help                 show this text\n",
-             std::numeric_limits<long>::max(), DefaultDataPath().string());
+void Usage(std::FILE* out) {
+  std::fprintf(
+      out,
+      "usage: varnhold [--frames N] [--until-world] [--auth-url URL] [--sandbox-only] [--data-dir PATH]\n"
+      "                [--content PATH] [--rsa-public-key PEM] [--verbose]\n"
+      "                [--device-profile=FILE] [--device.FIELD=VALUE ...]\n"
+      "Without --auth-url (or an \"AuthUrl\" in the settings file) the sandbox servers run in-process.\n");
 }
+
+struct Args {
+  long frames = -1;
+  bool untilWorld = false;
+  bool sandboxOnly = false;
+  bool verbose = false;
+  std::string authUrl;
+  fs::path rsaPublicKey;
+  fs::path dataDir = DefaultDataPath();
+  fs::path content = VARNHOLD_CONTENT_DIR;
+  std::vector<std::string> deviceArgs;
+};
 
 // A whole non-negative decimal number that fits in a long; none for an empty, signed, partial or
 // out-of-range text.
 std::optional<long> ParseFrames(const char* text) {
+  if (!text) return std::nullopt;
   const std::string_view digits(text);
   long value = 0;
   if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
@@ -69,91 +93,272 @@ std::optional<long> ParseFrames(const char* text) {
   return value;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  long frames = -1;
-  std::filesystem::path dataDir = DefaultDataPath();
-  std::vector<std::string> deviceArgs;
+// Returns the exit code on a bad or help argument.
+std::optional<int> Parse(int argc, char** argv, Args& args) {
   for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      Usage(stdout);
-      return 0;
-    }
-    if (arg.starts_with("--device-profile=") || arg.starts_with("--device.")) {
-      deviceArgs.emplace_back(arg);
-      continue;
-    }
-    const bool takesValue = arg == "--frames" || arg == "--data-dir";
-    if (!takesValue || i + 1 >= argc) {
-      if (takesValue) {
-        fmt::print(stderr, "varnhold: {} needs a value\n", arg);
-      } else {
-        fmt::print(stderr, "varnhold: unknown option {}\n", arg);
-      }
-      Usage(stderr);
-      return 2;
-    }
-    const char* value = argv[++i];
+    std::string arg = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     if (arg == "--frames") {
-      const std::optional<long> parsed = ParseFrames(value);
+      const std::optional<long> parsed = ParseFrames(value());
       if (!parsed) {
-        fmt::print(stderr, "varnhold: --frames takes a whole number from 0 to {}, not \"{}\"\n",
-                   std::numeric_limits<long>::max(), value);
+        std::fprintf(stderr, "varnhold: --frames takes a whole number from 0 to %ld\n",
+                     std::numeric_limits<long>::max());
         Usage(stderr);
         return 2;
       }
-      frames = *parsed;
+      args.frames = *parsed;
+    } else if (arg == "--until-world") {
+      args.untilWorld = true;
+    } else if (arg == "--sandbox-only") {
+      args.sandboxOnly = true;
+    } else if (arg == "--verbose") {
+      args.verbose = true;
+    } else if (arg == "--auth-url" || arg == "--data-dir" || arg == "--content" ||
+               arg == "--rsa-public-key") {
+      const char* v = value();
+      if (!v) {
+        Usage(stderr);
+        return 2;
+      }
+      if (arg == "--auth-url") args.authUrl = v;
+      if (arg == "--data-dir") args.dataDir = v;
+      if (arg == "--content") args.content = v;
+      if (arg == "--rsa-public-key") args.rsaPublicKey = v;
+    } else if (arg.starts_with("--device")) {
+      args.deviceArgs.push_back(arg);  // --device-profile=<file>, --device.<field>=<value>
+    } else if (arg == "--help" || arg == "-h") {
+      Usage(stdout);
+      return 0;
     } else {
-      dataDir = value;
+      Usage(stderr);
+      return 2;
     }
   }
+  return std::nullopt;
+}
+
+// The account service on loopback with its data under the app's data folder; keys are made on first start.
+struct LocalSandbox {
+  std::unique_ptr<varnhold::AccountService> Service;
+  std::unique_ptr<varnhold::GameServer> Game;
+  std::string RsaPublicKeyPem;
+
+  ~LocalSandbox() { Stop(); }
+  void Stop() {
+    if (Game) Game->Stop();
+    if (Service) Service->Stop();
+  }
+
+  void Start(const fs::path& folder, bool quiet) {
+    auto keys = varnhold::SandboxKeyFiles::Ensure(folder / "keys", false);
+    varnhold::AccountServiceOptions options;
+    options.DataFolder = folder;
+    options.HttpPort = 0;
+    options.HttpsPort = -1;
+    options.RsaPrivateKeyPem = varnhold::SandboxCrypto::ReadFile(keys.RsaPrivateKey);
+    if (quiet) options.LogSink = [](const std::string&) {};
+    RsaPublicKeyPem = varnhold::SandboxCrypto::FromPrivateKey(options.RsaPrivateKeyPem).PublicKeyPem;
+    Service = std::make_unique<varnhold::AccountService>(options);
+    Service->Start();
+
+    // One channel of the first realm: the game server, named by the account service at sign-in.
+    const varnhold::SandboxWorld world = Service->World();
+    const std::int32_t realm = world.DefaultFactionId();
+    varnhold::GameServerOptions game;
+    game.RsaPrivateKeyPem = options.RsaPrivateKeyPem;
+    game.Channel.ChannelId = 1;
+    game.Channel.ChannelName = "Channel 1";
+    game.Channel.FactionId = realm;
+    varnhold::AccountService* service = Service.get();
+    game.Channels = [service] { return service->World().Channels; };
+    if (quiet) game.LogSink = [](const std::string&) {};
+    Game = std::make_unique<varnhold::GameServer>(game, Service->Accounts());
+    Game->Start();
+    Service->UpdateWorld([&](varnhold::SandboxWorld& w) {
+      std::erase_if(w.Channels, [realm](const varnhold::ChannelInstance& c) { return c.FactionId == realm; });
+      w.Channels.push_back(Game->Channel());
+    });
+  }
+
+  // The content version the service reports: the pack's own, so the client finds its bundles current.
+  void ReportContentVersion(const std::string& version) {
+    if (version.empty()) return;
+    Service->UpdateWorld([&](varnhold::SandboxWorld& world) {
+      for (auto& [platform, text] : world.AssetVersions) text = version;
+    });
+  }
+
+  // The player of this device: an account with a character, made on the first run.
+  void EnsurePlayer(const std::string& deviceId) {
+    auto& store = Service->Accounts();
+    auto account = store.FindByLogin(varnhold::AuthType::Device, deviceId);
+    if (account && account->HasCharacter) return;
+    if (!account)
+      account = store.Create(varnhold::AuthType::Device, deviceId, Service->World().DefaultFactionId());
+    account->HasCharacter = true;
+    account->PlayerGuid = varnhold::Guid::NewGuid();
+    account->CharacterName = "Wayfarer";
+    varnhold::CharacterData character;
+    character.PlayerGuid = account->PlayerGuid;
+    character.Name = account->CharacterName;
+    account->CharacterBody =
+        varnhold::SandboxCrypto::Base64Encode(varnhold::GeneralSerializer().Serialize(character));
+    store.Update(*account);
+  }
+};
+
+// The version the account service reports for the pack, from the pack's catalog.
+std::string PackBundleVersion(const fs::path& pack) {
+  std::string error;
+  auto text = engine::ReadFileText(pack / "catalog.json", error);
+  auto catalog = text ? engine::Catalog::Parse(*text, error) : std::nullopt;
+  return catalog ? catalog->bundleVersion : std::string();
+}
+
+int RunSandboxOnly(const Args& args) {
+  LocalSandbox sandbox;
+  sandbox.Start(args.dataDir / "sandbox", false);
+  std::printf("account service: %s\n", sandbox.Service->HttpBaseUrl().c_str());
+  std::printf("game server: channel 1 on 127.0.0.1:%u\n", static_cast<unsigned>(sandbox.Game->Port()));
+  std::fflush(stdout);
+  for (long n = 0; !g_quit && (args.frames < 0 || n < args.frames); ++n) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
+  sandbox.Stop();
+  std::printf("sandbox stopped\n");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args args;
+  if (auto code = Parse(argc, argv, args)) return *code;
 
   std::signal(SIGINT, RequestQuit);
   std::signal(SIGTERM, RequestQuit);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
-  engine::EngineOptions options;
-  options.realClock = true;
-  options.realTimers = true;
-  options.persistentDataPath = dataDir;
-  options.device.appVersion = VARNHOLD_VERSION;
-  {
-    engine::Log profileLog;
-    profileLog.SetSink([](const engine::LogEntry& entry) {
-      fmt::print(stderr, "[{}] {}\n", TypeLabel(entry.type), entry.message);
-    });
-    options.device.ApplyArgs(deviceArgs, profileLog);
-  }
-  engine::Engine engine(options);
-  engine.log().SetSink([](const engine::LogEntry& entry) {
-    fmt::print(stderr, "[{}] {}\n", TypeLabel(entry.type), entry.message);
-  });
-  engine.log().Info(std::string("varnhold ") + VARNHOLD_VERSION);
+  try {
+    if (args.sandboxOnly) return RunSandboxOnly(args);
 
-  engine::SceneObject& core = engine.CreateObject("Core");
-  core.AddComponent<varnhold::MainThreadDispatcher>();
-  core.AddComponent<varnhold::RoutineRunner>();
-  core.AddComponent<varnhold::TimeDelta>();
-
-  using Clock = std::chrono::steady_clock;
-  auto next = Clock::now();
-  for (long n = 0; !g_quit && (frames < 0 || n < frames); ++n) {
-    // The rate the client asked for; the platform's default of 60 otherwise.
-    const int rate = engine.platform().targetFrameRate > 0 ? engine.platform().targetFrameRate : 60;
-    const auto frameTime =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-    engine.Frame();
-    next += frameTime;
-    auto now = Clock::now();
-    if (next > now) {
-      std::this_thread::sleep_until(next);
-    } else if (now - next > frameTime * 10) {
-      next = now;  // after a long stall, do not race to catch up
+    engine::EngineOptions options;
+    options.realClock = true;
+    options.realTimers = true;
+    options.persistentDataPath = args.dataDir / "client";
+    options.device.appVersion = VARNHOLD_VERSION;
+    const bool verbose = args.verbose;
+    auto sink = [verbose](const engine::LogEntry& entry) {
+      if (!verbose && entry.type != engine::LogType::Error && entry.type != engine::LogType::Exception)
+        return;
+      std::fprintf(stderr, "[%s] %s\n", TypeLabel(entry.type), entry.message.c_str());
+    };
+    {
+      engine::Log profileLog;
+      profileLog.SetSink(sink);
+      options.device.ApplyArgs(args.deviceArgs, profileLog);
     }
-  }
+    fs::create_directories(options.persistentDataPath);
+    engine::Engine engine(options);
+    engine.log().SetSink(sink);
 
-  if (engine.prefs().Dirty()) engine.prefs().Save();
-  engine.log().Info(g_quit ? "varnhold stopping: asked to quit" : "varnhold stopping");
-  return 0;
+    // The account service: given, stored in the settings, or the sandbox in-process.
+    std::string authUrl = args.authUrl;
+    if (authUrl.empty()) authUrl = engine.prefs().GetString("AuthUrl");
+    LocalSandbox sandbox;
+    const std::string deviceId = varnhold::NetworkUtils::GetDeviceUniqueIdentifier();
+    if (authUrl.empty()) {
+      sandbox.Start(args.dataDir / "sandbox", !verbose);
+      sandbox.EnsurePlayer(deviceId);
+      sandbox.ReportContentVersion(PackBundleVersion(args.content));
+      varnhold::RSAUtils::SetPublicKeyPem(sandbox.RsaPublicKeyPem);
+      authUrl = sandbox.Service->HttpBaseUrl();
+      std::printf("sandbox: account service at %s, game server on 127.0.0.1:%u\n", authUrl.c_str(),
+                  static_cast<unsigned>(sandbox.Game->Port()));
+    }
+    if (!authUrl.empty() && authUrl.back() != '/') authUrl += '/';
+    // Another account service's key for the account bodies (varnhold-sandbox prints its own).
+    if (!args.rsaPublicKey.empty())
+      varnhold::RSAUtils::SetPublicKeyPem(varnhold::SandboxCrypto::ReadFile(args.rsaPublicKey));
+
+    bool entered = false;
+    auto clientOptions = std::make_shared<varnhold::ClientOptions>();
+    clientOptions->AuthUrl = authUrl;
+    clientOptions->DeviceIdProvider = [deviceId] { return deviceId; };
+    clientOptions->OnEnteredMap = [&entered](const std::string&) { entered = true; };
+    varnhold::ClientScenes::Register(engine, clientOptions);
+
+    engine.assets().Configure({args.content, {}, {}, nullptr});
+    auto init = engine.assets().InitializeAsync();
+    init.WaitForCompletion();
+    if (init.Status() != engine::OpStatus::Succeeded) {
+      std::fprintf(stderr, "varnhold: the content pack at %s could not be read\n",
+                   args.content.string().c_str());
+      return 1;
+    }
+
+    engine::SceneObject& kept = engine.CreateObject("Console");
+    engine.scenes().KeepAcrossLoads(kept);
+    auto& view = kept.AddComponent<varnhold::ConsoleView>();
+    view.Sink = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+
+    varnhold::ClientScenes::Start(engine);
+
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    bool pressedPlay = false;
+    bool reportedPrepared = false;
+    int loginFrames = 0;
+    int code = 0;
+    for (long n = 0; !g_quit && (args.frames < 0 || n < args.frames); ++n) {
+      engine.Frame();
+      // The player presses Play once the login menu has been up for a moment.
+      varnhold::LoadingGame* game = varnhold::ConsoleView::FindLoadingGame(engine);
+      const bool menuUp = game && game->_loginMenuView && game->_loginMenuView->Shown();
+      loginFrames = menuUp ? loginFrames + 1 : 0;
+      if (menuUp && !pressedPlay && loginFrames > 30) {
+        pressedPlay = true;
+        std::printf("press: Play\n");
+        game->Login();
+      }
+      if (auto* network = varnhold::NetworkManager::Instance(); network && !reportedPrepared) {
+        auto* prepared = dynamic_cast<varnhold::PreparedSessionClient*>(network->NetworkClient());
+        if (prepared && prepared->Connects() > 0) {
+          reportedPrepared = true;
+          std::printf(
+              "stopped: this build has no game-server connection; the session client for %s:%d is prepared\n",
+              prepared->Parameters().Address.c_str(), prepared->Parameters().UdpPort);
+          if (args.untilWorld) {
+            code = 3;
+            break;
+          }
+        }
+      }
+      if (args.untilWorld && entered) break;
+      auto* scenes = varnhold::SceneManager::Instance();
+      if ((scenes && scenes->QuitRequested()) || engine.platform().quitRequested()) {
+        std::printf("quit: asked by the client\n");
+        break;
+      }
+      const int rate = engine.platform().targetFrameRate > 0 ? engine.platform().targetFrameRate : 60;
+      const auto frameTime =
+          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+      next += frameTime;
+      auto now = Clock::now();
+      if (next > now) {
+        std::this_thread::sleep_until(next);
+      } else if (now - next > frameTime * 10) {
+        next = now;  // after a long stall, do not race to catch up
+      }
+    }
+    if (engine.prefs().Dirty()) engine.prefs().Save();
+    if (g_quit) std::printf("quit: interrupted\n");
+    if (args.untilWorld && !entered && code == 0) code = 3;
+    sandbox.Stop();
+    std::printf("varnhold stopped\n");
+    return code;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "varnhold: %s\n", e.what());
+    return 1;
+  }
 }

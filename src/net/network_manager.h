@@ -25,6 +25,7 @@
 #include "protocol/client/general_serializer.h"
 #include "protocol/server/server_packet_serializer.h"
 #include "shared/account_bodies.h"
+#include "core/definitions/data_assets.h"
 #include "shared/character_data.h"
 #include "shared/inventory_slot.h"
 #include "shared/sign_in_records.h"
@@ -32,13 +33,8 @@
 
 namespace varnhold {
 
-struct NetworkConfigData {
-  // Base addresses, each ending in "/"; https://, or http:// to this machine only.
-  std::string AuthUrl;
-  std::string LeaderboardUrl;
-};
-
-// The network configuration set on the manager's component.
+// The network configuration set on the manager's component: the data asset's base addresses, each
+// ending in "/"; https://, or http:// to this machine only.
 struct NetworkConfig {
   NetworkConfigData Data;
 };

@@ -1,0 +1,274 @@
+#include "client/client_scenes.h"
+
+#include "client/character_menu_scene.h"
+#include "client/client_host.h"
+#include "client/loading_game.h"
+#include "client/login_menu_view.h"
+#include "client/startup_services.h"
+#include "client/ui_loading_streamer.h"
+#include "core/asset_config.h"
+#include "core/asset_manager.h"
+#include "core/core_data_assets.h"
+#include "core/definitions/game_data_managers.h"
+#include "core/entity_event_system.h"
+#include "core/global_event_system.h"
+#include "core/main_thread_dispatcher.h"
+#include "core/remote_config_manager.h"
+#include "core/routine_runner.h"
+#include "core/scene_manager.h"
+#include "core/settings_manager.h"
+#include "core/sound_manager.h"
+#include "core/time_delta.h"
+#include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/scenes.h"
+#include "net/network_manager.h"
+#include "ui/common_popup_builders.h"
+#include "ui/network_dialogs.h"
+#include "ui/session_world.h"
+#include "ui/ui_builder.h"
+#include "world/grid_assets.h"
+#include "world/grid_system_runtime.h"
+#include "world/map_link_manager.h"
+
+namespace varnhold {
+
+namespace {
+
+using B = UiBuilder;
+
+std::string ScenePath(const std::string& name) { return "Assets/Scenes/" + name + ".scene"; }
+
+// Binds a button to a component's operation; a press after the component has gone does nothing.
+template <class T>
+void Bind(engine::Button& button, T& target, void (T::*method)()) {
+  engine::Ref<T> ref(&target);
+  button.onClick.AddListener([ref, method] {
+    if (ref) (ref.get()->*method)();
+  });
+}
+
+void BuildLoadGame(engine::Scene& scene) {
+  engine::SceneObject& root = scene.CreateObject("LoadingGame");
+  auto& controller = root.AddComponent<LoadingGame>();
+  controller.AudioListener = engine::Ref<engine::SceneObject>(&scene.CreateObject("AudioListener", &root));
+  controller.Camera = engine::Ref<engine::SceneObject>(&scene.CreateObject("Camera", &root));
+
+  engine::Canvas& canvas = B::Canvas(scene, "StartupCanvas", 10);
+  engine::SceneObject& ui = canvas.object();
+  controller.Version = engine::Ref<engine::Label>(&B::Label(ui, "Version", {860, -510}, {200, 60}));
+
+  engine::SceneObject& loading = B::Stretched(ui, "LoadingScreen");
+  auto& streamer = loading.AddComponent<UILoadingStreamer>();
+  streamer.RegisterWithSceneManager = false;
+  streamer.CanvasObject = engine::Ref<engine::SceneObject>(&loading);
+  streamer.Logo = engine::Ref<engine::SceneObject>(&B::Image(loading, "Logo", {0, 200}, {600, 300}).object());
+  B::Label(loading, "LoadingText", {0, -400}, {1200, 60});
+  loading.SetActive(false);
+  controller._loadingScreen = engine::Ref<UILoadingStreamer>(&streamer);
+
+  engine::SceneObject& bar = B::Rect(ui, "InSceneLoadingBar", {0, -480}, {1200, 30});
+  bar.SetActive(false);
+  controller.LoadingBar = engine::Ref<engine::SceneObject>(&bar);
+
+  engine::SceneObject& error = B::Panel(ui, "ErrorBox", {0, 0}, {900, 500});
+  engine::SceneObject& request = B::Rect(error, "RequestPermission", {0, 0}, {900, 500});
+  engine::Button& requestButton = B::Button(request, "RequestButton", {0, -150}, {300, 80}, "Allow");
+  Bind(requestButton, controller, &LoadingGame::RequestPermission);
+  engine::SceneObject& cantRequest = B::Rect(error, "CantRequest", {0, 0}, {900, 500});
+  B::Label(cantRequest, "Text", {0, 0}, {800, 200}, "The game needs access to its data files");
+  error.SetActive(false);
+  controller.ErrorBox = engine::Ref<engine::SceneObject>(&error);
+  controller.RequestPermissionBox = engine::Ref<engine::SceneObject>(&request);
+  controller.CantRequestBox = engine::Ref<engine::SceneObject>(&cantRequest);
+
+  engine::SceneObject& backdrop = scene.CreateObject("LoginBackdrop");
+  backdrop.SetActive(false);
+  controller._loginMenuScene = engine::Ref<engine::SceneObject>(&backdrop);
+
+  engine::SceneObject& menu = B::Panel(ui, "LoginMenu", {0, 0}, {1920, 1080});
+  auto& view = menu.AddComponent<LoginMenuView>();
+  auto& google = menu.AddComponent<GoogleAuthMenu>();
+  auto& apple = menu.AddComponent<AppleAuthMenu>();
+  Bind(B::Button(menu, "Play", {0, -300}, {400, 100}, "Play"), controller, &LoadingGame::Login);
+  Bind(B::Button(menu, "SignOut", {-700, 450}, {250, 80}, "Sign Out"), controller, &LoadingGame::SignOut);
+  Bind(B::Button(menu, "GoogleLogin", {-300, -450}, {300, 80}, "Google"), google,
+       &GoogleAuthMenu::LoginToGoogle);
+  Bind(B::Button(menu, "GoogleBind", {-300, -350}, {300, 80}, "Bind Google"), google,
+       &GoogleAuthMenu::GoogleBind);
+  Bind(B::Button(menu, "AppleLogin", {300, -450}, {300, 80}, "Apple"), apple, &AppleAuthMenu::LoginToApple);
+  Bind(B::Button(menu, "AppleBind", {300, -350}, {300, 80}, "Bind Apple"), apple, &AppleAuthMenu::AppleBind);
+  engine::Ref<LoadingGame> ref(&controller);
+  auto onBind = [ref](AuthType type, bool success) {
+    if (ref) ref->OnBindResponse(type, success);
+  };
+  google.OnBindResponse.AddListener(onBind);
+  apple.OnBindResponse.AddListener(onBind);
+  menu.SetActive(false);
+  controller._loginMenuView = engine::Ref<LoginMenuView>(&view);
+
+  engine::Button& help = B::Button(ui, "Help", {860, 450}, {120, 80}, "?");
+  Bind(help, controller, &LoadingGame::OpenHelp);
+  help.object().SetActive(false);
+  controller._helpButton = engine::Ref<engine::SceneObject>(&help.object());
+  engine::SceneObject& support = B::Panel(ui, "SupportPopup", {0, 0}, {900, 600});
+  support.SetActive(false);
+  controller._supportPopup = engine::Ref<engine::SceneObject>(&support);
+}
+
+engine::Routine LoadPlayer(std::weak_ptr<StartupPlayerLoader> weak) {
+  auto loader = weak.lock();
+  if (!loader) co_return;
+  auto load = loader->LoadAfterPlayerDataReceived();
+  co_yield load;
+}
+
+void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions>& options) {
+  engine::Engine& e = scene.engine();
+  RegisterCoreDataAssets(e.dataAssets());
+  RegisterWorldDataAssets(e.dataAssets());
+  engine::SceneObject& core = scene.CreateObject("Core");
+  core.AddComponent<MainThreadDispatcher>();
+  core.AddComponent<RoutineRunner>();
+  core.AddComponent<TimeDelta>();
+  core.AddComponent<GlobalEventSystem>();
+  core.AddComponent<EntityEventSystem>();
+  core.AddComponent<SettingsManager>();
+  core.AddComponent<NetworkDialogs>();
+  core.AddComponent<NetworkSceneHost>();
+  auto& world = core.AddComponent<SceneSessionWorld>();
+  core.AddComponent<SceneManager>();
+  auto& assets = core.AddComponent<AssetManager>();
+  assets.AssetConfig = std::make_shared<AssetConfig>();
+  assets.AssetConfig->MinBundleVersion = "1.0.0";
+  core.AddComponent<RemoteConfigManager>();
+
+  engine::SceneObject& music = scene.CreateObject("Music");
+  music.AddComponent<engine::PlaylistController>();
+  auto& sound = scene.CreateObject("SoundManager").AddComponent<SoundManager>();
+  sound.DynamicSoundGroups = {{"Assets/Audio/DynamicSoundGroups.prefab"}};
+
+  engine::SceneObject& net = scene.CreateObject("NetworkManager");
+  auto& network = net.AddComponent<NetworkManager>();
+  network.NetworkConfig.Data.AuthUrl = options->AuthUrl;
+  network.NetworkConfig.Data.LeaderboardUrl = options->LeaderboardUrl;
+  network.ApplicationVersion = e.platform().appVersion;
+  if (options->SessionClients) network.NetworkClientFactory = options->SessionClients;
+  if (options->DeviceIdProvider) network.DeviceIdProvider = options->DeviceIdProvider;
+  // The providers live with the manager that holds them.
+  struct Providers : engine::Component {
+    FakeProviderAuthManager google, apple;
+    engine::Ref<NetworkManager> network;
+    void OnDestroy() override {
+      if (!network) return;
+      network->SetAuthManager(AuthType::Google, nullptr);
+      network->SetAuthManager(AuthType::Apple, nullptr);
+    }
+  };
+  auto& providers = net.AddComponent<Providers>();
+  providers.google.Token = options->GoogleToken;
+  providers.apple.Token = options->AppleToken;
+  providers.network = engine::Ref<NetworkManager>(&network);
+  network.SetAuthManager(AuthType::Google, &providers.google);
+  network.SetAuthManager(AuthType::Apple, &providers.apple);
+
+  PopupManagerScene popups = CommonPopupBuilders::BuildPopupManagerScene(scene);
+  // The dialog of the session's and the asset manager's messages is one instance of this scene; the
+  // other common dialogs are templates made on demand.
+  PopupDialogView& dialog = CommonPopupBuilders::BuildPopupDialogView(*popups.popupParent);
+  popups.manager->PopupWindows.push_back(engine::Ref<PopupWindow>(&dialog));
+  CommonPopupBuilders::RegisterTemplates(e.assets());
+  for (auto& entry : CommonPopupBuilders::TemplateEntries()) {
+    if (entry.Type != "PopupDialogView") popups.manager->PopupBundleLoad.push_back(entry);
+  }
+  AddGameDataManagers(scene);
+  InstallDefinitionHooks(e);
+
+  auto& services = scene.CreateObject("StartupServices").AddComponent<StartupServices>();
+  engine::Ref<engine::Object> owner(&services);
+  services.Register(StartupLoaderNames::Zones,
+                    std::make_shared<DataAssetStartupLoader>(owner, "Assets/Data/ZoneData.asset", "Zones"));
+  engine::SceneObject& worldData = scene.CreateObject("WorldData");
+  auto& grid = worldData.AddComponent<GridSystemRuntime>();
+  auto& mapLinks = worldData.AddComponent<MapLinkManager>();
+  services.Register(StartupLoaderNames::MapLinks,
+                    std::make_shared<WorldStartupLoader<MapLinkManager>>(engine::Ref<MapLinkManager>(&mapLinks)));
+  services.Register(StartupLoaderNames::GridRuntime, std::make_shared<WorldStartupLoader<GridSystemRuntime>>(
+                                                         engine::Ref<GridSystemRuntime>(&grid)));
+  auto player = std::make_shared<StartupPlayerLoader>();
+  player->MapAddresses = options->MapAddresses;
+  player->OnEnteredMap = options->OnEnteredMap;
+  services.PlayerManager = player;
+  services.object().AddComponent<StartupSpawnListener>().Loader = player;
+  // The world's managers that are not built stand still; the player loader answers for the player.
+  std::weak_ptr<StartupPlayerLoader> weak = player;
+  world.Hooks.ClearGuidePath = [] {};
+  world.Hooks.ResetEntityManagers = [] {};
+  world.Hooks.KillCurrentHelper = [] {};
+  world.Hooks.SetupCreateCharacterLighting = [] {};
+  world.Hooks.FadeInSceneFade = [] {};
+  world.Hooks.LoadAfterPlayerDataReceived = [weak]() -> engine::Routine { return LoadPlayer(weak); };
+  world.Hooks.LocalPlayerServerGuid = [weak]() -> std::optional<Guid> {
+    auto loader = weak.lock();
+    return loader ? loader->LocalPlayerGuid : std::nullopt;
+  };
+}
+
+// The stand of the login menu: the camera rig and the preview's template.
+void BuildLoginMenu(engine::Scene& scene) {
+  engine::SceneObject& root = scene.CreateObject("CharacterMenuScene");
+  auto& menu = root.AddComponent<CharacterMenuScene>();
+  auto& rig = scene.CreateObject("CameraRig", &root);
+  menu._cameraAnimator = engine::Ref<engine::Animator>(&rig.AddComponent<engine::Animator>());
+  menu._playerPreviewParent = engine::Ref<engine::SceneObject>(&scene.CreateObject("PreviewStand", &root));
+  menu._playerPreviewTemplate = [](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
+    engine::SceneObject& body = s.CreateObject("PlayerPreview", parent);
+    body.AddComponent<CharacterDataComponent>();
+    body.AddComponent<PlayerSlots>();
+    body.AddComponent<Dissolve>();
+    return body;
+  };
+}
+
+void BuildLoadingSimple(engine::Scene& scene) {
+  engine::Canvas& canvas = B::Canvas(scene, "LoadingSimpleCanvas", 20);
+  auto& streamer = canvas.object().AddComponent<UILoadingStreamer>();
+  streamer.CanvasObject = engine::Ref<engine::SceneObject>(&canvas.object());
+}
+
+}  // namespace
+
+void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const ClientOptions> options) {
+  auto& scenes = engine.scenes();
+  scenes.Register(kStartupScene, BuildLoadGame);
+  scenes.Register(
+      "Common", [options](engine::Scene& s) { BuildCommon(s, options); }, ScenePath("Common"));
+  scenes.Register("LoginMenu", BuildLoginMenu, ScenePath("LoginMenu"));
+  scenes.Register(
+      "GameScene",
+      [](engine::Scene& s) {
+        engine::SceneObject& world = s.CreateObject("World");
+        s.CreateObject("AudioListener", &world);
+        s.CreateObject("MainCamera", &world);
+      },
+      ScenePath("GameScene"));
+  scenes.Register(
+      "HUD", [](engine::Scene& s) { B::Canvas(s, "HUD", 5); }, ScenePath("HUD"));
+  scenes.Register(
+      "LoadScene", [](engine::Scene& s) { s.CreateObject("LoadScene"); }, ScenePath("LoadScene"));
+  scenes.Register("LoadingSimple", BuildLoadingSimple, ScenePath("LoadingSimple"));
+  scenes.Register(
+      "CreateCharacter", [](engine::Scene& s) { B::Canvas(s, "CreateCharacter", 15); },
+      ScenePath("CreateCharacter"));
+}
+
+void ClientScenes::Start(engine::Engine& engine) {
+  engine.scenes().Load(kStartupScene, engine::LoadSceneMode::Single);
+}
+
+StartupPlayerLoader* ClientScenes::PlayerLoader() {
+  auto* services = StartupServices::Instance();
+  return services ? dynamic_cast<StartupPlayerLoader*>(services->PlayerManager.get()) : nullptr;
+}
+
+}  // namespace varnhold

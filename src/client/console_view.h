@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene_object.h"
+
+namespace varnhold {
+
+class LoadingGame;
+
+// What a player would see, as text: one line whenever the loading text or bar, the version label, the
+// popup shown, the screen or the entered map changes. Lives on a kept object, so it outlasts reloads.
+class ConsoleView : public engine::Component {
+ public:
+  std::function<void(const std::string&)> Sink;
+  // Every line printed, in order.
+  std::vector<std::string> Lines;
+
+  void LateUpdate() override;
+  // Looks at the client now (also called every frame).
+  void Observe();
+
+  static LoadingGame* FindLoadingGame(engine::Engine& engine);
+
+ private:
+  void Emit(std::string& last, const std::string& now);
+
+  std::string _screen, _loading, _version, _popup, _info, _map;
+};
+
+}  // namespace varnhold
