@@ -415,6 +415,18 @@ NetworkDialogButton QuitButton() {
 
 }  // namespace
 
+NetworkDialogButton NetworkManager::ReconnectButton(std::string label, bool waitFirst) {
+  std::weak_ptr<bool> alive = _alive;
+  return {std::move(label), [this, alive, waitFirst] {
+            if (!Alive(alive)) return;
+            if (waitFirst) {
+              WaitReconnect();
+            } else {
+              Reconnect();
+            }
+          }};
+}
+
 void NetworkManager::ShowMaintenanceDialog() {
   ShowNetworkDialog(MaintenanceTitle, kMaintenanceMessage,
                     {"Retry",
@@ -425,13 +437,7 @@ void NetworkManager::ShowMaintenanceDialog() {
 }
 
 void NetworkManager::ShowFailedToContactDialog() {
-  std::weak_ptr<bool> alive = _alive;
-  ShowNetworkDialog(FailedToContactTitle, kFailedToContactMessage,
-                    {"Retry",
-                     [this, alive] {
-                       if (Alive(alive)) Reconnect();
-                     }},
-                    QuitButton());
+  ShowNetworkDialog(FailedToContactTitle, kFailedToContactMessage, ReconnectButton("Retry"), QuitButton());
 }
 
 void NetworkManager::ShowInvalidVersionDialog() {
@@ -689,53 +695,23 @@ engine::Routine NetworkManager::LoadCreateCharacter() {
 }
 
 void NetworkManager::ShowDisconnectedDialog(std::int32_t reason) {
-  std::weak_ptr<bool> alive = _alive;
-  ShowNetworkDialog(kDisconnectedTitle, DotNetFormat(kDisconnectedMessage, reason),
-                    {"Reconnect",
-                     [this, alive] {
-                       if (Alive(alive)) Reconnect();
-                     }},
-                    QuitButton());
+  ShowNetworkDialog(kDisconnectedTitle, DotNetFormat(kDisconnectedMessage, reason), ReconnectButton("Reconnect"), QuitButton());
 }
 
 void NetworkManager::ShowFailedToConnectDialog(std::int32_t reason) {
-  std::weak_ptr<bool> alive = _alive;
-  ShowNetworkDialog(kFailedToConnectTitle, DotNetFormat(kFailedToConnectMessage, reason),
-                    {"Retry",
-                     [this, alive] {
-                       if (Alive(alive)) Reconnect();
-                     }},
-                    QuitButton());
+  ShowNetworkDialog(kFailedToConnectTitle, DotNetFormat(kFailedToConnectMessage, reason), ReconnectButton("Retry"), QuitButton());
 }
 
 void NetworkManager::ShowMultipleLoginDialog() {
-  std::weak_ptr<bool> alive = _alive;
-  ShowNetworkDialog(kDisconnectedTitle, kMultipleLoginMessage,
-                    {"Reconnect",
-                     [this, alive] {
-                       if (Alive(alive)) Reconnect();
-                     }},
-                    QuitButton());
+  ShowNetworkDialog(kDisconnectedTitle, kMultipleLoginMessage, ReconnectButton("Reconnect"), QuitButton());
 }
 
 void NetworkManager::ShowMaxUsersDialog() {
-  std::weak_ptr<bool> alive = _alive;
-  ShowNetworkDialog(kMaxUsersTitle, kMaxUsersMessage,
-                    {"Retry",
-                     [this, alive] {
-                       if (Alive(alive)) Reconnect();
-                     }},
-                    QuitButton());
+  ShowNetworkDialog(kMaxUsersTitle, kMaxUsersMessage, ReconnectButton("Retry"), QuitButton());
 }
 
 void NetworkManager::ShowPleaseWaitDialog() {
-  std::weak_ptr<bool> alive = _alive;
-  ShowNetworkDialog(kPleaseWaitTitle, kPleaseWaitMessage,
-                    {"Reconnect",
-                     [this, alive] {
-                       if (Alive(alive)) WaitReconnect();
-                     }},
-                    QuitButton());
+  ShowNetworkDialog(kPleaseWaitTitle, kPleaseWaitMessage, ReconnectButton("Reconnect", true), QuitButton());
 }
 
 void NetworkManager::ShowBannedDialog(DateTime banEndUtc, const std::string& reason) {

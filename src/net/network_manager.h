@@ -16,6 +16,7 @@
 #include "net/faction_tables.h"
 #include "net/iauth_manager.h"
 #include "net/inetworking_client.h"
+#include "net/network_ui.h"
 #include "net/session_client.h"
 #include "net/udp_networking_client.h"
 #include "engine/routine.h"
@@ -200,6 +201,8 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
   void DoPlayerAuthentication(const std::string& authToken, varnhold::AuthType authType);
   void OnAuthResponse(std::shared_ptr<PlayerAuthResponse> authResponse);
   void OnServerInformationReady();
+  // A dialog button that reconnects (after the wait when waitFirst), while the manager lives.
+  NetworkDialogButton ReconnectButton(std::string label, bool waitFirst = false);
   void ShowMaintenanceDialog();
   void ShowFailedToContactDialog();
   void ShowInvalidVersionDialog();
