@@ -527,6 +527,11 @@ const BundleFile& AssetSystem::ReadBundle(const BundleSource& source) {
 
 std::shared_ptr<Object> AssetSystem::MakeFromBundle(const BundleAsset& asset) {
   const nlohmann::json& body = asset.body;
+  // Sprites and atlases are named by their body, or else by the last part of their address.
+  auto nameOf = [&] {
+    return body.contains("name") && body["name"].is_string() ? body["name"].get<std::string>()
+                                                             : LastSegment(asset.address);
+  };
   switch (asset.kind) {
     case AssetKind::Data: {
       auto it = body.find("asset");
@@ -542,23 +547,19 @@ std::shared_ptr<Object> AssetSystem::MakeFromBundle(const BundleAsset& asset) {
       return data;
     }
     case AssetKind::Atlas: {
-      std::string name = body.contains("name") && body["name"].is_string() ? body["name"].get<std::string>()
-                                                                           : LastSegment(asset.address);
+      const std::string name = nameOf();
       auto atlas = std::make_shared<SpriteAtlas>(name);
       atlas->sprites = ReadSprites(body, name);
       return atlas;
     }
     case AssetKind::SpriteSet: {
-      std::string name = body.contains("name") && body["name"].is_string() ? body["name"].get<std::string>()
-                                                                           : LastSegment(asset.address);
+      const std::string name = nameOf();
       auto set = std::make_shared<SpriteSet>(name);
       set->sprites = ReadSprites(body, name);
       return set;
     }
     case AssetKind::Sprite: {
-      std::string name = body.contains("name") && body["name"].is_string() ? body["name"].get<std::string>()
-                                                                           : LastSegment(asset.address);
-      return std::make_shared<Sprite>(name, ReadSize(body));
+      return std::make_shared<Sprite>(nameOf(), ReadSize(body));
     }
     case AssetKind::Prefab:
     case AssetKind::Scene:
