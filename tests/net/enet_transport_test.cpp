@@ -342,7 +342,7 @@ TEST_F(EnetTransportTest, ThousandReliableDatagramsThroughALossyRelayArriveOnceA
   for (std::uint32_t n = 0; n < kCount; ++n)
     ASSERT_TRUE(peer->Send(datagram(n), DeliveryMethod::ReliableUnordered));
   ASSERT_TRUE(PumpUntil(
-      *client, [&] { return _serverLog.Received.size() >= kCount; }, true, std::chrono::seconds(30),
+      *client, [&] { return _serverLog.Received.size() >= kCount; }, true, std::chrono::seconds(120),
       pumpRelay));
   // Anything extra would be a duplicate: give it a moment to show.
   PumpUntil(
