@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +46,20 @@ class OneMap : public IGridAssetSource {
     load->Finish(link);
     return load;
   }
+};
+
+// Holds every worker of the pool until released, so that a search cannot finish before its request has
+// taken its first step.
+class HeldWorkers {
+ public:
+  explicit HeldWorkers(engine::ThreadPool& pool) {
+    std::shared_future<void> released = _release.get_future().share();
+    for (int i = 0; i < pool.ThreadCount(); ++i) pool.Post([released] { released.wait(); });
+  }
+  void Release() { _release.set_value(); }
+
+ private:
+  std::promise<void> _release;
 };
 
 class PathManagerTest : public ::testing::Test {
@@ -128,8 +143,10 @@ std::vector<std::string> WalledGoal() {
 
 TEST_F(PathManagerTest, ForcedCompletionReachesSupersededSearchesAndGivesNoPath) {
   Load(WalledGoal());
+  HeldWorkers first(e.pool());
   auto a = paths->FindPath({0, 0}, {295, 295}, 0, 0);
   auto b = paths->FindPath({0, 5}, {296, 296}, 0, 0);
+  first.Release();
   paths->ForceCompleteJobForDispose();
   Finish({a, b});
   EXPECT_EQ(a->Result(), std::nullopt);
@@ -137,7 +154,9 @@ TEST_F(PathManagerTest, ForcedCompletionReachesSupersededSearchesAndGivesNoPath)
   EXPECT_EQ(paths->RunningSearches(), 0u);
 
   // A map change completes the searches before the grid goes.
+  HeldWorkers second(e.pool());
   auto c = paths->FindPath({0, 0}, {295, 295}, 0, 0);
+  second.Release();
   e.DestroyImmediate(&runtime->object());
   Finish({c});
   EXPECT_EQ(c->Result(), std::nullopt);
