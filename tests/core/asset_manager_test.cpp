@@ -21,6 +21,7 @@
 #include "core/main_thread_dispatcher.h"
 #include "core/pool_unloaders.h"
 #include "core/rest_get.h"
+#include "support/temp_files.h"
 #include "core/scene_manager.h"
 #include "engine/asset_system.h"
 #include "engine/engine.h"
@@ -69,17 +70,8 @@ class FakePresenter : public engine::Component, public IConfirmDialogPresenter {
   std::vector<ConfirmDialogRequest> shown;
 };
 
-fs::path TempDir(const std::string& name) {
-  fs::path p = fs::temp_directory_path() / ("vh_assetmgr_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
-
-void WriteText(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
+fs::path TempDir(const std::string& name) { return varnhold::testing::TempDir("assetmgr_" + name); }
+using varnhold::testing::WriteText;
 
 void Rebuild(const fs::path& root) {
   std::string error;

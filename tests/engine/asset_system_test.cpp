@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/scenes.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -37,17 +38,8 @@ void RegisterPotion(engine::DataAssetRegistry& r) {
       });
 }
 
-fs::path TempDir(const std::string& name) {
-  fs::path p = fs::temp_directory_path() / ("vh_assets_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(p);
-  fs::create_directories(p);
-  return p;
-}
-
-void WriteText(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
+fs::path TempDir(const std::string& name) { return varnhold::testing::TempDir("assets_" + name); }
+using varnhold::testing::WriteText;
 
 // A small pack: two potions (label "drinks"), an atlas, a prefab and a scene.
 fs::path MakePack(const std::string& name) {
