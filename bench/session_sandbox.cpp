@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "core/global_event_system.h"
-#include "core/packet_observer.h"
+#include "core/events/global_event_system.h"
+#include "core/events/packet_observer.h"
 #include "engine/engine.h"
 #include "net/connection_key.h"
 #include "net/enet_transport.h"

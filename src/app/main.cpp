@@ -19,7 +19,7 @@
 #include "client/client_scenes.h"
 #include "client/console_view.h"
 #include "client/loading_game.h"
-#include "core/scene_manager.h"
+#include "core/scenes/scene_manager.h"
 #include "engine/asset_system.h"
 #include "engine/content_pack.h"
 #include "engine/engine.h"
@@ -30,7 +30,7 @@
 #include "sandbox/account_service.h"
 #include "sandbox/game_server.h"
 #include "sandbox/sandbox_crypto.h"
-#include "shared/character_data.h"
+#include "shared/characters/character_data.h"
 
 namespace {
 

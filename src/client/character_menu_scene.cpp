@@ -3,10 +3,10 @@
 #include <map>
 
 #include "core/definitions/item_definition_manager.h"
-#include "core/routine_utils.h"
+#include "core/threading/routine_utils.h"
 #include "net/network_manager.h"
 #include "shared/items/item_types.h"
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 #include "ui/popup_manager.h"
 
 namespace varnhold {

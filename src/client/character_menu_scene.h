@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "client/character_preview.h"
-#include "core/scene_singleton.h"
+#include "core/scenes/scene_singleton.h"
 #include "engine/anim/animator.h"
 #include "engine/event.h"
 #include "engine/routine.h"
 #include "engine/scenes.h"
-#include "shared/character_data.h"
-#include "shared/inventory_slot.h"
-#include "shared/sign_in_records.h"
+#include "shared/characters/character_data.h"
+#include "shared/inventory/inventory_slot.h"
+#include "shared/account/sign_in_records.h"
 
 namespace varnhold {
 

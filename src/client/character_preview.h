@@ -9,7 +9,7 @@
 
 #include "engine/math_types.h"
 #include "engine/scene_object.h"
-#include "shared/character_data.h"
+#include "shared/characters/character_data.h"
 
 namespace varnhold {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "client/startup_services.h"
-#include "core/ipacket_observer.h"
+#include "core/events/ipacket_observer.h"
 #include "engine/scene_object.h"
 #include "net/iauth_manager.h"
-#include "shared/guid.h"
+#include "shared/util/guid.h"
 #include "shared/packets/server/character_packets.h"
 
 namespace varnhold {

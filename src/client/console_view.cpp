@@ -5,7 +5,7 @@
 #include "client/client_host.h"
 #include "client/client_scenes.h"
 #include "client/loading_game.h"
-#include "core/scene_manager.h"
+#include "core/scenes/scene_manager.h"
 #include "engine/engine.h"
 #include "ui/common_dialogs.h"
 #include "ui/popup_manager.h"

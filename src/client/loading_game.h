@@ -8,16 +8,16 @@
 #include "client/login_menu_view.h"
 #include "client/network_access.h"
 #include "client/ui_loading_streamer.h"
-#include "core/ipacket_observer.h"
-#include "core/packet_action.h"
+#include "core/events/ipacket_observer.h"
+#include "core/events/packet_action.h"
 #include "engine/event.h"
 #include "engine/routine.h"
 #include "engine/scene_object.h"
 #include "engine/scenes.h"
 #include "engine/ui/widgets.h"
-#include "shared/character_data.h"
-#include "shared/inventory_slot.h"
-#include "shared/sign_in_records.h"
+#include "shared/characters/character_data.h"
+#include "shared/inventory/inventory_slot.h"
+#include "shared/account/sign_in_records.h"
 
 namespace varnhold {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/scene_object.h"
-#include "shared/sign_in_records.h"
+#include "shared/account/sign_in_records.h"
 
 namespace varnhold {
 

@@ -6,9 +6,9 @@
 
 #include "engine/delegate.h"
 #include "engine/routine.h"
-#include "shared/character_data.h"
-#include "shared/inventory_slot.h"
-#include "shared/sign_in_records.h"
+#include "shared/characters/character_data.h"
+#include "shared/inventory/inventory_slot.h"
+#include "shared/account/sign_in_records.h"
 
 namespace varnhold {
 

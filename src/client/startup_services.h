@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/definitions/definition_loader.h"
-#include "core/scene_singleton.h"
+#include "core/scenes/scene_singleton.h"
 #include "engine/routine.h"
-#include "shared/sign_in_records.h"
+#include "shared/account/sign_in_records.h"
 
 namespace varnhold {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "core/scene_manager.h"
+#include "core/scenes/scene_manager.h"
 #include "engine/scene_object.h"
 
 namespace varnhold {

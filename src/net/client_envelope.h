@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "shared/packets/client_packet.h"
-#include "shared/xor_cryptographer.h"
+#include "shared/account/xor_cryptographer.h"
 
 namespace varnhold {
 

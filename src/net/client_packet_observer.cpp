@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/log.h"
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 

@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/ipacket_observer.h"
-#include "core/packet_action.h"
-#include "shared/guid.h"
+#include "core/events/ipacket_observer.h"
+#include "core/events/packet_action.h"
+#include "shared/util/guid.h"
 #include "shared/packets/server_packet.h"
 
 namespace varnhold {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "shared/sign_in_records.h"
+#include "shared/account/sign_in_records.h"
 
 namespace varnhold {
 

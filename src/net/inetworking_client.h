@@ -6,12 +6,12 @@
 #include <string>
 #include <type_traits>
 
-#include "shared/guid.h"
+#include "shared/util/guid.h"
 #include "shared/packets/client/account_packets.h"
 #include "shared/packets/client_packet.h"
-#include "shared/sign_in_records.h"
-#include "shared/time_span.h"
-#include "shared/xor_cryptographer.h"
+#include "shared/account/sign_in_records.h"
+#include "shared/time/time_span.h"
+#include "shared/account/xor_cryptographer.h"
 
 namespace varnhold {
 

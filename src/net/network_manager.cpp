@@ -5,20 +5,20 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/global_event_system.h"
-#include "core/packet_observer.h"
-#include "core/routine_utils.h"
+#include "core/events/global_event_system.h"
+#include "core/events/packet_observer.h"
+#include "core/threading/routine_utils.h"
 #include "net/client_packet_observer.h"
 #include "net/network_ui.h"
 #include "net/rest_utils.h"
 #include "net/session_world.h"
 #include "net/udp_session_client.h"
-#include "shared/dotnet_format.h"
+#include "shared/text/dotnet_format.h"
 #include "net/version_rule.h"
-#include "shared/enum_traits.h"
-#include "shared/guid.h"
-#include "shared/info_types.h"
-#include "shared/logger.h"
+#include "shared/text/enum_traits.h"
+#include "shared/util/guid.h"
+#include "shared/packets/info_types.h"
+#include "shared/util/logger.h"
 #include "shared/packets/include_packet_types.h"
 #include "shared/packets/packet_type_util.h"
 

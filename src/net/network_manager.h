@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/event_data.h"
-#include "core/inetwork_manager.h"
-#include "core/scene_singleton.h"
+#include "core/events/event_data.h"
+#include "core/services/inetwork_manager.h"
+#include "core/scenes/scene_singleton.h"
 #include "engine/event.h"
 #include "net/faction_tables.h"
 #include "net/iauth_manager.h"
@@ -20,17 +20,17 @@
 #include "net/session_client.h"
 #include "net/udp_networking_client.h"
 #include "engine/routine.h"
-#include "shared/date_time.h"
-#include "shared/time_span.h"
+#include "shared/time/date_time.h"
+#include "shared/time/time_span.h"
 #include "protocol/client/client_packet_serializer.h"
 #include "protocol/client/general_serializer.h"
 #include "protocol/server/server_packet_serializer.h"
-#include "shared/account_bodies.h"
+#include "shared/account/account_bodies.h"
 #include "core/definitions/data_assets.h"
-#include "shared/character_data.h"
-#include "shared/inventory_slot.h"
-#include "shared/sign_in_records.h"
-#include "shared/xor_cryptographer.h"
+#include "shared/characters/character_data.h"
+#include "shared/inventory/inventory_slot.h"
+#include "shared/account/sign_in_records.h"
+#include "shared/account/xor_cryptographer.h"
 
 namespace varnhold {
 

@@ -7,7 +7,7 @@
 
 #include "net/network_manager.h"
 #include "net/rsa_utils.h"
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/http_client.h"
 #include "engine/routine.h"
 #include "protocol/client/general_serializer.h"
-#include "shared/rsa_encrypted_attribute.h"
+#include "shared/account/rsa_encrypted_attribute.h"
 
 namespace varnhold {
 

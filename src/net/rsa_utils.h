@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/account_bodies.h"
-#include "shared/xor_cryptographer.h"
+#include "shared/account/account_bodies.h"
+#include "shared/account/xor_cryptographer.h"
 
 typedef struct evp_pkey_st EVP_PKEY;
 

@@ -14,9 +14,9 @@
 #include "net/rsa_utils.h"
 #include "protocol/client/client_packet_serializer.h"
 #include "protocol/server/server_packet_serializer.h"
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 #include "shared/packets/client/account_packets.h"
-#include "shared/xor_cryptographer.h"
+#include "shared/account/xor_cryptographer.h"
 
 namespace varnhold {
 namespace {

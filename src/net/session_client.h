@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "shared/guid.h"
-#include "shared/time_span.h"
+#include "shared/util/guid.h"
+#include "shared/time/time_span.h"
 
 namespace varnhold {
 

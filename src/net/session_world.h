@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "engine/routine.h"
 #include "engine/scene_object.h"
-#include "shared/guid.h"
+#include "shared/util/guid.h"
 
 namespace varnhold {
 

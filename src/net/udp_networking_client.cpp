@@ -3,14 +3,14 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/event_data.h"
-#include "core/global_event_system.h"
-#include "core/main_thread_dispatcher.h"
+#include "core/events/event_data.h"
+#include "core/events/global_event_system.h"
+#include "core/threading/main_thread_dispatcher.h"
 #include "net/client_envelope.h"
 #include "net/connection_key.h"
 #include "protocol/client/client_packet_serializer.h"
 #include "protocol/server/server_packet_serializer.h"
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 #include "shared/packets/server/account_packets.h"
 #include "shared/packets/special_disconnect_reason.h"
 

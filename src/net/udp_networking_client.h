@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/packet_observer.h"
+#include "core/events/packet_observer.h"
 #include "net/enet_transport.h"
 #include "net/idle_timeout.h"
 #include "net/inetworking_client.h"
 #include "net/net_transport.h"
-#include "shared/ilogger.h"
+#include "shared/util/ilogger.h"
 
 namespace varnhold {
 

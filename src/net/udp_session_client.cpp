@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "core/packet_observer.h"
-#include "shared/logger.h"
+#include "core/events/packet_observer.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 

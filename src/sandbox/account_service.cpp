@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "protocol/client/general_serializer.h"
-#include "shared/enum_traits.h"
+#include "shared/text/enum_traits.h"
 
 namespace varnhold {
 namespace {

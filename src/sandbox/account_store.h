@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shared/guid.h"
-#include "shared/sign_in_records.h"
+#include "shared/util/guid.h"
+#include "shared/account/sign_in_records.h"
 
 namespace varnhold {
 

@@ -16,8 +16,8 @@
 #include "shared/packets/server/account_packets.h"
 #include "shared/packets/server/character_packets.h"
 #include "shared/packets/special_disconnect_reason.h"
-#include "shared/enum_traits.h"
-#include "shared/text_utils.h"
+#include "shared/text/enum_traits.h"
+#include "shared/text/text_utils.h"
 
 namespace varnhold {
 

@@ -14,8 +14,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "shared/base64.h"
-#include "shared/xor_cryptographer.h"
+#include "shared/text/base64.h"
+#include "shared/account/xor_cryptographer.h"
 
 namespace varnhold {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/account_bodies.h"
+#include "shared/account/account_bodies.h"
 
 typedef struct evp_pkey_st EVP_PKEY;
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "sandbox/sandbox_crypto.h"
-#include "shared/enum_traits.h"
+#include "shared/text/enum_traits.h"
 
 namespace varnhold {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/sign_in_records.h"
+#include "shared/account/sign_in_records.h"
 
 namespace varnhold {
 

@@ -6,10 +6,10 @@
 #include <limits>
 
 #include "engine/engine.h"
-#include "shared/dotnet_format.h"
-#include "shared/info_types.h"
-#include "shared/logger.h"
-#include "shared/text_utils.h"
+#include "shared/text/dotnet_format.h"
+#include "shared/packets/info_types.h"
+#include "shared/util/logger.h"
+#include "shared/text/text_utils.h"
 #include "ui/popup_manager.h"
 #include "ui/ui_hooks.h"
 

@@ -10,8 +10,8 @@
 #include "engine/anim/tween.h"
 #include "engine/routine.h"
 #include "engine/ui/widgets.h"
-#include "shared/attributes.h"
-#include "shared/inventory_slot.h"
+#include "shared/text/attributes.h"
+#include "shared/inventory/inventory_slot.h"
 #include "ui/context_window.h"
 #include "ui/list_views.h"
 

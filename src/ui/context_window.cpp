@@ -4,7 +4,7 @@
 #include "engine/type_name.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 #include "ui/popup_manager.h"
 
 namespace varnhold {

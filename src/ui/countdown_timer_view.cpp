@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/inetwork_manager.h"
+#include "core/services/inetwork_manager.h"
 #include "ui/time_helpers.h"
 
 namespace varnhold {

@@ -6,8 +6,8 @@
 
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
-#include "shared/date_time.h"
-#include "shared/time_span.h"
+#include "shared/time/date_time.h"
+#include "shared/time/time_span.h"
 
 namespace varnhold {
 

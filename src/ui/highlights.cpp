@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 

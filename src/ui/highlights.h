@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "core/event_data.h"
-#include "core/event_type.h"
+#include "core/events/event_data.h"
+#include "core/events/event_type.h"
 #include "engine/scene_object.h"
 #include "engine/sprite.h"
 #include "engine/ui/rect_transform.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "core/iplayer_manager.h"
-#include "core/settings_manager.h"
+#include "core/services/iplayer_manager.h"
+#include "core/settings/settings_manager.h"
 #include "engine/engine.h"
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 #include "ui/menu_manager.h"
 
 namespace varnhold {

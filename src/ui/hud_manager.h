@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/scene_singleton.h"
+#include "core/scenes/scene_singleton.h"
 #include "engine/anim/tween_animation.h"
 #include "engine/event.h"
 #include "engine/math_types.h"

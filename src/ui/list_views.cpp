@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "shared/dotnet_format.h"
-#include "shared/logger.h"
+#include "shared/text/dotnet_format.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 

@@ -1,6 +1,6 @@
 #include "ui/local_player_widget.h"
 
-#include "core/iplayer_manager.h"
+#include "core/services/iplayer_manager.h"
 
 namespace varnhold {
 

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/event_data.h"
-#include "core/event_instance_observer.h"
-#include "core/event_type.h"
-#include "core/network_entity.h"
+#include "core/events/event_data.h"
+#include "core/events/event_instance_observer.h"
+#include "core/events/event_type.h"
+#include "core/services/network_entity.h"
 #include "engine/scene_object.h"
 
 namespace varnhold {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core/entity_event_system.h"
-#include "core/event_data.h"
-#include "core/iplayer_manager.h"
-#include "core/scene_manager.h"
-#include "core/settings_manager.h"
+#include "core/events/entity_event_system.h"
+#include "core/events/event_data.h"
+#include "core/services/iplayer_manager.h"
+#include "core/scenes/scene_manager.h"
+#include "core/settings/settings_manager.h"
 #include "engine/engine.h"
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 #include "ui/popup_manager.h"
 
 namespace varnhold {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/scene_manager.h"
-#include "core/scene_singleton.h"
+#include "core/scenes/scene_manager.h"
+#include "core/scenes/scene_singleton.h"
 #include "engine/object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/widgets.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <mutex>
 
-#include "core/main_thread_dispatcher.h"
-#include "core/packet_observer.h"
+#include "core/threading/main_thread_dispatcher.h"
+#include "core/events/packet_observer.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/ui/ui_inspector.h"
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 #include "shared/packets/server/info_packets.h"
 #include "ui/common_dialogs.h"
 #include "ui/popup_templates.h"

@@ -9,12 +9,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/confirm_dialog.h"
-#include "core/main_thread_timer.h"
-#include "core/scene_singleton.h"
+#include "core/services/confirm_dialog.h"
+#include "core/threading/main_thread_timer.h"
+#include "core/scenes/scene_singleton.h"
 #include "engine/math_types.h"
 #include "engine/ui/widgets.h"
-#include "shared/inventory_slot.h"
+#include "shared/inventory/inventory_slot.h"
 #include "shared/packets/server_packet.h"
 #include "ui/context_window.h"
 

@@ -1,6 +1,6 @@
 #include "ui/popup_templates.h"
 
-#include "core/addressable_resources.h"
+#include "core/assets/addressable_resources.h"
 
 namespace varnhold {
 

@@ -1,6 +1,6 @@
 #include "ui/rich_text_utils.h"
 
-#include "shared/text_utils.h"
+#include "shared/text/text_utils.h"
 
 namespace varnhold {
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/screen_view.h"
 
-#include "core/settings_manager.h"
+#include "core/settings/settings_manager.h"
 #include "engine/ui/widgets.h"
 
 namespace varnhold {

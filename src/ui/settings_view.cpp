@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/settings_manager.h"
+#include "core/settings/settings_manager.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "ui/menu_manager.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/engine.h"
-#include "shared/text_utils.h"
+#include "shared/text/text_utils.h"
 
 namespace varnhold {
 

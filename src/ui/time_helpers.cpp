@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "shared/time_span.h"
+#include "shared/time/time_span.h"
 
 namespace varnhold {
 

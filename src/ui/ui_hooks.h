@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/ui/widgets.h"
-#include "shared/inventory_slot.h"
+#include "shared/inventory/inventory_slot.h"
 
 namespace varnhold {
 

@@ -2,7 +2,7 @@
 
 #include "engine/asset_system.h"
 #include "engine/engine.h"
-#include "shared/base64.h"
+#include "shared/text/base64.h"
 
 namespace varnhold {
 

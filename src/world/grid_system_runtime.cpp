@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "core/asset_manager.h"
-#include "core/scene_manager.h"
+#include "core/assets/asset_manager.h"
+#include "core/scenes/scene_manager.h"
 #include "protocol/client/map_file_codec.h"
 #include "protocol/wire/wire_serializer.h"
-#include "shared/dotnet_format.h"
-#include "shared/logger.h"
+#include "shared/text/dotnet_format.h"
+#include "shared/util/logger.h"
 #include "world/jps_types.h"
 #include "world/path_manager.h"
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "core/scene_singleton.h"
+#include "core/scenes/scene_singleton.h"
 #include "engine/layer_mask.h"
 #include "engine/math_types.h"
 #include "engine/physics/physics.h"
 #include "engine/routine.h"
-#include "shared/jps_map_data.h"
-#include "shared/map_config_data.h"
-#include "shared/tile_position.h"
-#include "shared/tile_type.h"
+#include "shared/map/jps_map_data.h"
+#include "shared/map/map_config_data.h"
+#include "shared/map/tile_position.h"
+#include "shared/map/tile_type.h"
 #include "world/grid_assets.h"
 #include "world/walkability_grid.h"
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/thread_pool.h"
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/routine.h"
-#include "shared/tile_position.h"
+#include "shared/map/tile_position.h"
 #include "world/jps_pathfinder_job.h"
 
 namespace varnhold {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "shared/tile_position.h"
+#include "shared/map/tile_position.h"
 #include "world/faster_heap_open_list.h"
 #include "world/jps_types.h"
 #include "world/walkability_grid.h"

@@ -1,10 +1,10 @@
 #include "world/map_link_manager.h"
 
-#include "core/addressable_resources.h"
-#include "core/asset_manager.h"
-#include "core/scene_manager.h"
-#include "shared/logger.h"
-#include "shared/map_constants.h"
+#include "core/assets/addressable_resources.h"
+#include "core/assets/asset_manager.h"
+#include "core/scenes/scene_manager.h"
+#include "shared/util/logger.h"
+#include "shared/map/map_constants.h"
 
 namespace varnhold {
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "core/async_operation_wrapper.h"
+#include "core/assets/async_operation_wrapper.h"
 #include "core/definitions/data_assets.h"
-#include "core/scene_singleton.h"
-#include "core/serializable_guid.h"
+#include "core/scenes/scene_singleton.h"
+#include "core/util/serializable_guid.h"
 
 namespace varnhold {
 

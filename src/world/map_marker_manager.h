@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <map>
 
-#include "core/scene_singleton.h"
+#include "core/scenes/scene_singleton.h"
 #include "engine/object.h"
 #include "engine/scene_object.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 #include "world/grid_system_runtime.h"
 #include "world/path_manager.h"
 

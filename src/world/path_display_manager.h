@@ -6,12 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "core/scene_singleton.h"
+#include "core/scenes/scene_singleton.h"
 #include "engine/fx/particle_system.h"
 #include "engine/math_types.h"
 #include "engine/routine.h"
-#include "shared/map_entity_asset.h"
-#include "shared/tile_position.h"
+#include "shared/map/map_entity_asset.h"
+#include "shared/map/tile_position.h"
 #include "world/path_mover.h"
 
 namespace varnhold {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "shared/bresenham_utils.h"
-#include "shared/dotnet_format.h"
-#include "shared/logger.h"
+#include "shared/map/bresenham_utils.h"
+#include "shared/text/dotnet_format.h"
+#include "shared/util/logger.h"
 #include "world/grid_system_runtime.h"
 
 namespace varnhold {

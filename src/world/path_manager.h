@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/scene_singleton.h"
-#include "shared/jps_map_data.h"
-#include "shared/tile_position.h"
+#include "core/scenes/scene_singleton.h"
+#include "shared/map/jps_map_data.h"
+#include "shared/map/tile_position.h"
 #include "world/jps_pathfinder_fast.h"
 
 namespace varnhold {

@@ -7,7 +7,7 @@
 
 #include "engine/math_types.h"
 #include "engine/scene_object.h"
-#include "shared/tile_position.h"
+#include "shared/map/tile_position.h"
 
 namespace varnhold {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "shared/logger.h"
-#include "shared/tile_type.h"
+#include "shared/util/logger.h"
+#include "shared/map/tile_type.h"
 #include "world/jps_types.h"
 
 namespace varnhold {

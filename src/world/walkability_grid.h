@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "shared/jps_map_data.h"
+#include "shared/map/jps_map_data.h"
 
 namespace varnhold {
 

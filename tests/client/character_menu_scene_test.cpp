@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "client/loading_game.h"
-#include "core/asset_manager.h"
+#include "core/assets/asset_manager.h"
 #include "core/definitions/data_assets.h"
 #include "core/definitions/item_definition_manager.h"
-#include "core/main_thread_dispatcher.h"
-#include "core/scene_manager.h"
+#include "core/threading/main_thread_dispatcher.h"
+#include "core/scenes/scene_manager.h"
 #include "engine/engine.h"
 
 namespace varnhold {

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/ipacket_observer.h"
+#include "core/events/ipacket_observer.h"
 
 namespace varnhold {
 

@@ -6,10 +6,10 @@
 #include <typeindex>
 #include <vector>
 
-#include "core/inetwork_manager.h"
-#include "core/ipacket_observer.h"
-#include "core/iplayer_manager.h"
-#include "core/iskybox_manager.h"
+#include "core/services/inetwork_manager.h"
+#include "core/events/ipacket_observer.h"
+#include "core/services/iplayer_manager.h"
+#include "core/services/iskybox_manager.h"
 #include "engine/engine.h"
 
 namespace varnhold {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/audio_data_config.h"
-#include "core/remote_config_data.h"
+#include "core/audio/audio_data_config.h"
+#include "core/settings/remote_config_data.h"
 #include "engine/data_asset.h"
 #include "engine/log.h"
 #include "engine/platform/device_profile.h"

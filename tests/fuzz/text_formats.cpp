@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "shared/date_time.h"
-#include "shared/dotnet_format.h"
-#include "shared/format_exception.h"
-#include "shared/guid.h"
-#include "shared/text_utils.h"
-#include "shared/time_span.h"
+#include "shared/time/date_time.h"
+#include "shared/text/dotnet_format.h"
+#include "shared/text/format_exception.h"
+#include "shared/util/guid.h"
+#include "shared/text/text_utils.h"
+#include "shared/time/time_span.h"
 
 using namespace varnhold;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/time_span.h"
+#include "shared/time/time_span.h"
 #include "ui/rich_text_utils.h"
 #include "ui/time_helpers.h"
 

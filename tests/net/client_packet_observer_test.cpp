@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/entity_event_system.h"
-#include "core/network_entity.h"
-#include "core/packet_observer.h"
+#include "core/events/entity_event_system.h"
+#include "core/services/network_entity.h"
+#include "core/events/packet_observer.h"
 #include "engine/engine.h"
 #include "shared/packets/server/chat_packets.h"
 #include "shared/packets/server/entity_packets.h"

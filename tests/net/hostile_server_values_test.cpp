@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "core/packet_observer.h"
+#include "core/events/packet_observer.h"
 #include "engine/engine.h"
 #include "net/client_packet_observer.h"
 #include "shared/guilds/guild_experiance.h"
 #include "shared/packets/server/guild_packets.h"
 #include "shared/packets/server/work_packets.h"
-#include "shared/player_buff_data.h"
+#include "shared/combat/player_buff_data.h"
 #include "shared/stats/stat_calculator.h"
 
 namespace varnhold {

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "core/event_data.h"
-#include "core/global_event_system.h"
-#include "core/packet_observer.h"
+#include "core/events/event_data.h"
+#include "core/events/global_event_system.h"
+#include "core/events/packet_observer.h"
 #include "engine/engine.h"
 #include "net/client_packet_observer.h"
 #include "net/network_manager.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/client/chat_packets.h"
 #include "shared/packets/server/character_packets.h"
-#include "core/routine_utils.h"
+#include "core/threading/routine_utils.h"
 #include "support/sandbox_harness.h"
 #include "support/session_fakes.h"
 

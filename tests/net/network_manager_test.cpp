@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/global_event_system.h"
-#include "core/packet_observer.h"
+#include "core/events/global_event_system.h"
+#include "core/events/packet_observer.h"
 #include "engine/engine.h"
 #include "net/rest_utils.h"
 #include "net/rsa_utils.h"

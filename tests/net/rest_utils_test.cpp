@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/global_event_system.h"
+#include "core/events/global_event_system.h"
 #include "engine/engine.h"
 #include "net/network_manager.h"
 #include "support/sandbox_harness.h"

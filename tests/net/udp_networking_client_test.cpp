@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/global_event_system.h"
-#include "core/main_thread_dispatcher.h"
-#include "core/packet_observer.h"
+#include "core/events/global_event_system.h"
+#include "core/threading/main_thread_dispatcher.h"
+#include "core/events/packet_observer.h"
 #include "engine/engine.h"
 #include "net/client_packet_observer.h"
 #include "net/connection_key.h"
@@ -23,8 +23,8 @@
 #include "net/test_rsa_keys.h"
 #include "protocol/client/client_packet_serializer.h"
 #include "protocol/server/server_packet_serializer.h"
-#include "shared/clock.h"
-#include "shared/logger.h"
+#include "shared/time/clock.h"
+#include "shared/util/logger.h"
 #include "shared/packets/client/account_packets.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/account_packets.h"

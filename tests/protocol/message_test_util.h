@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "shared/character_data.h"
-#include "shared/guid.h"
-#include "shared/inventory_slot.h"
+#include "shared/characters/character_data.h"
+#include "shared/util/guid.h"
+#include "shared/inventory/inventory_slot.h"
 
 namespace varnhold {
 

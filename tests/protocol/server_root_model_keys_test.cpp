@@ -7,20 +7,20 @@
 
 #include "protocol/server/server_packet_serializer.h"
 #include "protocol/wire/wire_error.h"
-#include "shared/chat_types.h"
+#include "shared/social/chat_types.h"
 #include "shared/guilds/guild.h"
-#include "shared/inventory_slot.h"
-#include "shared/marketplace_item.h"
+#include "shared/inventory/inventory_slot.h"
+#include "shared/meta/marketplace_item.h"
 #include "shared/packets/client_packet.h"
 #include "shared/packets/packet_catalog.h"
 #include "shared/packets/packet_type_util.h"
 #include "shared/packets/server/account_packets.h"
 #include "shared/packets/server/chat_packets.h"
 #include "shared/packets/server/marketplace_packets.h"
-#include "shared/player_buff_data.h"
-#include "shared/player_friend.h"
+#include "shared/combat/player_buff_data.h"
+#include "shared/social/player_friend.h"
 #include "shared/quests/player_quest.h"
-#include "shared/tile_position.h"
+#include "shared/map/tile_position.h"
 
 namespace varnhold {
 namespace {

@@ -16,8 +16,8 @@
 
 #include "protocol/wire/wire_serializer.h"
 #include "protocol/wire/wire_table.h"
-#include "shared/date_time.h"
-#include "shared/guid.h"
+#include "shared/time/date_time.h"
+#include "shared/util/guid.h"
 #include "shared/packets/packet_list.h"
 
 namespace varnhold {

@@ -9,7 +9,7 @@
 
 #include "shared/items/item_data.h"
 #include "shared/items/item_interfaces.h"
-#include "shared/stats.h"
+#include "shared/stats/stats.h"
 
 namespace varnhold {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "core/global_event_system.h"
+#include "core/events/global_event_system.h"
 #include "net/rest_utils.h"
 
 namespace vhtest {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/packet_action.h"
-#include "core/packet_observer.h"
+#include "core/events/packet_action.h"
+#include "core/events/packet_observer.h"
 #include "engine/engine.h"
 #include "net/network_manager.h"
 #include "sandbox/game_server.h"

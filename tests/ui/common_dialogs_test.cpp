@@ -1,6 +1,6 @@
 #include "ui/common_dialogs.h"
 
-#include "shared/info_types.h"
+#include "shared/packets/info_types.h"
 #include "ui_fixture.h"
 
 namespace varnhold {

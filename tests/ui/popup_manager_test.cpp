@@ -2,7 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/asset_system.h"
-#include "shared/info_types.h"
+#include "shared/packets/info_types.h"
 #include "shared/packets/server/info_packets.h"
 #include "ui_fixture.h"
 

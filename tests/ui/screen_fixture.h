@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/entity_event_system.h"
-#include "core/iplayer_manager.h"
-#include "core/scene_definition.h"
-#include "core/scene_manager.h"
-#include "core/settings_manager.h"
+#include "core/events/entity_event_system.h"
+#include "core/services/iplayer_manager.h"
+#include "core/scenes/scene_definition.h"
+#include "core/scenes/scene_manager.h"
+#include "core/settings/settings_manager.h"
 #include "engine/asset_system.h"
 #include "engine/render/camera.h"
 #include "ui/ui_fixture.h"

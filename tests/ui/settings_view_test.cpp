@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings_manager.h"
+#include "core/settings/settings_manager.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/quality_detector.h"

@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/widgets.h"
-#include "shared/clock.h"
+#include "shared/time/clock.h"
 #include "ui/countdown_timer_view.h"
 #include "ui/rich_text_utils.h"
 #include "ui/text_reveal.h"

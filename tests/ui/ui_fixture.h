@@ -8,9 +8,9 @@
 #include <typeindex>
 #include <vector>
 
-#include "core/ipacket_observer.h"
-#include "core/main_thread_dispatcher.h"
-#include "core/packet_observer.h"
+#include "core/events/ipacket_observer.h"
+#include "core/threading/main_thread_dispatcher.h"
+#include "core/events/packet_observer.h"
 #include "engine/engine.h"
 #include "engine/ui/ui_inspector.h"
 #include "engine/ui/widgets.h"

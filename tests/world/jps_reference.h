@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shared/tile_position.h"
+#include "shared/map/tile_position.h"
 #include "world/jps_types.h"
 
 namespace varnhold {

@@ -1,6 +1,6 @@
 #include "core/definitions/character_data_manager.h"
 
-#include "core/loading_progress.h"
+#include "core/scenes/loading_progress.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 

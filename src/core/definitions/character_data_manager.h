@@ -5,7 +5,7 @@
 
 #include "core/definitions/data_assets.h"
 #include "core/definitions/definition_loader.h"
-#include "core/scene_singleton.h"
+#include "core/scenes/scene_singleton.h"
 
 namespace varnhold {
 

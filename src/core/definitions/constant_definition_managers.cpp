@@ -4,7 +4,7 @@
 
 #include "core/definitions/data_assets.h"
 #include "engine/type_name.h"
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 

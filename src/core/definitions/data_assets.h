@@ -14,11 +14,11 @@
 #include "core/definitions/npc.h"
 #include "core/definitions/sprite_reference.h"
 #include "core/definitions/static_object.h"
-#include "core/serializable_guid.h"
+#include "core/util/serializable_guid.h"
 #include "engine/data_asset.h"
 #include "engine/math_types.h"
-#include "shared/enum_traits.h"
-#include "shared/game_zone.h"
+#include "shared/text/enum_traits.h"
+#include "shared/map/game_zone.h"
 #include "shared/quests/task_quest_data.h"
 
 namespace varnhold {

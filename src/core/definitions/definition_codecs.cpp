@@ -6,7 +6,7 @@
 #include "core/definitions/data_assets.h"
 #include "core/definitions/definition_hooks.h"
 #include "core/definitions/record_codecs.h"
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 

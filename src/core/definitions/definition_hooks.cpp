@@ -1,8 +1,8 @@
 #include "core/definitions/definition_hooks.h"
 
-#include "core/asset_manager.h"
-#include "core/scene_manager.h"
-#include "shared/logger.h"
+#include "core/assets/asset_manager.h"
+#include "core/scenes/scene_manager.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/sprite.h"
-#include "shared/guid.h"
-#include "shared/player_pvp_data.h"
+#include "shared/util/guid.h"
+#include "shared/combat/player_pvp_data.h"
 
 namespace varnhold {
 

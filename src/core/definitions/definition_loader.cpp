@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/addressable_resources.h"
+#include "core/assets/addressable_resources.h"
 #include "core/definitions/data_assets.h"
-#include "shared/dotnet_format.h"
-#include "shared/logger.h"
+#include "shared/text/dotnet_format.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 

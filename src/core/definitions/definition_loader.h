@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/async_operation_wrapper.h"
+#include "core/assets/async_operation_wrapper.h"
 #include "core/definitions/definition_hooks.h"
 #include "engine/object.h"
 #include "engine/routine.h"

@@ -1,6 +1,6 @@
 #include "core/definitions/entity_icon_manager.h"
 
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "core/addressable_resources.h"
+#include "core/assets/addressable_resources.h"
 #include "core/definitions/definition_hooks.h"
 #include "core/definitions/text_of.h"
 #include "engine/type_name.h"
-#include "shared/attributes.h"
-#include "shared/combat.h"
-#include "shared/effect_definition.h"
-#include "shared/effect_types.h"
-#include "shared/text_utils.h"
+#include "shared/text/attributes.h"
+#include "shared/combat/combat.h"
+#include "shared/combat/effect_definition.h"
+#include "shared/combat/effect_types.h"
+#include "shared/text/text_utils.h"
 
 namespace varnhold {
 

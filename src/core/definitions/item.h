@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/async_operation_wrapper.h"
+#include "core/assets/async_operation_wrapper.h"
 #include "core/definitions/server_object.h"
 #include "engine/asset_system.h"
 #include "engine/sprite.h"
-#include "shared/character_data.h"
+#include "shared/characters/character_data.h"
 #include "shared/items/item_data.h"
 #include "shared/items/item_interfaces.h"
 

@@ -3,9 +3,9 @@
 #include "core/definitions/data_assets.h"
 #include "core/definitions/npc.h"
 #include "core/definitions/static_object.h"
-#include "core/loading_progress.h"
-#include "shared/enum_traits.h"
-#include "shared/logger.h"
+#include "core/scenes/loading_progress.h"
+#include "shared/text/enum_traits.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 

@@ -8,8 +8,8 @@
 #include "core/definitions/definition_loader.h"
 #include "core/definitions/item.h"
 #include "core/definitions/ordered_id_map.h"
-#include "core/scene_singleton.h"
-#include "shared/inventory_slot.h"
+#include "core/scenes/scene_singleton.h"
+#include "shared/inventory/inventory_slot.h"
 #include "shared/items/item_interfaces.h"
 
 namespace varnhold {

@@ -20,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shared/enum_traits.h"
+#include "shared/text/enum_traits.h"
 
 namespace varnhold {
 

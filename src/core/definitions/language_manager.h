@@ -5,7 +5,7 @@
 
 #include "core/definitions/definition_loader.h"
 #include "core/definitions/pluralizer.h"
-#include "core/scene_singleton.h"
+#include "core/scenes/scene_singleton.h"
 
 namespace varnhold {
 

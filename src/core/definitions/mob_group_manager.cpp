@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "core/definitions/data_assets.h"
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/definitions/definition_loader.h"
-#include "core/scene_singleton.h"
+#include "core/scenes/scene_singleton.h"
 
 namespace varnhold {
 

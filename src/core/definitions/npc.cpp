@@ -5,7 +5,7 @@
 
 #include "core/definitions/definition_hooks.h"
 #include "core/definitions/text_of.h"
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 

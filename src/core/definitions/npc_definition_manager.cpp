@@ -7,9 +7,9 @@
 #include "core/definitions/item_definition_manager.h"
 #include "core/definitions/language_manager.h"
 #include "core/definitions/text_of.h"
-#include "core/loading_progress.h"
-#include "shared/item_constants.h"
-#include "shared/logger.h"
+#include "core/scenes/loading_progress.h"
+#include "shared/inventory/item_constants.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 

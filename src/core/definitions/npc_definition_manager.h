@@ -10,7 +10,7 @@
 #include "core/definitions/definition_loader.h"
 #include "core/definitions/npc.h"
 #include "core/definitions/ordered_id_map.h"
-#include "core/scene_singleton.h"
+#include "core/scenes/scene_singleton.h"
 
 namespace varnhold {
 

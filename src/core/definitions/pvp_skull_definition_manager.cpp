@@ -4,7 +4,7 @@
 
 #include "core/definitions/constant_definition_managers.h"
 #include "core/definitions/data_assets.h"
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 

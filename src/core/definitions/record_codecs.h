@@ -4,23 +4,23 @@
 // own; a member not present in a file keeps the record's default.
 
 #include "core/definitions/json_codec.h"
-#include "core/serializable_guid.h"
+#include "core/util/serializable_guid.h"
 #include "engine/math_types.h"
-#include "shared/combat.h"
-#include "shared/effect_definition.h"
+#include "shared/combat/combat.h"
+#include "shared/combat/effect_definition.h"
 #include "shared/items/item_data.h"
 #include "shared/items/item_links.h"
-#include "shared/map_data_definition.h"
-#include "shared/map_entity_asset.h"
+#include "shared/map/map_data_definition.h"
+#include "shared/map/map_entity_asset.h"
 #include "shared/npcs/npc_data.h"
-#include "shared/player_pvp_data.h"
+#include "shared/combat/player_pvp_data.h"
 #include "shared/quests/task_quest_data.h"
-#include "shared/server_object_data.h"
+#include "shared/util/server_object_data.h"
 #include "shared/static_objects/static_object_data.h"
-#include "shared/stats.h"
+#include "shared/stats/stats.h"
 #include "shared/stats/calculator_type_definition_data.h"
-#include "shared/tile_position.h"
-#include "shared/weapon_type_definition_data.h"
+#include "shared/map/tile_position.h"
+#include "shared/combat/weapon_type_definition_data.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/data_asset.h"
-#include "shared/server_object_data.h"
+#include "shared/util/server_object_data.h"
 
 namespace varnhold {
 

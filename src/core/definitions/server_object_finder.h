@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/definitions/server_object.h"
-#include "shared/map_entity_asset.h"
+#include "shared/map/map_entity_asset.h"
 
 namespace varnhold {
 

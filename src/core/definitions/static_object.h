@@ -7,8 +7,8 @@
 
 #include "core/definitions/server_object.h"
 #include "core/definitions/sprite_reference.h"
-#include "shared/player_pvp_data.h"
-#include "shared/sign_in_records.h"
+#include "shared/combat/player_pvp_data.h"
+#include "shared/account/sign_in_records.h"
 #include "shared/static_objects/static_object_data.h"
 
 namespace varnhold {

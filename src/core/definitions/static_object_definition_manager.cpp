@@ -4,8 +4,8 @@
 
 #include "core/definitions/data_assets.h"
 #include "core/definitions/item_definition_manager.h"
-#include "core/loading_progress.h"
-#include "shared/logger.h"
+#include "core/scenes/loading_progress.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 

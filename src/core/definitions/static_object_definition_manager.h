@@ -6,7 +6,7 @@
 #include "core/definitions/npc_definition_manager.h"
 #include "core/definitions/ordered_id_map.h"
 #include "core/definitions/static_object.h"
-#include "core/scene_singleton.h"
+#include "core/scenes/scene_singleton.h"
 
 namespace varnhold {
 

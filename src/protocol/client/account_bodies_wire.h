@@ -7,7 +7,7 @@
 #include "protocol/records/sign_in_records_wire.h"
 #include "protocol/records/skill_leaderboard_wire.h"
 #include "protocol/wire/wire_table.h"
-#include "shared/account_bodies.h"
+#include "shared/account/account_bodies.h"
 
 namespace varnhold {
 

@@ -16,9 +16,9 @@
 #include "protocol/wire/codec_type_list.h"
 #include "protocol/wire/wire_error.h"
 #include "protocol/wire/wire_serializer.h"
-#include "shared/account_bodies.h"
-#include "shared/jps_map_data.h"
-#include "shared/map_config_data.h"
+#include "shared/account/account_bodies.h"
+#include "shared/map/jps_map_data.h"
+#include "shared/map/map_config_data.h"
 
 namespace varnhold {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 #include "protocol/wire/wire_error.h"
 #include "protocol/wire/wire_serializer.h"
 

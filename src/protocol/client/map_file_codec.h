@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "protocol/wire/wire_table.h"
-#include "shared/grid_info.h"
-#include "shared/jps_map_data.h"
-#include "shared/map_config_data.h"
+#include "shared/map/grid_info.h"
+#include "shared/map/jps_map_data.h"
+#include "shared/map/map_config_data.h"
 
 namespace varnhold {
 

@@ -5,7 +5,7 @@
 
 #include "protocol/records/inventory_slot_wire.h"
 #include "protocol/wire/wire_table.h"
-#include "shared/inventory_slot.h"
+#include "shared/inventory/inventory_slot.h"
 #include "shared/packets/client/validated_slot.h"
 
 namespace varnhold {

@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "protocol/wire/wire_table.h"
-#include "shared/character_data.h"
+#include "shared/characters/character_data.h"
 
 namespace varnhold {
 

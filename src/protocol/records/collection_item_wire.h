@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "protocol/wire/wire_table.h"
-#include "shared/collection_item.h"
+#include "shared/inventory/collection_item.h"
 
 namespace varnhold {
 

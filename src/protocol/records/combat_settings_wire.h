@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "protocol/wire/wire_table.h"
-#include "shared/combat_settings.h"
+#include "shared/combat/combat_settings.h"
 
 namespace varnhold {
 

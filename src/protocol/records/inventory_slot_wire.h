@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "protocol/wire/wire_table.h"
-#include "shared/inventory_slot.h"
+#include "shared/inventory/inventory_slot.h"
 
 namespace varnhold {
 

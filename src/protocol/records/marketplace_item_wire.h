@@ -4,7 +4,7 @@
 
 #include "protocol/records/inventory_slot_wire.h"
 #include "protocol/wire/wire_table.h"
-#include "shared/marketplace_item.h"
+#include "shared/meta/marketplace_item.h"
 
 namespace varnhold {
 

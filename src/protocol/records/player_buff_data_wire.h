@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "protocol/wire/wire_table.h"
-#include "shared/player_buff_data.h"
+#include "shared/combat/player_buff_data.h"
 
 namespace varnhold {
 

@@ -4,7 +4,7 @@
 
 #include "protocol/records/sign_in_records_wire.h"
 #include "protocol/wire/wire_table.h"
-#include "shared/player_friend.h"
+#include "shared/social/player_friend.h"
 
 namespace varnhold {
 

@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "protocol/wire/wire_table.h"
-#include "shared/player_membership_data.h"
+#include "shared/account/player_membership_data.h"
 
 namespace varnhold {
 

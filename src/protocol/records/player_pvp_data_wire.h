@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "protocol/wire/wire_table.h"
-#include "shared/player_pvp_data.h"
+#include "shared/combat/player_pvp_data.h"
 
 namespace varnhold {
 

@@ -4,7 +4,7 @@
 
 #include "protocol/records/item_links_wire.h"
 #include "protocol/wire/wire_table.h"
-#include "shared/player_task.h"
+#include "shared/inventory/player_task.h"
 
 namespace varnhold {
 

@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "protocol/wire/wire_table.h"
-#include "shared/sign_in_records.h"
+#include "shared/account/sign_in_records.h"
 
 namespace varnhold {
 

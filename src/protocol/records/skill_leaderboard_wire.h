@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "protocol/wire/wire_table.h"
-#include "shared/skill_leaderboard.h"
+#include "shared/meta/skill_leaderboard.h"
 
 namespace varnhold {
 

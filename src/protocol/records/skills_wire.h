@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "protocol/wire/wire_table.h"
-#include "shared/skills.h"
+#include "shared/combat/skills.h"
 
 namespace varnhold {
 

@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "protocol/wire/wire_table.h"
-#include "shared/state_debug_information.h"
+#include "shared/combat/state_debug_information.h"
 
 namespace varnhold {
 

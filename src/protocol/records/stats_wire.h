@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "protocol/wire/wire_table.h"
-#include "shared/stats.h"
+#include "shared/stats/stats.h"
 
 namespace varnhold {
 

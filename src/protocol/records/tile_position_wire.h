@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "protocol/wire/wire_table.h"
-#include "shared/tile_position.h"
+#include "shared/map/tile_position.h"
 
 namespace varnhold {
 

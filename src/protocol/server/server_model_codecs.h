@@ -11,7 +11,7 @@
 #include "protocol/wire/wire_error.h"
 #include "protocol/wire/wire_serializer.h"
 #include "shared/packets/server_packet.h"
-#include "shared/tile_position.h"
+#include "shared/map/tile_position.h"
 
 // The per-key writer and reader of the server model, over boxed values. Include after the wire tables of
 // the types they are instantiated for.

@@ -32,16 +32,16 @@
 #include "protocol/server/server_packet_serializer.h"
 #include "protocol/wire/wire_error.h"
 #include "protocol/wire/wire_serializer.h"
-#include "shared/chat_types.h"
-#include "shared/combat.h"
-#include "shared/effect_types.h"
-#include "shared/inventory_error_type.h"
+#include "shared/social/chat_types.h"
+#include "shared/combat/combat.h"
+#include "shared/combat/effect_types.h"
+#include "shared/inventory/inventory_error_type.h"
 #include "shared/items/item_types.h"
-#include "shared/membership_type.h"
+#include "shared/account/membership_type.h"
 #include "shared/packets/packet_catalog.h"
 #include "shared/packets/server/entity_packets.h"
 #include "shared/static_objects/static_object_data.h"
-#include "shared/stats.h"
+#include "shared/stats/stats.h"
 
 namespace varnhold {
 namespace {

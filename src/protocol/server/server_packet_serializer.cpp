@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 #include "protocol/server/server_model_dispatch.h"
 #include "protocol/server/server_packet_wire.h"
 #include "protocol/wire/wire_error.h"

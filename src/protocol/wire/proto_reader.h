@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "protocol/wire/proto_writer.h"
-#include "shared/date_time.h"
-#include "shared/guid.h"
+#include "shared/time/date_time.h"
+#include "shared/util/guid.h"
 
 namespace varnhold {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "shared/date_time.h"
-#include "shared/guid.h"
+#include "shared/time/date_time.h"
+#include "shared/util/guid.h"
 
 namespace varnhold {
 

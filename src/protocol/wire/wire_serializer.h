@@ -31,8 +31,8 @@
 #include "protocol/wire/proto_writer.h"
 #include "protocol/wire/wire_error.h"
 #include "protocol/wire/wire_table.h"
-#include "shared/date_time.h"
-#include "shared/guid.h"
+#include "shared/time/date_time.h"
+#include "shared/util/guid.h"
 
 namespace varnhold {
 

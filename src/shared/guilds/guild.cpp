@@ -1,9 +1,9 @@
 #include "shared/guilds/guild.h"
 
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 #include "shared/guilds/guild_constants.h"
 #include "shared/guilds/guild_experiance.h"
-#include "shared/text_utils.h"
+#include "shared/text/text_utils.h"
 
 namespace varnhold {
 

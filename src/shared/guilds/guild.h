@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "shared/date_time.h"
-#include "shared/guid.h"
+#include "shared/time/date_time.h"
+#include "shared/util/guid.h"
 #include "shared/guilds/guild_types.h"
-#include "shared/sign_in_records.h"
-#include "shared/time_span.h"
+#include "shared/account/sign_in_records.h"
+#include "shared/time/time_span.h"
 
 namespace varnhold {
 

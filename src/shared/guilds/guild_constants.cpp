@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 #include "shared/guilds/guild_experiance.h"
-#include "shared/item_constants.h"
+#include "shared/inventory/item_constants.h"
 
 namespace varnhold {
 

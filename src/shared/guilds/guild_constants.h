@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "shared/guilds/guild_types.h"
-#include "shared/inventory_slot.h"
-#include "shared/stats.h"
+#include "shared/inventory/inventory_slot.h"
+#include "shared/stats/stats.h"
 
 namespace varnhold {
 

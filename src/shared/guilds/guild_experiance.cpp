@@ -3,7 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "shared/checked_convert.h"
+#include "shared/util/checked_convert.h"
 
 namespace varnhold {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "shared/enum_traits.h"
+#include "shared/text/enum_traits.h"
 
 namespace varnhold {
 

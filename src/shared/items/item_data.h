@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "shared/inventory_slot.h"
+#include "shared/inventory/inventory_slot.h"
 #include "shared/items/item_links.h"
 #include "shared/items/item_types.h"
-#include "shared/skills.h"
-#include "shared/stats.h"
+#include "shared/combat/skills.h"
+#include "shared/stats/stats.h"
 
 namespace varnhold {
 

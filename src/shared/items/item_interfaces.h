@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "shared/server_object_data.h"
+#include "shared/util/server_object_data.h"
 
 namespace varnhold {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "shared/checked_convert.h"
-#include "shared/hash_utils.h"
+#include "shared/util/checked_convert.h"
+#include "shared/text/hash_utils.h"
 #include "shared/items/item_data.h"
 
 namespace varnhold {

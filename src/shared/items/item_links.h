@@ -7,12 +7,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "shared/enum_traits.h"
-#include "shared/inventory_slot.h"
+#include "shared/text/enum_traits.h"
+#include "shared/inventory/inventory_slot.h"
 #include "shared/items/item_interfaces.h"
 #include "shared/items/item_types.h"
-#include "shared/skills.h"
-#include "shared/stats.h"
+#include "shared/combat/skills.h"
+#include "shared/stats/stats.h"
 
 namespace varnhold {
 

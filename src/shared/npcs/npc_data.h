@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "shared/enum_traits.h"
+#include "shared/text/enum_traits.h"
 #include "shared/items/item_links.h"
 #include "shared/items/item_types.h"
-#include "shared/server_object_data.h"
-#include "shared/stats.h"
+#include "shared/util/server_object_data.h"
+#include "shared/stats/stats.h"
 
 namespace varnhold {
 

@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 
-#include "shared/guid.h"
+#include "shared/util/guid.h"
 #include "shared/packets/server_packet_type.h"
 
 namespace varnhold {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "shared/date_time.h"
-#include "shared/enum_traits.h"
-#include "shared/guid.h"
+#include "shared/time/date_time.h"
+#include "shared/text/enum_traits.h"
+#include "shared/util/guid.h"
 
 namespace varnhold {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shared/date_time.h"
-#include "shared/guid.h"
+#include "shared/time/date_time.h"
+#include "shared/util/guid.h"
 #include "shared/quests/quest_node_data.h"
 
 namespace varnhold {

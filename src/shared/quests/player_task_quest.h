@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
-#include "shared/date_time.h"
-#include "shared/enum_traits.h"
-#include "shared/time_span.h"
+#include "shared/time/date_time.h"
+#include "shared/text/enum_traits.h"
+#include "shared/time/time_span.h"
 
 namespace varnhold {
 

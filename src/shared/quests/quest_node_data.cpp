@@ -1,6 +1,6 @@
 #include "shared/quests/quest_node_data.h"
 
-#include "shared/hash_utils.h"
+#include "shared/text/hash_utils.h"
 
 namespace varnhold {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "shared/effect_types.h"
-#include "shared/enum_traits.h"
-#include "shared/guid.h"
+#include "shared/combat/effect_types.h"
+#include "shared/text/enum_traits.h"
+#include "shared/util/guid.h"
 #include "shared/items/item_types.h"
-#include "shared/stats.h"
-#include "shared/tile_type.h"
+#include "shared/stats/stats.h"
+#include "shared/map/tile_type.h"
 
 namespace varnhold {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 

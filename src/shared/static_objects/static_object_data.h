@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "shared/character_data.h"
-#include "shared/date_time.h"
-#include "shared/enum_traits.h"
+#include "shared/characters/character_data.h"
+#include "shared/time/date_time.h"
+#include "shared/text/enum_traits.h"
 #include "shared/items/item_links.h"
 #include "shared/items/item_types.h"
 #include "shared/npcs/npc_data.h"
-#include "shared/server_object_data.h"
-#include "shared/stats.h"
+#include "shared/util/server_object_data.h"
+#include "shared/stats/stats.h"
 
 namespace varnhold {
 

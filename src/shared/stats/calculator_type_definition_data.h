@@ -4,8 +4,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "shared/skills.h"
-#include "shared/stats.h"
+#include "shared/combat/skills.h"
+#include "shared/stats/stats.h"
 
 namespace varnhold {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "shared/checked_convert.h"
-#include "shared/player_constants.h"
-#include "shared/singleton.h"
+#include "shared/util/checked_convert.h"
+#include "shared/characters/player_constants.h"
+#include "shared/util/singleton.h"
 #include "shared/stats/stat_calculators.h"
 
 namespace varnhold {

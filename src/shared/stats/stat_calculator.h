@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "shared/items/item_types.h"
-#include "shared/skills.h"
-#include "shared/stats.h"
+#include "shared/combat/skills.h"
+#include "shared/stats/stats.h"
 #include "shared/stats/calculator_type_definition_data.h"
 
 namespace varnhold {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "shared/logger.h"
-#include "shared/player_constants.h"
+#include "shared/util/logger.h"
+#include "shared/characters/player_constants.h"
 
 namespace varnhold {
 

@@ -5,7 +5,7 @@
 #include "core/definitions/record_codecs.h"
 #include "definition_fixture.h"
 #include "engine/asset_system.h"
-#include "shared/effect_definition.h"
+#include "shared/combat/effect_definition.h"
 
 namespace varnhold {
 namespace {

@@ -13,7 +13,7 @@
 #include "core/definitions/pvp_skull_definition_manager.h"
 #include "core/definitions/server_object_finder.h"
 #include "core/definitions/static_object_definition_manager.h"
-#include "core/loading_progress.h"
+#include "core/scenes/loading_progress.h"
 #include "definition_fixture.h"
 #include "engine/scenes.h"
 

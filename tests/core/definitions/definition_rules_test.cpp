@@ -7,7 +7,7 @@
 #include "core/definitions/npc.h"
 #include "core/definitions/static_object.h"
 #include "engine/engine.h"
-#include "shared/effect_definition.h"
+#include "shared/combat/effect_definition.h"
 
 namespace varnhold {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "protocol/client/account_packets_wire.h"
 #include "protocol/client/client_message_test_util.h"
-#include "shared/account_bodies.h"
+#include "shared/account/account_bodies.h"
 #include "shared/packets/client/character_packets.h"
 
 namespace varnhold {

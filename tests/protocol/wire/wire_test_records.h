@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "protocol/wire/wire_table.h"
-#include "shared/date_time.h"
-#include "shared/guid.h"
+#include "shared/time/date_time.h"
+#include "shared/util/guid.h"
 
 namespace varnhold {
 

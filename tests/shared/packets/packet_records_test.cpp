@@ -3,9 +3,9 @@
 #include <string>
 #include <unordered_set>
 
-#include "shared/character_data.h"
+#include "shared/characters/character_data.h"
 #include "shared/packets/skinned_slot.h"
-#include "shared/sign_in_records.h"
+#include "shared/account/sign_in_records.h"
 
 namespace varnhold {
 namespace {

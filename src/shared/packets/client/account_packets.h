@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "shared/packets/client_packet.h"
-#include "shared/rsa_encrypted_attribute.h"
-#include "shared/sign_in_records.h"
+#include "shared/account/rsa_encrypted_attribute.h"
+#include "shared/account/sign_in_records.h"
 
 namespace varnhold {
 

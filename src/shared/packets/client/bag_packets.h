@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "shared/character_data.h"
-#include "shared/inventory_slot.h"
+#include "shared/characters/character_data.h"
+#include "shared/inventory/inventory_slot.h"
 #include "shared/packets/client/validated_slot.h"
 #include "shared/packets/client_packet.h"
 #include "shared/packets/skinned_slot.h"

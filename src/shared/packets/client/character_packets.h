@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "shared/character_data.h"
-#include "shared/combat.h"
-#include "shared/date_time.h"
-#include "shared/game_zone.h"
-#include "shared/guid.h"
+#include "shared/characters/character_data.h"
+#include "shared/combat/combat.h"
+#include "shared/time/date_time.h"
+#include "shared/map/game_zone.h"
+#include "shared/util/guid.h"
 #include "shared/packets/client_packet.h"
-#include "shared/sign_in_records.h"
-#include "shared/tile_position.h"
+#include "shared/account/sign_in_records.h"
+#include "shared/map/tile_position.h"
 
 namespace varnhold {
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "shared/chat_types.h"
-#include "shared/guid.h"
+#include "shared/social/chat_types.h"
+#include "shared/util/guid.h"
 #include "shared/packets/client_packet.h"
 
 namespace varnhold {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <utility>
 
-#include "shared/guid.h"
-#include "shared/inventory_slot.h"
+#include "shared/util/guid.h"
+#include "shared/inventory/inventory_slot.h"
 #include "shared/packets/client/validated_slot.h"
 #include "shared/packets/client_packet.h"
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "shared/guid.h"
+#include "shared/util/guid.h"
 #include "shared/packets/client_packet.h"
-#include "shared/tile_position.h"
+#include "shared/map/tile_position.h"
 
 namespace varnhold {
 

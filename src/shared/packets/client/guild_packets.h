@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "shared/guid.h"
+#include "shared/util/guid.h"
 #include "shared/guilds/guild_types.h"
 #include "shared/packets/client_packet.h"
 

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "shared/collection_item.h"
-#include "shared/guid.h"
-#include "shared/inventory_slot.h"
+#include "shared/inventory/collection_item.h"
+#include "shared/util/guid.h"
+#include "shared/inventory/inventory_slot.h"
 #include "shared/items/item_types.h"
-#include "shared/marketplace_item.h"
+#include "shared/meta/marketplace_item.h"
 #include "shared/packets/client/validated_slot.h"
 #include "shared/packets/client_packet.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/guid.h"
+#include "shared/util/guid.h"
 #include "shared/packets/client_packet.h"
 
 namespace varnhold {

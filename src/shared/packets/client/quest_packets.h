@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/guid.h"
+#include "shared/util/guid.h"
 #include "shared/packets/client_packet.h"
 #include "shared/quests/quest_node_data.h"
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "shared/guid.h"
+#include "shared/util/guid.h"
 #include "shared/packets/client_packet.h"
 #include "shared/quests/player_task_quest.h"
 

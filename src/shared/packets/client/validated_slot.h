@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "shared/inventory_slot.h"
+#include "shared/inventory/inventory_slot.h"
 
 namespace varnhold {
 

@@ -1,6 +1,6 @@
 #include "shared/packets/server/account_packets.h"
 
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "shared/date_time.h"
+#include "shared/time/date_time.h"
 #include "shared/packets/server_packet.h"
-#include "shared/sign_in_records.h"
+#include "shared/account/sign_in_records.h"
 
 namespace varnhold {
 

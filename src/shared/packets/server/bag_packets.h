@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "shared/inventory_error_type.h"
-#include "shared/inventory_slot.h"
+#include "shared/inventory/inventory_error_type.h"
+#include "shared/inventory/inventory_slot.h"
 #include "shared/packets/server_packet.h"
 
 namespace varnhold {

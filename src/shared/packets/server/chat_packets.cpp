@@ -3,7 +3,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "shared/logger.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "shared/character_data.h"
-#include "shared/chat_types.h"
-#include "shared/guid.h"
-#include "shared/membership_type.h"
+#include "shared/characters/character_data.h"
+#include "shared/social/chat_types.h"
+#include "shared/util/guid.h"
+#include "shared/account/membership_type.h"
 #include "shared/packets/server_packet.h"
-#include "shared/player_friend.h"
+#include "shared/social/player_friend.h"
 
 namespace varnhold {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "shared/inventory_slot.h"
+#include "shared/inventory/inventory_slot.h"
 #include "shared/items/item_types.h"
 #include "shared/packets/server_packet.h"
-#include "shared/tile_position.h"
+#include "shared/map/tile_position.h"
 
 namespace varnhold {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "shared/guid.h"
+#include "shared/util/guid.h"
 #include "shared/packets/server_packet.h"
-#include "shared/state_debug_information.h"
-#include "shared/tile_position.h"
+#include "shared/combat/state_debug_information.h"
+#include "shared/map/tile_position.h"
 
 namespace varnhold {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/guid.h"
+#include "shared/util/guid.h"
 #include "shared/guilds/guild.h"
 #include "shared/guilds/guild_types.h"
 #include "shared/packets/server_packet.h"

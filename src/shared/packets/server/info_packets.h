@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/info_types.h"
+#include "shared/packets/info_types.h"
 #include "shared/packets/server_packet.h"
 
 namespace varnhold {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "shared/collection_item.h"
-#include "shared/inventory_slot.h"
-#include "shared/marketplace_item.h"
+#include "shared/inventory/collection_item.h"
+#include "shared/inventory/inventory_slot.h"
+#include "shared/meta/marketplace_item.h"
 #include "shared/packets/server_packet.h"
 
 namespace varnhold {

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "shared/date_time.h"
-#include "shared/guid.h"
+#include "shared/time/date_time.h"
+#include "shared/util/guid.h"
 #include "shared/packets/server_packet.h"
 #include "shared/party/party.h"
-#include "shared/player_membership_data.h"
+#include "shared/account/player_membership_data.h"
 
 namespace varnhold {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "shared/guid.h"
+#include "shared/util/guid.h"
 #include "shared/packets/server_packet.h"
-#include "shared/player_pvp_data.h"
+#include "shared/combat/player_pvp_data.h"
 #include "shared/quests/player_quest.h"
 
 namespace varnhold {

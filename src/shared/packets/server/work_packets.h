@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "shared/effect_types.h"
-#include "shared/guid.h"
+#include "shared/combat/effect_types.h"
+#include "shared/util/guid.h"
 #include "shared/guilds/guild.h"
 #include "shared/packets/server_packet.h"
-#include "shared/player_buff_data.h"
-#include "shared/player_task.h"
+#include "shared/combat/player_buff_data.h"
+#include "shared/inventory/player_task.h"
 #include "shared/static_objects/static_object_data.h"
-#include "shared/tile_position.h"
+#include "shared/map/tile_position.h"
 
 namespace varnhold {
 

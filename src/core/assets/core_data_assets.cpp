@@ -1,0 +1,13 @@
+#include "core/assets/core_data_assets.h"
+
+#include "core/assets/asset_config.h"
+#include "core/scenes/scene_definition.h"
+
+namespace varnhold {
+
+void RegisterCoreDataAssets(engine::DataAssetRegistry& registry) {
+  AssetConfig::Register(registry);
+  SceneCollectionDefinition::Register(registry);
+}
+
+}  // namespace varnhold

@@ -1,0 +1,41 @@
+#include "shared/inventory/enhancing_constants.h"
+
+#include <algorithm>
+
+namespace varnhold {
+
+namespace {
+std::int32_t WrappingMultiply(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
+std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+}  // namespace
+
+std::int32_t EnhancingConstants::GetBaseEnhanceChance(std::int32_t tier) {
+  switch (tier) {
+    case 1:
+      return BaseEnhanceChangeTier1;
+    case 2:
+      return BaseEnhanceChangeTier2;
+    default:
+      return 0;
+  }
+}
+
+std::int32_t EnhancingConstants::GetEnhanceChance(std::int32_t failedEnhanceCount, std::int32_t tier) {
+  std::int32_t base = GetBaseEnhanceChance(tier);
+  if (base == 0) return 0;
+  return std::min(WrappingAdd(base, GetCurrentBaseChanceIncrease(failedEnhanceCount)), 100);
+}
+
+std::int32_t EnhancingConstants::GetCurrentBaseChanceIncrease(std::int32_t failedEnhanceCount) {
+  return WrappingMultiply(failedEnhanceCount, BaseEnhanceChanceOnFailIncrease);
+}
+
+std::int32_t EnhancingConstants::GetIncreaseOnFailChanceAmount(std::int32_t tier) {
+  return tier == 1 || tier == 2 ? tier * BaseEnhanceChanceOnFailIncrease : 0;
+}
+
+}  // namespace varnhold
