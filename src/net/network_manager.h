@@ -218,6 +218,9 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
   void ShowPleaseWaitDialog();
   void ShowBannedDialog(DateTime banEndUtc, const std::string& reason);
   void ShowAccountErrorDialog();
+  // Callbacks of providers, requests and dialogs may come after the manager has gone.
+  static bool Alive(const std::weak_ptr<bool>& alive);
+  static void SetLoadingText(const std::string& text);
 
   std::map<varnhold::AuthType, IAuthManager*> _authManagers;
   bool _maintenance = false;

@@ -1,0 +1,230 @@
+// The game-server connection: connect, the session's events, disconnects and reconnects.
+#include "core/events/packet_observer.h"
+#include "core/threading/routine_utils.h"
+#include "net/network_manager.h"
+#include "net/network_ui.h"
+#include "net/session_world.h"
+#include "shared/text/enum_traits.h"
+#include "shared/util/logger.h"
+
+namespace varnhold {
+namespace {
+
+std::int32_t ReasonOf(const std::shared_ptr<IGlobalEventData>& data) {
+  auto disconnect = std::dynamic_pointer_cast<DisconnectEventData>(data);
+  return disconnect ? disconnect->DisconnectReason : 0;
+}
+
+// Steps a routine and its nested routines itself and hands the scheduler only plain waits, so that a
+// failure anywhere inside reaches the guard that runs it.
+engine::Routine Inline(engine::Routine routine) {
+  while (routine.MoveNext()) {
+    engine::Instruction& current = routine.Current();
+    if (auto* child = std::get_if<engine::Routine>(&current)) {
+      engine::Routine inner = Inline(std::move(*child));
+      while (inner.MoveNext()) {
+        engine::Instruction step = std::move(inner.Current());
+        co_yield step;
+      }
+    } else {
+      engine::Instruction step = std::move(current);
+      co_yield step;
+    }
+  }
+}
+
+}  // namespace
+
+void NetworkManager::Connect() {
+  SetLoadingText("Logging in..");
+  PacketObserver::Instance().BeginQueuePackets();
+  if (_networkClient) _networkClient->Connect();
+}
+
+void NetworkManager::Reconnect() {
+  auto* host = INetworkSceneHost::Instance();
+  if (host && host->AssetLoadProgress() < 1) {
+    host->ReloadGame();
+    return;
+  }
+  _reconnecting = true;
+  ResetWorld();
+  SubscribeReconnectContinuation();
+  if (_channelInstanceForReconnect) {
+    auto channel = std::move(_channelInstanceForReconnect);
+    _channelInstanceForReconnect.reset();
+    InitializeNetworkClient(std::move(channel));
+  } else {
+    FetchServerInformation(true);
+  }
+}
+
+void NetworkManager::Disconnect(bool withEvent) {
+  if (!_networkClient) throw std::logic_error("No session client to disconnect");
+  _networkClient->Disconnect(withEvent);
+}
+
+std::optional<DateTime> NetworkManager::ReadBanEnd(const std::string& text) {
+  auto parsed = DateTime::TryParse(text);
+  if (!parsed) return std::nullopt;
+  // The server writes its own clock, which is UTC; only a stated zone moves it.
+  if (parsed->Kind() == DateTimeKind::Unspecified) return DateTime::SpecifyKind(*parsed, DateTimeKind::Utc);
+  return parsed->ToUniversalTime();
+}
+
+void NetworkManager::OnConnectedEvent(const std::shared_ptr<IGlobalEventData>& globalEventData) {
+  if (_invalidVersion) return;
+  auto data = std::dynamic_pointer_cast<ConnectedEventData>(globalEventData);
+  if (!data || !data->ServerUserAuthenticatedPacket) {
+    Logger::Instance().LogError("A login answer without its message");
+    return;
+  }
+  const ServerUserAuthenticatedPacket& packet = *data->ServerUserAuthenticatedPacket;
+  IAuthManager* provider = nullptr;
+  if (packet.RefreshToken && GetAuthManager(packet.AuthType, provider)) {
+    provider->SignInAuth(false);
+    return;
+  }
+  if (packet.CleaningUp) {
+    ShowPleaseWaitDialog();
+    return;
+  }
+  if (packet.BanUntilDate && !packet.BanUntilDate->empty()) {
+    const auto banEnd = ReadBanEnd(*packet.BanUntilDate);
+    if (!banEnd) {
+      // A date the client cannot read must not lock the player out.
+      Logger::Instance().LogError("Unable to read the ban end \"" + *packet.BanUntilDate +
+                                  "\"; no ban applied");
+    } else if (*banEnd > ServerUtcNow()) {
+      ShowBannedDialog(*banEnd, packet.BanReason.value_or(std::string()));
+      return;
+    }
+  }
+  if (packet.PlayerExists) {
+    SetAuthType(packet.AuthType);
+    Logger::Instance().LogInfo("AuthType: " + EnumName(packet.AuthType));
+  }
+  if (auto* dialogs = INetworkDialogs::Instance()) dialogs->CloseAllPopups();
+  OnConnect.Invoke(packet.PlayerExists, AuthCharacterData);
+}
+
+void NetworkManager::RemoveServerPacketTable() {
+  if (!_networkClient) return;
+  PacketObserver::Instance().UnregisterPacketInstanceObserver(_networkClient->ServerGuid());
+}
+
+void NetworkManager::OnDisconnectedEvent(const std::shared_ptr<IGlobalEventData>& data) {
+  if (_invalidVersion) return;
+  RemoveServerPacketTable();
+  OnDisconnect.Invoke();
+  if (auto* world = ISessionWorld::Instance()) world->KillCurrentHelper();
+  ShowDisconnectedDialog(ReasonOf(data));
+}
+
+void NetworkManager::OnFailedToConnectEvent(const std::shared_ptr<IGlobalEventData>& data) {
+  if (_invalidVersion) return;
+  RemoveServerPacketTable();
+  ShowFailedToConnectDialog(ReasonOf(data));
+}
+
+void NetworkManager::OnForceReconnectEvent(const std::shared_ptr<IGlobalEventData>&) {
+  if (_invalidVersion) return;
+  RemoveServerPacketTable();
+  OnDisconnect.Invoke();
+  Reconnect();
+}
+
+void NetworkManager::OnMultipleLoginAttempt(const std::shared_ptr<IGlobalEventData>&) {
+  if (_invalidVersion) return;
+  RemoveServerPacketTable();
+  OnDisconnect.Invoke();
+  ShowMultipleLoginDialog();
+}
+
+void NetworkManager::OnMaxUsers(const std::shared_ptr<IGlobalEventData>&) {
+  if (_invalidVersion) return;
+  ShowMaxUsersDialog();
+}
+
+void NetworkManager::OnErrorEvent(const std::shared_ptr<IGlobalEventData>&) {
+  if (_invalidVersion) return;
+  OnError.Invoke();
+}
+
+void NetworkManager::ResetWorld() {
+  auto* world = ISessionWorld::Instance();
+  if (!world) {
+    Logger::Instance().LogWarn("No world to reset before reconnecting");
+    return;
+  }
+  world->ShowLoadingScreenForMapChange();
+  world->ClearGuidePath();
+  world->ResetEntityManagers();
+}
+
+void NetworkManager::SubscribeReconnectContinuation() {
+  if (_reconnectSubscribed) return;
+  _reconnectSubscribed = true;
+  OnConnect.AddListener(ConnectEvent::Handler(this, &NetworkManager::OnReconnect));
+}
+
+void NetworkManager::WaitReconnect() {
+  _reconnecting = true;
+  ResetWorld();
+  SubscribeReconnectContinuation();
+  if (_channelInstanceForReconnect) {
+    auto channel = std::move(_channelInstanceForReconnect);
+    _channelInstanceForReconnect.reset();
+    InitializeNetworkClient(std::move(channel));
+  } else if (_networkClient) {
+    _networkClient->SendAuth();
+  } else {
+    FetchServerInformation(true);
+  }
+}
+
+void NetworkManager::OnReconnect(bool playerExists, std::shared_ptr<CharacterData>) {
+  if (_reconnectSubscribed) {
+    OnConnect.RemoveListener(ConnectEvent::Handler(this, &NetworkManager::OnReconnect));
+    _reconnectSubscribed = false;
+  }
+  std::weak_ptr<bool> alive = _alive;
+  RoutineUtils::StartThrowingRoutine(*this, Inline(LoadGameAfterReconnect(playerExists)),
+                                     RoutineUtils::OnException([alive] {
+                                       if (!Alive(alive)) return;
+                                       if (auto* host = INetworkSceneHost::Instance()) host->ReloadGame();
+                                     }));
+}
+
+engine::Routine NetworkManager::LoadGameAfterReconnect(bool playerExists) {
+  auto* host = INetworkSceneHost::Instance();
+  if (playerExists) {
+    // The start-up sequence handles the login itself.
+    if (host && host->IsSceneLoaded("LoadGame")) co_return;
+    auto* world = ISessionWorld::Instance();
+    if (!world) throw std::logic_error("No world to load the player into");
+    auto load = world->LoadAfterPlayerDataReceived();
+    co_yield load;
+  } else {
+    if (host) host->ReloadGame();
+    co_yield engine::NextFrame{};
+  }
+}
+
+engine::Routine NetworkManager::LoadCreateCharacter() {
+  auto* world = ISessionWorld::Instance();
+  if (!world) throw std::logic_error("No world to load character creation into");
+  auto download = world->DownloadBundles({"createcharacter"}, true);
+  co_yield download;
+  auto scenes = world->LoadInitialScenes({"CreateCharacter"});
+  co_yield scenes;
+  world = ISessionWorld::Instance();
+  if (!world) co_return;
+  world->SetupCreateCharacterLighting();
+  if (world->IsSceneLayerLoaded("Loading")) {
+    world->FadeInSceneFade();
+    world->UnloadSceneByLayer("Loading");
+  }
+}
+
+}  // namespace varnhold
