@@ -1,11 +1,5 @@
 #include "net/client_envelope.h"
 
-#include <openssl/crypto.h>
-
-#include <algorithm>
-#include <cstring>
-#include <stdexcept>
-
 #include "net/rsa_utils.h"
 #include "protocol/client/client_packet_serializer.h"
 #include "shared/packets/client/account_packets.h"
@@ -30,17 +24,9 @@ void ClientEnvelope::WrapPlain(const ClientPacket& message, ICryptographer& cryp
   cryptographer.EncryptDecrypt(datagram);
 }
 
-
-
-std::vector<std::uint8_t> ClientEnvelope::WrapRSA(const ClientPacket& message,
-                                                  XorCryptographer& cryptographer,
-                                                  const ClientPacketSerializer& serializer) {
-  return RSAUtils::BuildRSADatagram(message, cryptographer, serializer);
-}
-
 std::vector<std::uint8_t> ClientEnvelope::Wrap(const ClientPacket& message, XorCryptographer& cryptographer,
                                                const ClientPacketSerializer& serializer) {
-  return IsRSAEncrypted(message) ? WrapRSA(message, cryptographer, serializer)
+  return IsRSAEncrypted(message) ? RSAUtils::BuildRSADatagram(message, cryptographer, serializer)
                                  : WrapPlain(message, cryptographer, serializer);
 }
 

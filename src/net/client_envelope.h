@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "shared/packets/client_packet.h"
 #include "shared/account/xor_cryptographer.h"
+#include "shared/packets/client_packet.h"
 
 namespace varnhold {
 
@@ -24,12 +24,9 @@ class ClientEnvelope {
   static void WrapPlain(const ClientPacket& message, ICryptographer& cryptographer,
                         const ClientPacketSerializer& serializer, WireBuffer& scratch,
                         std::vector<std::uint8_t>& datagram);
-  static std::vector<std::uint8_t> WrapRSA(const ClientPacket& message, XorCryptographer& cryptographer,
-                                           const ClientPacketSerializer& serializer);
   // The envelope that the message's runtime class calls for.
   static std::vector<std::uint8_t> Wrap(const ClientPacket& message, XorCryptographer& cryptographer,
                                         const ClientPacketSerializer& serializer);
-
 };
 
 }  // namespace varnhold

@@ -1,14 +1,10 @@
 #include "net/idle_timeout.h"
 
-#include "net/connection_key.h"
-
 namespace varnhold {
 
 IdleTimeout::IdleTimeout(std::shared_ptr<engine::TimerService> timers) : _timers(std::move(timers)) {}
 
 IdleTimeout::~IdleTimeout() { DisposeIdleTimer(); }
-
-std::string IdleTimeout::CreateMD5(std::string_view input) { return varnhold::CreateMD5(input); }
 
 void IdleTimeout::SetIdleState(bool idle) {
   ExtendIdleTimeout();

@@ -35,8 +35,6 @@ class IdleTimeout : public std::enable_shared_from_this<IdleTimeout> {
   bool IsIdle() const { return _isIdle.load(); }
   bool HasIdleTimer() const;
 
-  static std::string CreateMD5(std::string_view input);
-
  protected:
   // Disposes the timer there is and makes a new one, not armed.
   void ResetIdleTimer();

@@ -8,6 +8,7 @@
 #include "core/threading/main_thread_dispatcher.h"
 #include "net/client_envelope.h"
 #include "net/connection_key.h"
+#include "net/rsa_utils.h"
 #include "protocol/client/client_packet_serializer.h"
 #include "protocol/server/server_packet_serializer.h"
 #include "shared/util/logger.h"
@@ -135,7 +136,7 @@ std::shared_ptr<UdpNetworkingClient> UdpNetworkingClient::Create(
 }
 
 void UdpNetworkingClient::LogInfo(const std::string& message) const {
-  if (auto* logger = dynamic_cast<Logger*>(&_logger)) logger->LogInfo(message);
+  _logger.LogInfo(message);
 }
 
 void UdpNetworkingClient::Connect() {
@@ -332,10 +333,8 @@ void UdpNetworkingClient::OnConnectionRequest(const std::string&) {
 
 void UdpNetworkingClient::SendEnvelope(const ClientPacket& data, bool rsaWrapped, OnSent) {
   if (_closed || !_peer || _peer->ConnectionState() != ConnectionState::Connected) {
-    if (auto* logger = dynamic_cast<Logger*>(&_logger)) {
-      logger->LogWarn("Not connected: message " +
-                      std::to_string(static_cast<std::int32_t>(data.ClientPacketType)) + " dropped");
-    }
+    _logger.LogWarn("Not connected: message " + std::to_string(static_cast<std::int32_t>(data.ClientPacketType)) +
+                    " dropped");
     return;
   }
   if (IsRefusedForSending(data)) {
@@ -352,7 +351,7 @@ void UdpNetworkingClient::SendEnvelope(const ClientPacket& data, bool rsaWrapped
     return;
   }
   if (rsaWrapped) {
-    _datagram = ClientEnvelope::WrapRSA(data, *cryptographer, _clientPacketSerializer);
+    _datagram = RSAUtils::BuildRSADatagram(data, *cryptographer, _clientPacketSerializer);
   } else {
     if (!_wireScratch) _wireScratch = std::make_unique<WireBuffer>();
     ClientEnvelope::WrapPlain(data, *cryptographer, _clientPacketSerializer, *_wireScratch, _datagram);

@@ -68,6 +68,33 @@ constexpr int DirIndex(EDirFlags d) {
   return std::countr_zero(v) + 1;
 }
 
+// The forced neighbours of a node reached in direction dir, from which of its four straight neighbours
+// are walkable: the one rule behind the lookup tables and the search without a jump table.
+constexpr std::uint8_t ForcedNeighbours(EDirFlags dir, bool n, bool s, bool e, bool w) {
+  switch (dir) {
+    case EDirFlags::NORTH:
+      return static_cast<std::uint8_t>((!e ? 16 : 0) | (!w ? 32 : 0));
+    case EDirFlags::SOUTH:
+      return static_cast<std::uint8_t>((!e ? 64 : 0) | (!w ? 128 : 0));
+    case EDirFlags::EAST:
+      return static_cast<std::uint8_t>((!n ? 16 : 0) | (!s ? 64 : 0));
+    case EDirFlags::WEST:
+      return static_cast<std::uint8_t>((!n ? 32 : 0) | (!s ? 128 : 0));
+    case EDirFlags::NORTHEAST:
+      return static_cast<std::uint8_t>((n && !w ? 32 : 0) | (!s && e ? 64 : 0));
+    case EDirFlags::NORTHWEST:
+      return static_cast<std::uint8_t>((n && !e ? 16 : 0) | (!s && w ? 128 : 0));
+    case EDirFlags::SOUTHEAST:
+      return static_cast<std::uint8_t>((s && !w ? 128 : 0) | (!n && e ? 16 : 0));
+    case EDirFlags::SOUTHWEST:
+      return static_cast<std::uint8_t>((s && !e ? 64 : 0) | (!n && w ? 32 : 0));
+    case EDirFlags::ALL:
+      return 255;
+    default:
+      return 0;
+  }
+}
+
 struct NeighbourTables {
   std::uint8_t allowed[256];            // NeighbourDir: the corner rule applied
   std::uint8_t successors[10][256];     // SuccessorsDir for a node reached in that direction
@@ -85,20 +112,10 @@ constexpr NeighbourTables MakeTables() {
     if ((nb & 128) && (w || s)) a |= 128;
     t.allowed[nb] = a;
     for (int i = 0; i < 10; ++i) {
-      const EDirFlags dir = i == 0 ? EDirFlags::NONE : i == 9 ? EDirFlags::ALL : static_cast<EDirFlags>(1 << (i - 1));
-      std::uint8_t f = 0;
-      switch (dir) {
-        case EDirFlags::NORTH: f = static_cast<std::uint8_t>((!e ? 16 : 0) | (!w ? 32 : 0)); break;
-        case EDirFlags::SOUTH: f = static_cast<std::uint8_t>((!e ? 64 : 0) | (!w ? 128 : 0)); break;
-        case EDirFlags::EAST: f = static_cast<std::uint8_t>((!n ? 16 : 0) | (!s ? 64 : 0)); break;
-        case EDirFlags::WEST: f = static_cast<std::uint8_t>((!n ? 32 : 0) | (!s ? 128 : 0)); break;
-        case EDirFlags::NORTHEAST: f = static_cast<std::uint8_t>((n && !w ? 32 : 0) | (!s && e ? 64 : 0)); break;
-        case EDirFlags::NORTHWEST: f = static_cast<std::uint8_t>((n && !e ? 16 : 0) | (!s && w ? 128 : 0)); break;
-        case EDirFlags::SOUTHEAST: f = static_cast<std::uint8_t>((s && !w ? 128 : 0) | (!n && e ? 16 : 0)); break;
-        case EDirFlags::SOUTHWEST: f = static_cast<std::uint8_t>((s && !e ? 64 : 0) | (!n && w ? 32 : 0)); break;
-        case EDirFlags::ALL: f = 255; break;
-        default: f = 0; break;
-      }
+      const EDirFlags dir = i == 0   ? EDirFlags::NONE
+                            : i == 9 ? EDirFlags::ALL
+                                     : static_cast<EDirFlags>(1 << (i - 1));
+      const std::uint8_t f = ForcedNeighbours(dir, n, s, e, w);
       const auto natural = static_cast<std::uint8_t>(DirFlags::NaturalNeighbours(dir));
       t.successors[i][nb] = static_cast<std::uint8_t>(a & (natural | f));
       t.forcedAllowed[i][nb] = static_cast<std::uint8_t>(a & f);
@@ -216,47 +233,7 @@ EDirFlags JpsSearch::ForcedNeighbourDir(JpsPoint p, EDirFlags dir) const {
   const WalkabilityGrid& g = *_grid;
   const bool n = g.IsWalkable(p.x, p.y - 1), s = g.IsWalkable(p.x, p.y + 1);
   const bool e = g.IsWalkable(p.x + 1, p.y), w = g.IsWalkable(p.x - 1, p.y);
-  EDirFlags f = EDirFlags::NONE;
-  switch (dir) {
-    case EDirFlags::NORTH:
-      if (!e) f = f | EDirFlags::NORTHEAST;
-      if (!w) f = f | EDirFlags::NORTHWEST;
-      break;
-    case EDirFlags::SOUTH:
-      if (!e) f = f | EDirFlags::SOUTHEAST;
-      if (!w) f = f | EDirFlags::SOUTHWEST;
-      break;
-    case EDirFlags::EAST:
-      if (!n) f = f | EDirFlags::NORTHEAST;
-      if (!s) f = f | EDirFlags::SOUTHEAST;
-      break;
-    case EDirFlags::WEST:
-      if (!n) f = f | EDirFlags::NORTHWEST;
-      if (!s) f = f | EDirFlags::SOUTHWEST;
-      break;
-    case EDirFlags::NORTHEAST:
-      if (n && !w) f = f | EDirFlags::NORTHWEST;
-      if (!s && e) f = f | EDirFlags::SOUTHEAST;
-      break;
-    case EDirFlags::NORTHWEST:
-      if (n && !e) f = f | EDirFlags::NORTHEAST;
-      if (!s && w) f = f | EDirFlags::SOUTHWEST;
-      break;
-    case EDirFlags::SOUTHEAST:
-      if (s && !w) f = f | EDirFlags::SOUTHWEST;
-      if (!n && e) f = f | EDirFlags::NORTHEAST;
-      break;
-    case EDirFlags::SOUTHWEST:
-      if (s && !e) f = f | EDirFlags::SOUTHEAST;
-      if (!n && w) f = f | EDirFlags::NORTHWEST;
-      break;
-    case EDirFlags::ALL:
-      f = EDirFlags::ALL;
-      break;
-    default:
-      break;
-  }
-  return f;
+  return static_cast<EDirFlags>(ForcedNeighbours(dir, n, s, e, w));
 }
 
 bool JpsSearch::StraightScan(JpsPoint p, EDirFlags dir, JpsPoint target, JpsPoint* next, std::int32_t* minH,
@@ -293,8 +270,9 @@ bool JpsSearch::StraightScan(JpsPoint p, EDirFlags dir, JpsPoint target, JpsPoin
     const std::uint64_t* a = horizontal ? g.RowWords(v - 1) : g.ColumnWords(v + 1);
     const std::uint64_t* b = horizontal ? g.RowWords(v + 1) : g.ColumnWords(v - 1);
     const std::int64_t targetBit = (tv == v && tu >= 0 && tu < length) ? tu + 1 : -1;
-    const std::uint32_t stopBit = forward ? ScanForward(r, a, b, static_cast<std::uint32_t>(u0 + 2), targetBit)
-                                          : ScanBackward(r, a, b, static_cast<std::uint32_t>(u0), targetBit);
+    const std::uint32_t stopBit = forward
+                                      ? ScanForward(r, a, b, static_cast<std::uint32_t>(u0 + 2), targetBit)
+                                      : ScanBackward(r, a, b, static_cast<std::uint32_t>(u0), targetBit);
     stop = static_cast<std::int32_t>(stopBit) - 1;
     found = (r[stopBit >> 6] >> (stopBit & 63)) & 1u;
   }
@@ -326,9 +304,9 @@ bool JpsSearch::JumpOrNull(JpsPoint p, EDirFlags dir, JpsPoint target, JpsPoint&
   minH = JpsConstants::MaxH;
   minHPos = {0, 0};
   std::int32_t x = p.x, y = p.y;
+  const std::uint8_t* forced = kTables.forcedAllowed[DirIndex(dir)];
   if (g.HasJumpTable()) {
     const auto bit = static_cast<std::uint8_t>(dir);
-    const std::uint8_t* forced = kTables.forcedAllowed[DirIndex(dir)];
     const int ewTable = dx > 0 ? 0 : 1, nsTable = dy > 0 ? 2 : 3;
     for (;;) {
       if (!(kTables.allowed[g.Neighbours(x, y)] & bit)) return false;
@@ -370,10 +348,7 @@ bool JpsSearch::JumpOrNull(JpsPoint p, EDirFlags dir, JpsPoint target, JpsPoint&
     }
     next = n;
     if (n == target) return true;
-    if ((g.Bit(nx, ny + dy) && !g.Bit(nx - dx, ny) && g.Bit(nx - dx, ny + dy)) ||
-        (!g.Bit(nx, ny - dy) && g.Bit(nx + dx, ny) && g.Bit(nx + dx, ny - dy))) {
-      return true;
-    }
+    if (forced[static_cast<std::uint8_t>(NeighbourDir(n))]) return true;
     if (StraightScan(n, eastWest, target, nullptr, nullptr, nullptr) ||
         StraightScan(n, northSouth, target, nullptr, nullptr, nullptr)) {
       return true;
@@ -442,7 +417,8 @@ void JpsSearch::Push(std::int32_t key, std::int32_t fCost, EDirFlags dir) {
 
     const EDirFlags successors =
         grid.HasJumpTable()
-            ? static_cast<EDirFlags>(kTables.successors[DirIndex(currentDir)][grid.Neighbours(currentPos.x, currentPos.y)])
+            ? static_cast<EDirFlags>(
+                  kTables.successors[DirIndex(currentDir)][grid.Neighbours(currentPos.x, currentPos.y)])
             : NeighbourDir(currentPos) &
                   (DirFlags::NaturalNeighbours(currentDir) | ForcedNeighbourDir(currentPos, currentDir));
     // The set directions from the highest bit down: SOUTHWEST, SOUTHEAST, ..., NORTH.
@@ -463,8 +439,7 @@ void JpsSearch::Push(std::int32_t key, std::int32_t fCost, EDirFlags dir) {
       JpsNodeMap::Node& node = _nodes.GetOrCreate(key);
       if (node.flags & kClosed) continue;
       const std::int32_t dxAbs = std::abs(jp.x - currentPos.x), dyAbs = std::abs(jp.y - currentPos.y);
-      const std::int32_t g =
-          currentG + std::max(dxAbs, dyAbs) * ((dxAbs == 0 || dyAbs == 0) ? 10 : 14);
+      const std::int32_t g = currentG + std::max(dxAbs, dyAbs) * ((dxAbs == 0 || dyAbs == 0) ? 10 : 14);
       const std::int32_t h = Heuristic(jp, target);
       if (h < best) {
         best = h;
@@ -519,7 +494,8 @@ void JpsSearch::Run(const JpsPathfinderSettings& s, std::vector<TilePosition>& p
 
   const std::int64_t px = static_cast<std::int64_t>(s.OldMapScale) * (s.Goal.x - firstEnd.x);
   const std::int64_t py = static_cast<std::int64_t>(s.OldMapScale) * (s.Goal.y - firstEnd.y);
-  const bool inRange = s.Proximity > 0 && px * px + py * py <= static_cast<std::int64_t>(s.Proximity) * s.Proximity;
+  const bool inRange =
+      s.Proximity > 0 && px * px + py * py <= static_cast<std::int64_t>(s.Proximity) * s.Proximity;
   if (!inRange) {
     _nodes.Clear();
     _open.Clear();

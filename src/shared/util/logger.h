@@ -15,8 +15,8 @@ class Logger : public ILogger {
 
   void LogError(const std::string& message, bool includeStacktrace = true,
                 bool logExceptionToRemote = false) override;
-  virtual void LogWarn(const std::string& message);
-  virtual void LogInfo(const std::string& message);
+  void LogWarn(const std::string& message) override;
+  void LogInfo(const std::string& message) override;
 
   // One error entry: the message, a line break, the inner (nested) exception's message or empty text,
   // a line break, and the stack trace (which C++ exceptions do not carry: empty text).
