@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/definitions/data_assets.h"
+#include "core/services/profanity_filter.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "world/grid_assets.h"
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* made = new engine::Engine();
     varnhold::RegisterDefinitionAssets(made->dataAssets());
     varnhold::RegisterWorldDataAssets(made->dataAssets());
+    varnhold::ProfanityFilterData::Register(made->dataAssets());
     return made;
   }();
   e->log().Clear();

@@ -12,12 +12,14 @@
 #include "core/definitions/npc_definition_manager.h"
 #include "core/definitions/pvp_skull_definition_manager.h"
 #include "core/definitions/static_object_definition_manager.h"
+#include "core/services/profanity_filter.h"
 #include "engine/engine.h"
 
 namespace varnhold {
 
 engine::SceneObject& AddGameDataManagers(engine::Scene& common) {
   RegisterDefinitionAssets(common.engine().dataAssets());
+  ProfanityFilterData::Register(common.engine().dataAssets());
   engine::SceneObject& object = common.CreateObject("GameDataManagers");
   object.AddComponent<GlobalDefinesManager>();
   auto& items = object.AddComponent<ItemDefinitionManager>();
@@ -48,6 +50,7 @@ engine::SceneObject& AddGameDataManagers(engine::Scene& common) {
   object.AddComponent<PvpSkullDefinitionManager>();
   object.AddComponent<StatusEffectDefinitionManager>();
   object.AddComponent<EntityIconManager>();
+  object.AddComponent<ProfanityFilter>();
   return object;
 }
 
