@@ -51,6 +51,8 @@ class NameFixture : public UiTest {
       return made;
     };
     network->InitializeNetworkClient(std::make_shared<ChannelInstance>());
+    // The new-account road delivers messages at once.
+    PacketObserver::Instance().HandlePacketQueue();
   }
 
   // Frames of game time with the server clock moving alike.
