@@ -118,6 +118,11 @@ void GameServer::SetClockOffset(TimeSpan offset) {
   _clockOffset = offset;
 }
 
+void GameServer::SetNameCheckAnswers(NameCheckAnswers answers) {
+  std::lock_guard lock(_mutex);
+  _nameCheckAnswers = std::move(answers);
+}
+
 void GameServer::SendWorldMessage(std::shared_ptr<ServerPacket> message) {
   if (!message) return;
   std::lock_guard lock(_mutex);
@@ -169,9 +174,23 @@ void GameServer::ApplyCommands() {
   for (auto& command : commands) command();
 }
 
+void GameServer::SendDueAnswers() {
+  const auto now = std::chrono::steady_clock::now();
+  std::vector<DueAnswer> later;
+  for (auto& answer : _dueAnswers) {
+    if (answer.Due > now) {
+      later.push_back(std::move(answer));
+    } else if (_sessions.count(answer.Peer)) {
+      Send(answer.Peer, *answer.Message);
+    }
+  }
+  _dueAnswers = std::move(later);
+}
+
 void GameServer::Run() {
   while (_running) {
     ApplyCommands();
+    SendDueAnswers();
     std::vector<ServerEvent> events;
     try {
       events = _transport->Poll(5);
@@ -262,10 +281,23 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     }
     case ClientPacketType::ClientCheckCharacterNamePacket: {
       auto& check = dynamic_cast<const ClientCheckCharacterNamePacket&>(*message);
-      ServerCheckCharacterNameResultPacket answer;
-      answer.CharacterName = check.CharacterName;
-      answer.NameExists = NameTaken(check.CharacterName.value_or(std::string()));
-      Send(peer, answer);
+      NameCheckAnswers knobs;
+      {
+        std::lock_guard lock(_mutex);
+        knobs = _nameCheckAnswers;
+      }
+      if (knobs.Silent) return;
+      auto answer = std::make_shared<ServerCheckCharacterNameResultPacket>();
+      // Addressed to the player's entity: the creation screen listens there.
+      answer->ServerInstanceId = session.EntityGuid;
+      answer->CharacterName = knobs.AnswerName ? knobs.AnswerName : check.CharacterName;
+      answer->NameExists = NameTaken(check.CharacterName.value_or(std::string()));
+      if (knobs.Delay.Ticks() > 0) {
+        const auto delay = std::chrono::microseconds(knobs.Delay.Ticks() / 10);
+        _dueAnswers.push_back({std::chrono::steady_clock::now() + delay, peer, answer});
+      } else {
+        Send(peer, *answer);
+      }
       return;
     }
     case ClientPacketType::ClientCreatePlayerPacket:

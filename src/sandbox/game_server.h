@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -54,6 +55,16 @@ struct GameServerOptions {
   std::function<void(const std::string&)> LogSink;
 };
 
+// How character-name checks are answered; by default at once, naming the checked name.
+struct NameCheckAnswers {
+  // Checks are recorded but never answered.
+  bool Silent = false;
+  // Answers go out this much later.
+  TimeSpan Delay;
+  // Answers name this name instead of the one checked.
+  std::optional<std::string> AnswerName;
+};
+
 // One message a client sent, as the server read it.
 struct GameServerRecord {
   std::uint32_t Peer = 0;
@@ -97,6 +108,7 @@ class GameServer {
   void SetRefreshTokenLogins(int count);
   // The server clock runs this far ahead of the machine's.
   void SetClockOffset(TimeSpan offset);
+  void SetNameCheckAnswers(NameCheckAnswers answers);
   // A world message for every logged-in client, held for each until its loading is complete.
   void SendWorldMessage(std::shared_ptr<ServerPacket> message);
 
@@ -110,6 +122,7 @@ class GameServer {
 
   void Run();
   void ApplyCommands();
+  void SendDueAnswers();
   void Handle(std::uint32_t peer, Session& session, const std::shared_ptr<ClientPacket>& message);
   void HandleLogin(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleCreatePlayer(std::uint32_t peer, Session& session, const ClientPacket& message);
@@ -128,6 +141,12 @@ class GameServer {
   std::unique_ptr<ServerPacketSerializer> _serverSerializer;
   std::shared_ptr<evp_pkey_st> _privateKey;
   std::unordered_map<std::uint32_t, std::unique_ptr<Session>> _sessions;
+  struct DueAnswer {
+    std::chrono::steady_clock::time_point Due;
+    std::uint32_t Peer = 0;
+    std::shared_ptr<ServerPacket> Message;
+  };
+  std::vector<DueAnswer> _dueAnswers;  // server thread only
   std::uint16_t _port = 0;
   std::thread _thread;
   std::atomic<bool> _running{false};
@@ -141,6 +160,7 @@ class GameServer {
   int _cleaningUp = 0;
   int _refreshToken = 0;
   TimeSpan _clockOffset;
+  NameCheckAnswers _nameCheckAnswers;
   std::vector<std::function<void()>> _commands;
   std::vector<GameServerRecord> _received;
   int _logins = 0;

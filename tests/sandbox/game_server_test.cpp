@@ -192,6 +192,58 @@ TEST_F(GameServerTest, CharacterCreationChecksTheName) {
   ASSERT_TRUE(client.PumpUntil([&] { return client.Of<ServerSpawnPlayerPacket>().size() == 1; }));
 }
 
+TEST_F(GameServerTest, NameChecksAnswerFromTheAccountStoreAndTheirKnobsShapeTheAnswer) {
+  auto other = store->Create(AuthType::Device, "device-other", 1);
+  other.HasCharacter = true;
+  other.CharacterName = "Aldric";
+  store->Update(other);
+  BareClient client(server->Port());
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Connected; }));
+  client.Login("device-n");
+  ASSERT_TRUE(client.PumpUntil([&] { return !client.Of<ServerUserAuthenticatedPacket>().empty(); }));
+  const Guid entity = client.Of<ServerUserAuthenticatedPacket>()[0]->ServerInstanceId;
+  auto check = [&](const std::string& name) {
+    ClientCheckCharacterNamePacket packet;
+    packet.ClientPacketType = ClientPacketType::ClientCheckCharacterNamePacket;
+    packet.CharacterName = name;
+    client.Send(packet);
+  };
+  auto answers = [&] { return client.Of<ServerCheckCharacterNameResultPacket>(); };
+
+  // Taken in any letter case; the answer names the checked name and is addressed to the player.
+  check("aLDRIC");
+  check("Brenna");
+  ASSERT_TRUE(client.PumpUntil([&] { return answers().size() == 2; }));
+  EXPECT_TRUE(answers()[0]->NameExists);
+  EXPECT_EQ(answers()[0]->CharacterName, "aLDRIC");
+  EXPECT_FALSE(answers()[1]->NameExists);
+  EXPECT_EQ(answers()[1]->CharacterName, "Brenna");
+  EXPECT_EQ(answers()[0]->ServerInstanceId, entity);
+
+  // Silent: recorded, never answered.
+  NameCheckAnswers knobs;
+  knobs.Silent = true;
+  server->SetNameCheckAnswers(knobs);
+  check("Cora");
+  ASSERT_TRUE(client.PumpUntil([&] { return server->Received().size() == 4; }));
+  // Another name in the answer, and a late answer: the silent check stays unanswered.
+  knobs = NameCheckAnswers();
+  knobs.AnswerName = "Someone";
+  server->SetNameCheckAnswers(knobs);
+  check("Dara");
+  ASSERT_TRUE(client.PumpUntil([&] { return answers().size() == 3; }));
+  EXPECT_EQ(answers()[2]->CharacterName, "Someone");
+  knobs = NameCheckAnswers();
+  knobs.Delay = TimeSpan::FromMilliseconds(300);
+  server->SetNameCheckAnswers(knobs);
+  const auto sent = std::chrono::steady_clock::now();
+  check("aldric");
+  ASSERT_TRUE(client.PumpUntil([&] { return answers().size() == 4; }));
+  EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(300));
+  EXPECT_EQ(answers()[3]->CharacterName, "aldric");
+  EXPECT_TRUE(answers()[3]->NameExists);
+}
+
 TEST_F(GameServerTest, KnobsShapeTheLoginAnswer) {
   server->SetBan("2099-01-01T00:00:00Z", "Testing");
   server->SetCleaningUpLogins(1);
