@@ -221,21 +221,21 @@ TEST_F(GameServerTest, NameChecksAnswerFromTheAccountStoreAndTheirKnobsShapeTheA
   EXPECT_EQ(answers()[0]->ServerInstanceId, entity);
 
   // Silent: recorded, never answered.
-  NameCheckAnswers knobs;
-  knobs.Silent = true;
-  server->SetNameCheckAnswers(knobs);
+  NameCheckAnswers silent;
+  silent.Silent = true;
+  server->SetNameCheckAnswers(silent);
   check("Cora");
   ASSERT_TRUE(client.PumpUntil([&] { return server->Received().size() == 4; }));
   // Another name in the answer, and a late answer: the silent check stays unanswered.
-  knobs = NameCheckAnswers();
-  knobs.AnswerName = "Someone";
-  server->SetNameCheckAnswers(knobs);
+  NameCheckAnswers renamed;
+  renamed.AnswerName = "Someone";
+  server->SetNameCheckAnswers(renamed);
   check("Dara");
   ASSERT_TRUE(client.PumpUntil([&] { return answers().size() == 3; }));
   EXPECT_EQ(answers()[2]->CharacterName, "Someone");
-  knobs = NameCheckAnswers();
-  knobs.Delay = TimeSpan::FromMilliseconds(300);
-  server->SetNameCheckAnswers(knobs);
+  NameCheckAnswers late;
+  late.Delay = TimeSpan::FromMilliseconds(300);
+  server->SetNameCheckAnswers(late);
   const auto sent = std::chrono::steady_clock::now();
   check("aldric");
   ASSERT_TRUE(client.PumpUntil([&] { return answers().size() == 4; }));
