@@ -46,7 +46,8 @@ class CharacterNameEndToEndTest : public ::testing::Test {
     view = &step.AddComponent<CharacterNameValidatorView>();
     field = &UiBuilder::InputField(step, "NameInput", {0, 50}, {400, 60});
     view->_nameInput = engine::Ref<engine::InputField>(field);
-    view->_validImage = engine::Ref<engine::SceneObject>(&UiBuilder::Image(step, "Valid", {250, 50}, {40, 40}).object());
+    view->_validImage =
+        engine::Ref<engine::SceneObject>(&UiBuilder::Image(step, "Valid", {250, 50}, {40, 40}).object());
     view->_invalidImage =
         engine::Ref<engine::SceneObject>(&UiBuilder::Image(step, "Invalid", {250, 50}, {40, 40}).object());
     view->_waitingIndicator =
@@ -65,7 +66,8 @@ class CharacterNameEndToEndTest : public ::testing::Test {
   bool Waiting() const { return view->_waitingIndicator->activeSelf(); }
   int ChecksSent() {
     const auto& history = client.Manager().PacketHistory;
-    return static_cast<int>(std::count(history.begin(), history.end(), ClientPacketType::ClientCheckCharacterNamePacket));
+    return static_cast<int>(
+        std::count(history.begin(), history.end(), ClientPacketType::ClientCheckCharacterNamePacket));
   }
   // Fast frames through the cooldown until the client has sent its check, then frames at the pace of
   // real time, so that the answer wait measures what a player would wait.

@@ -9,35 +9,39 @@
 namespace varnhold {
 
 void ProfanityFilterData::Register(engine::DataAssetRegistry& registry) {
-  registry.Register<ProfanityFilterData>("ProfanityFilterData", [](const nlohmann::json& j, ProfanityFilterData& data) {
-    auto lists = j.find("Lists");
-    if (lists == j.end()) return;
-    if (!lists->is_array()) throw engine::DataAssetError("ProfanityFilterData.Lists is not a list");
-    for (const auto& entry : *lists) {
-      if (!entry.is_object()) {
-        Logger::Instance().LogError("A profanity word list that is not an object was skipped", false);
-        continue;
-      }
-      ProfanityWordList list;
-      if (auto name = entry.find("Name"); name != entry.end() && name->is_string()) list.Name = name->get<std::string>();
-      if (auto words = entry.find("Words"); words != entry.end() && words->is_array()) {
-        for (const auto& word : *words) {
-          // An empty word would be found in every text.
-          if (word.is_string() && !word.get_ref<const std::string&>().empty()) {
-            list.Words.push_back(word.get<std::string>());
-          } else {
-            Logger::Instance().LogError("A profanity word in list \"" + list.Name + "\" that is no text was skipped",
-                                        false);
+  registry.Register<ProfanityFilterData>(
+      "ProfanityFilterData",
+      [](const nlohmann::json& j, ProfanityFilterData& data) {
+        auto lists = j.find("Lists");
+        if (lists == j.end()) return;
+        if (!lists->is_array()) throw engine::DataAssetError("ProfanityFilterData.Lists is not a list");
+        for (const auto& entry : *lists) {
+          if (!entry.is_object()) {
+            Logger::Instance().LogError("A profanity word list that is not an object was skipped", false);
+            continue;
           }
+          ProfanityWordList list;
+          if (auto name = entry.find("Name"); name != entry.end() && name->is_string())
+            list.Name = name->get<std::string>();
+          if (auto words = entry.find("Words"); words != entry.end() && words->is_array()) {
+            for (const auto& word : *words) {
+              // An empty word would be found in every text.
+              if (word.is_string() && !word.get_ref<const std::string&>().empty()) {
+                list.Words.push_back(word.get<std::string>());
+              } else {
+                Logger::Instance().LogError(
+                    "A profanity word in list \"" + list.Name + "\" that is no text was skipped", false);
+              }
+            }
+          }
+          data.Lists.push_back(std::move(list));
         }
-      }
-      data.Lists.push_back(std::move(list));
-    }
-  }, [](const ProfanityFilterData& data, nlohmann::json& j) {
-    nlohmann::json lists = nlohmann::json::array();
-    for (const auto& list : data.Lists) lists.push_back({{"Name", list.Name}, {"Words", list.Words}});
-    j["Lists"] = std::move(lists);
-  });
+      },
+      [](const ProfanityFilterData& data, nlohmann::json& j) {
+        nlohmann::json lists = nlohmann::json::array();
+        for (const auto& list : data.Lists) lists.push_back({{"Name", list.Name}, {"Words", list.Words}});
+        j["Lists"] = std::move(lists);
+      });
 }
 
 void ProfanityFilter::SetLists(std::vector<ProfanityWordList> lists) {
@@ -58,7 +62,8 @@ void ProfanityFilter::LoadFromContentPack() {
   if (data) {
     _lists = data->Lists;
   } else {
-    Logger::Instance().LogError(std::string("The profanity word lists could not be read: ") + DataAssetPath, false);
+    Logger::Instance().LogError(std::string("The profanity word lists could not be read: ") + DataAssetPath,
+                                false);
   }
   engine().assets().Release(handle);
 }
@@ -74,7 +79,8 @@ bool ProfanityFilter::ContainsFilteredWord(std::string_view text, const std::vec
   return false;
 }
 
-bool ProfanityFilter::TextContainsFilteredWord(std::string_view text, const std::vector<std::string>& sources) {
+bool ProfanityFilter::TextContainsFilteredWord(std::string_view text,
+                                               const std::vector<std::string>& sources) {
   ProfanityFilter* filter = Instance();
   if (!filter) {
     Logger::Instance().LogError("No profanity filter: the text was not checked", false);

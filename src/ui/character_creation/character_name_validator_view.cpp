@@ -24,7 +24,8 @@ void CharacterNameValidatorView::Start() {
   NetworkManager* network = NetworkManager::Instance();
   if (network && network->NetworkClient() && PacketObserver::Instance().IsInitialized()) {
     _packetInstanceObserver =
-        PacketObserver::Instance().RegisterPacketInstanceObserver<ClientPacketInstanceObserver>(network->ServerGuid());
+        PacketObserver::Instance().RegisterPacketInstanceObserver<ClientPacketInstanceObserver>(
+            network->ServerGuid());
     _packetInstanceObserver->Subscribe<ServerCheckCharacterNameResultPacket>(
         PacketAction(this, &CharacterNameValidatorView::OnReceiveCheckCharacterNameResult));
   } else {
@@ -44,8 +45,8 @@ void CharacterNameValidatorView::Start() {
     _nameInput->onValidateInput = [this](const std::string&, char32_t c) { return OnValidateInput(c); };
     _nameInput->onEndEdit.AddListener(
         engine::Delegate<void(std::string)>::Bind(this, &CharacterNameValidatorView::OnEndEditNameInput));
-    _nameInput->onValueChanged.AddListener(
-        engine::Delegate<void(std::string)>::Bind(this, &CharacterNameValidatorView::OnNameInputValueChanged));
+    _nameInput->onValueChanged.AddListener(engine::Delegate<void(std::string)>::Bind(
+        this, &CharacterNameValidatorView::OnNameInputValueChanged));
   }
   _started = true;
   Hide();
@@ -69,14 +70,15 @@ void CharacterNameValidatorView::OnDestroy() {
     _nameInput->onValidateInput = nullptr;
     _nameInput->onEndEdit.RemoveListener(
         engine::Delegate<void(std::string)>::Bind(this, &CharacterNameValidatorView::OnEndEditNameInput));
-    _nameInput->onValueChanged.RemoveListener(
-        engine::Delegate<void(std::string)>::Bind(this, &CharacterNameValidatorView::OnNameInputValueChanged));
+    _nameInput->onValueChanged.RemoveListener(engine::Delegate<void(std::string)>::Bind(
+        this, &CharacterNameValidatorView::OnNameInputValueChanged));
   }
 }
 
 ICharacterCreationScreen* CharacterNameValidatorView::Screen() const {
-  return _characterCustomizationView ? dynamic_cast<ICharacterCreationScreen*>(_characterCustomizationView.get())
-                                     : nullptr;
+  return _characterCustomizationView
+             ? dynamic_cast<ICharacterCreationScreen*>(_characterCustomizationView.get())
+             : nullptr;
 }
 
 void CharacterNameValidatorView::StopPendingCheck() {
@@ -109,7 +111,8 @@ void CharacterNameValidatorView::OnEndEditNameInput(std::string characterName) {
   } else {
     Set(false, reason);
   }
-  if (ICharacterCreationScreen* screen = Screen()) screen->UpdateName(_nameInput ? _nameInput->text() : characterName);
+  if (ICharacterCreationScreen* screen = Screen())
+    screen->UpdateName(_nameInput ? _nameInput->text() : characterName);
 }
 
 engine::Routine CharacterNameValidatorView::SendNameCheckPacket(std::string characterName) {
@@ -137,11 +140,13 @@ engine::Routine CharacterNameValidatorView::SendNameCheckPacket(std::string char
   Set(false, InvalidReason::ServerTimeout);
 }
 
-void CharacterNameValidatorView::OnReceiveCheckCharacterNameResult(const std::shared_ptr<ServerPacket>& packet) {
+void CharacterNameValidatorView::OnReceiveCheckCharacterNameResult(
+    const std::shared_ptr<ServerPacket>& packet) {
   auto result = PacketAs<ServerCheckCharacterNameResultPacket>(packet);
   if (!result) return;
   // An answer for an older name, or one that names none.
-  if (_lastNameChecked.empty() || !result->CharacterName || *result->CharacterName != _lastNameChecked) return;
+  if (_lastNameChecked.empty() || !result->CharacterName || *result->CharacterName != _lastNameChecked)
+    return;
   StopPendingCheck();
   SetActive(_waitingIndicator, false);
   if (result->NameExists) {
@@ -187,7 +192,8 @@ void CharacterNameValidatorView::OnGenerateNameButtonPressed() {
 }
 
 void CreateCharacterButtonView::Start() {
-  if (auto* button = GetComponent<engine::Button>()) _createCharacterButton = engine::Ref<engine::Button>(button);
+  if (auto* button = GetComponent<engine::Button>())
+    _createCharacterButton = engine::Ref<engine::Button>(button);
   if (_createCharacterButton) _createCharacterButton->interactable = false;
   if (_nameValidatorView) {
     _nameValidatorView->OnNameValidChange.AddListener(

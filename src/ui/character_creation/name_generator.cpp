@@ -105,7 +105,8 @@ std::vector<NameRuleToken> NameGenerator::SplitRule(std::string_view rule) {
   return tokens;
 }
 
-std::string NameGenerator::GenerateName(const std::vector<std::string>& rules, const IBaseNames& generatorData) {
+std::string NameGenerator::GenerateName(const std::vector<std::string>& rules,
+                                        const IBaseNames& generatorData) {
   if (rules.empty()) return std::string();
   const std::string& rule = rules[static_cast<std::size_t>(Draw(0, static_cast<std::int32_t>(rules.size())))];
   std::string name;

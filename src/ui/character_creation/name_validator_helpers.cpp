@@ -53,7 +53,8 @@ bool NameValidatorHelpers::ValidateNameInternal(std::string_view name, InvalidRe
   return true;
 }
 
-void NameValidatorHelpers::GetInvalidReasonMessage(InvalidReason reason, std::string& title, std::string& message) {
+void NameValidatorHelpers::GetInvalidReasonMessage(InvalidReason reason, std::string& title,
+                                                   std::string& message) {
   switch (reason) {
     case InvalidReason::Length:
       title = "Invalid Name";

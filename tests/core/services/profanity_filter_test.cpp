@@ -31,8 +31,8 @@ TEST_F(ProfanityFilterTest, FindsAnyListedWordInsideTheTextIgnoringCase) {
     std::vector<std::string> sources;
     bool filtered;
   } cases[] = {
-      {"Darn", {}, true},        {"xxDaRnxx", {}, true},      {"HECKler", {}, true},  {"Blasted", {}, true},
-      {"Blasted", {"en"}, false}, {"Blasted", {"extra"}, true}, {"Dar n", {}, false},   {"", {}, false},
+      {"Darn", {}, true},         {"xxDaRnxx", {}, true},       {"HECKler", {}, true}, {"Blasted", {}, true},
+      {"Blasted", {"en"}, false}, {"Blasted", {"extra"}, true}, {"Dar n", {}, false},  {"", {}, false},
       {"Aldric", {}, false},      {"heck", {"none"}, false},
   };
   for (const auto& c : cases) EXPECT_EQ(filter.ContainsFilteredWord(c.text, c.sources), c.filtered) << c.text;
@@ -59,7 +59,8 @@ TEST_F(ProfanityFilterTest, MissingOrBrokenListsAreLoggedAndLetTextThrough) {
   // No word list in the pack.
   auto& filter = Filter();
   EXPECT_FALSE(filter.ContainsFilteredWord("anything"));
-  EXPECT_TRUE(e.log().Contains("The profanity word lists are missing: Assets/Data/ProfanityFilterData.asset"));
+  EXPECT_TRUE(
+      e.log().Contains("The profanity word lists are missing: Assets/Data/ProfanityFilterData.asset"));
 
   // Entries that are not texts are skipped, the rest kept.
   ProfanityFilterData::Register(e.dataAssets());

@@ -35,12 +35,14 @@ class CharacterNameValidatorViewTest : public NameFixture {
     view = &nameStep->AddComponent<CharacterNameValidatorView>();
     field = &UiBuilder::InputField(*nameStep, "NameInput", {0, 50}, {400, 60});
     view->_nameInput = engine::Ref<engine::InputField>(field);
-    view->_validImage = engine::Ref<engine::SceneObject>(&UiBuilder::Image(*nameStep, "Valid", {250, 50}, {40, 40}).object());
-    view->_invalidImage =
-        engine::Ref<engine::SceneObject>(&UiBuilder::Image(*nameStep, "Invalid", {250, 50}, {40, 40}).object());
-    view->_waitingIndicator =
-        engine::Ref<engine::SceneObject>(&UiBuilder::Image(*nameStep, "Waiting", {250, 50}, {40, 40}).object());
-    view->_invalidReason = engine::Ref<engine::Label>(&UiBuilder::Label(*nameStep, "Reason", {0, -20}, {400, 40}));
+    view->_validImage =
+        engine::Ref<engine::SceneObject>(&UiBuilder::Image(*nameStep, "Valid", {250, 50}, {40, 40}).object());
+    view->_invalidImage = engine::Ref<engine::SceneObject>(
+        &UiBuilder::Image(*nameStep, "Invalid", {250, 50}, {40, 40}).object());
+    view->_waitingIndicator = engine::Ref<engine::SceneObject>(
+        &UiBuilder::Image(*nameStep, "Waiting", {250, 50}, {40, 40}).object());
+    view->_invalidReason =
+        engine::Ref<engine::Label>(&UiBuilder::Label(*nameStep, "Reason", {0, -20}, {400, 40}));
     button = &UiBuilder::Button(root, "Create", {0, -300}, {200, 60}, "Create");
     button->object().AddComponent<CreateCharacterButtonView>()._nameValidatorView =
         engine::Ref<CharacterNameValidatorView>(view);
@@ -89,13 +91,14 @@ TEST_F(CharacterNameValidatorViewTest, EveryStateOfTheFieldAndTheButtonFollowsTh
     const char* reason;  // null: not checked
     std::vector<std::string> sent;
   };
-  const std::vector<std::string> one = {"Aldric"}, two = {"Aldric", "Brenna"}, three = {"Aldric", "Brenna", "Cora"};
+  const std::vector<std::string> one = {"Aldric"}, two = {"Aldric", "Brenna"},
+                                 three = {"Aldric", "Brenna", "Cora"};
   const std::vector<std::string> four = {"Aldric", "Brenna", "Cora", "Dara"};
   const std::vector<std::string> five = {"Aldric", "Brenna", "Cora", "Dara", "Edda"};
   Step steps[] = {
       {"the first end of editing sends at once", [&] { Enter("Aldric"); }, Shown::Waiting, nullptr, one},
-      {"the same name ending again sends nothing more", [&] { field->onEndEdit.Invoke("Aldric"); }, Shown::Waiting,
-       nullptr, one},
+      {"the same name ending again sends nothing more", [&] { field->onEndEdit.Invoke("Aldric"); },
+       Shown::Waiting, nullptr, one},
       {"the free answer turns it valid", [&] { Answer("Aldric", false); }, Shown::Valid, nullptr, one},
       {"ending once more with the unchanged name changes nothing", [&] { field->onEndEdit.Invoke("Aldric"); },
        Shown::Valid, nullptr, one},
@@ -107,7 +110,8 @@ TEST_F(CharacterNameValidatorViewTest, EveryStateOfTheFieldAndTheButtonFollowsTh
        Shown::Waiting, nullptr, one},
       {"5.9 s after the first send it still waits", [&] { Advance(3.9); }, Shown::Waiting, nullptr, one},
       {"6 s after the first send it goes", [&] { Advance(0.2); }, Shown::Waiting, nullptr, two},
-      {"an answer for the older name is ignored", [&] { Answer("Aldric", false); }, Shown::Waiting, nullptr, two},
+      {"an answer for the older name is ignored", [&] { Answer("Aldric", false); }, Shown::Waiting, nullptr,
+       two},
       {"an answer naming none is ignored",
        [&] {
          auto none = std::make_shared<ServerCheckCharacterNameResultPacket>();
@@ -115,10 +119,10 @@ TEST_F(CharacterNameValidatorViewTest, EveryStateOfTheFieldAndTheButtonFollowsTh
          PacketObserver::Instance().HandleServerPacket(none);
        },
        Shown::Waiting, nullptr, two},
-      {"an edit while the check is pending clears the state", [&] { field->Type("C"); }, Shown::Cleared, nullptr,
-       two},
-      {"and the pending check's answer is not handled", [&] { Answer("Brenna", false); }, Shown::Cleared, nullptr,
-       two},
+      {"an edit while the check is pending clears the state", [&] { field->Type("C"); }, Shown::Cleared,
+       nullptr, two},
+      {"and the pending check's answer is not handled", [&] { Answer("Brenna", false); }, Shown::Cleared,
+       nullptr, two},
       {"the edited name waits for 6 s after the last send",
        [&] {
          field->Type("ora");
@@ -130,18 +134,20 @@ TEST_F(CharacterNameValidatorViewTest, EveryStateOfTheFieldAndTheButtonFollowsTh
       {"9.8 s without an answer it still waits", [&] { Advance(9.8); }, Shown::Waiting, nullptr, three},
       {"10 s without an answer it times out", [&] { Advance(0.4); }, Shown::Refused,
        "Server Timeout. Please try again", three},
-      {"a late answer for the current name still turns it valid", [&] { Answer("Cora", false); }, Shown::Valid,
-       nullptr, three},
+      {"a late answer for the current name still turns it valid", [&] { Answer("Cora", false); },
+       Shown::Valid, nullptr, three},
       {"a name the local rules refuse is never sent", [&] { Enter("Al"); }, Shown::Refused,
        "Name must be 3-12 characters long", three},
-      {"a taken name is refused", [&] {
+      {"a taken name is refused",
+       [&] {
          Enter("Dara");
          Answer("Dara", true);
        },
        Shown::Refused, "This name is already taken", four},
       {"a filtered word is refused locally", [&] { Enter("Heckler"); }, Shown::Refused,
        "Name contains filtered words", four},
-      {"a pending check", [&] {
+      {"a pending check",
+       [&] {
          Advance(6);
          Enter("Edda");
        },
@@ -163,7 +169,9 @@ TEST_F(CharacterNameValidatorViewTest, EveryStateOfTheFieldAndTheButtonFollowsTh
          nameStep->SetActive(true);
          EXPECT_EQ(field->text(), "Fenna");
        },
-       Shown::Valid, nullptr, {"Aldric", "Brenna", "Cora", "Dara", "Edda", "Fenna"}},
+       Shown::Valid,
+       nullptr,
+       {"Aldric", "Brenna", "Cora", "Dara", "Edda", "Fenna"}},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.what);
@@ -176,13 +184,15 @@ TEST_F(CharacterNameValidatorViewTest, EveryStateOfTheFieldAndTheButtonFollowsTh
     EXPECT_EQ(button->interactable, step.shown == Shown::Valid);
   }
   // The record took the name of each end of editing.
-  EXPECT_EQ(screen->Names, (std::vector<std::string>{"Aldric", "Brenna", "Cora", "Al", "Dara", "Heckler", "Edda",
-                                                     "Fenna"}));
+  EXPECT_EQ(screen->Names,
+            (std::vector<std::string>{"Aldric", "Brenna", "Cora", "Al", "Dara", "Heckler", "Edda", "Fenna"}));
   EXPECT_EQ(e.log().Count(engine::LogType::Error), 0);
 }
 
 TEST_F(CharacterNameValidatorViewTest, TheFieldDropsEveryTypedCharacterButAsciiLettersAndDigits) {
-  field->Type("Al dr-i_c\xC3\xA9\xF0\x9F\x98\x80" "9!\n");
+  field->Type(
+      "Al dr-i_c\xC3\xA9\xF0\x9F\x98\x80"
+      "9!\n");
   EXPECT_EQ(field->text(), "Aldric9");
   // Return ended the edit: the name went to the server.
   EXPECT_EQ(SentChecks(), std::vector<std::string>{"Aldric9"});

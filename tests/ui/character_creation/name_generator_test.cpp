@@ -112,8 +112,14 @@ TEST_F(NameGeneratorTest, TheGeneratorsOwnLengthRuleIsThreeToNine) {
   struct Case {
     const char* name;
     bool valid;
-  } cases[] = {{"", false}, {"Ab", false}, {"Abc", true}, {"Abcdefghi", true}, {"Abcdefghij", false},
-               {"\xF0\x9F\x98\x80" "a", true}};  // a character outside the basic plane counts two
+  } cases[] = {{"", false},
+               {"Ab", false},
+               {"Abc", true},
+               {"Abcdefghi", true},
+               {"Abcdefghij", false},
+               {"\xF0\x9F\x98\x80"
+                "a",
+                true}};  // a character outside the basic plane counts two
   for (const auto& c : cases) EXPECT_EQ(NameGenerator::ValidateName(c.name), c.valid) << c.name;
 }
 
@@ -138,7 +144,8 @@ bool MiddleAndEnd(std::string_view rest, const IBaseNames& source, int pieces) {
 // A start syllable, then what the rules allow after it, from this source's sets only.
 bool MadeFrom(const std::string& name, const IBaseNames& source) {
   for (const auto& start : source.GetSyllableSet("start")) {
-    if (name.rfind(start, 0) == 0 && MiddleAndEnd(std::string_view(name).substr(start.size()), source, 3)) return true;
+    if (name.rfind(start, 0) == 0 && MiddleAndEnd(std::string_view(name).substr(start.size()), source, 3))
+      return true;
   }
   return false;
 }
@@ -147,9 +154,9 @@ TEST_F(NameGeneratorTest, TenThousandNamesPerGenderAreShortCapitalisedWordsWithA
   NameGenerator::SetRandomSource(NameGenerator::SeededSource(20261228));
   for (NameGeneratorType type : {NameGeneratorType::PlayerMale, NameGeneratorType::PlayerFemale}) {
     const IBaseNames& source = NameGenerator::Source(type);
-    const IBaseNames& other = NameGenerator::Source(type == NameGeneratorType::PlayerMale
-                                                        ? NameGeneratorType::PlayerFemale
-                                                        : NameGeneratorType::PlayerMale);
+    const IBaseNames& other =
+        NameGenerator::Source(type == NameGeneratorType::PlayerMale ? NameGeneratorType::PlayerFemale
+                                                                    : NameGeneratorType::PlayerMale);
     std::set<std::string> distinct;
     int onlyOwnSets = 0;
     for (int i = 0; i < 10000; ++i) {
@@ -178,10 +185,10 @@ TEST_F(NameGeneratorTest, TheSourcesKeepTheirSetsInTheirStoredOrder) {
     const char* first;
     const char* last;
   } cases[] = {
-      {&male, "vowels", 6, "a", "y"},        {&male, "start", 91, "Aer", "Zer"},
-      {&male, "middle", 25, "de", "zila"},   {&male, "end", 72, "bar", "zor"},
-      {&female, "vowels", 6, "a", "y"},      {&female, "start", 73, "Ad", "Zub"},
-      {&female, "middle", 23, "al", "ya"},   {&female, "end", 55, "a", "zes"},
+      {&male, "vowels", 6, "a", "y"},      {&male, "start", 91, "Aer", "Zer"},
+      {&male, "middle", 25, "de", "zila"}, {&male, "end", 72, "bar", "zor"},
+      {&female, "vowels", 6, "a", "y"},    {&female, "start", 73, "Ad", "Zub"},
+      {&female, "middle", 23, "al", "ya"}, {&female, "end", 55, "a", "zes"},
   };
   for (const auto& c : cases) {
     const auto& set = c.source->GetSyllableSet(c.key);
