@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "sandbox/account_store.h"
+#include "shared/account/sign_in_records.h"
 #include "shared/packets/client_packet_type.h"
 #include "shared/packets/server_packet.h"
-#include "shared/account/sign_in_records.h"
 #include "shared/time/time_span.h"
 
 namespace varnhold {
