@@ -13,6 +13,7 @@
 #include "engine/asset_system.h"
 #include "support/game_harness.h"
 #include "ui/character_creation/character_name_validator_view.h"
+#include "ui/character_creation/name_step_builder.h"
 #include "ui/ui_builder.h"
 
 namespace varnhold {
@@ -42,20 +43,10 @@ class CharacterNameEndToEndTest : public ::testing::Test {
     ProfanityFilterData::Register(e.dataAssets());
     e.CreateObject("filter").AddComponent<ProfanityFilter>();
     engine::Canvas& canvas = UiBuilder::Canvas(e.activeScene(), "CreationCanvas", 0);
-    engine::SceneObject& step = UiBuilder::Stretched(canvas.object(), "NameView");
-    view = &step.AddComponent<CharacterNameValidatorView>();
-    field = &UiBuilder::InputField(step, "NameInput", {0, 50}, {400, 60});
-    view->_nameInput = engine::Ref<engine::InputField>(field);
-    view->_validImage =
-        engine::Ref<engine::SceneObject>(&UiBuilder::Image(step, "Valid", {250, 50}, {40, 40}).object());
-    view->_invalidImage =
-        engine::Ref<engine::SceneObject>(&UiBuilder::Image(step, "Invalid", {250, 50}, {40, 40}).object());
-    view->_waitingIndicator =
-        engine::Ref<engine::SceneObject>(&UiBuilder::Image(step, "Waiting", {250, 50}, {40, 40}).object());
-    view->_invalidReason = engine::Ref<engine::Label>(&UiBuilder::Label(step, "Reason", {0, -20}, {400, 40}));
-    button = &UiBuilder::Button(step, "Create", {0, -300}, {200, 60}, "Create");
-    button->object().AddComponent<CreateCharacterButtonView>()._nameValidatorView =
-        engine::Ref<CharacterNameValidatorView>(view);
+    const CharacterNameStep step = CharacterNameStepBuilder::Build(canvas.object());
+    view = step.view;
+    field = step.field;
+    button = step.create;
     e.Frame();
   }
 

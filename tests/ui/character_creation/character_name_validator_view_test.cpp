@@ -4,6 +4,7 @@
 
 #include "ui/character_creation/name_fixture.h"
 #include "ui/character_creation/name_generator.h"
+#include "ui/character_creation/name_step_builder.h"
 
 namespace varnhold {
 namespace {
@@ -31,21 +32,11 @@ class CharacterNameValidatorViewTest : public NameFixture {
     engine::Canvas& canvas = UiBuilder::Canvas(e.activeScene(), "CreationCanvas", 0);
     engine::SceneObject& root = UiBuilder::Stretched(canvas.object(), "CharacterCustomisation");
     screen = &root.AddComponent<FakeCreationScreen>();
-    nameStep = &UiBuilder::Rect(root, "NameView", {0, 0}, {600, 300});
-    view = &nameStep->AddComponent<CharacterNameValidatorView>();
-    field = &UiBuilder::InputField(*nameStep, "NameInput", {0, 50}, {400, 60});
-    view->_nameInput = engine::Ref<engine::InputField>(field);
-    view->_validImage =
-        engine::Ref<engine::SceneObject>(&UiBuilder::Image(*nameStep, "Valid", {250, 50}, {40, 40}).object());
-    view->_invalidImage = engine::Ref<engine::SceneObject>(
-        &UiBuilder::Image(*nameStep, "Invalid", {250, 50}, {40, 40}).object());
-    view->_waitingIndicator = engine::Ref<engine::SceneObject>(
-        &UiBuilder::Image(*nameStep, "Waiting", {250, 50}, {40, 40}).object());
-    view->_invalidReason =
-        engine::Ref<engine::Label>(&UiBuilder::Label(*nameStep, "Reason", {0, -20}, {400, 40}));
-    button = &UiBuilder::Button(root, "Create", {0, -300}, {200, 60}, "Create");
-    button->object().AddComponent<CreateCharacterButtonView>()._nameValidatorView =
-        engine::Ref<CharacterNameValidatorView>(view);
+    step = CharacterNameStepBuilder::Build(root);
+    nameStep = step.root;
+    view = step.view;
+    field = step.field;
+    button = step.create;
     e.Frame();
   }
   ~CharacterNameValidatorViewTest() override { NameGenerator::SetRandomSource(nullptr); }
@@ -68,6 +59,7 @@ class CharacterNameValidatorViewTest : public NameFixture {
   }
 
   FakeCreationScreen* screen = nullptr;
+  CharacterNameStep step;
   engine::SceneObject* nameStep = nullptr;
   CharacterNameValidatorView* view = nullptr;
   engine::InputField* field = nullptr;
@@ -212,7 +204,7 @@ TEST_F(CharacterNameValidatorViewTest, AGeneratedNameIsCheckedAtOnceFromTheGende
     const std::string expected = NameGenerator::GetNextRandomName(c.expectedKind, false);
     NameGenerator::SetRandomSource(NameGenerator::SeededSource(41));
     Advance(6.1);
-    view->OnGenerateNameButtonPressed();
+    Tap(*step.randomName);
     EXPECT_EQ(field->text(), expected);
     expectedSent.push_back(expected);
     EXPECT_EQ(SentChecks(), expectedSent);
