@@ -38,6 +38,7 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
   _audio = std::make_unique<Audio>(_time, _log);
   _ui = std::make_unique<UiSystem>();
   _tweens = std::make_unique<Tweens>();
+  _floatingText = std::make_unique<FloatingText>();
   _activeScene = &CreateScene("Main");
   _dataAssets = std::make_unique<DataAssetRegistry>();
   _sprites = std::make_unique<Sprites>();
@@ -151,6 +152,7 @@ void Engine::Frame() {
   Guard([&] { _ui->DispatchPointer(); });
   _routines->ResumeFrame();
   Guard([&] { _tweens->Update(_time.deltaTime, _time.unscaledDeltaTime); });
+  Guard([&] { _floatingText->Update(_time.deltaTime, _time.frameCount); });
   RunHooks(FramePhase::Tweens);
   RunHooks(FramePhase::AsyncCompletions);
   ForEachComponent([](Component& c) {

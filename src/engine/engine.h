@@ -11,6 +11,7 @@
 #include "engine/audio/audio.h"
 #include "engine/anim/tween.h"
 #include "engine/engine_time.h"
+#include "engine/fx/floating_text.h"
 #include "engine/key_value_store.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -72,6 +73,7 @@ class Engine {
   UiSystem& ui() { return *_ui; }
   Input& input() { return _ui->input(); }
   Tweens& tweens() { return *_tweens; }
+  FloatingText& floatingText() { return *_floatingText; }
   // The HTTP(S) client, made on first use; its completions arrive in the async-completion step.
   HttpClient& http();
   // The scene registry, the asset system (content packs, handles), sprite services and data-asset classes.
@@ -153,6 +155,7 @@ class Engine {
   std::unique_ptr<RoutineScheduler> _routines;
   std::unique_ptr<UiSystem> _ui;
   std::unique_ptr<Tweens> _tweens;
+  std::unique_ptr<FloatingText> _floatingText;
   std::unique_ptr<HttpClient> _http;
   std::unique_ptr<DataAssetRegistry> _dataAssets;
   std::unique_ptr<Sprites> _sprites;

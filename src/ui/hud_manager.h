@@ -13,6 +13,7 @@
 #include "engine/routine.h"
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
+#include "ui/local_player_widget.h"
 #include "ui/panel_widgets.h"
 
 namespace varnhold {
@@ -24,10 +25,10 @@ class IActiveQuestPanel : public engine::Component {
   virtual void Hide(bool instant) = 0;
 };
 
-enum class HudDisplayAreaState { Showing, Hidden };
+enum class HudDisplayAreaState { Hidden = 0, Showing = 1 };
 
-// The HUD's social panel as the HUD drives it.
-class ISocialPanelDisplayArea : public engine::Component {
+// The HUD's social panel as the HUD drives it; it follows the local player for its badges.
+class ISocialPanelDisplayArea : public LocalPlayerWidget {
  public:
   virtual void Show(HudDisplayAreaState state) = 0;
 };

@@ -1,0 +1,237 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/event.h"
+#include "engine/scene_object.h"
+#include "shared/account/membership_type.h"
+#include "shared/characters/character_data.h"
+#include "shared/combat/skills.h"
+#include "shared/inventory/inventory_slot.h"
+#include "shared/inventory/player_task.h"
+#include "shared/items/item_types.h"
+#include "shared/social/player_friend.h"
+#include "shared/stats/stats.h"
+
+namespace varnhold {
+
+class NetworkEntity;
+
+// What the HUD reads of the controllers and managers of other modules, reached through HudServices.
+// Each owner implements the interface of its own controller or manager.
+
+// ---- characters and combat ----------------------------------------------------------------------------
+class IHealthController {
+ public:
+  virtual ~IHealthController() = default;
+  virtual std::int32_t Health() const = 0;
+  // 0 while unknown.
+  virtual std::int32_t MaxHealth() const = 0;
+};
+
+class IStatsController {
+ public:
+  virtual ~IStatsController() = default;
+  // The entity's current value of the stat; 0 when it has none.
+  virtual std::int32_t GetStat(StatType statType) const = 0;
+};
+
+class ISkillsController {
+ public:
+  virtual ~ISkillsController() = default;
+  // The stored experience in the skill, or none when the player has none in it.
+  virtual std::optional<std::int64_t> ExperienceOf(SkillType skillType) const = 0;
+};
+
+class ICharacterDataController {
+ public:
+  virtual ~ICharacterDataController() = default;
+  virtual const varnhold::CharacterData& CharacterData() const = 0;
+};
+
+class IPlayerMountController {
+ public:
+  virtual ~IPlayerMountController() = default;
+  virtual bool IsMounted() const = 0;
+  // False when mounting is not allowed; otherwise asks the server and answers true.
+  virtual bool ToggleMount() = 0;
+  virtual bool CanMount() const = 0;
+};
+
+// A player character: whether it is on its home faction's server.
+class IPlayerEntityInfo {
+ public:
+  virtual ~IPlayerEntityInfo() = default;
+  virtual bool IsHome() const = 0;
+  // The id that names the player (stored settings are keyed by it).
+  virtual Guid PlayerGuid() const = 0;
+};
+
+// An NPC character: the tier of its enemy definition, none for an NPC that is no enemy.
+class INpcEntityInfo {
+ public:
+  virtual ~INpcEntityInfo() = default;
+  virtual std::optional<std::int32_t> EnemyTier() const = 0;
+};
+
+struct WorkRequirement {
+  SkillType Skill = SkillType::None;
+  std::int32_t Value = 0;
+};
+
+// A static entity a player can work at, with its definition's work times (seconds).
+class IWorkableStaticEntity {
+ public:
+  virtual ~IWorkableStaticEntity() = default;
+  virtual std::optional<WorkRequirement> MinimumRequirement() const = 0;
+  virtual std::int32_t MinimumWorkTime() const = 0;
+  virtual std::int32_t MaximumWorkTime() const = 0;
+  // One use only (a node that runs out).
+  virtual bool IsExhaustible() const = 0;
+};
+
+// ---- inventory --------------------------------------------------------------------------------------
+class IEquipmentInventoryController {
+ public:
+  virtual ~IEquipmentInventoryController() = default;
+  virtual std::shared_ptr<InventorySlot> GetEquippedSlot(ItemTypes itemType) const = 0;
+  // The item in the main-hand slot, or null.
+  virtual std::shared_ptr<InventorySlot> EquippedWeapon() const = 0;
+};
+
+class IPlayerTasksController {
+ public:
+  virtual ~IPlayerTasksController() = default;
+  virtual bool ShowNotification() const = 0;
+  virtual const std::vector<std::shared_ptr<PlayerTask>>& PlayerTasks() const = 0;
+  // Clears the notification and every task's alert, then raises PlayerTaskAlertsModified.
+  virtual void ClearAllAlerts() = 0;
+  // When set, clears the notification and raises PlayerTaskAlertsModified.
+  virtual void HideNotification() = 0;
+};
+
+// The worker task list of the quick-action area.
+class IPlayerTasksView : public engine::Component {
+ public:
+  engine::Event<std::shared_ptr<PlayerTask>> OnItemSelected;
+  virtual void UpdateTaskViews() = 0;
+};
+
+class IWorkerDialogs {
+ public:
+  virtual ~IWorkerDialogs() = default;
+  // Opens the worker dialog on that task with empty speed-up, collect and cancel actions.
+  virtual void ShowCollectWorkerDialog(const std::shared_ptr<PlayerTask>& task) = 0;
+};
+
+// ---- quests -----------------------------------------------------------------------------------------
+class IPlayerQuestController {
+ public:
+  virtual ~IPlayerQuestController() = default;
+  virtual bool HasUnreadNotification() const = 0;
+  virtual bool IsTutorialComplete() const = 0;
+};
+
+// ---- social -----------------------------------------------------------------------------------------
+class IPlayerGuildController {
+ public:
+  virtual ~IPlayerGuildController() = default;
+  virtual bool HasInvites() const = 0;
+  virtual bool HasRequestsToManage() const = 0;
+};
+
+class IPlayerFriendController {
+ public:
+  virtual ~IPlayerFriendController() = default;
+  virtual const std::vector<PlayerFriend>& PlayerFriends() const = 0;
+};
+
+class IPlayerPartyController {
+ public:
+  virtual ~IPlayerPartyController() = default;
+  virtual bool IsLocalPartyLeader() const = 0;
+};
+
+class IChatManager {
+ public:
+  virtual ~IChatManager() = default;
+  engine::Event<> ActiveChannelChanged;
+  engine::Event<> OnChatMessageModified;
+  // Whether any chat channel the player can read has unread messages.
+  virtual bool HasChannelsWithUnreadMessages(NetworkEntity& localPlayer) const = 0;
+  // The faction tag shown beside a name (empty for an empty faction name).
+  virtual std::string FormatFaction(const std::string& factionName, bool isMyFaction,
+                                    bool addSpaceAtEnd) const = 0;
+};
+
+// ---- marketplace, shop, progression, news ---------------------------------------------------------------
+class IPlayerMarketplaceController {
+ public:
+  virtual ~IPlayerMarketplaceController() = default;
+  virtual bool HasMarketplaceUpdate() const = 0;
+};
+
+class IPlayerCollectionsController {
+ public:
+  virtual ~IPlayerCollectionsController() = default;
+  virtual bool HasNewItems() const = 0;
+};
+
+class IPlayerMembershipController {
+ public:
+  virtual ~IPlayerMembershipController() = default;
+  virtual MembershipType GetMembershipType() const = 0;
+};
+
+class INewsManager {
+ public:
+  virtual ~INewsManager() = default;
+  virtual bool AnyNewsUnread() const = 0;
+};
+
+class IRewardManager {
+ public:
+  virtual ~IRewardManager() = default;
+  virtual bool CanCollectDailyMountHorn() const = 0;
+};
+
+struct ShopPackItemInfo {
+  std::string Name;
+  bool NotifyWhenAvailable = false;
+};
+
+class IShopView {
+ public:
+  virtual ~IShopView() = default;
+  virtual std::vector<ShopPackItemInfo> GetShopPackItems() const = 0;
+};
+
+// ---- world and players ----------------------------------------------------------------------------------
+class ICameraOrbit {
+ public:
+  virtual ~ICameraOrbit() = default;
+  // Turns the orbit camera's horizontal angle.
+  virtual void AddCameraRotation(float amount) = 0;
+};
+
+class IInputTargeting {
+ public:
+  virtual ~IInputTargeting() = default;
+  // The scene object of the current target, or null.
+  virtual engine::SceneObject* CurrentTargetObject() const = 0;
+};
+
+class IPlayerDirectory {
+ public:
+  virtual ~IPlayerDirectory() = default;
+  // Opens the player's profile (or asks the server for it).
+  virtual void GetPlayerInformation(const Guid& playerGuid) = 0;
+  // The name of the faction whose server the player is on.
+  virtual std::string CurrentFactionName() const = 0;
+};
+
+}  // namespace varnhold
