@@ -1,0 +1,211 @@
+#include "hud/local/local_player_views.h"
+
+#include "core/definitions/character_data_manager.h"
+#include "core/definitions/constant_definitions.h"
+#include "core/definitions/data_assets.h"
+#include "core/events/event_data.h"
+#include "core/services/iplayer_manager.h"
+#include "hud/badges/badge.h"
+#include "hud/hud_controllers.h"
+#include "hud/hud_services.h"
+#include "hud/local/hud_items.h"
+#include "shared/characters/player_constants.h"
+#include "shared/text/dotnet_format.h"
+
+namespace varnhold {
+
+std::shared_ptr<engine::Sprite> AvatarSpriteOf(const CharacterData& data) {
+  CharacterCreationData* creation = CharacterCreationData::Instance();
+  if (!creation) return nullptr;
+  const auto& avatars = creation->GetClassCharacterData(data.ClassType).AvatarDefinitions;
+  return avatars ? avatars->Get(data.AvatarId) : nullptr;
+}
+
+// ---- avatar -----------------------------------------------------------------------------------------
+
+std::vector<LocalPlayerWidget::Subscription> LocalAvatarView::LocalPlayerSubscriptions() {
+  const EventAction<IEventData> party(this, &LocalAvatarView::OnPartyChanged);
+  return {{EventType::AvatarModified, EventAction<IEventData>(this, &LocalAvatarView::OnAvatarModified)},
+          {EventType::PartyLeft, party},
+          {EventType::PartyJoined, party},
+          {EventType::PartyMemberUpdated, party}};
+}
+
+void LocalAvatarView::OnLocalPlayerSpawned(NetworkEntity& player) {
+  _characterData = HudServices::ControllerOf<ICharacterDataController>(&player);
+  _party = HudServices::ControllerOf<IPlayerPartyController>(&player);
+  SetAvatar();
+  UpdatePartyLeader();
+  SetBadge(NewRequestsIcon, false);
+}
+
+void LocalAvatarView::OnLocalPlayerDestroyed(NetworkEntity&) {
+  _characterData = nullptr;
+  _party = nullptr;
+}
+
+void LocalAvatarView::SetAvatar() {
+  if (AvatarImage && _characterData) AvatarImage->sprite = AvatarSpriteOf(_characterData->CharacterData());
+}
+
+void LocalAvatarView::UpdatePartyLeader() { SetBadge(_partyLeader, _party && _party->IsLocalPartyLeader()); }
+
+void LocalAvatarView::OpenPlayerProfile() {
+  auto* info = HudServices::ControllerOf<IPlayerEntityInfo>(LocalPlayer());
+  auto* players = HudServices::Service<IPlayerDirectory>();
+  if (info && players) players->GetPlayerInformation(info->PlayerGuid());
+}
+
+void SimpleLocalAvatarView::OnEnable() {
+  // Looked up each time: a cached controller would outlive a respawned player.
+  NetworkEntity* player = nullptr;
+  if (IPlayerManager* players = IPlayerManager::Instance()) player = players->LocalPlayerEntity();
+  auto* data = HudServices::ControllerOf<ICharacterDataController>(player);
+  if (AvatarImage && data) AvatarImage->sprite = AvatarSpriteOf(data->CharacterData());
+}
+
+// ---- health -----------------------------------------------------------------------------------------
+
+void LocalHealthView::Start() {
+  _bar = GetComponent<UiProgressBar>();
+  LocalPlayerWidget::Start();
+}
+
+std::vector<LocalPlayerWidget::Subscription> LocalHealthView::LocalPlayerSubscriptions() {
+  return {{EventType::HealthModified, EventAction<IEventData>(this, &LocalHealthView::OnHealthModified)},
+          {EventType::StatsModified, EventAction<IEventData>(this, &LocalHealthView::OnStatsModified)}};
+}
+
+void LocalHealthView::OnLocalPlayerSpawned(NetworkEntity& player) {
+  _stats = HudServices::ControllerOf<IStatsController>(&player);
+  _health = HudServices::ControllerOf<IHealthController>(&player);
+  if (_bar && _stats && _health) _bar->Initialize(_health->Health(), 0, _stats->GetStat(StatType::Health));
+}
+
+void LocalHealthView::OnLocalPlayerDestroyed(NetworkEntity&) {
+  _stats = nullptr;
+  _health = nullptr;
+}
+
+void LocalHealthView::Show(std::int32_t health) {
+  if (!_bar || !_bar->Initialized || !_stats) return;
+  _bar->UpdateDisplay(health, 0, _stats->GetStat(StatType::Health), false, 1);
+}
+
+void LocalHealthView::OnHealthModified(const std::shared_ptr<IEventData>& data) {
+  if (auto* health = dynamic_cast<HealthModifiedEventData*>(data.get())) Show(health->Health);
+}
+
+void LocalHealthView::OnStatsModified(const std::shared_ptr<IEventData>&) {
+  if (_health) Show(_health->Health());
+}
+
+// ---- mount ------------------------------------------------------------------------------------------
+
+void ToggleMountHUDView::Start() {
+  _coolDown = GetComponent<ButtonCoolDownView>();
+  LocalPlayerWidget::Start();
+}
+
+std::vector<LocalPlayerWidget::Subscription> ToggleMountHUDView::LocalPlayerSubscriptions() {
+  return {{EventType::ToggleMountCoolDownStart,
+           EventAction<IEventData>(this, &ToggleMountHUDView::OnCoolDownStart)},
+          {EventType::ToggleMountCoolDownComplete,
+           EventAction<IEventData>(this, &ToggleMountHUDView::OnCoolDownComplete)},
+          {EventType::EquipmentInventoryModified,
+           EventAction<IEventData>(this, &ToggleMountHUDView::OnEquipmentModified)}};
+}
+
+void ToggleMountHUDView::OnLocalPlayerSpawned(NetworkEntity& player) {
+  _equipment = HudServices::ControllerOf<IEquipmentInventoryController>(&player);
+  _mount = HudServices::ControllerOf<IPlayerMountController>(&player);
+}
+
+void ToggleMountHUDView::OnLocalPlayerDestroyed(NetworkEntity&) {
+  _equipment = nullptr;
+  _mount = nullptr;
+}
+
+void ToggleMountHUDView::Refresh() {
+  std::shared_ptr<InventorySlot> slot =
+      _equipment ? _equipment->GetEquippedSlot(ItemTypes::MountItem) : nullptr;
+  std::shared_ptr<Item> item = slot ? HudItemOf(*slot) : nullptr;
+  if (item) {
+    SetBadge(Placeholder, false);
+    if (Image) {
+      Image->SetEnabled(true);
+      Image->sprite = item->Icon();
+      Image->CrossFadeAlpha(1, 0.5f, true);
+    }
+    return;
+  }
+  SetBadge(Placeholder, true);
+  if (Image) {
+    Image->sprite = nullptr;
+    Image->SetEnabled(false);
+  }
+}
+
+void ToggleMountHUDView::ToggleMount() {
+  if (!Image || !Image->enabled() || !_coolDown || _coolDown->IsCoolingDown || !_mount) return;
+  if (_mount->ToggleMount()) StartMountCooldown();
+}
+
+void ToggleMountHUDView::StartMountCooldown() {
+  if (!_coolDown || _coolDown->IsCoolingDown) return;
+  // The toggle only asks the server, so the reported state is still the one before the press.
+  _coolDown->StartCoolDown(_mount && _mount->IsMounted() ? PlayerConstants::ToggleMountWaitSeconds
+                                                         : PlayerConstants::ToggleDismountWaitSeconds);
+}
+
+void ToggleMountHUDView::StartCustomCooldown(float seconds) {
+  if (_coolDown) _coolDown->StartCoolDown(seconds);
+}
+
+void ToggleMountHUDView::OnCoolDownStart(const std::shared_ptr<IEventData>& data) {
+  if (auto* cooldown = dynamic_cast<CooldownEventData*>(data.get())) {
+    StartCustomCooldown(cooldown->CooldownSeconds);
+  } else {
+    StartMountCooldown();
+  }
+}
+
+void ToggleMountHUDView::OnCoolDownComplete(const std::shared_ptr<IEventData>&) {
+  if (_coolDown) _coolDown->CompleteCoolDown(ButtonCoolDownView::CompleteAnimation::Normal, true);
+}
+
+void ToggleMountHUDView::Update() {
+  if (!_mount || !_coolDown) return;
+  const bool canMount = _mount->CanMount();
+  if (canMount == _enabledState) return;
+  _coolDown->EnableButton(canMount);
+  _enabledState = canMount;
+}
+
+// ---- zone banner ------------------------------------------------------------------------------------
+
+void ZoneEnteredView::Start() {
+  _animator = GetComponent<engine::Animator>();
+  LocalPlayerWidget::Start();
+}
+
+std::vector<LocalPlayerWidget::Subscription> ZoneEnteredView::LocalPlayerSubscriptions() {
+  return {{EventType::ZoneEntered, EventAction<IEventData>(this, &ZoneEnteredView::OnZoneEntered)}};
+}
+
+void ZoneEnteredView::OnZoneEntered(const std::shared_ptr<IEventData>& data) {
+  auto* zone = dynamic_cast<ZoneEnteredEventData*>(data.get());
+  if (!zone || !zone->ShouldAnnounce) return;
+  if (ZoneName) ZoneName->SetText(zone->ZoneDisplayName);
+  if (ZoneLevel) {
+    ZoneLevel->object().SetActive(zone->HasLevelRange);
+    std::string text = DotNetFormat("Level {0} - {1}", zone->MinLevel, zone->MaxLevel);
+    auto* info = HudServices::ControllerOf<IPlayerEntityInfo>(LocalPlayer());
+    auto* players = HudServices::Service<IPlayerDirectory>();
+    if (info && !info->IsHome() && players) text += "\n\n" + players->CurrentFactionName();
+    ZoneLevel->SetText(std::move(text));
+  }
+  if (_animator) _animator->Play(ZoneEnteredState, -1, 0);
+}
+
+}  // namespace varnhold

@@ -1,0 +1,187 @@
+#include "hud/local/local_work_view.h"
+
+#include "core/definitions/item_definition_manager.h"
+#include "hud/hud_fixture.h"
+#include "shared/combat/experience.h"
+
+namespace varnhold {
+namespace {
+
+class FakeWorkable : public IWorkableStaticEntity {
+ public:
+  std::optional<WorkRequirement> MinimumRequirement() const override { return requirement; }
+  std::int32_t MinimumWorkTime() const override { return minTime; }
+  std::int32_t MaximumWorkTime() const override { return maxTime; }
+  bool IsExhaustible() const override { return exhaustible; }
+  std::optional<WorkRequirement> requirement;
+  std::int32_t minTime = 2, maxTime = 10;
+  bool exhaustible = false;
+};
+
+class WorkBar : public HudTest {
+ protected:
+  WorkBar() {
+    items = &scenes->object().AddComponent<ItemDefinitionManager>();
+    // Every weapon the test equips is a pickaxe good for five uses.
+    auto pickaxe = std::make_shared<Item>();
+    ItemData data;
+    data.Type = ItemTypes::MainHand;
+    data.WeaponType = WeaponTypes::PickAxe;
+    data.WorkCount = 5;
+    pickaxe->SetItemData(data);
+    items->StubItem = pickaxe;
+
+    node = std::make_unique<UiFakeEntity>(Guid::NewGuid());
+    HudServices::SetController<IWorkableStaticEntity>(
+        [this](NetworkEntity& entity) -> IWorkableStaticEntity* {
+          return &entity == node.get() ? &workable : nullptr;
+        });
+
+    auto& root = e.CreateObject("Work");
+    canvas = &root.AddComponent<engine::Canvas>();
+    view = &root.AddComponent<LocalWorkView>();
+    view->Canvas = canvas;
+    view->WorkProgressUi = &e.CreateObject("Progress", &root);
+    view->ProgressText = &e.CreateObject("Text", view->WorkProgressUi).AddComponent<engine::Label>();
+    view->Header = &e.CreateObject("Header", view->WorkProgressUi).AddComponent<engine::Label>();
+    view->ProgressBar = &e.CreateObject("Bar", view->WorkProgressUi).AddComponent<engine::Image>();
+    e.Frame();
+    Spawn();
+  }
+  void EquipPickaxe() {
+    auto slot = std::make_shared<InventorySlot>();
+    slot->ItemId = 77;
+    Local().weapon = slot;
+  }
+  void Work(CharacterState state = CharacterState::Work) {
+    auto data = std::make_shared<CharacterStateUpdatedEventData>();
+    data->CharacterState = state;
+    data->Target = node.get();
+    Send(EventType::CharacterStateUpdated, data);
+  }
+  // Timer ticks fire on a worker thread; the display update waits for the main thread's next frame.
+  void AdvanceSeconds(double seconds) {
+    e.timers().AdvanceMs(seconds * 1000);
+    e.Frame();
+  }
+  std::string Text() const { return view->ProgressText->text; }
+
+  ItemDefinitionManager* items = nullptr;
+  std::unique_ptr<UiFakeEntity> node;
+  FakeWorkable workable;
+  engine::Canvas* canvas = nullptr;
+  LocalWorkView* view = nullptr;
+};
+
+TEST_F(WorkBar, FiveUsesCountOnTheTimerAndGoOnPastTheTotal) {
+  EquipPickaxe();
+  Work();
+  EXPECT_TRUE(canvas->enabled());
+  EXPECT_TRUE(view->WorkProgressUi->activeSelf());
+  EXPECT_EQ(view->Header->text, "Collecting");
+  EXPECT_EQ(Text(), "0 / 5");
+  EXPECT_TRUE(view->IsTimerRunning());
+  AdvanceSeconds(2);
+  EXPECT_EQ(Text(), "1 / 5");
+  EXPECT_FLOAT_EQ(view->ProgressBar->fillAmount(), 0.2f);
+  AdvanceSeconds(1);
+  EXPECT_EQ(Text(), "1 / 5");
+  for (int i = 0; i < 6; ++i) AdvanceSeconds(2);
+  EXPECT_EQ(view->WorkCount(), 7);
+  EXPECT_EQ(Text(), "7 / 5");
+
+  // The camera orbits slowly while the job runs.
+  const float before = managers.rotation;
+  e.Frame();
+  EXPECT_GE(managers.rotation - before, 0.05f * 0.05f * 0.99f);
+  EXPECT_LT(managers.rotation - before, 0.15f * 0.05f);
+
+  // Any other state hides the bar and stops the timer and the camera.
+  Work(CharacterState::Idle);
+  EXPECT_FALSE(canvas->enabled());
+  EXPECT_FALSE(view->WorkProgressUi->activeSelf());
+  EXPECT_FALSE(view->IsTimerRunning());
+  AdvanceSeconds(10);
+  EXPECT_EQ(view->WorkCount(), 7);
+  const float stopped = managers.rotation;
+  e.Frame();
+  EXPECT_EQ(managers.rotation, stopped);
+
+  // A new job starts from zero.
+  Work();
+  EXPECT_EQ(Text(), "0 / 5");
+}
+
+TEST_F(WorkBar, OneUseFillsSmoothlyAndStopsAtFull) {
+  workable.exhaustible = true;
+  EquipPickaxe();
+  workable.minTime = 1;
+  Work();
+  EXPECT_EQ(Text(), "");
+  EXPECT_FALSE(view->IsTimerRunning());
+  float last = view->ProgressBar->fillAmount();
+  EXPECT_FLOAT_EQ(last, 0);
+  for (int frame = 0; frame < 10; ++frame) {
+    e.Frame();
+    EXPECT_GT(view->ProgressBar->fillAmount(), last);
+    last = view->ProgressBar->fillAmount();
+  }
+  EXPECT_NEAR(last, 0.5f, 0.001f);
+  e.RunFrames(15);
+  EXPECT_FLOAT_EQ(view->ProgressBar->fillAmount(), 1);
+  EXPECT_TRUE(view->WorkProgressUi->activeSelf());
+}
+
+TEST_F(WorkBar, WithoutAWorkToolOneUse) {
+  Work();
+  EXPECT_EQ(view->TotalUseCount(), 1);
+}
+
+TEST_F(WorkBar, NoExperienceInTheSkillIsLevelOne) {
+  workable.requirement = WorkRequirement{SkillType::Geology, 1};
+  workable.minTime = 2;
+  workable.maxTime = 10;
+  const std::int32_t atLevelOne = PlayerTask::CalculateTaskDuration(2, 10, 1, 1, 1);
+  EXPECT_EQ(LocalWorkView::WorkDuration(workable, players->localPlayer.get()), atLevelOne);
+  const std::int64_t xp = 100000;
+  Local().experience[SkillType::Geology] = xp;
+  EXPECT_EQ(LocalWorkView::WorkDuration(workable, players->localPlayer.get()),
+            PlayerTask::CalculateTaskDuration(2, 10, 1, Experience::ToLevel(SkillType::Geology, xp), 1));
+  Work();
+  EXPECT_EQ(view->Header->text, Attributes::GetDescription(SkillType::Geology));
+}
+
+TEST_F(WorkBar, BelowTheRequirementTheBarShowsFullAndArmsNoTimer) {
+  EquipPickaxe();
+  workable.requirement = WorkRequirement{SkillType::Geology, 50};
+  ASSERT_LE(LocalWorkView::WorkDuration(workable, players->localPlayer.get()), 0);
+  Work();
+  EXPECT_TRUE(view->WorkProgressUi->activeSelf());
+  EXPECT_FALSE(view->IsTimerRunning());
+  EXPECT_FLOAT_EQ(view->ProgressBar->fillAmount(), 1);
+  EXPECT_EQ(Text(), "");
+  AdvanceSeconds(5);
+  EXPECT_EQ(view->WorkCount(), 0);
+  e.RunFrames(5);
+  EXPECT_FLOAT_EQ(view->ProgressBar->fillAmount(), 1);
+}
+
+TEST_F(WorkBar, ATargetThatIsNotWorkableShowsNoBar) {
+  auto data = std::make_shared<CharacterStateUpdatedEventData>();
+  data->CharacterState = CharacterState::Work;
+  Send(EventType::CharacterStateUpdated, data);
+  EXPECT_FALSE(view->WorkProgressUi->activeSelf());
+}
+
+TEST_F(WorkBar, TheWidgetGoingStopsItsTimerFirst) {
+  EquipPickaxe();
+  Work();
+  e.Destroy(&view->object());
+  e.Frame();
+  AdvanceSeconds(4);
+  EXPECT_EQ(players->localPlayer->EventInstanceObserver()->SubscriberCount(EventType::CharacterStateUpdated),
+            0u);
+}
+
+}  // namespace
+}  // namespace varnhold
