@@ -60,7 +60,7 @@ std::vector<LocalPlayerWidget::Subscription> PersistentHighlightView::LocalPlaye
   return {{_eventType, EventAction<IEventData>(this, &PersistentHighlightView::OnHighlightEvent)}};
 }
 
-void PersistentHighlightView::OnLocalPlayerSpawned(NetworkEntity&) {
+void PersistentHighlightView::OnLocalPlayerSpawned(INetworkEntity&) {
   engine::KeyValueStore& prefs = engine().prefs();
   if (prefs.HasKey(_playerPrefKey)) {
     _currentState = prefs.GetInt(_playerPrefKey) == 1 ? State::Show : State::Hide;

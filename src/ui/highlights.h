@@ -62,7 +62,7 @@ class PersistentHighlightView : public LocalPlayerWidget {
 
  protected:
   std::vector<Subscription> LocalPlayerSubscriptions() override;
-  void OnLocalPlayerSpawned(NetworkEntity& player) override;
+  void OnLocalPlayerSpawned(INetworkEntity& player) override;
 
  private:
   void OnHighlightEvent(const std::shared_ptr<IEventData>& data);

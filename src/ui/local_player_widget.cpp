@@ -6,13 +6,13 @@ namespace varnhold {
 
 namespace {
 
-IPlayerManager::LocalPlayerCallback SpawnedOf(LocalPlayerWidget* w, void (LocalPlayerWidget::*m)(NetworkEntity&)) {
+IPlayerManager::LocalPlayerCallback SpawnedOf(LocalPlayerWidget* w, void (LocalPlayerWidget::*m)(INetworkEntity&)) {
   return IPlayerManager::LocalPlayerCallback(w, m);
 }
 
 }  // namespace
 
-NetworkEntity* LocalPlayerWidget::LocalPlayer() const {
+INetworkEntity* LocalPlayerWidget::LocalPlayer() const {
   IPlayerManager* players = IPlayerManager::Instance();
   return players ? players->LocalPlayerEntity() : nullptr;
 }
@@ -36,7 +36,7 @@ void LocalPlayerWidget::OnDestroy() {
   Unsubscribe();
 }
 
-void LocalPlayerWidget::HandleSpawned(NetworkEntity& player) {
+void LocalPlayerWidget::HandleSpawned(INetworkEntity& player) {
   // A spawn without a destroy in between: the old entity's handlers go first.
   Unsubscribe();
   if (const auto& observer = player.EventInstanceObserver(); observer && !player.IsDestroyed()) {
@@ -48,7 +48,7 @@ void LocalPlayerWidget::HandleSpawned(NetworkEntity& player) {
   Refresh();
 }
 
-void LocalPlayerWidget::HandleDestroyed(NetworkEntity& player) {
+void LocalPlayerWidget::HandleDestroyed(INetworkEntity& player) {
   OnLocalPlayerDestroyed(player);
   Unsubscribe();
 }

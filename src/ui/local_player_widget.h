@@ -7,7 +7,7 @@
 #include "core/events/event_data.h"
 #include "core/events/event_instance_observer.h"
 #include "core/events/event_type.h"
-#include "core/services/network_entity.h"
+#include "core/services/inetwork_entity.h"
 #include "engine/scene_object.h"
 
 namespace varnhold {
@@ -29,18 +29,18 @@ class LocalPlayerWidget : public engine::Component {
   // The widget's handlers, each made from one of its methods so that the same pair detaches again.
   virtual std::vector<Subscription> LocalPlayerSubscriptions() { return {}; }
   // After the handlers are subscribed and before the refresh: manager events, loaded state.
-  virtual void OnLocalPlayerSpawned(NetworkEntity&) {}
+  virtual void OnLocalPlayerSpawned(INetworkEntity&) {}
   // Before the handlers are removed.
-  virtual void OnLocalPlayerDestroyed(NetworkEntity&) {}
+  virtual void OnLocalPlayerDestroyed(INetworkEntity&) {}
   // Reads the current state through the local player each time.
   virtual void Refresh() {}
 
   // The local player entity, or null.
-  NetworkEntity* LocalPlayer() const;
+  INetworkEntity* LocalPlayer() const;
 
  private:
-  void HandleSpawned(NetworkEntity& player);
-  void HandleDestroyed(NetworkEntity& player);
+  void HandleSpawned(INetworkEntity& player);
+  void HandleDestroyed(INetworkEntity& player);
   void Unsubscribe();
 
   std::weak_ptr<EntityEventObserver> _observer;

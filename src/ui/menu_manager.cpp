@@ -161,7 +161,7 @@ void ScreenViewData::Hide(bool softHide) {
 
 void ScreenViewData::SendScreenShownEvent(varnhold::ScreenView* screen) {
   IPlayerManager* players = IPlayerManager::Instance();
-  NetworkEntity* player = players ? players->LocalPlayerEntity() : nullptr;
+  INetworkEntity* player = players ? players->LocalPlayerEntity() : nullptr;
   if (!player) return;
   auto data = std::make_shared<ScreenShownEventData>();
   data->Screen = screen;

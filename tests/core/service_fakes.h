@@ -6,6 +6,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "support/stub_network_entity.h"
 #include "core/services/inetwork_manager.h"
 #include "core/events/ipacket_observer.h"
 #include "core/services/iplayer_manager.h"
@@ -89,12 +90,12 @@ class FakeCombatSettings : public ICombatSettingsController {
 };
 
 // With a server id it has its own tables on both buses (the packet observer must be initialized).
-class FakeEntity : public NetworkEntity {
+class FakeEntity : public StubNetworkEntity {
  public:
-  explicit FakeEntity(const Guid& id = Guid::Empty) : NetworkEntity(id) {
+  explicit FakeEntity(const Guid& id = Guid::Empty) : StubNetworkEntity(id) {
     if (id != Guid::Empty) RegisterObservers<DispatchingInstanceObserver>();
   }
-  using NetworkEntity::StartEventObserver;
+  using StubNetworkEntity::StartEventObserver;
 };
 
 // The player manager's local-player hook, driven by the test.
@@ -114,8 +115,8 @@ class FakePlayerManager : public engine::Component, public IPlayerManager {
     onSpawned -= spawned;
     if (destroyed) onDestroyed -= destroyed;
   }
-  NetworkEntity* LocalPlayerEntity() const override { return localPlayer.get(); }
-  ICombatSettingsController* CombatSettingsControllerOf(NetworkEntity&) const override {
+  INetworkEntity* LocalPlayerEntity() const override { return localPlayer.get(); }
+  ICombatSettingsController* CombatSettingsControllerOf(INetworkEntity&) const override {
     return const_cast<FakeCombatSettings*>(&combat);
   }
 
@@ -128,8 +129,8 @@ class FakePlayerManager : public engine::Component, public IPlayerManager {
     localPlayer.reset();
   }
 
-  engine::Event<NetworkEntity&> onSpawned;
-  engine::Event<NetworkEntity&> onDestroyed;
+  engine::Event<INetworkEntity&> onSpawned;
+  engine::Event<INetworkEntity&> onDestroyed;
   std::unique_ptr<FakeEntity> localPlayer;
   FakeCombatSettings combat;
 };

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "core/events/entity_event_system.h"
-#include "core/services/network_entity.h"
+#include "core/services/inetwork_entity.h"
+#include "support/stub_network_entity.h"
 #include "core/events/packet_observer.h"
 #include "engine/engine.h"
 #include "shared/packets/server/chat_packets.h"
@@ -248,9 +249,9 @@ TEST_F(LivePacketRouting, MessagesWhoseTypeIdNamesAnotherClassAreLoggedAndDroppe
 }
 
 // An entity of the game as the entity code will make it: its table goes through the facade.
-class PlayerLike : public NetworkEntity {
+class PlayerLike : public StubNetworkEntity {
  public:
-  explicit PlayerLike(const Guid& id) : NetworkEntity(id) {
+  explicit PlayerLike(const Guid& id) : StubNetworkEntity(id) {
     RegisterObservers<ClientPacketInstanceObserver>();
   }
 };
@@ -266,14 +267,14 @@ TEST(PacketObserverWithEntities, AnEntityReceivesItsMessagesThroughTheFacadeUnti
   Recorder mine{"mine", &log, nullptr}, generic{"generic", &log, nullptr};
   PlayerLike player(Guid::NewGuid());
   ASSERT_NE(player.PacketInstanceObserver(), nullptr);
-  EXPECT_EQ(facade.RegisterPacketInstanceObserver<ClientPacketInstanceObserver>(player.ServerId()),
+  EXPECT_EQ(facade.RegisterPacketInstanceObserver<ClientPacketInstanceObserver>(player.ServerGuid()),
             player.PacketInstanceObserver());
   player.PacketInstanceObserver()->Subscribe<ServerHealthEntityPacket>(mine.Handler());
   facade.GenericObserver().Subscribe<ServerHealthEntityPacket>(generic.Handler());
 
-  facade.HandleServerPacket(Numbered(1, player.ServerId()));
+  facade.HandleServerPacket(Numbered(1, player.ServerGuid()));
   player.Destroy();
-  facade.HandleServerPacket(Numbered(2, player.ServerId()));
+  facade.HandleServerPacket(Numbered(2, player.ServerGuid()));
   EXPECT_EQ(log, (std::vector<std::string>{"mine:1", "generic:1", "generic:2"}));
 }
 

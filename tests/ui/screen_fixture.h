@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/stub_network_entity.h"
 #include "core/events/entity_event_system.h"
 #include "core/services/iplayer_manager.h"
 #include "core/scenes/scene_definition.h"
@@ -16,10 +17,10 @@
 
 namespace varnhold {
 
-class UiFakeEntity : public NetworkEntity {
+class UiFakeEntity : public StubNetworkEntity {
  public:
-  explicit UiFakeEntity(const Guid& id) : NetworkEntity(id) { RegisterObservers<TableObserver>(); }
-  using NetworkEntity::StartEventObserver;
+  explicit UiFakeEntity(const Guid& id) : StubNetworkEntity(id) { RegisterObservers<TableObserver>(); }
+  using StubNetworkEntity::StartEventObserver;
 };
 
 class UiFakeCombatSettings : public ICombatSettingsController {
@@ -48,8 +49,8 @@ class UiFakePlayerManager : public engine::Component, public IPlayerManager {
     }
     ++unsubscribes;
   }
-  NetworkEntity* LocalPlayerEntity() const override { return localPlayer.get(); }
-  ICombatSettingsController* CombatSettingsControllerOf(NetworkEntity&) const override {
+  INetworkEntity* LocalPlayerEntity() const override { return localPlayer.get(); }
+  ICombatSettingsController* CombatSettingsControllerOf(INetworkEntity&) const override {
     return const_cast<UiFakeCombatSettings*>(&combat);
   }
   engine::Transform* LocalPlayerActionsTransform() const override { return localPlayer ? actions : nullptr; }
@@ -63,8 +64,8 @@ class UiFakePlayerManager : public engine::Component, public IPlayerManager {
     localPlayer->Destroy();
     localPlayer.reset();
   }
-  engine::Event<NetworkEntity&> onSpawned;
-  engine::Event<NetworkEntity&> onDestroyed;
+  engine::Event<INetworkEntity&> onSpawned;
+  engine::Event<INetworkEntity&> onDestroyed;
   std::unique_ptr<UiFakeEntity> localPlayer;
   UiFakeCombatSettings combat;
   engine::Transform* actions = nullptr;

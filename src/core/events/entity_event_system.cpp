@@ -9,10 +9,10 @@
 namespace varnhold {
 
 std::shared_ptr<EntityEventObserver> EntityEventSystem::RegisterEventInstanceObserver(
-    NetworkEntity& networkEntity) {
+    INetworkEntity& networkEntity) {
   EntityEventSystem* self = Instance();
   if (!self) {
-    Logger::Instance().LogWarn("No EntityEventSystem exists; entity " + networkEntity.ServerId().ToString() +
+    Logger::Instance().LogWarn("No EntityEventSystem exists; entity " + networkEntity.ServerGuid().ToString() +
                                " has no event observer");
     return nullptr;
   }
@@ -24,7 +24,7 @@ std::shared_ptr<EntityEventObserver> EntityEventSystem::RegisterEventInstanceObs
   return self->_eventObservers.emplace(key, std::move(entry)).first->second.Observer;
 }
 
-void EntityEventSystem::UnregisterEventInstanceObserver(NetworkEntity& networkEntity) {
+void EntityEventSystem::UnregisterEventInstanceObserver(INetworkEntity& networkEntity) {
   EntityEventSystem* self = Instance();
   if (!self) return;
   auto it = self->_eventObservers.find(networkEntity.Key());
@@ -35,7 +35,7 @@ void EntityEventSystem::UnregisterEventInstanceObserver(NetworkEntity& networkEn
   observer->Clear();
 }
 
-void EntityEventSystem::SendEvent(EventType eventType, NetworkEntity* toNetworkEntity,
+void EntityEventSystem::SendEvent(EventType eventType, INetworkEntity* toNetworkEntity,
                                   std::shared_ptr<IEventData> eventData) {
   if (!toNetworkEntity || toNetworkEntity->IsDestroyed()) return;
   EntityEventSystem* self = Instance();
@@ -73,7 +73,7 @@ void EntityEventSystem::SendGlobalEvent(EventType eventType, std::shared_ptr<IEv
   }
 }
 
-void EntityEventSystem::DispatchEvent(EventType eventType, NetworkEntity* toNetworkEntity,
+void EntityEventSystem::DispatchEvent(EventType eventType, INetworkEntity* toNetworkEntity,
                                       std::shared_ptr<IEventData> eventData) {
   if (!toNetworkEntity) return;
   // Only the key crosses threads: the entity may be gone when the drain runs.

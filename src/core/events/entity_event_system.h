@@ -7,7 +7,7 @@
 
 #include "core/events/event_data.h"
 #include "core/events/event_type.h"
-#include "core/services/network_entity.h"
+#include "core/services/inetwork_entity.h"
 #include "core/scenes/scene_singleton.h"
 
 namespace varnhold {
@@ -17,19 +17,19 @@ namespace varnhold {
 class EntityEventSystem : public SceneSingleton<EntityEventSystem> {
  public:
   // The entity's observer, made (not started) when it has none; null without an instance.
-  static std::shared_ptr<EntityEventObserver> RegisterEventInstanceObserver(NetworkEntity& networkEntity);
+  static std::shared_ptr<EntityEventObserver> RegisterEventInstanceObserver(INetworkEntity& networkEntity);
   // Clears the entity's observer and forgets it.
-  static void UnregisterEventInstanceObserver(NetworkEntity& networkEntity);
+  static void UnregisterEventInstanceObserver(INetworkEntity& networkEntity);
 
   // Nothing for none, a destroyed entity or one without an observer. A handler's failure reaches the
   // caller.
-  static void SendEvent(EventType eventType, NetworkEntity* toNetworkEntity,
+  static void SendEvent(EventType eventType, INetworkEntity* toNetworkEntity,
                         std::shared_ptr<IEventData> eventData = nullptr);
   // To every registered entity that is not destroyed, in registration order.
   static void SendGlobalEvent(EventType eventType, std::shared_ptr<IEventData> eventData = nullptr);
   // From any thread: SendEvent runs in the main-thread dispatcher's drain. The entity is looked up again
   // there, so one that has gone in between receives nothing.
-  static void DispatchEvent(EventType eventType, NetworkEntity* toNetworkEntity,
+  static void DispatchEvent(EventType eventType, INetworkEntity* toNetworkEntity,
                             std::shared_ptr<IEventData> eventData = nullptr);
 
   std::size_t ObserverCount() const { return _eventObservers.size(); }
@@ -39,7 +39,7 @@ class EntityEventSystem : public SceneSingleton<EntityEventSystem> {
  private:
   struct Entry {
     std::uint64_t Order;
-    NetworkEntity* Entity;
+    INetworkEntity* Entity;
     std::shared_ptr<EntityEventObserver> Observer;
   };
 

@@ -16,7 +16,7 @@
 
 namespace varnhold {
 
-class NetworkEntity;
+class INetworkEntity;
 class ScreenView;
 
 // Data of a per-entity event; most events carry none (a null pointer).
@@ -43,7 +43,7 @@ class HealthModifiedEventData : public IEventData {
 class CharacterStateUpdatedEventData : public IEventData {
  public:
   varnhold::CharacterState CharacterState = varnhold::CharacterState::Idle;
-  NetworkEntity* Target = nullptr;
+  INetworkEntity* Target = nullptr;
   bool StateFromSpawn = false;
   varnhold::CharacterState PreviousState = varnhold::CharacterState::Idle;
 };
@@ -137,7 +137,7 @@ class PlayerTaskQuestAcceptedData : public IEventData {
 
 class StartAttackLocalPlayerEventData : public IEventData {
  public:
-  NetworkEntity* SourceEntity = nullptr;
+  INetworkEntity* SourceEntity = nullptr;
 };
 
 class MapChangedEventData : public IEventData {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/services/network_entity.h"
+#include "core/services/inetwork_entity.h"
 #include "engine/delegate.h"
 #include "engine/engine.h"
 
@@ -19,7 +19,7 @@ class ICombatSettingsController {
 // module) registers itself under this interface when it is created.
 class IPlayerManager {
  public:
-  using LocalPlayerCallback = engine::Delegate<void(NetworkEntity&)>;
+  using LocalPlayerCallback = engine::Delegate<void(INetworkEntity&)>;
 
   virtual ~IPlayerManager() = default;
 
@@ -38,9 +38,9 @@ class IPlayerManager {
   virtual void UnsubscribeLocalPlayerSpawnedAndDestroyed(const LocalPlayerCallback& spawned,
                                                          const LocalPlayerCallback& destroyed = {}) = 0;
   // Null before the local player exists.
-  virtual NetworkEntity* LocalPlayerEntity() const = 0;
+  virtual INetworkEntity* LocalPlayerEntity() const = 0;
   // The entity's combat-settings controller, or null when it has none.
-  virtual ICombatSettingsController* CombatSettingsControllerOf(NetworkEntity& entity) const = 0;
+  virtual ICombatSettingsController* CombatSettingsControllerOf(INetworkEntity& entity) const = 0;
   // The local player's transform once it has its character-actions component, else null.
   virtual engine::Transform* LocalPlayerActionsTransform() const { return nullptr; }
 };

@@ -248,12 +248,12 @@ void SettingsManager::SetShowHelmet(bool value) {
   if (_combatSettingsController) _combatSettingsController->SetShowHelmet(value);
 }
 
-void SettingsManager::OnLocalPlayerSpawned(NetworkEntity& player) {
+void SettingsManager::OnLocalPlayerSpawned(INetworkEntity& player) {
   IPlayerManager* players = IPlayerManager::Instance();
   _combatSettingsController = players ? players->CombatSettingsControllerOf(player) : nullptr;
 }
 
-void SettingsManager::OnLocalPlayerDestroyed(NetworkEntity&) { _combatSettingsController = nullptr; }
+void SettingsManager::OnLocalPlayerDestroyed(INetworkEntity&) { _combatSettingsController = nullptr; }
 
 void SettingsManager::SetMusicVolume(float value) {
   MusicVolume = value;

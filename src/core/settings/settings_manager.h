@@ -136,8 +136,8 @@ class SettingsManager : public SceneSingleton<SettingsManager> {
 
  private:
   void OnQualityRated();
-  void OnLocalPlayerSpawned(NetworkEntity& player);
-  void OnLocalPlayerDestroyed(NetworkEntity& player);
+  void OnLocalPlayerSpawned(INetworkEntity& player);
+  void OnLocalPlayerDestroyed(INetworkEntity& player);
   void UpdateShaderKeywords();
   void UpdatePixelLightingKeyword();
   void ApplyFrameRate();

@@ -12,19 +12,20 @@
 
 #include "core/fake_packet_observer.h"
 #include "core/threading/main_thread_dispatcher.h"
-#include "core/services/network_entity.h"
+#include "core/services/inetwork_entity.h"
+#include "support/stub_network_entity.h"
 #include "core/events/packet_observer.h"
 #include "engine/engine.h"
 
 namespace varnhold {
 namespace {
 
-class TestEntity : public NetworkEntity {
+class TestEntity : public StubNetworkEntity {
  public:
-  explicit TestEntity(const Guid& id, std::string name = {}) : NetworkEntity(id), name(std::move(name)) {
+  explicit TestEntity(const Guid& id, std::string name = {}) : StubNetworkEntity(id), name(std::move(name)) {
     RegisterObservers<FakePacketInstanceObserver>();
   }
-  using NetworkEntity::StartEventObserver;
+  using StubNetworkEntity::StartEventObserver;
 
   std::string name;
   std::function<void(TestEntity&)> onDestroy;
@@ -35,9 +36,9 @@ class TestEntity : public NetworkEntity {
   }
 };
 
-class OtherEntity : public NetworkEntity {
+class OtherEntity : public StubNetworkEntity {
  public:
-  explicit OtherEntity(const Guid& id) : NetworkEntity(id) {
+  explicit OtherEntity(const Guid& id) : StubNetworkEntity(id) {
     RegisterObservers<FakePacketInstanceObserver>();
   }
 };
@@ -107,7 +108,7 @@ TEST_F(EntityBus, EventsSentBeforeSetUpArriveInOrderWhenTheEntityStarts) {
 TEST_F(EntityBus, DestroyingAnEntityDropsItsSubscriptionsAndLaterEvents) {
   auto entity = Spawn("a", EventType::StatsDirty);
   std::shared_ptr<EntityEventObserver> kept = entity->EventInstanceObserver();
-  const Guid id = entity->ServerId();
+  const Guid id = entity->ServerGuid();
   entity->Destroy();
   EXPECT_TRUE(entity->IsDestroyed());
   EXPECT_EQ(bus->ObserverCount(), 0u);
