@@ -19,7 +19,7 @@
 
 namespace varnhold {
 
-class NetworkEntity;
+class INetworkEntity;
 
 // What the HUD reads of the controllers and managers of other modules, reached through HudServices.
 // Each owner implements the interface of its own controller or manager.
@@ -162,7 +162,7 @@ class IChatManager {
   engine::Event<> ActiveChannelChanged;
   engine::Event<> OnChatMessageModified;
   // Whether any chat channel the player can read has unread messages.
-  virtual bool HasChannelsWithUnreadMessages(NetworkEntity& localPlayer) const = 0;
+  virtual bool HasChannelsWithUnreadMessages(INetworkEntity& localPlayer) const = 0;
   // The faction tag shown beside a name (empty for an empty faction name).
   virtual std::string FormatFaction(const std::string& factionName, bool isMyFaction,
                                     bool addSpaceAtEnd) const = 0;

@@ -5,7 +5,7 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "core/services/network_entity.h"
+#include "core/services/inetwork_entity.h"
 
 namespace varnhold {
 
@@ -16,7 +16,7 @@ namespace varnhold {
 class HudServices {
  public:
   template <class T>
-  using ControllerResolver = std::function<T*(NetworkEntity&)>;
+  using ControllerResolver = std::function<T*(INetworkEntity&)>;
   template <class T>
   using ServiceResolver = std::function<T*()>;
 
@@ -26,7 +26,7 @@ class HudServices {
   }
   // The entity's controller of that kind, or null (no entity, a destroyed one, or none installed).
   template <class T>
-  static T* ControllerOf(NetworkEntity* entity) {
+  static T* ControllerOf(INetworkEntity* entity) {
     if (!entity || entity->IsDestroyed()) return nullptr;
     auto it = Controllers().find(typeid(T));
     if (it == Controllers().end()) return nullptr;

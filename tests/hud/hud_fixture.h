@@ -89,7 +89,7 @@ class FakeCharacter : public IHealthController,
   bool HasNewItems() const override { return newCollections; }
   MembershipType GetMembershipType() const override { return membership; }
 
-  NetworkEntity* self = nullptr;
+  INetworkEntity* self = nullptr;
   bool isPlayer = true;
   std::int32_t health = 0, maxHealth = 0;
   std::map<StatType, std::int32_t> stats;
@@ -115,7 +115,7 @@ class FakeCharacter : public IHealthController,
 
 class FakeChatManager : public IChatManager {
  public:
-  bool HasChannelsWithUnreadMessages(NetworkEntity&) const override { return unread; }
+  bool HasChannelsWithUnreadMessages(INetworkEntity&) const override { return unread; }
   std::string FormatFaction(const std::string& name, bool mine, bool) const override {
     return name.empty() ? "" : (mine ? "<mine:" : "<other:") + name + ">";
   }
@@ -176,7 +176,7 @@ class HudTest : public ::testing::Test {
 
   void Install() {
     auto resolve = [this]<class T>(bool (*present)(const FakeCharacter&)) {
-      HudServices::SetController<T>([this, present](NetworkEntity& entity) -> T* {
+      HudServices::SetController<T>([this, present](INetworkEntity& entity) -> T* {
         FakeCharacter& c = Of(&entity);
         return present(c) ? static_cast<T*>(&c) : nullptr;
       });
@@ -210,7 +210,7 @@ class HudTest : public ::testing::Test {
     HudServices::SetService<IPlayerDirectory>([this] { return &managers; });
   }
 
-  FakeCharacter& Of(NetworkEntity* entity) {
+  FakeCharacter& Of(INetworkEntity* entity) {
     auto& c = characters[entity];
     if (!c) {
       c = std::make_unique<FakeCharacter>();
@@ -240,7 +240,7 @@ class HudTest : public ::testing::Test {
   SceneManager* scenes = nullptr;
   SettingsManager* settings = nullptr;
   UiFakePlayerManager* players = nullptr;
-  std::map<NetworkEntity*, std::unique_ptr<FakeCharacter>> characters;
+  std::map<INetworkEntity*, std::unique_ptr<FakeCharacter>> characters;
   FakeChatManager chat;
   FakeManagers managers;
   std::vector<std::string> sounds;

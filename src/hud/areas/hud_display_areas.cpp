@@ -45,7 +45,7 @@ std::vector<LocalPlayerWidget::Subscription> QuickActionDisplayAreaUi::LocalPlay
   return {{EventType::PlayerTaskUpdate, h}, {EventType::PlayerTaskAlertsModified, h}};
 }
 
-void QuickActionDisplayAreaUi::OnLocalPlayerSpawned(NetworkEntity& player) {
+void QuickActionDisplayAreaUi::OnLocalPlayerSpawned(INetworkEntity& player) {
   if (auto* chat = HudServices::Service<IChatManager>()) {
     chat->ActiveChannelChanged += engine::Delegate<void()>(this, &QuickActionDisplayAreaUi::UpdateAlerts);
     chat->OnChatMessageModified += engine::Delegate<void()>(this, &QuickActionDisplayAreaUi::UpdateAlerts);
@@ -57,7 +57,7 @@ void QuickActionDisplayAreaUi::OnLocalPlayerSpawned(NetworkEntity& player) {
   }
 }
 
-void QuickActionDisplayAreaUi::OnLocalPlayerDestroyed(NetworkEntity&) {
+void QuickActionDisplayAreaUi::OnLocalPlayerDestroyed(INetworkEntity&) {
   if (auto* chat = HudServices::Service<IChatManager>()) {
     chat->ActiveChannelChanged -= engine::Delegate<void()>(this, &QuickActionDisplayAreaUi::UpdateAlerts);
     chat->OnChatMessageModified -= engine::Delegate<void()>(this, &QuickActionDisplayAreaUi::UpdateAlerts);
@@ -89,7 +89,7 @@ void QuickActionDisplayAreaUi::DisplayArea(QuickActionArea area) {
 }
 
 void QuickActionDisplayAreaUi::UpdateAlerts() {
-  NetworkEntity* player = LocalPlayer();
+  INetworkEntity* player = LocalPlayer();
   const bool folded = Folded();
   auto* chat = HudServices::Service<IChatManager>();
   SetBadge(_chatButtonAlert, folded && player && chat && chat->HasChannelsWithUnreadMessages(*player));
@@ -172,7 +172,7 @@ void SocialPanelDisplayAreaUi::Update() {
 }
 
 void SocialPanelDisplayAreaUi::UpdateAlerts() {
-  NetworkEntity* player = LocalPlayer();
+  INetworkEntity* player = LocalPlayer();
   auto* tasks = HudServices::ControllerOf<IPlayerTasksController>(player);
   auto* news = HudServices::Service<INewsManager>();
   auto* friends = HudServices::ControllerOf<IPlayerFriendController>(player);

@@ -37,8 +37,8 @@ class QuickActionDisplayAreaUi : public LocalPlayerWidget {
 
  protected:
   std::vector<Subscription> LocalPlayerSubscriptions() override;
-  void OnLocalPlayerSpawned(NetworkEntity& player) override;
-  void OnLocalPlayerDestroyed(NetworkEntity& player) override;
+  void OnLocalPlayerSpawned(INetworkEntity& player) override;
+  void OnLocalPlayerDestroyed(INetworkEntity& player) override;
   void Refresh() override { UpdateAlerts(); }
 
  private:
@@ -46,7 +46,7 @@ class QuickActionDisplayAreaUi : public LocalPlayerWidget {
   void OnTaskSelected(std::shared_ptr<PlayerTask> task);
   bool Folded() const { return _tabGroup && !_tabGroup->IsExpanded(); }
 
-  NetworkEntity* _playerEntity = nullptr;
+  INetworkEntity* _playerEntity = nullptr;
   bool _listeningToTasks = false;
 };
 

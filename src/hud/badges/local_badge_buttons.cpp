@@ -10,7 +10,7 @@ namespace varnhold {
 
 namespace {
 
-bool TutorialComplete(NetworkEntity* player) {
+bool TutorialComplete(INetworkEntity* player) {
   auto* quests = HudServices::ControllerOf<IPlayerQuestController>(player);
   return quests && quests->IsTutorialComplete();
 }
@@ -82,7 +82,7 @@ std::vector<LocalPlayerWidget::Subscription> LocalShopButtonView::LocalPlayerSub
           {EventType::CombatLevelUp, h},        {EventType::GeneralSkillLevelUp, h}};
 }
 
-bool LocalShopButtonView::AnyUnseenShopItem(NetworkEntity& player) const {
+bool LocalShopButtonView::AnyUnseenShopItem(INetworkEntity& player) const {
   auto* shop = HudServices::Service<IShopView>();
   auto* info = HudServices::ControllerOf<IPlayerEntityInfo>(&player);
   if (!shop || !info) return false;
@@ -97,7 +97,7 @@ bool LocalShopButtonView::AnyUnseenShopItem(NetworkEntity& player) const {
 }
 
 void LocalShopButtonView::Refresh() {
-  NetworkEntity* player = LocalPlayer();
+  INetworkEntity* player = LocalPlayer();
   const bool tutorialComplete = TutorialComplete(player);
   SetBadge(Button, tutorialComplete);
   bool notify = false;

@@ -85,7 +85,7 @@ class LocalShopButtonView : public LocalPlayerWidget {
 
  private:
   void OnEvent(const std::shared_ptr<IEventData>&) { Refresh(); }
-  bool AnyUnseenShopItem(NetworkEntity& player) const;
+  bool AnyUnseenShopItem(INetworkEntity& player) const;
 };
 
 }  // namespace varnhold
