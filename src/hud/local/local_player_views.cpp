@@ -31,7 +31,7 @@ std::vector<LocalPlayerWidget::Subscription> LocalAvatarView::LocalPlayerSubscri
           {EventType::PartyMemberUpdated, party}};
 }
 
-void LocalAvatarView::OnLocalPlayerSpawned(NetworkEntity& player) {
+void LocalAvatarView::OnLocalPlayerSpawned(INetworkEntity& player) {
   _characterData = HudServices::ControllerOf<ICharacterDataController>(&player);
   _party = HudServices::ControllerOf<IPlayerPartyController>(&player);
   SetAvatar();
@@ -39,7 +39,7 @@ void LocalAvatarView::OnLocalPlayerSpawned(NetworkEntity& player) {
   SetBadge(NewRequestsIcon, false);
 }
 
-void LocalAvatarView::OnLocalPlayerDestroyed(NetworkEntity&) {
+void LocalAvatarView::OnLocalPlayerDestroyed(INetworkEntity&) {
   _characterData = nullptr;
   _party = nullptr;
 }
@@ -58,7 +58,7 @@ void LocalAvatarView::OpenPlayerProfile() {
 
 void SimpleLocalAvatarView::OnEnable() {
   // Looked up each time: a cached controller would outlive a respawned player.
-  NetworkEntity* player = nullptr;
+  INetworkEntity* player = nullptr;
   if (IPlayerManager* players = IPlayerManager::Instance()) player = players->LocalPlayerEntity();
   auto* data = HudServices::ControllerOf<ICharacterDataController>(player);
   if (AvatarImage && data) AvatarImage->sprite = AvatarSpriteOf(data->CharacterData());
@@ -76,13 +76,13 @@ std::vector<LocalPlayerWidget::Subscription> LocalHealthView::LocalPlayerSubscri
           {EventType::StatsModified, EventAction<IEventData>(this, &LocalHealthView::OnStatsModified)}};
 }
 
-void LocalHealthView::OnLocalPlayerSpawned(NetworkEntity& player) {
+void LocalHealthView::OnLocalPlayerSpawned(INetworkEntity& player) {
   _stats = HudServices::ControllerOf<IStatsController>(&player);
   _health = HudServices::ControllerOf<IHealthController>(&player);
   if (_bar && _stats && _health) _bar->Initialize(_health->Health(), 0, _stats->GetStat(StatType::Health));
 }
 
-void LocalHealthView::OnLocalPlayerDestroyed(NetworkEntity&) {
+void LocalHealthView::OnLocalPlayerDestroyed(INetworkEntity&) {
   _stats = nullptr;
   _health = nullptr;
 }
@@ -116,12 +116,12 @@ std::vector<LocalPlayerWidget::Subscription> ToggleMountHUDView::LocalPlayerSubs
            EventAction<IEventData>(this, &ToggleMountHUDView::OnEquipmentModified)}};
 }
 
-void ToggleMountHUDView::OnLocalPlayerSpawned(NetworkEntity& player) {
+void ToggleMountHUDView::OnLocalPlayerSpawned(INetworkEntity& player) {
   _equipment = HudServices::ControllerOf<IEquipmentInventoryController>(&player);
   _mount = HudServices::ControllerOf<IPlayerMountController>(&player);
 }
 
-void ToggleMountHUDView::OnLocalPlayerDestroyed(NetworkEntity&) {
+void ToggleMountHUDView::OnLocalPlayerDestroyed(INetworkEntity&) {
   _equipment = nullptr;
   _mount = nullptr;
 }

@@ -36,8 +36,8 @@ class LocalAvatarView : public LocalPlayerWidget {
 
  protected:
   std::vector<Subscription> LocalPlayerSubscriptions() override;
-  void OnLocalPlayerSpawned(NetworkEntity& player) override;
-  void OnLocalPlayerDestroyed(NetworkEntity& player) override;
+  void OnLocalPlayerSpawned(INetworkEntity& player) override;
+  void OnLocalPlayerDestroyed(INetworkEntity& player) override;
 
  private:
   void OnAvatarModified(const std::shared_ptr<IEventData>&) { SetAvatar(); }
@@ -64,8 +64,8 @@ class LocalHealthView : public LocalPlayerWidget {
 
  protected:
   std::vector<Subscription> LocalPlayerSubscriptions() override;
-  void OnLocalPlayerSpawned(NetworkEntity& player) override;
-  void OnLocalPlayerDestroyed(NetworkEntity& player) override;
+  void OnLocalPlayerSpawned(INetworkEntity& player) override;
+  void OnLocalPlayerDestroyed(INetworkEntity& player) override;
 
  private:
   void OnHealthModified(const std::shared_ptr<IEventData>& data);
@@ -93,8 +93,8 @@ class ToggleMountHUDView : public LocalPlayerWidget {
 
  protected:
   std::vector<Subscription> LocalPlayerSubscriptions() override;
-  void OnLocalPlayerSpawned(NetworkEntity& player) override;
-  void OnLocalPlayerDestroyed(NetworkEntity& player) override;
+  void OnLocalPlayerSpawned(INetworkEntity& player) override;
+  void OnLocalPlayerDestroyed(INetworkEntity& player) override;
   void Refresh() override;
 
  private:

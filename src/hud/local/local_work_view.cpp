@@ -57,7 +57,7 @@ void LocalWorkView::Hide() {
 
 void LocalWorkView::OnCharacterStateUpdated(const std::shared_ptr<IEventData>& data) {
   auto* state = dynamic_cast<CharacterStateUpdatedEventData*>(data.get());
-  NetworkEntity* player = LocalPlayer();
+  INetworkEntity* player = LocalPlayer();
   if (!state || state->CharacterState != CharacterState::Work || !player) {
     Hide();
     return;
@@ -70,7 +70,7 @@ void LocalWorkView::OnCharacterStateUpdated(const std::shared_ptr<IEventData>& d
   StartWork(*workable, *player);
 }
 
-std::int32_t LocalWorkView::WorkDuration(const IWorkableStaticEntity& workable, NetworkEntity* player) {
+std::int32_t LocalWorkView::WorkDuration(const IWorkableStaticEntity& workable, INetworkEntity* player) {
   const std::optional<WorkRequirement> requirement = workable.MinimumRequirement();
   if (!requirement) return workable.MinimumWorkTime();
   auto* skills = HudServices::ControllerOf<ISkillsController>(player);
@@ -80,7 +80,7 @@ std::int32_t LocalWorkView::WorkDuration(const IWorkableStaticEntity& workable, 
                                            requirement->Value);
 }
 
-std::int32_t LocalWorkView::UseCount(const IWorkableStaticEntity& workable, NetworkEntity& player) const {
+std::int32_t LocalWorkView::UseCount(const IWorkableStaticEntity& workable, INetworkEntity& player) const {
   if (workable.IsExhaustible()) return 1;
   auto* equipment = HudServices::ControllerOf<IEquipmentInventoryController>(&player);
   std::shared_ptr<InventorySlot> weapon = equipment ? equipment->EquippedWeapon() : nullptr;
@@ -89,7 +89,7 @@ std::int32_t LocalWorkView::UseCount(const IWorkableStaticEntity& workable, Netw
   return 1;
 }
 
-void LocalWorkView::StartWork(const IWorkableStaticEntity& workable, NetworkEntity& player) {
+void LocalWorkView::StartWork(const IWorkableStaticEntity& workable, INetworkEntity& player) {
   if (_singleUse.IsRunning()) StopRoutine(_singleUse);
   StopTimer();
   _cameraOrbit = nullptr;

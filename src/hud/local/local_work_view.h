@@ -37,17 +37,17 @@ class LocalWorkView : public LocalPlayerWidget {
   float RotateCameraAdd() const { return _rotateCameraAdd; }
 
   // Seconds per use; below the requirement the formula gives -1.
-  static std::int32_t WorkDuration(const IWorkableStaticEntity& workable, NetworkEntity* player);
+  static std::int32_t WorkDuration(const IWorkableStaticEntity& workable, INetworkEntity* player);
 
  protected:
   std::vector<Subscription> LocalPlayerSubscriptions() override;
-  void OnLocalPlayerSpawned(NetworkEntity&) override { Hide(); }
-  void OnLocalPlayerDestroyed(NetworkEntity&) override { Hide(); }
+  void OnLocalPlayerSpawned(INetworkEntity&) override { Hide(); }
+  void OnLocalPlayerDestroyed(INetworkEntity&) override { Hide(); }
 
  private:
   void OnCharacterStateUpdated(const std::shared_ptr<IEventData>& data);
-  void StartWork(const IWorkableStaticEntity& workable, NetworkEntity& player);
-  std::int32_t UseCount(const IWorkableStaticEntity& workable, NetworkEntity& player) const;
+  void StartWork(const IWorkableStaticEntity& workable, INetworkEntity& player);
+  std::int32_t UseCount(const IWorkableStaticEntity& workable, INetworkEntity& player) const;
   void Hide();
   void StopTimer();
   // Worker thread: counts and hands the display update to the main thread.

@@ -33,7 +33,7 @@ class WorkBar : public HudTest {
 
     node = std::make_unique<UiFakeEntity>(Guid::NewGuid());
     HudServices::SetController<IWorkableStaticEntity>(
-        [this](NetworkEntity& entity) -> IWorkableStaticEntity* {
+        [this](INetworkEntity& entity) -> IWorkableStaticEntity* {
           return &entity == node.get() ? &workable : nullptr;
         });
 
