@@ -62,6 +62,21 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
 
 Quaternion Quaternion::Inverse(Quaternion q) { return FromGlm(glm::inverse(ToGlm(q))); }
 
+Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
+  t = std::clamp(t, 0.f, 1.f);
+  const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+  const float s = dot < 0 ? -1.f : 1.f;
+  Quaternion r{a.x + (s * b.x - a.x) * t, a.y + (s * b.y - a.y) * t, a.z + (s * b.z - a.z) * t,
+               a.w + (s * b.w - a.w) * t};
+  const float n = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
+  if (n < 1e-12f) return b;
+  return {r.x / n, r.y / n, r.z / n, r.w / n};
+}
+
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+  return FromGlm(glm::normalize(glm::slerp(ToGlm(a), ToGlm(b), std::clamp(t, 0.f, 1.f))));
+}
+
 Vector3 Quaternion::eulerAngles() const {
   // Inverse of Euler's Z-X-Y order, each angle in [0, 360).
   glm::mat3 m = glm::mat3_cast(ToGlm(*this));

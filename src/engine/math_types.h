@@ -87,6 +87,10 @@ struct Quaternion {
   static Quaternion AngleAxis(float degrees, Vector3 axis);
   static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
   static Quaternion Inverse(Quaternion q);
+  // Component-wise along the shorter arc, then normalised; t clamped to [0, 1].
+  static Quaternion Lerp(Quaternion a, Quaternion b, float t);
+  // Spherical, along the shorter arc; t clamped to [0, 1].
+  static Quaternion Slerp(Quaternion a, Quaternion b, float t);
   Vector3 eulerAngles() const;
 
   friend Quaternion operator*(Quaternion a, Quaternion b);

@@ -77,6 +77,16 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   return Apply(glm::inverse(WorldMatrix(*this)), world);
 }
 
+Bounds Transform::TransformBounds(const Bounds& local) const {
+  const glm::mat4 m = WorldMatrix(*this);
+  const Vector3 c = local.center, h = local.extents;
+  Bounds b(Apply(m, c), Vector3{});
+  for (int i = 0; i < 8; ++i) {
+    b.Encapsulate(Apply(m, {c.x + (i & 1 ? h.x : -h.x), c.y + (i & 2 ? h.y : -h.y), c.z + (i & 4 ? h.z : -h.z)}));
+  }
+  return b;
+}
+
 void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
   Vector3 dir = worldPoint - position();
   if (dir.sqrMagnitude() < 1e-12f) return;

@@ -48,6 +48,8 @@ class Transform {
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
   Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+  // The world-space box around a box given in local space.
+  Bounds TransformBounds(const Bounds& local) const;
   void LookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::up());
 
  private:

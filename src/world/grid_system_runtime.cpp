@@ -276,6 +276,7 @@ float GridSystemRuntime::GetHeight(engine::Vector3 worldPosition, std::int32_t m
 }
 
 float GridSystemRuntime::GetHeight(float x, float z, std::int32_t mapId) {
+  ++_heightQueries;
   const int hits = std::min(GroundCast(engine::Vector3{x, RayCastHeight, z}), MaxRayCastResults);
   const MapConfigData* config = GetMapConfig(mapId);
   const float water = config ? config->WaterHeight : DEFAULT_WATERHEIGHT;

@@ -84,6 +84,8 @@ class GridSystemRuntime : public SceneSingleton<GridSystemRuntime> {
   bool IsMapReady(TilePosition gridPosition);
   float GetHeight(engine::Vector3 worldPosition, std::int32_t mapId);
   float GetHeight(float x, float z, std::int32_t mapId);
+  // How many ground heights have been asked for: each is a physics cast, so walkers keep it low.
+  std::uint64_t HeightQueryCount() const { return _heightQueries; }
 
   // Halves round to the even tile. A position that no tile can hold (not finite, or beyond the 32-bit
   // range) gives TilePosition::NullValue.
@@ -118,6 +120,7 @@ class GridSystemRuntime : public SceneSingleton<GridSystemRuntime> {
   std::array<engine::RaycastHit, MaxRayCastResults> _rayCastResults{};
   std::int32_t _mapId = -1;
   bool _loaded = false;
+  std::uint64_t _heightQueries = 0;
   std::shared_ptr<GridAssetLoad<JpsMapDataLink>> _loadedGridHandle;
   std::shared_ptr<GridAssetLoad<MapDataConfig>> _mapDataConfigHandle;
   std::shared_ptr<IGridAssetSource> _assets = std::make_shared<EngineGridAssetSource>();

@@ -84,7 +84,9 @@ void FootStepsPlacer::Update() {
   }
   if (!_pathMover) return;
   float remaining = 0;
-  _pathMover->UpdatePosition(engine().time().deltaTime, object(), remaining, _newPosition);
+  // Held for the step: the end callback may let the mover go.
+  const std::shared_ptr<PathMover> mover = _pathMover;
+  mover->UpdatePosition(engine().time().deltaTime, remaining, _newPosition);
   // The mover reports its end from inside its own step; it is let go once the step is over.
   if (_moveEnded) {
     _moveEnded = false;
@@ -133,7 +135,7 @@ engine::Routine FootStepsPlacer::CreatePath(PathDisplayParams params, std::share
   }
   _prevPosition = transform().position();
   _pathMover = PathMover::Create(
-      Speed, std::move(points), object(), target->TargetMapId, [this](TilePosition tile) { OnTilePositionUpdated(tile); },
+      Speed, std::move(points), transform(), target->TargetMapId, [this](TilePosition tile) { OnTilePositionUpdated(tile); },
       [this] { OnMoveEnded(); });
 }
 

@@ -78,7 +78,7 @@ class FootStepsPlacer : public engine::Component {
   engine::EmitParams _emitParams;
   engine::Vector3 _lastEmit{};
   std::int32_t _dir = 1;
-  std::unique_ptr<PathMover> _pathMover;
+  std::shared_ptr<PathMover> _pathMover;
   bool _positionUpdated = false;
   bool _moveEnded = false;
   engine::Vector3 _prevPosition{}, _currentPosition{}, _newPosition{};

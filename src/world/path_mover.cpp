@@ -1,80 +1,170 @@
 #include "world/path_mover.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
+#include "shared/map/bresenham_utils.h"
 #include "world/grid_system_runtime.h"
 
 namespace varnhold {
 
 namespace {
 
-PathMover::Factory& CurrentFactory() {
-  static PathMover::Factory factory;
-  return factory;
+engine::Vector3 Flat(engine::Vector3 v) { return {v.x, 0, v.z}; }
+
+// The point maxDistance from `from` toward `to`, or `to` itself when that is closer.
+engine::Vector3 MoveTowards(engine::Vector3 from, engine::Vector3 to, float maxDistance) {
+  const engine::Vector3 d = to - from;
+  const float sq = d.sqrMagnitude();
+  if (sq == 0 || (maxDistance >= 0 && sq <= maxDistance * maxDistance)) return to;
+  const float dist = std::sqrt(sq);
+  return from + d / dist * maxDistance;
 }
 
-class LinePathMover : public PathMover {
- public:
-  LinePathMover(float speed, std::vector<engine::Vector3> path, std::int32_t mapId, TileCallback onTile, EndCallback onEnd)
-      : _speed(speed), _path(std::move(path)), _mapId(mapId), _onTile(std::move(onTile)), _onEnd(std::move(onEnd)) {}
+// Length of one whole grid step along the segment: 1 along an axis, up to the square root of 2 on a
+// diagonal.
+float StepLength(engine::Vector3 from, engine::Vector3 to) {
+  const engine::Vector3 d = to - from;
+  const float steps = std::max(std::abs(d.x), std::abs(d.z));
+  return steps > 0 ? d.magnitude() / steps : 0;
+}
 
-  void UpdatePosition(float timeDelta, engine::SceneObject& object, float& remaining, engine::Vector3& newPosition) override {
-    engine::Vector3 at = object.transform().position();
-    float budget = timeDelta * _speed;
-    while (budget > 0 && _next < _path.size()) {
-      engine::Vector3 target = _path[_next];
-      target.y = at.y;
-      const float gap = engine::Vector3::Distance(at, target);
-      if (gap <= budget) {
-        at = target;
-        budget -= gap;
-        ++_next;
-      } else {
-        at = at + (target - at) * (budget / gap);
-        budget = 0;
-      }
-    }
-    if (GridSystemRuntime* grid = GridSystemRuntime::Instance()) at.y = grid->GetHeight(at.x, at.z, _mapId);
-    object.transform().SetPosition(at);
-    newPosition = at;
-    remaining = budget / _speed;
-    const TilePosition tile = GridSystemRuntime::WorldSpaceToGridSpace(at);
-    if (!_hasTile || !(tile == _tile)) {
-      _hasTile = true;
-      _tile = tile;
-      if (_onTile) _onTile(tile);
-    }
-    if (_next >= _path.size() && !_ended) {
-      _ended = true;
-      if (_onEnd) _onEnd();
-    }
-  }
+// The sample point of the next whole grid step ahead of distance d.
+engine::Vector3 HeightSamplePoint(engine::Vector3 from, engine::Vector3 to, float d) {
+  const float s = StepLength(from, to);
+  if (!(s > 0)) return to;
+  return MoveTowards(from, to, s * std::floor((d + s) / s) + 0.001f);
+}
 
- private:
-  float _speed;
-  std::vector<engine::Vector3> _path;
-  std::int32_t _mapId;
-  TileCallback _onTile;
-  EndCallback _onEnd;
-  std::size_t _next = 0;
-  TilePosition _tile;
-  bool _hasTile = false;
-  bool _ended = false;
-};
+TilePosition TileOf(engine::Vector3 p) { return GridSystemRuntime::WorldSpaceToGridSpace(p); }
 
 }  // namespace
 
-std::unique_ptr<PathMover> PathMover::Create(float moveSpeed, std::vector<engine::Vector3> movePath,
-                                             engine::SceneObject& objectToMove, std::int32_t mapId,
+std::shared_ptr<PathMover> PathMover::Create(float moveSpeed, std::vector<engine::Vector3> movePath,
+                                             const engine::Transform& objectToMove, std::int32_t mapId,
                                              TileCallback onTilePositionUpdated, EndCallback onMoveEnded) {
   if (!(moveSpeed > 0) || movePath.empty()) return nullptr;
-  if (const Factory& f = CurrentFactory()) {
-    return f(moveSpeed, std::move(movePath), objectToMove, mapId, std::move(onTilePositionUpdated), std::move(onMoveEnded));
-  }
-  return std::make_unique<LinePathMover>(moveSpeed, std::move(movePath), mapId, std::move(onTilePositionUpdated),
-                                         std::move(onMoveEnded));
+  return std::make_shared<PathMover>(moveSpeed, std::move(movePath), objectToMove, mapId,
+                                     std::move(onTilePositionUpdated), std::move(onMoveEnded));
 }
 
-void PathMover::SetFactory(Factory factory) { CurrentFactory() = std::move(factory); }
+PathMover::PathMover(float moveSpeed, std::vector<engine::Vector3> movePath, const engine::Transform& objectToMove,
+                     std::int32_t mapId, TileCallback onTilePositionUpdated, EndCallback onMoveEnded)
+    : _movePath(std::move(movePath)),
+      _mapId(mapId),
+      _onTilePositionUpdated(std::move(onTilePositionUpdated)),
+      _onMoveEnded(std::move(onMoveEnded)),
+      _moveSpeed(moveSpeed) {
+  Restart(objectToMove);
+}
+
+void PathMover::Restart(const engine::Transform& objectToMove) {
+  _previousHeight = 0;
+  _accumulatedTimeDelta = 0;
+  _targetPositionForHeight = {};
+  _head = 0;
+  _queueOpen = true;
+  const engine::Vector3 at = objectToMove.position();
+  _startPosition = Flat(at);
+  if (_movePath.size() >= 2) {
+    _startTilePosition = TileOf(_movePath[_head++]);
+  } else {
+    _startTilePosition = TileOf(_startPosition);
+  }
+  CurrentTilePosition = _startTilePosition;
+
+  engine::Vector3 next{};
+  if (_head > 0) next = _movePath[_head - 1];
+  SkipPointsAtStart();
+  if (HasQueued()) {
+    next = _movePath[_head];
+  } else if (_head > 0) {
+    next = _movePath[_head - 1];
+  }
+  // From the start on, so that readers of the target tile see the point being walked to, never (0, 0).
+  CurrentTargetPosition = TileOf(next);
+
+  _targetHeight = at.y;
+  const engine::Vector3 h = HeightSamplePoint(_startPosition, Flat(next), 0);
+  if ((h - _targetPositionForHeight).sqrMagnitude() >= 1e-10f) {
+    _previousHeight = at.y;
+    _targetPositionForHeight = h;
+    _targetHeight = SampleHeight(h);
+  }
+}
+
+void PathMover::SkipPointsAtStart() {
+  while (HasQueued() && _movePath[_head] == _startPosition) ++_head;
+}
+
+void PathMover::EndPath() {
+  const bool wasOpen = _queueOpen;
+  _queueOpen = false;
+  if (wasOpen && _onMoveEnded) _onMoveEnded();
+}
+
+float PathMover::SampleHeight(engine::Vector3 at) {
+  GridSystemRuntime* grid = GridSystemRuntime::Instance();
+  // Without a grid the walk keeps the height it has.
+  return grid ? grid->GetHeight(at, _mapId) : _targetHeight;
+}
+
+bool PathMover::IsFinished() const { return !HasQueued(); }
+
+bool PathMover::UpdatePosition(float timeDelta, float& remainingTimeDelta, engine::Vector3& newPosition) {
+  remainingTimeDelta = 0;
+  _accumulatedTimeDelta =
+      std::min(_accumulatedTimeDelta + timeDelta, std::numeric_limits<float>::max() / _moveSpeed);
+  newPosition = _startPosition;
+
+  SkipPointsAtStart();
+  if (!HasQueued()) {
+    EndPath();
+    return false;
+  }
+  const engine::Vector3 next = _movePath[_head];
+  const float d = _accumulatedTimeDelta * _moveSpeed;
+
+  const engine::Vector3 horizontal = MoveTowards(_startPosition, next, d);
+  newPosition.x = horizontal.x;
+  newPosition.z = horizontal.z;
+
+  const float s = StepLength(_startPosition, next);
+  const engine::Vector3 h = HeightSamplePoint(_startPosition, next, d);
+  if ((h - _targetPositionForHeight).sqrMagnitude() >= 1e-10f) {
+    _previousHeight = _targetHeight;
+    _targetPositionForHeight = h;
+    _targetHeight = SampleHeight(h);
+  }
+  const float f = s > 0 ? std::clamp((d - s * std::floor(d / s)) / s, 0.f, 1.f) : 0.f;
+  newPosition.y = _previousHeight + f * (_targetHeight - _previousHeight);
+
+  CurrentTargetPosition = TileOf(next);
+  float unused = 0;
+  const TilePosition reached = BresenHamUtils::UpdatePosition(_startTilePosition, CurrentTargetPosition, d, unused);
+  if (reached != CurrentTilePosition) {
+    if (_onTilePositionUpdated) _onTilePositionUpdated(CurrentTilePosition);
+    CurrentTilePosition = reached;
+  }
+
+  const float dx = newPosition.x - next.x, dz = newPosition.z - next.z;
+  if (dx * dx + dz * dz > 1e-4f) return false;
+
+  ++_head;
+  const engine::Vector3 oldStart = _startPosition;
+  _startPosition = next;
+  _startTilePosition = CurrentTargetPosition;
+  if (!HasQueued()) {
+    EndPath();
+    return false;
+  }
+  const float ex = next.x - oldStart.x, ez = next.z - oldStart.z;
+  const float leftover = std::max(d - std::sqrt(ex * ex + ez * ez), 0.f) / _moveSpeed;
+  _accumulatedTimeDelta = leftover;
+  remainingTimeDelta = leftover;
+  return true;
+}
 
 }  // namespace varnhold

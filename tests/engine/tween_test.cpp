@@ -146,6 +146,7 @@ TEST_F(Tweening, AuthoredTweenPlaysBothWaysAndAgain) {
 TEST_F(Tweening, AnimatorRecordsRequestsAndCompletesTimedStates) {
   SceneObject& o = e.CreateObject("Popup");
   auto& animator = o.AddComponent<Animator>();
+  animator.recordHistory = true;
   animator.SetStateLength("FadeInfoPopup", 0.3f);
   std::vector<std::string> done;
   animator.StateCompleted += [&](std::string s) { done.push_back(s); };

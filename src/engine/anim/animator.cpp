@@ -4,19 +4,70 @@
 
 namespace engine {
 
-void Animator::SetBool(const std::string& name, bool value) {
-  _bools[name] = value;
-  history.push_back("SetBool:" + name + (value ? "=true" : "=false"));
+int Animator::StringToHash(std::string_view name) {
+  if (name.empty()) return 0;
+  // FNV-1a; 0 is kept for "no parameter".
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : name) {
+    h ^= c;
+    h *= 16777619u;
+  }
+  if (h == 0) h = 1;
+  return static_cast<int>(h);
 }
 
-bool Animator::GetBool(const std::string& name) const {
-  auto it = _bools.find(name);
+bool AnimatorStateInfo::IsName(std::string_view name) const { return nameHash == Animator::StringToHash(name); }
+
+void Animator::Record(const std::string& entry) { history.push_back(entry); }
+
+template <class F>
+void Animator::EachBehaviour(const State& state, F call) {
+  // By index and only while the state stays current: a behaviour may play another state or add one.
+  const int serial = playCount;
+  for (std::size_t i = 0; i < state.behaviours.size() && playCount == serial; ++i) call(*state.behaviours[i]);
+}
+
+const std::string& Animator::NameOf(int id) const {
+  static const std::string kUnknown = "?";
+  auto it = _names.find(id);
+  return it == _names.end() ? kUnknown : it->second;
+}
+
+void Animator::DeclareParameter(const std::string& name) {
+  const int id = StringToHash(name);
+  _declared.insert(id);
+  _names.try_emplace(id, name);
+}
+
+bool Animator::HasParameter(int id) const { return id != 0 && (_declared.empty() || _declared.contains(id)); }
+
+void Animator::SetBool(const std::string& name, bool value) {
+  const int id = StringToHash(name);
+  _names.try_emplace(id, name);
+  SetBool(id, value);
+}
+
+bool Animator::GetBool(const std::string& name) const { return GetBool(StringToHash(name)); }
+
+void Animator::SetBool(int id, bool value) {
+  if (!HasParameter(id)) return;
+  bool& slot = _bools[id];
+  const bool rose = value && !slot;
+  slot = value;
+  if (recordHistory) Record("SetBool:" + NameOf(id) + (value ? "=true" : "=false"));
+  if (!rose) return;
+  if (auto it = _boolTransitions.find(id); it != _boolTransitions.end()) Play(it->second);
+}
+
+bool Animator::GetBool(int id) const {
+  if (!HasParameter(id)) return false;
+  auto it = _bools.find(id);
   return it != _bools.end() && it->second;
 }
 
 void Animator::SetFloat(const std::string& name, float value) {
   _floats[name] = value;
-  history.push_back("SetFloat:" + name);
+  if (recordHistory) Record("SetFloat:" + name);
 }
 
 float Animator::GetFloat(const std::string& name) const {
@@ -26,7 +77,7 @@ float Animator::GetFloat(const std::string& name) const {
 
 void Animator::SetInteger(const std::string& name, int value) {
   _ints[name] = value;
-  history.push_back("SetInteger:" + name + "=" + std::to_string(value));
+  if (recordHistory) Record("SetInteger:" + name + "=" + std::to_string(value));
 }
 
 int Animator::GetInteger(const std::string& name) const {
@@ -36,7 +87,7 @@ int Animator::GetInteger(const std::string& name) const {
 
 void Animator::SetTrigger(const std::string& name) {
   _triggers[name] = true;
-  history.push_back("SetTrigger:" + name);
+  if (recordHistory) Record("SetTrigger:" + name);
 }
 
 void Animator::ResetTrigger(const std::string& name) { _triggers[name] = false; }
@@ -46,28 +97,78 @@ bool Animator::IsTriggerSet(const std::string& name) const {
   return it != _triggers.end() && it->second;
 }
 
+const Animator::State* Animator::CurrentStateData() const {
+  auto it = _states.find(_current);
+  return it == _states.end() ? nullptr : &it->second;
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
+  AnimatorStateInfo info;
+  info.nameHash = StringToHash(_current);
+  if (const State* s = CurrentStateData()) {
+    info.length = s->length;
+    info.loop = s->loop;
+    info.normalizedTime = s->length > 0 ? _stateTime / s->length : 0;
+  }
+  return info;
+}
+
+void Animator::ExitCurrent() {
+  const State* s = CurrentStateData();
+  if (!s || s->behaviours.empty()) return;
+  const AnimatorStateInfo info = GetCurrentAnimatorStateInfo();
+  EachBehaviour(*s, [&](StateMachineBehaviour& b) { b.OnStateExit(*this, info, 0); });
+}
+
 void Animator::Play(const std::string& state, int, float normalizedTime) {
   lastPlayedState = state;
   ++playCount;
-  history.push_back("Play:" + state);
+  if (recordHistory) Record("Play:" + state);
+  ExitCurrent();
   _current = state;
-  auto it = _lengths.find(state);
-  _remaining = it == _lengths.end() ? -1 : it->second * (1 - normalizedTime);
+  _completed = false;
+  const State* s = CurrentStateData();
+  _timed = s != nullptr;
+  _stateTime = s ? s->length * normalizedTime : 0;
+  if (!s || s->behaviours.empty()) return;
+  const AnimatorStateInfo info = GetCurrentAnimatorStateInfo();
+  EachBehaviour(*s, [&](StateMachineBehaviour& b) { b.OnStateEnter(*this, info, 0); });
 }
 
-void Animator::SetStateLength(const std::string& state, float seconds) { _lengths[state] = seconds; }
+void Animator::SetStateLength(const std::string& state, float seconds, bool loop) {
+  State& s = _states[state];
+  s.length = seconds;
+  s.loop = loop;
+}
+
+void Animator::AddBoolTransition(const std::string& parameter, const std::string& state) {
+  const int id = StringToHash(parameter);
+  _names.try_emplace(id, parameter);
+  _boolTransitions[id] = state;
+}
+
+void Animator::AddBehaviour(const std::string& state, std::shared_ptr<StateMachineBehaviour> behaviour) {
+  if (behaviour) _states[state].behaviours.push_back(std::move(behaviour));
+}
 
 void Animator::CompleteState() {
   if (_current.empty()) return;
   std::string done = _current;
-  _remaining = -1;
+  _completed = true;
   StateCompleted.Invoke(done);
 }
 
 void Animator::Update() {
-  if (_remaining < 0) return;
-  _remaining -= engine().time().deltaTime;
-  if (_remaining <= 0) CompleteState();
+  const State* s = CurrentStateData();
+  if (!s || _completed) return;
+  _stateTime += engine().time().deltaTime * speed;
+  if (!s->behaviours.empty()) {
+    const int serial = playCount;
+    const AnimatorStateInfo info = GetCurrentAnimatorStateInfo();
+    EachBehaviour(*s, [&](StateMachineBehaviour& b) { b.OnStateUpdate(*this, info, 0); });
+    if (playCount != serial) return;
+  }
+  if (!s->loop && _stateTime >= s->length) CompleteState();
 }
 
 }  // namespace engine

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/event.h"
@@ -9,13 +14,46 @@
 
 namespace engine {
 
+class Animator;
+
+enum class AnimatorCullingMode {
+  AlwaysAnimate,
+  // Off screen the state machine still runs but bones are not moved.
+  CullUpdateTransforms,
+  CullCompletely,
+};
+
+// Where the current state of a layer stands: normalizedTime counts 1 per completed loop.
+struct AnimatorStateInfo {
+  int nameHash = 0;
+  float normalizedTime = 0;
+  float length = 0;  // seconds of one loop at playback speed 1
+  bool loop = false;
+  bool IsName(std::string_view name) const;
+};
+
+// Logic attached to one state of an animator's state machine; the animator calls it when the state is
+// entered, on every frame while it plays, and when it is left.
+class StateMachineBehaviour {
+ public:
+  virtual ~StateMachineBehaviour() = default;
+  virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/, int /*layer*/) {}
+  virtual void OnStateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/, int /*layer*/) {}
+  virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/, int /*layer*/) {}
+};
+
 // A state machine driven by named parameters. Headless: it records what was asked; a state given a
-// length finishes after that much game time and raises StateCompleted (where an animation event would
-// call back into the game).
+// length runs that long (scaled by the playback speed) and then raises StateCompleted (where an animation
+// event would call back into the game), unless it loops. Parameters are kept by their name hash.
 class Animator : public Component {
  public:
+  // The id of a parameter or state name; the same name always gives the same id, and no name gives 0.
+  static int StringToHash(std::string_view name);
+
   void SetBool(const std::string& name, bool value);
   bool GetBool(const std::string& name) const;
+  void SetBool(int id, bool value);
+  bool GetBool(int id) const;
   void SetFloat(const std::string& name, float value);
   float GetFloat(const std::string& name) const;
   void SetInteger(const std::string& name, int value);
@@ -23,31 +61,65 @@ class Animator : public Component {
   void SetTrigger(const std::string& name);
   void ResetTrigger(const std::string& name);
   bool IsTriggerSet(const std::string& name) const;
-  // Plays the state from normalizedTime (0: the start).
+  // Plays the state from normalizedTime (0: the start); the old state's behaviours see it exit first.
   void Play(const std::string& state, int layer = -1, float normalizedTime = 0);
 
-  // Authoring: how long a state runs before it completes; states without a length never complete.
-  void SetStateLength(const std::string& state, float seconds);
+  // Authoring. A controller that declares its parameters ignores every other one (reads give the
+  // default), as a real animator without that parameter does; without declarations all are accepted.
+  void DeclareParameter(const std::string& name);
+  bool HasParameter(int id) const;
+  // How long a state runs before it completes; states without a length never complete.
+  void SetStateLength(const std::string& state, float seconds, bool loop = false);
+  // The state is played whenever the bool parameter turns true.
+  void AddBoolTransition(const std::string& parameter, const std::string& state);
+  void AddBehaviour(const std::string& state, std::shared_ptr<StateMachineBehaviour> behaviour);
   // Completes the current state now.
   void CompleteState();
-  bool IsPlaying(const std::string& state) const { return _current == state && _remaining >= 0; }
+  bool IsPlaying(const std::string& state) const { return _current == state && _timed && !_completed; }
+  const std::string& CurrentState() const { return _current; }
+  AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
+
+  // The controller asset's name (content decides which controller a body uses).
+  std::string controllerName;
+  float speed = 1;
+  bool applyRootMotion = true;
+  AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
 
   std::string lastPlayedState;
   int playCount = 0;
-  // Every request in order: "Play:<state>", "SetBool:<name>=true", "SetTrigger:<name>" ...
+  // With recordHistory, every request in order: "Play:<state>", "SetBool:<name>=true" ... Off by default:
+  // bodies change their parameters all session long.
+  bool recordHistory = false;
   std::vector<std::string> history;
   Event<std::string> StateCompleted;
 
   void Update() override;
 
  private:
-  std::map<std::string, bool> _bools;
+  struct State {
+    float length = 0;
+    bool loop = false;
+    std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours;
+  };
+  void Record(const std::string& entry);
+  const std::string& NameOf(int id) const;
+  const State* CurrentStateData() const;
+  void ExitCurrent();
+  template <class F>
+  void EachBehaviour(const State& state, F call);
+
+  std::unordered_map<int, bool> _bools;
+  std::unordered_map<int, std::string> _names;
+  std::unordered_set<int> _declared;
   std::map<std::string, float> _floats;
   std::map<std::string, int> _ints;
   std::map<std::string, bool> _triggers;
-  std::map<std::string, float> _lengths;
+  std::map<std::string, State> _states;
+  std::unordered_map<int, std::string> _boolTransitions;
   std::string _current;
-  float _remaining = -1;
+  float _stateTime = 0;
+  bool _timed = false;
+  bool _completed = false;
 };
 
 }  // namespace engine

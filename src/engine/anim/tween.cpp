@@ -366,6 +366,21 @@ Tween Tweens::Move(Transform& transform, Vector3 to, float duration) {
   return t;
 }
 
+Tween Tweens::Rotate(Transform& transform, Quaternion to, float duration) {
+  Ref<SceneObject> o(&transform.object());
+  auto s = Make(duration);
+  auto from = std::make_shared<Quaternion>();
+  s->prepare = [o, from] {
+    if (o) *from = o->transform().rotation();
+  };
+  s->apply = [o, from, to](float e) {
+    if (o) o->transform().SetRotation(e >= 1 ? to : Quaternion::Slerp(*from, to, e));
+  };
+  Tween t(s);
+  t.SetTarget(&transform).SetLink(&transform.object());
+  return t;
+}
+
 Sequence Tweens::NewSequence() {
   auto s = Make(0);
   s->isSequence = true;

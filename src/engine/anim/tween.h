@@ -89,6 +89,8 @@ class Tweens {
   Tween Scale(Transform& transform, float to, float duration);
   Tween Scale(Transform& transform, Vector3 to, float duration);
   Tween Move(Transform& transform, Vector3 to, float duration);
+  // The world rotation, from where it stands when the tween starts, along the shorter arc.
+  Tween Rotate(Transform& transform, Quaternion to, float duration);
   Sequence NewSequence();
 
   // Kills every tween with that target (or link); returns how many.
