@@ -53,6 +53,9 @@ class SceneManager : public SceneSingleton<SceneManager> {
 
   float Progress = 0;
   std::string LoadingText;
+  // Set by the local player's teleport to another map so that the map load shows the loading screen;
+  // the map load clears it.
+  bool PendingLoadingScreen = false;
   std::optional<LayerTable> LoadedScenes;
   engine::Ref<ILoadingStreamer> LoadingStreamer;
   // Raised when the client restarts, before the start-up scene replaces every scene.

@@ -32,6 +32,15 @@ struct AnimatorStateInfo {
   bool IsName(std::string_view name) const;
 };
 
+// A point of an animation clip that calls back into the game, as authored in the clip: the name of the
+// operation and its argument.
+struct AnimationClipEvent {
+  std::string functionName;
+  int intParameter = 0;
+  float floatParameter = 0;
+  std::string stringParameter;
+};
+
 // Logic attached to one state of an animator's state machine; the animator calls it when the state is
 // entered, on every frame while it plays, and when it is left.
 class StateMachineBehaviour {
@@ -92,6 +101,10 @@ class Animator : public Component {
   bool recordHistory = false;
   std::vector<std::string> history;
   Event<std::string> StateCompleted;
+  // A clip of the current state reached one of its events. Content names the operation: receivers
+  // decide what a name may reach.
+  Event<const AnimationClipEvent&> ClipEventRaised;
+  void RaiseClipEvent(const AnimationClipEvent& clipEvent) { ClipEventRaised.Invoke(clipEvent); }
 
   void Update() override;
 
