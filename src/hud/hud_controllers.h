@@ -83,10 +83,11 @@ struct WorkRequirement {
   std::int32_t Value = 0;
 };
 
-// A static entity a player can work at, with its definition's work times (seconds).
-class IWorkableStaticEntity {
+// What the work bar reads of the static entity a player works at: its definition's requirement and work
+// times (seconds). Not the entities' own workable interface, which reads the body's definition.
+class IWorkTargetInfo {
  public:
-  virtual ~IWorkableStaticEntity() = default;
+  virtual ~IWorkTargetInfo() = default;
   virtual std::optional<WorkRequirement> MinimumRequirement() const = 0;
   virtual std::int32_t MinimumWorkTime() const = 0;
   virtual std::int32_t MaximumWorkTime() const = 0;

@@ -354,7 +354,9 @@ struct BoneScale {
   engine::Vector3 Scale{1, 1, 1};
 };
 
-struct MountIKOffsets {
+// Local offsets of a rider's foot, knee, seat and hand targets on a mount; the hand offsets apply only
+// where the mount has hand targets.
+struct IKOffsets {
   engine::Vector3 LFoot, RFoot, LKnee, RKnee, MountPoint, LHand, RHand;
 };
 
@@ -373,7 +375,7 @@ class ClassCharacterData {
   std::vector<OptionWithColour> TopOptions;
   std::vector<OptionWithColour> PantsOptions;
   std::vector<BoneScale> BoneScales;
-  varnhold::MountIKOffsets MountIKOffsets;
+  IKOffsets MountIKOffsets;
 
   // An empty option list is replaced for good by one uncoloured option per colour.
   std::vector<OptionWithColour>& GetCustomizationOptions(OptionType optionType);

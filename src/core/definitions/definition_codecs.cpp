@@ -494,7 +494,7 @@ void Describe(V& v, BoneScale& x) {
   v("Scale", x.Scale);
 }
 template <class V>
-void Describe(V& v, MountIKOffsets& x) {
+void Describe(V& v, IKOffsets& x) {
   v("LFoot", x.LFoot);
   v("RFoot", x.RFoot);
   v("LKnee", x.LKnee);

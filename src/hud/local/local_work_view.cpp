@@ -62,7 +62,7 @@ void LocalWorkView::OnCharacterStateUpdated(const std::shared_ptr<IEventData>& d
     Hide();
     return;
   }
-  auto* workable = HudServices::ControllerOf<IWorkableStaticEntity>(state->Target);
+  auto* workable = HudServices::ControllerOf<IWorkTargetInfo>(state->Target);
   if (!workable) {
     Hide();
     return;
@@ -70,7 +70,7 @@ void LocalWorkView::OnCharacterStateUpdated(const std::shared_ptr<IEventData>& d
   StartWork(*workable, *player);
 }
 
-std::int32_t LocalWorkView::WorkDuration(const IWorkableStaticEntity& workable, INetworkEntity* player) {
+std::int32_t LocalWorkView::WorkDuration(const IWorkTargetInfo& workable, INetworkEntity* player) {
   const std::optional<WorkRequirement> requirement = workable.MinimumRequirement();
   if (!requirement) return workable.MinimumWorkTime();
   auto* skills = HudServices::ControllerOf<ISkillsController>(player);
@@ -80,7 +80,7 @@ std::int32_t LocalWorkView::WorkDuration(const IWorkableStaticEntity& workable, 
                                            requirement->Value);
 }
 
-std::int32_t LocalWorkView::UseCount(const IWorkableStaticEntity& workable, INetworkEntity& player) const {
+std::int32_t LocalWorkView::UseCount(const IWorkTargetInfo& workable, INetworkEntity& player) const {
   if (workable.IsExhaustible()) return 1;
   auto* equipment = HudServices::ControllerOf<IEquipmentInventoryController>(&player);
   std::shared_ptr<InventorySlot> weapon = equipment ? equipment->EquippedWeapon() : nullptr;
@@ -89,7 +89,7 @@ std::int32_t LocalWorkView::UseCount(const IWorkableStaticEntity& workable, INet
   return 1;
 }
 
-void LocalWorkView::StartWork(const IWorkableStaticEntity& workable, INetworkEntity& player) {
+void LocalWorkView::StartWork(const IWorkTargetInfo& workable, INetworkEntity& player) {
   if (_singleUse.IsRunning()) StopRoutine(_singleUse);
   StopTimer();
   _cameraOrbit = nullptr;

@@ -13,7 +13,7 @@
 namespace varnhold {
 
 class ICameraOrbit;
-class IWorkableStaticEntity;
+class IWorkTargetInfo;
 
 // The work bar shown while the local player gathers or works at a station: a smooth fill for a single
 // use, or a count of uses driven by a worker-thread timer while the camera slowly orbits.
@@ -37,7 +37,7 @@ class LocalWorkView : public LocalPlayerWidget {
   float RotateCameraAdd() const { return _rotateCameraAdd; }
 
   // Seconds per use; below the requirement the formula gives -1.
-  static std::int32_t WorkDuration(const IWorkableStaticEntity& workable, INetworkEntity* player);
+  static std::int32_t WorkDuration(const IWorkTargetInfo& workable, INetworkEntity* player);
 
  protected:
   std::vector<Subscription> LocalPlayerSubscriptions() override;
@@ -46,8 +46,8 @@ class LocalWorkView : public LocalPlayerWidget {
 
  private:
   void OnCharacterStateUpdated(const std::shared_ptr<IEventData>& data);
-  void StartWork(const IWorkableStaticEntity& workable, INetworkEntity& player);
-  std::int32_t UseCount(const IWorkableStaticEntity& workable, INetworkEntity& player) const;
+  void StartWork(const IWorkTargetInfo& workable, INetworkEntity& player);
+  std::int32_t UseCount(const IWorkTargetInfo& workable, INetworkEntity& player) const;
   void Hide();
   void StopTimer();
   // Worker thread: counts and hands the display update to the main thread.

@@ -7,7 +7,7 @@
 namespace varnhold {
 namespace {
 
-class FakeWorkable : public IWorkableStaticEntity {
+class FakeWorkable : public IWorkTargetInfo {
  public:
   std::optional<WorkRequirement> MinimumRequirement() const override { return requirement; }
   std::int32_t MinimumWorkTime() const override { return minTime; }
@@ -32,8 +32,8 @@ class WorkBar : public HudTest {
     items->StubItem = pickaxe;
 
     node = std::make_unique<UiFakeEntity>(Guid::NewGuid());
-    HudServices::SetController<IWorkableStaticEntity>(
-        [this](INetworkEntity& entity) -> IWorkableStaticEntity* {
+    HudServices::SetController<IWorkTargetInfo>(
+        [this](INetworkEntity& entity) -> IWorkTargetInfo* {
           return &entity == node.get() ? &workable : nullptr;
         });
 
