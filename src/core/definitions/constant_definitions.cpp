@@ -19,8 +19,8 @@ std::shared_ptr<engine::Sprite> WeaponTypeDefinitionObject::GetIconSprite(Combat
 }
 
 std::string MapDefinition::ToString() const {
-  if (MajorScenes) return MajorScenes->ScenePrefix;
-  if (ObjectScenes) return ObjectScenes->ScenePrefix;
+  if (MajorScenes) return MajorScenes->name;
+  if (ObjectScenes) return ObjectScenes->name;
   return name + " (MapDefinition)";
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/definitions/scene_collection.h"
 #include "core/definitions/server_object.h"
 #include "core/definitions/sprite_reference.h"
 #include "engine/math_types.h"
@@ -74,21 +75,16 @@ class EnemyEquipmentFormulaConstantDefinitionObject : public ConstantDefinitionO
   varnhold::EnemyConstantObjectData EnemyConstantObjectData;
 };
 
-// One streamed scene set of a map: the scene addresses share a prefix.
-struct SplitSceneCollection {
-  std::string ScenePrefix;
-  std::vector<std::string> Scenes;
-};
-
 // One world map.
 class MapDefinition : public ServerObject {
  public:
   std::shared_ptr<varnhold::MapDataDefinition> MapDataDefinition;
   bool AllowPoolNpcs = true;
   bool ExcludeFromPathing = false;
-  std::optional<SplitSceneCollection> MajorScenes;
-  std::optional<SplitSceneCollection> ObjectScenes;
-  std::optional<SplitSceneCollection> ZoneScenes;
+  // Shared so that a streamer can tell the collection it already streams.
+  std::shared_ptr<SceneCollection> MajorScenes;
+  std::shared_ptr<SceneCollection> ObjectScenes;
+  std::shared_ptr<SceneCollection> ZoneScenes;
   // Address of the sky material.
   std::string SkyBox;
   engine::Color MainLightColour{1, 1, 1, 1};

@@ -307,9 +307,35 @@ void Describe(V& v, EnemyEquipmentFormulaConstantDefinitionObject& x) {
   v("EnemyConstantObjectData", x.EnemyConstantObjectData);
 }
 template <class V>
-void Describe(V& v, SplitSceneCollection& x) {
-  v("ScenePrefix", x.ScenePrefix);
-  v("Scenes", x.Scenes);
+void Describe(V& v, SceneSplitInfo& x) {
+  v("SceneName", x.SceneName);
+  v("PosX", x.PosX);
+  v("PosY", x.PosY);
+  v("PosZ", x.PosZ);
+}
+template <class V>
+void Describe(V& v, SceneCollection& x) {
+  v("name", x.name);
+  v("prefixName", x.prefixName);
+  v("prefixScene", x.prefixScene);
+  v("path", x.path);
+  v("names", x.names);
+  v("sceneSplits", x.sceneSplits);
+  v("xSplitIs", x.xSplitIs);
+  v("ySplitIs", x.ySplitIs);
+  v("zSplitIs", x.zSplitIs);
+  v("xSize", x.xSize);
+  v("ySize", x.ySize);
+  v("zSize", x.zSize);
+  v("xLimitsx", x.xLimitsx);
+  v("xLimitsy", x.xLimitsy);
+  v("yLimitsx", x.yLimitsx);
+  v("yLimitsy", x.yLimitsy);
+  v("zLimitsx", x.zLimitsx);
+  v("zLimitsy", x.zLimitsy);
+  v("collapsed", x.collapsed);
+  v("layerNumber", x.layerNumber);
+  v("color", x.color);
 }
 template <class V>
 void Describe(V& v, MapDefinition& x) {

@@ -325,9 +325,11 @@ TEST_F(DefinitionRules, MapDefinitionText) {
   map.name = "Meadow";
   EXPECT_EQ(map.ToString(), "Meadow (MapDefinition)");
   EXPECT_EQ(map.MapId(), 0);
-  map.ObjectScenes = SplitSceneCollection{"Meadow_Objects", {}};
+  map.ObjectScenes = std::make_shared<SceneCollection>();
+  map.ObjectScenes->name = "Meadow_Objects";
   EXPECT_EQ(map.ToString(), "Meadow_Objects");
-  map.MajorScenes = SplitSceneCollection{"Meadow_Major", {}};
+  map.MajorScenes = std::make_shared<SceneCollection>();
+  map.MajorScenes->name = "Meadow_Major";
   EXPECT_EQ(map.ToString(), "Meadow_Major");
 }
 

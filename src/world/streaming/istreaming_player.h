@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/engine.h"
+#include "engine/math_types.h"
+#include "engine/scene_object.h"
+
+namespace varnhold {
+
+// What the world streamer asks of the player manager, which registers itself under this interface.
+class IStreamingPlayer {
+ public:
+  virtual ~IStreamingPlayer() = default;
+
+  static IStreamingPlayer* Instance() {
+    engine::Engine* e = engine::Engine::TryCurrent();
+    if (!e) return nullptr;
+    return dynamic_cast<IStreamingPlayer*>(e->singletons().Get(typeid(IStreamingPlayer)).get());
+  }
+
+  // False from the start of a map change until the player stands at the new position: the streamers
+  // queue and start nothing meanwhile.
+  virtual bool LocalPositionSet() const = 0;
+  virtual void SetLocalPositionSet(bool value) = 0;
+  // The transform that moves for the local player (its mount while mounted, else its body); null
+  // before the local player exists.
+  virtual engine::Transform* LocalPlayerActiveTransform() const = 0;
+  // Places the local player through its character-actions controller; false when it has none.
+  virtual bool SetLocalPlayerMapPosition(engine::Vector3 position, std::int32_t mapId) = 0;
+};
+
+}  // namespace varnhold
