@@ -2,19 +2,20 @@
 
 #include <utility>
 
+#include "client/ui_loading_streamer.h"
 #include "core/assets/asset_manager.h"
 #include "core/definitions/constant_definitions.h"
 #include "core/definitions/definition_hooks.h"
 #include "core/definitions/definition_loader.h"
-#include "core/services/inetwork_manager.h"
-#include "core/threading/main_thread_dispatcher.h"
 #include "core/events/packet_observer.h"
-#include "core/settings/remote_config_manager.h"
 #include "core/scenes/scene_manager.h"
+#include "core/services/inetwork_manager.h"
+#include "core/settings/remote_config_manager.h"
+#include "core/threading/main_thread_dispatcher.h"
 #include "engine/engine.h"
-#include "shared/util/logger.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/character_packets.h"
+#include "shared/util/logger.h"
 #include "ui/common_dialogs.h"
 #include "ui/popup_manager.h"
 
@@ -67,6 +68,14 @@ engine::Routine StartupPlayerLoader::LoadAfterPlayerDataReceived() {
     // The server holds the world's messages back until the client says it has loaded.
     if (auto* network = INetworkManager::Instance())
       network->SendPacket(std::make_shared<ClientLoadingCompletePacket>());
+    // A map change shown over the world ends with the overlay gone.
+    if (auto* scenes = SceneManager::Instance()) {
+      if (auto* overlay = dynamic_cast<UILoadingStreamer*>(scenes->LoadingStreamer.get());
+          overlay && overlay->IsCanvasActive()) {
+        auto hide = overlay->Hide();
+        co_yield hide;
+      }
+    }
     if (OnEnteredMap) OnEnteredMap(name);
     co_return;
   }

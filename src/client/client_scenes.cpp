@@ -62,7 +62,7 @@ void BuildLoadGame(engine::Scene& scene) {
   auto& streamer = loading.AddComponent<UILoadingStreamer>();
   streamer.RegisterWithSceneManager = false;
   streamer.CanvasObject = engine::Ref<engine::SceneObject>(&loading);
-  streamer.Logo = engine::Ref<engine::SceneObject>(&B::Image(loading, "Logo", {0, 200}, {600, 300}).object());
+  streamer._logo = engine::Ref<engine::SceneObject>(&B::Image(loading, "Logo", {0, 200}, {600, 300}).object());
   B::Label(loading, "LoadingText", {0, -400}, {1200, 60});
   loading.SetActive(false);
   controller._loadingScreen = engine::Ref<UILoadingStreamer>(&streamer);

@@ -6,6 +6,7 @@
 #include "client/network_access.h"
 #include "client/startup_services.h"
 #include "core/assets/asset_manager.h"
+#include "core/audio/sound_manager.h"
 #include "core/definitions/character_data_manager.h"
 #include "core/definitions/constant_definition_managers.h"
 #include "core/definitions/entity_icon_manager.h"
@@ -18,12 +19,11 @@
 #include "core/definitions/pvp_skull_definition_manager.h"
 #include "core/definitions/static_object_definition_manager.h"
 #include "core/events/packet_observer.h"
-#include "core/threading/routine_utils.h"
 #include "core/scenes/scene_manager.h"
-#include "core/audio/sound_manager.h"
+#include "core/threading/routine_utils.h"
 #include "engine/engine.h"
-#include "shared/util/logger.h"
 #include "shared/packets/server/account_packets.h"
+#include "shared/util/logger.h"
 #include "ui/popup_manager.h"
 
 namespace varnhold {
@@ -343,7 +343,10 @@ engine::Routine LoadingGame::InitialLoad() {
     auto load = services->PlayerManager->LoadAfterPlayerDataReceived();
     co_yield load;
     // The map has loaded: the world is on screen.
-    if (_loadingScreen) _loadingScreen->Hide();
+    if (_loadingScreen) {
+      auto hide = _loadingScreen->Hide();
+      co_yield hide;
+    }
     if (LoadingBar) LoadingBar->SetActive(false);
   } else {
     Logger::Instance().LogWarn("No player manager: the world stops at the loaded data");
@@ -412,7 +415,7 @@ void LoadingGame::ChangeViewState(ViewState state) {
         _loadingScreen->Show(true, [self] { return self ? self->PreLoadLoadedFraction() : 0.f; });
       break;
     case ViewState::Login:
-      if (_loadingScreen) _loadingScreen->Hide();
+      if (_loadingScreen) _loadingScreen->HideNow();
       break;
     case ViewState::Loading:
       if (_loadingScreen)

@@ -12,10 +12,10 @@
 #include "engine/math_types.h"
 #include "shared/combat/combat.h"
 #include "shared/combat/effect_types.h"
-#include "shared/map/map_data_definition.h"
 #include "shared/combat/player_pvp_data.h"
-#include "shared/stats/calculator_type_definition_data.h"
 #include "shared/combat/weapon_type_definition_data.h"
+#include "shared/map/map_data_definition.h"
+#include "shared/stats/calculator_type_definition_data.h"
 
 namespace varnhold {
 

@@ -36,7 +36,8 @@ void Streamer::Start() {
 void Streamer::OnDestroy() {
   if (_subscribed) {
     if (auto* settings = SettingsManager::Instance())
-      settings->OnViewDistanceUpdated -= engine::Delegate<void(float)>(this, &Streamer::OnViewDistanceChanged);
+      settings->OnViewDistanceUpdated -=
+          engine::Delegate<void(float)>(this, &Streamer::OnViewDistanceChanged);
   }
   std::vector<SceneSplitPtr> held = loadedScenes;
   held.insert(held.end(), scenesLoading.begin(), scenesLoading.end());
@@ -101,7 +102,8 @@ void Streamer::LoadingPass() {
         const CellKey key{static_cast<std::int32_t>(i), static_cast<std::int32_t>(j),
                           static_cast<std::int32_t>(k)};
         if (useLoadingRangeMin) {
-          const bool outside = std::abs(i - xPos) > loadingRangeMin.x || std::abs(j - yPos) > loadingRangeMin.y ||
+          const bool outside = std::abs(i - xPos) > loadingRangeMin.x ||
+                               std::abs(j - yPos) > loadingRangeMin.y ||
                                std::abs(k - zPos) > loadingRangeMin.z;
           if (!outside) continue;
         }
@@ -231,7 +233,8 @@ engine::Routine Streamer::ReleaseAll(std::shared_ptr<SceneSplitTable> table) {
   if (!table) co_return;
   std::vector<std::shared_ptr<AsyncSceneOperationWrapper>> releasing;
   for (auto& [key, split] : *table) {
-    if (split->sceneGo && split->SceneHandle && split->SceneHandle->State() != AsyncOperationState::Releasing) {
+    if (split->sceneGo && split->SceneHandle &&
+        split->SceneHandle->State() != AsyncOperationState::Releasing) {
       auto handle = split->SceneHandle;
       try {
         handle->Release();
