@@ -211,6 +211,20 @@ class IShopView {
   virtual std::vector<ShopPackItemInfo> GetShopPackItems() const = 0;
 };
 
+// The component of a character's body that names the entity the body stands for.
+class ICharacterEntityLink : public engine::Component {
+ public:
+  engine::Event<> OnNetworkEntitySet;
+  virtual NetworkEntity* LinkedEntity() const = 0;
+};
+
+// The dissolve effect of a character's body.
+class IDissolve : public engine::Component {
+ public:
+  // The nameplate has been shown again.
+  virtual void Show() = 0;
+};
+
 // ---- world and players ----------------------------------------------------------------------------------
 class ICameraOrbit {
  public:

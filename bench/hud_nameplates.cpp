@@ -1,0 +1,228 @@
+// Nameplates and progress bars per frame: N nameplates (each listening on its character's event bus)
+// and N progress bars, first with nothing changing, then with 30 health changes per frame (30 plates get
+// a health event, 30 bars a new value). Reports the time and the heap allocations per frame, and the
+// widget writes (label texts, fills, canvas switches) per frame while nothing changes. Baseline: the
+// same engine frame with no widgets. The widgets' own update is also timed apart from the frame.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "core/events/entity_event_system.h"
+#include "core/events/packet_observer.h"
+#include "core/services/iplayer_manager.h"
+#include "core/settings/settings_manager.h"
+#include "engine/engine.h"
+#include "hud/hud_controllers.h"
+#include "hud/hud_services.h"
+#include "hud/nameplates/character_ui_view.h"
+#include "ui/progress_bar.h"
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace varnhold {
+namespace {
+
+class NoPackets : public IPacketInstanceObserver {
+ public:
+  void Subscribe(std::type_index, const PacketAction&) override {}
+  void Unsubscribe(std::type_index, const PacketAction&, bool) override {}
+  void Invoke(const std::shared_ptr<ServerPacket>&) override {}
+};
+
+class NoPacketObserver : public IPacketObserver {
+ public:
+  IPacketInstanceObserver& GenericObserver() override { return generic; }
+  void BeginQueuePackets() override {}
+  void HandlePacketQueue() override {}
+  std::shared_ptr<IPacketInstanceObserver> RegisterPacketInstanceObserver(
+      const Guid&, const InstanceObserverFactory& make) override {
+    return make();
+  }
+  void UnregisterPacketInstanceObserver(const Guid&) override {}
+  void HandleServerPacket(std::shared_ptr<ServerPacket>) override {}
+  NoPackets generic;
+};
+
+class BenchEntity : public NetworkEntity, public IHealthController, public IStatsController {
+ public:
+  BenchEntity() : NetworkEntity(Guid::NewGuid()) {
+    RegisterObservers<NoPackets>();
+    StartEventObserver();
+  }
+  std::int32_t Health() const override { return 100; }
+  std::int32_t MaxHealth() const override { return 100; }
+  std::int32_t GetStat(StatType t) const override { return t == StatType::CombatLevel ? 20 : 100; }
+};
+
+class BenchPlayers : public engine::Component, public IPlayerManager {
+ public:
+  void Awake() override {
+    engine().singletons().Set(typeid(IPlayerManager), engine::Ref<engine::Component>(this));
+  }
+  void SubscribeLocalPlayerSpawnedAndDestroyed(LocalPlayerCallback spawned, LocalPlayerCallback) override {
+    spawned(local);
+  }
+  void UnsubscribeLocalPlayerSpawnedAndDestroyed(const LocalPlayerCallback&,
+                                                 const LocalPlayerCallback&) override {}
+  NetworkEntity* LocalPlayerEntity() const override { return const_cast<BenchEntity*>(&local); }
+  ICombatSettingsController* CombatSettingsControllerOf(NetworkEntity&) const override { return nullptr; }
+  BenchEntity local;
+};
+
+class BenchLink : public ICharacterEntityLink {
+ public:
+  NetworkEntity* LinkedEntity() const override { return entity; }
+  NetworkEntity* entity = nullptr;
+};
+
+struct Scene {
+  explicit Scene(int count, bool widgets) : e(engine::EngineOptions{}) {
+    PacketObserver::Instance().Initialize<NoPacketObserver>();
+    HudServices::ResetAll();
+    HudServices::SetController<IHealthController>(
+        [](NetworkEntity& n) -> IHealthController* { return static_cast<BenchEntity*>(&n); });
+    HudServices::SetController<IStatsController>(
+        [](NetworkEntity& n) -> IStatsController* { return static_cast<BenchEntity*>(&n); });
+    auto& managers = e.CreateObject("Managers");
+    managers.AddComponent<EntityEventSystem>();
+    managers.AddComponent<SettingsManager>();
+    managers.AddComponent<BenchPlayers>();
+    if (!widgets) return;
+    for (int i = 0; i < count; ++i) {
+      entities.push_back(std::make_unique<BenchEntity>());
+      auto& character = e.CreateObject("Character");
+      auto& link = character.AddComponent<BenchLink>();
+      auto& plate = e.CreateObject("Nameplate", &character);
+      plate.SetActive(false);
+      plate.AddComponent<engine::Canvas>();
+      auto& view = plate.AddComponent<CharacterUiView>();
+      auto& name = e.CreateObject("Name", &plate).AddComponent<CharacterNameView>();
+      name.NameText = &e.CreateObject("NameText", &name.object()).AddComponent<engine::Label>();
+      name.LevelText = &e.CreateObject("LevelText", &name.object()).AddComponent<engine::Label>();
+      auto& health = e.CreateObject("Health", &plate).AddComponent<CharacterHealthView>();
+      health.object().AddComponent<engine::CanvasGroup>();
+      health.HealthBar = &e.CreateObject("Bar", &health.object()).AddComponent<engine::Image>();
+      plate.SetActive(true);
+      link.entity = entities.back().get();
+      link.OnNetworkEntitySet.Invoke();
+      view.SetName("Character", "", true, false);
+      plates.push_back(&view);
+
+      auto& barObject = e.CreateObject("Bar");
+      auto& bar = barObject.AddComponent<UiProgressBar>();
+      bar.TopFill = &e.CreateObject("Top", &barObject).AddComponent<engine::Image>();
+      bar.BottomFillLower = &e.CreateObject("Lower", &barObject).AddComponent<engine::Image>();
+      bar.Text = &e.CreateObject("Text", &barObject).AddComponent<engine::Label>();
+      bar.Initialize(100, 0, 100);
+      bars.push_back(&bar);
+      labels.push_back(name.NameText);
+      labels.push_back(name.LevelText);
+      labels.push_back(bar.Text);
+    }
+    health = std::make_shared<HealthModifiedEventData>();
+    // Settle: the first frames start components and fade the plates in.
+    e.RunFrames(120);
+  }
+  ~Scene() { HudServices::ResetAll(); }
+
+  // 30 health changes: events to 30 plates and new values for 30 bars, rotating through them.
+  void Changes(int frame) {
+    const int n = static_cast<int>(plates.size());
+    for (int k = 0; k < 30 && n > 0; ++k) {
+      const int i = (frame * 30 + k) % n;
+      const std::int32_t value = 10 + (frame + k) % 80;
+      health->PreviousHealth = value + 5;
+      health->Health = value;
+      EntityEventSystem::SendEvent(EventType::HealthModified, entities[static_cast<std::size_t>(i)].get(),
+                                   health);
+      bars[static_cast<std::size_t>(i)]->UpdateDisplay(value, 0, 100);
+      // The same value again changes nothing.
+      bars[static_cast<std::size_t>(i)]->UpdateDisplay(value, 0, 100);
+    }
+  }
+  long long Writes() const {
+    long long w = 0;
+    for (const auto* l : labels) w += l->dirtyCount;
+    return w;
+  }
+
+  engine::Engine e;
+  std::vector<std::unique_ptr<BenchEntity>> entities;
+  std::vector<CharacterUiView*> plates;
+  std::vector<UiProgressBar*> bars;
+  std::vector<engine::Label*> labels;
+  std::shared_ptr<HealthModifiedEventData> health;
+};
+
+void Report(benchmark::State& state, long long allocations, long long writes) {
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["label_writes_per_frame"] =
+      benchmark::Counter(static_cast<double>(writes) / static_cast<double>(state.iterations()));
+  state.SetComplexityN(state.range(0));
+}
+
+void BM_FrameNothingChanges(benchmark::State& state) {
+  Scene s(static_cast<int>(state.range(0)), true);
+  const long long writes = s.Writes();
+  const long long before = g_allocations.load();
+  for (auto _ : state) s.e.Frame();
+  Report(state, g_allocations.load() - before, s.Writes() - writes);
+}
+
+void BM_FrameNoWidgetsBaseline(benchmark::State& state) {
+  Scene s(static_cast<int>(state.range(0)), false);
+  const long long before = g_allocations.load();
+  for (auto _ : state) s.e.Frame();
+  Report(state, g_allocations.load() - before, 0);
+}
+
+void BM_WidgetUpdatesNothingChanges(benchmark::State& state) {
+  Scene s(static_cast<int>(state.range(0)), true);
+  const long long writes = s.Writes();
+  const long long before = g_allocations.load();
+  for (auto _ : state) {
+    for (CharacterUiView* p : s.plates) p->Update();
+    for (std::size_t i = 0; i < s.bars.size(); ++i) s.bars[i]->UpdateDisplay(100, 0, 100);
+  }
+  Report(state, g_allocations.load() - before, s.Writes() - writes);
+}
+
+void BM_Frame30HealthChanges(benchmark::State& state) {
+  Scene s(static_cast<int>(state.range(0)), true);
+  const long long writes = s.Writes();
+  const long long before = g_allocations.load();
+  int frame = 0;
+  for (auto _ : state) {
+    s.Changes(frame++);
+    s.e.Frame();
+  }
+  Report(state, g_allocations.load() - before, s.Writes() - writes);
+}
+
+BENCHMARK(BM_FrameNoWidgetsBaseline)->Arg(300);
+BENCHMARK(BM_FrameNothingChanges)->Arg(100)->Arg(300)->Arg(900)->Complexity(benchmark::oN);
+BENCHMARK(BM_WidgetUpdatesNothingChanges)->Arg(100)->Arg(300)->Arg(900)->Complexity(benchmark::oN);
+BENCHMARK(BM_Frame30HealthChanges)->Arg(100)->Arg(300)->Arg(900)->Complexity(benchmark::oN);
+
+}  // namespace
+}  // namespace varnhold
+
+BENCHMARK_MAIN();

@@ -1,0 +1,316 @@
+#include "hud/nameplates/character_ui_view.h"
+
+#include <algorithm>
+
+#include "core/events/event_data.h"
+#include "core/services/iplayer_manager.h"
+#include "core/settings/settings_manager.h"
+#include "engine/engine.h"
+#include "engine/render/camera.h"
+#include "hud/badges/badge.h"
+#include "hud/hud_controllers.h"
+#include "hud/hud_services.h"
+#include "shared/text/dotnet_format.h"
+
+namespace varnhold {
+
+namespace {
+
+NetworkEntity* LocalPlayerEntity() {
+  IPlayerManager* players = IPlayerManager::Instance();
+  return players ? players->LocalPlayerEntity() : nullptr;
+}
+
+bool SettingShowNames(bool fallback) {
+  SettingsManager* settings = SettingsManager::Instance();
+  return settings ? settings->ShowNames : fallback;
+}
+
+void SetCanvasEnabled(engine::Canvas* canvas, bool enabled) {
+  if (canvas && canvas->enabled() != enabled) canvas->SetEnabled(enabled);
+}
+
+}  // namespace
+
+void CharacterUiView::Awake() {
+  engine::SceneObject& self = object();
+  _nameView = self.GetComponentInChildren<CharacterNameView>(true);
+  _factionView = self.GetComponentInChildren<CharacterFactionView>(true);
+  _healthView = self.GetComponentInChildren<CharacterHealthView>(true);
+  _tierView = self.GetComponentInChildren<TierView>();
+  _healthCanvasGroup = _healthView ? _healthView->GetComponent<engine::CanvasGroup>() : nullptr;
+  _canvasGroup = GetComponent<engine::CanvasGroup>();
+  _canvas = self.GetComponentInParent<engine::Canvas>(true);
+  _character = self.parent();
+  _entityLink = _character ? _character->GetComponentInParent<ICharacterEntityLink>(true) : nullptr;
+  _faceCamera = GetComponent<UiFaceCamera>();
+
+  if (_healthView) _healthView->object().SetActive(false);
+  engine::Camera* main = engine::Camera::Main();
+  if (_canvas) _canvas->worldCamera = main;
+  _showNames = SettingShowNames(true);
+  SetCanvasEnabled(_canvas, _showNames);
+  if (HideName && _nameView) _nameView->object().SetActive(false);
+  if (PvpOnlyCanvas) {
+    SetCanvasEnabled(PvpOnlyCanvas, !_showNames);
+    PvpOnlyCanvas->worldCamera = main;
+  }
+  if (_entityLink) {
+    _entityLink->OnNetworkEntitySet += engine::Delegate<void()>(this, &CharacterUiView::OnNetworkEntitySet);
+    _listening = true;
+  }
+}
+
+void CharacterUiView::OnDestroy() {
+  Unsubscribe();
+  if (_listening && _entityLink && !_entityLink->IsDestroyed()) {
+    _entityLink->OnNetworkEntitySet -= engine::Delegate<void()>(this, &CharacterUiView::OnNetworkEntitySet);
+  }
+  _listening = false;
+}
+
+void CharacterUiView::OnEnable() {
+  if (_faceCamera) _faceCamera->SetEnabled(true);
+  if (_canvasGroup) {
+    _canvasGroup->alpha = 0;
+    engine().tweens().Fade(*_canvasGroup, 1, 1);
+    if (_character) {
+      if (auto* dissolve = _character->GetComponent<IDissolve>()) dissolve->Show();
+    }
+  }
+  // Back from the pool still linked to the same entity: listen again.
+  if (_networkEntity && _entityLink && _entityLink->LinkedEntity() == _networkEntity) Subscribe();
+}
+
+void CharacterUiView::OnDisable() {
+  Unsubscribe();
+  if (_faceCamera) _faceCamera->SetEnabled(false);
+}
+
+void CharacterUiView::OnNetworkEntitySet() {
+  Unsubscribe();
+  _networkEntity = _entityLink ? _entityLink->LinkedEntity() : nullptr;
+  if (isActiveAndEnabled()) Subscribe();
+}
+
+void CharacterUiView::Subscribe() {
+  Unsubscribe();
+  NetworkEntity* local = LocalPlayerEntity();
+  if (!_networkEntity || _networkEntity->IsDestroyed() || !local) return;
+  const auto& observer = _networkEntity->EventInstanceObserver();
+  if (!observer) return;
+  _isLocalPlayer = _networkEntity == local;
+  observer->Subscribe(EventType::StatsModified,
+                      EventAction<IEventData>(this, &CharacterUiView::OnStatsModified));
+  observer->Subscribe(EventType::HealthModified,
+                      EventAction<IEventData>(this, &CharacterUiView::OnHealthModified));
+  observer->Subscribe(EventType::CharacterStateUpdated,
+                      EventAction<IEventData>(this, &CharacterUiView::OnCharacterStateUpdated));
+  observer->Subscribe(EventType::NearbyChatMessage,
+                      EventAction<IEventData>(this, &CharacterUiView::OnNearbyChat));
+  observer->Subscribe(EventType::PartyChatMessage,
+                      EventAction<IEventData>(this, &CharacterUiView::OnPartyChat));
+  _characterObserver = observer;
+  if (const auto& localObserver = local->EventInstanceObserver()) {
+    localObserver->Subscribe(EventType::StatsModified,
+                             EventAction<IEventData>(this, &CharacterUiView::OnLocalStatsModified));
+    _localObserver = localObserver;
+  }
+  if (_isLocalPlayer) {
+    observer->Subscribe(EventType::AddXp, EventAction<IEventData>(this, &CharacterUiView::OnAddXp));
+    observer->Subscribe(EventType::PlayerEldrithPointsUpdate,
+                        EventAction<IEventData>(this, &CharacterUiView::OnPointsUpdate));
+    SetCanvasEnabled(PvpOnlyCanvas, false);
+  }
+  _subscribed = true;
+}
+
+void CharacterUiView::Unsubscribe() {
+  if (!_subscribed) return;
+  _subscribed = false;
+  if (auto observer = _characterObserver.lock()) {
+    observer->Unsubscribe(EventType::StatsModified,
+                          EventAction<IEventData>(this, &CharacterUiView::OnStatsModified));
+    observer->Unsubscribe(EventType::HealthModified,
+                          EventAction<IEventData>(this, &CharacterUiView::OnHealthModified));
+    observer->Unsubscribe(EventType::CharacterStateUpdated,
+                          EventAction<IEventData>(this, &CharacterUiView::OnCharacterStateUpdated));
+    observer->Unsubscribe(EventType::NearbyChatMessage,
+                          EventAction<IEventData>(this, &CharacterUiView::OnNearbyChat));
+    observer->Unsubscribe(EventType::PartyChatMessage,
+                          EventAction<IEventData>(this, &CharacterUiView::OnPartyChat));
+    observer->Unsubscribe(EventType::AddXp, EventAction<IEventData>(this, &CharacterUiView::OnAddXp));
+    observer->Unsubscribe(EventType::PlayerEldrithPointsUpdate,
+                          EventAction<IEventData>(this, &CharacterUiView::OnPointsUpdate));
+  }
+  // The local player's observer only while the player is still there.
+  if (auto local = _localObserver.lock(); local && LocalPlayerEntity()) {
+    local->Unsubscribe(EventType::StatsModified,
+                       EventAction<IEventData>(this, &CharacterUiView::OnLocalStatsModified));
+  }
+  _characterObserver.reset();
+  _localObserver.reset();
+}
+
+bool CharacterUiView::IsLocalPlayer() const {
+  return _networkEntity && _networkEntity == LocalPlayerEntity();
+}
+
+bool CharacterUiView::IsCurrentTarget() const {
+  auto* targeting = HudServices::Service<IInputTargeting>();
+  return targeting && _character && targeting->CurrentTargetObject() == _character;
+}
+
+std::int32_t CharacterUiView::MaxHealth() const {
+  if (auto* health = HudServices::ControllerOf<IHealthController>(_networkEntity)) {
+    if (std::int32_t max = health->MaxHealth(); max != 0) return max;
+  }
+  auto* stats = HudServices::ControllerOf<IStatsController>(_networkEntity);
+  return stats ? stats->GetStat(StatType::Health) : 0;
+}
+
+void CharacterUiView::RefreshLevel() {
+  auto* stats = HudServices::ControllerOf<IStatsController>(_networkEntity);
+  if (!stats) return;
+  if (_nameView) _nameView->SetLevel(stats->GetStat(StatType::CombatLevel));
+  if (auto* npc = HudServices::ControllerOf<INpcEntityInfo>(_networkEntity); npc && _tierView) {
+    if (std::optional<std::int32_t> tier = npc->EnemyTier()) _tierView->SetTier(*tier);
+  }
+  // The maximum may have changed: move the bar without a floating number.
+  if (_healthView) _healthView->SetHealth(_currentHealth, _currentHealth, MaxHealth());
+}
+
+void CharacterUiView::OnHealthModified(const std::shared_ptr<IEventData>& data) {
+  if (auto* health = dynamic_cast<HealthModifiedEventData*>(data.get()))
+    SetHealth(health->Health, health->PreviousHealth);
+}
+
+void CharacterUiView::SetHealth(std::int32_t health, std::int32_t previousHealth) {
+  // A revive shows neither bar nor number.
+  if (health > 0 && previousHealth <= 0) return;
+  _currentHealth = health;
+  _showHealthTimeSec = ShowHealthSeconds;
+  if (_healthCanvasGroup) _healthCanvasGroup->alpha = 1;
+  if (!_healthView) return;
+  _healthView->object().SetActive(true);
+  _healthView->SetHealth(health, previousHealth, MaxHealth());
+}
+
+void CharacterUiView::HideHealth() {
+  _showHealthTimeSec = 0;
+  if (_healthCanvasGroup) _healthCanvasGroup->alpha = 0;
+}
+
+void CharacterUiView::FadeHealth(float deltaTime) {
+  if (!_healthView || !_healthView->object().activeSelf()) return;
+  _showHealthTimeSec -= deltaTime;
+  if (_showHealthTimeSec > FadeStartSeconds) return;
+  float alpha = 0;
+  if (_healthCanvasGroup) {
+    _healthCanvasGroup->alpha -= _healthCanvasGroup->alpha * std::min(1.f, 2 * deltaTime);
+    alpha = _healthCanvasGroup->alpha;
+  }
+  if (alpha <= 0.01f) {
+    _healthView->object().SetActive(false);
+    _showHealthTimeSec = 0;
+  }
+}
+
+void CharacterUiView::OnCharacterStateUpdated(const std::shared_ptr<IEventData>& data) {
+  auto* state = dynamic_cast<CharacterStateUpdatedEventData*>(data.get());
+  if (!state) return;
+  if (state->CharacterState == CharacterState::Dead) {
+    for (const auto& child : object().children()) {
+      if (child) child->SetActive(false);
+    }
+    HideHealth();
+  } else if (state->CharacterState == CharacterState::Idle) {
+    for (const auto& child : object().children()) {
+      if (child && !child->activeSelf()) child->SetActive(true);
+    }
+    SetCanvasEnabled(_canvas, _showNames);
+    SetCanvasEnabled(PvpOnlyCanvas, !IsLocalPlayer() && !_showNames);
+  }
+}
+
+void CharacterUiView::OnNearbyChat(const std::shared_ptr<IEventData>& data) {
+  auto* chat = dynamic_cast<ChatMessageEventData*>(data.get());
+  // Other players wrote it: shown as text, never as markup.
+  if (chat && ChatMessageTransform) {
+    engine().floatingText().Show(engine::EscapeRichText(chat->Message), ChatKind, *ChatMessageTransform, 0,
+                                 true);
+  }
+}
+
+void CharacterUiView::OnPartyChat(const std::shared_ptr<IEventData>& data) {
+  auto* chat = dynamic_cast<ChatMessageEventData*>(data.get());
+  if (chat && ChatMessageTransform) {
+    engine().floatingText().Show(engine::EscapeRichText(chat->Message), PartyChatKind, *ChatMessageTransform,
+                                 0, true);
+  }
+}
+
+void CharacterUiView::OnAddXp(const std::shared_ptr<IEventData>& data) {
+  auto* xp = dynamic_cast<AddXpEventData*>(data.get());
+  if (xp && xp->TotalDifferenceInXp != 0 && XpTransform) {
+    engine().floatingText().Show(DotNetFormat("+{0} XP", xp->TotalDifferenceInXp), ExperienceKind,
+                                 *XpTransform);
+  }
+}
+
+void CharacterUiView::OnPointsUpdate(const std::shared_ptr<IEventData>& data) {
+  auto* points = dynamic_cast<UpdateEldrithPointsEventData*>(data.get());
+  if (points && points->AddedEp > 0 && XpTransform) {
+    engine().floatingText().Show(DotNetFormat("+{0} EP", points->AddedEp), PointsKind, *XpTransform, 500);
+  }
+}
+
+void CharacterUiView::SetName(const std::string& characterName, const std::string& factionName,
+                              bool isMyFaction, bool alignNameToCenter) {
+  if (_nameView) {
+    if (alignNameToCenter) _nameView->AlignNameToCenter();
+    if (_nameView->NameText) _nameView->NameText->SetText(characterName);
+  }
+  if (auto* membership = HudServices::ControllerOf<IPlayerMembershipController>(_networkEntity)) {
+    const MembershipType type = membership->GetMembershipType();
+    SetBadge(MembershipBadge, type == MembershipType::Membership);
+    SetBadge(SubscriptionSilverBadge, type == MembershipType::SubscriptionSilver);
+    SetBadge(SubscriptionGoldBadge, type == MembershipType::SubscriptionGold);
+  }
+  if (_factionView) {
+    _factionView->object().SetActive(!factionName.empty());
+    if (!factionName.empty()) _factionView->SetFaction(factionName, isMyFaction);
+  }
+}
+
+void CharacterUiView::FadeOut() {
+  if (!_canvasGroup) return;
+  _canvasGroup->alpha = 1;
+  engine().tweens().Fade(*_canvasGroup, 0, 1);
+}
+
+void CharacterUiView::SetPvpCanvas(bool enabled) { SetCanvasEnabled(PvpOnlyCanvas, enabled); }
+
+void CharacterUiView::ApplyShowNames() {
+  const bool setting = SettingShowNames(_showNames);
+  const bool targeted = IsCurrentTarget();
+  // While targeted a change of the setting waits until the target moves away.
+  if (setting != _showNames && !targeted) {
+    _showNames = setting;
+    SetCanvasEnabled(_canvas, _showNames);
+    SetPvpCanvas(!IsLocalPlayer() && !_showNames);
+  }
+  // A targeted character's name always shows.
+  if (!_showNames && _canvas && !_canvas->enabled() && targeted) {
+    SetCanvasEnabled(_canvas, true);
+    _showNames = true;
+    SetPvpCanvas(false);
+  }
+}
+
+void CharacterUiView::Update() {
+  FadeHealth(engine().time().deltaTime);
+  ApplyShowNames();
+}
+
+}  // namespace varnhold
