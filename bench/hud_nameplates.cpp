@@ -6,12 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "../tests/core/service_fakes.h"
+#include "allocation_counter.h"
 #include "core/events/entity_event_system.h"
 #include "core/events/packet_observer.h"
 #include "core/services/iplayer_manager.h"
@@ -22,68 +21,15 @@
 #include "hud/nameplates/character_ui_view.h"
 #include "ui/progress_bar.h"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 namespace varnhold {
 namespace {
 
-class NoPackets : public IPacketInstanceObserver {
+// The characters' controllers: every one is at full health, level 20.
+class BenchControllers : public IHealthController, public IStatsController {
  public:
-  void Subscribe(std::type_index, const PacketAction&) override {}
-  void Unsubscribe(std::type_index, const PacketAction&, bool) override {}
-  void Invoke(const std::shared_ptr<ServerPacket>&) override {}
-};
-
-class NoPacketObserver : public IPacketObserver {
- public:
-  IPacketInstanceObserver& GenericObserver() override { return generic; }
-  void BeginQueuePackets() override {}
-  void HandlePacketQueue() override {}
-  std::shared_ptr<IPacketInstanceObserver> RegisterPacketInstanceObserver(
-      const Guid&, const InstanceObserverFactory& make) override {
-    return make();
-  }
-  void UnregisterPacketInstanceObserver(const Guid&) override {}
-  void HandleServerPacket(std::shared_ptr<ServerPacket>) override {}
-  NoPackets generic;
-};
-
-class BenchEntity : public NetworkEntity, public IHealthController, public IStatsController {
- public:
-  BenchEntity() : NetworkEntity(Guid::NewGuid()) {
-    RegisterObservers<NoPackets>();
-    StartEventObserver();
-  }
   std::int32_t Health() const override { return 100; }
   std::int32_t MaxHealth() const override { return 100; }
   std::int32_t GetStat(StatType t) const override { return t == StatType::CombatLevel ? 20 : 100; }
-};
-
-class BenchPlayers : public engine::Component, public IPlayerManager {
- public:
-  void Awake() override {
-    engine().singletons().Set(typeid(IPlayerManager), engine::Ref<engine::Component>(this));
-  }
-  void SubscribeLocalPlayerSpawnedAndDestroyed(LocalPlayerCallback spawned, LocalPlayerCallback) override {
-    spawned(local);
-  }
-  void UnsubscribeLocalPlayerSpawnedAndDestroyed(const LocalPlayerCallback&,
-                                                 const LocalPlayerCallback&) override {}
-  NetworkEntity* LocalPlayerEntity() const override { return const_cast<BenchEntity*>(&local); }
-  ICombatSettingsController* CombatSettingsControllerOf(NetworkEntity&) const override { return nullptr; }
-  BenchEntity local;
 };
 
 class BenchLink : public ICharacterEntityLink {
@@ -94,19 +40,18 @@ class BenchLink : public ICharacterEntityLink {
 
 struct Scene {
   explicit Scene(int count, bool widgets) : e(engine::EngineOptions{}) {
-    PacketObserver::Instance().Initialize<NoPacketObserver>();
+    PacketObserver::Instance().Initialize<DispatchingPacketObserver>();
     HudServices::ResetAll();
-    HudServices::SetController<IHealthController>(
-        [](NetworkEntity& n) -> IHealthController* { return static_cast<BenchEntity*>(&n); });
-    HudServices::SetController<IStatsController>(
-        [](NetworkEntity& n) -> IStatsController* { return static_cast<BenchEntity*>(&n); });
+    HudServices::SetController<IHealthController>([this](NetworkEntity&) { return &controllers; });
+    HudServices::SetController<IStatsController>([this](NetworkEntity&) { return &controllers; });
     auto& managers = e.CreateObject("Managers");
     managers.AddComponent<EntityEventSystem>();
     managers.AddComponent<SettingsManager>();
-    managers.AddComponent<BenchPlayers>();
+    managers.AddComponent<FakePlayerManager>().Spawn(Guid::NewGuid());
     if (!widgets) return;
     for (int i = 0; i < count; ++i) {
-      entities.push_back(std::make_unique<BenchEntity>());
+      entities.push_back(std::make_unique<FakeEntity>(Guid::NewGuid()));
+      entities.back()->StartEventObserver();
       auto& character = e.CreateObject("Character");
       auto& link = character.AddComponent<BenchLink>();
       auto& plate = e.CreateObject("Nameplate", &character);
@@ -164,7 +109,8 @@ struct Scene {
   }
 
   engine::Engine e;
-  std::vector<std::unique_ptr<BenchEntity>> entities;
+  BenchControllers controllers;
+  std::vector<std::unique_ptr<FakeEntity>> entities;
   std::vector<CharacterUiView*> plates;
   std::vector<UiProgressBar*> bars;
   std::vector<engine::Label*> labels;
