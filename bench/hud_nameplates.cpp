@@ -14,6 +14,7 @@
 #include "core/events/entity_event_system.h"
 #include "core/events/packet_observer.h"
 #include "core/services/iplayer_manager.h"
+#include "core/services/network_entity_component.h"
 #include "core/settings/settings_manager.h"
 #include "engine/engine.h"
 #include "hud/hud_controllers.h"
@@ -32,18 +33,12 @@ class BenchControllers : public IHealthController, public IStatsController {
   std::int32_t GetStat(StatType t) const override { return t == StatType::CombatLevel ? 20 : 100; }
 };
 
-class BenchLink : public ICharacterEntityLink {
- public:
-  NetworkEntity* LinkedEntity() const override { return entity; }
-  NetworkEntity* entity = nullptr;
-};
-
 struct Scene {
   explicit Scene(int count, bool widgets) : e(engine::EngineOptions{}) {
     PacketObserver::Instance().Initialize<DispatchingPacketObserver>();
     HudServices::ResetAll();
-    HudServices::SetController<IHealthController>([this](NetworkEntity&) { return &controllers; });
-    HudServices::SetController<IStatsController>([this](NetworkEntity&) { return &controllers; });
+    HudServices::SetController<IHealthController>([this](INetworkEntity&) { return &controllers; });
+    HudServices::SetController<IStatsController>([this](INetworkEntity&) { return &controllers; });
     auto& managers = e.CreateObject("Managers");
     managers.AddComponent<EntityEventSystem>();
     managers.AddComponent<SettingsManager>();
@@ -53,7 +48,7 @@ struct Scene {
       entities.push_back(std::make_unique<FakeEntity>(Guid::NewGuid()));
       entities.back()->StartEventObserver();
       auto& character = e.CreateObject("Character");
-      auto& link = character.AddComponent<BenchLink>();
+      auto& link = character.AddComponent<NetworkEntityComponent>();
       auto& plate = e.CreateObject("Nameplate", &character);
       plate.SetActive(false);
       plate.AddComponent<engine::Canvas>();
@@ -65,8 +60,7 @@ struct Scene {
       health.object().AddComponent<engine::CanvasGroup>();
       health.HealthBar = &e.CreateObject("Bar", &health.object()).AddComponent<engine::Image>();
       plate.SetActive(true);
-      link.entity = entities.back().get();
-      link.OnNetworkEntitySet.Invoke();
+      link.SetNetworkEntity(entities.back().get());
       view.SetName("Character", "", true, false);
       plates.push_back(&view);
 

@@ -211,13 +211,6 @@ class IShopView {
   virtual std::vector<ShopPackItemInfo> GetShopPackItems() const = 0;
 };
 
-// The component of a character's body that names the entity the body stands for.
-class ICharacterEntityLink : public engine::Component {
- public:
-  engine::Event<> OnNetworkEntitySet;
-  virtual NetworkEntity* LinkedEntity() const = 0;
-};
-
 // The dissolve effect of a character's body.
 class IDissolve : public engine::Component {
  public:

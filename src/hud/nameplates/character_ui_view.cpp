@@ -4,6 +4,7 @@
 
 #include "core/events/event_data.h"
 #include "core/services/iplayer_manager.h"
+#include "core/services/network_entity_component.h"
 #include "core/settings/settings_manager.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -16,7 +17,7 @@ namespace varnhold {
 
 namespace {
 
-NetworkEntity* LocalPlayerEntity() {
+INetworkEntity* LocalPlayerEntity() {
   IPlayerManager* players = IPlayerManager::Instance();
   return players ? players->LocalPlayerEntity() : nullptr;
 }
@@ -42,7 +43,7 @@ void CharacterUiView::Awake() {
   _canvasGroup = GetComponent<engine::CanvasGroup>();
   _canvas = self.GetComponentInParent<engine::Canvas>(true);
   _character = self.parent();
-  _entityLink = _character ? _character->GetComponentInParent<ICharacterEntityLink>(true) : nullptr;
+  _entityLink = _character ? _character->GetComponentInParent<NetworkEntityComponent>(true) : nullptr;
   _faceCamera = GetComponent<UiFaceCamera>();
 
   if (_healthView) _healthView->object().SetActive(false);
@@ -63,7 +64,7 @@ void CharacterUiView::Awake() {
 
 void CharacterUiView::OnDestroy() {
   Unsubscribe();
-  if (_listening && _entityLink && !_entityLink->IsDestroyed()) {
+  if (_listening && _entityLink) {
     _entityLink->OnNetworkEntitySet -= engine::Delegate<void()>(this, &CharacterUiView::OnNetworkEntitySet);
   }
   _listening = false;
@@ -79,7 +80,7 @@ void CharacterUiView::OnEnable() {
     }
   }
   // Back from the pool still linked to the same entity: listen again.
-  if (_networkEntity && _entityLink && _entityLink->LinkedEntity() == _networkEntity) Subscribe();
+  if (_networkEntity && _entityLink && _entityLink->NetworkEntity() == _networkEntity) Subscribe();
 }
 
 void CharacterUiView::OnDisable() {
@@ -89,13 +90,13 @@ void CharacterUiView::OnDisable() {
 
 void CharacterUiView::OnNetworkEntitySet() {
   Unsubscribe();
-  _networkEntity = _entityLink ? _entityLink->LinkedEntity() : nullptr;
+  _networkEntity = _entityLink ? _entityLink->NetworkEntity() : nullptr;
   if (isActiveAndEnabled()) Subscribe();
 }
 
 void CharacterUiView::Subscribe() {
   Unsubscribe();
-  NetworkEntity* local = LocalPlayerEntity();
+  INetworkEntity* local = LocalPlayerEntity();
   if (!_networkEntity || _networkEntity->IsDestroyed() || !local) return;
   const auto& observer = _networkEntity->EventInstanceObserver();
   if (!observer) return;

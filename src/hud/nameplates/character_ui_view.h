@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/services/network_entity.h"
+#include "core/services/inetwork_entity.h"
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
 #include "hud/nameplates/nameplate_parts.h"
@@ -14,7 +14,7 @@
 
 namespace varnhold {
 
-class ICharacterEntityLink;
+class NetworkEntityComponent;
 
 // Every character's nameplate: name and level, faction tag, membership badge, tier stars, a health bar
 // that shows on a change and fades, and anchors for chat bubbles and experience gains. It lives with
@@ -48,7 +48,7 @@ class CharacterUiView : public engine::Component {
   void FadeOut();
   void HideHealth();
 
-  NetworkEntity* Entity() const { return _networkEntity; }
+  INetworkEntity* Entity() const { return _networkEntity; }
   bool ShowNames() const { return _showNames; }
   bool IsSubscribed() const { return _subscribed; }
   CharacterHealthView* HealthView() const { return _healthView; }
@@ -83,11 +83,11 @@ class CharacterUiView : public engine::Component {
   engine::CanvasGroup* _healthCanvasGroup = nullptr;
   engine::CanvasGroup* _canvasGroup = nullptr;
   engine::Canvas* _canvas = nullptr;
-  ICharacterEntityLink* _entityLink = nullptr;
+  engine::Ref<NetworkEntityComponent> _entityLink;
   engine::SceneObject* _character = nullptr;
   UiFaceCamera* _faceCamera = nullptr;
 
-  NetworkEntity* _networkEntity = nullptr;
+  INetworkEntity* _networkEntity = nullptr;
   bool _isLocalPlayer = false;
   std::int32_t _currentHealth = 0;
   float _showHealthTimeSec = 0;

@@ -1,19 +1,10 @@
 #include "hud/nameplates/character_ui_view.h"
 
+#include "core/services/network_entity_component.h"
 #include "hud/hud_fixture.h"
 
 namespace varnhold {
 namespace {
-
-class FakeEntityLink : public ICharacterEntityLink {
- public:
-  NetworkEntity* LinkedEntity() const override { return entity; }
-  void Link(NetworkEntity* e) {
-    entity = e;
-    OnNetworkEntitySet.Invoke();
-  }
-  NetworkEntity* entity = nullptr;
-};
 
 class CountingDissolve : public IDissolve {
  public:
@@ -24,7 +15,7 @@ class CountingDissolve : public IDissolve {
 // One character's body with its nameplate, as the body template holds it.
 struct Plate {
   engine::SceneObject* character = nullptr;
-  FakeEntityLink* link = nullptr;
+  NetworkEntityComponent* link = nullptr;
   CharacterUiView* view = nullptr;
   engine::Canvas* canvas = nullptr;
   engine::Canvas* pvp = nullptr;
@@ -39,7 +30,7 @@ struct Plate {
 Plate MakePlate(engine::Engine& e, const std::string& name) {
   Plate p;
   p.character = &e.CreateObject(name);
-  p.link = &p.character->AddComponent<FakeEntityLink>();
+  p.link = &p.character->AddComponent<NetworkEntityComponent>();
   p.character->AddComponent<CountingDissolve>();
   auto& root = e.CreateObject("Nameplate", p.character);
   root.SetActive(false);
@@ -81,7 +72,7 @@ class Nameplates : public HudTest {
     e.Frame();
   }
   // Another character with its own event bus table.
-  NetworkEntity& Character(bool player, std::int32_t level, std::int32_t maxHealth = 100) {
+  INetworkEntity& Character(bool player, std::int32_t level, std::int32_t maxHealth = 100) {
     auto entity = std::make_unique<UiFakeEntity>(Guid::NewGuid());
     entity->StartEventObserver();
     FakeCharacter& c = Of(entity.get());
@@ -91,16 +82,16 @@ class Nameplates : public HudTest {
     others.push_back(std::move(entity));
     return *others.back();
   }
-  void SendTo(NetworkEntity& entity, EventType type, std::shared_ptr<IEventData> data = nullptr) {
+  void SendTo(INetworkEntity& entity, EventType type, std::shared_ptr<IEventData> data = nullptr) {
     EntityEventSystem::SendEvent(type, &entity, std::move(data));
   }
-  void Health(NetworkEntity& entity, std::int32_t previous, std::int32_t now) {
+  void Health(INetworkEntity& entity, std::int32_t previous, std::int32_t now) {
     auto d = std::make_shared<HealthModifiedEventData>();
     d->PreviousHealth = previous;
     d->Health = now;
     SendTo(entity, EventType::HealthModified, d);
   }
-  void State(NetworkEntity& entity, CharacterState s) {
+  void State(INetworkEntity& entity, CharacterState s) {
     auto d = std::make_shared<CharacterStateUpdatedEventData>();
     d->CharacterState = s;
     SendTo(entity, EventType::CharacterStateUpdated, d);
@@ -135,11 +126,11 @@ TEST_F(Nameplates, LevelColourTable) {
 }
 
 TEST_F(Nameplates, MonstersAreColouredAgainstTheLocalPlayerAndRecolourOnItsLevelUp) {
-  NetworkEntity& four = Character(false, 24);
-  NetworkEntity& five = Character(false, 25);
+  INetworkEntity& four = Character(false, 24);
+  INetworkEntity& five = Character(false, 25);
   Plate a = MakePlate(e, "Four"), b = MakePlate(e, "Five");
-  a.link->Link(&four);
-  b.link->Link(&five);
+  a.link->SetNetworkEntity(&four);
+  b.link->SetNetworkEntity(&five);
   SendTo(four, EventType::StatsModified);
   SendTo(five, EventType::StatsModified);
   EXPECT_TRUE(a.name->LevelText->object().activeSelf());
@@ -153,10 +144,10 @@ TEST_F(Nameplates, MonstersAreColouredAgainstTheLocalPlayerAndRecolourOnItsLevel
 }
 
 TEST_F(Nameplates, AnEnemyShowsItsTierStars) {
-  NetworkEntity& enemy = Character(false, 3);
+  INetworkEntity& enemy = Character(false, 3);
   Of(&enemy).enemyTier = 2;
   Plate p = MakePlate(e, "Enemy");
-  p.link->Link(&enemy);
+  p.link->SetNetworkEntity(&enemy);
   SendTo(enemy, EventType::StatsModified);
   EXPECT_TRUE(p.tier->Stars[0]->object().activeSelf());
   EXPECT_TRUE(p.tier->Stars[1]->object().activeSelf());
@@ -164,9 +155,9 @@ TEST_F(Nameplates, AnEnemyShowsItsTierStars) {
 }
 
 TEST_F(Nameplates, ReviveDamageAndHealing) {
-  NetworkEntity& other = Character(true, 20, 200);
+  INetworkEntity& other = Character(true, 20, 200);
   Plate p = MakePlate(e, "Other");
-  p.link->Link(&other);
+  p.link->SetNetworkEntity(&other);
   EXPECT_FALSE(p.health->object().activeSelf());
   Health(other, 0, 150);
   EXPECT_FALSE(p.health->object().activeSelf()) << "a revive shows no bar";
@@ -180,18 +171,18 @@ TEST_F(Nameplates, ReviveDamageAndHealing) {
 }
 
 TEST_F(Nameplates, TheMaximumFallsBackToTheHealthStat) {
-  NetworkEntity& other = Character(false, 20, 0);
+  INetworkEntity& other = Character(false, 20, 0);
   Of(&other).stats[StatType::Health] = 40;
   Plate p = MakePlate(e, "Other");
-  p.link->Link(&other);
+  p.link->SetNetworkEntity(&other);
   Health(other, 40, 10);
   EXPECT_FLOAT_EQ(p.health->HealthBar->fillAmount(), 0.25f);
 }
 
 TEST_F(Nameplates, TheHealthBarFadesOnTheFrameClock) {
-  NetworkEntity& other = Character(false, 20);
+  INetworkEntity& other = Character(false, 20);
   Plate p = MakePlate(e, "Other");
-  p.link->Link(&other);
+  p.link->SetNetworkEntity(&other);
   Health(other, 100, 90);
   // Full alpha until half a second before five seconds (frames of 0.05 s).
   e.RunFrames(89);
@@ -209,9 +200,9 @@ TEST_F(Nameplates, TheHealthBarFadesOnTheFrameClock) {
 }
 
 TEST_F(Nameplates, DeadHidesEverythingAndIdleBringsItBack) {
-  NetworkEntity& other = Character(true, 20);
+  INetworkEntity& other = Character(true, 20);
   Plate p = MakePlate(e, "Other");
-  p.link->Link(&other);
+  p.link->SetNetworkEntity(&other);
   Health(other, 100, 50);
   State(other, CharacterState::Dead);
   for (const auto& child : p.view->object().children()) EXPECT_FALSE(child->activeSelf()) << child->name;
@@ -226,9 +217,9 @@ TEST_F(Nameplates, DeadHidesEverythingAndIdleBringsItBack) {
 }
 
 TEST_F(Nameplates, ATargetKeepsItsNameWhileNamesAreOff) {
-  NetworkEntity& other = Character(true, 20);
+  INetworkEntity& other = Character(true, 20);
   Plate p = MakePlate(e, "Other");
-  p.link->Link(&other);
+  p.link->SetNetworkEntity(&other);
   EXPECT_TRUE(p.canvas->enabled());
   settings->ShowNames = false;
   e.Frame();
@@ -257,7 +248,7 @@ TEST_F(Nameplates, ATargetKeepsItsNameWhileNamesAreOff) {
 
 TEST_F(Nameplates, FloatingTextsOfChatAndTheLocalPlayersGains) {
   Plate mine = MakePlate(e, "Local");
-  mine.link->Link(players->localPlayer.get());
+  mine.link->SetNetworkEntity(players->localPlayer.get());
   EXPECT_FALSE(mine.pvp->enabled());
   auto chat = std::make_shared<ChatMessageEventData>();
   chat->Message = "<color=red>hi</color>";
@@ -283,18 +274,18 @@ TEST_F(Nameplates, FloatingTextsOfChatAndTheLocalPlayersGains) {
   EXPECT_EQ(Floated(), (std::vector<std::string>{"experience:+1250 XP", "points:+3 EP"}));
 
   // Another character's gains float nothing.
-  NetworkEntity& other = Character(true, 20);
+  INetworkEntity& other = Character(true, 20);
   Plate theirs = MakePlate(e, "Other");
-  theirs.link->Link(&other);
+  theirs.link->SetNetworkEntity(&other);
   SendTo(other, EventType::AddXp, xp);
   EXPECT_EQ(Floated().size(), 2u);
 }
 
 TEST_F(Nameplates, NameMembershipAndFaction) {
-  NetworkEntity& other = Character(true, 20);
+  INetworkEntity& other = Character(true, 20);
   Of(&other).membership = MembershipType::SubscriptionSilver;
   Plate p = MakePlate(e, "Other");
-  p.link->Link(&other);
+  p.link->SetNetworkEntity(&other);
   p.view->SetName("<color=#fff>Ash</color>", "Emberfall", false, true);
   EXPECT_EQ(p.name->NameText->text, "<color=#fff>Ash</color>");
   EXPECT_EQ(p.name->NameText->alignment, engine::TextAlign::Center);
@@ -308,9 +299,9 @@ TEST_F(Nameplates, NameMembershipAndFaction) {
 }
 
 TEST_F(Nameplates, APooledPlateListensOnlyWhileEnabled) {
-  NetworkEntity& other = Character(true, 20);
+  INetworkEntity& other = Character(true, 20);
   Plate p = MakePlate(e, "Other");
-  p.link->Link(&other);
+  p.link->SetNetworkEntity(&other);
   EXPECT_TRUE(p.view->IsSubscribed());
   auto* observer = other.EventInstanceObserver().get();
   EXPECT_EQ(observer->SubscriberCount(EventType::HealthModified), 1u);
