@@ -6,6 +6,7 @@
 #include "engine/asset_system.h"
 #include "engine/data_asset.h"
 #include "engine/http_client.h"
+#include "engine/physics/physics.h"
 #include "engine/scenes.h"
 #include "engine/sprite.h"
 
@@ -141,6 +142,7 @@ void Engine::Frame() {
       ForEachComponent([](Component& c) {
         if (c._started) c.FixedUpdate();
       });
+      Guard([this] { Physics::StepTriggers(*this); });
       RunHooks(FramePhase::PhysicsStep);
       _routines->ResumePhysicsStep();
     }

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Collider;
+
 class Engine;
 class Scene;
 class SceneObject;
@@ -80,6 +82,9 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // A body and a trigger began or stopped overlapping; `other` is the collider of the other side.
+  virtual void OnTriggerEnter(Collider& other) { (void)other; }
+  virtual void OnTriggerExit(Collider& other) { (void)other; }
 
   // The first step runs inside this call. A routine cannot start on an inactive object (logged).
   RoutineHandle StartRoutine(Routine routine);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "engine/box_collider.h"
 #include "engine/engine.h"
@@ -72,6 +74,49 @@ TEST(Physics, SphereCastsRoundTheCornersOfBoxesAndMeetSpheres) {
   EXPECT_NEAR(hits[0].distance, 8.5f, 1e-3f);
   ASSERT_EQ(Physics::BoxCastNonAlloc({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {1, 0, 0}, hits, 20, 1), 1);
   EXPECT_NEAR(hits[0].distance, 8.5f, 1e-3f);
+}
+
+
+// Records what a side hears of its triggers.
+class TriggerLog : public Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void OnTriggerEnter(Collider& other) override { log->push_back(object().name + " enter " + other.object().name); }
+  void OnTriggerExit(Collider& other) override { log->push_back(object().name + " exit " + other.object().name); }
+};
+
+TEST(Physics, TriggersReportABodyEnteringAndLeavingOncePerPair) {
+  Engine e;
+  e.time().fixedDeltaTime = 1.f / 50;
+  std::vector<std::string> log;
+  BoxCollider& zone = Box(e, {0, 0, 0}, {4, 4, 4}, 0);
+  zone.object().name = "zone";
+  zone.isTrigger = true;
+  zone.object().AddComponent<TriggerLog>().log = &log;
+  BoxCollider& walker = Box(e, {10, 0, 0}, {1, 1, 1}, 0);
+  walker.object().name = "walker";
+  walker.object().AddComponent<Rigidbody>();
+  walker.object().AddComponent<TriggerLog>().log = &log;
+  // A plain collider without a body is not a walker: it never triggers.
+  Box(e, {0, 0, 0}, {1, 1, 1}, 0).object().name = "wall";
+
+  e.RunFrames(3);
+  EXPECT_TRUE(log.empty());
+  walker.transform().SetPosition({1, 0, 0});
+  e.RunFrames(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"zone enter walker", "walker enter zone"}));
+  log.clear();
+  walker.transform().SetPosition({20, 0, 0});
+  e.RunFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"zone exit walker", "walker exit zone"}));
+  // A trigger destroyed while a body stands in it forgets the contact without a report.
+  log.clear();
+  walker.transform().SetPosition({0, 0, 0});
+  e.RunFrames(2);
+  ASSERT_EQ(log.size(), 2u);
+  e.DestroyImmediate(&zone.object());
+  e.RunFrames(2);
+  EXPECT_EQ(log.size(), 2u);
 }
 
 }  // namespace

@@ -12,6 +12,10 @@ class Collider : public Component {
   Collider();
   ~Collider() override;
 
+  // A trigger reports bodies entering and leaving it (OnTriggerEnter / OnTriggerExit on the components
+  // of both objects) instead of blocking them.
+  bool isTrigger = false;
+
   // The world-space box the queries test (for a box: the bounds of the transformed box).
   virtual Bounds worldBounds() const = 0;
   // A sphere collider's world centre and radius; false for other shapes.
@@ -20,6 +24,12 @@ class Collider : public Component {
     (void)radius;
     return false;
   }
+};
+
+// Makes the colliders of its object (and below) a moving body that triggers notice.
+class Rigidbody : public Component {
+ public:
+  bool isKinematic = true;
 };
 
 class SphereCollider : public Collider {

@@ -64,14 +64,20 @@ bool RoundedSweep(Vector3 p, Vector3 v, Vector3 lo, Vector3 hi, float radius, fl
   float a = enter, b = maxDistance;
   for (int i = 0; i < 100 && b - a > 1e-6f; ++i) {
     const float m1 = a + (b - a) / 3, m2 = b - (b - a) / 3;
-    if (gap(m1) <= gap(m2)) b = m2; else a = m1;
+    if (gap(m1) <= gap(m2))
+      b = m2;
+    else
+      a = m1;
   }
   const float low = (a + b) / 2;
   if (gap(low) > 1e-6f) return false;
   float from = enter, to = low;
   for (int i = 0; i < 100 && to - from > 1e-7f; ++i) {
     const float m = (from + to) / 2;
-    if (gap(m) <= 0) to = m; else from = m;
+    if (gap(m) <= 0)
+      to = m;
+    else
+      from = m;
   }
   t = to;
   return true;
@@ -100,6 +106,46 @@ bool Normalize(Vector3& direction) {
   return true;
 }
 
+struct TriggerContact {
+  Collider* body;
+  Collider* trigger;
+  friend bool operator==(const TriggerContact&, const TriggerContact&) = default;
+};
+
+std::vector<TriggerContact>& Contacts() {
+  static std::vector<TriggerContact> contacts;
+  return contacts;
+}
+
+bool Live(const Collider& c, const Engine& engine) {
+  return !c.IsDestroyed() && !c.IsDestroyPending() && &c.engine() == &engine && c.isActiveAndEnabled();
+}
+
+bool IsBody(const Collider& c) {
+  for (const SceneObject* o = &c.object(); o; o = o->parent()) {
+    if (auto* body = o->GetComponent<Rigidbody>(); body && body->enabled()) return true;
+  }
+  return false;
+}
+
+bool Overlap(const Bounds& a, const Bounds& b) {
+  const Vector3 amin = a.min(), amax = a.max(), bmin = b.min(), bmax = b.max();
+  return amin.x <= bmax.x && amax.x >= bmin.x && amin.y <= bmax.y && amax.y >= bmin.y && amin.z <= bmax.z &&
+         amax.z >= bmin.z;
+}
+
+template <void (Component::*Hook)(Collider&)>
+void Notify(Collider& at, Collider& other) {
+  // A handler may add components or destroy objects: walk a snapshot.
+  std::vector<Component*> targets;
+  for (const auto& c : at.object().components()) {
+    if (!c->IsDestroyed() && c->isActiveAndEnabled()) targets.push_back(c.get());
+  }
+  for (Component* c : targets) {
+    if (!c->IsDestroyed()) (c->*Hook)(other);
+  }
+}
+
 }  // namespace
 
 Collider::Collider() { Registry().push_back(this); }
@@ -107,6 +153,48 @@ Collider::Collider() { Registry().push_back(this); }
 Collider::~Collider() {
   auto& r = Registry();
   r.erase(std::remove(r.begin(), r.end(), this), r.end());
+  auto& contacts = Contacts();
+  std::erase_if(contacts, [this](const TriggerContact& t) { return t.body == this || t.trigger == this; });
+}
+
+void Physics::StepTriggers(Engine& engine) {
+  std::vector<Collider*> bodies, triggers;
+  for (Collider* c : Registry()) {
+    if (!Live(*c, engine)) continue;
+    if (c->isTrigger) {
+      triggers.push_back(c);
+    } else if (IsBody(*c)) {
+      bodies.push_back(c);
+    }
+  }
+  std::vector<TriggerContact> now;
+  for (Collider* b : bodies) {
+    const Bounds bb = b->worldBounds();
+    for (Collider* t : triggers) {
+      if (&t->object() != &b->object() && Overlap(bb, t->worldBounds())) now.push_back({b, t});
+    }
+  }
+  auto& contacts = Contacts();
+  std::vector<TriggerContact> entered, left;
+  for (const auto& c : now) {
+    if (std::find(contacts.begin(), contacts.end(), c) == contacts.end()) entered.push_back(c);
+  }
+  for (const auto& c : contacts) {
+    if (&c.body->engine() != &engine) continue;
+    if (std::find(now.begin(), now.end(), c) == now.end()) left.push_back(c);
+  }
+  std::erase_if(contacts, [&](const TriggerContact& c) {
+    return std::find(left.begin(), left.end(), c) != left.end();
+  });
+  contacts.insert(contacts.end(), entered.begin(), entered.end());
+  for (const auto& c : entered) {
+    Notify<&Component::OnTriggerEnter>(*c.trigger, *c.body);
+    Notify<&Component::OnTriggerEnter>(*c.body, *c.trigger);
+  }
+  for (const auto& c : left) {
+    Notify<&Component::OnTriggerExit>(*c.trigger, *c.body);
+    Notify<&Component::OnTriggerExit>(*c.body, *c.trigger);
+  }
 }
 
 Bounds SphereCollider::worldBounds() const {
@@ -123,8 +211,8 @@ bool SphereCollider::worldSphere(Vector3& worldCenter, float& worldRadius) const
   return true;
 }
 
-int Physics::RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<RaycastHit> results, float maxDistance,
-                             LayerMask layerMask) {
+int Physics::RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<RaycastHit> results,
+                             float maxDistance, LayerMask layerMask) {
   return BoxCastNonAlloc(origin, Vector3{}, direction, results, maxDistance, layerMask);
 }
 
@@ -151,8 +239,8 @@ int Physics::BoxCastNonAlloc(Vector3 center, Vector3 halfExtents, Vector3 direct
   });
 }
 
-int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, std::span<RaycastHit> results,
-                                float maxDistance, LayerMask layerMask) {
+int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction,
+                                std::span<RaycastHit> results, float maxDistance, LayerMask layerMask) {
   if (!Normalize(direction) || !(maxDistance >= 0)) return 0;
   radius = std::fabs(radius);
   return Cast(results, layerMask, [&](const Collider& c, RaycastHit& hit) {

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Engine;
+
 struct RaycastHit {
   Collider* collider = nullptr;
   // Along the cast from its origin; 0 for a collider that the shape overlaps where the cast starts.
@@ -21,12 +23,16 @@ struct RaycastHit {
 // Boxes are cast without rotation; rotated box colliders are tested by their world bounds. Main thread.
 class Physics {
  public:
-  static int RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<RaycastHit> results, float maxDistance,
-                             LayerMask layerMask);
+  static int RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<RaycastHit> results,
+                             float maxDistance, LayerMask layerMask);
   static int BoxCastNonAlloc(Vector3 center, Vector3 halfExtents, Vector3 direction,
                              std::span<RaycastHit> results, float maxDistance, LayerMask layerMask);
-  static int SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, std::span<RaycastHit> results,
-                                float maxDistance, LayerMask layerMask);
+  static int SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction,
+                                std::span<RaycastHit> results, float maxDistance, LayerMask layerMask);
+
+  // Called by the engine after each physics step's FixedUpdate: reports bodies that began or stopped
+  // overlapping a trigger (by world bounds), enters before exits, each pair once.
+  static void StepTriggers(Engine& engine);
 
   static bool LayerInMask(int layer, LayerMask mask) {
     return layer >= 0 && layer < 32 && ((static_cast<std::uint32_t>(mask.value) >> layer) & 1u) != 0;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "engine/render/render_texture.h"
 #include "engine/scene_object.h"
 
 namespace engine {
@@ -24,6 +26,8 @@ class Camera : public Component {
   // Width over height; the screen's when the camera is made.
   float aspect = 16.f / 9;
   bool renderShadows = true;
+  // Renders into this texture instead of the screen when set.
+  std::shared_ptr<RenderTexture> targetTexture;
 
   Vector3 forward() const { return transform().forward(); }
   Vector3 up() const { return transform().up(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/math_types.h"
@@ -12,6 +13,22 @@ namespace engine {
 class Material : public Object {
  public:
   using Object::Object;
+
+  // A new material with this one's name and values (what a renderer's own copy starts from).
+  std::shared_ptr<Material> Copy() const {
+    auto copy = std::make_shared<Material>(name);
+    copy->_floats = _floats;
+    copy->_vectors = _vectors;
+    copy->_colors = _colors;
+    copy->_textures = _textures;
+    return copy;
+  }
+
+  void SetTexture(const std::string& n, std::shared_ptr<Object> t) { _textures[n] = std::move(t); }
+  std::shared_ptr<Object> GetTexture(const std::string& n) const {
+    auto it = _textures.find(n);
+    return it == _textures.end() ? nullptr : it->second;
+  }
 
   void SetFloat(const std::string& n, float v) { _floats[n] = v; }
   void SetVector(const std::string& n, Vector4 v) { _vectors[n] = v; }
@@ -33,6 +50,7 @@ class Material : public Object {
   std::map<std::string, float> _floats;
   std::map<std::string, Vector4> _vectors;
   std::map<std::string, Color> _colors;
+  std::map<std::string, std::shared_ptr<Object>> _textures;
 };
 
 }  // namespace engine

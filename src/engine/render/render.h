@@ -40,6 +40,25 @@ class RenderPass : public Object {
   void SetActive(bool a) { active = a; }
 };
 
+enum class DefaultReflectionMode { Skybox, Custom };
+
+// The scene's sky, fog and reflection source.
+struct RenderSettings {
+  std::shared_ptr<class Material> skybox;
+  bool fog = false;
+  Color fogColor{0.5f, 0.5f, 0.5f, 1};
+  float fogStartDistance = 0;
+  float fogEndDistance = 300;
+  DefaultReflectionMode defaultReflectionMode = DefaultReflectionMode::Skybox;
+  std::shared_ptr<Object> customReflection;
+};
+
+// The render pipeline asset in use; only the universal pipeline has a shadow distance to set.
+struct RenderPipeline {
+  bool universal = true;
+  float shadowDistance = 50;
+};
+
 // Global shader state, quality levels, layers, renderer passes, and the cameras and terrains that are
 // enabled. Headless: nothing is drawn; the state is what the client set. Main thread only.
 class Render {
@@ -64,6 +83,10 @@ class Render {
   int GetGlobalInt(const std::string& name) const;
   std::shared_ptr<Object> GetGlobalTexture(const std::string& name) const;
   bool HasGlobalInt(const std::string& name) const { return _ints.contains(name); }
+
+  RenderSettings& settings() { return _settings; }
+  const RenderSettings& settings() const { return _settings; }
+  RenderPipeline& pipeline() { return _pipeline; }
 
   QualitySettings& quality() { return _quality; }
   const QualitySettings& quality() const { return _quality; }
@@ -92,6 +115,8 @@ class Render {
   std::map<std::string, int> _ints;
   std::map<std::string, std::shared_ptr<Object>> _textures;
   QualitySettings _quality;
+  RenderSettings _settings;
+  RenderPipeline _pipeline;
   std::map<std::string, int> _layers;
   std::map<std::string, std::unique_ptr<RenderPass>> _passes;
   std::vector<Camera*> _cameras;
