@@ -1,0 +1,42 @@
+#include "world/render/resolution_renderer.h"
+
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/platform/platform.h"
+#include "engine/render/render.h"
+
+namespace varnhold {
+
+void ResolutionRenderer::Awake() { _camera = GetComponent<engine::Camera>(); }
+
+void ResolutionRenderer::OnEnable() {
+  const engine::Platform& screen = engine().platform();
+  // Halves round to the even size, as the engine's rounding does.
+  const int width = static_cast<int>(std::nearbyint(static_cast<float>(screen.screenWidth) / Scale));
+  const int height = static_cast<int>(std::nearbyint(static_cast<float>(screen.screenHeight) / Scale));
+  _renderTexture = std::make_shared<engine::RenderTexture>(width, height, 32, engine::RenderTextureFormat::ARGBHalf,
+                                                           true);
+}
+
+void ResolutionRenderer::OnPreRender() {
+  if (_camera) _camera->targetTexture = _renderTexture;
+}
+
+void ResolutionRenderer::OnPostRender() {
+  if (_camera) _camera->targetTexture.reset();
+}
+
+void ResolutionRenderer::OnRenderImage(engine::RenderTexture& source, engine::RenderTexture& destination) {
+  source.filterMode = SrcFilterMode;
+  destination.contents = source.contents;
+}
+
+void ShadowDistance::Awake() { SetShadowRenderDistance(Distance); }
+
+void ShadowDistance::SetShadowRenderDistance(float shadowDistance) {
+  engine::RenderPipeline& pipeline = engine().render().pipeline();
+  if (pipeline.universal) pipeline.shadowDistance = shadowDistance;
+}
+
+}  // namespace varnhold
