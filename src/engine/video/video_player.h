@@ -3,24 +3,24 @@
 #include <memory>
 #include <string>
 
+#include "engine/data_asset.h"
 #include "engine/event.h"
 #include "engine/render/render_texture.h"
 #include "engine/scene_object.h"
 
 namespace engine {
 
-// A video's content as the player knows it: its length, and for tests a preparation that fails.
-class VideoClip : public Object {
+// A video's content as the player knows it: its length, and for tests a preparation that fails. Clips
+// are assets of the content pack.
+class VideoClip : public DataAsset {
  public:
-  VideoClip(std::string clipName, double lengthSeconds)
-      : Object(std::move(clipName)), length(lengthSeconds) {}
+  VideoClip() = default;
+  VideoClip(std::string clipName, double lengthSeconds) : length(lengthSeconds) { name = std::move(clipName); }
 
-  const double length;
+  double length = 0;
   // Non-empty: preparing this clip fails with this text.
   std::string prepareError;
 };
-
-class AudioSource;
 
 // Plays a clip into a render texture. Headless: preparing completes on the next frame, and the playback
 // time advances with the frame clock while playing; at the end of the clip it stops and reports the end.
