@@ -1,3 +1,5 @@
+#include "engine/physics/physics.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -6,7 +8,6 @@
 
 #include "engine/box_collider.h"
 #include "engine/engine.h"
-#include "engine/physics/physics.h"
 
 namespace engine {
 namespace {
@@ -22,8 +23,8 @@ BoxCollider& Box(Engine& e, Vector3 at, Vector3 size, int layer) {
 
 TEST(Physics, BoxCastDownFindsGroundAtItsDistanceAndHonoursLayersAndActivity) {
   Engine e;
-  Box(e, {0, 5, 0}, {10, 1, 10}, 3);                 // top at 5.5
-  Box(e, {0, 20, 0}, {10, 1, 10}, 4);                // another layer, nearer
+  Box(e, {0, 5, 0}, {10, 1, 10}, 3);   // top at 5.5
+  Box(e, {0, 20, 0}, {10, 1, 10}, 4);  // another layer, nearer
   BoxCollider& off = Box(e, {0, 30, 0}, {10, 1, 10}, 3);
   off.object().SetActive(false);
   std::array<RaycastHit, 10> hits{};
@@ -36,7 +37,9 @@ TEST(Physics, BoxCastDownFindsGroundAtItsDistanceAndHonoursLayersAndActivity) {
   // Too short a cast, and the wrong mask.
   EXPECT_EQ(Physics::BoxCastNonAlloc({0, 80, 0}, {0.5f, 0.05f, 0.5f}, {0, -1, 0}, hits, 50, 1 << 3), 0);
   EXPECT_EQ(Physics::BoxCastNonAlloc({0, 80, 0}, {0.5f, 0.05f, 0.5f}, {0, -1, 0}, hits, 120, 1 << 5), 0);
-  EXPECT_EQ(Physics::BoxCastNonAlloc({0, 80, 0}, {0.5f, 0.05f, 0.5f}, {0, -1, 0}, hits, 120, (1 << 3) | (1 << 4)), 2);
+  EXPECT_EQ(
+      Physics::BoxCastNonAlloc({0, 80, 0}, {0.5f, 0.05f, 0.5f}, {0, -1, 0}, hits, 120, (1 << 3) | (1 << 4)),
+      2);
 }
 
 TEST(Physics, HitBufferCapsTheHitsAndOverlapsStartAtZero) {
@@ -76,13 +79,16 @@ TEST(Physics, SphereCastsRoundTheCornersOfBoxesAndMeetSpheres) {
   EXPECT_NEAR(hits[0].distance, 8.5f, 1e-3f);
 }
 
-
 // Records what a side hears of its triggers.
 class TriggerLog : public Component {
  public:
   std::vector<std::string>* log = nullptr;
-  void OnTriggerEnter(Collider& other) override { log->push_back(object().name + " enter " + other.object().name); }
-  void OnTriggerExit(Collider& other) override { log->push_back(object().name + " exit " + other.object().name); }
+  void OnTriggerEnter(Collider& other) override {
+    log->push_back(object().name + " enter " + other.object().name);
+  }
+  void OnTriggerExit(Collider& other) override {
+    log->push_back(object().name + " exit " + other.object().name);
+  }
 };
 
 TEST(Physics, TriggersReportABodyEnteringAndLeavingOncePerPair) {

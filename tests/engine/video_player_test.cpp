@@ -17,7 +17,8 @@ struct VideoFixture : ::testing::Test {
 
   VideoFixture() {
     player.prepareCompleted.AddListener([this](VideoPlayer&) { log.push_back("prepared"); });
-    player.errorReceived.AddListener([this](VideoPlayer&, const std::string& m) { log.push_back("error " + m); });
+    player.errorReceived.AddListener(
+        [this](VideoPlayer&, const std::string& m) { log.push_back("error " + m); });
     player.loopPointReached.AddListener([this](VideoPlayer&) { log.push_back("end"); });
   }
 };

@@ -38,7 +38,8 @@ void RegisterRenderAssets(engine::DataAssetRegistry& registry) {
   });
   registry.Register<engine::VideoClip>("VideoClip", [](const nlohmann::json& j, engine::VideoClip& clip) {
     clip.length = j.at("Length").get<double>();
-    if (!(clip.length >= 0)) throw engine::DataAssetError("VideoClip.Length: a clip cannot be shorter than 0 s");
+    if (!(clip.length >= 0))
+      throw engine::DataAssetError("VideoClip.Length: a clip cannot be shorter than 0 s");
     clip.prepareError = j.value("PrepareError", std::string());
   });
 }

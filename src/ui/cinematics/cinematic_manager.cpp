@@ -23,8 +23,8 @@ void CinematicManager::Awake() {
   if (VideoPlayer) {
     VideoPlayer->prepareCompleted.AddListener(
         engine::Event<engine::VideoPlayer&>::Handler(this, &CinematicManager::OnPrepareCompleted));
-    VideoPlayer->errorReceived.AddListener(
-        engine::Event<engine::VideoPlayer&, const std::string&>::Handler(this, &CinematicManager::OnPrepareFailed));
+    VideoPlayer->errorReceived.AddListener(engine::Event<engine::VideoPlayer&, const std::string&>::Handler(
+        this, &CinematicManager::OnPrepareFailed));
     VideoPlayer->loopPointReached.AddListener(
         engine::Event<engine::VideoPlayer&>::Handler(this, &CinematicManager::OnVideoEnded));
     VideoPlayer->controlledAudioTrackCount = 1;
@@ -37,7 +37,8 @@ void CinematicManager::OnDestroy() {
     VideoPlayer->prepareCompleted.RemoveListener(
         engine::Event<engine::VideoPlayer&>::Handler(this, &CinematicManager::OnPrepareCompleted));
     VideoPlayer->errorReceived.RemoveListener(
-        engine::Event<engine::VideoPlayer&, const std::string&>::Handler(this, &CinematicManager::OnPrepareFailed));
+        engine::Event<engine::VideoPlayer&, const std::string&>::Handler(this,
+                                                                         &CinematicManager::OnPrepareFailed));
     VideoPlayer->loopPointReached.RemoveListener(
         engine::Event<engine::VideoPlayer&>::Handler(this, &CinematicManager::OnVideoEnded));
   }
@@ -258,18 +259,20 @@ void CinematicManager::OnSkipButtonPressed() {
   SkipText->object().SetActive(true);
   engine().tweens().KillTarget(SkipText);
   SkipText->SetCrossFadeAlpha(0);
-  engine().tweens()
-      .To([this] { return SkipText->crossFadeAlpha(); }, [this](float a) { SkipText->SetCrossFadeAlpha(a); }, 1,
-          SkipFadeDuration)
+  engine()
+      .tweens()
+      .To([this] { return SkipText->crossFadeAlpha(); }, [this](float a) { SkipText->SetCrossFadeAlpha(a); },
+          1, SkipFadeDuration)
       .SetTarget(SkipText);
   _skipTimer = StartRoutine(SkipHintTimer());
 }
 
 engine::Routine CinematicManager::SkipHintTimer() {
   co_yield engine::WaitSeconds{SkipTimerSeconds};
-  engine().tweens()
-      .To([this] { return SkipText->crossFadeAlpha(); }, [this](float a) { SkipText->SetCrossFadeAlpha(a); }, 0,
-          SkipFadeDuration)
+  engine()
+      .tweens()
+      .To([this] { return SkipText->crossFadeAlpha(); }, [this](float a) { SkipText->SetCrossFadeAlpha(a); },
+          0, SkipFadeDuration)
       .SetTarget(SkipText)
       .OnComplete([this] {
         _skipHintShowing = false;

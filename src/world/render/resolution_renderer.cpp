@@ -15,8 +15,8 @@ void ResolutionRenderer::OnEnable() {
   // Halves round to the even size, as the engine's rounding does.
   const int width = static_cast<int>(std::nearbyint(static_cast<float>(screen.screenWidth) / Scale));
   const int height = static_cast<int>(std::nearbyint(static_cast<float>(screen.screenHeight) / Scale));
-  _renderTexture = std::make_shared<engine::RenderTexture>(width, height, 32, engine::RenderTextureFormat::ARGBHalf,
-                                                           true);
+  _renderTexture =
+      std::make_shared<engine::RenderTexture>(width, height, 32, engine::RenderTextureFormat::ARGBHalf, true);
 }
 
 void ResolutionRenderer::OnPreRender() {

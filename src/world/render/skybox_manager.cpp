@@ -58,8 +58,10 @@ void SkyboxManager::SetupFogAndSkybox(std::shared_ptr<engine::Material> skybox, 
     sky.fog = FogEnabled();
     _tempSkybox = skybox->Copy();
     _tempSkybox->SetFloat(FadeAmountProperty, 1);
-    _tempSkybox->SetColor(FadeTintProperty, sky.skybox ? sky.skybox->GetColor(MainTintProperty) : engine::Color{});
-    _tempSkybox->SetTexture(FadeTextureProperty, sky.skybox ? sky.skybox->GetTexture(MainTextureProperty) : nullptr);
+    _tempSkybox->SetColor(FadeTintProperty,
+                          sky.skybox ? sky.skybox->GetColor(MainTintProperty) : engine::Color{});
+    _tempSkybox->SetTexture(FadeTextureProperty,
+                            sky.skybox ? sky.skybox->GetTexture(MainTextureProperty) : nullptr);
     sky.skybox = _tempSkybox;
     _fading = true;
     _fadeTimeRemaining = _fadeTimeTotalSecs;

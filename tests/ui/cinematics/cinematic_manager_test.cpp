@@ -92,7 +92,9 @@ struct CinematicFixture : ::testing::Test {
     manager->Play(Cinematic::IntroPart1, [this] { ++completions; });
   }
   // Frames until the video time reaches t.
-  void RunTo(double t) { ASSERT_TRUE(e.RunUntil([&] { return player->time() >= t - 1e-6; }, 1000)); }
+  void RunTo(double t) {
+    ASSERT_TRUE(e.RunUntil([&] { return player->time() >= t - 1e-6; }, 1000));
+  }
   bool Shown() { return manager->CinematicCamera->enabled(); }
 };
 

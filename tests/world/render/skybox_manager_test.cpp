@@ -18,7 +18,8 @@ using engine::Material;
 std::shared_ptr<Material> Sky(const char* name, Color tint) {
   auto m = std::make_shared<Material>(name);
   m->SetColor(SkyboxManager::MainTintProperty, tint);
-  m->SetTexture(SkyboxManager::MainTextureProperty, std::make_shared<engine::Object>(std::string(name) + "-cube"));
+  m->SetTexture(SkyboxManager::MainTextureProperty,
+                std::make_shared<engine::Object>(std::string(name) + "-cube"));
   return m;
 }
 
