@@ -9,27 +9,31 @@
 #include "core/assets/asset_config.h"
 #include "core/assets/asset_manager.h"
 #include "core/assets/core_data_assets.h"
+#include "core/audio/sound_manager.h"
 #include "core/definitions/game_data_managers.h"
 #include "core/events/entity_event_system.h"
 #include "core/events/global_event_system.h"
-#include "core/threading/main_thread_dispatcher.h"
-#include "core/settings/remote_config_manager.h"
-#include "core/threading/routine_runner.h"
 #include "core/scenes/scene_manager.h"
+#include "core/settings/remote_config_manager.h"
 #include "core/settings/settings_manager.h"
-#include "core/audio/sound_manager.h"
+#include "core/threading/main_thread_dispatcher.h"
+#include "core/threading/routine_runner.h"
 #include "core/threading/time_delta.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/scenes.h"
+#include "entities/zones/zone_manager.h"
 #include "net/network_manager.h"
+#include "ui/cinematics/cinematic_manager.h"
 #include "ui/common_popup_builders.h"
 #include "ui/network_dialogs.h"
 #include "ui/scene_session_world.h"
+#include "ui/text_reveal.h"
 #include "ui/ui_builder.h"
 #include "world/grid_assets.h"
 #include "world/grid_system_runtime.h"
 #include "world/map_link_manager.h"
+#include "world/render/skybox_manager.h"
 
 namespace varnhold {
 
@@ -123,6 +127,31 @@ engine::Routine LoadPlayer(std::weak_ptr<StartupPlayerLoader> weak) {
   co_yield load;
 }
 
+// The full-screen video with its caption and skip hint, over everything while a cinematic plays.
+void BuildCinematics(engine::Scene& scene) {
+  engine::SceneObject& root = scene.CreateObject("Cinematics");
+  root.SetActive(false);
+  auto& canvas = scene.CreateObject("CinematicCanvas", &root);
+  canvas.AddComponent<engine::Canvas>();
+  auto& captionObject = scene.CreateObject("Caption", &canvas);
+  auto& caption = captionObject.AddComponent<engine::Label>();
+  caption.kind = engine::TextKind::Rich;
+  auto& reveal = captionObject.AddComponent<TextReveal>();
+  reveal.Text = &caption;
+  auto& skip = scene.CreateObject("SkipHint", &canvas).AddComponent<engine::Label>();
+  skip.SetText("Tap again to skip");
+  auto& camera = scene.CreateObject("CinematicCamera", &root).AddComponent<engine::Camera>();
+  auto& player = root.AddComponent<engine::VideoPlayer>();
+  player.targetTexture = std::make_shared<engine::RenderTexture>(1280, 720, 0);
+  auto& manager = root.AddComponent<CinematicManager>();
+  manager.CinematicCamera = &camera;
+  manager.VideoPlayer = &player;
+  manager.CinematicCanvas = &canvas;
+  manager.Text = &reveal;
+  manager.SkipText = &skip;
+  root.SetActive(true);
+}
+
 void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions>& options) {
   engine::Engine& e = scene.engine();
   RegisterCoreDataAssets(e.dataAssets());
@@ -186,13 +215,16 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
 
   auto& services = scene.CreateObject("StartupServices").AddComponent<StartupServices>();
   engine::Ref<engine::Object> owner(&services);
-  services.Register(StartupLoaderNames::Zones,
-                    std::make_shared<DataAssetStartupLoader>(owner, "Assets/Data/ZoneData.asset", "Zones"));
   engine::SceneObject& worldData = scene.CreateObject("WorldData");
+  worldData.AddComponent<SkyboxManager>();
+  auto& zones = worldData.AddComponent<ZoneManager>();
+  services.Register(StartupLoaderNames::Zones,
+                    std::make_shared<WorldStartupLoader<ZoneManager>>(engine::Ref<ZoneManager>(&zones)));
+  BuildCinematics(scene);
   auto& grid = worldData.AddComponent<GridSystemRuntime>();
   auto& mapLinks = worldData.AddComponent<MapLinkManager>();
-  services.Register(StartupLoaderNames::MapLinks,
-                    std::make_shared<WorldStartupLoader<MapLinkManager>>(engine::Ref<MapLinkManager>(&mapLinks)));
+  services.Register(StartupLoaderNames::MapLinks, std::make_shared<WorldStartupLoader<MapLinkManager>>(
+                                                      engine::Ref<MapLinkManager>(&mapLinks)));
   services.Register(StartupLoaderNames::GridRuntime, std::make_shared<WorldStartupLoader<GridSystemRuntime>>(
                                                          engine::Ref<GridSystemRuntime>(&grid)));
   auto player = std::make_shared<StartupPlayerLoader>();
