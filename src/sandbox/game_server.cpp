@@ -133,6 +133,11 @@ void GameServer::SendWorldMessage(std::shared_ptr<ServerPacket> message) {
   });
 }
 
+std::vector<GameZone> GameServer::EnteredZones() const {
+  std::lock_guard lock(_mutex);
+  return _enteredZones;
+}
+
 std::vector<GameServerRecord> GameServer::Received() const {
   std::lock_guard lock(_mutex);
   return _received;
@@ -330,6 +335,12 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     case ClientPacketType::ClientSafeDisconnectPacket:
       HandleSwitch(peer, *message);
       return;
+    case ClientPacketType::ClientEnteredZonePacket: {
+      auto& zone = dynamic_cast<const ClientEnteredZonePacket&>(*message);
+      std::lock_guard lock(_mutex);
+      _enteredZones.push_back(zone.GameZone);
+      return;
+    }
     default:
       return;  // recorded only
   }

@@ -15,6 +15,7 @@
 
 #include "sandbox/account_store.h"
 #include "shared/account/sign_in_records.h"
+#include "shared/map/game_zone.h"
 #include "shared/packets/client_packet_type.h"
 #include "shared/packets/server_packet.h"
 #include "shared/time/time_span.h"
@@ -45,12 +46,10 @@ struct GameServerOptions {
   // The channels a client may list and switch to (this one among them).
   std::function<std::vector<ChannelInstance>()> Channels;
   // Answers to remote-configuration requests.
-  std::map<std::string, std::string> RemoteConfigs{{"show_review_popup", "false"},
-                                                   {"enable_direct_google_review", "false"},
-                                                   {"friends_limit_member", "100"},
-                                                   {"friends_limit_standard", "50"},
-                                                   {"ft_pvp_system", "true"},
-                                                   {"ft_task_system", "true"}};
+  std::map<std::string, std::string> RemoteConfigs{
+      {"show_review_popup", "false"},  {"enable_direct_google_review", "false"},
+      {"friends_limit_member", "100"}, {"friends_limit_standard", "50"},
+      {"ft_pvp_system", "true"},       {"ft_task_system", "true"}};
   // Where the server's own lines go; stderr when empty.
   std::function<void(const std::string&)> LogSink;
 };
@@ -113,6 +112,8 @@ class GameServer {
   void SendWorldMessage(std::shared_ptr<ServerPacket> message);
 
   std::vector<GameServerRecord> Received() const;
+  // The zones that clients reported entering, in order.
+  std::vector<GameZone> EnteredZones() const;
   int Logins() const;
   int ConnectedPeers() const;
   std::vector<std::string> LogLines() const;
@@ -163,6 +164,7 @@ class GameServer {
   NameCheckAnswers _nameCheckAnswers;
   std::vector<std::function<void()>> _commands;
   std::vector<GameServerRecord> _received;
+  std::vector<GameZone> _enteredZones;
   int _logins = 0;
   int _connected = 0;
   std::vector<std::string> _log;

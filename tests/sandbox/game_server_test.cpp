@@ -56,7 +56,9 @@ class BareClient : public INetEventListener {
   }
 
   void SendRaw(const Bytes& datagram) { _peer->Send(datagram, DeliveryMethod::ReliableUnordered); }
-  void Send(const ClientPacket& message) { SendRaw(ClientEnvelope::Wrap(message, _cipher, _clientSerializer)); }
+  void Send(const ClientPacket& message) {
+    SendRaw(ClientEnvelope::Wrap(message, _cipher, _clientSerializer));
+  }
   void Login(const std::string& device) {
     ClientAuthPacket login;
     login.ClientPacketType = ClientPacketType::ClientAuthPacket;
@@ -151,6 +153,21 @@ TEST_F(GameServerTest, MalformedDatagramsAreDroppedAndALoginIsAnswered) {
   EXPECT_EQ(server->ConnectedPeers(), 1);
 }
 
+TEST_F(GameServerTest, EnteredZonesAreRecordedWithTheirGameZone) {
+  BareClient client(server->Port());
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Connected; }));
+  client.Login("device-zones");
+  ASSERT_TRUE(client.PumpUntil([&] { return !client.Of<ServerUserAuthenticatedPacket>().empty(); }));
+  for (GameZone zone : {GameZone::Intro, GameZone::DeduzedTown}) {
+    ClientEnteredZonePacket entered;
+    entered.ClientPacketType = ClientPacketType::ClientEnteredZonePacket;
+    entered.GameZone = zone;
+    client.Send(entered);
+  }
+  ASSERT_TRUE(client.PumpUntil([&] { return server->EnteredZones().size() == 2; }));
+  EXPECT_EQ(server->EnteredZones(), (std::vector<GameZone>{GameZone::Intro, GameZone::DeduzedTown}));
+}
+
 TEST_F(GameServerTest, ASecondLoginOfTheAccountClosesTheFirst) {
   BareClient first(server->Port());
   ASSERT_TRUE(first.PumpUntil([&] { return first.Connected; }));
@@ -162,7 +179,8 @@ TEST_F(GameServerTest, ASecondLoginOfTheAccountClosesTheFirst) {
   ASSERT_TRUE(second.PumpUntil([&] { return !second.Of<ServerUserAuthenticatedPacket>().empty(); }));
   ASSERT_TRUE(first.PumpUntil([&] { return first.Disconnect.has_value(); }));
   ASSERT_EQ(first.Disconnect->AdditionalData.size(), 4u);
-  EXPECT_EQ(first.Disconnect->AdditionalData[0], static_cast<std::uint8_t>(SpecialDisconnectReason::MultipleLoginAttempt));
+  EXPECT_EQ(first.Disconnect->AdditionalData[0],
+            static_cast<std::uint8_t>(SpecialDisconnectReason::MultipleLoginAttempt));
   EXPECT_EQ(store->All().size(), 1u);
 }
 
@@ -270,7 +288,8 @@ TEST_F(GameServerTest, KnobsShapeTheLoginAnswer) {
   client.Login("device-d");
   ASSERT_TRUE(client.PumpUntil([&] { return client.Disconnect.has_value(); }));
   ASSERT_EQ(client.Disconnect->AdditionalData.size(), 4u);
-  EXPECT_EQ(client.Disconnect->AdditionalData[0], static_cast<std::uint8_t>(SpecialDisconnectReason::MaxPlayersOnline));
+  EXPECT_EQ(client.Disconnect->AdditionalData[0],
+            static_cast<std::uint8_t>(SpecialDisconnectReason::MaxPlayersOnline));
 }
 
 }  // namespace
