@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/render/render.h"
+#include "entities/network/network_entity.h"
 #include "entities/zones/imap_pools.h"
 #include "net/network_manager.h"
 #include "shared/packets/client/character_packets.h"
@@ -241,10 +242,7 @@ void GameZoneComponent::OnZoneEntered() {
   const std::int32_t configId = map->ActiveMapConfigId();
   TilePosition tile;
   if (IPlayerManager* players = IPlayerManager::Instance()) {
-    if (engine::Transform* body = players->LocalPlayerActionsTransform()) {
-      const engine::Vector3 p = body->position();
-      tile = TilePosition(p.x, p.z);
-    }
+    if (auto* local = dynamic_cast<NetworkEntity*>(players->LocalPlayerEntity())) tile = local->Position();
   }
   auto refill = [](IMapPools* pools, std::int32_t mapId, std::int32_t configId,
                    TilePosition tile) -> engine::Routine {

@@ -16,11 +16,11 @@
 #include "core/scenes/scene_manager.h"
 #include "core/services/ianalytics.h"
 #include "core/services/iplayer_manager.h"
-#include "core/services/network_entity.h"
 #include "core/threading/main_thread_dispatcher.h"
 #include "engine/box_collider.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "entities/network/network_entity.h"
 #include "entities/zones/imap_pools.h"
 #include "net/network_manager.h"
 #include "shared/packets/client/character_packets.h"
@@ -36,8 +36,8 @@ constexpr int kLocalPlayerLayer = 10;
 
 class LocalEntity : public NetworkEntity {
  public:
-  LocalEntity() : NetworkEntity(Guid::NewGuid()) { RegisterObservers<FakePacketInstanceObserver>(); }
-  using NetworkEntity::StartEventObserver;
+  LocalEntity() : NetworkEntity(Guid::NewGuid(), typeid(LocalEntity)) {}
+  bool Visible() const override { return true; }
 };
 
 // The world's neighbours of the zone manager, as it sees them.
@@ -50,8 +50,8 @@ class World : public engine::Component,
   void SubscribeLocalPlayerSpawnedAndDestroyed(LocalPlayerCallback, LocalPlayerCallback) override {}
   void UnsubscribeLocalPlayerSpawnedAndDestroyed(const LocalPlayerCallback&,
                                                  const LocalPlayerCallback&) override {}
-  NetworkEntity* LocalPlayerEntity() const override { return player.get(); }
-  ICombatSettingsController* CombatSettingsControllerOf(NetworkEntity&) const override { return nullptr; }
+  INetworkEntity* LocalPlayerEntity() const override { return player.get(); }
+  ICombatSettingsController* CombatSettingsControllerOf(INetworkEntity&) const override { return nullptr; }
   engine::Transform* LocalPlayerActionsTransform() const override {
     return body ? &body->transform() : nullptr;
   }
@@ -152,7 +152,7 @@ class ZoneFixture : public ::testing::Test {
           auto zone = std::dynamic_pointer_cast<ZoneEnteredEventData>(d);
           events.push_back(zone->ZoneName + (zone->ShouldAnnounce ? " announced" : ""));
         });
-    world->player->StartEventObserver();
+    world->player->Activate();
 
     auto handle = zones->StartRoutine(zones->Load());
     ASSERT_TRUE(e.RunUntil([&] { return !handle.IsRunning(); }, 100));
@@ -286,6 +286,7 @@ TEST_F(ZoneFixture, WalkingIntoAZoneColliderEntersItAndRefillsThePoolsButNotWhil
   body.AddComponent<engine::BoxCollider>();
   body.AddComponent<engine::Rigidbody>();
   world->body = &body;
+  world->player->SetPosition({10, 2});
   e.RunFrames(3);
   EXPECT_EQ(zones->CurrentZone(), "Deduzed_Fields");
   body.transform().SetPosition({9.6f, 0, 2.4f});
