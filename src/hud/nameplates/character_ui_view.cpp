@@ -101,27 +101,25 @@ void CharacterUiView::Subscribe() {
   const auto& observer = _networkEntity->EventInstanceObserver();
   if (!observer) return;
   _isLocalPlayer = _networkEntity == local;
-  observer->Subscribe(EventType::StatsModified,
-                      EventAction<IEventData>(this, &CharacterUiView::OnStatsModified));
-  observer->Subscribe(EventType::HealthModified,
-                      EventAction<IEventData>(this, &CharacterUiView::OnHealthModified));
-  observer->Subscribe(EventType::CharacterStateUpdated,
-                      EventAction<IEventData>(this, &CharacterUiView::OnCharacterStateUpdated));
-  observer->Subscribe(EventType::NearbyChatMessage,
-                      EventAction<IEventData>(this, &CharacterUiView::OnNearbyChat));
-  observer->Subscribe(EventType::PartyChatMessage,
-                      EventAction<IEventData>(this, &CharacterUiView::OnPartyChat));
-  _characterObserver = observer;
-  if (const auto& localObserver = local->EventInstanceObserver()) {
-    localObserver->Subscribe(EventType::StatsModified,
-                             EventAction<IEventData>(this, &CharacterUiView::OnLocalStatsModified));
-    _localObserver = localObserver;
-  }
+  using Action = EventAction<IEventData>;
+  _subscriptions = {
+      {EventType::StatsModified, Action(this, &CharacterUiView::OnStatsModified)},
+      {EventType::HealthModified, Action(this, &CharacterUiView::OnHealthModified)},
+      {EventType::CharacterStateUpdated, Action(this, &CharacterUiView::OnCharacterStateUpdated)},
+      {EventType::NearbyChatMessage, Action(this, &CharacterUiView::OnNearbyChat)},
+      {EventType::PartyChatMessage, Action(this, &CharacterUiView::OnPartyChat)}};
   if (_isLocalPlayer) {
-    observer->Subscribe(EventType::AddXp, EventAction<IEventData>(this, &CharacterUiView::OnAddXp));
-    observer->Subscribe(EventType::PlayerEldrithPointsUpdate,
-                        EventAction<IEventData>(this, &CharacterUiView::OnPointsUpdate));
+    _subscriptions.push_back({EventType::AddXp, Action(this, &CharacterUiView::OnAddXp)});
+    _subscriptions.push_back(
+        {EventType::PlayerEldrithPointsUpdate, Action(this, &CharacterUiView::OnPointsUpdate)});
     SetCanvasEnabled(PvpOnlyCanvas, false);
+  }
+  for (const auto& [type, action] : _subscriptions) observer->Subscribe(type, action);
+  _characterObserver = observer;
+  // Levels are coloured against the local player's, so its level-ups recolour every plate.
+  if (const auto& localObserver = local->EventInstanceObserver()) {
+    localObserver->Subscribe(EventType::StatsModified, Action(this, &CharacterUiView::OnLocalStatsModified));
+    _localObserver = localObserver;
   }
   _subscribed = true;
 }
@@ -130,25 +128,14 @@ void CharacterUiView::Unsubscribe() {
   if (!_subscribed) return;
   _subscribed = false;
   if (auto observer = _characterObserver.lock()) {
-    observer->Unsubscribe(EventType::StatsModified,
-                          EventAction<IEventData>(this, &CharacterUiView::OnStatsModified));
-    observer->Unsubscribe(EventType::HealthModified,
-                          EventAction<IEventData>(this, &CharacterUiView::OnHealthModified));
-    observer->Unsubscribe(EventType::CharacterStateUpdated,
-                          EventAction<IEventData>(this, &CharacterUiView::OnCharacterStateUpdated));
-    observer->Unsubscribe(EventType::NearbyChatMessage,
-                          EventAction<IEventData>(this, &CharacterUiView::OnNearbyChat));
-    observer->Unsubscribe(EventType::PartyChatMessage,
-                          EventAction<IEventData>(this, &CharacterUiView::OnPartyChat));
-    observer->Unsubscribe(EventType::AddXp, EventAction<IEventData>(this, &CharacterUiView::OnAddXp));
-    observer->Unsubscribe(EventType::PlayerEldrithPointsUpdate,
-                          EventAction<IEventData>(this, &CharacterUiView::OnPointsUpdate));
+    for (const auto& [type, action] : _subscriptions) observer->Unsubscribe(type, action);
   }
   // The local player's observer only while the player is still there.
   if (auto local = _localObserver.lock(); local && LocalPlayerEntity()) {
     local->Unsubscribe(EventType::StatsModified,
                        EventAction<IEventData>(this, &CharacterUiView::OnLocalStatsModified));
   }
+  _subscriptions.clear();
   _characterObserver.reset();
   _localObserver.reset();
 }

@@ -94,6 +94,7 @@ class CharacterUiView : public engine::Component {
   bool _showNames = true;
   bool _subscribed = false;
   bool _listening = false;
+  std::vector<LocalPlayerWidget::Subscription> _subscriptions;
   std::weak_ptr<EntityEventObserver> _characterObserver;
   std::weak_ptr<EntityEventObserver> _localObserver;
 };

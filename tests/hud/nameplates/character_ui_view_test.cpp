@@ -123,6 +123,16 @@ TEST_F(Nameplates, LevelColourTable) {
   for (const ColorCase& c : cases) {
     EXPECT_EQ(CharacterNameView::LevelColor(c.level, c.local), c.color) << c.level;
   }
+  // The rich-label kind of the view follows the same rule.
+  auto& o = e.CreateObject("Tmp");
+  auto& tmp = o.AddComponent<CharacterNameViewTMP>();
+  tmp.LevelText = &e.CreateObject("Level", &o).AddComponent<engine::Label>();
+  tmp.LevelText->kind = engine::TextKind::Rich;
+  tmp.LevelText->object().SetActive(false);
+  tmp.SetLevel(24);
+  EXPECT_TRUE(tmp.LevelText->object().activeSelf());
+  EXPECT_EQ(tmp.LevelText->text, "(24)");
+  EXPECT_EQ(tmp.LevelText->color, CharacterNameView::Orange);
 }
 
 TEST_F(Nameplates, MonstersAreColouredAgainstTheLocalPlayerAndRecolourOnItsLevelUp) {
