@@ -7,6 +7,7 @@
 #include "client/loading_game.h"
 #include "core/scenes/scene_manager.h"
 #include "engine/engine.h"
+#include "entities/zones/zone_manager.h"
 #include "ui/common_dialogs.h"
 #include "ui/popup_manager.h"
 
@@ -167,6 +168,15 @@ void ConsoleView::Observe() {
   std::string map;
   if (player && !player->EnteredMap.empty()) map = "map: entered " + player->EnteredMap;
   Emit(_map, map);
+
+  // The zone the player stands in, by its name for players.
+  std::string zone;
+  if (auto* zones = ZoneManager::Instance(); zones && !zones->CurrentZone().empty()) {
+    const GameZoneAsset* asset = zones->GetCurrentZoneAsset();
+    const std::string& shown = asset && !asset->DisplayName.empty() ? asset->DisplayName : zones->CurrentZone();
+    zone = "zone: entered " + OneLine(shown);
+  }
+  Emit(_zone, zone);
 }
 
 }  // namespace varnhold

@@ -27,7 +27,7 @@ class ConsoleView : public engine::Component {
  private:
   void Emit(std::string& last, const std::string& now);
 
-  std::string _screen, _loading, _version, _popup, _info, _map;
+  std::string _screen, _loading, _version, _popup, _info, _map, _zone;
 };
 
 }  // namespace varnhold
