@@ -45,7 +45,7 @@ TilePosition TileOf(engine::Vector3 p) { return GridSystemRuntime::WorldSpaceToG
 std::shared_ptr<PathMover> PathMover::Create(float moveSpeed, std::vector<engine::Vector3> movePath,
                                              const engine::Transform& objectToMove, std::int32_t mapId,
                                              TileCallback onTilePositionUpdated, EndCallback onMoveEnded) {
-  if (!(moveSpeed > 0) || movePath.empty()) return nullptr;
+  if (!(moveSpeed > 0) || !std::isfinite(moveSpeed) || movePath.empty()) return nullptr;
   return std::make_shared<PathMover>(moveSpeed, std::move(movePath), objectToMove, mapId,
                                      std::move(onTilePositionUpdated), std::move(onMoveEnded));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,8 @@ TEST_F(PathMoverTest, NothingToWalkMakesNoMover) {
   EXPECT_EQ(Mover(0, {{0, 0, 0}, {1, 0, 0}}), nullptr);
   EXPECT_EQ(Mover(-1, {{0, 0, 0}, {1, 0, 0}}), nullptr);
   EXPECT_EQ(Mover(2, {}), nullptr);
+  EXPECT_EQ(Mover(std::numeric_limits<float>::infinity(), {{0, 0, 0}, {1, 0, 0}}), nullptr);
+  EXPECT_EQ(Mover(std::numeric_limits<float>::quiet_NaN(), {{0, 0, 0}, {1, 0, 0}}), nullptr);
   EXPECT_FALSE(PathMoverExtensions::IsValid(nullptr));
 }
 

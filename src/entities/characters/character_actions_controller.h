@@ -1,0 +1,170 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/events/event_data.h"
+#include "core/services/inetwork_entity.h"
+#include "engine/math_types.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/scene_object.h"
+#include "shared/characters/character_action.h"
+#include "shared/items/item_types.h"
+#include "shared/map/tile_position.h"
+#include "shared/map/tile_type.h"
+#include "shared/time/date_time_extensions.h"
+#include "world/path_mover.h"
+
+namespace engine {
+class Collider;
+}
+
+namespace varnhold {
+
+class CharacterAnimationController;
+class GridSystemRuntime;
+class IDissolve;
+class IMountController;
+class ISimpleRider;
+class NetworkEntityComponent;
+struct MoveTargetEntity;
+
+// The component on every character body (players and NPCs). It holds the character's logical state, the
+// entity it attacks or works at, the map it is on, and moves the body along the paths the server sends.
+// The server decides every state: the state changes only through the entity's CharacterStateUpdated
+// event, which this component handles like every other listener, so that all of them see one change.
+class CharacterActionsController : public engine::Component {
+ public:
+  // The states in which Target survives a state change and a spawn action names a target.
+  static constexpr std::array<varnhold::CharacterState, 2> ValidStatesForTarget{varnhold::CharacterState::Combat,
+                                                                               varnhold::CharacterState::Work};
+  // The emission colour of the death dissolve.
+  static constexpr engine::Color DeathColor{1, 0.6f, 0, 1};
+  // Seconds between two PlayerIsMoving events of the walking local player.
+  static constexpr float MoveEventInterval = 1;
+  // Server paths beyond this many tiles from the origin are refused: no map is that large, and single
+  // precision cannot walk them tile by tile.
+  static constexpr std::int64_t MaxPathTile = 1'000'000;
+  // The glide of a short local teleport, in tiles per second.
+  static constexpr float TeleportGlideSpeed = 100;
+
+  // The entity the body shows; null while the body is pooled.
+  INetworkEntity* NetworkEntity = nullptr;
+  // The entity attacked (Combat) or worked at (Work).
+  INetworkEntity* Target = nullptr;
+  // Tiles per second of the current path.
+  float CurrentMoveSpeed = 0;
+  varnhold::CharacterState State = varnhold::CharacterState::Idle;
+  varnhold::TileType TileType = varnhold::TileType::Walkable;
+  bool InBuilding = false;
+  // -1 until the body is placed on a map.
+  std::int32_t MapId = -1;
+  std::int32_t ConfigId = 0;
+  // The visual mount ridden; set and cleared by the mount.
+  IMountController* MountController = nullptr;
+
+  void Awake() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Update() override;
+
+  // The mount's transform while mounted, else the body's own.
+  engine::Transform& ActiveTransform() const;
+
+  void StartAttack(INetworkEntity* target);
+  void StartWork(INetworkEntity* target);
+  void CancelAction();
+  // Death: the body dissolves out after dissolveDelay seconds.
+  void SetDead(float dissolveDelay);
+  // To a grid tile of mapId: a glide for the local player's short hops on its map, else a jump (for the
+  // local player a map load).
+  void Teleport(TilePosition tile, std::optional<std::int32_t> rotationY, std::int32_t mapId, std::int32_t configId,
+                bool fromSpawn);
+  void SetMapPosition(engine::Vector3 worldPosition, std::int32_t mapId);
+  // The action the character has when its entity spawns.
+  void SetCharacterAction(const CharacterAction& action);
+  void LookAtTarget(INetworkEntity* target, float time);
+  void LookAtExistingTarget();
+  // Refreshes TileType and InBuilding once the body's map grid is loaded.
+  engine::Routine UpdateTileType();
+  void SetEquippedWeaponAnimation(WeaponTypes weaponType);
+  // The aim point of projectiles: the centre of the body's largest skinned mesh.
+  engine::Vector3 GetMeshCentre() const;
+
+  // ---- path movement -------------------------------------------------------------------------------
+  // Replaces the current walk by one along path (map-local tiles); an empty path stops at once. A path
+  // with a tile beyond MaxPathTile or a speed that is not a number is logged and stops the character.
+  void SetMovePath(const std::vector<TilePosition>& path, float speed);
+  // Stops the walk (gliding to finalTile when moving and it is 3 or more tiles away) and then calls
+  // onStopped; TilePosition::NullValue for no final tile.
+  void CancelPath(TilePosition finalTile, std::function<void()> onStopped);
+  // The tile the character stands on; NullValue without a grid.
+  TilePosition Position() const;
+  // The tile of the path point being walked to; while standing, as Position.
+  TilePosition NextPosition() const;
+  bool IsMoving() const { return static_cast<bool>(_pathMover); }
+  void OnMoveEnded();
+  void OnTilePositionUpdated(TilePosition leftTile);
+  // The offset from map-local tiles to grid tiles of a map: (0, 0) for a map without configuration.
+  static TilePosition MapOffset(std::int32_t mapId);
+
+  // Called once when the current walk ends (a path request sets it).
+  void SetOnTargetReached(std::function<void()> onTargetReached) { _onTargetReached = std::move(onTargetReached); }
+  TilePosition EndTilePosition() const { return _endTilePosition; }
+  const std::shared_ptr<PathMover>& ActivePathMover() const { return _pathMover; }
+
+ protected:
+  void ResetCached();
+
+  std::function<void()> _onTargetReached;
+  TilePosition _endTilePosition = TilePosition::NullValue;
+  std::shared_ptr<MoveTargetEntity> _moveTargetEntity;
+  engine::RoutineHandle _previousRoutine;
+
+ private:
+  void OnNetworkEntitySet();
+  void OnCharacterStateUpdated(const std::shared_ptr<IEventData>& eventData);
+  void SendStateEvent(varnhold::CharacterState state, INetworkEntity* target = nullptr, bool fromSpawn = false);
+  void Subscribe();
+  void Unsubscribe();
+  bool IsLocalPlayer() const;
+  bool IsPlayerEntity() const;
+  bool AnimationShows(varnhold::CharacterState state) const;
+  void ReMaterialize();
+  void SetColliderEnabled(bool enabled);
+  void RefreshTileType();
+  void StartMover(float speed, std::vector<engine::Vector3> points, std::function<void()> onEnded);
+  void MovementStep();
+  void SendMoveEvent(float timeDelta);
+  engine::Routine DissolveWithDelay(float delay);
+  engine::Routine SetCharacterActionForTarget(CharacterAction action);
+  engine::Routine UpdateTileTypeRoutine();
+  GridSystemRuntime* Grid();
+
+  engine::Ref<CharacterAnimationController> _animationController;
+  engine::Ref<NetworkEntityComponent> _networkEntityComponent;
+  engine::Ref<engine::Collider> _collider;
+  engine::Ref<GridSystemRuntime> _grid;
+  // A part of the body found by its interface, tested for liveness through its component.
+  template <class I>
+  struct BodyPart {
+    engine::Ref<engine::Component> component;
+    I* part = nullptr;
+    I* get() const { return component ? part : nullptr; }
+  };
+  BodyPart<IDissolve> _dissolve;
+  BodyPart<ISimpleRider> _simpleRider;
+  std::shared_ptr<PathMover> _pathMover;
+  UpdateDateTimeTimer _updateTimer;
+  float _timeSinceLastMoveEvent = 0;
+  std::shared_ptr<EntityEventObserver> _subscribedObserver;
+  EventAction<IEventData> _stateHandler;
+  engine::Delegate<void()> _entitySetHandler;
+};
+
+}  // namespace varnhold

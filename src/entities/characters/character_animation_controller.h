@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/math_types.h"
+#include "engine/scene_object.h"
+#include "shared/characters/character_action.h"
+#include "shared/combat/skills.h"
+#include "shared/items/item_types.h"
+
+namespace varnhold {
+
+class CharacterActionsController;
+
+// The moments of work animations that make a sound.
+enum class AnimationWorkAction : std::int32_t {
+  MiningStrike = 0,
+  FishingCast = 1,
+  FishingHitWater = 2,
+  FishingReel = 3,
+};
+
+// Drives the animator of a character or mount body: one bool per shown state, walking and running from
+// the actual movement with a playback speed that follows the movement speed, a smooth turn toward the
+// direction of travel, and the bools of the equipped weapon and the current work skill. It also places
+// the body each frame for the movement step.
+class CharacterAnimationController : public engine::Component {
+ public:
+  static constexpr float DefaultPlayerWalkSpeed = 4;
+  static constexpr float DefaultPlayerRunSpeed = 8;
+  static constexpr float DefaultNpcWalkSpeed = 3;
+  static constexpr float DefaultNpcRunSpeed = 6;
+  static constexpr const char* HumanoidAnimator = "Humanoid Animator";
+  static constexpr varnhold::CharacterState IdleCharacterState = varnhold::CharacterState::Idle;
+  static constexpr std::size_t StateCount = 7;
+
+  static std::span<const varnhold::CharacterState> PlayerStates();
+  static std::span<const varnhold::CharacterState> NpcStates();
+  // The work skills that have an animator bool.
+  static std::span<const SkillType> WorkTypes();
+  // The sound event of each work action; null for an action without one.
+  static const char* WorkActionAudio(AnimationWorkAction action);
+  static int FollowAndAttackHash();
+  static int IdleCharacterStateHash();
+
+  float MovingTurnSpeed = 360;
+  // The state the animator shows.
+  varnhold::CharacterState CharacterState = varnhold::CharacterState::Idle;
+  float RunAnimationAboveSpeed = 4;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Readies the body for a (new) character: the animator back to Idle, the speeds for the body's kind.
+  void Reset();
+  void SetCharacterState(varnhold::CharacterState state, bool fromServer);
+  // setRotation: the body is placed at newPosition and turned toward the direction of travel.
+  void Move(engine::Vector3 newPosition, engine::Vector3 moveDirection, float speed, bool applySpeedMultiplier,
+            bool setRotation);
+  void SetEquippedWeapon(WeaponTypes weaponType);
+  void SetWorkSkill(SkillType skill);
+  // From the clip events of work animations.
+  void PlayActionAudio(AnimationWorkAction action);
+
+  float DefaultRunSpeed() const { return _defaultRunSpeed; }
+  float DefaultWalkSpeed() const { return _defaultWalkSpeed; }
+  bool IsUsingPlayerAnimator() const { return _isUsingPlayerAnimator; }
+  engine::Animator* Animator() const { return _animator.get(); }
+
+ private:
+  void EnsureCaches();
+  void InitializeStateBools(bool playerBody);
+  void ApplyTransform(engine::Vector3 newPosition);
+  void UpdateMovementAnimation(engine::Vector3 direction, float speed, bool applySpeedMultiplier);
+  void BuildWeaponTable();
+  bool IsPlayerBody() const;
+  void OnAnimationClipEvent(const engine::AnimationClipEvent& clipEvent);
+
+  float _defaultRunSpeed = DefaultPlayerRunSpeed;
+  float _defaultWalkSpeed = DefaultPlayerWalkSpeed;
+  engine::Ref<engine::Animator> _animator;
+  std::array<int, StateCount> _characterStatesToHash{};
+  bool _statesInitialized = false;
+  engine::Vector3 _moveDirection{};
+  engine::Ref<CharacterActionsController> _characterActionsController;
+  bool _isUsingPlayerAnimator = false;
+  // Weapon bool id -> the weapon types that raise it; several types may share one bool.
+  std::vector<std::pair<int, std::vector<WeaponTypes>>> _weaponTypeDict;
+  engine::Delegate<void(const engine::AnimationClipEvent&)> _clipEventHandler;
+};
+
+}  // namespace varnhold

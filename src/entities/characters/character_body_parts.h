@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "engine/math_types.h"
+#include "engine/scene_object.h"
+
+namespace varnhold {
+
+class Npc;
+class StaticObject;
+
+// The parts of a character body that the action and animation components use and that other components
+// of the body provide: the dissolve effect, the visual mount and its rider, the NPC controller and the
+// body's mesh slots. Each is found on the body by its interface, so a body template may carry any
+// combination of them (GetComponent finds a component by any interface it implements).
+
+// The body's dissolve effect.
+class IDissolve {
+ public:
+  using Callback = std::function<void()>;
+  virtual ~IDissolve() = default;
+  // Dissolves the renderers out after delayStart seconds, then calls onComplete; color is the emission.
+  virtual void DissolveMesh(Callback onComplete, std::optional<engine::Color> color, float delayStart) = 0;
+  virtual void ReMaterialize(Callback onComplete, std::optional<engine::Color> color, float delayStart) = 0;
+  virtual void Hide() = 0;
+  virtual bool IsDissolved() const = 0;
+};
+
+// The mount a character rides: it carries the rider, so while one is set the rider's own step does not
+// place the body.
+class IMountController {
+ public:
+  virtual ~IMountController() = default;
+  virtual engine::Transform& MountTransform() = 0;
+  // Every frame, moving or not.
+  virtual void SetMoveVector(engine::Vector3 position, engine::Vector3 direction, float speed) = 0;
+};
+
+enum class SimpleRiderState { Dismounted, Mounting, Mounted, Dismounting };
+
+// The rider side of a player body.
+class ISimpleRider {
+ public:
+  virtual ~ISimpleRider() = default;
+  virtual SimpleRiderState RiderState() const = 0;
+};
+
+// The controller of an NPC body.
+class INpcBody {
+ public:
+  virtual ~INpcBody() = default;
+  // The definition of the NPC the body shows; null while it shows none.
+  virtual const Npc* NpcDefinition() const = 0;
+};
+
+// The controller of a static world object's body.
+class IStaticEntityBody {
+ public:
+  virtual ~IStaticEntityBody() = default;
+  // The definition of the object the body shows; null while it shows none.
+  virtual const StaticObject* StaticObjectDefinition() const = 0;
+};
+
+// Where a part mesh sits on a body.
+struct BodyMeshSlotLocation {
+  enum class Location {
+    Head = 0,
+    UpperBody = 1,
+    HeadAccessory = 2,
+    LowerBody = 3,
+    Feet = 4,
+    RightHand = 5,
+    LeftHand = 6,
+    Back = 7,
+    Waist = 8,
+    Hands = 9,
+    Hair = 10,
+    Unknown = 100,
+  };
+};
+
+// The part meshes of a player body by location.
+class IPlayerSlots {
+ public:
+  virtual ~IPlayerSlots() = default;
+  virtual void SetBodyMeshSlotEnabled(BodyMeshSlotLocation::Location location, bool enabled) = 0;
+};
+
+}  // namespace varnhold
