@@ -2,6 +2,7 @@
 // the path movers, the ground sampling, the animators and the body placement, and the allocations a
 // frame makes once every body walks.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +21,10 @@
 #include "entities/characters/character_body_parts.h"
 #include "shared/time/clock.h"
 #include "world/grid_system_runtime.h"
+
+// Heap allocations are counted by replacing the global operator new with a counting malloc; GCC cannot
+// see that the replaced pair matches once it inlines them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
 
@@ -46,6 +51,24 @@ class BenchNpcBody : public engine::Component, public INpcBody {
   const Npc* NpcDefinition() const override { return npc.get(); }
   std::shared_ptr<Npc> npc;
 };
+
+// This thread's CPU time: on a shared machine wall time also counts the time other processes had.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double Percentile99(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(0.99 * static_cast<double>(values.size() - 1))];
+}
+
+double Mean(const std::vector<double>& values) {
+  double total = 0;
+  for (double v : values) total += v;
+  return total / static_cast<double>(values.size());
+}
 
 constexpr int kFrames = 600;
 constexpr int kWarmUpFrames = 30;
@@ -91,32 +114,34 @@ void BM_NpcBodiesWalkingServerPaths(benchmark::State& state) {
       walkers.push_back(&actions);
     }
 
-    std::vector<double> frameMs;
+    std::vector<double> frameMs, frameCpuMs;
     frameMs.reserve(kFrames);
+    frameCpuMs.reserve(kFrames);
     long long allocations = 0;
     for (int frame = 0; frame < kFrames; ++frame) {
       clock.Advance(TimeSpan::FromTicks(TimeSpan::TicksPerSecond / 60));
       const long long allocationsBefore = g_allocations.load(std::memory_order_relaxed);
+      const double cpuStart = ThreadCpuMs();
       const auto start = std::chrono::steady_clock::now();
       e.Frame();
       const auto end = std::chrono::steady_clock::now();
+      const double cpuEnd = ThreadCpuMs();
       if (frame >= kWarmUpFrames) {
         allocations += g_allocations.load(std::memory_order_relaxed) - allocationsBefore;
         frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        frameCpuMs.push_back(cpuEnd - cpuStart);
       }
     }
     const int walking = static_cast<int>(
         std::count_if(walkers.begin(), walkers.end(), [](auto* w) { return w->IsMoving(); }));
 
-    double total = 0;
-    for (double ms : frameMs) total += ms;
-    std::vector<double> sorted = frameMs;
-    std::sort(sorted.begin(), sorted.end());
-    const double p99 = sorted[static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size() - 1))];
-    state.SetIterationTime(total / 1000.0);
-    state.counters["mean_frame_ms"] = total / static_cast<double>(frameMs.size());
-    state.counters["p99_frame_ms"] = p99;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frameMs.size());
+    state.SetIterationTime(Mean(frameMs) * static_cast<double>(frameMs.size()) / 1000.0);
+    state.counters["mean_frame_ms"] = Mean(frameMs);
+    state.counters["p99_frame_ms"] = Percentile99(frameMs);
+    state.counters["mean_frame_cpu_ms"] = Mean(frameCpuMs);
+    state.counters["p99_frame_cpu_ms"] = Percentile99(frameCpuMs);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(frameMs.size());
     state.counters["still_walking_at_end"] = walking;
   }
 }
@@ -135,7 +160,14 @@ void BM_EmptyFrame(benchmark::State& state) {
       static_cast<double>(g_allocations.load() - before) / static_cast<double>(std::max(frames, 1LL));
 }
 
-BENCHMARK(BM_NpcBodiesWalkingServerPaths)->Arg(500)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NpcBodiesWalkingServerPaths)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyFrame);
 
 }  // namespace

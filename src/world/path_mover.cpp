@@ -50,8 +50,9 @@ std::shared_ptr<PathMover> PathMover::Create(float moveSpeed, std::vector<engine
                                      std::move(onTilePositionUpdated), std::move(onMoveEnded));
 }
 
-PathMover::PathMover(float moveSpeed, std::vector<engine::Vector3> movePath, const engine::Transform& objectToMove,
-                     std::int32_t mapId, TileCallback onTilePositionUpdated, EndCallback onMoveEnded)
+PathMover::PathMover(float moveSpeed, std::vector<engine::Vector3> movePath,
+                     const engine::Transform& objectToMove, std::int32_t mapId,
+                     TileCallback onTilePositionUpdated, EndCallback onMoveEnded)
     : _movePath(std::move(movePath)),
       _mapId(mapId),
       _onTilePositionUpdated(std::move(onTilePositionUpdated)),
@@ -143,7 +144,8 @@ bool PathMover::UpdatePosition(float timeDelta, float& remainingTimeDelta, engin
 
   CurrentTargetPosition = TileOf(next);
   float unused = 0;
-  const TilePosition reached = BresenHamUtils::UpdatePosition(_startTilePosition, CurrentTargetPosition, d, unused);
+  const TilePosition reached =
+      BresenHamUtils::UpdatePosition(_startTilePosition, CurrentTargetPosition, d, unused);
   if (reached != CurrentTilePosition) {
     if (_onTilePositionUpdated) _onTilePositionUpdated(CurrentTilePosition);
     CurrentTilePosition = reached;

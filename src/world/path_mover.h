@@ -21,8 +21,8 @@ class PathMover {
   using TileCallback = std::function<void(TilePosition)>;
   using EndCallback = std::function<void()>;
 
-  // None when the speed is not positive or not finite, or the path is empty. The walk starts where objectToMove stands;
-  // with two or more points the first one stands for that place.
+  // None when the speed is not positive or not finite, or the path is empty. The walk starts where
+  // objectToMove stands; with two or more points the first one stands for that place.
   static std::shared_ptr<PathMover> Create(float moveSpeed, std::vector<engine::Vector3> movePath,
                                            const engine::Transform& objectToMove, std::int32_t mapId,
                                            TileCallback onTilePositionUpdated, EndCallback onMoveEnded);

@@ -1,10 +1,11 @@
+#include "engine/anim/animator.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/anim/animator.h"
 #include "engine/anim/tween.h"
 #include "engine/engine.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -68,8 +69,9 @@ TEST_F(Animating, BehavioursSeeEnterUpdatesAtNormalisedTimeAndExit) {
   animator.SetBool("Work", true);
   e.RunFrames(3);
   animator.Play("Idle");
-  EXPECT_EQ(log, (std::vector<std::string>{"enter 0.000000", "update 0.500000 of 1.000000",
-                                           "update 1.000000 of 1.000000", "update 1.500000 of 1.000000", "exit"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"enter 0.000000", "update 0.500000 of 1.000000",
+                                      "update 1.000000 of 1.000000", "update 1.500000 of 1.000000", "exit"}));
   // A looping state never completes; the next played state has no behaviour.
   EXPECT_TRUE(animator.IsPlaying("Idle") == false);
   EXPECT_EQ(animator.GetCurrentAnimatorStateInfo().nameHash, Animator::StringToHash("Idle"));

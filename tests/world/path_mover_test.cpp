@@ -1,3 +1,5 @@
+#include "world/path_mover.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "engine/box_collider.h"
 #include "engine/engine.h"
 #include "world/grid_system_runtime.h"
-#include "world/path_mover.h"
 
 namespace varnhold {
 namespace {
@@ -32,8 +33,8 @@ class PathMoverTest : public ::testing::Test {
 
   std::shared_ptr<PathMover> Mover(float speed, std::vector<Vector3> points) {
     return PathMover::Create(
-        speed, std::move(points), body->transform(), 0, [this](TilePosition left) { tilesLeft.push_back(left); },
-        [this] { ++ended; });
+        speed, std::move(points), body->transform(), 0,
+        [this](TilePosition left) { tilesLeft.push_back(left); }, [this] { ++ended; });
   }
 
   engine::Engine e;

@@ -16,7 +16,9 @@ int Animator::StringToHash(std::string_view name) {
   return static_cast<int>(h);
 }
 
-bool AnimatorStateInfo::IsName(std::string_view name) const { return nameHash == Animator::StringToHash(name); }
+bool AnimatorStateInfo::IsName(std::string_view name) const {
+  return nameHash == Animator::StringToHash(name);
+}
 
 void Animator::Record(const std::string& entry) { history.push_back(entry); }
 

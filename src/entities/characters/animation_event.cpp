@@ -13,13 +13,14 @@ void AnimationEventBehaviour::FindEvent(engine::Animator& animator) {
   }
 }
 
-void AnimationEventBehaviour::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {
+void AnimationEventBehaviour::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&,
+                                           int) {
   _currentLoopIndex = 0;
   if (!_animationEvent) FindEvent(animator);
 }
 
-void AnimationEventBehaviour::OnStateUpdate(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo,
-                                            int) {
+void AnimationEventBehaviour::OnStateUpdate(engine::Animator& animator,
+                                            const engine::AnimatorStateInfo& stateInfo, int) {
   if (!_animationEvent) FindEvent(animator);
   if (!_animationEvent) return;
   const float t = stateInfo.normalizedTime;
@@ -30,14 +31,16 @@ void AnimationEventBehaviour::OnStateUpdate(engine::Animator& animator, const en
   }
 }
 
-void DisableWeaponMeshesBehaviour::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {
+void DisableWeaponMeshesBehaviour::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&,
+                                                int) {
   IPlayerSlots* slots = animator.object().GetComponent<IPlayerSlots>();
   if (!slots) return;
   slots->SetBodyMeshSlotEnabled(BodyMeshSlotLocation::Location::LeftHand, false);
   slots->SetBodyMeshSlotEnabled(BodyMeshSlotLocation::Location::RightHand, false);
 }
 
-void EnableWeaponMeshesBehaviour::OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {
+void EnableWeaponMeshesBehaviour::OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo&,
+                                              int) {
   IPlayerSlots* slots = animator.object().GetComponent<IPlayerSlots>();
   if (!slots) return;
   slots->SetBodyMeshSlotEnabled(BodyMeshSlotLocation::Location::LeftHand, true);

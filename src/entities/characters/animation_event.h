@@ -26,8 +26,10 @@ class AnimationEventBehaviour : public engine::StateMachineBehaviour {
   std::string EventId;
   float Interval = 0;
 
-  void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo, int layer) override;
-  void OnStateUpdate(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo, int layer) override;
+  void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo,
+                    int layer) override;
+  void OnStateUpdate(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo,
+                     int layer) override;
 
  private:
   void FindEvent(engine::Animator& animator);
@@ -39,13 +41,15 @@ class AnimationEventBehaviour : public engine::StateMachineBehaviour {
 // Hides the hand-held meshes while its state plays (the hands are busy with a tool).
 class DisableWeaponMeshesBehaviour : public engine::StateMachineBehaviour {
  public:
-  void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo, int layer) override;
+  void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo,
+                    int layer) override;
 };
 
 // Shows the hand-held meshes again when its state ends.
 class EnableWeaponMeshesBehaviour : public engine::StateMachineBehaviour {
  public:
-  void OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo, int layer) override;
+  void OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo,
+                   int layer) override;
 };
 
 }  // namespace varnhold

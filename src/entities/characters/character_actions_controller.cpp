@@ -60,7 +60,8 @@ void CharacterActionsController::Awake() {
   _dissolve.part = PartOf<IDissolve>(object(), _dissolve.component);
   _simpleRider.part = PartOf<ISimpleRider>(object(), _simpleRider.component);
   _collider = engine::Ref<engine::Collider>(object().GetComponent<engine::Collider>());
-  _networkEntityComponent = engine::Ref<NetworkEntityComponent>(object().GetComponent<NetworkEntityComponent>());
+  _networkEntityComponent =
+      engine::Ref<NetworkEntityComponent>(object().GetComponent<NetworkEntityComponent>());
   _stateHandler = EventAction<IEventData>(this, &CharacterActionsController::OnCharacterStateUpdated);
   _entitySetHandler = engine::Delegate<void()>(this, &CharacterActionsController::OnNetworkEntitySet);
   if (_networkEntityComponent) _networkEntityComponent->OnNetworkEntitySet += _entitySetHandler;
@@ -210,14 +211,16 @@ void CharacterActionsController::SetDead(float dissolveDelay) {
   SetColliderEnabled(false);
   CancelPath(TilePosition::NullValue, nullptr);
   if (IsLocalPlayer()) {
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayEventSound("sfx_death_cue", nullptr, true);
+    if (SoundManager* sounds = SoundManager::Instance())
+      sounds->PlayEventSound("sfx_death_cue", nullptr, true);
     std::string targetName;
     if (lastTarget) {
       if (IEntityDirectory* directory = IEntityDirectory::Instance()) {
         targetName = directory->CharacterViewName(*lastTarget).value_or("");
       }
     }
-    if (IAnalyticsLog* analytics = IAnalyticsLog::Instance()) analytics->LogEvent("player_death", "current_target", targetName);
+    if (IAnalyticsLog* analytics = IAnalyticsLog::Instance())
+      analytics->LogEvent("player_death", "current_target", targetName);
   } else if (IsPlayerEntity()) {
     if (SoundManager* sounds = SoundManager::Instance()) {
       sounds->PlayEventSound("sfx_player_death", &ActiveTransform(), true);
@@ -261,11 +264,13 @@ void CharacterActionsController::Teleport(TilePosition tile, std::optional<std::
       if (SceneManager* scenes = SceneManager::Instance()) scenes->PendingLoadingScreen = true;
       if (ILocalPlayerMapLoader* loader = ILocalPlayerMapLoader::Instance()) {
         engine::Ref<CharacterActionsController> self(this);
-        RoutineUtils::StartThrowingRoutine(
-            *this, loader->LoadMap(world, mapId, configId, true, [self, world] {
-              if (IZoneLocator* zones = IZoneLocator::Instance()) zones->SetCurrentZoneFromPosition(world);
-              if (self && self->IsPlayerEntity()) self->StartRoutine(self->UpdateTileType());
-            }));
+        RoutineUtils::StartThrowingRoutine(*this,
+                                           loader->LoadMap(world, mapId, configId, true, [self, world] {
+                                             if (IZoneLocator* zones = IZoneLocator::Instance())
+                                               zones->SetCurrentZoneFromPosition(world);
+                                             if (self && self->IsPlayerEntity())
+                                               self->StartRoutine(self->UpdateTileType());
+                                           }));
       } else {
         Logger::Instance().LogError("Teleport to map " + std::to_string(mapId) + " without a map loader");
       }
@@ -277,7 +282,8 @@ void CharacterActionsController::Teleport(TilePosition tile, std::optional<std::
     t.SetRotation(engine::Quaternion::Euler(euler.x, static_cast<float>(*rotationY), euler.z));
     if (local) {
       if (engine::Camera* camera = engine::Camera::Main()) {
-        if (auto* orbit = camera->object().GetComponent<ICameraOrbit>()) orbit->SetOffsetTargetRotation(false);
+        if (auto* orbit = camera->object().GetComponent<ICameraOrbit>())
+          orbit->SetOffsetTargetRotation(false);
       }
     }
   }
@@ -362,7 +368,8 @@ void CharacterActionsController::SetEquippedWeaponAnimation(WeaponTypes weaponTy
 engine::Vector3 CharacterActionsController::GetMeshCentre() const {
   const engine::SkinnedMeshRenderer* largest = nullptr;
   float largestVolume = 0;
-  for (const engine::SkinnedMeshRenderer* r : object().GetComponentsInChildren<engine::SkinnedMeshRenderer>(true)) {
+  for (const engine::SkinnedMeshRenderer* r :
+       object().GetComponentsInChildren<engine::SkinnedMeshRenderer>(true)) {
     const engine::Vector3 e = r->localBounds.extents;
     const float volume = e.x * e.y * e.z;
     if (!largest || volume >= largestVolume) {
@@ -377,7 +384,8 @@ engine::Vector3 CharacterActionsController::GetMeshCentre() const {
 
 TilePosition CharacterActionsController::MapOffset(std::int32_t mapId) {
   std::int32_t x = 0, z = 0;
-  if (GridSystemRuntime* grid = GridSystemRuntime::Instance(); grid && mapId >= 0) grid->GetNegativeOffset(mapId, x, z);
+  if (GridSystemRuntime* grid = GridSystemRuntime::Instance(); grid && mapId >= 0)
+    grid->GetNegativeOffset(mapId, x, z);
   return {x, z};
 }
 
@@ -395,8 +403,8 @@ TilePosition CharacterActionsController::NextPosition() const {
 void CharacterActionsController::StartMover(float speed, std::vector<engine::Vector3> points,
                                             std::function<void()> onEnded) {
   _pathMover = PathMover::Create(
-      speed, std::move(points), ActiveTransform(), MapId, [this](TilePosition left) { OnTilePositionUpdated(left); },
-      std::move(onEnded));
+      speed, std::move(points), ActiveTransform(), MapId,
+      [this](TilePosition left) { OnTilePositionUpdated(left); }, std::move(onEnded));
 }
 
 void CharacterActionsController::SetMovePath(const std::vector<TilePosition>& path, float speed) {
@@ -410,7 +418,8 @@ void CharacterActionsController::SetMovePath(const std::vector<TilePosition>& pa
     return;
   }
   for (TilePosition t : path) {
-    if (std::abs(static_cast<std::int64_t>(t.X)) > MaxPathTile || std::abs(static_cast<std::int64_t>(t.Z)) > MaxPathTile) {
+    if (std::abs(static_cast<std::int64_t>(t.X)) > MaxPathTile ||
+        std::abs(static_cast<std::int64_t>(t.Z)) > MaxPathTile) {
       Logger::Instance().LogError("Move path through tile " + t.ToString() + " ignored");
       CancelPath(TilePosition::NullValue, nullptr);
       return;
@@ -435,7 +444,8 @@ void CharacterActionsController::CancelPath(TilePosition finalTile, std::functio
   const TilePosition here = Position();
   const bool near = [&] {
     if (finalTile == TilePosition::NullValue) return true;
-    const double dx = static_cast<double>(finalTile.X) - here.X, dz = static_cast<double>(finalTile.Z) - here.Z;
+    const double dx = static_cast<double>(finalTile.X) - here.X,
+                 dz = static_cast<double>(finalTile.Z) - here.Z;
     return dx * dx + dz * dz < 9;
   }();
   if (near) {
@@ -446,10 +456,11 @@ void CharacterActionsController::CancelPath(TilePosition finalTile, std::functio
   if (_pathMover) {
     // A straight glide to the final tile; the caller hears of the stop at its end.
     const engine::Vector3 to = GridSystemRuntime::TileSize * finalTile.ToVector3();
-    StartMover(CurrentMoveSpeed, {Flat(ActiveTransform().position()), to}, [this, onStopped = std::move(onStopped)] {
-      if (onStopped) onStopped();
-      OnMoveEnded();
-    });
+    StartMover(CurrentMoveSpeed, {Flat(ActiveTransform().position()), to},
+               [this, onStopped = std::move(onStopped)] {
+                 if (onStopped) onStopped();
+                 OnMoveEnded();
+               });
     return;
   }
   if (onStopped) onStopped();
@@ -511,7 +522,8 @@ void CharacterActionsController::Update() {
   if (!_animationController) return;
   if (Target && AnimationShows(CS::Combat)) LookAtTarget(Target, 0);
   IDissolve* dissolve = _dissolve.get();
-  if (dissolve && dissolve->IsDissolved() && !AnimationShows(CS::Dead)) dissolve->ReMaterialize(nullptr, std::nullopt, 0);
+  if (dissolve && dissolve->IsDissolved() && !AnimationShows(CS::Dead))
+    dissolve->ReMaterialize(nullptr, std::nullopt, 0);
 }
 
 }  // namespace varnhold

@@ -41,8 +41,8 @@ struct MoveTargetEntity;
 class CharacterActionsController : public engine::Component {
  public:
   // The states in which Target survives a state change and a spawn action names a target.
-  static constexpr std::array<varnhold::CharacterState, 2> ValidStatesForTarget{varnhold::CharacterState::Combat,
-                                                                               varnhold::CharacterState::Work};
+  static constexpr std::array<varnhold::CharacterState, 2> ValidStatesForTarget{
+      varnhold::CharacterState::Combat, varnhold::CharacterState::Work};
   // The emission colour of the death dissolve.
   static constexpr engine::Color DeathColor{1, 0.6f, 0, 1};
   // Seconds between two PlayerIsMoving events of the walking local player.
@@ -83,8 +83,8 @@ class CharacterActionsController : public engine::Component {
   void SetDead(float dissolveDelay);
   // To a grid tile of mapId: a glide for the local player's short hops on its map, else a jump (for the
   // local player a map load).
-  void Teleport(TilePosition tile, std::optional<std::int32_t> rotationY, std::int32_t mapId, std::int32_t configId,
-                bool fromSpawn);
+  void Teleport(TilePosition tile, std::optional<std::int32_t> rotationY, std::int32_t mapId,
+                std::int32_t configId, bool fromSpawn);
   void SetMapPosition(engine::Vector3 worldPosition, std::int32_t mapId);
   // The action the character has when its entity spawns.
   void SetCharacterAction(const CharacterAction& action);
@@ -114,7 +114,9 @@ class CharacterActionsController : public engine::Component {
   static TilePosition MapOffset(std::int32_t mapId);
 
   // Called once when the current walk ends (a path request sets it).
-  void SetOnTargetReached(std::function<void()> onTargetReached) { _onTargetReached = std::move(onTargetReached); }
+  void SetOnTargetReached(std::function<void()> onTargetReached) {
+    _onTargetReached = std::move(onTargetReached);
+  }
   TilePosition EndTilePosition() const { return _endTilePosition; }
   const std::shared_ptr<PathMover>& ActivePathMover() const { return _pathMover; }
 
@@ -129,7 +131,8 @@ class CharacterActionsController : public engine::Component {
  private:
   void OnNetworkEntitySet();
   void OnCharacterStateUpdated(const std::shared_ptr<IEventData>& eventData);
-  void SendStateEvent(varnhold::CharacterState state, INetworkEntity* target = nullptr, bool fromSpawn = false);
+  void SendStateEvent(varnhold::CharacterState state, INetworkEntity* target = nullptr,
+                      bool fromSpawn = false);
   void Subscribe();
   void Unsubscribe();
   bool IsLocalPlayer() const;

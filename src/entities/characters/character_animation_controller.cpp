@@ -37,7 +37,8 @@ bool IsActionState(CS s) { return s == CS::Combat || s == CS::Work; }
 }  // namespace
 
 std::span<const CS> CharacterAnimationController::PlayerStates() {
-  static constexpr CS kStates[]{CS::Idle, CS::Walk, CS::Run, CS::Combat, CS::Work, CS::FollowAndAttack, CS::Dead};
+  static constexpr CS kStates[]{CS::Idle, CS::Walk, CS::Run, CS::Combat, CS::Work, CS::FollowAndAttack,
+                                CS::Dead};
   return kStates;
 }
 
@@ -86,7 +87,8 @@ void CharacterAnimationController::BuildWeaponTable() {
     if (!definition) continue;
     const WeaponTypeDefinitionData& data = definition->WeaponTypeDefinitionData;
     const int id = engine::Animator::StringToHash(data.AnimationName);
-    auto it = std::find_if(_weaponTypeDict.begin(), _weaponTypeDict.end(), [id](const auto& e) { return e.first == id; });
+    auto it = std::find_if(_weaponTypeDict.begin(), _weaponTypeDict.end(),
+                           [id](const auto& e) { return e.first == id; });
     if (it == _weaponTypeDict.end()) it = _weaponTypeDict.insert(_weaponTypeDict.end(), {id, {}});
     it->second.push_back(data.WeaponType);
   }
@@ -105,7 +107,8 @@ void CharacterAnimationController::EnsureCaches() {
     }
   }
   if (!_characterActionsController) {
-    _characterActionsController = engine::Ref<CharacterActionsController>(object().GetComponent<CharacterActionsController>());
+    _characterActionsController =
+        engine::Ref<CharacterActionsController>(object().GetComponent<CharacterActionsController>());
   }
 }
 
@@ -166,8 +169,8 @@ void CharacterAnimationController::SetCharacterState(CS state, bool fromServer) 
   CharacterState = shown;
 }
 
-void CharacterAnimationController::Move(engine::Vector3 newPosition, engine::Vector3 moveDirection, float speed,
-                                        bool applySpeedMultiplier, bool setRotation) {
+void CharacterAnimationController::Move(engine::Vector3 newPosition, engine::Vector3 moveDirection,
+                                        float speed, bool applySpeedMultiplier, bool setRotation) {
   _moveDirection = moveDirection;
   engine::Vector3 local{};
   if (!AlmostZero(moveDirection)) {
@@ -194,7 +197,8 @@ void CharacterAnimationController::ApplyTransform(engine::Vector3 newPosition) {
 void CharacterAnimationController::UpdateMovementAnimation(engine::Vector3 direction, float speed,
                                                            bool applySpeedMultiplier) {
   const bool moving = !AlmostZero(direction);
-  if (moving && IsActionState(CharacterState)) SetCharacterState(CS::Idle, false);  // moving ends the action pose
+  if (moving && IsActionState(CharacterState))
+    SetCharacterState(CS::Idle, false);  // moving ends the action pose
   if (IsActionState(CharacterState) || CharacterState == CS::Dead) return;
   if (_animator) _animator->speed = 1;
   CS state = CS::Idle;
@@ -242,7 +246,8 @@ void CharacterAnimationController::OnAnimationClipEvent(const engine::AnimationC
   } else if (clipEvent.functionName == "Play") {
     for (AnimationEvent* e : _animator->object().GetComponents<AnimationEvent>()) e->Play();
   } else {
-    Logger::Instance().LogWarn("Animation clip event " + clipEvent.functionName + " has no receiver; ignored");
+    Logger::Instance().LogWarn("Animation clip event " + clipEvent.functionName +
+                               " has no receiver; ignored");
   }
 }
 

@@ -62,8 +62,8 @@ class CharacterAnimationController : public engine::Component {
   void Reset();
   void SetCharacterState(varnhold::CharacterState state, bool fromServer);
   // setRotation: the body is placed at newPosition and turned toward the direction of travel.
-  void Move(engine::Vector3 newPosition, engine::Vector3 moveDirection, float speed, bool applySpeedMultiplier,
-            bool setRotation);
+  void Move(engine::Vector3 newPosition, engine::Vector3 moveDirection, float speed,
+            bool applySpeedMultiplier, bool setRotation);
   void SetEquippedWeapon(WeaponTypes weaponType);
   void SetWorkSkill(SkillType skill);
   // From the clip events of work animations.

@@ -5,7 +5,8 @@
 namespace varnhold {
 
 void NpcAnimationController::Awake() {
-  _animationController = engine::Ref<CharacterAnimationController>(object().GetComponent<CharacterAnimationController>());
+  _animationController =
+      engine::Ref<CharacterAnimationController>(object().GetComponent<CharacterAnimationController>());
 }
 
 void NpcAnimationController::OnEnable() {

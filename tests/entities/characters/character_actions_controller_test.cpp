@@ -55,43 +55,129 @@ class StateMachine : public CharacterActions {
 };
 
 const StateCase kStateCases[] = {
-    {"AttackSetsCombatAndTarget", nullptr,
-     [](auto&, auto& c, auto& t) { c.actions->StartAttack(t.entity.get()); }, CS::Combat, CS::Combat, true, {}, true,
+    {"AttackSetsCombatAndTarget",
+     nullptr,
+     [](auto&, auto& c, auto& t) { c.actions->StartAttack(t.entity.get()); },
+     CS::Combat,
+     CS::Combat,
+     true,
+     {},
+     true,
      1},
-    {"DeadIgnoresCombat", [](auto& w, auto& c, auto&) { static_cast<StateMachine&>(w).MakeDead(c); },
-     [](auto& w, auto& c, auto&) { static_cast<StateMachine&>(w).Send(c, CS::Combat); }, CS::Dead, CS::Dead, false,
-     {}, false, 1},
-    {"DeadIgnoresWalk", [](auto& w, auto& c, auto&) { static_cast<StateMachine&>(w).MakeDead(c); },
-     [](auto& w, auto& c, auto&) { static_cast<StateMachine&>(w).Send(c, CS::Walk); }, CS::Dead, CS::Dead, false, {},
-     false, 1},
-    {"DeadLeftOnlyToIdle", [](auto& w, auto& c, auto&) { static_cast<StateMachine&>(w).MakeDead(c); },
-     [](auto& w, auto& c, auto&) { static_cast<StateMachine&>(w).Send(c, CS::Idle); }, CS::Idle, CS::Idle, false,
-     {"in"}, true, 1},
-    {"SpawnedDeadIsHiddenWithoutTheDissolveOut", nullptr,
-     [](auto&, auto& c, auto&) { c.actions->SetCharacterAction({CS::Dead, Guid()}); }, CS::Dead, CS::Dead, false,
-     {"hide"}, false, 1},
-    {"AFailingHideAtASpawnInDeadIsIgnored", [](auto&, auto& c, auto&) { c.dissolve->failHide = true; },
-     [](auto&, auto& c, auto&) { c.actions->SetCharacterAction({CS::Dead, Guid()}); }, CS::Dead, CS::Dead, false,
-     {"hide"}, false, 1},
-    {"SpawnedIdleAfterADissolveIsReMaterialised", [](auto&, auto& c, auto&) { c.dissolve->dissolved = true; },
-     [](auto&, auto& c, auto&) { c.actions->SetCharacterAction({CS::Idle, Guid()}); }, CS::Idle, CS::Idle, false,
-     {"in"}, true, 1},
-    {"AttackOnTheDeadDoesNothing", [](auto& w, auto& c, auto&) { static_cast<StateMachine&>(w).MakeDead(c); },
-     [](auto&, auto& c, auto& t) { c.actions->StartAttack(t.entity.get()); }, CS::Dead, CS::Dead, false, {}, false, 0},
+    {"DeadIgnoresCombat",
+     [](auto& w, auto& c, auto&) { static_cast<StateMachine&>(w).MakeDead(c); },
+     [](auto& w, auto& c, auto&) { static_cast<StateMachine&>(w).Send(c, CS::Combat); },
+     CS::Dead,
+     CS::Dead,
+     false,
+     {},
+     false,
+     1},
+    {"DeadIgnoresWalk",
+     [](auto& w, auto& c, auto&) { static_cast<StateMachine&>(w).MakeDead(c); },
+     [](auto& w, auto& c, auto&) { static_cast<StateMachine&>(w).Send(c, CS::Walk); },
+     CS::Dead,
+     CS::Dead,
+     false,
+     {},
+     false,
+     1},
+    {"DeadLeftOnlyToIdle",
+     [](auto& w, auto& c, auto&) { static_cast<StateMachine&>(w).MakeDead(c); },
+     [](auto& w, auto& c, auto&) { static_cast<StateMachine&>(w).Send(c, CS::Idle); },
+     CS::Idle,
+     CS::Idle,
+     false,
+     {"in"},
+     true,
+     1},
+    {"SpawnedDeadIsHiddenWithoutTheDissolveOut",
+     nullptr,
+     [](auto&, auto& c, auto&) {
+       c.actions->SetCharacterAction({CS::Dead, Guid()});
+     },
+     CS::Dead,
+     CS::Dead,
+     false,
+     {"hide"},
+     false,
+     1},
+    {"AFailingHideAtASpawnInDeadIsIgnored",
+     [](auto&, auto& c, auto&) { c.dissolve->failHide = true; },
+     [](auto&, auto& c, auto&) {
+       c.actions->SetCharacterAction({CS::Dead, Guid()});
+     },
+     CS::Dead,
+     CS::Dead,
+     false,
+     {"hide"},
+     false,
+     1},
+    {"SpawnedIdleAfterADissolveIsReMaterialised",
+     [](auto&, auto& c, auto&) { c.dissolve->dissolved = true; },
+     [](auto&, auto& c, auto&) {
+       c.actions->SetCharacterAction({CS::Idle, Guid()});
+     },
+     CS::Idle,
+     CS::Idle,
+     false,
+     {"in"},
+     true,
+     1},
+    {"AttackOnTheDeadDoesNothing",
+     [](auto& w, auto& c, auto&) { static_cast<StateMachine&>(w).MakeDead(c); },
+     [](auto&, auto& c, auto& t) { c.actions->StartAttack(t.entity.get()); },
+     CS::Dead,
+     CS::Dead,
+     false,
+     {},
+     false,
+     0},
     {"WorkOnTheDeadSendsAnIgnoredEventButKeepsTheTarget",
      [](auto& w, auto& c, auto&) { static_cast<StateMachine&>(w).MakeDead(c); },
-     [](auto&, auto& c, auto& t) { c.actions->StartWork(t.entity.get()); }, CS::Dead, CS::Dead, true, {}, false, 1},
+     [](auto&, auto& c, auto& t) { c.actions->StartWork(t.entity.get()); },
+     CS::Dead,
+     CS::Dead,
+     true,
+     {},
+     false,
+     1},
     {"CancelWhileTheAnimationShowsDeadSendsNothing",
      [](auto& w, auto& c, auto&) { static_cast<StateMachine&>(w).MakeDead(c); },
-     [](auto&, auto& c, auto&) { c.actions->CancelAction(); }, CS::Dead, CS::Dead, false, {}, false, 0},
-    {"CancelClearsTheTarget", [](auto&, auto& c, auto& t) { c.actions->StartAttack(t.entity.get()); },
-     [](auto&, auto& c, auto&) { c.actions->CancelAction(); }, CS::Idle, CS::Idle, false, {}, true, 1},
-    {"FollowAndAttackClearsTheTarget", [](auto&, auto& c, auto& t) { c.actions->StartAttack(t.entity.get()); },
+     [](auto&, auto& c, auto&) { c.actions->CancelAction(); },
+     CS::Dead,
+     CS::Dead,
+     false,
+     {},
+     false,
+     0},
+    {"CancelClearsTheTarget",
+     [](auto&, auto& c, auto& t) { c.actions->StartAttack(t.entity.get()); },
+     [](auto&, auto& c, auto&) { c.actions->CancelAction(); },
+     CS::Idle,
+     CS::Idle,
+     false,
+     {},
+     true,
+     1},
+    {"FollowAndAttackClearsTheTarget",
+     [](auto&, auto& c, auto& t) { c.actions->StartAttack(t.entity.get()); },
      [](auto& w, auto& c, auto&) { static_cast<StateMachine&>(w).Send(c, CS::FollowAndAttack); },
-     CS::FollowAndAttack, CS::FollowAndAttack, false, {}, true, 1},
-    {"WorkKeepsItsTargetOnAnotherWork", [](auto&, auto& c, auto& t) { c.actions->StartWork(t.entity.get()); },
-     [](auto& w, auto& c, auto&) { static_cast<StateMachine&>(w).Send(c, CS::Work); }, CS::Work, CS::Work, true, {},
-     true, 1},
+     CS::FollowAndAttack,
+     CS::FollowAndAttack,
+     false,
+     {},
+     true,
+     1},
+    {"WorkKeepsItsTargetOnAnotherWork",
+     [](auto&, auto& c, auto& t) { c.actions->StartWork(t.entity.get()); },
+     [](auto& w, auto& c, auto&) { static_cast<StateMachine&>(w).Send(c, CS::Work); },
+     CS::Work,
+     CS::Work,
+     true,
+     {},
+     true,
+     1},
 };
 
 TEST_F(StateMachine, StateEventsApplyTheTransitionRules) {
@@ -133,7 +219,9 @@ TEST_F(CharacterActions, TeleportGlidesShortHopsAndLoadsTheMapOtherwise) {
     TilePosition to;
     std::int32_t map;
     bool glide;
-  } cases[] = {{"FifteenTiles", {20, 5}, 0, true}, {"SixteenTiles", {21, 5}, 0, false}, {"OtherMap", {6, 5}, 3, false}};
+  } cases[] = {{"FifteenTiles", {20, 5}, 0, true},
+               {"SixteenTiles", {21, 5}, 0, false},
+               {"OtherMap", {6, 5}, 3, false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     Character c = MakeCharacter(5, 5);
@@ -249,8 +337,8 @@ TEST_F(CharacterActions, LocalDeathLogsItsTarget) {
   Send(c, CS::Idle);
   c.actions->StartAttack(t.entity.get());
   c.actions->SetDead(2);
-  EXPECT_EQ(analytics->events,
-            (std::vector<std::string>{"player_death:current_target=", "player_death:current_target=Grey Wolf"}));
+  EXPECT_EQ(analytics->events, (std::vector<std::string>{"player_death:current_target=",
+                                                         "player_death:current_target=Grey Wolf"}));
   EXPECT_EQ(c.actions->Target, nullptr);
   players->local = nullptr;
 }
@@ -288,7 +376,8 @@ TEST_F(CharacterActions, MeshCentreIsThatOfTheLargestSkinnedMesh) {
   auto& legs = e.CreateObject("Legs", c.body).AddComponent<engine::SkinnedMeshRenderer>();
   legs.localBounds = engine::Bounds({0, 0.5f, 0}, {2, 1, 1});  // as large as the torso: the later wins
   legs.object().SetActive(false);
-  EXPECT_TRUE(Approximately(c.actions->GetMeshCentre(), c.body->transform().position() + engine::Vector3{0, 0.5f, 0}));
+  EXPECT_TRUE(Approximately(c.actions->GetMeshCentre(),
+                            c.body->transform().position() + engine::Vector3{0, 0.5f, 0}));
 }
 
 }  // namespace

@@ -78,7 +78,9 @@ class Animation : public CharacterWorld {
     }
     return out;
   }
-  static std::vector<std::string> StateNames() { return {"Idle", "Walk", "Run", "Combat", "Work", "FollowAndAttack", "Dead"}; }
+  static std::vector<std::string> StateNames() {
+    return {"Idle", "Walk", "Run", "Combat", "Work", "FollowAndAttack", "Dead"};
+  }
 
   engine::Animator* animator = nullptr;
 };
@@ -121,7 +123,8 @@ TEST_F(Animation, MovingEndsTheActionPoseAndStoppingBringsItBackFacingTheTarget)
   Character c = MakeCharacter(5, 5);
   Character t = MakeCharacter(9, 5);
   c.animator->recordHistory = true;
-  for (const std::string& name : StateNames()) c.animator->DeclareParameter(name);  // as its controller asset does
+  for (const std::string& name : StateNames())
+    c.animator->DeclareParameter(name);  // as its controller asset does
   c.actions->StartAttack(t.entity.get());
   EXPECT_EQ(c.animation->CharacterState, CS::Combat);
   c.actions->SetMovePath({{5, 5}, {5, 8}}, 3);
@@ -251,7 +254,8 @@ TEST_F(Animation, EventBehaviourFiresOncePerLoopAndAgainAfterReEntry) {
   const float frame = 1.f / 60;
   for (int i = 0; i < 170; ++i) e.Frame();  // about 2.83 loops
   ASSERT_EQ(firedAt.size(), 3u);
-  for (std::size_t i = 0; i < firedAt.size(); ++i) EXPECT_NEAR(firedAt[i], 0.5f + static_cast<float>(i), frame * 1.01f);
+  for (std::size_t i = 0; i < firedAt.size(); ++i)
+    EXPECT_NEAR(firedAt[i], 0.5f + static_cast<float>(i), frame * 1.01f);
   animator->Play("Idle");
   animator->Play("Mining");
   firedAt.clear();
@@ -290,7 +294,8 @@ TEST_F(Animation, ClipEventsReachOnlyTheirFixedOperations) {
   EXPECT_EQ(played, 1);
   a.PlayActionAudio(static_cast<AnimationWorkAction>(-1));
   EXPECT_EQ(e.log().Count(engine::LogType::Error), errors + 2);
-  EXPECT_STREQ(CharacterAnimationController::WorkActionAudio(AnimationWorkAction::FishingHitWater), "sfx_fishing_plop");
+  EXPECT_STREQ(CharacterAnimationController::WorkActionAudio(AnimationWorkAction::FishingHitWater),
+               "sfx_fishing_plop");
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ class TestCharacter : public NetworkEntity {
   explicit TestCharacter(const Guid& id = Guid::NewGuid()) : NetworkEntity(id, typeid(TestCharacter)) {}
   bool Visible() const override { return Body() != nullptr; }
   engine::Transform* ActiveTransform() const override {
-    CharacterActionsController* actions = Body() ? Body()->GetComponent<CharacterActionsController>() : nullptr;
+    CharacterActionsController* actions =
+        Body() ? Body()->GetComponent<CharacterActionsController>() : nullptr;
     return actions ? &actions->ActiveTransform() : NetworkEntity::ActiveTransform();
   }
 };
@@ -102,7 +103,8 @@ class FakeDirectory : public Registered<IEntityDirectory> {
 class FakePlayerManager : public Registered<IPlayerManager> {
  public:
   void SubscribeLocalPlayerSpawnedAndDestroyed(LocalPlayerCallback, LocalPlayerCallback) override {}
-  void UnsubscribeLocalPlayerSpawnedAndDestroyed(const LocalPlayerCallback&, const LocalPlayerCallback&) override {}
+  void UnsubscribeLocalPlayerSpawnedAndDestroyed(const LocalPlayerCallback&,
+                                                 const LocalPlayerCallback&) override {}
   INetworkEntity* LocalPlayerEntity() const override { return local; }
   ICombatSettingsController* CombatSettingsControllerOf(INetworkEntity&) const override { return nullptr; }
   INetworkEntity* local = nullptr;
@@ -180,8 +182,8 @@ class CharacterWorld : public EntityFixture {
 
   CharacterWorld() : scoped(clock) {
     auto assets = std::make_shared<MemoryGridAssets>();
-    assets->config->MapConfigAssets = {Config(0, "World", 0, 0), Config(1, "Marsh", 0, 0), Config(2, "Caves", 0, 0),
-                                       Config(3, "Isle", -200, 40)};
+    assets->config->MapConfigAssets = {Config(0, "World", 0, 0), Config(1, "Marsh", 0, 0),
+                                       Config(2, "Caves", 0, 0), Config(3, "Isle", -200, 40)};
     std::vector<std::uint8_t> tiles(kSize * kSize, 128);
     for (int z = 0; z < kSize; ++z) {
       for (int x = 20; x < 30; ++x) tiles[static_cast<std::size_t>(z * kSize + x)] = 8 | 128;
@@ -274,7 +276,8 @@ class CharacterWorld : public EntityFixture {
   FakeOrbit* orbit = nullptr;
 
  private:
-  static MapConfigAsset Config(std::int32_t mapId, const std::string& name, std::int32_t minX, std::int32_t minZ) {
+  static MapConfigAsset Config(std::int32_t mapId, const std::string& name, std::int32_t minX,
+                               std::int32_t minZ) {
     MapConfigData c;
     c.MapId = mapId;
     c.MapName = name;

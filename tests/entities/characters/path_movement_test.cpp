@@ -179,7 +179,8 @@ TEST_F(PathMovement, ALocalPlayerWalkingTwoAndAHalfSecondsSaysSoTwice) {
   players->local = c.entity.get();
   int moving = 0;
   c.entity->EventInstanceObserver()->Subscribe(
-      EventType::PlayerIsMoving, EventAction<IEventData>([&](const std::shared_ptr<IEventData>&) { ++moving; }));
+      EventType::PlayerIsMoving,
+      EventAction<IEventData>([&](const std::shared_ptr<IEventData>&) { ++moving; }));
   c.actions->SetMovePath({{0, 0}, {0, 60}}, 4);
   Step(150);
   EXPECT_EQ(moving, 2);
