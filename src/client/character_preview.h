@@ -9,25 +9,13 @@
 
 #include "engine/math_types.h"
 #include "engine/scene_object.h"
+#include "entities/characters/character_body_parts.h"
 #include "shared/characters/character_data.h"
 
 namespace varnhold {
 
 // Body locations an equipped item's template attaches to.
-enum class BodyLocation : std::int32_t {
-  Head = 0,
-  UpperBody = 1,
-  HeadAccessory = 2,
-  LowerBody = 3,
-  Feet = 4,
-  RightHand = 5,
-  LeftHand = 6,
-  Back = 7,
-  Waist = 8,
-  Hands = 9,
-  Hair = 10,
-  Unknown = 100,
-};
+using BodyLocation = BodyMeshSlotLocation::Location;
 
 // The dissolve effect of a character body: renderers fade out or in after a start delay.
 class Dissolve : public engine::Component {

@@ -31,20 +31,25 @@ void AnimationEventBehaviour::OnStateUpdate(engine::Animator& animator,
   }
 }
 
-void DisableWeaponMeshesBehaviour::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&,
-                                                int) {
+namespace {
+
+void SetHandMeshesEnabled(engine::Animator& animator, bool enabled) {
   IPlayerSlots* slots = animator.object().GetComponent<IPlayerSlots>();
   if (!slots) return;
-  slots->SetBodyMeshSlotEnabled(BodyMeshSlotLocation::Location::LeftHand, false);
-  slots->SetBodyMeshSlotEnabled(BodyMeshSlotLocation::Location::RightHand, false);
+  slots->SetBodyMeshSlotEnabled(BodyMeshSlotLocation::Location::LeftHand, enabled);
+  slots->SetBodyMeshSlotEnabled(BodyMeshSlotLocation::Location::RightHand, enabled);
+}
+
+}  // namespace
+
+void DisableWeaponMeshesBehaviour::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&,
+                                                int) {
+  SetHandMeshesEnabled(animator, false);
 }
 
 void EnableWeaponMeshesBehaviour::OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo&,
                                               int) {
-  IPlayerSlots* slots = animator.object().GetComponent<IPlayerSlots>();
-  if (!slots) return;
-  slots->SetBodyMeshSlotEnabled(BodyMeshSlotLocation::Location::LeftHand, true);
-  slots->SetBodyMeshSlotEnabled(BodyMeshSlotLocation::Location::RightHand, true);
+  SetHandMeshesEnabled(animator, true);
 }
 
 }  // namespace varnhold
