@@ -7,15 +7,15 @@
 #include <optional>
 #include <string>
 
+#include "core/definitions/body_mesh_slot_location.h"
 #include "engine/math_types.h"
 #include "engine/scene_object.h"
-#include "entities/characters/character_body_parts.h"
 #include "shared/characters/character_data.h"
 
 namespace varnhold {
 
 // Body locations an equipped item's template attaches to.
-using BodyLocation = BodyMeshSlotLocation::Location;
+using BodyLocation = BodyMeshSlotLocation;
 
 // The dissolve effect of a character body: renderers fade out or in after a start delay.
 class Dissolve : public engine::Component {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/assets/async_operation_wrapper.h"
+#include "core/definitions/body_mesh_slot_location.h"
 #include "core/definitions/server_object.h"
 #include "engine/asset_system.h"
 #include "engine/sprite.h"
@@ -15,9 +16,6 @@
 #include "shared/items/item_interfaces.h"
 
 namespace varnhold {
-
-// Where a template attaches on the body; Unknown unless the export tool set it.
-enum class BodyMeshSlotLocation : std::int32_t { Unknown = 100 };
 
 // An item definition: the shared item record plus icons, template addresses and texts.
 class Item : public ServerObject, public IItem, public ITemplate {

@@ -36,8 +36,8 @@ namespace {
 void SetHandMeshesEnabled(engine::Animator& animator, bool enabled) {
   IPlayerSlots* slots = animator.object().GetComponent<IPlayerSlots>();
   if (!slots) return;
-  slots->SetBodyMeshSlotEnabled(BodyMeshSlotLocation::Location::LeftHand, enabled);
-  slots->SetBodyMeshSlotEnabled(BodyMeshSlotLocation::Location::RightHand, enabled);
+  slots->SetBodyMeshSlotEnabled(BodyMeshSlotLocation::LeftHand, enabled);
+  slots->SetBodyMeshSlotEnabled(BodyMeshSlotLocation::RightHand, enabled);
 }
 
 }  // namespace

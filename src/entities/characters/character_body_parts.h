@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/definitions/body_mesh_slot_location.h"
 #include "engine/math_types.h"
 #include "engine/scene_object.h"
 
@@ -63,29 +64,11 @@ class IStaticEntityBody {
   virtual const StaticObject* StaticObjectDefinition() const = 0;
 };
 
-// Where a part mesh sits on a body.
-struct BodyMeshSlotLocation {
-  enum class Location {
-    Head = 0,
-    UpperBody = 1,
-    HeadAccessory = 2,
-    LowerBody = 3,
-    Feet = 4,
-    RightHand = 5,
-    LeftHand = 6,
-    Back = 7,
-    Waist = 8,
-    Hands = 9,
-    Hair = 10,
-    Unknown = 100,
-  };
-};
-
 // The part meshes of a player body by location.
 class IPlayerSlots {
  public:
   virtual ~IPlayerSlots() = default;
-  virtual void SetBodyMeshSlotEnabled(BodyMeshSlotLocation::Location location, bool enabled) = 0;
+  virtual void SetBodyMeshSlotEnabled(BodyMeshSlotLocation location, bool enabled) = 0;
 };
 
 }  // namespace varnhold
