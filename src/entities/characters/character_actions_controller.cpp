@@ -16,13 +16,16 @@
 #include "engine/anim/tween.h"
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
-#include "engine/render/camera.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "entities/characters/character_animation_controller.h"
 #include "entities/characters/character_body_parts.h"
+#include "entities/characters/character_entity.h"
 #include "entities/characters/character_services.h"
+#include "entities/characters/player_entity.h"
+#include "entities/statics/static_entity.h"
 #include "shared/util/logger.h"
 #include "world/grid_system_runtime.h"
+#include "world/icamera_orbit.h"
 
 namespace varnhold {
 
@@ -77,7 +80,7 @@ void CharacterActionsController::OnNetworkEntitySet() {
 }
 
 void CharacterActionsController::ResetCached() {
-  MapId = -1;
+  _mapId = -1;
   _onTargetReached = nullptr;
   NetworkEntity = nullptr;
   _moveTargetEntity.reset();
@@ -115,8 +118,8 @@ GridSystemRuntime* CharacterActionsController::Grid() {
   return _grid.get();
 }
 
-engine::Transform& CharacterActionsController::ActiveTransform() const {
-  return MountController ? MountController->MountTransform() : transform();
+engine::Transform* CharacterActionsController::ActiveTransform() const {
+  return MountController ? &MountController->MountTransform() : &transform();
 }
 
 // ---- state -----------------------------------------------------------------------------------------------
@@ -126,10 +129,7 @@ bool CharacterActionsController::IsLocalPlayer() const {
   return players && NetworkEntity && players->LocalPlayerEntity() == NetworkEntity;
 }
 
-bool CharacterActionsController::IsPlayerEntity() const {
-  IEntityDirectory* directory = IEntityDirectory::Instance();
-  return NetworkEntity && (IsLocalPlayer() || (directory && directory->IsPlayer(*NetworkEntity)));
-}
+bool CharacterActionsController::IsPlayerEntity() const { return dynamic_cast<PlayerEntity*>(NetworkEntity); }
 
 bool CharacterActionsController::AnimationShows(CS state) const {
   return _animationController && _animationController->CharacterState == state;
@@ -179,9 +179,9 @@ void CharacterActionsController::StartWork(INetworkEntity* target) {
   SendStateEvent(CS::Work, target);
   engine::SceneObject* body = target ? target->Body() : nullptr;
   if (body && _animationController) {
-    const IStaticEntityBody* statics = body->GetComponent<IStaticEntityBody>();
-    const StaticObject* definition = statics ? statics->StaticObjectDefinition() : nullptr;
-    if (const auto* workable = dynamic_cast<const IWorkableStaticObject*>(definition)) {
+    const IStaticEntityController* statics = body->GetComponent<IStaticEntityController>();
+    const std::shared_ptr<StaticObject> definition = statics ? statics->StaticObject() : nullptr;
+    if (const auto* workable = dynamic_cast<const IWorkableStaticObject*>(definition.get())) {
       _animationController->SetWorkSkill(workable->SkillType());
     }
   }
@@ -213,17 +213,14 @@ void CharacterActionsController::SetDead(float dissolveDelay) {
   if (IsLocalPlayer()) {
     if (SoundManager* sounds = SoundManager::Instance())
       sounds->PlayEventSound("sfx_death_cue", nullptr, true);
-    std::string targetName;
-    if (lastTarget) {
-      if (IEntityDirectory* directory = IEntityDirectory::Instance()) {
-        targetName = directory->CharacterViewName(*lastTarget).value_or("");
-      }
-    }
+    // The name shown for a character target; none for other entities.
+    const auto* character = dynamic_cast<const CharacterEntity*>(lastTarget);
+    const std::string targetName = character ? character->Name() : std::string();
     if (IAnalyticsLog* analytics = IAnalyticsLog::Instance())
       analytics->LogEvent("player_death", "current_target", targetName);
   } else if (IsPlayerEntity()) {
     if (SoundManager* sounds = SoundManager::Instance()) {
-      sounds->PlayEventSound("sfx_player_death", &ActiveTransform(), true);
+      sounds->PlayEventSound("sfx_player_death", ActiveTransform(), true);
     }
   }
   Target = nullptr;
@@ -236,8 +233,8 @@ engine::Routine CharacterActionsController::DissolveWithDelay(float delay) {
 }
 
 void CharacterActionsController::SetMapPosition(engine::Vector3 worldPosition, std::int32_t mapId) {
-  ActiveTransform().SetPosition(worldPosition);
-  MapId = mapId;
+  ActiveTransform()->SetPosition(worldPosition);
+  _mapId = mapId;
 }
 
 void CharacterActionsController::Teleport(TilePosition tile, std::optional<std::int32_t> rotationY,
@@ -248,14 +245,14 @@ void CharacterActionsController::Teleport(TilePosition tile, std::optional<std::
   if (!fromSpawn) CancelPath(TilePosition::NullValue, nullptr);
   const bool local = IsLocalPlayer();
   const TilePosition current = Position();
-  if (local && !fromSpawn && mapId == MapId && current != TilePosition::NullValue &&
+  if (local && !fromSpawn && mapId == _mapId && current != TilePosition::NullValue &&
       TilePosition::InProximity(current, tile, 30)) {
     // A short hop on the same map: glide there.
     StartMover(TeleportGlideSpeed,
-               {Flat(ActiveTransform().position()), grid->GridSpaceToWorldSpace(tile, mapId, 0, 0, true)},
+               {Flat(ActiveTransform()->position()), grid->GridSpaceToWorldSpace(tile, mapId, 0, 0, true)},
                [this] { OnMoveEnded(); });
   } else {
-    MapId = mapId;
+    _mapId = mapId;
     ConfigId = configId;
     if (!local) {
       SetMapPosition(world, mapId);
@@ -277,7 +274,7 @@ void CharacterActionsController::Teleport(TilePosition tile, std::optional<std::
     }
   }
   if (rotationY) {
-    engine::Transform& t = ActiveTransform();
+    engine::Transform& t = *ActiveTransform();
     const engine::Vector3 euler = t.rotation().eulerAngles();
     t.SetRotation(engine::Quaternion::Euler(euler.x, static_cast<float>(*rotationY), euler.z));
     if (local) {
@@ -331,7 +328,7 @@ void CharacterActionsController::LookAtTarget(INetworkEntity* target, float time
   if (!target || !target->Body()) return;
   const engine::Transform* targetTransform = target->ActiveTransform();
   if (!targetTransform) targetTransform = &target->Body()->transform();
-  engine::Transform& own = ActiveTransform();
+  engine::Transform& own = *ActiveTransform();
   const engine::Vector3 d = Flat(targetTransform->position() - own.position());
   if (AlmostZero(d)) return;
   const engine::Quaternion goal = engine::Quaternion::LookRotation(d, engine::Vector3::up());
@@ -350,15 +347,15 @@ engine::Routine CharacterActionsController::UpdateTileType() { return UpdateTile
 
 engine::Routine CharacterActionsController::UpdateTileTypeRoutine() {
   if (!Grid()) co_return;
-  while (_grid && (MapId == -1 || MapId != _grid->LoadedMapId())) co_yield engine::NextFrame{};
+  while (_grid && (_mapId == -1 || _mapId != _grid->LoadedMapId())) co_yield engine::NextFrame{};
   if (_grid && enabled()) RefreshTileType();
 }
 
 void CharacterActionsController::RefreshTileType() {
   GridSystemRuntime* grid = Grid();
   if (!grid) return;
-  TileType = grid->GetTileType(ActiveTransform().position(), MapId);
-  InBuilding = grid->IsInBuilding(transform().position(), MapId);
+  TileType = grid->GetTileType(ActiveTransform()->position(), _mapId);
+  InBuilding = grid->IsInBuilding(transform().position(), _mapId);
 }
 
 void CharacterActionsController::SetEquippedWeaponAnimation(WeaponTypes weaponType) {
@@ -392,7 +389,7 @@ TilePosition CharacterActionsController::MapOffset(std::int32_t mapId) {
 TilePosition CharacterActionsController::Position() const {
   if (_pathMover) return _pathMover->CurrentTilePosition;
   if (!_grid) return TilePosition::NullValue;
-  return GridSystemRuntime::WorldSpaceToGridSpace(ActiveTransform().position());
+  return GridSystemRuntime::WorldSpaceToGridSpace(ActiveTransform()->position());
 }
 
 TilePosition CharacterActionsController::NextPosition() const {
@@ -403,7 +400,7 @@ TilePosition CharacterActionsController::NextPosition() const {
 void CharacterActionsController::StartMover(float speed, std::vector<engine::Vector3> points,
                                             std::function<void()> onEnded) {
   _pathMover = PathMover::Create(
-      speed, std::move(points), ActiveTransform(), MapId,
+      speed, std::move(points), *ActiveTransform(), _mapId,
       [this](TilePosition left) { OnTilePositionUpdated(left); }, std::move(onEnded));
 }
 
@@ -425,7 +422,7 @@ void CharacterActionsController::SetMovePath(const std::vector<TilePosition>& pa
       return;
     }
   }
-  const TilePosition offset = MapOffset(MapId);
+  const TilePosition offset = MapOffset(_mapId);
   const TilePosition current = Position() - offset;
   const std::vector<TilePosition> compensated = TilePositionHelpers::LatencyCompensate(current, path);
   std::vector<engine::Vector3> points;
@@ -456,7 +453,7 @@ void CharacterActionsController::CancelPath(TilePosition finalTile, std::functio
   if (_pathMover) {
     // A straight glide to the final tile; the caller hears of the stop at its end.
     const engine::Vector3 to = GridSystemRuntime::TileSize * finalTile.ToVector3();
-    StartMover(CurrentMoveSpeed, {Flat(ActiveTransform().position()), to},
+    StartMover(CurrentMoveSpeed, {Flat(ActiveTransform()->position()), to},
                [this, onStopped = std::move(onStopped)] {
                  if (onStopped) onStopped();
                  OnMoveEnded();
@@ -494,7 +491,7 @@ void CharacterActionsController::MovementStep() {
   if (moving) {
     // Held for the step: its callbacks may replace or drop the controller's mover.
     const std::shared_ptr<PathMover> mover = _pathMover;
-    const engine::Vector3 before = ActiveTransform().position();
+    const engine::Vector3 before = ActiveTransform()->position();
     float rest = 0;
     bool passed = mover->UpdatePosition(dt, rest, newPosition);
     while (passed && rest > 0) {

@@ -13,6 +13,7 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/scene_object.h"
+#include "entities/characters/icharacter_actions_controller.h"
 #include "shared/characters/character_action.h"
 #include "shared/items/item_types.h"
 #include "shared/map/tile_position.h"
@@ -38,7 +39,7 @@ struct MoveTargetEntity;
 // entity it attacks or works at, the map it is on, and moves the body along the paths the server sends.
 // The server decides every state: the state changes only through the entity's CharacterStateUpdated
 // event, which this component handles like every other listener, so that all of them see one change.
-class CharacterActionsController : public engine::Component {
+class CharacterActionsController : public ICharacterActionsController {
  public:
   // The states in which Target survives a state change and a spawn action names a target.
   static constexpr std::array<varnhold::CharacterState, 2> ValidStatesForTarget{
@@ -62,8 +63,6 @@ class CharacterActionsController : public engine::Component {
   varnhold::CharacterState State = varnhold::CharacterState::Idle;
   varnhold::TileType TileType = varnhold::TileType::Walkable;
   bool InBuilding = false;
-  // -1 until the body is placed on a map.
-  std::int32_t MapId = -1;
   std::int32_t ConfigId = 0;
   // The visual mount ridden; set and cleared by the mount.
   IMountController* MountController = nullptr;
@@ -73,8 +72,10 @@ class CharacterActionsController : public engine::Component {
   void OnDestroy() override;
   void Update() override;
 
-  // The mount's transform while mounted, else the body's own.
-  engine::Transform& ActiveTransform() const;
+  // The mount's transform while mounted, else the body's own; never null.
+  engine::Transform* ActiveTransform() const override;
+  // The map the body is on; -1 until it is placed on one.
+  std::int32_t MapId() const override { return _mapId; }
 
   void StartAttack(INetworkEntity* target);
   void StartWork(INetworkEntity* target);
@@ -87,7 +88,7 @@ class CharacterActionsController : public engine::Component {
                 std::int32_t configId, bool fromSpawn);
   void SetMapPosition(engine::Vector3 worldPosition, std::int32_t mapId);
   // The action the character has when its entity spawns.
-  void SetCharacterAction(const CharacterAction& action);
+  void SetCharacterAction(const CharacterAction& action) override;
   void LookAtTarget(INetworkEntity* target, float time);
   void LookAtExistingTarget();
   // Refreshes TileType and InBuilding once the body's map grid is loaded.
@@ -99,12 +100,12 @@ class CharacterActionsController : public engine::Component {
   // ---- path movement -------------------------------------------------------------------------------
   // Replaces the current walk by one along path (map-local tiles); an empty path stops at once. A path
   // with a tile beyond MaxPathTile or a speed that is not a number is logged and stops the character.
-  void SetMovePath(const std::vector<TilePosition>& path, float speed);
+  void SetMovePath(const std::vector<TilePosition>& path, float speed) override;
   // Stops the walk (gliding to finalTile when moving and it is 3 or more tiles away) and then calls
   // onStopped; TilePosition::NullValue for no final tile.
   void CancelPath(TilePosition finalTile, std::function<void()> onStopped);
   // The tile the character stands on; NullValue without a grid.
-  TilePosition Position() const;
+  TilePosition Position() const override;
   // The tile of the path point being walked to; while standing, as Position.
   TilePosition NextPosition() const;
   bool IsMoving() const { return static_cast<bool>(_pathMover); }
@@ -163,6 +164,7 @@ class CharacterActionsController : public engine::Component {
   BodyPart<IDissolve> _dissolve;
   BodyPart<ISimpleRider> _simpleRider;
   std::shared_ptr<PathMover> _pathMover;
+  std::int32_t _mapId = -1;
   UpdateDateTimeTimer _updateTimer;
   float _timeSinceLastMoveEvent = 0;
   std::shared_ptr<EntityEventObserver> _subscribedObserver;

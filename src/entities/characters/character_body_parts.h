@@ -10,7 +10,6 @@
 namespace varnhold {
 
 class Npc;
-class StaticObject;
 
 // The parts of a character body that the action and animation components use and that other components
 // of the body provide: the dissolve effect, the visual mount and its rider, the NPC controller and the
@@ -54,14 +53,6 @@ class INpcBody {
   virtual ~INpcBody() = default;
   // The definition of the NPC the body shows; null while it shows none.
   virtual const Npc* NpcDefinition() const = 0;
-};
-
-// The controller of a static world object's body.
-class IStaticEntityBody {
- public:
-  virtual ~IStaticEntityBody() = default;
-  // The definition of the object the body shows; null while it shows none.
-  virtual const StaticObject* StaticObjectDefinition() const = 0;
 };
 
 // The part meshes of a player body by location.

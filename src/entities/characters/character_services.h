@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <typeinfo>
 
@@ -32,10 +31,6 @@ class IEntityDirectory {
   virtual INetworkEntity* GetPlayerData(const Guid& serverId) const = 0;
   virtual INetworkEntity* GetNpc(const Guid& serverId) const = 0;
   virtual INetworkEntity* GetEntity(const Guid& serverId) const = 0;
-  // True for a player entity (local or remote).
-  virtual bool IsPlayer(const INetworkEntity& entity) const = 0;
-  // The name line a character entity shows; none for any other entity.
-  virtual std::optional<std::string> CharacterViewName(const INetworkEntity& entity) const = 0;
 };
 
 // The local player's change of map (the player manager).
@@ -73,14 +68,6 @@ class ITargetSelection {
   static ITargetSelection* Instance() { return RegisteredService<ITargetSelection>(); }
   // Drops the selection when it is that object (or any selection of nothing, for null).
   virtual void RemoveSpecificTarget(engine::SceneObject* target) = 0;
-};
-
-// The orbit camera on the main camera.
-class ICameraOrbit {
- public:
-  virtual ~ICameraOrbit() = default;
-  // Re-aligns the camera with the followed player.
-  virtual void SetOffsetTargetRotation(bool offset) = 0;
 };
 
 }  // namespace varnhold

@@ -233,7 +233,7 @@ TEST_F(CharacterActions, TeleportGlidesShortHopsAndLoadsTheMapOtherwise) {
     EXPECT_EQ(scenes->PendingLoadingScreen, !k.glide);
     ASSERT_EQ(loader->calls.size(), k.glide ? 0u : 1u);
     if (k.glide) {
-      EXPECT_EQ(c.actions->MapId, 0);
+      EXPECT_EQ(c.actions->MapId(), 0);
       EXPECT_EQ(c.actions->ConfigId, 0);
       Step(10);  // 100 tiles a second: 15 tiles in 9 frames
       EXPECT_FALSE(c.actions->IsMoving());
@@ -242,7 +242,7 @@ TEST_F(CharacterActions, TeleportGlidesShortHopsAndLoadsTheMapOtherwise) {
       EXPECT_EQ(loader->calls[0].mapId, k.map);
       EXPECT_EQ(loader->calls[0].configId, 7);
       EXPECT_TRUE(loader->calls[0].fadeIn);
-      EXPECT_EQ(c.actions->MapId, k.map);
+      EXPECT_EQ(c.actions->MapId(), k.map);
       Step(2);
       EXPECT_EQ(zones->positions.size(), 1u);
       zones->positions.clear();
@@ -333,7 +333,7 @@ TEST_F(CharacterActions, LocalDeathLogsItsTarget) {
   players->local = c.entity.get();
   c.actions->SetDead(2);
   Character t = MakeCharacter(6, 6);
-  directory->names[t.entity.get()] = "Grey Wolf";
+  t.entity->AddController<TestNameController>(std::make_shared<TestNameController>("Grey Wolf"));
   Send(c, CS::Idle);
   c.actions->StartAttack(t.entity.get());
   c.actions->SetDead(2);

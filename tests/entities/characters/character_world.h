@@ -17,24 +17,30 @@
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_animation_controller.h"
 #include "entities/characters/character_body_parts.h"
+#include "entities/characters/character_entity.h"
 #include "entities/characters/character_services.h"
 #include "entities/entity_fixture.h"
 #include "protocol/client/map_file_codec.h"
 #include "shared/time/clock.h"
 #include "world/grid_system_runtime.h"
+#include "world/icamera_orbit.h"
 
 namespace varnhold {
 
-// A character entity whose body carries the actions component.
-class TestCharacter : public NetworkEntity {
+// A character of no particular kind.
+class TestCharacter : public CharacterEntity {
  public:
-  explicit TestCharacter(const Guid& id = Guid::NewGuid()) : NetworkEntity(id, typeid(TestCharacter)) {}
-  bool Visible() const override { return Body() != nullptr; }
-  engine::Transform* ActiveTransform() const override {
-    CharacterActionsController* actions =
-        Body() ? Body()->GetComponent<CharacterActionsController>() : nullptr;
-    return actions ? &actions->ActiveTransform() : NetworkEntity::ActiveTransform();
-  }
+  explicit TestCharacter(const Guid& id = Guid::NewGuid()) : CharacterEntity(id, typeid(TestCharacter)) {}
+};
+
+// A name for a character, as its name controller gives it.
+class TestNameController : public Controller, public INamedController {
+ public:
+  explicit TestNameController(std::string name) : name(std::move(name)) {}
+  void Activate() override {}
+  void Deactivate() override {}
+  std::optional<std::string> Name() const override { return name; }
+  std::string name;
 };
 
 class FakeDissolve : public engine::Component, public IDissolve {
@@ -78,20 +84,8 @@ class FakeDirectory : public Registered<IEntityDirectory> {
   INetworkEntity* GetPlayerData(const Guid& id) const override { return Find(players, id); }
   INetworkEntity* GetNpc(const Guid& id) const override { return Find(npcs, id); }
   INetworkEntity* GetEntity(const Guid& id) const override { return Find(statics, id); }
-  bool IsPlayer(const INetworkEntity& entity) const override {
-    for (const auto& [id, e] : players) {
-      if (e == &entity) return true;
-    }
-    return false;
-  }
-  std::optional<std::string> CharacterViewName(const INetworkEntity& entity) const override {
-    auto it = names.find(&entity);
-    if (it == names.end()) return std::nullopt;
-    return it->second;
-  }
 
   std::map<Guid, INetworkEntity*> players, npcs, statics;
-  std::map<const INetworkEntity*, std::string> names;
 
  private:
   static INetworkEntity* Find(const std::map<Guid, INetworkEntity*>& table, const Guid& id) {
@@ -148,6 +142,7 @@ class FakeZones : public Registered<IZoneLocator> {
 
 class FakeOrbit : public engine::Component, public ICameraOrbit {
  public:
+  void SetTarget(engine::Transform*) override {}
   void SetOffsetTargetRotation(bool offset) override { calls.push_back(offset); }
   std::vector<bool> calls;
 };
@@ -249,6 +244,7 @@ class CharacterWorld : public EntityFixture {
     c.actions = &c.body->AddComponent<CharacterActionsController>();
     c.entity = std::make_unique<TestCharacter>();
     c.entity->SetBody(c.body);
+    c.entity->CharacterActionsController = c.actions;
     c.animation->Reset();
     c.actions->SetMapPosition({static_cast<float>(x), kGroundHeight, static_cast<float>(z)}, 0);
     c.entity->Activate();

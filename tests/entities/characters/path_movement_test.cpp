@@ -221,7 +221,7 @@ TEST_F(PathMovement, MovementFeedsTheMountAndLeavesAMountedRiderToIt) {
   mountObject.transform().SetPosition({0, CharacterWorld::kGroundHeight, 0});
   auto& mount = mountObject.AddComponent<Mount>();
   c.actions->MountController = &mount;
-  EXPECT_EQ(&c.actions->ActiveTransform(), &mountObject.transform());
+  EXPECT_EQ(c.actions->ActiveTransform(), &mountObject.transform());
   const engine::Vector3 bodyAt = c.body->transform().position();
   c.actions->SetMovePath({{0, 0}, {10, 0}}, 5);
   Step(30);
