@@ -10,6 +10,7 @@
 #include "core/definitions/static_object.h"
 #include "core/events/entity_event_system.h"
 #include "core/scenes/scene_manager.h"
+#include "core/services/ianalytics.h"
 #include "core/services/iplayer_manager.h"
 #include "core/services/network_entity_component.h"
 #include "core/threading/routine_utils.h"
@@ -23,6 +24,7 @@
 #include "entities/characters/character_services.h"
 #include "entities/characters/player_entity.h"
 #include "entities/statics/static_entity.h"
+#include "entities/zones/zone_manager.h"
 #include "shared/util/logger.h"
 #include "world/grid_system_runtime.h"
 #include "world/icamera_orbit.h"
@@ -216,8 +218,7 @@ void CharacterActionsController::SetDead(float dissolveDelay) {
     // The name shown for a character target; none for other entities.
     const auto* character = dynamic_cast<const CharacterEntity*>(lastTarget);
     const std::string targetName = character ? character->Name() : std::string();
-    if (IAnalyticsLog* analytics = IAnalyticsLog::Instance())
-      analytics->LogEvent("player_death", "current_target", targetName);
+    IAnalytics::Log("player_death", {{"current_target", targetName}});
   } else if (IsPlayerEntity()) {
     if (SoundManager* sounds = SoundManager::Instance()) {
       sounds->PlayEventSound("sfx_player_death", ActiveTransform(), true);
@@ -263,7 +264,7 @@ void CharacterActionsController::Teleport(TilePosition tile, std::optional<std::
         engine::Ref<CharacterActionsController> self(this);
         RoutineUtils::StartThrowingRoutine(*this,
                                            loader->LoadMap(world, mapId, configId, true, [self, world] {
-                                             if (IZoneLocator* zones = IZoneLocator::Instance())
+                                             if (ZoneManager* zones = ZoneManager::Instance())
                                                zones->SetCurrentZoneFromPosition(world);
                                              if (self && self->IsPlayerEntity())
                                                self->StartRoutine(self->UpdateTileType());

@@ -44,23 +44,6 @@ class ILocalPlayerMapLoader {
                                   bool fadeIn, std::function<void()> onLoading) = 0;
 };
 
-// The zone the player stands in.
-class IZoneLocator {
- public:
-  virtual ~IZoneLocator() = default;
-  static IZoneLocator* Instance() { return RegisteredService<IZoneLocator>(); }
-  virtual void SetCurrentZoneFromPosition(engine::Vector3 worldPosition) = 0;
-};
-
-// The analytics events of the game.
-class IAnalyticsLog {
- public:
-  virtual ~IAnalyticsLog() = default;
-  static IAnalyticsLog* Instance() { return RegisteredService<IAnalyticsLog>(); }
-  virtual void LogEvent(const std::string& name, const std::string& parameterName,
-                        const std::string& parameterValue) = 0;
-};
-
 // The world object the player has tapped (the input manager).
 class ITargetSelection {
  public:

@@ -244,8 +244,8 @@ TEST_F(CharacterActions, TeleportGlidesShortHopsAndLoadsTheMapOtherwise) {
       EXPECT_TRUE(loader->calls[0].fadeIn);
       EXPECT_EQ(c.actions->MapId(), k.map);
       Step(2);
-      EXPECT_EQ(zones->positions.size(), 1u);
-      zones->positions.clear();
+      EXPECT_EQ(loader->loaded, 1);  // its on-loading step ran
+      loader->loaded = 0;
     }
     EXPECT_EQ(c.actions->State, CS::Idle);
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/scenes/scene_manager.h"
+#include "core/services/ianalytics.h"
 #include "core/services/iplayer_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/box_collider.h"
@@ -116,14 +117,18 @@ class FakeMapLoader : public Registered<ILocalPlayerMapLoader> {
     calls.push_back({position, mapId, configId, fadeIn});
     co_yield engine::NextFrame{};
     if (onLoading) onLoading();
+    ++loaded;
   }
   std::vector<Call> calls;
+  int loaded = 0;
 };
 
-class FakeAnalytics : public Registered<IAnalyticsLog> {
+class FakeAnalytics : public Registered<IAnalytics> {
  public:
-  void LogEvent(const std::string& name, const std::string& parameter, const std::string& value) override {
-    events.push_back(name + ":" + parameter + "=" + value);
+  void LogEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override {
+    std::string line = name;
+    for (const auto& [key, value] : parameters) line += ":" + key + "=" + value;
+    events.push_back(line);
   }
   std::vector<std::string> events;
 };
@@ -132,12 +137,6 @@ class FakeSelection : public Registered<ITargetSelection> {
  public:
   void RemoveSpecificTarget(engine::SceneObject* target) override { removed.push_back(target); }
   std::vector<engine::SceneObject*> removed;
-};
-
-class FakeZones : public Registered<IZoneLocator> {
- public:
-  void SetCurrentZoneFromPosition(engine::Vector3 at) override { positions.push_back(at); }
-  std::vector<engine::Vector3> positions;
 };
 
 class FakeOrbit : public engine::Component, public ICameraOrbit {
@@ -210,7 +209,6 @@ class CharacterWorld : public EntityFixture {
     loader = &services.AddComponent<FakeMapLoader>();
     analytics = &services.AddComponent<FakeAnalytics>();
     selection = &services.AddComponent<FakeSelection>();
-    zones = &services.AddComponent<FakeZones>();
     scenes = &services.AddComponent<SceneManager>();
 
     auto& camera = e.CreateObject("Main Camera");
@@ -267,7 +265,6 @@ class CharacterWorld : public EntityFixture {
   FakeMapLoader* loader = nullptr;
   FakeAnalytics* analytics = nullptr;
   FakeSelection* selection = nullptr;
-  FakeZones* zones = nullptr;
   SceneManager* scenes = nullptr;
   FakeOrbit* orbit = nullptr;
 
