@@ -11,7 +11,7 @@
 #include "net/network_manager.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/character_packets.h"
-#include "support/session_fakes.h"
+#include "support/recording_network.h"
 #include "ui/popup_manager.h"
 
 namespace varnhold {
@@ -30,19 +30,12 @@ class CombatSettingsTest : public EntityFixture {
   CombatSettingsTest() {
     auto& services = e.CreateObject("Services");
     network = &services.AddComponent<NetworkManager>();
-    network->NetworkClientFactory = [this](const SessionClientParameters& p) {
-      client = std::make_shared<vhtest::RecordingSessionClient>(p);
-      return client;
-    };
-    auto channel = std::make_shared<ChannelInstance>();
-    channel->Address = "127.0.0.1";
-    network->InitializeNetworkClient(channel);
+    client = vhtest::ConnectRecordingClient(*network);
     popups = &services.AddComponent<PopupManager>();
-    client->Sent.clear();
   }
   ~CombatSettingsTest() override { player.Destroy(); }
 
-  // A player with these settings, activated, whose events are written to the log as their numbers.
+  // A player with these settings, activated; each of its settings events adds one entry to events.
   CombatSettingsController& Make(const CombatSettings& settings) {
     controller = player.AddController(std::make_shared<CombatSettingsController>(settings));
     for (EventType type : {EventType::CombatStyleModified, EventType::StatsDirty,

@@ -24,7 +24,7 @@
 #include "entities/zones/imap_pools.h"
 #include "net/network_manager.h"
 #include "shared/packets/client/character_packets.h"
-#include "support/session_fakes.h"
+#include "support/recording_network.h"
 #include "world/maps/iactive_map.h"
 #include "world/render/skybox_manager.h"
 
@@ -123,13 +123,7 @@ class ZoneFixture : public ::testing::Test {
     }
     sky = &common.AddComponent<SkyboxManager>();
     network = &common.AddComponent<NetworkManager>();
-    network->NetworkClientFactory = [this](const SessionClientParameters& p) {
-      client = std::make_shared<vhtest::RecordingSessionClient>(p);
-      return client;
-    };
-    auto channel = std::make_shared<ChannelInstance>();
-    channel->Address = "127.0.0.1";
-    network->InitializeNetworkClient(channel);
+    client = vhtest::ConnectRecordingClient(*network);
     zones = &common.AddComponent<RecordingZoneManager>();
 
     e.assets().RegisterAsset("Assets/Sky/Town.mat", [this] {
