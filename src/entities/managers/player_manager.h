@@ -1,0 +1,85 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/events/packet_action.h"
+#include "core/scenes/scene_singleton.h"
+#include "core/services/iplayer_manager.h"
+#include "engine/event.h"
+#include "entities/characters/player_entity.h"
+
+namespace varnhold {
+
+// Turns the server's player messages into player entities with pooled bodies, and offers the hook
+// through which views and controllers learn that the local player exists. This class holds the local
+// player's side: the local spawn message, the local spawn, the hook, and the teardown on a reconnect or
+// when the manager goes. The composition of a player's body and controllers (SpawnPlayer, and giving a
+// body back to the pool) is the player composition's; remote players join with it.
+class PlayerManager : public SceneSingleton<PlayerManager>, public IPlayerManager {
+ public:
+  using PlayerTable = std::map<Guid, std::shared_ptr<PlayerEntity>>;
+  using SceneSingleton<PlayerManager>::Instance;
+
+  // Also registers under IPlayerManager.
+  void Awake() override;
+  // Takes the generic packet observer and subscribes the spawn handler.
+  void Start() override;
+  void OnDestroy() override;
+
+  // The local player, set when its spawn message arrives; null before.
+  PlayerEntity* LocalPlayerEntity() const override { return _localPlayerEntity.get(); }
+  // The local player exists, is initialized and not destroyed.
+  bool LocalPlayerIsReady() const;
+
+  // Calls spawned at once when the local player is ready, and after every local spawn; destroyed when the
+  // manager drops its players (teardown, Reset).
+  void SubscribeLocalPlayerSpawnedAndDestroyed(LocalPlayerCallback spawned,
+                                               LocalPlayerCallback destroyed = {}) override;
+  // Removes spawned; removes destroyed too and calls it once with the local player, when there is one to
+  // hand over.
+  void UnsubscribeLocalPlayerSpawnedAndDestroyed(const LocalPlayerCallback& spawned,
+                                                 const LocalPlayerCallback& destroyed = {}) override;
+  ICombatSettingsController* CombatSettingsControllerOf(INetworkEntity& entity) const override;
+  engine::Transform* LocalPlayerActionsTransform() const override;
+
+  // From the local player's spawn message: a new entity in the message's place and state becomes the
+  // local player. Nothing is spawned here; the map load spawns it.
+  void AddLocalPlayer(const std::shared_ptr<ServerSpawnPlayerPacket>& message);
+  // Spawns the announced local player once: composition, camera, then the spawned event.
+  void SpawnLocalPlayer();
+
+  // On reconnect: every player is torn down and the manager starts afresh; the hook's listeners stay.
+  void Reset();
+
+  // Every player entity known: the local one once spawned.
+  const PlayerTable& AllPlayers() const { return _allPlayers; }
+
+ protected:
+  // Composes the entity's body and controllers and activates it; false when that fails.
+  virtual bool SpawnPlayer(const std::shared_ptr<PlayerEntity>& player) = 0;
+  // A body that served a player goes back to the player pool.
+  virtual void ReleasePlayerBody(engine::SceneObject& body) = 0;
+
+ private:
+  void OnServerSpawnPlayerPacket(const std::shared_ptr<ServerPacket>& packet);
+  void StartListening();
+  void Teardown();
+  bool IsLocalPlayerMessage(const ServerSpawnPlayerPacket& message) const;
+
+  engine::Event<INetworkEntity&> _localPlayerSpawned;
+  engine::Event<INetworkEntity&> _localPlayerDestroyed;
+
+  std::shared_ptr<PlayerEntity> _localPlayerEntity;
+  bool _localPlayerHasSpawned = false;
+  // Local players replaced by a later spawn message: kept, not destroyed, since they share their server
+  // id's observers with the current one and destroying them would cut it off.
+  std::vector<std::shared_ptr<PlayerEntity>> _replacedLocalPlayers;
+  PlayerTable _allPlayers;
+  IPacketInstanceObserver* _genericObserver = nullptr;
+  // This component is the instance (a duplicate removes itself and must not tear the real one down).
+  bool _registered = false;
+};
+
+}  // namespace varnhold

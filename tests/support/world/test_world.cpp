@@ -1,0 +1,170 @@
+#include "support/world/test_world.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "core/events/entity_event_system.h"
+#include "core/events/packet_observer.h"
+#include "core/threading/main_thread_dispatcher.h"
+#include "engine/box_collider.h"
+#include "protocol/client/map_file_codec.h"
+#include "shared/map/jps_map_data.h"
+
+namespace vhtest {
+
+using namespace varnhold;
+
+FlatGrid::Map& FlatGrid::AddMap(std::int32_t mapId, const std::string& name, std::int32_t minX,
+                                std::int32_t minZ, std::int32_t width, std::int32_t height,
+                                float waterHeight) {
+  Map map;
+  map.Config.MapId = mapId;
+  map.Config.MapName = name;
+  map.Config.MinX = minX;
+  map.Config.MinZ = minZ;
+  map.Config.MaxX = minX + width - 1;
+  map.Config.MaxZ = minZ + height - 1;
+  map.Config.Width = width;
+  map.Config.Height = height;
+  map.Config.WaterHeight = waterHeight;
+  map.Config.GridScale = 1;
+  map.Tiles.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                   static_cast<std::uint8_t>(TileType::Walkable));
+  Maps.push_back(std::move(map));
+  return Maps.back();
+}
+
+void FlatGrid::SetTileType(std::int32_t mapId, TilePosition gridTile, TileType type) {
+  for (Map& map : Maps) {
+    if (map.Config.MapId != mapId) continue;
+    const std::int32_t x = gridTile.X - map.Config.MinX, z = gridTile.Z - map.Config.MinZ;
+    if (x < 0 || z < 0 || x >= map.Config.Width || z >= map.Config.Height) {
+      throw std::logic_error("tile off the map");
+    }
+    map.Tiles[static_cast<std::size_t>(z) * static_cast<std::size_t>(map.Config.Width) +
+              static_cast<std::size_t>(x)] =
+        static_cast<std::uint8_t>(static_cast<std::uint8_t>(TileType::Walkable) |
+                                  static_cast<std::uint8_t>(type));
+    return;
+  }
+  throw std::logic_error("no such map");
+}
+
+std::shared_ptr<GridAssetLoad<MapDataConfig>> FlatGrid::LoadMapDataConfig(const std::string& address) {
+  Requested.push_back(address);
+  auto config = std::make_shared<MapDataConfig>();
+  for (const Map& map : Maps)
+    config->MapConfigAssets.push_back(MapConfigAsset{MapFileCodec::WriteMapConfig(map.Config), ""});
+  auto load = std::make_shared<ManualGridAssetLoad<MapDataConfig>>();
+  load->Finish(config);
+  return load;
+}
+
+std::shared_ptr<GridAssetLoad<JpsMapDataLink>> FlatGrid::LoadGridLink(const std::string& address) {
+  Requested.push_back(address);
+  auto load = std::make_shared<ManualGridAssetLoad<JpsMapDataLink>>();
+  std::shared_ptr<JpsMapDataLink> link;
+  for (const Map& map : Maps) {
+    const std::string suffix = "/" + map.Config.MapName.value_or("") + "_Link.asset";
+    if (address.size() < suffix.size() ||
+        address.compare(address.size() - suffix.size(), suffix.size(), suffix) != 0) {
+      continue;
+    }
+    JpsMapData grid;
+    grid.Width = map.Config.Width;
+    grid.Height = map.Config.Height;
+    grid.MinX = map.Config.MinX;
+    grid.MinZ = map.Config.MinZ;
+    grid.Data = map.Tiles;
+    link = std::make_shared<JpsMapDataLink>();
+    link->JpsFile = MapFileCodec::WriteGrid(grid);
+    break;
+  }
+  load->Finish(link);
+  return load;
+}
+
+void ScriptedServer::Inject(std::shared_ptr<ServerPacket> message) {
+  Injected.push_back(message);
+  PacketObserver::Instance().HandleServerPacket(std::move(message));
+}
+
+std::shared_ptr<ServerSpawnPlayerPacket> ScriptedServer::PlayerSpawn(const Guid& serverId,
+                                                                     TilePosition position,
+                                                                     std::int32_t mapId,
+                                                                     std::int32_t factionId) {
+  auto message = std::make_shared<ServerSpawnPlayerPacket>();
+  message->ServerInstanceId = serverId;
+  message->PlayerGuid = Guid::NewGuid();
+  message->Position = position;
+  message->MapId = mapId;
+  message->CharacterData = std::make_shared<CharacterData>();
+  message->CharacterData->FactionId = factionId;
+  message->CurrentCharacterAction = std::make_shared<CharacterAction>();
+  return message;
+}
+
+TestWorld::TestWorld(std::uint32_t randomSeed) {
+  engine::EngineOptions options;
+  options.frameSeconds = static_cast<float>(FrameSeconds);
+  _engine = std::make_unique<engine::Engine>(options);
+  _engine->platform().SeedRandom(randomSeed);
+  _common = &_engine->CreateObject("Common");
+  _common->AddComponent<MainThreadDispatcher>();
+  _common->AddComponent<EntityEventSystem>();
+  _network = &_common->AddComponent<NetworkManager>();
+  _network->NetworkClientFactory = [this](const SessionClientParameters& parameters) {
+    _session = std::make_shared<RecordingSessionClient>(parameters);
+    _session->Server = Guid::NewGuid();
+    return _session;
+  };
+  auto channel = std::make_shared<ChannelInstance>();
+  channel->Address = "127.0.0.1";
+  _network->InitializeNetworkClient(channel);
+  if (!_session) throw std::logic_error("the network manager made no session client");
+  // As after the initial load: messages are handled as they arrive, not queued.
+  PacketObserver::Instance().HandlePacketQueue();
+  _gridRuntime = &_common->AddComponent<GridSystemRuntime>();
+  _gridRuntime->SetAssetSource(_grid);
+  _gridRuntime->WalkableLayers = 1 << GroundLayer;
+}
+
+engine::SceneObject& TestWorld::AddGround(float height) {
+  engine::SceneObject& ground = _engine->CreateObject("Ground");
+  ground.layer = GroundLayer;
+  // The runtime's ground cast is a box 0.05 deep: its centre stops 0.05 above the collider's top.
+  ground.transform().SetPosition({0, height - 0.55f, 0});
+  ground.AddComponent<engine::BoxCollider>().size = {100000, 1, 100000};
+  return ground;
+}
+
+TestWorld::~TestWorld() { _engine.reset(); }
+
+void TestWorld::Pump(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    _utc.Advance(TimeSpan::FromSeconds(FrameSeconds));
+    _engine->Frame();
+  }
+}
+
+bool TestWorld::PumpUntil(const std::function<bool()>& condition, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (condition()) return true;
+    Pump();
+  }
+  return condition();
+}
+
+bool TestWorld::Run(engine::Routine routine, int maxFrames) {
+  engine::RoutineHandle handle =
+      _common->GetComponent<MainThreadDispatcher>()->StartRoutine(std::move(routine));
+  return PumpUntil([&] { return !handle.IsRunning(); }, maxFrames);
+}
+
+void TestWorld::LoadMap(std::int32_t mapId) {
+  if (!_gridRuntime->IsLoaded() && !Run(_gridRuntime->Load()))
+    throw std::runtime_error("map configurations did not load");
+  if (!Run(_gridRuntime->LoadBundle(mapId, false))) throw std::runtime_error("the map's grid did not load");
+}
+
+}  // namespace vhtest
