@@ -9,6 +9,7 @@
 #include "engine/box_collider.h"
 #include "protocol/client/map_file_codec.h"
 #include "shared/map/jps_map_data.h"
+#include "support/recording_network.h"
 
 namespace vhtest {
 
@@ -113,15 +114,9 @@ TestWorld::TestWorld(std::uint32_t randomSeed) {
   _common->AddComponent<MainThreadDispatcher>();
   _common->AddComponent<EntityEventSystem>();
   _network = &_common->AddComponent<NetworkManager>();
-  _network->NetworkClientFactory = [this](const SessionClientParameters& parameters) {
-    _session = std::make_shared<RecordingSessionClient>(parameters);
-    _session->Server = Guid::NewGuid();
-    return _session;
-  };
-  auto channel = std::make_shared<ChannelInstance>();
-  channel->Address = "127.0.0.1";
-  _network->InitializeNetworkClient(channel);
+  _session = ConnectRecordingClient(*_network);
   if (!_session) throw std::logic_error("the network manager made no session client");
+  _session->Server = Guid::NewGuid();
   // As after the initial load: messages are handled as they arrive, not queued.
   PacketObserver::Instance().HandlePacketQueue();
   _gridRuntime = &_common->AddComponent<GridSystemRuntime>();
