@@ -25,7 +25,8 @@ class JpsPathfinderFast {
   JpsPathfinderFast() = default;
   JpsPathfinderFast(const JpsPathfinderFast&) = delete;
   JpsPathfinderFast& operator=(const JpsPathfinderFast&) = delete;
-  // A job still running is waited for: it holds nothing of ours but its own state.
+  // A job still running is not waited for: it shares its state and the grid with this object and holds
+  // nothing else, so it finishes on its worker and the last owner frees the state.
   ~JpsPathfinderFast() = default;
 
   // start and end in map tiles; proximity is the stop range in half tiles. A missing grid or a goal that

@@ -38,21 +38,27 @@ std::shared_ptr<PathRequest> PathManager::FindPath(TilePosition start, TilePosit
   auto finder = std::make_shared<JpsPathfinderFast>();
   _latestPathFinder[requester] = finder;
   finder->Start(std::move(walk), start, end, stopInRange);
-  _running.push_back({finder, request});
-  StartRoutine(Await(finder, request, end, mapId, stopInRange, requester));
+  auto search = _running.insert(_running.end(), {finder, request, requester});
+  StartRoutine(Await(search, end, mapId, stopInRange));
   return request;
 }
 
-engine::Routine PathManager::Await(std::shared_ptr<JpsPathfinderFast> finder, std::shared_ptr<PathRequest> request,
-                                   TilePosition end, std::int32_t mapId, std::int32_t stopInRange,
-                                   Requester requester) {
+engine::Routine PathManager::Await(SearchList::iterator search, TilePosition end, std::int32_t mapId,
+                                   std::int32_t stopInRange) {
+  const std::shared_ptr<JpsPathfinderFast> finder = search->finder;
+  const std::shared_ptr<PathRequest> request = search->request;
+  const Requester requester = search->requester;
+  // A search may be done already (a small grid, a pool that runs work inline): the request still waits
+  // for a later frame, by when every call of this frame has been made, before it is judged the latest.
+  co_yield engine::NextFrame{};
   std::optional<JpsPathfinderFast::PathResult> raw;
   auto collect = finder->CompleteAsync([&raw](JpsPathfinderFast::PathResult r) { raw = std::move(r); });
   co_yield collect;
-  std::erase_if(_running, [&](const Search& s) { return s.finder == finder; });
+  _running.erase(search);
   request->_done = true;
   auto latest = _latestPathFinder.find(requester);
   const bool current = latest != _latestPathFinder.end() && latest->second == finder;
+  if (current) _latestPathFinder.erase(latest);
   if (!raw || !*raw || (*raw)->empty() || !current) co_return;
   // The grid still stands: a grid is disposed only after its searches were completed, which gives no raw path.
   const NativeJpsMapData* grid = GridOf(mapId);
@@ -109,22 +115,18 @@ void PathManager::OnDestroy() {
   ForceCompleteJobForDispose();
   for (const Search& s : _running) s.request->_done = true;
   _running.clear();
+  _latestPathFinder.clear();
 }
 
 void PathManager::ForceCompleteJobForDispose() {
-  std::vector<std::shared_ptr<JpsPathfinderFast>> order;
+  std::vector<JpsPathfinderFast*> order;
   order.reserve(_running.size());
-  auto running = [&](const std::shared_ptr<JpsPathfinderFast>& f) {
-    return std::any_of(_running.begin(), _running.end(), [&](const Search& s) { return s.finder == f; });
-  };
-  for (const auto& [requester, finder] : _latestPathFinder) {
-    if (running(finder)) order.push_back(finder);
-  }
+  for (const auto& [requester, finder] : _latestPathFinder) order.push_back(finder.get());
   for (auto it = _running.rbegin(); it != _running.rend(); ++it) {
-    if (std::find(order.begin(), order.end(), it->finder) == order.end()) order.push_back(it->finder);
+    if (std::find(order.begin(), order.end(), it->finder.get()) == order.end()) order.push_back(it->finder.get());
   }
   // Completing frees each search's buffers; its waiting request then finds the result taken.
-  for (const auto& finder : order) finder->Complete();
+  for (JpsPathfinderFast* finder : order) finder->Complete();
 }
 
 }  // namespace varnhold

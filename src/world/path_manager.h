@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -34,7 +35,9 @@ class PathManager : public SceneSingleton<PathManager> {
 
   // Starts a search from start to end; stopInRange (half tiles) pulls the end back towards the start.
   // Only the latest request of each requester yields a path: a newer one from the same requester
-  // supersedes it. The default requester is shared by callers that name none.
+  // supersedes it. Whether a request was superseded is decided on a later frame than its call, so two
+  // calls of one frame never both deliver, however fast the search ran. The default requester is shared
+  // by callers that name none.
   std::shared_ptr<PathRequest> FindPath(TilePosition startTilePosition, TilePosition endTilePosition, std::int32_t mapId,
                                         std::int32_t stopInRange, Requester requester = nullptr);
 
@@ -51,24 +54,28 @@ class PathManager : public SceneSingleton<PathManager> {
   // Completes every search still running, latest first; the requests waiting on them get no path.
   void ForceCompleteJobForDispose();
 
-  // Searches whose jobs may still run (for the tests).
+  // Searches whose jobs may still run, and requesters with an undecided request (for the tests).
   std::size_t RunningSearches() const { return _running.size(); }
+  std::size_t RequesterSlots() const { return _latestPathFinder.size(); }
 
   // The searches are completed and every waiting request ends without a path.
   void OnDestroy() override;
 
  private:
-  engine::Routine Await(std::shared_ptr<JpsPathfinderFast> finder, std::shared_ptr<PathRequest> request,
-                        TilePosition end, std::int32_t mapId, std::int32_t stopInRange, Requester requester);
-
-  // The latest search of each requester.
-  std::unordered_map<Requester, std::shared_ptr<JpsPathfinderFast>> _latestPathFinder;
   struct Search {
     std::shared_ptr<JpsPathfinderFast> finder;
     std::shared_ptr<PathRequest> request;
+    Requester requester;
   };
-  // Every search not yet collected, oldest first.
-  std::vector<Search> _running;
+  using SearchList = std::list<Search>;
+
+  engine::Routine Await(SearchList::iterator search, TilePosition end, std::int32_t mapId, std::int32_t stopInRange);
+
+  // The latest search of each requester that has a request not yet decided. The slot goes with that
+  // request, so an object made later at a gone requester's address starts without one.
+  std::unordered_map<Requester, std::shared_ptr<JpsPathfinderFast>> _latestPathFinder;
+  // Every search not yet collected, oldest first; each request removes its own entry.
+  SearchList _running;
 };
 
 }  // namespace varnhold

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <string>
@@ -130,6 +131,70 @@ TEST_F(PathManagerTest, PathsAreSmoothedAndTheLatestRequestOfARequesterWins) {
   EXPECT_TRUE(missing->IsDone());
   EXPECT_EQ(missing->Result(), std::nullopt);
   EXPECT_TRUE(e.log().Contains("FindPath: Map 7 not loaded"));
+}
+
+// After shutdown the pool runs each search inside FindPath, so a search is done before the next call.
+TEST_F(PathManagerTest, ASearchDoneAtOnceStillLosesToALaterCallOfTheSameFrame) {
+  Load(kRoom);
+  e.pool().Shutdown();
+  constexpr int kRequesters = 5;
+  int requesters[kRequesters] = {};
+  std::vector<std::shared_ptr<PathRequest>> all, latest;
+  for (int k = 0; k < 3; ++k) {
+    for (int& r : requesters) {
+      all.push_back(paths->FindPath({2, 3}, {18, 2 + k}, 0, 0, &r));
+      if (k == 2) latest.push_back(all.back());
+    }
+  }
+  all.push_back(paths->FindPath({2, 3}, {18, 3}, 0, 0));
+  all.push_back(paths->FindPath({2, 3}, {18, 5}, 0, 0));
+  latest.push_back(all.back());
+  for (const auto& r : all) EXPECT_FALSE(r->IsDone());
+  e.Frame();
+  for (const auto& r : all) {
+    ASSERT_TRUE(r->IsDone());
+    const bool isLatest = std::find(latest.begin(), latest.end(), r) != latest.end();
+    EXPECT_EQ(r->Result().has_value(), isLatest);
+  }
+  EXPECT_EQ(latest[0]->Result()->back(), TilePosition(18, 4));
+  EXPECT_EQ(latest.back()->Result()->back(), TilePosition(18, 5));
+  EXPECT_EQ(paths->RunningSearches(), 0u);
+  EXPECT_EQ(paths->RequesterSlots(), 0u);
+
+  // A request decided on an earlier frame is not taken back by the next call.
+  auto before = paths->FindPath({2, 3}, {18, 3}, 0, 0, &requesters[0]);
+  e.Frame();
+  auto after = paths->FindPath({2, 3}, {18, 4}, 0, 0, &requesters[0]);
+  e.Frame();
+  EXPECT_TRUE(before->Result().has_value());
+  EXPECT_TRUE(after->Result().has_value());
+}
+
+TEST_F(PathManagerTest, ManyRequestersRacingOnRealWorkersEachKeepTheirLatest) {
+  Load(kRoom);
+  constexpr int kRequesters = 12;
+  int requesters[kRequesters] = {};
+  for (int round = 0; round < 10; ++round) {
+    std::vector<std::shared_ptr<PathRequest>> all, latest;
+    for (int k = 0; k < 3; ++k) {
+      for (int& r : requesters) {
+        all.push_back(paths->FindPath({2, 3}, {18, 2 + k}, 0, 0, &r));
+        if (k == 2) latest.push_back(all.back());
+      }
+      // Some searches of this frame finish on their workers before the next calls are made.
+      if (k == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    Finish(all);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const bool isLatest = std::find(latest.begin(), latest.end(), all[i]) != latest.end();
+      ASSERT_EQ(all[i]->Result().has_value(), isLatest) << "round " << round << ", request " << i;
+      if (isLatest) {
+        EXPECT_EQ(all[i]->Result()->back(), TilePosition(18, 4));
+      }
+    }
+  }
+  EXPECT_EQ(paths->RunningSearches(), 0u);
+  EXPECT_EQ(paths->RequesterSlots(), 0u);
 }
 
 // Searches for a walled-off goal on a large grid run for milliseconds (budget, fallback and second pass),
