@@ -138,7 +138,7 @@ class Startup : public ::testing::TestWithParam<Row> {
     if (!source) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
     DefinitionHooks::Reset();
     vhtest::TrustTestKeys(e);
-    RestUtils::SetSettings({0.5, 2});
+    RestUtils::SetSettings({.MaxAttempts = 2});
     servers.Accounts()->UpdateWorld([](SandboxWorld& w) {
       for (auto& [platform, version] : w.AssetVersions) version = "1.0.0";
     });

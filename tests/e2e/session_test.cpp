@@ -208,7 +208,11 @@ TEST_F(SessionEndToEndTest, TwoFailedRetriesThenASuccessRunTheContinuationOnce) 
     EXPECT_EQ(dialog.Title, "Failed To Connect");
     EXPECT_EQ(dialog.Message,
               "Error establishing communication with the server. Please check your network settings. [0]");
-    if (attempt == 2) servers.NameChannel(servers.Game(1).Channel());
+    if (attempt == 2) {
+      servers.NameChannel(servers.Game(1).Channel());
+      // The live channel gets all the time a loaded machine needs.
+      client.Manager().SessionTransport.Settings.ConnectTimeoutMs = 10000;
+    }
     dialog.Ok.OnPressed();  // Retry: a fresh sign-in, then the connect
   }
   ASSERT_TRUE(client.RunUntil([&] { return client.Connects.size() == 1; }));

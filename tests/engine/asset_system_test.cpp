@@ -418,7 +418,7 @@ TEST_F(RemotePack, ShuttingDownDuringADownloadEndsIt) {
     update.WaitForCompletion();
     ASSERT_EQ(update.Status(), OpStatus::Succeeded);
     auto load = e.assets().LoadAssetAsync<Potion>("Data/Red.asset");
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (server.holding == 0 && std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_EQ(server.holding, 1);

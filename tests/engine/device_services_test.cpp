@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/quality_detector.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -49,8 +50,7 @@ TEST(DeviceProfile, NotAnObjectKeepsEverything) {
 }
 
 TEST(DeviceProfile, ArgumentsOverrideTheProfileFile) {
-  auto dir = std::filesystem::temp_directory_path() / "vh_device_profile_test";
-  std::filesystem::create_directories(dir);
+  const auto dir = varnhold::testing::TempDir("device_profile");
   { std::ofstream(dir / "phone.json") << R"({"systemMemoryMB": 3000, "platform": "Windows"})"; }
   Log log;
   DeviceProfile p;

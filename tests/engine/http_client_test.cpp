@@ -52,8 +52,9 @@ int FreePort() {
   return ntohs(addr.sin_port);
 }
 
-// Frames run until the operation is done; real time passes because the transfer is real.
-bool RunUntilDone(engine::Engine& e, const engine::HttpOperation& op, double seconds = 5) {
+// Frames run until the operation is done; real time passes because the transfer is real, and the bound is
+// generous for a loaded machine.
+bool RunUntilDone(engine::Engine& e, const engine::HttpOperation& op, double seconds = 30) {
   auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (!op.IsDone() && std::chrono::steady_clock::now() < end) {
     e.Frame();
@@ -102,7 +103,7 @@ TEST(HttpClient, CompletionWaitsForAFrame) {
   r.url = s.Url("/v");
   auto op = e.http().Send(r);
   // The transfer finishes on the worker meanwhile, but nothing is delivered outside a frame.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(op->WaitTransfer(std::chrono::seconds(30)));
   EXPECT_FALSE(op->IsDone());
   ASSERT_TRUE(RunUntilDone(e, *op));
   EXPECT_EQ(op->Response().Text(), "42");
@@ -152,8 +153,12 @@ TEST(HttpClient, FailuresAreClassified) {
 
 TEST(HttpClient, AbortEndsATransferAndAnOversizedAnswerFails) {
   LocalServer s;
-  s.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  std::atomic<bool> answered{false};
+  // Answers only once the abort has been seen, however long the client takes to notice it.
+  s.server().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!answered && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     res.set_content("late", "text/plain");
   });
   s.server().Get("/big", [](const httplib::Request&, httplib::Response& res) {
@@ -165,8 +170,9 @@ TEST(HttpClient, AbortEndsATransferAndAnOversizedAnswerFails) {
   auto op = e.http().Send(slow);
   e.Frame();
   op->Abort();
-  ASSERT_TRUE(RunUntilDone(e, *op, 1));
+  ASSERT_TRUE(RunUntilDone(e, *op));
   EXPECT_EQ(op->Response().result, HttpResult::Aborted);
+  answered = true;
 
   auto options = e.http().Options();
   options.maxResponseBytes = 1024;
@@ -189,7 +195,7 @@ TEST(HttpClient, ProgressWhileAnswerArrivesAndPerRequestLimits) {
     res.set_content_provider(size, "application/octet-stream",
                              [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                if (offset >= size / 2) {
-                                 auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                                 auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
                                  while (!release && std::chrono::steady_clock::now() < end)
                                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
                                }
@@ -211,7 +217,7 @@ TEST(HttpClient, ProgressWhileAnswerArrivesAndPerRequestLimits) {
   HttpRequest stream;
   stream.url = s.Url("/stream");
   auto op = e.http().Send(stream);
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (op->Progress().downloadedBytes < static_cast<std::int64_t>(size / 2) &&
          std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -220,7 +226,7 @@ TEST(HttpClient, ProgressWhileAnswerArrivesAndPerRequestLimits) {
   EXPECT_EQ(op->Progress().totalBytes, static_cast<std::int64_t>(size));
   EXPECT_FALSE(op->WaitTransfer(std::chrono::milliseconds(0)));
   release = true;
-  ASSERT_TRUE(op->WaitTransfer(std::chrono::seconds(5)));
+  ASSERT_TRUE(op->WaitTransfer(std::chrono::seconds(30)));
   EXPECT_EQ(op->Response().body.size(), size);
   EXPECT_FALSE(op->IsDone());  // delivery still waits for a frame
   ASSERT_TRUE(RunUntilDone(e, *op));

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <random>
 #include <sstream>
 
 #include "engine/engine.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -18,9 +18,8 @@ namespace fs = std::filesystem;
 class StoredSettings : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    dir = fs::temp_directory_path() / ("vh-settings-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(dir);
+    dir = varnhold::testing::TempDir(std::string("settings_") +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     file = dir / "settings.json";
   }
   void TearDown() override { fs::remove_all(dir); }

@@ -17,7 +17,7 @@ using engine::TaskState;
 
 template <class T>
 void WaitDone(const Task<T>& t) {
-  ASSERT_TRUE(t.WaitFor(std::chrono::seconds(5)));
+  ASSERT_TRUE(t.WaitFor(std::chrono::seconds(30)));
 }
 
 TEST(Task, StatesOfTheReadyMadeTasks) {

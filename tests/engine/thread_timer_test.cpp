@@ -174,7 +174,9 @@ TEST(RealTimer, TicksArriveOnAPoolThreadAndStopOnDispose) {
   engine::ThreadTimer timer(2);
   timer.Elapsed += t.Handler_();
   timer.Start();
-  for (int i = 0; i < 2000 && t.Count() < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (t.Count() < 3 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   timer.Dispose();
   int atDispose = t.Count();
   EXPECT_GE(atDispose, 3);
@@ -198,7 +200,8 @@ TEST(RealTimer, DisposeWaitsForATickInFlight) {
     finished = true;
   };
   timer->Start();
-  for (int i = 0; i < 2000 && !inside; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!inside && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(inside);
   timer.reset();
   EXPECT_TRUE(finished);

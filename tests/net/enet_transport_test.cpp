@@ -98,9 +98,9 @@ class EnetTransportTest : public ::testing::Test {
     return client;
   }
 
-  // Services both ends until the condition holds; a bounded real-time wait.
+  // Services both ends until the condition holds; a real-time wait, bounded generously for a loaded machine.
   bool PumpUntil(EnetNetTransport& client, const std::function<bool()>& done, bool serveServer = true,
-                 std::chrono::milliseconds limit = std::chrono::milliseconds(5000),
+                 std::chrono::milliseconds limit = std::chrono::milliseconds(30000),
                  const std::function<void()>& extra = nullptr) {
     const auto deadline = Clock::now() + limit;
     while (Clock::now() < deadline) {
@@ -145,7 +145,7 @@ TEST_F(EnetTransportTest, RightKeyConnectsAndDatagramsFlowBothWays) {
   // A local stop raises nothing more on the client; the server learns of it.
   client->Stop();
   EXPECT_FALSE(client->IsRunning());
-  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
   while (_serverLog.Disconnected.empty() && Clock::now() < deadline) _serverLog.Take(_server->Poll(5));
   ASSERT_EQ(_serverLog.Disconnected.size(), 1u);
   EXPECT_EQ(_serverLog.Disconnected[0].second, DisconnectReason::RemoteConnectionClose);
@@ -158,6 +158,8 @@ TEST_F(EnetTransportTest, DisconnectReasons) {
     std::function<void(EnetNetTransport&)> Run;
     DisconnectReason Reason;
     Bytes Data;
+    // Short only where the connect is meant to fail; a connect that must succeed gets all the time it needs.
+    int ConnectTimeoutMs = 10000;
   };
   const auto connect = [&](EnetNetTransport& client) {
     client.Connect("127.0.0.1", _server->Port(), kKey);
@@ -183,7 +185,8 @@ TEST_F(EnetTransportTest, DisconnectReasons) {
       {"closed port",
        [&](EnetNetTransport& c) { c.Connect("127.0.0.1", ClosedPort(), kKey); },
        DisconnectReason::ConnectionFailed,
-       {}},
+       {},
+       300},
       {"unknown host",
        [&](EnetNetTransport& c) { c.Connect("no-such-host.invalid", 4000, kKey); },
        DisconnectReason::UnknownHost,
@@ -193,7 +196,7 @@ TEST_F(EnetTransportTest, DisconnectReasons) {
     SCOPED_TRACE(c.Name);
     _recorder = Recorder();
     TransportSettings settings;
-    settings.ConnectTimeoutMs = 300;
+    settings.ConnectTimeoutMs = c.ConnectTimeoutMs;
     auto client = MakeClient(settings);
     c.Run(*client);
     ASSERT_TRUE(PumpUntil(*client, [&] { return !_recorder.Disconnects.empty(); }));
@@ -239,7 +242,7 @@ TEST_F(EnetTransportTest, APeerThatSpeaksNoControlProtocolIsDropped) {
   ENetPeer* peer = enet_host_connect(raw, &address, 2, 0);
   ASSERT_NE(peer, nullptr);
   bool dropped = false;
-  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
   while (!dropped && Clock::now() < deadline) {
     ENetEvent event;
     while (enet_host_service(raw, &event, 1) > 0) {

@@ -30,7 +30,7 @@ class NetworkManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     vhtest::TrustTestKeys(e);
-    RestUtils::SetSettings({0.5, 3});
+    RestUtils::SetSettings({.MaxAttempts = 3});
     e.CreateObject("events").AddComponent<GlobalEventSystem>();
     host = &e.CreateObject("host").AddComponent<RecordingNetworkHost>();
   }

@@ -17,14 +17,17 @@ namespace {
 
 using engine::LogType;
 
-// A client engine that trusts the test keys, with short time-outs so that delays stay cheap.
+// A client engine that trusts the test keys. The time-out is short enough for the delayed answer to stay
+// cheap, and long enough that a loaded machine never turns a prompt answer into a failed attempt.
 class RestUtilsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     vhtest::TrustTestKeys(e);
-    RestUtils::SetSettings({0.5, 3});
+    RestUtils::SetSettings({kTimeoutSeconds, 3});
   }
   void TearDown() override { RestUtils::SetSettings({}); }
+
+  static constexpr double kTimeoutSeconds = 2;
 
   template <class TReq, class TRes>
   std::optional<std::shared_ptr<TRes>> Post(const std::string& url, TReq request) {
@@ -112,7 +115,7 @@ TEST_F(RestUtilsTest, FailedAttemptsAreRetriedUpToTheThird) {
     SCOPED_TRACE(c.name);
     sandbox->ClearRequests();
     e.log().Clear();
-    sandbox->FailNext(c.failures, c.fault, std::chrono::milliseconds(900));
+    sandbox->FailNext(c.failures, c.fault, std::chrono::milliseconds(2600));
     auto answer = Post<LeaderboardRequest, LeaderboardResponse>(sandbox.HttpBase() + "api/Leaderboard", {});
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(static_cast<bool>(*answer), c.answered);

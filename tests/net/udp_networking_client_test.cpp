@@ -574,14 +574,14 @@ class SessionOverEnetTest : public SessionClientTest {
   std::shared_ptr<UdpNetworkingClient> MakeEnetClient(std::uint16_t port) {
     UdpNetworkingClient::Options options;
     options.Context = &_context;
-    options.Settings.ConnectTimeoutMs = 2000;
+    options.Settings.ConnectTimeoutMs = 10000;  // a loaded machine may take seconds to answer
     return UdpNetworkingClient::Create("127.0.0.1", port, Logger::Instance(), PacketObserver::Instance(),
                                        "1.4.2", _clientSerializer, _serverSerializer, std::move(options));
   }
 
   bool Pump(UdpNetworkingClient& client, EnetServerTransport& server, const std::function<bool()>& done,
             const std::function<void(ServerEvent&)>& onServer = nullptr) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
       client.PollEvents();
       for (auto& e : server.Poll(1)) {

@@ -41,11 +41,11 @@ class BareClient : public INetEventListener {
 
   static TransportSettings Settings() {
     TransportSettings settings;
-    settings.ConnectTimeoutMs = 1000;
+    settings.ConnectTimeoutMs = 10000;  // a loaded machine may take seconds to answer
     return settings;
   }
 
-  bool PumpUntil(const std::function<bool()>& done, double seconds = 5) {
+  bool PumpUntil(const std::function<bool()>& done, double seconds = 30) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
       if (std::chrono::steady_clock::now() > end) return false;

@@ -44,7 +44,7 @@ int SandboxServers::AuthRequests() {
 
 GameClient::GameClient(SandboxServers& servers, Options options) : _engine(std::make_unique<engine::Engine>()) {
   TrustTestKeys(*_engine);
-  varnhold::RestUtils::SetSettings({0.5, 2});
+  varnhold::RestUtils::SetSettings({.MaxAttempts = options.HttpAttempts});
   _engine->CreateObject("events").AddComponent<varnhold::GlobalEventSystem>();
   _host = &_engine->CreateObject("host").AddComponent<RecordingNetworkHost>();
   _world = &_engine->CreateObject("world").AddComponent<RecordingSessionWorld>();

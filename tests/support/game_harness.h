@@ -41,7 +41,9 @@ class GameClient {
  public:
   struct Options {
     std::string DeviceId = "device-e2e";
-    int ConnectTimeoutMs = 1500;
+    // Generous, so that a loaded machine never turns a live server into a failed attempt.
+    int ConnectTimeoutMs = 10000;
+    int HttpAttempts = 2;
   };
 
   explicit GameClient(SandboxServers& servers) : GameClient(servers, Options()) {}

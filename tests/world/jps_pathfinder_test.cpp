@@ -174,7 +174,9 @@ TEST(JpsPathfinderFast, PolledOncePerFrameAndTakenOnce) {
   EXPECT_TRUE(running.IsRunning());
   release.set_value();
   // The job runs on a real worker: a bounded wait for it, then the frame that collects it.
-  for (int i = 0; i < 5000 && !finder.IsCompleted(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!finder.IsCompleted() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(finder.IsCompleted());
   EXPECT_FALSE(result.has_value());
   e.Frame();

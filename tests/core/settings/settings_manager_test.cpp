@@ -8,6 +8,7 @@
 #include "core/service_fakes.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
+#include "support/temp_files.h"
 
 namespace varnhold {
 namespace {
@@ -312,9 +313,7 @@ namespace varnhold {
 namespace {
 
 TEST(SettingsManagerStorage, ChoicesSurviveARestartOfTheClient) {
-  auto dir = std::filesystem::temp_directory_path() / "vh_settings_restart_test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const auto dir = varnhold::testing::TempDir("settings_restart");
   engine::EngineOptions o = Device();
   o.persistentDataPath = dir;
   {

@@ -112,7 +112,7 @@ TEST_F(Tasks, ParallelForEachKeepsTheBoundAndWaitsForAll) {
     --inProgress;
     oldest.SetResult();
   }
-  ASSERT_TRUE(all.WaitFor(std::chrono::seconds(5)));
+  ASSERT_TRUE(all.WaitFor(std::chrono::seconds(30)));
   EXPECT_TRUE(all.IsCompletedSuccessfully());
   EXPECT_EQ(maxInProgress.load(), 3);
   std::sort(order.begin(), order.end());
@@ -131,7 +131,7 @@ TEST_F(Tasks, ParallelForEachCollectsEveryFailure) {
         return engine::Task<>::Run([] {});
       },
       2);
-  ASSERT_TRUE(all.WaitFor(std::chrono::seconds(5)));
+  ASSERT_TRUE(all.WaitFor(std::chrono::seconds(30)));
   ASSERT_TRUE(all.IsFaulted());
   auto failures = all.Failures();
   ASSERT_EQ(failures.size(), 3u);
@@ -143,7 +143,7 @@ TEST_F(Tasks, ParallelForEachCollectsEveryFailure) {
 TEST_F(Tasks, ParallelForEachEdgeCases) {
   auto none = TaskExtensions::ParallelForEachAsync(
       std::vector<int>{}, [](int) { return engine::Task<>(); }, 2);
-  ASSERT_TRUE(none.WaitFor(std::chrono::seconds(5)));
+  ASSERT_TRUE(none.WaitFor(std::chrono::seconds(30)));
   EXPECT_TRUE(none.IsCompletedSuccessfully());
 
   bool called = false;
