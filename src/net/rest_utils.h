@@ -55,14 +55,11 @@ class RestUtils {
     std::string error = response.error;
     std::shared_ptr<TResponse> answer;
     if (response.Succeeded()) {
-      if (response.body.empty()) {
-        error = "Empty answer body";
-      } else {
-        try {
-          answer = serializer.Deserialize<std::shared_ptr<TResponse>>(response.body);
-        } catch (const std::exception& e) {
-          error = std::string("Unreadable answer body: ") + e.what();
-        }
+      // An empty body is a valid message: the answer with every field at its default.
+      try {
+        answer = serializer.Deserialize<std::shared_ptr<TResponse>>(response.body);
+      } catch (const std::exception& e) {
+        error = std::string("Unreadable answer body: ") + e.what();
       }
     }
     if (answer) {

@@ -106,8 +106,6 @@ TEST_F(RestUtilsTest, FailedAttemptsAreRetriedUpToTheThird) {
       {"three 500s", SandboxFault::Http500, 3, false},
       {"a dropped connection", SandboxFault::DropConnection, 1, true},
       {"a delay beyond the time-out", SandboxFault::Delay, 1, true},
-      {"an empty body", SandboxFault::EmptyBody, 1, true},
-      {"three empty bodies", SandboxFault::EmptyBody, 3, false},
       {"a malformed body", SandboxFault::MalformedBody, 2, true},
   };
   auto& sandbox = Sandbox();
@@ -123,6 +121,17 @@ TEST_F(RestUtilsTest, FailedAttemptsAreRetriedUpToTheThird) {
     EXPECT_EQ(e.log().Count(LogType::Warning), c.failures);
     EXPECT_EQ(e.log().Count(LogType::Error), c.answered ? 0 : 1);
   }
+}
+
+TEST_F(RestUtilsTest, AnEmptyBodyOnSuccessIsAnAnswerWithItsDefaults) {
+  auto& sandbox = Sandbox();
+  sandbox->FailNext(1, SandboxFault::EmptyBody);
+  auto answer = Post<LeaderboardRequest, LeaderboardResponse>(sandbox.HttpBase() + "api/Leaderboard", {});
+  ASSERT_TRUE(answer && *answer);
+  EXPECT_FALSE((*answer)->SkillLeaderboard);
+  EXPECT_EQ(sandbox->Requests().size(), 1u);
+  EXPECT_EQ(e.log().Count(LogType::Warning), 0);
+  EXPECT_EQ(e.log().Count(LogType::Error), 0);
 }
 
 TEST_F(RestUtilsTest, HttpErrorTextIsWhatTheLogSays) {
