@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/data_asset.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -182,6 +183,12 @@ void KeyValueStore::Save() {
 void KeyValueStore::Load() {
   std::error_code ec;
   if (!std::filesystem::exists(*_file, ec)) return;
+  // Refused before it is read into memory, with the limit that the text itself is parsed under.
+  const std::uintmax_t size = std::filesystem::file_size(*_file, ec);
+  if (!ec && size > JsonLimits{}.maxBytes) {
+    MoveAside("it is too large (" + std::to_string(size) + " bytes)");
+    return;
+  }
   std::ifstream in(*_file, std::ios::binary);
   if (!in) {
     if (_log) _log->Error("Cannot read stored settings from " + _file->string());
@@ -190,14 +197,27 @@ void KeyValueStore::Load() {
   std::stringstream buffer;
   buffer << in.rdbuf();
   in.close();
-  if (!LoadText(buffer.str())) MoveAside("it is not a settings document");
+  std::string error;
+  if (!LoadText(buffer.str(), error)) MoveAside(error);
 }
 
 bool KeyValueStore::LoadText(std::string_view text) {
+  std::string error;
+  return LoadText(text, error);
+}
+
+bool KeyValueStore::LoadText(std::string_view text, std::string& error) {
   std::lock_guard lock(_mutex);
   _entries.clear();
-  json document = json::parse(text.begin(), text.end(), nullptr, false);
-  if (document.is_discarded() || !document.is_object()) return false;
+  // The same limited reader as the data assets: no deeper nesting and no larger text than they allow.
+  std::optional<json> parsed = ParseJsonLimited(text, error);
+  if (!parsed) {
+    error = "it cannot be read (" + error + ")";
+    return false;
+  }
+  const json& document = *parsed;
+  error = "it is not a settings document";
+  if (!document.is_object()) return false;
   auto found = document.find("entries");
   if (found == document.end() || !found->is_object()) return false;
   for (const auto& [key, entry] : found->items()) {

@@ -47,6 +47,8 @@ class KeyValueStore {
   using Value = std::variant<int, float, std::string>;
   void Load();
   void MoveAside(const std::string& reason);
+  // As the public form; error receives why the text was refused.
+  bool LoadText(std::string_view text, std::string& error);
 
   mutable std::mutex _mutex;
   std::map<std::string, Value> _entries;

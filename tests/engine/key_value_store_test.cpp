@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/data_asset.h"
 #include "engine/engine.h"
 #include "support/temp_files.h"
 
@@ -97,6 +98,8 @@ TEST_F(StoredSettings, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
       {"binary junk", std::string("\x00\xff\x10garbage", 10)},
       {"JSON of another shape", "[1, 2, 3]"},
       {"entries not an object", "{\"version\": 1, \"entries\": 5}"},
+      {"nested beyond the data assets' limit",
+       "{\"version\": 1, \"entries\": {\"a\": {\"string\": " + std::string(100, '[') + std::string(100, ']') + "}}}"},
   };
   for (const auto& c : cases) {
     fs::remove_all(dir);
@@ -112,6 +115,15 @@ TEST_F(StoredSettings, AnUnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
     kv.Save();
     EXPECT_EQ(engine::KeyValueStore(file, log).GetInt("fresh"), 1) << c.what;
   }
+}
+
+TEST_F(StoredSettings, AFileLargerThanTheReadersLimitIsMovedAsideUnread) {
+  Write("{}");
+  fs::resize_file(file, engine::JsonLimits{}.maxBytes + 1);  // sparse: nothing is written
+  engine::KeyValueStore kv(file, log);
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_TRUE(fs::exists(dir / "settings.json.corrupt"));
+  EXPECT_TRUE(log.Contains("too large"));
 }
 
 TEST_F(StoredSettings, ASecondCorruptFileDoesNotReplaceTheFirst) {

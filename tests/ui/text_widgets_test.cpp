@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/widgets.h"
+#include "shared/text/text_utils.h"
 #include "shared/time/clock.h"
 #include "ui/countdown_timer_view.h"
 #include "ui/rich_text_utils.h"
@@ -37,6 +38,84 @@ TEST(RichTextUtils, PlainTagsComeOutAndGoBackWhereTheyWere) {
   }
   // A shorter text takes the tags beyond its end at its end.
   EXPECT_EQ(RichTextUtils::ReinsertTags("a w", {{2, "<b>"}, {9, "</b>"}}), "a <b>w</b>");
+}
+
+// The extraction as first written: after each removal it scans again from the end. Kept as the
+// reference that the one-pass form must match.
+std::string RescanningExtract(const std::string& input, std::vector<TagIndex>& tags) {
+  tags.clear();
+  std::string s = input;
+  long i = static_cast<long>(s.size()) - 1;
+  while (i >= 0) {
+    if (s[static_cast<std::size_t>(i)] != '>') {
+      --i;
+      continue;
+    }
+    const long close = i;
+    long j = close - 1;
+    while (j >= 0 && s[static_cast<std::size_t>(j)] != '<' && s[static_cast<std::size_t>(j)] != '>') --j;
+    if (j < 0) {
+      i = close - 1;
+      continue;
+    }
+    if (s[static_cast<std::size_t>(j)] == '>') {
+      i = j - 1;
+      continue;
+    }
+    const auto start = static_cast<std::size_t>(j);
+    const std::string candidate = s.substr(start, static_cast<std::size_t>(close - j + 1));
+    if (RichTextUtils::TagWhiteList().contains(candidate)) {
+      tags.insert(tags.begin(), TagIndex{static_cast<std::int32_t>(start), candidate});
+      s.erase(start, candidate.size());
+      i = static_cast<long>(s.size()) - 1;
+    } else {
+      i = j - 1;
+    }
+  }
+  return s;
+}
+
+TEST(RichTextUtils, OnePassExtractionMatchesTheRescanningOneOnRandomTexts) {
+  const std::vector<std::string> pieces = {"<b>", "</b>", "<i>", "</i>", "<size>", "</color>", "<color=#fff>",
+                                           "<", ">", "<<", ">>", "x", "yz", " ", "<u>", "/", "b"};
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const std::uint32_t parts = next() % 12;
+    for (std::uint32_t k = 0; k < parts; ++k) text += pieces[next() % pieces.size()];
+    std::vector<TagIndex> expectedTags, tags;
+    const std::string expected = RescanningExtract(text, expectedTags);
+    ASSERT_EQ(RichTextUtils::ExtractTags(text, tags), expected) << text;
+    ASSERT_EQ(tags, expectedTags) << text;
+    ASSERT_EQ(RichTextUtils::ReinsertTags(expected, tags), text) << text;
+    std::vector<TagIndex> wideTags;
+    const std::u16string wide = RichTextUtils::ExtractTags(Utf8ToUtf16(text), wideTags);
+    ASSERT_EQ(Utf16ToUtf8(wide), expected) << text;
+    ASSERT_EQ(wideTags, expectedTags) << text;
+  }
+}
+
+TEST(RichTextUtils, TensOfThousandsOfTagsComeOutAndGoBack) {
+  std::string text, stripped;
+  for (int k = 0; k < 40000; ++k) {
+    text += "<b>w</b> ";
+    stripped += "w ";
+  }
+  std::vector<TagIndex> tags;
+  EXPECT_EQ(RichTextUtils::ExtractTags(text, tags), stripped);
+  ASSERT_EQ(tags.size(), 80000u);
+  EXPECT_EQ(tags[2], (TagIndex{9, "<b>"}));
+  EXPECT_EQ(RichTextUtils::ReinsertTags(stripped, tags), text);
+}
+
+// A list out of order is still placed one tag after the other, into the text as it stands.
+TEST(RichTextUtils, TagsOutOfOrderAreInsertedOneByOne) {
+  EXPECT_EQ(RichTextUtils::ReinsertTags("ab", {{1, "<b>"}, {1, "<i>"}}), "a<i><b>b");
+  EXPECT_EQ(RichTextUtils::ReinsertTags("ab", {{-1, "<b>"}, {0, "<i>"}}), "<i>ab<b>");
 }
 
 class Reveal : public ::testing::Test {

@@ -235,6 +235,11 @@ class JsonIn {
     if (!j.is_number_integer()) Fail(j, path, "an enumeration name or number");
     U raw{};
     Read(j, raw, path);
+    if constexpr (DescribedEnum<E>) {
+      // A number is held to the same members as a name; 0 is also every member's unset default, which
+      // is how a record left at its defaults is written.
+      if (raw != 0 && !FindEnumMember(static_cast<E>(raw))) throw SchemaError(path, "unknown value " + j.dump());
+    }
     value = static_cast<E>(raw);
   }
 

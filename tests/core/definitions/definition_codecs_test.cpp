@@ -90,6 +90,8 @@ TEST_F(DefinitionCodecs, SchemaErrorsSkipTheEntryAndNameFileAndMember) {
       {"unknown class", Json{{"$type", "FlyingCarpet"}, {"ServerData", {{"ServerId", 4}}}},
        "Objects[1].$type"},
       {"unknown enum name", ItemJson("CurrencyItem", 5, "Pebbles", "Bad"), "Objects[1].ItemData.Type"},
+      {"enum number outside the enumeration",
+       ItemJson("CurrencyItem", 8, "Currency", "Bad", {{"ItemData", {{"Type", 9999}}}}), "Objects[1].ItemData.Type"},
       {"out of range", ItemJson("CurrencyItem", 6, "Currency", "Bad", {{"PoolAmount", 5000000000LL}}),
        "Objects[1].PoolAmount"},
       {"nested wrong type",
