@@ -92,10 +92,12 @@ void NetworkManager::OnConnectedEvent(const std::shared_ptr<IGlobalEventData>& g
   if (packet.BanUntilDate && !packet.BanUntilDate->empty()) {
     const auto banEnd = ReadBanEnd(*packet.BanUntilDate);
     if (!banEnd) {
-      // A date the client cannot read must not lock the player out.
-      Logger::Instance().LogError("Unable to read the ban end \"" + *packet.BanUntilDate +
-                                  "\"; no ban applied");
-    } else if (*banEnd > ServerUtcNow()) {
+      // A ban that cannot be read is not taken for no ban: the account is reported, the login stops.
+      Logger::Instance().LogError("Unable to read the ban end \"" + *packet.BanUntilDate + "\"");
+      ShowAccountErrorDialog();
+      return;
+    }
+    if (*banEnd > ServerUtcNow()) {
       ShowBannedDialog(*banEnd, packet.BanReason.value_or(std::string()));
       return;
     }

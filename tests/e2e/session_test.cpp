@@ -229,9 +229,10 @@ TEST_F(SessionEndToEndTest, BanDatesAtLogin) {
   struct Case {
     std::string Text;
     bool Blocked;
+    std::string Dialog = "Access Blocked";
   };
   for (const Case& c : {Case{"2099-06-01T12:00:00Z", true}, Case{"06/01/2020 12:00:00", false},
-                        Case{"sometime soon", false}}) {
+                        Case{"sometime soon", true, "Error occurred"}}) {
     SCOPED_TRACE(c.Text);
     servers.Game(0).SetBan(c.Text, "Botting");
     GameClient client(servers);
@@ -240,8 +241,11 @@ TEST_F(SessionEndToEndTest, BanDatesAtLogin) {
     ASSERT_TRUE(client.RunUntil([&] { return !client.Connects.empty() || !client.Host().Dialogs.empty(); }));
     if (c.Blocked) {
       ASSERT_EQ(client.Host().Dialogs.size(), 1u);
-      EXPECT_EQ(client.Host().Dialogs[0].Title, "Access Blocked");
-      EXPECT_EQ(client.Host().Dialogs[0].Message.rfind("Reason: Botting\nYou're banned from playing until: ", 0), 0u);
+      EXPECT_EQ(client.Host().Dialogs[0].Title, c.Dialog);
+      if (c.Dialog == "Access Blocked") {
+        EXPECT_EQ(client.Host().Dialogs[0].Message.rfind("Reason: Botting\nYou're banned from playing until: ", 0),
+                  0u);
+      }
       EXPECT_TRUE(client.Connects.empty());
     } else {
       EXPECT_EQ(client.Connects, std::vector<bool>{true});

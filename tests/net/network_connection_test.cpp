@@ -252,7 +252,7 @@ TEST_F(NetworkConnectionTest, BanDates) {
       {"2099-12-31T10:30:00Z", "Cheating", true},
       {"01/01/2020 10:00:00", "", false},
       {"2020-01-01T10:00:00+02:00", "Old", false},
-      {"not a date", "", false},
+      {"not a date", "", true},
       {"", "", false},
   };
   for (const auto& c : cases) {
@@ -265,15 +265,21 @@ TEST_F(NetworkConnectionTest, BanDates) {
                                    if (!c.Reason.empty()) p.BanReason = c.Reason;
                                  }));
     EXPECT_EQ(connects.empty(), c.Blocked);
-    if (c.Text == "not a date") {
-      EXPECT_TRUE(e.log().Contains("Unable to read the ban end \"not a date\""));
-    }
     if (!c.Blocked) {
       EXPECT_TRUE(host->Dialogs.empty());
       continue;
     }
     ASSERT_EQ(host->Dialogs.size(), 1u);
     const auto& dialog = host->Dialogs[0];
+    if (c.Text == "not a date") {
+      // An unreadable ban is reported, never taken for no ban.
+      EXPECT_TRUE(e.log().Contains("Unable to read the ban end \"not a date\""));
+      EXPECT_EQ(dialog.Title, "Error occurred");
+      EXPECT_EQ(dialog.Message.rfind("Something is wrong with your account - please report the issue to ", 0), 0u);
+      ASSERT_TRUE(dialog.Cancel);
+      EXPECT_EQ(dialog.Cancel->ButtonText, "Close");
+      continue;
+    }
     EXPECT_EQ(dialog.Title, "Access Blocked");
     const std::string end = NetworkManager::ReadBanEnd(c.Text)->ToLocalTime().ToString("g");
     EXPECT_EQ(dialog.Message, c.Reason.empty() ? "You're banned from playing until: " + end
