@@ -224,6 +224,28 @@ TEST_F(SessionEndToEndTest, TwoFailedRetriesThenASuccessRunTheContinuationOnce) 
   EXPECT_NE(dead.UdpPort, servers.Game(1).Port());
 }
 
+// The account service's three attempts, as deployed: two failures, then the answer; three failures end
+// at the dialog.
+TEST_F(SessionEndToEndTest, TheSignInTakesTheThirdAttemptsAnswer) {
+  ReturningPlayer();
+  for (const bool thirdAnswers : {true, false}) {
+    SCOPED_TRACE(thirdAnswers);
+    servers.Accounts()->ClearRequests();
+    servers.Accounts()->FailNext(thirdAnswers ? 2 : 3, SandboxFault::Http500);
+    GameClient client(servers, {.HttpAttempts = 3});
+    EXPECT_EQ(client.SignIn(), thirdAnswers);
+    EXPECT_EQ(servers.AuthRequests(), 3);
+    if (thirdAnswers) {
+      EXPECT_TRUE(client.CompletedWithPlayer);
+      EXPECT_TRUE(client.Host().Dialogs.empty());
+      ASSERT_TRUE(client.Connect());
+    } else {
+      ASSERT_EQ(client.Host().Dialogs.size(), 1u);
+      EXPECT_EQ(client.Host().Dialogs[0].Title, NetworkManager::FailedToContactTitle);
+    }
+  }
+}
+
 TEST_F(SessionEndToEndTest, BanDatesAtLogin) {
   ReturningPlayer();
   struct Case {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/render_texture.h"
+#include "engine/render/terrain_data.h"
 #include "engine/scene_object.h"
 
 namespace engine {
@@ -43,6 +44,7 @@ class Terrain : public Component {
   static std::vector<Terrain*> Active();
 
   bool drawTreesAndFoliage = true;
+  TerrainData terrainData;
 
   void OnEnable() override;
   void OnDisable() override;
