@@ -40,7 +40,7 @@ class UILoadingStreamer : public ILoadingStreamer {
 
   void Show(bool showLogo, std::function<float()> loadingBarProgress) override;
   // Runs the onDone listeners once, then hides; ends a frame later.
-  engine::Routine Hide();
+  engine::Routine Hide() override;
   // The same at once, for callers outside a routine.
   void HideNow();
   bool IsCanvasActive() const override { return CanvasObject ? CanvasObject->activeSelf() : _shown; }

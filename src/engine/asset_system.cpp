@@ -77,7 +77,8 @@ constexpr std::size_t kMaxContentBytes = 512u << 20;
 
 // Worker thread: a GET through the HTTP client, waited for here so the caller can check and store the
 // bytes. progress receives the bytes received so far while the transfer runs.
-std::shared_ptr<HttpOperation> Download(HttpClient& http, const std::string& url, const std::atomic<bool>& cancel,
+std::shared_ptr<HttpOperation> Download(HttpClient& http, const std::string& url,
+                                        const std::atomic<bool>& cancel,
                                         const std::function<void(std::int64_t)>& progress = {}) {
   HttpRequest request;
   request.url = url;
@@ -749,6 +750,18 @@ AsyncOp<bool> AssetSystem::UnloadSceneAsync(AsyncOp<Scene*> handle, bool autoRel
     bool unloaded = s && s->isLoaded() && _engine.scenes().Unload(*s);
     if (autoReleaseHandle) handle.Release();
     if (!unloaded) throw AssetError("Scene '" + handle.DebugName() + "' is not loaded");
+    static_cast<detail::AsyncOpCoreT<bool>&>(c).result = true;
+  });
+  return op;
+}
+
+AsyncOp<bool> AssetSystem::UnloadUnusedAssets() {
+  ++unloadUnusedRequests;
+  auto op = AsyncOp<bool>::Make("UnloadUnusedAssets");
+  Start(op.Core(), nullptr, [this](detail::AsyncOpCore& c) {
+    for (auto it = _held.begin(); it != _held.end();) {
+      it = it->second.refs <= 0 ? _held.erase(it) : std::next(it);
+    }
     static_cast<detail::AsyncOpCoreT<bool>&>(c).result = true;
   });
   return op;

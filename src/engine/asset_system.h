@@ -134,6 +134,9 @@ class AssetSystem {
   AsyncOp<Scene*> LoadSceneAsync(const std::string& address, LoadSceneMode mode, bool activateOnLoad = true,
                                  int priority = 100);
   AsyncOp<bool> UnloadSceneAsync(AsyncOp<Scene*> handle, bool autoReleaseHandle = true);
+  // Lets go of loaded objects that no handle holds any more; completes in a later frame.
+  AsyncOp<bool> UnloadUnusedAssets();
+  int unloadUnusedRequests = 0;
   // One reference of the handle; an invalid handle is logged.
   void Release(AsyncOpBase& handle);
 

@@ -5,6 +5,7 @@
 
 #include "core/definitions/data_assets.h"
 #include "core/definitions/definition_hooks.h"
+#include "core/definitions/map_collection_definition.h"
 #include "core/definitions/record_codecs.h"
 #include "shared/util/logger.h"
 
@@ -359,6 +360,16 @@ void Describe(V& v, MapDefinition& x) {
   v("LoadCinematicData", x.LoadCinematicData);
   v("Label", x.Label);
   v("Bundles", x.Bundles);
+}
+template <class V>
+void Describe(V& v, MapCollectionDefinition& x) {
+  v("Path", x.Path);
+  v("HintLoadBundles", x.HintLoadBundles);
+  v("MapItems", x.MapItems);
+}
+template <class V>
+void Describe(V& v, MapNpcsDefinition& x) {
+  v("Npcs", x.Npcs);
 }
 template <class V>
 void Describe(V& v, TaskMobGroup& x) {
@@ -718,6 +729,8 @@ void RegisterDefinitionAssets(engine::DataAssetRegistry& registry) {
   RegisterRecordAsset<NetworkConfigData>(registry, "NetworkConfigData");
   RegisterRecordAsset<GlobalDefines>(registry, "GlobalDefines");
   RegisterRecordAsset<CharacterDataAsset>(registry, "CharacterDataAsset");
+  RegisterRecordAsset<MapCollectionDefinition>(registry, "MapCollectionDefinition");
+  RegisterRecordAsset<MapNpcsDefinition>(registry, "MapNpcsDefinition");
 }
 
 std::shared_ptr<ServerObject> CloneDefinition(const ServerObject& definition) {

@@ -22,6 +22,8 @@ class ILoadingStreamer : public engine::Component {
   // Shows the view with a progress source (0 to 1); onDone is raised when it hides again.
   virtual void Show(bool showLogo, std::function<float()> loadingBarProgress) = 0;
   virtual bool IsCanvasActive() const = 0;
+  // Raises onDone and hides the view; a routine that ends a frame later.
+  virtual engine::Routine Hide() = 0;
   engine::Event<> onDone;
 };
 

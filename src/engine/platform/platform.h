@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/platform/device_profile.h"
 
 namespace engine {
@@ -39,6 +40,9 @@ class Platform {
   void SetPermission(const std::string& permission, PermissionState state) {
     _permissions[permission] = state;
   }
+
+  // The operating system's notice that the app is short of memory.
+  Event<> lowMemory;
 
   void Quit() { ++quitRequests; }
   bool quitRequested() const { return quitRequests > 0; }

@@ -66,6 +66,12 @@ class Render {
   explicit Render(const DeviceProfile& profile);
   ~Render();
 
+  // The scene's directional sun.
+  struct SunLight {
+    Color color{1, 1, 1, 1};
+    Quaternion rotation;
+  } sun;
+
   void EnableKeyword(const std::string& keyword) { _keywords.insert(keyword); }
   void DisableKeyword(const std::string& keyword) { _keywords.erase(keyword); }
   bool IsKeywordEnabled(const std::string& keyword) const { return _keywords.contains(keyword); }

@@ -31,9 +31,13 @@ class FakeStreamer : public ILoadingStreamer {
     source = std::move(progress);
   }
   bool IsCanvasActive() const override { return shown; }
-  void Hide() {
+  void HideNow() {
     shown = false;
     onDone.Invoke();
+  }
+  engine::Routine Hide() override {
+    HideNow();
+    co_return;
   }
   bool shown = false;
   bool showLogo = true;
@@ -141,7 +145,7 @@ TEST_F(Scenes, AGroupRecordsEachSceneOnceItHasLoadedAndKeepsTheLoadingScreen) {
   EXPECT_FALSE(e.log().Contains("not Released"));  // the view still holds its handle
   auto* streamer = dynamic_cast<FakeStreamer*>(manager->LoadingStreamer.get());
   ASSERT_NE(streamer, nullptr);
-  streamer->Hide();
+  streamer->HideNow();
   e.RunFrames(2);
   EXPECT_FALSE(e.scenes().IsLoaded("LoadingSimple"));
   EXPECT_FALSE(e.log().Contains("not Released"));
@@ -234,7 +238,7 @@ TEST_F(Scenes, MapChangeLoadingScreen) {
   EXPECT_FALSE(streamer->showLogo);
   EXPECT_EQ(streamer->source(), 0.f);  // no loaders alive
   EXPECT_TRUE(manager->IsSceneLayerLoaded("Loading"));
-  streamer->Hide();
+  streamer->HideNow();
   EXPECT_FALSE(manager->IsSceneLayerLoaded("Loading"));
   e.RunFrames(2);
   EXPECT_FALSE(e.scenes().IsLoaded("LoadingSimple"));
