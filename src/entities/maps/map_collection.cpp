@@ -4,6 +4,7 @@
 
 #include "core/assets/addressable_resources.h"
 #include "core/assets/asset_manager.h"
+#include "core/assets/render_assets.h"
 #include "core/scenes/scene_manager.h"
 #include "core/services/inetwork_manager.h"
 #include "core/services/iplayer_manager.h"
@@ -246,17 +247,16 @@ engine::Routine MapCollection::LoadMap(engine::Vector3 position, std::int32_t ma
     ActiveMap = target;
     ActiveMapConfig = (*configs)[configId];
     gridPosition = SpawnTile(position);
-    if (auto* sky = ISkyboxManager::Instance()) {
-      std::shared_ptr<engine::Material> material;
-      if (!ActiveMap->SkyBox.empty() && engine().assets().Knows(ActiveMap->SkyBox)) {
-        auto handle = engine().assets().LoadAssetAsync<engine::Material>(ActiveMap->SkyBox);
-        handle.WaitForCompletion();
-        if (handle.Status() == engine::OpStatus::Succeeded) material = handle.Result();
-        engine().assets().Release(handle);
-      }
-      _skyBox = material;
-      sky->SetupFogAndSkybox(material, engine::Color{1, 1, 1, 1}, true);
+    _skyBox = nullptr;
+    if (!ActiveMap->SkyBox.empty()) {
+      auto sky = AddressableResources::LoadAssetAsync<MaterialAsset>(ActiveMap->SkyBox);
+      auto loaded = sky->WaitForDone();
+      co_yield loaded;
+      if (sky->IsValid()) _skyBox = sky->Result()->Material();
+      sky->Release();
     }
+    if (auto* skybox = ISkyboxManager::Instance())
+      skybox->SetupFogAndSkybox(_skyBox, engine::Color{1, 1, 1, 1}, true);
     engine().render().sun.color = ActiveMap->MainLightColour;
     engine().render().sun.rotation = engine::Quaternion::Euler(ActiveMap->LightDirection);
     if (auto* settings = SettingsManager::Instance()) settings->SetupShadows();
