@@ -138,8 +138,9 @@ const EdgeCase kEdgeCases[] = {
          EXPECT_EQ(entity.Body(), nullptr);
        }
        EXPECT_EQ(body.GetComponent<NetworkEntityComponent>()->NetworkEntity(), nullptr);
+       engine::Ref<engine::SceneObject> kept(body);  // the engine frees the body at the end of the frame
        x.e.Frame();
-       EXPECT_TRUE(body.IsDestroyed());
+       EXPECT_FALSE(kept);
      }},
     {"StartRoutineWithoutABodyRunsNothing",
      [](EntityFixture& f) {
@@ -289,9 +290,10 @@ TEST_F(NetworkEntityTest, AFailingDeactivateStillFinishesTheTeardown) {
   EXPECT_EQ(entity->EventInstanceObserver(), nullptr);
   EXPECT_EQ(entity->PacketInstanceObserver(), nullptr);
   EXPECT_TRUE(body.IsDestroyPending());
+  engine::Ref<engine::SceneObject> kept(body);  // the engine frees the body at the end of the frame
   entity.reset();
   e.Frame();
-  EXPECT_TRUE(body.IsDestroyed());
+  EXPECT_FALSE(kept);
 }
 
 TEST_F(NetworkEntityTest, ActivateDeliversQueuedEventsAndServerMessagesReachTheEntityFirst) {
