@@ -303,7 +303,8 @@ std::vector<ServerEvent> EnetServerTransport::Poll(std::int32_t waitMs) {
     const auto now = std::chrono::steady_clock::now();
     std::int32_t slice = 0;
     if (out.empty() && now < deadline) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+      // Rounded up: a remainder below a millisecond would otherwise be spent in empty receives.
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
       slice = static_cast<std::int32_t>(std::min<long long>(left, std::max(_settings.UpdateIntervalMs, 1)));
     }
     const int result = enet_host_service(_host, &event, static_cast<enet_uint32>(slice));

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "protocol/client/general_serializer.h"
 #include "sandbox/sandbox_crypto.h"
+#include "shared/characters/character_data.h"
 
 namespace varnhold {
 
@@ -15,6 +17,16 @@ AccountStore::AccountStore(std::filesystem::path file) : _file(std::move(file)) 
 
 std::string AccountStore::LoginKey(AuthType type, const std::string& credential) {
   return std::to_string(static_cast<int>(type)) + ":" + SandboxCrypto::Sha256Hex(credential);
+}
+
+void AccountStore::GiveCharacter(SandboxAccount& account, const std::string& name) {
+  account.HasCharacter = true;
+  account.PlayerGuid = Guid::NewGuid();
+  account.CharacterName = name;
+  CharacterData character;
+  character.PlayerGuid = account.PlayerGuid;
+  character.Name = name;
+  account.CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(character));
 }
 
 void AccountStore::Load() {

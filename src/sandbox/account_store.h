@@ -36,6 +36,8 @@ class AccountStore {
   explicit AccountStore(std::filesystem::path file);
 
   static std::string LoginKey(AuthType type, const std::string& credential);
+  // Gives the account a new character of that name (not saved: Update does that).
+  static void GiveCharacter(SandboxAccount& account, const std::string& name);
 
   std::optional<SandboxAccount> FindByLogin(AuthType type, const std::string& credential) const;
   std::optional<SandboxAccount> FindById(std::int32_t accountId) const;
