@@ -1,5 +1,6 @@
 // The client. By default it starts the sandbox servers in-process and plays the start-up against them,
 // printing what a player would see, one line per change.
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -53,6 +54,26 @@ const char* TypeLabel(engine::LogType type) {
     default:
       return "info";
   }
+}
+
+// An entry as one line on the terminal: an exception's text and its inner one arrive as lines of one
+// message, with blank lines after; lines are trimmed, blank ones dropped and the rest joined with " | ".
+std::string SingleLine(const std::string& message) {
+  std::string out;
+  std::size_t at = 0;
+  while (at <= message.size()) {
+    std::size_t end = message.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = message.size();
+    std::size_t first = at, last = end;
+    while (first < last && std::isspace(static_cast<unsigned char>(message[first]))) ++first;
+    while (last > first && std::isspace(static_cast<unsigned char>(message[last - 1]))) --last;
+    if (last > first) {
+      if (!out.empty()) out += " | ";
+      out.append(message, first, last - first);
+    }
+    at = end + 1;
+  }
+  return out;
 }
 
 fs::path DefaultDataPath() {
@@ -315,7 +336,7 @@ int main(int argc, char** argv) {
     auto sink = [verbose](const engine::LogEntry& entry) {
       if (!verbose && entry.type != engine::LogType::Error && entry.type != engine::LogType::Exception)
         return;
-      std::fprintf(stderr, "[%s] %s\n", TypeLabel(entry.type), entry.message.c_str());
+      std::fprintf(stderr, "[%s] %s\n", TypeLabel(entry.type), SingleLine(entry.message).c_str());
     };
     {
       engine::Log profileLog;
