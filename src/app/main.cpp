@@ -182,7 +182,7 @@ struct LocalSandbox {
     options.DataFolder = folder;
     options.HttpPort = 0;
     options.HttpsPort = -1;
-    options.RsaPrivateKeyPem = varnhold::SandboxCrypto::ReadFile(keys.RsaPrivateKey);
+    options.RsaPrivateKeyPem = varnhold::SandboxCrypto::ReadPrivateKeyFile(keys.RsaPrivateKey);
     if (quiet) options.LogSink = [](const std::string&) {};
     RsaPublicKeyPem = varnhold::SandboxCrypto::FromPrivateKey(options.RsaPrivateKeyPem).PublicKeyPem;
     Service = std::make_unique<varnhold::AccountService>(options);

@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     options.HttpsPort = httpsPort;
     options.TlsCertificateFile = certFile;
     options.TlsPrivateKeyFile = keyFile;
-    options.RsaPrivateKeyPem = SandboxCrypto::ReadFile(rsaKeyFile);
+    options.RsaPrivateKeyPem = SandboxCrypto::ReadPrivateKeyFile(rsaKeyFile);
     if (starterCharacter) options.StarterCharacterName = "Wayfarer";
     varnhold::AccountService service(options);
     if (content.empty()) content = fs::is_directory(data / "content") ? data / "content" : fs::path(VARNHOLD_CONTENT_DIR);

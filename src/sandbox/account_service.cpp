@@ -40,7 +40,11 @@ AccountService::AccountService(AccountServiceOptions options) : _options(std::mo
   std::filesystem::create_directories(_options.DataFolder);
   _accounts = std::make_unique<AccountStore>(_options.DataFolder / "accounts.json");
   const auto worldFile = _options.DataFolder / "world.json";
-  _world = std::filesystem::exists(worldFile) ? SandboxWorld::Load(worldFile) : SandboxWorld::Default();
+  try {
+    _world = std::filesystem::exists(worldFile) ? SandboxWorld::Load(worldFile) : SandboxWorld::Default();
+  } catch (const std::exception& e) {
+    throw std::runtime_error("the world file " + worldFile.string() + " cannot be read: " + e.what());
+  }
   if (!_options.RsaPrivateKeyPem.empty()) _rsaKey = std::make_unique<RsaPrivateKey>(_options.RsaPrivateKeyPem);
 }
 

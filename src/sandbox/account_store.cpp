@@ -30,8 +30,18 @@ void AccountStore::GiveCharacter(SandboxAccount& account, const std::string& nam
 }
 
 void AccountStore::Load() {
+  SandboxCrypto::RemoveStaleTemporaries(_file);
   if (!std::filesystem::exists(_file)) return;
-  json doc = json::parse(SandboxCrypto::ReadFile(_file));  // throws on a broken file
+  try {
+    LoadFrom(json::parse(SandboxCrypto::ReadFile(_file)));
+  } catch (const std::exception& e) {
+    // Never replaced: the accounts in it may still be recovered by hand.
+    _accounts.clear();
+    throw std::runtime_error("the accounts file " + _file.string() + " cannot be read (left as it is): " + e.what());
+  }
+}
+
+void AccountStore::LoadFrom(const json& doc) {
   for (const json& a : doc.at("accounts")) {
     SandboxAccount account;
     account.AccountId = a.at("id").get<std::int32_t>();

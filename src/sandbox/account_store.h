@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "shared/util/guid.h"
 #include "shared/account/sign_in_records.h"
 
@@ -53,6 +55,7 @@ class AccountStore {
 
  private:
   void Load();
+  void LoadFrom(const nlohmann::json& doc);
   void Save() const;  // caller holds the lock
 
   std::filesystem::path _file;

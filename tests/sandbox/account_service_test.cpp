@@ -414,6 +414,44 @@ TEST(AccountService, NewDeviceAccountsGetTheStarterCharacter) {
   EXPECT_TRUE(account->HasCharacter);
 }
 
+// What a save interrupted by a kill leaves is cleared at the next start; a damaged file is named and kept.
+TEST(AccountStore, ClearsInterruptedSavesAndNamesADamagedFile) {
+  TempFolder folder;
+  const fs::path file = folder.Path() / "accounts.json";
+  std::ofstream(folder.Path() / "accounts.json.tmp-0a1b2c") << "{ half";
+  std::ofstream(folder.Path() / "other.json.tmp-0a1b2c") << "not ours";
+  { AccountStore store(file); }
+  EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"other.json.tmp-0a1b2c"});
+
+  std::ofstream(file) << "{ not json";
+  try {
+    AccountStore broken(file);
+    FAIL() << "a damaged file was read";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("the accounts file " + file.string() + " cannot be read"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(SandboxCrypto::ReadFile(file), "{ not json");
+}
+
+TEST(SandboxCrypto, ADamagedKeyFileIsNamed) {
+  TempFolder folder;
+  const fs::path file = folder.Path() / "rsa_private.pem";
+  std::ofstream(file) << "-----BEGIN PRIVATE KEY-----\nbroken\n-----END PRIVATE KEY-----\n";
+  try {
+    SandboxCrypto::ReadPrivateKeyFile(file);
+    FAIL();
+  } catch (const SandboxCryptoError& e) {
+    EXPECT_NE(std::string(e.what()).find("the key file " + file.string()), std::string::npos) << e.what();
+  }
+  try {
+    SandboxCrypto::ReadPrivateKeyFile(folder.Path() / "none.pem");
+    FAIL();
+  } catch (const SandboxCryptoError& e) {
+    EXPECT_NE(std::string(e.what()).find("none.pem: No such file"), std::string::npos) << e.what();
+  }
+}
+
 TEST(SandboxWorld, ReportsTheContentPacksVersion) {
   TempFolder pack;
   std::ofstream(pack.Path() / "catalog.json") << R"({"version": "abc", "bundleVersion": "2.4.1", "bundles": [], "entries": []})";
