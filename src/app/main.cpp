@@ -24,6 +24,7 @@
 #include "client/loading_game.h"
 #include "core/scenes/scene_manager.h"
 #include "engine/asset_system.h"
+#include "engine/bundle_check.h"
 #include "engine/content_pack.h"
 #include "engine/engine.h"
 #include "net/network_manager.h"
@@ -399,6 +400,18 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "varnhold: the content pack at %s could not be read\n",
                    args.content.string().c_str());
       return 1;
+    }
+
+    // A pack read in place is checked whole before the start: a bundle that cannot be read would leave
+    // the world without its data. (A downloaded pack is checked as it arrives, with its dialog.)
+    if (!engine.assets().UsesRemoteCatalog()) {
+      for (const engine::CatalogBundle& bundle : engine.assets().catalog().bundles) {
+        std::string error;
+        if (!engine::ReadCheckedBundle(args.content / bundle.file, bundle, error)) {
+          std::fprintf(stderr, "varnhold: content pack damaged: bundle '%s': %s\n", bundle.name.c_str(), error.c_str());
+          return 1;
+        }
+      }
     }
 
     engine::SceneObject& kept = engine.CreateObject("Console");
