@@ -1,6 +1,9 @@
 // The client. By default it starts the sandbox servers in-process and plays the start-up against them,
 // printing what a player would see, one line per change.
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -21,16 +24,17 @@
 #include "client/loading_game.h"
 #include "core/scenes/scene_manager.h"
 #include "engine/asset_system.h"
+#include "engine/bundle_check.h"
 #include "engine/content_pack.h"
 #include "engine/engine.h"
 #include "net/network_manager.h"
 #include "net/rest_utils.h"
 #include "net/rsa_utils.h"
-#include "protocol/client/general_serializer.h"
 #include "sandbox/account_service.h"
 #include "sandbox/game_server.h"
 #include "sandbox/sandbox_crypto.h"
-#include "shared/characters/character_data.h"
+#include "ui/common_dialogs.h"
+#include "ui/popup_manager.h"
 
 namespace {
 
@@ -53,6 +57,26 @@ const char* TypeLabel(engine::LogType type) {
   }
 }
 
+// An entry as one line on the terminal: an exception's text and its inner one arrive as lines of one
+// message, with blank lines after; lines are trimmed, blank ones dropped and the rest joined with " | ".
+std::string SingleLine(const std::string& message) {
+  std::string out;
+  std::size_t at = 0;
+  while (at <= message.size()) {
+    std::size_t end = message.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = message.size();
+    std::size_t first = at, last = end;
+    while (first < last && std::isspace(static_cast<unsigned char>(message[first]))) ++first;
+    while (last > first && std::isspace(static_cast<unsigned char>(message[last - 1]))) --last;
+    if (last > first) {
+      if (!out.empty()) out += " | ";
+      out.append(message, first, last - first);
+    }
+    at = end + 1;
+  }
+  return out;
+}
+
 fs::path DefaultDataPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "varnhold";
   if (const char* home = std::getenv("HOME"); home && *home)
@@ -64,7 +88,7 @@ void Usage(std::FILE* out) {
   std::fprintf(
       out,
       "usage: varnhold [--frames N] [--until-world] [--auth-url URL] [--sandbox-only] [--data-dir PATH]\n"
-      "                [--content PATH] [--rsa-public-key PEM] [--verbose]\n"
+      "                [--content PATH] [--rsa-public-key PEM] [--ca-file PEM] [--verbose]\n"
       "                [--device-profile=FILE] [--device.FIELD=VALUE ...]\n"
       "Without --auth-url (or an \"AuthUrl\" in the settings file) the sandbox servers run in-process.\n");
 }
@@ -76,6 +100,7 @@ struct Args {
   bool verbose = false;
   std::string authUrl;
   fs::path rsaPublicKey;
+  fs::path caFile;
   fs::path dataDir = DefaultDataPath();
   fs::path content = VARNHOLD_CONTENT_DIR;
   std::vector<std::string> deviceArgs;
@@ -114,9 +139,10 @@ std::optional<int> Parse(int argc, char** argv, Args& args) {
     } else if (arg == "--verbose") {
       args.verbose = true;
     } else if (arg == "--auth-url" || arg == "--data-dir" || arg == "--content" ||
-               arg == "--rsa-public-key") {
+               arg == "--rsa-public-key" || arg == "--ca-file") {
       const char* v = value();
       if (!v) {
+        std::fprintf(stderr, "varnhold: %s needs a value\n", arg.c_str());
         Usage(stderr);
         return 2;
       }
@@ -124,12 +150,14 @@ std::optional<int> Parse(int argc, char** argv, Args& args) {
       if (arg == "--data-dir") args.dataDir = v;
       if (arg == "--content") args.content = v;
       if (arg == "--rsa-public-key") args.rsaPublicKey = v;
+      if (arg == "--ca-file") args.caFile = v;
     } else if (arg.starts_with("--device")) {
       args.deviceArgs.push_back(arg);  // --device-profile=<file>, --device.<field>=<value>
     } else if (arg == "--help" || arg == "-h") {
       Usage(stdout);
       return 0;
     } else {
+      std::fprintf(stderr, "varnhold: unknown option %s\n", arg.c_str());
       Usage(stderr);
       return 2;
     }
@@ -155,7 +183,7 @@ struct LocalSandbox {
     options.DataFolder = folder;
     options.HttpPort = 0;
     options.HttpsPort = -1;
-    options.RsaPrivateKeyPem = varnhold::SandboxCrypto::ReadFile(keys.RsaPrivateKey);
+    options.RsaPrivateKeyPem = varnhold::SandboxCrypto::ReadPrivateKeyFile(keys.RsaPrivateKey);
     if (quiet) options.LogSink = [](const std::string&) {};
     RsaPublicKeyPem = varnhold::SandboxCrypto::FromPrivateKey(options.RsaPrivateKeyPem).PublicKeyPem;
     Service = std::make_unique<varnhold::AccountService>(options);
@@ -181,11 +209,8 @@ struct LocalSandbox {
   }
 
   // The content version the service reports: the pack's own, so the client finds its bundles current.
-  void ReportContentVersion(const std::string& version) {
-    if (version.empty()) return;
-    Service->UpdateWorld([&](varnhold::SandboxWorld& world) {
-      for (auto& [platform, text] : world.AssetVersions) text = version;
-    });
+  void ReportContentVersion(const fs::path& pack) {
+    Service->UpdateWorld([&](varnhold::SandboxWorld& world) { world.ReportContentVersion(pack); });
   }
 
   // The player of this device: an account with a character, made on the first run.
@@ -195,24 +220,85 @@ struct LocalSandbox {
     if (account && account->HasCharacter) return;
     if (!account)
       account = store.Create(varnhold::AuthType::Device, deviceId, Service->World().DefaultFactionId());
-    account->HasCharacter = true;
-    account->PlayerGuid = varnhold::Guid::NewGuid();
-    account->CharacterName = "Wayfarer";
-    varnhold::CharacterData character;
-    character.PlayerGuid = account->PlayerGuid;
-    character.Name = account->CharacterName;
-    account->CharacterBody =
-        varnhold::SandboxCrypto::Base64Encode(varnhold::GeneralSerializer().Serialize(character));
+    varnhold::AccountStore::GiveCharacter(*account, "Wayfarer");
     store.Update(*account);
   }
 };
 
-// The version the account service reports for the pack, from the pack's catalog.
-std::string PackBundleVersion(const fs::path& pack) {
-  std::string error;
-  auto text = engine::ReadFileText(pack / "catalog.json", error);
-  auto catalog = text ? engine::Catalog::Parse(*text, error) : std::nullopt;
-  return catalog ? catalog->bundleVersion : std::string();
+// With --until-world the app plays the player at a dialog too: it presses Retry a few times, then Quit, so
+// that a blocked road ends the run instead of leaving it at the dialog.
+class DialogPlayer {
+ public:
+  static constexpr int kRetries = 3;
+  static constexpr int kFramesBeforePress = 30;
+
+  // Presses a button of the dialog on top once it has been up for a moment. False when the dialog offers
+  // nothing to press on with.
+  bool Frame() {
+    auto* popups = varnhold::PopupManager::Instance();
+    varnhold::PopupDialogView* dialog = nullptr;
+    if (popups) {
+      auto stack = popups->ActivePopupStack();
+      for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        if (!*it || !(*it)->object().activeInHierarchy()) continue;
+        dialog = dynamic_cast<varnhold::PopupDialogView*>(*it);
+        break;
+      }
+    }
+    _frames = dialog ? _frames + 1 : 0;
+    if (!dialog || _frames <= kFramesBeforePress) return true;
+    _frames = 0;
+    _lastTitle = Text(dialog->_title);
+    const std::string ok = Shown(dialog->_okButton) ? Text(dialog->_okButtonText) : std::string();
+    const std::string cancel = Shown(dialog->_cancelButton) ? Text(dialog->_cancelButtonText) : std::string();
+    if (ok == "Retry" && _retries < kRetries) {
+      ++_retries;
+      std::printf("press: %s\n", ok.c_str());
+      dialog->Ok();
+    } else if (ok == "Quit" || cancel == "Quit") {
+      std::printf("press: Quit\n");
+      if (ok == "Quit") {
+        dialog->Ok();
+      } else {
+        dialog->Cancel();
+      }
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  const std::string& LastTitle() const { return _lastTitle; }
+
+ private:
+  static bool Shown(const engine::Ref<engine::Button>& button) { return button && button->object().activeInHierarchy(); }
+  static std::string Text(const engine::Ref<engine::Label>& label) { return label ? label->text : std::string(); }
+
+  int _frames = 0;
+  int _retries = 0;
+  std::string _lastTitle;
+};
+
+// A setting the run cannot start with: named on standard error, exit 2.
+int ConfigurationError(const std::string& what, const std::string& problem) {
+  std::fprintf(stderr, "varnhold: %s: %s\n", what.c_str(), problem.c_str());
+  return 2;
+}
+
+// Reads a key or certificate file; the system's reason when it cannot.
+std::optional<std::string> ReadSmallFile(const fs::path& file, std::string& text) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    return "cannot read " + file.string() + ": " + (ec ? ec.message() : fs::exists(file) ? "not a file" : "no such file");
+  }
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) return "cannot read " + file.string() + ": " + std::strerror(errno);
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof(buffer), in)) > 0;) text.append(buffer, n);
+  const bool failed = std::ferror(in);
+  std::fclose(in);
+  if (failed) return "cannot read " + file.string() + ": " + std::strerror(errno);
+  return std::nullopt;
 }
 
 int RunSandboxOnly(const Args& args) {
@@ -251,7 +337,7 @@ int main(int argc, char** argv) {
     auto sink = [verbose](const engine::LogEntry& entry) {
       if (!verbose && entry.type != engine::LogType::Error && entry.type != engine::LogType::Exception)
         return;
-      std::fprintf(stderr, "[%s] %s\n", TypeLabel(entry.type), entry.message.c_str());
+      std::fprintf(stderr, "[%s] %s\n", TypeLabel(entry.type), SingleLine(entry.message).c_str());
     };
     {
       engine::Log profileLog;
@@ -270,16 +356,35 @@ int main(int argc, char** argv) {
     if (authUrl.empty()) {
       sandbox.Start(args.dataDir / "sandbox", !verbose);
       sandbox.EnsurePlayer(deviceId);
-      sandbox.ReportContentVersion(PackBundleVersion(args.content));
+      sandbox.ReportContentVersion(args.content);
       varnhold::RSAUtils::SetPublicKeyPem(sandbox.RsaPublicKeyPem);
       authUrl = sandbox.Service->HttpBaseUrl();
       std::printf("sandbox: account service at %s, game server on 127.0.0.1:%u\n", authUrl.c_str(),
                   static_cast<unsigned>(sandbox.Game->Port()));
     }
     if (!authUrl.empty() && authUrl.back() != '/') authUrl += '/';
-    // Another account service's key for the account bodies (varnhold-sandbox prints its own).
-    if (!args.rsaPublicKey.empty())
-      varnhold::RSAUtils::SetPublicKeyPem(varnhold::SandboxCrypto::ReadFile(args.rsaPublicKey));
+    // Another account service's key for the account bodies (varnhold-sandbox prints its own): without it
+    // no sign-in can be sent, so the run stops here rather than at a dialog nobody can act on.
+    if (!args.rsaPublicKey.empty()) {
+      std::string pem;
+      if (auto error = ReadSmallFile(args.rsaPublicKey, pem)) return ConfigurationError("--rsa-public-key", *error);
+      varnhold::RSAUtils::SetPublicKeyPem(pem);
+    } else if (!sandbox.Service) {
+      return ConfigurationError("--auth-url",
+                                "the account service's account-body key is missing: give it with --rsa-public-key "
+                                "PEM (varnhold-sandbox prints its own)");
+    }
+    // The certificate authorities that the account service's certificate is checked against.
+    const std::string caFile = !args.caFile.empty() ? args.caFile.string() : engine.prefs().GetString("CaFile");
+    if (!caFile.empty()) {
+      std::string pem;
+      if (auto error = ReadSmallFile(caFile, pem)) {
+        return ConfigurationError(args.caFile.empty() ? "the \"CaFile\" setting" : "--ca-file", *error);
+      }
+      auto http = engine.http().Options();
+      http.caFile = caFile;
+      engine.http().SetOptions(http);
+    }
 
     bool entered = false;
     auto clientOptions = std::make_shared<varnhold::ClientOptions>();
@@ -297,6 +402,18 @@ int main(int argc, char** argv) {
       return 1;
     }
 
+    // A pack read in place is checked whole before the start: a bundle that cannot be read would leave
+    // the world without its data. (A downloaded pack is checked as it arrives, with its dialog.)
+    if (!engine.assets().UsesRemoteCatalog()) {
+      for (const engine::CatalogBundle& bundle : engine.assets().catalog().bundles) {
+        std::string error;
+        if (!engine::ReadCheckedBundle(args.content / bundle.file, bundle, error)) {
+          std::fprintf(stderr, "varnhold: content pack damaged: bundle '%s': %s\n", bundle.name.c_str(), error.c_str());
+          return 1;
+        }
+      }
+    }
+
     engine::SceneObject& kept = engine.CreateObject("Console");
     engine.scenes().KeepAcrossLoads(kept);
     auto& view = kept.AddComponent<varnhold::ConsoleView>();
@@ -308,6 +425,7 @@ int main(int argc, char** argv) {
     auto next = Clock::now();
     bool pressedPlay = false;
     bool reportedPrepared = false;
+    DialogPlayer dialogs;
     int loginFrames = 0;
     int code = 0;
     for (long n = 0; !g_quit && (args.frames < 0 || n < args.frames); ++n) {
@@ -335,6 +453,11 @@ int main(int argc, char** argv) {
         }
       }
       if (args.untilWorld && entered) break;
+      if (args.untilWorld && !dialogs.Frame()) {
+        std::printf("stopped: the dialog \"%s\" offers no Retry or Quit\n", dialogs.LastTitle().c_str());
+        code = 3;
+        break;
+      }
       auto* scenes = varnhold::SceneManager::Instance();
       if ((scenes && scenes->QuitRequested()) || engine.platform().quitRequested()) {
         std::printf("quit: asked by the client\n");
@@ -355,7 +478,11 @@ int main(int argc, char** argv) {
     if (g_quit) std::printf("quit: interrupted\n");
     if (args.untilWorld && !entered && code == 0) code = 3;
     sandbox.Stop();
-    std::printf("varnhold stopped\n");
+    if (args.untilWorld && !entered && !dialogs.LastTitle().empty()) {
+      std::printf("varnhold stopped before the world, at \"%s\"\n", dialogs.LastTitle().c_str());
+    } else {
+      std::printf("varnhold stopped\n");
+    }
     return code;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "varnhold: %s\n", e.what());

@@ -1,15 +1,17 @@
 // The local servers alone: the account service over HTTP and HTTPS on loopback, with its data folder, and
 // the game servers of two channels beside it.
 #include <algorithm>
+#include <charconv>
 #include <csignal>
-#include <memory>
-#include <optional>
-#include <vector>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "sandbox/account_service.h"
 #include "sandbox/game_server.h"
@@ -21,29 +23,41 @@ volatile std::sig_atomic_t g_stop = 0;
 
 void OnSignal(int) { g_stop = 1; }
 
-void Usage() {
-  std::cerr << "usage: varnhold-sandbox [--data DIR] [--http-port N] [--https-port N]\n"
-               "                        [--rsa-key PEM] [--tls-cert PEM] [--tls-key PEM]\n"
-               "                        [--game-port N] [--second-game-port N]\n"
-               "                        [--invalid-version] [--close-on-login REASON] [--stop-answering]\n"
-               "                        [--ban-until TEXT] [--ban-reason TEXT] [--cleaning-up N]\n"
-               "Ports: 0 picks a free port, -1 turns that server off. Without key files the keys are made\n"
-               "on first start under DIR/keys and reused afterwards. The game servers are the channels 1\n"
-               "and 2 of the first realm; the knobs apply to both.\n";
+void Usage(std::ostream& out) {
+  out << "usage: varnhold-sandbox [--data DIR] [--http-port N] [--https-port N] [--content PACK]\n"
+         "                        [--rsa-key PEM] [--tls-cert PEM] [--tls-key PEM]\n"
+         "                        [--game-port N] [--second-game-port N] [--no-starter-character]\n"
+         "                        [--invalid-version] [--close-on-login REASON] [--stop-answering]\n"
+         "                        [--ban-until TEXT] [--ban-reason TEXT] [--cleaning-up N]\n"
+         "Ports: 0 picks a free port, -1 turns that server off. Without key files the keys are made\n"
+         "on first start under DIR/keys and reused afterwards. The game servers are the channels 1\n"
+         "and 2 of the first realm; the knobs apply to both. The content version reported is that of\n"
+         "PACK (default DIR/content when it exists, else the sample pack) unless DIR/world.json names\n"
+         "one. A new device account gets a character, unless --no-starter-character.\n";
 }
 
-int ParsePort(const std::string& text) {
-  std::size_t used = 0;
-  const int port = std::stoi(text, &used);
-  if (used != text.size() || port < -1 || port > 65535) throw std::invalid_argument("bad port " + text);
-  return port;
+// A command-line mistake: named with its option and value, answered with the usage and exit 2.
+class UsageError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+int ParseNumber(const std::string& option, const std::string& text, int low, int high, const char* what) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto [at, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || at != end || value < low || value > high) {
+    throw UsageError(option + ": '" + text + "' is not " + what);
+  }
+  return value;
 }
 
-int ParseCount(const std::string& text) {
-  std::size_t used = 0;
-  const int n = std::stoi(text, &used);
-  if (used != text.size() || n < 0) throw std::invalid_argument("bad number " + text);
-  return n;
+int ParsePort(const std::string& option, const std::string& text) {
+  return ParseNumber(option, text, -1, 65535, "a port (0 to 65535, 0 for any free port, -1 for off)");
+}
+
+int ParseCount(const std::string& option, const std::string& text) {
+  return ParseNumber(option, text, 0, std::numeric_limits<int>::max(), "a whole number from 0");
 }
 
 }  // namespace
@@ -52,6 +66,8 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   using varnhold::SandboxCrypto;
   fs::path data = "sandbox-data";
+  fs::path content;
+  bool starterCharacter = true;
   int httpPort = 8080, httpsPort = 8443;
   std::string rsaKeyFile, certFile, keyFile;
   int gamePort = 7777, secondGamePort = 7778;
@@ -63,31 +79,39 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
       const std::string arg = argv[i];
       auto value = [&]() -> std::string {
-        if (i + 1 >= argc) throw std::invalid_argument(arg + " needs a value");
+        if (i + 1 >= argc) throw UsageError(arg + " needs a value");
         return argv[++i];
       };
       if (arg == "--data") data = value();
-      else if (arg == "--http-port") httpPort = ParsePort(value());
-      else if (arg == "--https-port") httpsPort = ParsePort(value());
+      else if (arg == "--content") content = value();
+      else if (arg == "--no-starter-character") starterCharacter = false;
+      else if (arg == "--http-port") httpPort = ParsePort(arg, value());
+      else if (arg == "--https-port") httpsPort = ParsePort(arg, value());
       else if (arg == "--rsa-key") rsaKeyFile = value();
       else if (arg == "--tls-cert") certFile = value();
       else if (arg == "--tls-key") keyFile = value();
-      else if (arg == "--game-port") gamePort = ParsePort(value());
-      else if (arg == "--second-game-port") secondGamePort = ParsePort(value());
+      else if (arg == "--game-port") gamePort = ParsePort(arg, value());
+      else if (arg == "--second-game-port") secondGamePort = ParsePort(arg, value());
       else if (arg == "--invalid-version") invalidVersion = true;
       else if (arg == "--stop-answering") stopAnswering = true;
-      else if (arg == "--close-on-login") closeOnLogin = ParseCount(value());
+      else if (arg == "--close-on-login") closeOnLogin = ParseCount(arg, value());
       else if (arg == "--ban-until") banUntil = value();
       else if (arg == "--ban-reason") banReason = value();
-      else if (arg == "--cleaning-up") cleaningUp = ParseCount(value());
+      else if (arg == "--cleaning-up") cleaningUp = ParseCount(arg, value());
       else if (arg == "--help" || arg == "-h") {
-        Usage();
+        Usage(std::cout);
         return 0;
       } else {
-        throw std::invalid_argument("unknown argument " + arg);
+        throw UsageError("unknown option " + arg);
       }
     }
-    if (certFile.empty() != keyFile.empty()) throw std::invalid_argument("--tls-cert and --tls-key go together");
+    if (certFile.empty() != keyFile.empty()) throw UsageError("--tls-cert and --tls-key go together");
+  } catch (const UsageError& e) {
+    std::cerr << "varnhold-sandbox: " << e.what() << "\n";
+    Usage(std::cerr);
+    return 2;
+  }
+  try {
 
     const bool needRsa = rsaKeyFile.empty();
     const bool needTls = httpsPort >= 0 && certFile.empty();
@@ -107,8 +131,13 @@ int main(int argc, char** argv) {
     options.HttpsPort = httpsPort;
     options.TlsCertificateFile = certFile;
     options.TlsPrivateKeyFile = keyFile;
-    options.RsaPrivateKeyPem = SandboxCrypto::ReadFile(rsaKeyFile);
+    options.RsaPrivateKeyPem = SandboxCrypto::ReadPrivateKeyFile(rsaKeyFile);
+    if (starterCharacter) options.StarterCharacterName = "Wayfarer";
     varnhold::AccountService service(options);
+    if (content.empty()) content = fs::is_directory(data / "content") ? data / "content" : fs::path(VARNHOLD_CONTENT_DIR);
+    if (service.World().AssetVersions.empty() || !fs::exists(data / "world.json")) {
+      service.UpdateWorld([&](varnhold::SandboxWorld& w) { w.ReportContentVersion(content); });
+    }
     service.Start();
 
     // The channels of the first realm, each a game server; the account service names them.
@@ -159,7 +188,6 @@ int main(int argc, char** argv) {
     return 0;
   } catch (const std::exception& e) {
     std::cerr << "varnhold-sandbox: " << e.what() << "\n";
-    Usage();
     return 1;
   }
 }

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <tuple>
 
+#include "engine/bundle_check.h"
 #include "engine/engine.h"
 #include "engine/http_client.h"
 
@@ -513,14 +514,8 @@ const BundleFile& AssetSystem::ReadBundle(const BundleSource& source) {
   if (it != _bundles.end()) return *it->second;
   if (source.needsDownload) throw AssetError("Bundle '" + source.bundle.name + "' has not been downloaded");
   std::string error;
-  auto text = ReadFileText(source.file, error);
-  if (!text) throw AssetError("Cannot read bundle '" + source.bundle.name + "': " + error);
-  if (static_cast<std::int64_t>(text->size()) != source.bundle.size ||
-      Sha256Hex(*text) != source.bundle.hash) {
-    throw AssetError("Bundle '" + source.bundle.name + "' does not match the catalog");
-  }
-  auto parsed = BundleFile::Parse(*text, error);
-  if (!parsed) throw AssetError("Bundle '" + source.bundle.name + "' cannot be read: " + error);
+  auto parsed = ReadCheckedBundle(source.file, source.bundle, error);
+  if (!parsed) throw AssetError("Bundle '" + source.bundle.name + "' " + error);
   auto shared = std::make_shared<BundleFile>(std::move(*parsed));
   _bundles[source.bundle.hash] = shared;
   return *shared;

@@ -1,6 +1,8 @@
 #include "net/enet_transport.h"
 
+#include <arpa/inet.h>
 #include <enet/enet.h>
+#include <enet/time.h>
 #include <openssl/crypto.h>
 
 #include <algorithm>
@@ -42,6 +44,15 @@ void EnsureEnet() {
 }
 
 enet_uint32 Clamp(std::int32_t ms) { return static_cast<enet_uint32>(std::max<std::int32_t>(ms, 1)); }
+
+// The transport whose host is being serviced on this thread: the library's datagram hook has no user data.
+thread_local EnetServerTransport* t_servicing = nullptr;
+
+// A transport handshake under way on the server side: the connect is answered, its acknowledgement not in.
+bool InHandshake(const ENetPeer& peer) {
+  return peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT || peer.state == ENET_PEER_STATE_CONNECTION_PENDING ||
+         peer.state == ENET_PEER_STATE_CONNECTION_SUCCEEDED;
+}
 
 bool SendOn(ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> data) {
   ENetPacket* packet = enet_packet_create(data.data(), data.size(), ENET_PACKET_FLAG_RELIABLE);
@@ -289,7 +300,59 @@ bool EnetServerTransport::Start(const std::string& bindAddress, std::uint16_t po
   if (enet_address_set_host_ip(&address, bindAddress.c_str()) != 0) return false;
   address.port = port;
   _host = enet_host_create(&address, std::max<std::size_t>(_settings.MaxPeers, 1), kChannelCount, 0, 0);
+  if (_host) _host->intercept = &EnetServerTransport::Intercept;
   return _host != nullptr;
+}
+
+int EnetServerTransport::Intercept(ENetHost* host, ENetEvent*) {
+  EnetServerTransport* self = t_servicing;
+  if (!self || self->_host != host || host->receivedDataLength < 2) return 0;
+  // A datagram addressed to no peer yet is a connect request; the header's flag bits are masked off.
+  const std::uint16_t word = static_cast<std::uint16_t>(host->receivedData[0] << 8 | host->receivedData[1]);
+  const std::uint16_t peerId = word & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+  if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID) return 0;
+  return self->HalfOpenFrom(host->receivedAddress.host) >= std::max<std::size_t>(self->_settings.HalfOpenPerAddress, 1)
+             ? 1
+             : 0;
+}
+
+std::size_t EnetServerTransport::HalfOpenFrom(std::uint32_t address) const {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < _host->peerCount; ++i) {
+    const ENetPeer& peer = _host->peers[i];
+    if (peer.address.host == address && InHandshake(peer)) ++count;
+  }
+  for (const auto& [id, entry] : _peers) {
+    if (!entry.Accepted && entry.Peer->address.host == address) ++count;
+  }
+  return count;
+}
+
+std::size_t EnetServerTransport::HalfOpenPeers() const {
+  if (!_host) return 0;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < _host->peerCount; ++i) count += InHandshake(_host->peers[i]) ? 1 : 0;
+  for (const auto& [id, entry] : _peers) count += entry.Accepted ? 0 : 1;
+  return count;
+}
+
+void EnetServerTransport::ExpireHalfOpen() {
+  const auto now = std::chrono::steady_clock::now();
+  const auto limit = std::chrono::milliseconds(std::max(_settings.HalfOpenTimeoutMs, 1));
+  for (std::size_t i = 0; i < _host->peerCount; ++i) {
+    ENetPeer* peer = &_host->peers[i];
+    if (!InHandshake(*peer)) {
+      _halfOpen.erase(peer);
+      continue;
+    }
+    auto [it, fresh] = _halfOpen.try_emplace(peer, HalfOpen{peer->connectID, now});
+    if (!fresh && it->second.ConnectId != peer->connectID) it->second = {peer->connectID, now};
+    if (now - it->second.Since >= limit) {
+      // Nothing was reported for it yet: the slot is simply freed.
+      enet_peer_reset(peer);
+      _halfOpen.erase(it);
+    }
+  }
 }
 
 std::uint16_t EnetServerTransport::Port() const { return _host ? _host->address.port : 0; }
@@ -303,11 +366,15 @@ std::vector<ServerEvent> EnetServerTransport::Poll(std::int32_t waitMs) {
     const auto now = std::chrono::steady_clock::now();
     std::int32_t slice = 0;
     if (out.empty() && now < deadline) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+      // Rounded up: a remainder below a millisecond would otherwise be spent in empty receives.
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
       slice = static_cast<std::int32_t>(std::min<long long>(left, std::max(_settings.UpdateIntervalMs, 1)));
     }
+    t_servicing = this;
     const int result = enet_host_service(_host, &event, static_cast<enet_uint32>(slice));
+    t_servicing = nullptr;
     ExpireHandshakes();
+    ExpireHalfOpen();
     if (result > 0) {
       Handle(event, out);
       if (!_host) break;
@@ -462,6 +529,7 @@ void EnetServerTransport::Stop() {
     enet_peer_disconnect_now(entry.Peer, kServerStoppedMarker);
   }
   _peers.clear();
+  _halfOpen.clear();
   enet_host_flush(_host);
   enet_host_destroy(_host);
   _host = nullptr;

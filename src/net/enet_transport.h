@@ -100,11 +100,27 @@ class EnetServerTransport : public IServerTransport {
                    std::vector<ServerEvent>& out);
   void Refuse(PeerId id, std::uint32_t marker);
   void ExpireHandshakes();
+  // Lets go of transport handshakes that did not finish in time.
+  void ExpireHalfOpen();
+  // Peers from that address (network order) that are not yet accepted.
+  std::size_t HalfOpenFrom(std::uint32_t host) const;
+  // Sees every datagram before the library does: drops connect requests beyond the half-open limit.
+  static int Intercept(ENetHost* host, ENetEvent* event);
 
   ServerTransportSettings _settings;
   ENetHost* _host = nullptr;
   PeerId _nextId = 0;
   std::unordered_map<PeerId, PeerEntry> _peers;
+  // Transport handshakes in progress: the slot, its connect id and when it was first seen.
+  struct HalfOpen {
+    std::uint32_t ConnectId = 0;
+    std::chrono::steady_clock::time_point Since{};
+  };
+  std::unordered_map<ENetPeer*, HalfOpen> _halfOpen;
+
+ public:
+  // Peers held that are not yet accepted, for inspection.
+  std::size_t HalfOpenPeers() const;
 };
 
 }  // namespace varnhold

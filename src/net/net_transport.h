@@ -130,6 +130,11 @@ struct ServerTransportSettings {
   std::int32_t DisconnectTimeoutMs = 30000;
   std::int32_t UpdateIntervalMs = 15;
   std::size_t MaxPeers = 256;
+  // Connects not yet accepted (the transport handshake or the key still to come) held at once for one
+  // address; further connect requests from it are dropped unanswered. Such peers are let go after
+  // HalfOpenTimeoutMs, so a flood of connects that never finish cannot fill the peer slots.
+  std::size_t HalfOpenPerAddress = 8;
+  std::int32_t HalfOpenTimeoutMs = 3000;
 };
 
 // The server side, used by the sandbox game server and by tests: accepts clients that present the

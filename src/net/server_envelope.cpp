@@ -23,6 +23,11 @@ namespace {
 
 // A session key longer than this is no key a client makes.
 constexpr std::size_t kMaxSessionKey = 64;
+// Every block costs a private-key operation, and anyone may send a frame: the largest credential message
+// (a bind with two provider tokens) fits in a few blocks, so more than this is no client's.
+constexpr std::size_t kMaxRsaBlocks = 16;
+// The frame around that many blocks of the largest key in use, with room for the wrapper's fields.
+constexpr std::size_t kMaxRsaFrame = kMaxRsaBlocks * 1024 + 256;
 
 void Drop(const std::string& why) { Logger::Instance().LogError("Dropped a client datagram: " + why, false); }
 
@@ -92,6 +97,10 @@ ServerEnvelope::Opened ServerEnvelope::UnwrapRSA(std::span<const std::uint8_t> d
                                static_cast<std::uint32_t>(datagram[headerSize + 2]) << 16 |
                                static_cast<std::uint32_t>(datagram[headerSize + 3]) << 24;
   const std::span<const std::uint8_t> body = datagram.subspan(headerSize + 4);
+  if (body.size() > kMaxRsaFrame) {
+    Drop("the RSA frame is larger than any credential message");
+    return {};
+  }
   if (length != body.size()) {
     Drop("the RSA frame's length does not match its size");
     return {};
@@ -155,6 +164,10 @@ bool ServerEnvelope::Decrypt(std::span<const std::uint8_t> blocks, std::vector<s
   const std::size_t blockSize = static_cast<std::size_t>(EVP_PKEY_get_size(_privateKey.get()));
   if (blockSize == 0 || blocks.size() % blockSize != 0) {
     Drop("the RSA data is not a whole number of blocks");
+    return false;
+  }
+  if (blocks.size() / blockSize > kMaxRsaBlocks) {
+    Drop("the RSA data has more blocks than any credential message");
     return false;
   }
   std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(

@@ -2,7 +2,11 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <regex>
 #include <stdexcept>
@@ -36,7 +40,11 @@ AccountService::AccountService(AccountServiceOptions options) : _options(std::mo
   std::filesystem::create_directories(_options.DataFolder);
   _accounts = std::make_unique<AccountStore>(_options.DataFolder / "accounts.json");
   const auto worldFile = _options.DataFolder / "world.json";
-  _world = std::filesystem::exists(worldFile) ? SandboxWorld::Load(worldFile) : SandboxWorld::Default();
+  try {
+    _world = std::filesystem::exists(worldFile) ? SandboxWorld::Load(worldFile) : SandboxWorld::Default();
+  } catch (const std::exception& e) {
+    throw std::runtime_error("the world file " + worldFile.string() + " cannot be read: " + e.what());
+  }
   if (!_options.RsaPrivateKeyPem.empty()) _rsaKey = std::make_unique<RsaPrivateKey>(_options.RsaPrivateKeyPem);
 }
 
@@ -72,7 +80,28 @@ void AccountService::AnswerTokenOutdated(int count) {
 
 std::vector<SandboxRequestRecord> AccountService::Requests() const {
   std::lock_guard lock(_mutex);
-  return _requests;
+  std::vector<SandboxRequestRecord> out;
+  out.reserve(_requests.size());
+  for (const auto& [id, record] : _requests) out.push_back(record);
+  return out;
+}
+
+void AccountService::Keep(std::uint64_t id, SandboxRequestRecord record) {
+  const std::size_t prefix = _options.RequestLogBodyBytes;
+  if (record.Body.size() > prefix) record.Body.resize(prefix);
+  if (record.DecryptedBody.size() > prefix) record.DecryptedBody.resize(prefix);
+  std::lock_guard lock(_mutex);
+  for (auto it = _requests.rbegin(); it != _requests.rend(); ++it) {
+    if (it->first == id) {
+      it->second = std::move(record);
+      return;
+    }
+  }
+  if (_options.RequestLogEntries == 0) return;
+  // An answer that outlived its entry (pushed out, or cleared) is not logged again.
+  if (!_requests.empty() && id < _requests.back().first) return;
+  _requests.emplace_back(id, std::move(record));
+  while (_requests.size() > _options.RequestLogEntries) _requests.pop_front();
 }
 
 void AccountService::ClearRequests() {
@@ -98,7 +127,10 @@ void AccountService::Route(httplib::Server& server, bool https) {
       record.ContentType = req.get_header_value("Content-Type");
       record.Accept = req.get_header_value("Accept");
       record.Https = https;
-      record.Body = Bytes(req.body);
+      record.BodySize = req.body.size();
+      record.Body.assign(req.body.begin(),
+                         req.body.begin() + static_cast<std::ptrdiff_t>(
+                                                std::min(req.body.size(), _options.RequestLogBodyBytes)));
       std::optional<std::pair<SandboxFault, std::chrono::milliseconds>> fault;
       {
         std::lock_guard lock(_mutex);
@@ -109,12 +141,12 @@ void AccountService::Route(httplib::Server& server, bool https) {
       }
       if (fault) record.Fault = fault->first;
       // Logged on arrival, so a request still being answered (a delay) is already in the log.
-      std::size_t index;
+      std::uint64_t id;
       {
         std::lock_guard lock(_mutex);
-        index = _requests.size();
-        _requests.push_back(record);
+        id = _nextRequestId++;
       }
+      Keep(id, record);
       if (fault && fault->first == SandboxFault::Delay) std::this_thread::sleep_for(fault->second);
       if (!fault || fault->first == SandboxFault::Delay) {
         try {
@@ -141,8 +173,7 @@ void AccountService::Route(httplib::Server& server, bool https) {
         });
       }
       record.Status = res.status;
-      std::lock_guard lock(_mutex);
-      if (index < _requests.size()) _requests[index] = std::move(record);
+      Keep(id, std::move(record));
     };
   };
 
@@ -177,6 +208,10 @@ void AccountService::Route(httplib::Server& server, bool https) {
       account = _accounts->FindByLogin(type, credential);
       if (!account && type == AuthType::Device) {
         account = _accounts->Create(AuthType::Device, credential, world.DefaultFactionId());
+        if (!_options.StarterCharacterName.empty()) {
+          AccountStore::GiveCharacter(*account, _options.StarterCharacterName);
+          _accounts->Update(*account);
+        }
       }
       // A recovery code hands its account over to the device that used it.
       if (account && type == AuthType::Recovery && request.DeviceGuid && !request.DeviceGuid->empty()) {
@@ -278,30 +313,47 @@ void AccountService::Route(httplib::Server& server, bool https) {
   if (std::filesystem::is_directory(content)) server.set_mount_point("/content", content.string());
 }
 
+int AccountService::Bind(httplib::Server& server, int port, const char* what) {
+  server.set_payload_max_length(_options.MaxBodyBytes);
+  server.set_read_timeout(_options.ReadTimeout);
+  const std::size_t workers = std::max<std::size_t>(_options.WorkerThreads, 1);
+  server.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+  // One request per connection: stopping never waits for an idle client connection to time out.
+  server.set_keep_alive_max_count(1);
+  // The library's default also sets SO_REUSEPORT, with which a second service shares a port in use and
+  // the kernel splits the requests between the two. The port is this service's alone.
+  server.set_socket_options([](int socket) {
+    int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  });
+  if (port == 0) {
+    const int bound = server.bind_to_any_port(_options.BindAddress);
+    if (bound < 0) throw std::runtime_error(std::string("cannot bind the ") + what + " port on " + _options.BindAddress);
+    return bound;
+  }
+  errno = 0;
+  if (server.bind_to_port(_options.BindAddress, port)) return port;
+  if (errno == EADDRINUSE) throw std::runtime_error("port " + std::to_string(port) + " in use");
+  throw std::runtime_error(std::string("cannot bind the ") + what + " port " + _options.BindAddress + ":" +
+                           std::to_string(port) + (errno ? std::string(": ") + std::strerror(errno) : ""));
+}
+
 void AccountService::Start() {
   if (_options.HttpPort >= 0) {
     _http = std::make_unique<httplib::Server>();
-    // One request per connection: stopping never waits for an idle client connection to time out.
-    _http->set_keep_alive_max_count(1);
     Route(*_http, false);
-    _httpPort = _options.HttpPort == 0 ? _http->bind_to_any_port(_options.BindAddress)
-                                       : (_http->bind_to_port(_options.BindAddress, _options.HttpPort)
-                                              ? _options.HttpPort
-                                              : -1);
-    if (_httpPort < 0) throw std::runtime_error("Cannot bind the HTTP port");
+    _httpPort = Bind(*_http, _options.HttpPort, "HTTP");
     _httpThread = std::thread([this] { _http->listen_after_bind(); });
   }
   if (_options.HttpsPort >= 0) {
     _https = std::make_unique<httplib::SSLServer>(_options.TlsCertificateFile.c_str(),
                                                   _options.TlsPrivateKeyFile.c_str());
-    if (!_https->is_valid()) throw std::runtime_error("Cannot load the TLS certificate or key");
-    _https->set_keep_alive_max_count(1);
+    if (!_https->is_valid()) {
+      throw std::runtime_error("cannot load the TLS certificate " + _options.TlsCertificateFile + " or its key " +
+                               _options.TlsPrivateKeyFile);
+    }
     Route(*_https, true);
-    _httpsPort = _options.HttpsPort == 0 ? _https->bind_to_any_port(_options.BindAddress)
-                                         : (_https->bind_to_port(_options.BindAddress, _options.HttpsPort)
-                                                ? _options.HttpsPort
-                                                : -1);
-    if (_httpsPort < 0) throw std::runtime_error("Cannot bind the HTTPS port");
+    _httpsPort = Bind(*_https, _options.HttpsPort, "HTTPS");
     _httpsThread = std::thread([this] { _https->listen_after_bind(); });
   }
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);

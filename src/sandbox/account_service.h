@@ -34,6 +34,15 @@ struct AccountServiceOptions {
   std::string RsaPrivateKeyPem;
   // Where the service's own lines go; stderr when empty.
   std::function<void(const std::string&)> LogSink;
+  // A new device account is made with a character of this name (none when empty), so that a fresh
+  // client reaches the world without the character creator.
+  std::string StarterCharacterName;
+  // Limits against clients that send too much or too slowly.
+  std::size_t MaxBodyBytes = 64 * 1024;                    // larger bodies are answered with 413
+  std::chrono::milliseconds ReadTimeout{1000};             // for each read of a request's header or body
+  std::size_t WorkerThreads = 64;                          // connections served at once, per server
+  std::size_t RequestLogEntries = 256;                     // the most recent requests kept for Requests()
+  std::size_t RequestLogBodyBytes = 16 * 1024;             // each kept body is cut to this prefix
 };
 
 // Faults the service can be told to play on its next requests.
@@ -52,7 +61,8 @@ struct SandboxRequestRecord {
   std::string ContentType;
   std::string Accept;
   bool Https = false;
-  std::vector<std::uint8_t> Body;
+  std::vector<std::uint8_t> Body;  // cut to the log's prefix; BodySize is the whole
+  std::size_t BodySize = 0;
   // The account body inside an RSA-wrapped request, once decrypted.
   std::vector<std::uint8_t> DecryptedBody;
   std::optional<SandboxFault> Fault;
@@ -86,6 +96,7 @@ class AccountService {
   void FailNext(int count, SandboxFault fault, std::chrono::milliseconds delay = {});
   // The next count sign-in answers say the provider token is out of date.
   void AnswerTokenOutdated(int count);
+  // The most recent requests, oldest first.
   std::vector<SandboxRequestRecord> Requests() const;
   void ClearRequests();
 
@@ -93,6 +104,8 @@ class AccountService {
   struct Handled;
   void Log(const std::string& line) const;
   void Route(httplib::Server& server, bool https);
+  int Bind(httplib::Server& server, int port, const char* what);
+  void Keep(std::uint64_t id, SandboxRequestRecord record);
 
   AccountServiceOptions _options;
   std::unique_ptr<AccountStore> _accounts;
@@ -101,7 +114,9 @@ class AccountService {
   SandboxWorld _world;
   std::deque<std::pair<SandboxFault, std::chrono::milliseconds>> _faults;
   int _tokenOutdated = 0;
-  std::vector<SandboxRequestRecord> _requests;
+  // A ring: entries are replaced by id, so a slow answer updates its own entry or none.
+  std::deque<std::pair<std::uint64_t, SandboxRequestRecord>> _requests;
+  std::uint64_t _nextRequestId = 0;
   std::unique_ptr<httplib::Server> _http;
   std::unique_ptr<httplib::Server> _https;
   std::thread _httpThread;

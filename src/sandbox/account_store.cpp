@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "protocol/client/general_serializer.h"
 #include "sandbox/sandbox_crypto.h"
+#include "shared/characters/character_data.h"
 
 namespace varnhold {
 
@@ -17,9 +19,29 @@ std::string AccountStore::LoginKey(AuthType type, const std::string& credential)
   return std::to_string(static_cast<int>(type)) + ":" + SandboxCrypto::Sha256Hex(credential);
 }
 
+void AccountStore::GiveCharacter(SandboxAccount& account, const std::string& name) {
+  account.HasCharacter = true;
+  account.PlayerGuid = Guid::NewGuid();
+  account.CharacterName = name;
+  CharacterData character;
+  character.PlayerGuid = account.PlayerGuid;
+  character.Name = name;
+  account.CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(character));
+}
+
 void AccountStore::Load() {
+  SandboxCrypto::RemoveStaleTemporaries(_file);
   if (!std::filesystem::exists(_file)) return;
-  json doc = json::parse(SandboxCrypto::ReadFile(_file));  // throws on a broken file
+  try {
+    LoadFrom(json::parse(SandboxCrypto::ReadFile(_file)));
+  } catch (const std::exception& e) {
+    // Never replaced: the accounts in it may still be recovered by hand.
+    _accounts.clear();
+    throw std::runtime_error("the accounts file " + _file.string() + " cannot be read (left as it is): " + e.what());
+  }
+}
+
+void AccountStore::LoadFrom(const json& doc) {
   for (const json& a : doc.at("accounts")) {
     SandboxAccount account;
     account.AccountId = a.at("id").get<std::int32_t>();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "shared/util/guid.h"
 #include "shared/account/sign_in_records.h"
 
@@ -36,6 +38,8 @@ class AccountStore {
   explicit AccountStore(std::filesystem::path file);
 
   static std::string LoginKey(AuthType type, const std::string& credential);
+  // Gives the account a new character of that name (not saved: Update does that).
+  static void GiveCharacter(SandboxAccount& account, const std::string& name);
 
   std::optional<SandboxAccount> FindByLogin(AuthType type, const std::string& credential) const;
   std::optional<SandboxAccount> FindById(std::int32_t accountId) const;
@@ -51,6 +55,7 @@ class AccountStore {
 
  private:
   void Load();
+  void LoadFrom(const nlohmann::json& doc);
   void Save() const;  // caller holds the lock
 
   std::filesystem::path _file;

@@ -20,6 +20,11 @@
 #include "shared/text/text_utils.h"
 
 namespace varnhold {
+namespace {
+
+constexpr std::int32_t kCommandIntervalMs = 15;
+
+}  // namespace
 
 struct GameServer::Session {
   std::unique_ptr<ServerEnvelope> Envelope;
@@ -198,7 +203,8 @@ void GameServer::Run() {
     SendDueAnswers();
     std::vector<ServerEvent> events;
     try {
-      events = _transport->Poll(5);
+      // Waits on the socket; knobs and commands are taken up at least this often.
+      events = _transport->Poll(kCommandIntervalMs);
     } catch (const std::exception& e) {
       Log(std::string("Transport failure: ") + e.what());
       continue;

@@ -10,6 +10,8 @@
 #include <openssl/x509v3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -165,10 +167,30 @@ void SandboxCrypto::WriteFileAtomic(const std::filesystem::path& path, const std
 
 std::string SandboxCrypto::ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw SandboxCryptoError("Cannot read " + path.string());
+  if (!in) throw SandboxCryptoError("cannot read " + path.string() + ": " + std::strerror(errno));
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+void SandboxCrypto::RemoveStaleTemporaries(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const std::string prefix = path.filename().string() + ".tmp-";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) fs::remove(entry.path(), ec);
+  }
+}
+
+std::string SandboxCrypto::ReadPrivateKeyFile(const std::filesystem::path& path) {
+  std::string pem = ReadFile(path);
+  try {
+    FromPrivateKey(pem);
+  } catch (const SandboxCryptoError& e) {
+    throw SandboxCryptoError("the key file " + path.string() + " holds no usable private key: " + e.what());
+  }
+  return pem;
 }
 
 std::string SandboxCrypto::Sha256Hex(const std::string& text) {
@@ -215,13 +237,16 @@ SandboxKeyFiles SandboxKeyFiles::Ensure(const std::filesystem::path& keysFolder,
   files.TlsPrivateKey = keysFolder / "tls_key.pem";
   fs::create_directories(keysFolder);
   fs::permissions(keysFolder, fs::perms::owner_all, fs::perm_options::replace);
+  for (const auto* file : {&files.RsaPrivateKey, &files.RsaPublicKey, &files.TlsCertificate, &files.TlsPrivateKey}) {
+    SandboxCrypto::RemoveStaleTemporaries(*file);
+  }
   if (!fs::exists(files.RsaPrivateKey)) {
     auto pair = SandboxCrypto::GenerateRsaKeyPair(rsaBits);
     SandboxCrypto::WriteFileAtomic(files.RsaPrivateKey, pair.PrivateKeyPem, true);
     SandboxCrypto::WriteFileAtomic(files.RsaPublicKey, pair.PublicKeyPem, false);
     files.Created = true;
   } else if (!fs::exists(files.RsaPublicKey)) {
-    auto pair = SandboxCrypto::FromPrivateKey(SandboxCrypto::ReadFile(files.RsaPrivateKey));
+    auto pair = SandboxCrypto::FromPrivateKey(SandboxCrypto::ReadPrivateKeyFile(files.RsaPrivateKey));
     SandboxCrypto::WriteFileAtomic(files.RsaPublicKey, pair.PublicKeyPem, false);
   }
   if (tls && (!fs::exists(files.TlsCertificate) || !fs::exists(files.TlsPrivateKey))) {

@@ -48,6 +48,10 @@ struct SandboxCrypto {
   // Owner-only permissions when `secret`.
   static void WriteFileAtomic(const std::filesystem::path& path, const std::string& content, bool secret);
   static std::string ReadFile(const std::filesystem::path& path);
+  // Removes what an interrupted WriteFileAtomic of that file left behind.
+  static void RemoveStaleTemporaries(const std::filesystem::path& path);
+  // A PEM private key file, checked: SandboxCryptoError naming the file when it holds no usable key.
+  static std::string ReadPrivateKeyFile(const std::filesystem::path& path);
 
   // Lower-case hex SHA-256, for keeping credentials out of files in readable form.
   static std::string Sha256Hex(const std::string& text);

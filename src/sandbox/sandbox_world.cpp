@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/content_pack.h"
 #include "sandbox/sandbox_crypto.h"
 #include "shared/text/enum_traits.h"
 
@@ -71,6 +72,15 @@ SandboxWorld SandboxWorld::Load(const std::filesystem::path& file) {
   world.Maintenance = doc.value("maintenance", false);
   world.AssetVersions = doc.value("assetVersions", std::map<std::string, std::string>{});
   return world;
+}
+
+void SandboxWorld::ReportContentVersion(const std::filesystem::path& pack) {
+  std::string error;
+  const auto file = pack / "catalog.json";
+  auto text = engine::ReadFileText(file, error);
+  auto catalog = text ? engine::Catalog::Parse(*text, error) : std::nullopt;
+  if (!catalog) throw std::runtime_error("cannot read the content pack's catalog: " + error);
+  for (const char* platform : {"android", "ios"}) AssetVersions[platform] = catalog->bundleVersion;
 }
 
 std::int32_t SandboxWorld::DefaultFactionId() const {

@@ -26,6 +26,10 @@ struct SandboxWorld {
   // Throws on a file that is not such a world (nlohmann::json errors or std::invalid_argument).
   static SandboxWorld Load(const std::filesystem::path& file);
 
+  // The content pack's own version (its catalog's), for every platform, so a client of that pack finds
+  // its bundles current. Throws std::runtime_error naming the catalog when it cannot be read.
+  void ReportContentVersion(const std::filesystem::path& pack);
+
   // The realm new accounts join: the first Faction entry, else 0.
   std::int32_t DefaultFactionId() const;
   // The first channel of the realm, else the first channel, else null.

@@ -31,30 +31,50 @@ void NetworkDialogs::OnDestroy() { Unregister<INetworkDialogs>(*this); }
 
 void NetworkDialogs::ShowDialog(const std::string& title, const std::string& message, NetworkDialogButton okButton,
                                 std::optional<NetworkDialogButton> cancelButton, bool enableContextClose) {
-  PopupManager* popups = PopupManager::Instance();
-  auto* dialog = popups ? popups->GetPopup<PopupDialogView>() : nullptr;
-  if (!dialog) {
-    Logger::Instance().LogError("No dialog popup to show \"" + title + "\"");
-    return;
-  }
-  auto data = std::make_shared<PopupDialogViewPopupData>();
-  data->Title = title;
-  data->Message = message;
-  data->OkButton = Button(okButton);
-  data->CancelButton = Button(cancelButton);
-  data->EnableContextClose = enableContextClose;
-  if (PopupWindow* popup = dialog->Initialize(data)) popup->Show();
+  Request request{false, title, message, std::move(okButton), std::move(cancelButton), enableContextClose, false};
+  if (!_waiting.empty() || !Present(request)) _waiting.push_back(std::move(request));
 }
 
 void NetworkDialogs::ShowInfoPopup(const std::string& message, bool interrupt) {
-  if (PopupManager* popups = PopupManager::Instance()) {
-    popups->ShowInfoPopup(message, interrupt);
-  } else {
-    Logger::Instance().LogError("No popup manager for \"" + message + "\"");
+  Request request;
+  request.Info = true;
+  request.Message = message;
+  request.Interrupt = interrupt;
+  if (!_waiting.empty() || !Present(request)) _waiting.push_back(std::move(request));
+}
+
+void NetworkDialogs::Update() {
+  std::size_t shown = 0;
+  while (shown < _waiting.size() && Present(_waiting[shown])) ++shown;
+  _waiting.erase(_waiting.begin(), _waiting.begin() + static_cast<std::ptrdiff_t>(shown));
+}
+
+bool NetworkDialogs::Present(const Request& request) {
+  PopupManager* popups = PopupManager::Instance();
+  if (!popups) return false;
+  if (request.Info) {
+    popups->ShowInfoPopup(request.Message, request.Interrupt);
+    return true;
   }
+  if (!popups->IsRegistered(typeid(PopupDialogView))) return false;
+  auto* dialog = popups->GetPopup<PopupDialogView>();
+  if (!dialog) {
+    // Registered, yet its template would not make one: waiting would not change that.
+    Logger::Instance().LogError("No dialog popup to show \"" + request.Title + "\"");
+    return true;
+  }
+  auto data = std::make_shared<PopupDialogViewPopupData>();
+  data->Title = request.Title;
+  data->Message = request.Message;
+  data->OkButton = Button(request.Ok);
+  data->CancelButton = Button(request.Cancel);
+  data->EnableContextClose = request.EnableContextClose;
+  if (PopupWindow* popup = dialog->Initialize(data)) popup->Show();
+  return true;
 }
 
 void NetworkDialogs::CloseAllPopups() {
+  _waiting.clear();
   if (PopupManager* popups = PopupManager::Instance()) popups->CloseAllPopups();
 }
 

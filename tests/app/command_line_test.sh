@@ -33,5 +33,20 @@ check 2 err --frames 12x
 check 2 err --frames 99999999999999999999999
 check 2 err --frames 1 extra
 
+# Settings the run cannot start with: named at once, exit 2.
+check_setting() {  # text args...
+  local text="$1"
+  shift
+  "$bin" --data-dir "$data/run" --until-world "$@" >"$data/out" 2>"$data/err"
+  local got=$?
+  if [ "$got" != 2 ] || ! grep -q -F -- "$text" "$data/err"; then
+    echo "FAIL: varnhold $* -> exit $got; stderr: $(cat "$data/err")"
+    failures=$((failures + 1))
+  fi
+}
+check_setting "--rsa-public-key" --auth-url http://127.0.0.1:9/
+check_setting "cannot read $data/none.pem" --auth-url http://127.0.0.1:9/ --rsa-public-key "$data/none.pem"
+check_setting "--ca-file: cannot read $data/none.pem" --ca-file "$data/none.pem"
+
 "$bin" --frames 0 --data-dir "$data/run" >/dev/null 2>&1 || { echo "FAIL: --frames 0 exit $?"; failures=$((failures + 1)); }
 exit $((failures > 0))

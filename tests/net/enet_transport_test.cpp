@@ -8,6 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -323,6 +326,75 @@ class LossyRelay {
   std::deque<Pending> _pending;
   std::size_t _dropped = 0;
 };
+
+// Connect requests from another loopback address that never finish the transport handshake: the
+// flooder sends its connects and never reads the answers.
+class ConnectFlood {
+ public:
+  ConnectFlood(std::uint16_t serverPort, std::size_t peers) : _peers(peers) {
+    ENetAddress local{};
+    enet_address_set_host_ip(&local, "127.0.0.2");
+    local.port = 0;
+    _host = enet_host_create(&local, peers, 2, 0, 0);
+    enet_address_set_host_ip(&_server, "127.0.0.1");
+    _server.port = serverPort;
+  }
+  ~ConnectFlood() {
+    if (_host) enet_host_destroy(_host);
+  }
+  bool Ready() const { return _host != nullptr; }
+
+  // A fresh wave: every slot connects anew.
+  void Wave() {
+    for (std::size_t i = 0; i < _host->peerCount; ++i) enet_peer_reset(&_host->peers[i]);
+    for (std::size_t i = 0; i < _peers; ++i) enet_host_connect(_host, &_server, 2, 0x56484E31);
+    enet_host_flush(_host);
+  }
+
+ private:
+  ENetHost* _host = nullptr;
+  ENetAddress _server{};
+  std::size_t _peers;
+};
+
+TEST_F(EnetTransportTest, APlayerGetsInDuringAConnectFlood) {
+  ConnectFlood flood(_server->Port(), 300);
+  if (!flood.Ready()) GTEST_SKIP() << "127.0.0.2 cannot be bound here";
+  flood.Wave();
+  std::size_t mostHalfOpen = 0;
+  int polls = 0;
+  const auto pump = [&] {
+    mostHalfOpen = std::max(mostHalfOpen, _server->HalfOpenPeers());
+    if (++polls % 50 == 0) flood.Wave();  // the flood goes on while the player connects
+  };
+  // Let the first wave arrive before the player starts.
+  const auto until = Clock::now() + std::chrono::seconds(30);
+  while (_server->HalfOpenPeers() == 0 && Clock::now() < until) _serverLog.Take(_server->Poll(5));
+
+  auto client = MakeClient();
+  client->Connect("127.0.0.1", _server->Port(), kKey);
+  ASSERT_TRUE(PumpUntil(
+      *client, [&] { return _recorder.Connected == 1 && _serverLog.Connected.size() == 1; }, true,
+      std::chrono::seconds(60), pump));
+  EXPECT_LE(mostHalfOpen, ServerTransportSettings{}.HalfOpenPerAddress + 1);
+
+  // Once the flood stops, its half-open peers are let go.
+  ASSERT_TRUE(PumpUntil(*client, [&] { return _server->HalfOpenPeers() == 0; }, true, std::chrono::seconds(60)));
+  EXPECT_TRUE(_serverLog.Disconnected.empty());
+}
+
+// The server transport waits on its socket: an idle poll costs next to no processor time.
+TEST_F(EnetTransportTest, AnIdleServerDoesNotSpin) {
+  const auto cpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+  };
+  const auto before = cpu();
+  for (int i = 0; i < 100; ++i) _serverLog.Take(_server->Poll(5));
+  // Spinning through the last part of each wait took about a fifth of the 500 ms waited.
+  EXPECT_LT(cpu() - before, std::chrono::milliseconds(40));
+}
 
 TEST_F(EnetTransportTest, ThousandReliableDatagramsThroughALossyRelayArriveOnceAndIntact) {
   LossyRelay relay(_server->Port(), 0.10);

@@ -111,7 +111,8 @@ TEST_F(EnvelopeTest, ServerOpensWhatTheClientWraps) {
   XorCryptographer cipher(7);
   ServerEnvelope server(_privateKey, _serializer);
 
-  for (const std::size_t size : {383u, 384u, 385u, 768u, 769u}) {
+  // Up to the largest frame a credential message may take.
+  for (const std::size_t size : {383u, 384u, 385u, 768u, 769u, 16u * 384u}) {
     SCOPED_TRACE(size);
     const ClientAuthPacket login = LoginOfSize(size, _serializer);
     const auto opened = server.Unwrap(ClientEnvelope::Wrap(login, cipher, _serializer));
@@ -169,6 +170,13 @@ TEST_F(EnvelopeTest, MalformedDatagramsAreLoggedAndDropped) {
   RSAUtils::AddRSAHeader(emptyFrame);
   emptyFrame.insert(emptyFrame.end(), framed.View().begin(), framed.View().end());
   cases.emplace_back("frame without key or data", emptyFrame);
+  // More blocks than a credential message needs: refused before any private-key work.
+  cases.emplace_back("too many blocks", ClientEnvelope::Wrap(LoginOfSize(17 * 384, _serializer), cipher, _serializer));
+  Bytes oversized = good;
+  oversized.resize(16 + 17 * 1024, 0);
+  const auto size = static_cast<std::uint32_t>(oversized.size() - 16);
+  for (int i = 0; i < 4; ++i) oversized[12 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+  cases.emplace_back("oversized frame", oversized);
 
   for (auto& [name, datagram] : cases) {
     SCOPED_TRACE(name);

@@ -3,9 +3,17 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/rsa_utils.h"
@@ -20,6 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using vhtest::SandboxService;
 using vhtest::TempFolder;
+
+constexpr const char* kProtobuf = "application/x-protobuf";
 
 std::vector<std::string> FilesIn(const fs::path& folder) {
   std::vector<std::string> names;
@@ -282,6 +292,180 @@ TEST(AccountService, ServesTheContentPackAndItsVersionFromTheDataFolder) {
   ASSERT_TRUE(escape);
   EXPECT_NE(escape->body, "outside the pack");
   service.Stop();
+}
+
+AccountServiceOptions QuietOptions(const fs::path& folder) {
+  AccountServiceOptions options;
+  options.DataFolder = folder;
+  options.LogSink = [](const std::string&) {};
+  return options;
+}
+
+TEST(AccountService, KeepsABoundedLogAndRefusesOversizedBodies) {
+  TempFolder data;
+  AccountServiceOptions options = QuietOptions(data.Path());
+  options.RequestLogEntries = 4;
+  options.RequestLogBodyBytes = 8;
+  AccountService service(options);
+  service.Start();
+  httplib::Client client("127.0.0.1", service.HttpPort());
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(client.Post("/api/Leaderboard", std::string(100, static_cast<char>('a' + i)), kProtobuf));
+  }
+  const auto requests = service.Requests();
+  ASSERT_EQ(requests.size(), 4u);
+  EXPECT_EQ(requests.front().Body, std::vector<std::uint8_t>(8, 'g'));  // the oldest kept, cut to its prefix
+  EXPECT_EQ(requests.back().BodySize, 100u);
+
+  // Beyond what any request of the service needs: refused before the body is read, and not logged.
+  auto res = client.Post("/api/Auth", std::string(options.MaxBodyBytes + 1, 'x'), kProtobuf);
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 413);
+  EXPECT_EQ(service.Requests().size(), 4u);
+  EXPECT_EQ(service.Requests().back().BodySize, 100u);
+}
+
+// A client that opens a request and then sends a header line only now and then.
+class SlowClient {
+ public:
+  explicit SlowClient(int port) {
+    _fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    _connected = connect(_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    const std::string start = "POST /api/Auth HTTP/1.1\r\nHost: x\r\n";
+    _connected = _connected && send(_fd, start.data(), start.size(), MSG_NOSIGNAL) > 0;
+  }
+  ~SlowClient() { close(_fd); }
+  bool Connected() const { return _connected; }
+  // True once the service has answered or closed the connection: it no longer waits for this client.
+  bool LetGo() const {
+    pollfd p{_fd, POLLIN, 0};
+    return poll(&p, 1, 0) > 0;
+  }
+
+ private:
+  int _fd = -1;
+  bool _connected = false;
+};
+
+TEST(AccountService, SlowClientsTimeOutAndNeverHoldAllWorkers) {
+  TempFolder data;
+  AccountServiceOptions options = QuietOptions(data.Path());
+  options.WorkerThreads = 24;
+  AccountService service(options);
+  service.Start();
+  // More slow clients than the library's default pool on this machine would have.
+  std::vector<std::unique_ptr<SlowClient>> slow;
+  for (int i = 0; i < 16; ++i) {
+    slow.push_back(std::make_unique<SlowClient>(service.HttpPort()));
+    ASSERT_TRUE(slow.back()->Connected());
+  }
+  httplib::Client client("127.0.0.1", service.HttpPort());
+  client.set_read_timeout(std::chrono::seconds(60));
+  auto res = client.Get("/api/asset/version_android");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  // A client that stops sending within a request is let go.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!slow.front()->LetGo() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(slow.front()->LetGo());
+}
+
+TEST(AccountService, APortInUseIsRefusedNotShared) {
+  TempFolder data;
+  AccountService first(QuietOptions(data.Path()));
+  first.Start();
+  TempFolder other;
+  AccountServiceOptions options = QuietOptions(other.Path());
+  options.HttpPort = first.HttpPort();
+  AccountService second(options);
+  try {
+    second.Start();
+    FAIL() << "a second service bound the port in use";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "port " + std::to_string(first.HttpPort()) + " in use");
+  }
+}
+
+TEST(AccountService, NewDeviceAccountsGetTheStarterCharacter) {
+  TempFolder data;
+  AccountServiceOptions options = QuietOptions(data.Path());
+  options.StarterCharacterName = "Wayfarer";
+  options.RsaPrivateKeyPem = vhtest::TestKeys::Shared().Rsa.PrivateKeyPem;
+  AccountService service(options);
+  service.Start();
+  httplib::Client client("127.0.0.1", service.HttpPort());
+  PlayerAuthRequest request;
+  request.AuthToken = Token(AuthType::Device, "a-new-device");
+  int status = 0;
+  const auto body = PostWrapped(client, "/api/Auth", GeneralSerializer().Serialize(request), status);
+  ASSERT_EQ(status, 200);
+  const auto answer = GeneralSerializer().Deserialize<PlayerAuthResponse>(body);
+  EXPECT_TRUE(answer.PlayerExists);
+  ASSERT_TRUE(answer.CharacterData);
+  EXPECT_EQ(answer.CharacterData->Name, "Wayfarer");
+  auto account = service.Accounts().FindByLogin(AuthType::Device, "a-new-device");
+  ASSERT_TRUE(account);
+  EXPECT_TRUE(account->HasCharacter);
+}
+
+// What a save interrupted by a kill leaves is cleared at the next start; a damaged file is named and kept.
+TEST(AccountStore, ClearsInterruptedSavesAndNamesADamagedFile) {
+  TempFolder folder;
+  const fs::path file = folder.Path() / "accounts.json";
+  std::ofstream(folder.Path() / "accounts.json.tmp-0a1b2c") << "{ half";
+  std::ofstream(folder.Path() / "other.json.tmp-0a1b2c") << "not ours";
+  { AccountStore store(file); }
+  EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"other.json.tmp-0a1b2c"});
+
+  std::ofstream(file) << "{ not json";
+  try {
+    AccountStore broken(file);
+    FAIL() << "a damaged file was read";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("the accounts file " + file.string() + " cannot be read"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(SandboxCrypto::ReadFile(file), "{ not json");
+}
+
+TEST(SandboxCrypto, ADamagedKeyFileIsNamed) {
+  TempFolder folder;
+  const fs::path file = folder.Path() / "rsa_private.pem";
+  std::ofstream(file) << "-----BEGIN PRIVATE KEY-----\nbroken\n-----END PRIVATE KEY-----\n";
+  try {
+    SandboxCrypto::ReadPrivateKeyFile(file);
+    FAIL();
+  } catch (const SandboxCryptoError& e) {
+    EXPECT_NE(std::string(e.what()).find("the key file " + file.string()), std::string::npos) << e.what();
+  }
+  try {
+    SandboxCrypto::ReadPrivateKeyFile(folder.Path() / "none.pem");
+    FAIL();
+  } catch (const SandboxCryptoError& e) {
+    EXPECT_NE(std::string(e.what()).find("none.pem: No such file"), std::string::npos) << e.what();
+  }
+}
+
+TEST(SandboxWorld, ReportsTheContentPacksVersion) {
+  TempFolder pack;
+  std::ofstream(pack.Path() / "catalog.json") << R"({"version": "abc", "bundleVersion": "2.4.1", "bundles": [], "entries": []})";
+  SandboxWorld world = SandboxWorld::Default();
+  world.ReportContentVersion(pack.Path());
+  EXPECT_EQ(world.AssetVersions.at("android"), "2.4.1");
+  EXPECT_EQ(world.AssetVersions.at("ios"), "2.4.1");
+  TempFolder empty;
+  try {
+    world.ReportContentVersion(empty.Path());
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find((empty.Path() / "catalog.json").string()), std::string::npos) << e.what();
+  }
 }
 
 }  // namespace

@@ -56,5 +56,28 @@ TEST_F(NetworkDialogsTest, SessionDialogsAreRealPopupsThatOnlyTheirButtonsClose)
   EXPECT_EQ(INetworkDialogs::Instance(), nullptr);
 }
 
+// The popup scene has not loaded yet when the session asks for its first dialogs: they wait, and come up
+// in order once the dialog popup is registered.
+using NetworkDialogsBeforeThePopupScene = UiTest;
+
+TEST_F(NetworkDialogsBeforeThePopupScene, WaitingDialogsAreShownWhenThePopupsArrive) {
+  auto& dialogs = e.CreateObject("network dialogs").AddComponent<NetworkDialogs>();
+  e.Frame();
+  int retries = 0;
+  dialogs.ShowDialog("Failed To Contact Login Server", "first", {"Retry", [&] { ++retries; }},
+                     NetworkDialogButton{"Quit", [] {}}, false);
+  dialogs.ShowDialog("Second", "second", {"OK", [] {}}, std::nullopt, false);
+  e.Frame();
+  EXPECT_EQ(dialogs.Waiting(), 2u);
+
+  auto* dialog = &CommonPopupBuilders::BuildPopupDialogView(PopupParent());
+  manager->AddPopups({engine::Ref<PopupWindow>(dialog)}, {});
+  e.Frame();
+  EXPECT_EQ(dialogs.Waiting(), 0u);
+  ASSERT_TRUE(dialog->object().activeSelf());
+  // One dialog view: the later request is the one on it, as when both are asked for with the popups there.
+  EXPECT_EQ(Visible(dialog->_title.get()), "Second");
+}
+
 }  // namespace
 }  // namespace varnhold

@@ -30,7 +30,9 @@ class SceneSingleton : public engine::Component {
   // The creation step; subclasses that override it run this first.
   void Awake() override {
     engine::SingletonSlots& slots = engine().singletons();
-    if (!slots.Get(typeid(T))) {
+    // An instance on its way out (its scene unloaded by a single-mode load whose new scene is built in the
+    // same step) makes room, or the game would be left without the manager once the old scene is gone.
+    if (!slots.Get(typeid(T)) || Leaving(*slots.Get(typeid(T)))) {
       slots.Set(typeid(T), engine::Ref<engine::Component>(this));
       return;
     }
@@ -56,6 +58,14 @@ class SceneSingleton : public engine::Component {
   virtual bool DestroyDuplicate() const { return true; }
 
  private:
+  static bool Leaving(const engine::Component& current) {
+    if (current.IsDestroyPending() || !current.object().scene().isLoaded()) return true;
+    for (const engine::SceneObject* o = &current.object(); o; o = o->parent()) {
+      if (o->IsDestroyPending()) return true;
+    }
+    return false;
+  }
+
   bool _errorOnDuplicate = true;
   bool _destroySceneObject = false;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/scenes.h"
 
 namespace varnhold {
 namespace {
@@ -48,6 +49,23 @@ TEST(SceneSingleton, FirstBecomesInstanceAndADuplicateRemovesItself) {
   EXPECT_FALSE(dup);
   EXPECT_EQ(dupObject.GetComponent<TestManager>(), nullptr);  // the object stays
   EXPECT_EQ(TestManager::Instance(), &first);
+}
+
+// A single-mode load builds the new scene while the old one's objects are still being destroyed: the new
+// scene's manager takes over, and the game is never left without one.
+TEST(SceneSingleton, AnInstanceOfAnUnloadedSceneMakesRoomForTheNewScenes) {
+  engine::Engine e;
+  e.scenes().Register("Game", [](engine::Scene& scene) { scene.CreateObject("Manager").AddComponent<TestManager>(); });
+  e.scenes().Load("Game", engine::LoadSceneMode::Single);
+  TestManager* first = TestManager::Instance();
+  ASSERT_NE(first, nullptr);
+  e.scenes().Load("Game", engine::LoadSceneMode::Single);
+  TestManager* second = TestManager::Instance();
+  EXPECT_NE(second, first);
+  e.Frame();
+  EXPECT_EQ(TestManager::Instance(), second);
+  EXPECT_NE(second, nullptr);
+  EXPECT_EQ(e.log().Count(engine::LogType::Error), 0);
 }
 
 TEST(SceneSingleton, ADestroyedInstanceMakesRoomWithoutAMessage) {
