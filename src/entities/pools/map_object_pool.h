@@ -20,6 +20,15 @@
 
 namespace varnhold {
 
+// Whether a map entity lies near a position for the selection of map 0: both doubled (half tiles), the
+// squared distance formed in single precision, as the server does; out-of-range coordinates are far.
+inline bool IsNearForPooling(TilePosition entity, TilePosition position, std::int32_t proximity) {
+  const float dx = static_cast<float>(entity.X) * 2.0f - static_cast<float>(position.X) * 2.0f;
+  const float dz = static_cast<float>(entity.Z) * 2.0f - static_cast<float>(position.Z) * 2.0f;
+  const float limit = static_cast<float>(proximity) * static_cast<float>(proximity);
+  return dx * dx + dz * dz <= limit;
+}
+
 // Template path to the definitions that use it, one entry per map entity, in order of first appearance.
 template <class TDef>
 class AssetsByTemplate {

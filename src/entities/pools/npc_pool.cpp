@@ -44,7 +44,7 @@ NpcPool::Assets NpcPool::Select(std::int32_t mapId, std::int32_t configId, const
   for (const auto& entity : source->GetEntitiesForMap(mapId, configId)) {
     if (!entity) continue;
     if (entity->Type != EntityType::Npc && entity->Type != EntityType::EntitySpawner) continue;
-    if (near && !TilePosition::InProximity(entity->Position, *near, SpawnProximityTest)) continue;
+    if (near && !IsNearForPooling(entity->Position, *near, SpawnProximityTest)) continue;
     std::shared_ptr<Npc> definition;
     if (entity->Type == EntityType::Npc) {
       definition = npcs->GetNpcDefinition(entity->ServerId);

@@ -46,7 +46,7 @@ StaticObjectPool::Assets StaticObjectPool::Select(std::int32_t mapId, std::int32
     if (!entity) continue;
     const EntityType type = entity->Type;
     if (type != EntityType::StaticEntity && type != EntityType::EntitySpawner && type != EntityType::Label) continue;
-    if (near && !TilePosition::InProximity(entity->Position, *near, SpawnProximityTest)) continue;
+    if (near && !IsNearForPooling(entity->Position, *near, SpawnProximityTest)) continue;
     std::optional<std::int32_t> id;
     if (type == EntityType::EntitySpawner) {
       auto spawner =

@@ -58,7 +58,7 @@ class TestMapPool : public MapObjectPool<TestDef, TestMapPool> {
     Assets a;
     for (const auto& p : placements) {
       if (p.mapId != mapId) continue;
-      if (near && !TilePosition::InProximity(p.position, *near, 256)) continue;
+      if (near && !IsNearForPooling(p.position, *near, 256)) continue;
       a.Add(p.def->path, p.def);
     }
     return a;
