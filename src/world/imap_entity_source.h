@@ -25,7 +25,7 @@ class IMapEntitySource {
   // The map entities of a map in one of its configurations, in their authored order; empty for a map or
   // configuration the registry does not know.
   virtual std::vector<std::shared_ptr<MapEntityDefinition>> GetEntitiesForMap(std::int32_t mapId,
-                                                                             std::int32_t configId) = 0;
+                                                                              std::int32_t configId) = 0;
 };
 
 }  // namespace varnhold

@@ -84,8 +84,8 @@ engine::ParticleSystem* EffectsPool::TakeFromPool(EffectType type) {
 void EffectsPool::ReturnToPool(engine::ParticleSystem* copy, EffectType type) {
   if (auto it = _outOfPool.find(type); it != _outOfPool.end()) {
     auto& list = it->second;
-    auto found = std::find_if(list.begin(), list.end(),
-                              [copy](const auto& ref) { return ref.RawPointer() == copy; });
+    auto found =
+        std::find_if(list.begin(), list.end(), [copy](const auto& ref) { return ref.RawPointer() == copy; });
     if (found != list.end()) list.erase(found);
   }
   _pool[type].emplace_back(copy);
@@ -131,7 +131,8 @@ const varnhold::EffectData* EffectsPool::Configured(EffectType type) const {
 
 engine::ParticleSystem* EffectsPool::MakeCopy(const varnhold::EffectData& data) {
   if (!data.EffectTemplate) {
-    Logger::Instance().LogError("The effect of effect type " + TypeText(data.EffectType) + " has no template");
+    Logger::Instance().LogError("The effect of effect type " + TypeText(data.EffectType) +
+                                " has no template");
     return nullptr;
   }
   engine::SceneObject& copy = PoolInstances::Instantiate(*data.EffectTemplate, *this);

@@ -65,9 +65,7 @@ void PetPool::OnDestroy() {
 
 PetPool::TemplateKeys PetPool::GetTemplatesToPool() { return ItemTemplatesOfCategory(ItemTypes::PetItem); }
 
-void PetPool::OnAddToPool(IPooledPet* value) {
-  SetAnimatorEnabled(PoolInstances::AsComponent(value), false);
-}
+void PetPool::OnAddToPool(IPooledPet* value) { SetAnimatorEnabled(PoolInstances::AsComponent(value), false); }
 
 void PetPool::OnTakeFromPool(IPooledPet* value, const std::int32_t& key) {
   value->SetPetId(key);

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/scenes/scene_singleton.h"
-#include "entities/pools/pool_instances.h"
 #include "engine/engine.h"
 #include "engine/routine.h"
+#include "entities/pools/pool_instances.h"
 #include "shared/map/tile_position.h"
 #include "shared/util/logger.h"
 
@@ -85,7 +85,8 @@ class MapObjectPool : public SceneSingleton<TSelf> {
   void OnDestroy() override { Unload(); }
 
   virtual std::string PooledTypes() const = 0;
-  virtual Assets GetFilteredAssetsForMap(std::int32_t mapId, std::int32_t configId, TilePosition position) = 0;
+  virtual Assets GetFilteredAssetsForMap(std::int32_t mapId, std::int32_t configId,
+                                         TilePosition position) = 0;
   virtual Assets GetAssetsForMap(std::int32_t mapId, std::int32_t configId) = 0;
   virtual std::int32_t GetPoolAmount(const TDef& definition) = 0;
   virtual std::string GetAssetPath(std::int32_t assetId) = 0;
@@ -94,7 +95,8 @@ class MapObjectPool : public SceneSingleton<TSelf> {
   virtual void OnDestroyPooled(Body& body) = 0;
   virtual void OnTakeFromPool(Body& body) = 0;
 
-  engine::Routine LoadPool(std::int32_t mapId, std::int32_t configId, bool lazyPool, TilePosition playerPosition) {
+  engine::Routine LoadPool(std::int32_t mapId, std::int32_t configId, bool lazyPool,
+                           TilePosition playerPosition) {
     engine::Ref<engine::Component> self(this);
     Progress = 0;
     PoolInitialized = false;
@@ -264,10 +266,13 @@ class MapObjectPool : public SceneSingleton<TSelf> {
   // in use keep their template until they come back (ReturnToPool then destroys them).
   virtual void CleanupPool() {
     std::unordered_set<std::string> keep;
-    auto inSelection = [this](const std::string& path) { return _filteredAssets && _filteredAssets->Contains(path); };
+    auto inSelection = [this](const std::string& path) {
+      return _filteredAssets && _filteredAssets->Contains(path);
+    };
     for (auto it = _pool.begin(); it != _pool.end();) {
       if (inSelection(it->first)) {
-        if (std::any_of(it->second.begin(), it->second.end(), [](const auto& b) { return static_cast<bool>(b); })) {
+        if (std::any_of(it->second.begin(), it->second.end(),
+                        [](const auto& b) { return static_cast<bool>(b); })) {
           keep.insert(it->first);
         }
         ++it;

@@ -49,8 +49,8 @@ NpcPool::Assets NpcPool::Select(std::int32_t mapId, std::int32_t configId, const
     if (entity->Type == EntityType::Npc) {
       definition = npcs->GetNpcDefinition(entity->ServerId);
     } else if (statics) {
-      auto spawner =
-          std::dynamic_pointer_cast<EntitySpawnerStaticObject>(statics->GetStaticObjectDefinition(entity->ServerId));
+      auto spawner = std::dynamic_pointer_cast<EntitySpawnerStaticObject>(
+          statics->GetStaticObjectDefinition(entity->ServerId));
       if (spawner && spawner->EntitySpawnerStaticObjectData.SpawnerType == EntitySpawnerType::Enemy) {
         definition = npcs->GetNpcDefinition(spawner->EntitySpawnerStaticObjectData.SpawnObjectServerId);
       }

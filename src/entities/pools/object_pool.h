@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "core/scenes/scene_singleton.h"
-#include "entities/pools/pool_instances.h"
 #include "engine/engine.h"
 #include "engine/routine.h"
+#include "entities/pools/pool_instances.h"
 #include "shared/util/logger.h"
 
 namespace varnhold {
@@ -193,8 +193,9 @@ class ObjectPool : public SceneSingleton<TSelf> {
     std::deque<PooledCopy>& queue = _pool[key];
     if (auto it = _outOfPool.find(key); it != _outOfPool.end()) {
       auto& list = it->second;
-      auto found = std::find_if(list.rbegin(), list.rend(),
-                                [component](const PooledCopy& i) { return i.component.RawPointer() == component; });
+      auto found = std::find_if(list.rbegin(), list.rend(), [component](const PooledCopy& i) {
+        return i.component.RawPointer() == component;
+      });
       if (found != list.rend()) list.erase(std::next(found).base());
     }
     queue.push_back({engine::Ref<engine::Component>(component), value});

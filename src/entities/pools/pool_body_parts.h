@@ -22,6 +22,13 @@ class IPooledBodyPart {
   virtual BodyPartRole PooledRole() const = 0;
 };
 
+// The main component of a player body (the character's action state machine): what the player pool
+// hands out and takes back.
+class ICharacterActionsBody : public IPooledBodyPart {
+ public:
+  BodyPartRole PooledRole() const final { return BodyPartRole::CharacterActions; }
+};
+
 // The dissolve effect on a body: prepared once when the pool makes the body.
 class IPooledDissolve {
  public:

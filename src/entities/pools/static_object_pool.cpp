@@ -45,16 +45,18 @@ StaticObjectPool::Assets StaticObjectPool::Select(std::int32_t mapId, std::int32
   for (const auto& entity : source->GetEntitiesForMap(mapId, configId)) {
     if (!entity) continue;
     const EntityType type = entity->Type;
-    if (type != EntityType::StaticEntity && type != EntityType::EntitySpawner && type != EntityType::Label) continue;
+    if (type != EntityType::StaticEntity && type != EntityType::EntitySpawner && type != EntityType::Label)
+      continue;
     if (near && !IsNearForPooling(entity->Position, *near, SpawnProximityTest)) continue;
     std::optional<std::int32_t> id;
     if (type == EntityType::EntitySpawner) {
-      auto spawner =
-          std::dynamic_pointer_cast<EntitySpawnerStaticObject>(statics->GetStaticObjectDefinition(entity->ServerId));
+      auto spawner = std::dynamic_pointer_cast<EntitySpawnerStaticObject>(
+          statics->GetStaticObjectDefinition(entity->ServerId));
       if (!spawner) continue;
       const auto& data = spawner->EntitySpawnerStaticObjectData;
       if (data.SpawnerType == EntitySpawnerType::Task) {
-        if (ITaskSpawnSource* tasks = ITaskSpawnSource::Instance()) id = tasks->GetSpawnedId(entity->ServerId);
+        if (ITaskSpawnSource* tasks = ITaskSpawnSource::Instance())
+          id = tasks->GetSpawnedId(entity->ServerId);
       } else if (data.SpawnerType == EntitySpawnerType::StaticEntity) {
         id = data.SpawnObjectServerId;
       }
@@ -103,7 +105,8 @@ void StaticObjectPool::OnDestroyPooled(Body& body) {
 
 engine::Routine StaticObjectPool::TakeFromPool(std::int32_t staticObjectId, OnLoadedStatic onLoaded) {
   StaticObjectDefinitionManager* statics = StaticObjectDefinitionManager::Instance();
-  std::shared_ptr<StaticObject> definition = statics ? statics->GetStaticObjectDefinition(staticObjectId) : nullptr;
+  std::shared_ptr<StaticObject> definition =
+      statics ? statics->GetStaticObjectDefinition(staticObjectId) : nullptr;
   std::string path = definition ? definition->TemplatePath : std::string();
   auto take = TakeFromPool(path, [definition, onLoaded](Body* body) -> engine::Routine {
     if (!onLoaded) return engine::Routine();

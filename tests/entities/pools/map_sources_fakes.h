@@ -8,8 +8,8 @@
 #include "core/definitions/data_assets.h"
 #include "core/definitions/npc_definition_manager.h"
 #include "core/definitions/static_object_definition_manager.h"
-#include "entities/pools/itask_spawn_source.h"
 #include "engine/scene_object.h"
+#include "entities/pools/itask_spawn_source.h"
 #include "world/imap_entity_source.h"
 
 namespace varnhold {
@@ -20,7 +20,8 @@ class FakeMapEntities : public engine::Component, public IMapEntitySource {
   void Awake() override {
     engine().singletons().Set(typeid(IMapEntitySource), engine::Ref<engine::Component>(this));
   }
-  std::vector<std::shared_ptr<MapEntityDefinition>> GetEntitiesForMap(std::int32_t mapId, std::int32_t) override {
+  std::vector<std::shared_ptr<MapEntityDefinition>> GetEntitiesForMap(std::int32_t mapId,
+                                                                      std::int32_t) override {
     ++asked;
     return entities[mapId];
   }
@@ -51,7 +52,8 @@ struct Definitions {
     group.Objects = std::move(npcs);
     m.BuildTables(group);
   }
-  static void SetStatics(StaticObjectDefinitionManager& m, std::vector<std::shared_ptr<StaticObject>> objects) {
+  static void SetStatics(StaticObjectDefinitionManager& m,
+                         std::vector<std::shared_ptr<StaticObject>> objects) {
     BundleGroupData_StaticObjects group;
     group.Objects = std::move(objects);
     m.BuildTables(group);

@@ -36,20 +36,19 @@ class PoolsWithDefinitions : public PoolFixture {
     statics = &managers.AddComponent<StaticObjectDefinitionManager>();
     map = &managers.AddComponent<FakeMapEntities>();
     tasks = &managers.AddComponent<FakeTaskSpawns>();
-    Definitions::SetNpcs(*npcs, {Definitions::Make<EnemyNpc>(1001, kWolf, 6),
-                                 Definitions::Make<EnemyNpc>(1003, kHag, 1),
-                                 Definitions::Make<MerchantNpc>(1011, kTrader, 5),
-                                 Definitions::Make<BackgroundNpc>(1014, "")});
-    Definitions::SetStatics(
-        *statics, {Definitions::Make<DepletableStaticObject>(2001, kSeam, 2),
-                   Definitions::Make<ExhaustibleStaticObject>(2003, kReeds, 1),
-                   Definitions::Make<StaticObject>(2020, kSign, 1),
-                   Definitions::Make<ChargeableStaticObject>(2030, kChest, 1),
-                   Definitions::Spawner(2014, EntitySpawnerType::Enemy, 1003),
-                   Definitions::Spawner(2016, EntitySpawnerType::StaticEntity, 2003),
-                   Definitions::Spawner(2017, EntitySpawnerType::Task, 0),
-                   Definitions::Spawner(2018, EntitySpawnerType::PackItem, 150),
-                   Definitions::Spawner(2019, EntitySpawnerType::Task, 0)});
+    Definitions::SetNpcs(
+        *npcs,
+        {Definitions::Make<EnemyNpc>(1001, kWolf, 6), Definitions::Make<EnemyNpc>(1003, kHag, 1),
+         Definitions::Make<MerchantNpc>(1011, kTrader, 5), Definitions::Make<BackgroundNpc>(1014, "")});
+    Definitions::SetStatics(*statics, {Definitions::Make<DepletableStaticObject>(2001, kSeam, 2),
+                                       Definitions::Make<ExhaustibleStaticObject>(2003, kReeds, 1),
+                                       Definitions::Make<StaticObject>(2020, kSign, 1),
+                                       Definitions::Make<ChargeableStaticObject>(2030, kChest, 1),
+                                       Definitions::Spawner(2014, EntitySpawnerType::Enemy, 1003),
+                                       Definitions::Spawner(2016, EntitySpawnerType::StaticEntity, 2003),
+                                       Definitions::Spawner(2017, EntitySpawnerType::Task, 0),
+                                       Definitions::Spawner(2018, EntitySpawnerType::PackItem, 150),
+                                       Definitions::Spawner(2019, EntitySpawnerType::Task, 0)});
     tasks->spawned[2017] = 2030;  // 2019 is unknown to the task quests
     for (const char* path : {kWolf, kHag, kTrader, kSeam, kReeds, kSign, kChest}) AddTemplate(path);
   }
@@ -79,7 +78,7 @@ TEST_F(NpcPoolTest, NearnessIsACircleOf128TilesInSinglePrecision) {
     bool near;
   };
   const std::vector<Case> cases = {
-      {{128, 0}, true},  {{90, 91}, true},   {{129, 0}, false},          {{91, 91}, false},
+      {{128, 0}, true},  {{90, 91}, true},   {{129, 0}, false},        {{91, 91}, false},
       {{0, -128}, true}, {{-91, 91}, false}, {{2000000000, 0}, false}, {{-2147483647, 5}, false},
   };
   auto& pool = e.CreateObject("Npcs").AddComponent<NpcPool>();
@@ -261,11 +260,12 @@ TEST_F(NpcPoolTest, ABodySleepsAndWakesPartByPartInOrder) {
   EXPECT_EQ(body->transform().position(), (engine::Vector3{0, -200, 0}));
   EXPECT_FALSE(body->GetComponent<engine::Rigidbody>()->detectCollisions);
 
-  const std::vector<std::string> sleep = {"canvas off",   "actions off",  "npc off",      "nameplate off",
-                                          "animator off", "marker off",   "collider off", "face off",
-                                          "renderer body off"};
-  const std::vector<std::string> wake = {"animator on", "canvas on", "npc on",           "actions on", "nameplate on",
-                                         "marker on",   "face on",   "renderer body on", "collider on"};
+  const std::vector<std::string> sleep = {"canvas off",    "actions off",  "npc off",
+                                          "nameplate off", "animator off", "marker off",
+                                          "collider off",  "face off",     "renderer body off"};
+  const std::vector<std::string> wake = {"animator on", "canvas on",        "npc on",
+                                         "actions on",  "nameplate on",     "marker on",
+                                         "face on",     "renderer body on", "collider on"};
   // The dissolve effect is prepared once, before the body first sleeps.
   auto setup = std::find(journal.begin(), journal.end(), "dissolve setup");
   ASSERT_NE(setup, journal.end());
@@ -334,9 +334,10 @@ TEST_F(StaticObjectPoolTest, AStaticBodySleepsAndWakesWithItsParticlesAndCanvas)
   auto* sparks = body->GetChild(0)->GetComponent<engine::ParticleSystem>();
 
   journal.clear();
-  RunToEnd(pool.TakeFromPool(2002, [](std::shared_ptr<StaticObject>, engine::SceneObject*) -> engine::Routine {
-    return engine::Routine();
-  }));
+  RunToEnd(
+      pool.TakeFromPool(2002, [](std::shared_ptr<StaticObject>, engine::SceneObject*) -> engine::Routine {
+        return engine::Routine();
+      }));
   EXPECT_EQ(journal, (std::vector<std::string>{"controller on", "face on"}));  // the canvas stays off
   EXPECT_TRUE(particles->isPlaying());
   EXPECT_TRUE(sparks->isPlaying());

@@ -25,16 +25,15 @@ class PoolFixture : public ::testing::Test {
   PoolFixture() : host(e.CreateObject("Host").AddComponent<PoolHost>()) {}
 
   // A template at the address whose copies carry what decorate adds; made counts the copies.
-  void AddTemplate(const std::string& address,
-                   std::function<void(engine::SceneObject&)> decorate = {}) {
-    e.assets().RegisterPrefab(address,
-                              [this, address, decorate](engine::Scene& scene,
-                                                        engine::Transform* parent) -> engine::SceneObject& {
-                                engine::SceneObject& o = scene.CreateObject("Copy", parent);
-                                if (decorate) decorate(o);
-                                ++made[address];
-                                return o;
-                              });
+  void AddTemplate(const std::string& address, std::function<void(engine::SceneObject&)> decorate = {}) {
+    e.assets().RegisterPrefab(
+        address,
+        [this, address, decorate](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
+          engine::SceneObject& o = scene.CreateObject("Copy", parent);
+          if (decorate) decorate(o);
+          ++made[address];
+          return o;
+        });
   }
 
   engine::RoutineHandle Start(engine::Routine routine) { return host.StartRoutine(std::move(routine)); }
