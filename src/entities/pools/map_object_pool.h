@@ -181,7 +181,8 @@ class MapObjectPool : public SceneSingleton<TSelf> {
         TemplateHandle handle = PoolInstances::LoadTemplate(templatePath);
         auto done = handle->WaitForDone();
         co_yield done;
-        if (self && PoolInstances::TemplateOf(handle)) {
+        // A map load may have loaded the same template meanwhile: one handle is kept.
+        if (self && PoolInstances::TemplateOf(handle) && !_diskResources.contains(templatePath)) {
           _diskResources[templatePath] = handle;
         } else {
           handle->Release();
@@ -344,7 +345,13 @@ class MapObjectPool : public SceneSingleton<TSelf> {
       handle->Release();
       return;
     }
-    _diskResources[path] = handle;
+    if (auto held = _diskResources.find(path);
+        held != _diskResources.end() && PoolInstances::TemplateOf(held->second)) {
+      handle->Release();  // a request loaded it meanwhile
+      prefab = PoolInstances::TemplateOf(held->second);
+    } else {
+      _diskResources[path] = handle;
+    }
     std::deque<engine::Ref<Body>>& queue = _pool[path];
     _outOfPool[path];
     std::int32_t wanted = 0;

@@ -139,16 +139,13 @@ class ObjectPool : public SceneSingleton<TSelf> {
         TemplateHandle handle = PoolInstances::LoadTemplate(path);
         auto done = handle->WaitForDone();
         co_yield done;
-        if (self) {
-          if (PoolInstances::TemplateOf(handle)) {
-            _diskResources[path] = handle;
-          } else {
-            handle->Release();
-          }
-          _loading.erase(path);
+        // An eager load may have loaded the same template meanwhile: one handle is kept.
+        if (self && PoolInstances::TemplateOf(handle) && !_diskResources.contains(path)) {
+          _diskResources[path] = handle;
         } else {
           handle->Release();
         }
+        if (self) _loading.erase(path);
       }
     }
     engine::PrefabAsset* prefab = nullptr;
@@ -284,7 +281,13 @@ class ObjectPool : public SceneSingleton<TSelf> {
       return;
     }
     const auto& [path, keys] = keysOf[match->second];
-    _diskResources[path] = handle;
+    if (auto held = _diskResources.find(path);
+        held != _diskResources.end() && PoolInstances::TemplateOf(held->second)) {
+      handle->Release();  // a request loaded it meanwhile
+      prefab = PoolInstances::TemplateOf(held->second);
+    } else {
+      _diskResources[path] = handle;
+    }
     for (const TKey& key : keys) {
       std::deque<PooledCopy>& queue = _pool[key] = {};
       _outOfPool[key] = {};
