@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <new>
@@ -69,6 +69,13 @@ class ModelPool : public ObjectPool<int, Model, ModelPool> {
 };
 
 std::string NpcPath(int t) { return "Assets/Prefabs/Bench/Npc" + std::to_string(t) + ".prefab"; }
+
+// This thread's CPU time: the machine may be shared, and waiting for a core is not the pool's cost.
+double ThreadNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
 
 struct Round {
   double takeNs = 0;
@@ -146,15 +153,15 @@ struct World {
       return engine::Routine();
     };
     const long long a0 = g_allocations.load();
-    auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadNs();
     for (int i = 0; i < count; ++i) host->StartRoutine(npcs->TakeFromPool(1000 + i % kTemplates, keep));
-    auto t1 = std::chrono::steady_clock::now();
+    const double t1 = ThreadNs();
     const long long a1 = g_allocations.load();
     for (int i = 0; i < count; ++i)
       npcs->ReturnToPool(bodies[static_cast<std::size_t>(i)], 1000 + i % kTemplates);
-    auto t2 = std::chrono::steady_clock::now();
-    round.takeNs = std::chrono::duration<double, std::nano>(t1 - t0).count() / count;
-    round.returnNs = std::chrono::duration<double, std::nano>(t2 - t1).count() / count;
+    const double t2 = ThreadNs();
+    round.takeNs = (t1 - t0) / count;
+    round.returnNs = (t2 - t1) / count;
     round.allocationsPerTake = static_cast<double>(a1 - a0) / count;
     round.made = made - made0;
     round.loads = loads - loads0;
@@ -170,14 +177,14 @@ struct World {
       return engine::Routine();
     };
     const long long a0 = g_allocations.load();
-    auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadNs();
     for (int i = 0; i < count; ++i) host->StartRoutine(models->TakeFromPool(i % kTemplates, keep));
-    auto t1 = std::chrono::steady_clock::now();
+    const double t1 = ThreadNs();
     const long long a1 = g_allocations.load();
     for (int i = 0; i < count; ++i) models->ReturnToPool(got[static_cast<std::size_t>(i)], i % kTemplates);
-    auto t2 = std::chrono::steady_clock::now();
-    round.takeNs = std::chrono::duration<double, std::nano>(t1 - t0).count() / count;
-    round.returnNs = std::chrono::duration<double, std::nano>(t2 - t1).count() / count;
+    const double t2 = ThreadNs();
+    round.takeNs = (t1 - t0) / count;
+    round.returnNs = (t2 - t1) / count;
     round.allocationsPerTake = static_cast<double>(a1 - a0) / count;
     round.made = made - made0;
     round.loads = loads - loads0;
@@ -194,27 +201,31 @@ void Report(benchmark::State& state, const Round& first, const Round& second) {
   state.counters["second_round_loads"] = second.loads;
 }
 
-void BM_NpcPoolTakeAndReturn(benchmark::State& state) {
+template <Round (World::*Take)(int)>
+void BM_TakeAndReturn(benchmark::State& state) {
   World world;
   Round first, second;
+  bool firstRun = true;
   for (auto _ : state) {
-    first = world.NpcRound(static_cast<int>(state.range(0)));
-    second = world.NpcRound(static_cast<int>(state.range(0)));
+    Round one = (world.*Take)(static_cast<int>(state.range(0)));
+    if (firstRun) first = one;  // the bodies beyond the pre-made ones are made here
+    firstRun = false;
+    second = (world.*Take)(static_cast<int>(state.range(0)));
   }
   Report(state, first, second);
 }
-BENCHMARK(BM_NpcPoolTakeAndReturn)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-void BM_KeyedPoolTakeAndReturn(benchmark::State& state) {
-  World world;
-  Round first, second;
-  for (auto _ : state) {
-    first = world.ModelRound(static_cast<int>(state.range(0)));
-    second = world.ModelRound(static_cast<int>(state.range(0)));
-  }
-  Report(state, first, second);
-}
-BENCHMARK(BM_KeyedPoolTakeAndReturn)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TakeAndReturn<&World::NpcRound>)
+    ->Name("NpcPoolTakeAndReturn")
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_TakeAndReturn<&World::ModelRound>)
+    ->Name("KeyedPoolTakeAndReturn")
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace varnhold

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/services/network_entity_component.h"
 #include "engine/anim/animator.h"
 #include "engine/box_collider.h"
 #include "engine/fx/particle_system.h"
@@ -43,6 +44,7 @@ engine::SceneObject& NamePlate(engine::SceneObject& body, float height) {
 engine::SceneObject& Character(engine::Scene& scene, engine::Transform* parent, const std::string& name,
                                float height) {
   engine::SceneObject& body = scene.CreateObject(name, parent);
+  body.AddComponent<NetworkEntityComponent>();
   body.AddComponent<engine::Animator>();
   auto& collider = body.AddComponent<engine::SphereCollider>();
   collider.radius = 0.5f;
@@ -79,6 +81,7 @@ engine::SceneObject& BuildMerchant(engine::Scene& scene, engine::Transform* pare
 // A resource node or station: its glimmer plays while it is in the world; its name shows when selected.
 engine::SceneObject& BuildResourceNode(engine::Scene& scene, engine::Transform* parent) {
   engine::SceneObject& body = scene.CreateObject("ResourceNode", parent);
+  body.AddComponent<NetworkEntityComponent>();
   auto& glimmer = body.AddComponent<engine::ParticleSystem>();
   glimmer.loop = true;
   glimmer.duration = 2.0f;
@@ -94,6 +97,7 @@ engine::SceneObject& BuildResourceNode(engine::Scene& scene, engine::Transform* 
 
 engine::SceneObject& BuildLabel(engine::Scene& scene, engine::Transform* parent) {
   engine::SceneObject& body = scene.CreateObject("Label", parent);
+  body.AddComponent<NetworkEntityComponent>();
   NamePlate(body, 2.0f);
   return body;
 }

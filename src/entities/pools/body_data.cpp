@@ -6,6 +6,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/widgets.h"
+#include "entities/characters/icharacter_actions_controller.h"
+#include "entities/statics/static_entity.h"
 #include "ui/hud_manager.h"
 
 namespace varnhold {
@@ -35,7 +37,7 @@ engine::Component* FindBodyPartInChildren(const engine::SceneObject& object, Bod
 NpcBodyData::NpcBodyData(engine::SceneObject& body)
     : _body(body),
       _canvas(body.GetComponentInChildren<engine::Canvas>(true)),
-      _characterActions(FindBodyPart(body, BodyPartRole::CharacterActions)),
+      _characterActions(body.GetComponent<ICharacterActionsController>()),
       _npcController(FindBodyPart(body, BodyPartRole::NpcController)),
       _nameplate(FindBodyPartInChildren(body, BodyPartRole::Nameplate, false)),
       _animator(body.GetComponent<engine::Animator>()),
@@ -82,7 +84,7 @@ void NpcBodyData::Enable() {
 StaticBodyData::StaticBodyData(engine::SceneObject& body)
     : _body(body),
       _canvas(body.GetComponentInChildren<engine::Canvas>(false)),
-      _controller(FindBodyPart(body, BodyPartRole::StaticEntityController)),
+      _controller(body.GetComponent<IStaticEntityController>()),
       _particles(body.GetComponent<engine::ParticleSystem>()),
       _faceCamera(body.GetComponentInChildren<UiFaceCamera>(false)) {}
 

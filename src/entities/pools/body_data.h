@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math_types.h"
@@ -63,6 +66,41 @@ class StaticBodyData {
   engine::Ref<engine::Component> _controller;
   engine::Ref<engine::ParticleSystem> _particles;
   engine::Ref<UiFaceCamera> _faceCamera;
+};
+
+// The body data of a pool's bodies by the body's instance id: exactly the bodies of the pool that exist.
+template <class TData>
+class BodyDataTable {
+ public:
+  // Made when the pool makes the body, which then sleeps.
+  void Make(engine::SceneObject& body) {
+    auto& data = _data[body.InstanceId()] = std::make_unique<TData>(body);
+    data->Disable();
+  }
+  // A body without data (not made by the pool) keeps its parts as they are.
+  void Enable(const engine::SceneObject& body) {
+    if (TData* data = Find(body)) data->Enable();
+  }
+  void Disable(const engine::SceneObject& body) {
+    if (TData* data = Find(body)) data->Disable();
+  }
+  // The body is about to be destroyed: its data goes, after a last Disable.
+  void Remove(const engine::SceneObject& body) {
+    auto it = _data.find(body.InstanceId());
+    if (it == _data.end()) return;
+    std::unique_ptr<TData> data = std::move(it->second);
+    _data.erase(it);
+    data->Disable();
+  }
+  bool Has(const engine::SceneObject& body) const { return _data.contains(body.InstanceId()); }
+  void Clear() { _data.clear(); }
+
+ private:
+  TData* Find(const engine::SceneObject& body) const {
+    auto it = _data.find(body.InstanceId());
+    return it == _data.end() ? nullptr : it->second.get();
+  }
+  std::unordered_map<std::int32_t, std::unique_ptr<TData>> _data;
 };
 
 // The first component on the object itself that plays the role, or none.

@@ -77,8 +77,7 @@ class MapObjectPool : public SceneSingleton<TSelf> {
     SceneSingleton<TSelf>::Awake();
     _pool.clear();
     _outOfPool.clear();
-    _diskResources.clear();
-    _loading.clear();
+    _templates.ReleaseAll();
     _currentMapId = -1;
     _configId = -1;
   }
@@ -118,7 +117,7 @@ class MapObjectPool : public SceneSingleton<TSelf> {
     }
     std::vector<std::string> toLoad;
     for (const auto& [path, definitions] : _filteredAssets->Entries()) {
-      if (!_diskResources.contains(path)) toLoad.push_back(path);
+      if (!_templates.Holds(path)) toLoad.push_back(path);
     }
     if (toLoad.empty()) {
       Progress = 1;
@@ -127,7 +126,7 @@ class MapObjectPool : public SceneSingleton<TSelf> {
     }
     auto finished = std::make_shared<int>(0);
     const auto count = static_cast<int>(toLoad.size());
-    _loading = std::unordered_set<std::string>(toLoad.begin(), toLoad.end());
+    _templates.SetLoading(toLoad);
     auto selection = _filteredAssets;
     for (const std::string& path : toLoad) {
       TemplateHandle handle = PoolInstances::LoadTemplate(path);
@@ -142,7 +141,7 @@ class MapObjectPool : public SceneSingleton<TSelf> {
     }
     while (self && *finished < count) co_yield engine::NextFrame{};
     if (!self) co_return;
-    _loading.clear();
+    _templates.ClearLoading();
     Progress = 1;
     PoolInitialized = true;
   }
@@ -167,35 +166,9 @@ class MapObjectPool : public SceneSingleton<TSelf> {
       co_yield none;
       co_return;
     }
-    if (!_diskResources.contains(templatePath)) {
-      if (_loading.contains(templatePath)) {
-        auto shared = engine::WaitUntil{[this, self, templatePath] {
-          if (!self || !_loading.contains(templatePath)) return true;
-          auto it = _diskResources.find(templatePath);
-          return it != _diskResources.end() && PoolInstances::TemplateOf(it->second) && PoolInitialized;
-        }};
-        co_yield shared;
-      }
-      if (self && !_diskResources.contains(templatePath)) {
-        _loading.insert(templatePath);
-        TemplateHandle handle = PoolInstances::LoadTemplate(templatePath);
-        auto done = handle->WaitForDone();
-        co_yield done;
-        // A map load may have loaded the same template meanwhile: one handle is kept.
-        if (self && PoolInstances::TemplateOf(handle) && !_diskResources.contains(templatePath)) {
-          _diskResources[templatePath] = handle;
-        } else {
-          handle->Release();
-        }
-        if (self) _loading.erase(templatePath);
-      }
-    }
-    engine::PrefabAsset* prefab = nullptr;
-    if (self) {
-      if (auto it = _diskResources.find(templatePath); it != _diskResources.end()) {
-        prefab = PoolInstances::TemplateOf(it->second);
-      }
-    }
+    auto load = _templates.LoadForRequest(templatePath, self, [this] { return PoolInitialized; });
+    co_yield load;
+    engine::PrefabAsset* prefab = self ? _templates.Template(templatePath) : nullptr;
     if (!prefab) {
       auto none = Continue(onLoaded, nullptr);
       co_yield none;
@@ -253,11 +226,7 @@ class MapObjectPool : public SceneSingleton<TSelf> {
       }
     }
     _outOfPool.clear();
-    for (auto& [path, handle] : _diskResources) {
-      if (handle) handle->Release();
-    }
-    _diskResources.clear();
-    _loading.clear();
+    _templates.ReleaseAll();
     _retired.clear();
     _filteredAssets.reset();
     _allAssetsForMap.reset();
@@ -297,14 +266,7 @@ class MapObjectPool : public SceneSingleton<TSelf> {
         it = _outOfPool.erase(it);
       }
     }
-    for (auto it = _diskResources.begin(); it != _diskResources.end();) {
-      if (keep.contains(it->first)) {
-        ++it;
-        continue;
-      }
-      if (it->second) it->second->Release();
-      it = _diskResources.erase(it);
-    }
+    _templates.ReleaseAllBut([&keep](const std::string& path) { return keep.contains(path); });
   }
 
   // Inspection for the loading screens and tests.
@@ -320,7 +282,20 @@ class MapObjectPool : public SceneSingleton<TSelf> {
     auto it = _outOfPool.find(path);
     return it == _outOfPool.end() ? 0 : it->second.size();
   }
-  bool HoldsTemplate(const std::string& path) const { return _diskResources.contains(path); }
+  bool HoldsTemplate(const std::string& path) const { return _templates.Holds(path); }
+
+ protected:
+  // A body for a definition's template; onLoaded gets the definition and the body (null when the
+  // definition has no template or it does not load).
+  using OnLoadedDefinition = std::function<engine::Routine(std::shared_ptr<TDef>, Body*)>;
+  engine::Routine TakeForDefinition(std::shared_ptr<TDef> definition, OnLoadedDefinition onLoaded) {
+    std::string path = definition ? definition->TemplatePath : std::string();
+    auto take = TakeFromPool(path, [definition, onLoaded](Body* body) -> engine::Routine {
+      if (!onLoaded) return engine::Routine();
+      return onLoaded(definition, body);
+    });
+    co_yield take;
+  }
 
  private:
   static engine::Routine Continue(const OnLoaded& onLoaded, Body* body) {
@@ -340,18 +315,8 @@ class MapObjectPool : public SceneSingleton<TSelf> {
   }
 
   void OnLoadedForMap(const TemplateHandle& handle, const std::string& path, const Assets& selection) {
-    engine::PrefabAsset* prefab = PoolInstances::TemplateOf(handle);
-    if (!prefab) {
-      handle->Release();
-      return;
-    }
-    if (auto held = _diskResources.find(path);
-        held != _diskResources.end() && PoolInstances::TemplateOf(held->second)) {
-      handle->Release();  // a request loaded it meanwhile
-      prefab = PoolInstances::TemplateOf(held->second);
-    } else {
-      _diskResources[path] = handle;
-    }
+    engine::PrefabAsset* prefab = _templates.Store(path, handle);  // a request may have loaded it meanwhile
+    if (!prefab) return;
     std::deque<engine::Ref<Body>>& queue = _pool[path];
     _outOfPool[path];
     std::int32_t wanted = 0;
@@ -372,17 +337,12 @@ class MapObjectPool : public SceneSingleton<TSelf> {
   void Retire(const std::string& path) {
     _retired.erase(path);
     _outOfPool.erase(path);
-    if (_pool.contains(path)) return;
-    if (auto it = _diskResources.find(path); it != _diskResources.end()) {
-      if (it->second) it->second->Release();
-      _diskResources.erase(it);
-    }
+    if (!_pool.contains(path)) _templates.Release(path);
   }
 
   std::unordered_map<std::string, std::deque<engine::Ref<Body>>> _pool;
   std::unordered_map<std::string, std::unordered_map<Body*, engine::Ref<Body>>> _outOfPool;
-  std::unordered_map<std::string, TemplateHandle> _diskResources;
-  std::unordered_set<std::string> _loading;
+  TemplateCache _templates;
   // Templates outside the selection that still have bodies in use.
   std::unordered_set<std::string> _retired;
   std::shared_ptr<Assets> _filteredAssets;

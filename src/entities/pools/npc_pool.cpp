@@ -6,6 +6,7 @@
 #include "core/definitions/npc_definition_manager.h"
 #include "core/definitions/static_object_definition_manager.h"
 #include "core/scenes/loading_progress.h"
+#include "shared/util/logger.h"
 #include "world/imap_entity_source.h"
 
 namespace varnhold {
@@ -13,7 +14,7 @@ namespace varnhold {
 void NpcPool::Awake() {
   MapObjectPool::Awake();
   if (Instance() != this) return;
-  _bodyData.clear();
+  _bodyData.Clear();
   LoadingProgress::Register(
       LoadingProgress::NpcPool, *this, [this] { return Progress; }, [this] { Progress = 0; });
   PoolUnloaders::Register(PoolUnloaders::NpcPool, *this, [this] { Unload(); });
@@ -23,7 +24,7 @@ void NpcPool::OnDestroy() {
   LoadingProgress::Unregister(LoadingProgress::NpcPool, *this);
   PoolUnloaders::Unregister(PoolUnloaders::NpcPool, *this);
   MapObjectPool::OnDestroy();
-  _bodyData.clear();
+  _bodyData.Clear();
 }
 
 NpcPool::Assets NpcPool::GetAssetsForMap(std::int32_t mapId, std::int32_t configId) {
@@ -72,36 +73,29 @@ std::string NpcPool::GetAssetPath(std::int32_t assetId) {
   return definition ? definition->TemplatePath : std::string();
 }
 
-void NpcPool::OnObjectPooled(Body& body) {
-  auto& data = _bodyData[body.InstanceId()] = std::make_unique<NpcBodyData>(body);
-  data->Disable();
-}
+void NpcPool::OnObjectPooled(Body& body) { _bodyData.Make(body); }
 
-void NpcPool::OnTakeFromPool(Body& body) {
-  if (auto it = _bodyData.find(body.InstanceId()); it != _bodyData.end()) it->second->Enable();
-}
+void NpcPool::OnTakeFromPool(Body& body) { _bodyData.Enable(body); }
 
-void NpcPool::OnReturnToPool(Body& body) {
-  if (auto it = _bodyData.find(body.InstanceId()); it != _bodyData.end()) it->second->Disable();
-}
+void NpcPool::OnReturnToPool(Body& body) { _bodyData.Disable(body); }
 
-void NpcPool::OnDestroyPooled(Body& body) {
-  auto it = _bodyData.find(body.InstanceId());
-  if (it == _bodyData.end()) return;
-  std::unique_ptr<NpcBodyData> data = std::move(it->second);
-  _bodyData.erase(it);
-  data->Disable();
-}
+void NpcPool::OnDestroyPooled(Body& body) { _bodyData.Remove(body); }
 
 engine::Routine NpcPool::TakeFromPool(std::int32_t npcId, OnLoadedNpc onLoaded) {
   NpcDefinitionManager* npcs = NpcDefinitionManager::Instance();
-  std::shared_ptr<Npc> definition = npcs ? npcs->GetNpcDefinition(npcId) : nullptr;
-  std::string path = definition ? definition->TemplatePath : std::string();
-  auto take = TakeFromPool(path, [definition, onLoaded](Body* body) -> engine::Routine {
-    if (!onLoaded) return engine::Routine();
-    return onLoaded(definition, body);
+  return TakeForDefinition(npcs ? npcs->GetNpcDefinition(npcId) : nullptr, std::move(onLoaded));
+}
+
+engine::Routine NpcPool::TakeFromPool(std::shared_ptr<NpcEntity> entity, OnLoadedNpcEntity onLoaded) {
+  if (!entity) {
+    Logger::Instance().LogError("A body was asked of the NpcPool for no entity");
+    return engine::Routine();
+  }
+  NpcDefinitionManager* definitions = NpcDefinitionManager::Instance();
+  auto definition = definitions ? definitions->GetNpcDefinition(entity->NpcId) : nullptr;
+  return TakeForDefinition(definition, [entity, onLoaded](std::shared_ptr<Npc> d, Body* body) {
+    return onLoaded ? onLoaded(std::move(d), entity, body) : engine::Routine();
   });
-  co_yield take;
 }
 
 }  // namespace varnhold

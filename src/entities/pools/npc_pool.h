@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "core/definitions/npc.h"
+#include "entities/characters/npc_entity.h"
 #include "entities/pools/body_data.h"
 #include "entities/pools/map_object_pool.h"
 
@@ -39,12 +39,18 @@ class NpcPool : public MapObjectPool<Npc, NpcPool> {
   using OnLoadedNpc = std::function<engine::Routine(std::shared_ptr<Npc>, Body*)>;
   engine::Routine TakeFromPool(std::int32_t npcId, OnLoadedNpc onLoaded);
 
-  bool HasBodyData(const Body& body) const { return _bodyData.contains(body.InstanceId()); }
+  // The request of the spawn manager: a body for the definition of the entity's NpcId; onLoaded gets
+  // the definition, the entity and the body (null when none could be made).
+  using OnLoadedNpcEntity =
+      std::function<engine::Routine(std::shared_ptr<Npc>, std::shared_ptr<NpcEntity>, Body*)>;
+  engine::Routine TakeFromPool(std::shared_ptr<NpcEntity> entity, OnLoadedNpcEntity onLoaded);
+
+  bool HasBodyData(const Body& body) const { return _bodyData.Has(body); }
 
  private:
   Assets Select(std::int32_t mapId, std::int32_t configId, const TilePosition* near);
 
-  std::unordered_map<std::int32_t, std::unique_ptr<NpcBodyData>> _bodyData;
+  BodyDataTable<NpcBodyData> _bodyData;
 };
 
 }  // namespace varnhold

@@ -42,8 +42,7 @@ class ObjectPool : public SceneSingleton<TSelf> {
     SceneSingleton<TSelf>::Awake();
     _pool.clear();
     _outOfPool.clear();
-    _diskResources.clear();
-    _loading.clear();
+    _templates.ReleaseAll();
     _spawnPosition = PoolInstances::SpawnPosition;
   }
   void OnDestroy() override { Unload(); }
@@ -83,12 +82,13 @@ class ObjectPool : public SceneSingleton<TSelf> {
     }
     auto total = static_cast<int>(byPath.size());
     auto finished = std::make_shared<int>(0);
-    _loading.clear();
+    std::vector<std::string> paths;
     std::unordered_map<std::string, std::size_t> byName;
     for (std::size_t i = 0; i < byPath.size(); ++i) {
-      _loading.insert(byPath[i].first);
+      paths.push_back(byPath[i].first);
       byName.emplace(FileNameWithoutExtension(byPath[i].first), i);
     }
+    _templates.SetLoading(paths);
     auto keysOf = std::make_shared<TemplateKeys>(std::move(byPath));
     for (std::size_t i = 0; i < keysOf->size(); ++i) {
       TemplateHandle handle = PoolInstances::LoadTemplate((*keysOf)[i].first);
@@ -103,7 +103,7 @@ class ObjectPool : public SceneSingleton<TSelf> {
     }
     while (self && *finished < total) co_yield engine::NextFrame{};
     if (!self) co_return;
-    _loading.clear();
+    _templates.ClearLoading();
     Progress = 1;
     PoolInitialized = true;
   }
@@ -124,36 +124,9 @@ class ObjectPool : public SceneSingleton<TSelf> {
       }
     }
     std::string path = GetTemplatePath(key);
-    if (!_diskResources.contains(path)) {
-      if (_loading.contains(path)) {
-        auto shared = engine::WaitUntil{[this, self, path] {
-          if (!self) return true;
-          if (!_loading.contains(path)) return true;
-          auto it = _diskResources.find(path);
-          return it != _diskResources.end() && PoolInstances::TemplateOf(it->second) && PoolInitialized;
-        }};
-        co_yield shared;
-      }
-      if (self && !_diskResources.contains(path)) {
-        _loading.insert(path);
-        TemplateHandle handle = PoolInstances::LoadTemplate(path);
-        auto done = handle->WaitForDone();
-        co_yield done;
-        // An eager load may have loaded the same template meanwhile: one handle is kept.
-        if (self && PoolInstances::TemplateOf(handle) && !_diskResources.contains(path)) {
-          _diskResources[path] = handle;
-        } else {
-          handle->Release();
-        }
-        if (self) _loading.erase(path);
-      }
-    }
-    engine::PrefabAsset* prefab = nullptr;
-    if (self) {
-      if (auto it = _diskResources.find(path); it != _diskResources.end()) {
-        prefab = PoolInstances::TemplateOf(it->second);
-      }
-    }
+    auto load = _templates.LoadForRequest(path, self, [this] { return PoolInitialized; });
+    co_yield load;
+    engine::PrefabAsset* prefab = self ? _templates.Template(path) : nullptr;
     if (!prefab) {
       auto none = Continue(onLoaded, nullptr);
       co_yield none;
@@ -203,12 +176,7 @@ class ObjectPool : public SceneSingleton<TSelf> {
     if (_pool.empty()) return;
     for (auto& [key, queue] : _pool) {
       std::string path = GetTemplatePath(key);
-      if (!_outOfPool.contains(key)) {
-        if (auto it = _diskResources.find(path); it != _diskResources.end()) {
-          if (it->second) it->second->Release();
-          _diskResources.erase(it);
-        }
-      }
+      if (!_outOfPool.contains(key)) _templates.Release(path);
       for (const PooledCopy& i : queue) DestroyInstance(i);
     }
     _pool.clear();
@@ -223,11 +191,7 @@ class ObjectPool : public SceneSingleton<TSelf> {
       for (const PooledCopy& i : list) DestroyInstance(i);
     }
     _outOfPool.clear();
-    for (auto& [path, handle] : _diskResources) {
-      if (handle) handle->Release();
-    }
-    _diskResources.clear();
-    _loading.clear();
+    _templates.ReleaseAll();
   }
 
   // Inspection for the loading screens and tests.
@@ -240,7 +204,7 @@ class ObjectPool : public SceneSingleton<TSelf> {
     return it == _outOfPool.end() ? 0 : it->second.size();
   }
   bool HasHandedOutList(const TKey& key) const { return _outOfPool.contains(key); }
-  bool HoldsTemplate(const std::string& path) const { return _diskResources.contains(path); }
+  bool HoldsTemplate(const std::string& path) const { return _templates.Holds(path); }
 
  protected:
   struct PooledCopy {
@@ -281,13 +245,7 @@ class ObjectPool : public SceneSingleton<TSelf> {
       return;
     }
     const auto& [path, keys] = keysOf[match->second];
-    if (auto held = _diskResources.find(path);
-        held != _diskResources.end() && PoolInstances::TemplateOf(held->second)) {
-      handle->Release();  // a request loaded it meanwhile
-      prefab = PoolInstances::TemplateOf(held->second);
-    } else {
-      _diskResources[path] = handle;
-    }
+    prefab = _templates.Store(path, handle);  // a request may have loaded it meanwhile
     for (const TKey& key : keys) {
       std::deque<PooledCopy>& queue = _pool[key] = {};
       _outOfPool[key] = {};
@@ -320,8 +278,7 @@ class ObjectPool : public SceneSingleton<TSelf> {
 
   std::unordered_map<TKey, std::deque<PooledCopy>, KeyHash> _pool;
   std::unordered_map<TKey, std::vector<PooledCopy>, KeyHash> _outOfPool;
-  std::unordered_map<std::string, TemplateHandle> _diskResources;
-  std::unordered_set<std::string> _loading;
+  TemplateCache _templates;
   engine::Vector3 _spawnPosition = PoolInstances::SpawnPosition;
 };
 

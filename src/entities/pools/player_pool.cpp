@@ -50,8 +50,8 @@ engine::Routine PlayerPool::LoadPool() {
   Progress = 0;
   if (PoolInitialized) {
     auto handedOut = _outOfPool;
-    for (const PooledBody& b : handedOut) {
-      if (b.component) ReturnToPool(b.body);
+    for (const auto& body : handedOut) {
+      if (body) ReturnToPool(body.get());
     }
     Progress = 1;
     co_return;
@@ -80,9 +80,9 @@ engine::Routine PlayerPool::LoadPool() {
   }
   // Two bodies a frame, so the loading screen keeps moving.
   for (std::int32_t i = 0; i < PoolAmount; ++i) {
-    ICharacterActionsBody* body = MakeBody();
+    ICharacterActionsController* body = MakeBody();
     if (!body) break;
-    _pool.push_back({engine::Ref<engine::Component>(ComponentOf(body)), body});
+    _pool.emplace_back(body);
     if (i % 2 == 0) {
       Progress = static_cast<float>(i) / static_cast<float>(PoolAmount);
       co_yield engine::NextFrame{};
@@ -93,47 +93,45 @@ engine::Routine PlayerPool::LoadPool() {
   Progress = 1;
 }
 
-ICharacterActionsBody* PlayerPool::TakeFromPool() {
-  ICharacterActionsBody* body = nullptr;
+ICharacterActionsController* PlayerPool::TakeFromPool() {
+  ICharacterActionsController* body = nullptr;
   while (!body && !_pool.empty()) {
-    if (_pool.front().component) body = _pool.front().body;  // a body destroyed elsewhere is skipped
+    body = _pool.front().get();  // a body destroyed elsewhere is skipped
     _pool.pop_front();
   }
   if (!body) body = MakeBody();
   if (!body) return nullptr;
-  _outOfPool.push_back({engine::Ref<engine::Component>(ComponentOf(body)), body});
+  _outOfPool.emplace_back(body);
   return body;
 }
 
-void PlayerPool::ReturnToPool(ICharacterActionsBody* body) {
-  engine::Component* component = ComponentOf(body);
-  if (!component || component->IsDestroyed()) return;
-  auto data = _bodyData.find(component->object().InstanceId());
+void PlayerPool::ReturnToPool(ICharacterActionsController* body) {
+  if (!body || body->IsDestroyed()) return;
+  auto data = _bodyData.find(body->object().InstanceId());
   if (data == _bodyData.end()) return;
   data->second->Disable();
   auto it = std::find_if(_outOfPool.rbegin(), _outOfPool.rend(),
-                         [body](const PooledBody& b) { return b.body == body; });
+                         [body](const auto& b) { return b.RawPointer() == body; });
   if (it != _outOfPool.rend()) _outOfPool.erase(std::next(it).base());
-  _pool.push_back({engine::Ref<engine::Component>(component), body});
+  _pool.emplace_back(body);
 }
 
 void PlayerPool::Unload() {
   auto idle = std::move(_pool);
   _pool.clear();
-  for (const PooledBody& b : idle) {
-    if (b.component) DestroyPooled(b.body);
+  for (const auto& body : idle) {
+    if (body) DestroyPooled(body.get());
   }
   auto handedOut = std::move(_outOfPool);
   _outOfPool.clear();
-  for (const PooledBody& b : handedOut) {
-    if (b.component) DestroyPooled(b.body);
+  for (const auto& body : handedOut) {
+    if (body) DestroyPooled(body.get());
   }
 }
 
-void PlayerPool::DestroyPooled(ICharacterActionsBody* body) {
-  engine::Component* component = ComponentOf(body);
-  if (!component || component->IsDestroyed()) return;
-  engine::SceneObject& object = component->object();
+void PlayerPool::DestroyPooled(ICharacterActionsController* body) {
+  if (!body || body->IsDestroyed()) return;
+  engine::SceneObject& object = body->object();
   if (auto it = _bodyData.find(object.InstanceId()); it != _bodyData.end()) {
     std::unique_ptr<PlayerBodyData> data = std::move(it->second);
     _bodyData.erase(it);
@@ -142,12 +140,11 @@ void PlayerPool::DestroyPooled(ICharacterActionsBody* body) {
   engine::Destroy(&object);
 }
 
-bool PlayerPool::HasBodyData(const ICharacterActionsBody* body) const {
-  engine::Component* component = ComponentOf(body);
-  return component && _bodyData.contains(component->object().InstanceId());
+bool PlayerPool::HasBodyData(const ICharacterActionsController* body) const {
+  return body && !body->IsDestroyed() && _bodyData.contains(body->object().InstanceId());
 }
 
-ICharacterActionsBody* PlayerPool::MakeBody() {
+ICharacterActionsController* PlayerPool::MakeBody() {
   engine::PrefabAsset* prefab = PoolInstances::TemplateOf(_template);
   if (!prefab) {
     Logger::Instance().LogError("No player body can be made: the player template is not loaded");
@@ -155,7 +152,7 @@ ICharacterActionsBody* PlayerPool::MakeBody() {
   }
   engine::SceneObject& copy = PoolInstances::Instantiate(*prefab, *this);
   copy.transform().SetRotation({});
-  auto* body = copy.GetComponent<ICharacterActionsBody>();
+  auto* body = copy.GetComponent<ICharacterActionsController>();
   if (!body) {
     Logger::Instance().LogError("The player template '" + prefab->name + "' has no character actions");
     engine::Destroy(&copy);
@@ -164,10 +161,6 @@ ICharacterActionsBody* PlayerPool::MakeBody() {
   auto& data = _bodyData[copy.InstanceId()] = std::make_unique<PlayerBodyData>(copy);
   data->Disable();
   return body;
-}
-
-engine::Component* PlayerPool::ComponentOf(const ICharacterActionsBody* body) {
-  return body ? dynamic_cast<engine::Component*>(const_cast<ICharacterActionsBody*>(body)) : nullptr;
 }
 
 }  // namespace varnhold

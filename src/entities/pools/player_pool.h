@@ -10,6 +10,7 @@
 #include "engine/math_types.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "entities/characters/icharacter_actions_controller.h"
 #include "entities/pools/pool_body_parts.h"
 #include "entities/pools/pool_instances.h"
 
@@ -49,28 +50,22 @@ class PlayerPool : public SceneSingleton<PlayerPool> {
 
   engine::Routine LoadPool();
   // A body, inactive and parked at SpawnPosition; null (logged) when the player template is missing.
-  ICharacterActionsBody* TakeFromPool();
+  ICharacterActionsController* TakeFromPool();
   // A body the pool did not make is ignored and stays where it is.
-  void ReturnToPool(ICharacterActionsBody* body);
+  void ReturnToPool(ICharacterActionsController* body);
   void Unload();
-  void DestroyPooled(ICharacterActionsBody* body);
+  void DestroyPooled(ICharacterActionsController* body);
 
   // Inspection.
   std::size_t IdleCount() const { return _pool.size(); }
   std::size_t HandedOutCount() const { return _outOfPool.size(); }
-  bool HasBodyData(const ICharacterActionsBody* body) const;
+  bool HasBodyData(const ICharacterActionsController* body) const;
 
  private:
-  struct PooledBody {
-    engine::Ref<engine::Component> component;
-    ICharacterActionsBody* body = nullptr;
-  };
+  ICharacterActionsController* MakeBody();
 
-  ICharacterActionsBody* MakeBody();
-  static engine::Component* ComponentOf(const ICharacterActionsBody* body);
-
-  std::deque<PooledBody> _pool;
-  std::vector<PooledBody> _outOfPool;
+  std::deque<engine::Ref<ICharacterActionsController>> _pool;
+  std::vector<engine::Ref<ICharacterActionsController>> _outOfPool;
   std::unordered_map<std::int32_t, std::unique_ptr<PlayerBodyData>> _bodyData;
   TemplateHandle _template;
 };

@@ -4,29 +4,20 @@
 
 namespace varnhold {
 
-// The pools switch a sleeping body off part by part. Several of those parts are components of modules
-// above this one (the nameplate, the minimap marker) or of controllers built apart from the pools, so a
-// part says which role it plays by implementing the matching interface, and the pools find it by role.
+// The pools switch a sleeping body off part by part. Some of those parts are components of modules
+// above this one (the nameplate, the minimap marker) or of controllers not known here, so a part says
+// which role it plays by implementing the matching interface, and the pools find it by role.
 
 enum class BodyPartRole : std::int32_t {
-  CharacterActions = 0,        // the character's action state machine
-  NpcController = 1,           // the NPC's behaviour
-  Nameplate = 2,               // the name and health view above a character
-  MinimapMarker = 3,           // the body's minimap marker element
-  StaticEntityController = 4,  // the behaviour of a static object
+  NpcController = 1,  // the NPC's behaviour
+  Nameplate = 2,      // the name and health view above a character
+  MinimapMarker = 3,  // the body's minimap marker element
 };
 
 class IPooledBodyPart {
  public:
   virtual ~IPooledBodyPart() = default;
   virtual BodyPartRole PooledRole() const = 0;
-};
-
-// The main component of a player body (the character's action state machine): what the player pool
-// hands out and takes back.
-class ICharacterActionsBody : public IPooledBodyPart {
- public:
-  BodyPartRole PooledRole() const final { return BodyPartRole::CharacterActions; }
 };
 
 // The dissolve effect on a body: prepared once when the pool makes the body.

@@ -7,6 +7,7 @@
 #include "core/definitions/static_object_definition_manager.h"
 #include "core/scenes/loading_progress.h"
 #include "entities/pools/itask_spawn_source.h"
+#include "shared/util/logger.h"
 #include "world/imap_entity_source.h"
 
 namespace varnhold {
@@ -14,7 +15,7 @@ namespace varnhold {
 void StaticObjectPool::Awake() {
   MapObjectPool::Awake();
   if (Instance() != this) return;
-  _bodyData.clear();
+  _bodyData.Clear();
   LoadingProgress::Register(
       LoadingProgress::StaticObjectPool, *this, [this] { return Progress; }, [this] { Progress = 0; });
   PoolUnloaders::Register(PoolUnloaders::StaticObjectPool, *this, [this] { Unload(); });
@@ -24,7 +25,7 @@ void StaticObjectPool::OnDestroy() {
   LoadingProgress::Unregister(LoadingProgress::StaticObjectPool, *this);
   PoolUnloaders::Unregister(PoolUnloaders::StaticObjectPool, *this);
   MapObjectPool::OnDestroy();
-  _bodyData.clear();
+  _bodyData.Clear();
 }
 
 StaticObjectPool::Assets StaticObjectPool::GetAssetsForMap(std::int32_t mapId, std::int32_t configId) {
@@ -82,37 +83,31 @@ std::string StaticObjectPool::GetAssetPath(std::int32_t assetId) {
   return definition ? definition->TemplatePath : std::string();
 }
 
-void StaticObjectPool::OnObjectPooled(Body& body) {
-  auto& data = _bodyData[body.InstanceId()] = std::make_unique<StaticBodyData>(body);
-  data->Disable();
-}
+void StaticObjectPool::OnObjectPooled(Body& body) { _bodyData.Make(body); }
 
-void StaticObjectPool::OnTakeFromPool(Body& body) {
-  if (auto it = _bodyData.find(body.InstanceId()); it != _bodyData.end()) it->second->Enable();
-}
+void StaticObjectPool::OnTakeFromPool(Body& body) { _bodyData.Enable(body); }
 
-void StaticObjectPool::OnReturnToPool(Body& body) {
-  if (auto it = _bodyData.find(body.InstanceId()); it != _bodyData.end()) it->second->Disable();
-}
+void StaticObjectPool::OnReturnToPool(Body& body) { _bodyData.Disable(body); }
 
-void StaticObjectPool::OnDestroyPooled(Body& body) {
-  auto it = _bodyData.find(body.InstanceId());
-  if (it == _bodyData.end()) return;
-  std::unique_ptr<StaticBodyData> data = std::move(it->second);
-  _bodyData.erase(it);
-  data->Disable();
-}
+void StaticObjectPool::OnDestroyPooled(Body& body) { _bodyData.Remove(body); }
 
 engine::Routine StaticObjectPool::TakeFromPool(std::int32_t staticObjectId, OnLoadedStatic onLoaded) {
   StaticObjectDefinitionManager* statics = StaticObjectDefinitionManager::Instance();
-  std::shared_ptr<StaticObject> definition =
-      statics ? statics->GetStaticObjectDefinition(staticObjectId) : nullptr;
-  std::string path = definition ? definition->TemplatePath : std::string();
-  auto take = TakeFromPool(path, [definition, onLoaded](Body* body) -> engine::Routine {
-    if (!onLoaded) return engine::Routine();
-    return onLoaded(definition, body);
+  return TakeForDefinition(statics ? statics->GetStaticObjectDefinition(staticObjectId) : nullptr,
+                           std::move(onLoaded));
+}
+
+engine::Routine StaticObjectPool::TakeFromPool(std::shared_ptr<StaticEntity> entity,
+                                               OnLoadedStaticEntity onLoaded) {
+  if (!entity) {
+    Logger::Instance().LogError("A body was asked of the StaticObjectPool for no entity");
+    return engine::Routine();
+  }
+  StaticObjectDefinitionManager* definitions = StaticObjectDefinitionManager::Instance();
+  auto definition = definitions ? definitions->GetStaticObjectDefinition(entity->StaticObjectId) : nullptr;
+  return TakeForDefinition(definition, [entity, onLoaded](std::shared_ptr<StaticObject> d, Body* body) {
+    return onLoaded ? onLoaded(std::move(d), entity, body) : engine::Routine();
   });
-  co_yield take;
 }
 
 }  // namespace varnhold

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "core/definitions/static_object.h"
 #include "entities/pools/body_data.h"
 #include "entities/pools/map_object_pool.h"
+#include "entities/statics/static_entity.h"
 
 namespace varnhold {
 
@@ -35,12 +35,18 @@ class StaticObjectPool : public MapObjectPool<StaticObject, StaticObjectPool> {
   using OnLoadedStatic = std::function<engine::Routine(std::shared_ptr<StaticObject>, Body*)>;
   engine::Routine TakeFromPool(std::int32_t staticObjectId, OnLoadedStatic onLoaded);
 
-  bool HasBodyData(const Body& body) const { return _bodyData.contains(body.InstanceId()); }
+  // The request of the spawn manager: a body for the definition of the entity's StaticObjectId; onLoaded gets
+  // the definition, the entity and the body (null when none could be made).
+  using OnLoadedStaticEntity =
+      std::function<engine::Routine(std::shared_ptr<StaticObject>, std::shared_ptr<StaticEntity>, Body*)>;
+  engine::Routine TakeFromPool(std::shared_ptr<StaticEntity> entity, OnLoadedStaticEntity onLoaded);
+
+  bool HasBodyData(const Body& body) const { return _bodyData.Has(body); }
 
  private:
   Assets Select(std::int32_t mapId, std::int32_t configId, const TilePosition* near);
 
-  std::unordered_map<std::int32_t, std::unique_ptr<StaticBodyData>> _bodyData;
+  BodyDataTable<StaticBodyData> _bodyData;
 };
 
 }  // namespace varnhold

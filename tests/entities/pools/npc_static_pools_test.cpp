@@ -11,6 +11,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/widgets.h"
+#include "entities/characters/npc_entity.h"
 #include "entities/pools/npc_pool.h"
 #include "entities/pools/static_object_pool.h"
 #include "map_sources_fakes.h"
@@ -149,7 +150,56 @@ TEST_F(NpcPoolTest, TheRequestByIdHandsDefinitionAndBody) {
   EXPECT_EQ(body, nullptr);
 }
 
+TEST_F(NpcPoolTest, TheRequestByEntityHandsDefinitionEntityAndBody) {
+  map->Place(5, EntityType::Npc, 1001, {0, 0});
+  auto& pool = e.CreateObject("Npcs").AddComponent<NpcPool>();
+  RunToEnd(pool.LoadPool(5, 0, false, {0, 0}));
+  auto spawn = std::make_shared<ServerSpawnNpcPacket>();
+  spawn->NpcId = 1001;
+  auto entity = std::make_shared<NpcEntity>(spawn);
+  std::shared_ptr<NpcEntity> given;
+  std::shared_ptr<Npc> definition;
+  engine::SceneObject* body = nullptr;
+  RunToEnd(pool.TakeFromPool(
+      entity,
+      [&](std::shared_ptr<Npc> d, std::shared_ptr<NpcEntity> n, engine::SceneObject* b) -> engine::Routine {
+        definition = std::move(d);
+        given = std::move(n);
+        body = b;
+        return engine::Routine();
+      }));
+  EXPECT_EQ(given, entity);
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(definition->ServerId(), 1001);
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(pool.HandedOutCount(kWolf), 1u);
+  pool.ReturnToPool(body, entity->NpcId);
+  EXPECT_EQ(pool.HandedOutCount(kWolf), 0u);
+  entity->Destroy();
+}
+
 using StaticObjectPoolTest = PoolsWithDefinitions;
+
+TEST_F(StaticObjectPoolTest, TheRequestByEntityUsesItsStaticObjectId) {
+  map->Place(5, EntityType::StaticEntity, 2001, {0, 0});
+  auto& pool = e.CreateObject("Statics").AddComponent<StaticObjectPool>();
+  RunToEnd(pool.LoadPool(5, 0, false, {0, 0}));
+  auto entity =
+      std::make_shared<StaticEntity>(Guid(), TilePosition{0, 0}, 5, 2001, Guid(), 0.f, std::nullopt);
+  engine::SceneObject* body = nullptr;
+  std::shared_ptr<StaticObject> definition;
+  RunToEnd(pool.TakeFromPool(entity,
+                             [&](std::shared_ptr<StaticObject> d, std::shared_ptr<StaticEntity>,
+                                 engine::SceneObject* b) -> engine::Routine {
+                               definition = std::move(d);
+                               body = b;
+                               return engine::Routine();
+                             }));
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(definition->ServerId(), 2001);
+  EXPECT_EQ(body->name, "Seam");
+  entity->Destroy();
+}
 
 TEST_F(StaticObjectPoolTest, TheSelectionFollowsSpawnerKindsAndLabels) {
   map->Place(3, EntityType::StaticEntity, 2001, {1, 1});
@@ -220,6 +270,19 @@ class RolePart : public engine::Component, public IPooledBodyPart {
   std::string _tag;
 };
 
+class RecActions : public QuietActions {
+ public:
+  void OnEnable() override { Note("actions on"); }
+  void OnDisable() override { Note("actions off"); }
+};
+
+class RecStaticController : public IStaticEntityController {
+ public:
+  std::shared_ptr<varnhold::StaticObject> StaticObject() const override { return nullptr; }
+  void OnEnable() override { Note("controller on"); }
+  void OnDisable() override { Note("controller off"); }
+};
+
 class RecDissolve : public engine::Component, public IPooledDissolve {
  public:
   void SetupInstant() override { Note("dissolve setup"); }
@@ -227,7 +290,7 @@ class RecDissolve : public engine::Component, public IPooledDissolve {
 
 void BuildRecordingNpc(engine::SceneObject& o) {
   o.AddComponent<Rec<engine::Canvas>>("canvas");
-  o.AddComponent<RolePart>(BodyPartRole::CharacterActions, "actions");
+  o.AddComponent<RecActions>();
   o.AddComponent<RolePart>(BodyPartRole::NpcController, "npc");
   o.AddComponent<Rec<engine::Animator>>("animator");
   o.AddComponent<RolePart>(BodyPartRole::MinimapMarker, "marker");
@@ -313,7 +376,7 @@ TEST_F(StaticObjectPoolTest, AStaticBodySleepsAndWakesWithItsParticlesAndCanvas)
   gJournal = &journal;
   const char* kRec = "Assets/Prefabs/Statics/Recording.prefab";
   AddTemplate(kRec, [](engine::SceneObject& o) {
-    o.AddComponent<RolePart>(BodyPartRole::StaticEntityController, "controller");
+    o.AddComponent<RecStaticController>();
     auto& particles = o.AddComponent<engine::ParticleSystem>();
     particles.loop = true;
     engine::SceneObject& child = o.scene().CreateObject("Sparks", &o);

@@ -15,7 +15,7 @@
 namespace varnhold {
 namespace {
 
-class Actions : public engine::Component, public ICharacterActionsBody {};
+class Actions : public QuietActions {};
 
 class Slots : public engine::Component, public IPooledPlayerSlots {
  public:
@@ -37,10 +37,8 @@ class PlayerPoolTest : public PoolFixture {
     e.CreateObject("CharacterData").AddComponent<CharacterCreationData>().PlayerTemplate = kPlayer;
     pool = &e.CreateObject("Players").AddComponent<PlayerPool>();
   }
-  static engine::SceneObject& ObjectOf(ICharacterActionsBody* body) {
-    return dynamic_cast<engine::Component*>(body)->object();
-  }
-  static Slots& SlotsOf(ICharacterActionsBody* body) {
+  static engine::SceneObject& ObjectOf(ICharacterActionsController* body) { return body->object(); }
+  static Slots& SlotsOf(ICharacterActionsController* body) {
     return *ObjectOf(body).GetComponentInChildren<Slots>(true);
   }
 
@@ -72,7 +70,7 @@ TEST_F(PlayerPoolTest, TheFirstLoadMakesTwoBodiesAFrame) {
 
 TEST_F(PlayerPoolTest, AnEleventhBodyIsMadeOnDemandAndKept) {
   RunToEnd(pool->LoadPool());
-  std::vector<ICharacterActionsBody*> bodies;
+  std::vector<ICharacterActionsController*> bodies;
   for (int i = 0; i < 11; ++i) bodies.push_back(pool->TakeFromPool());
   EXPECT_EQ(made[kPlayer], 11);
   EXPECT_EQ(pool->HandedOutCount(), 11u);
@@ -88,7 +86,7 @@ TEST_F(PlayerPoolTest, AnEleventhBodyIsMadeOnDemandAndKept) {
 
 TEST_F(PlayerPoolTest, AReturnedBodyHasLostItsOverridesAndSleepsBelowTheWorld) {
   RunToEnd(pool->LoadPool());
-  ICharacterActionsBody* body = pool->TakeFromPool();
+  ICharacterActionsController* body = pool->TakeFromPool();
   ASSERT_NE(body, nullptr);
   EXPECT_TRUE(SlotsOf(body).overrides.empty());  // cleared when the body was made
   engine::SceneObject& o = ObjectOf(body);
@@ -124,7 +122,7 @@ TEST_F(PlayerPoolTest, AForeignBodyIsIgnored) {
 
 TEST_F(PlayerPoolTest, UnloadDestroysEveryBodyAndKeepsTheFlag) {
   RunToEnd(pool->LoadPool());
-  ICharacterActionsBody* out = pool->TakeFromPool();
+  ICharacterActionsController* out = pool->TakeFromPool();
   engine::Ref<engine::SceneObject> outRef(ObjectOf(out));
   pool->Unload();
   EXPECT_FALSE(pool->HasBodyData(out));

@@ -12,11 +12,23 @@
 #include "engine/log.h"
 #include "engine/routine.h"
 #include "engine/scene_object.h"
+#include "entities/characters/icharacter_actions_controller.h"
 
 namespace varnhold {
 
 // Where a request routine runs, as a spawn manager would run it.
 class PoolHost : public engine::Component {};
+
+// A character actions component that does nothing: what the pools hand out and switch.
+class QuietActions : public ICharacterActionsController {
+ public:
+  engine::Transform* ActiveTransform() const override { return &transform(); }
+  TilePosition Position() const override { return {}; }
+  std::int32_t MapId() const override { return -1; }
+  void Teleport(TilePosition, std::optional<std::int32_t>, std::int32_t, std::int32_t, bool) override {}
+  void SetCharacterAction(const CharacterAction&) override {}
+  void SetMovePath(const std::vector<TilePosition>&, float) override {}
+};
 
 // A fresh engine with a host for request routines, body templates registered in code and the errors
 // the run logged.
