@@ -7,7 +7,6 @@
 #include "engine/box_collider.h"
 #include "engine/fx/particle_system.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
@@ -51,7 +50,6 @@ engine::SceneObject& Character(engine::Scene& scene, engine::Transform* parent, 
   collider.center = {0, height / 2, 0};
   auto& rigidbody = body.AddComponent<engine::Rigidbody>();
   rigidbody.isKinematic = true;
-  rigidbody.useGravity = false;
   Mesh(body, "Mesh");
   NamePlate(body, height + 0.3f);
   return body;

@@ -3,7 +3,6 @@
 #include "engine/anim/animator.h"
 #include "engine/fx/particle_system.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/widgets.h"
 #include "entities/characters/icharacter_actions_controller.h"
