@@ -22,6 +22,9 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/scenes.h"
+#include "entities/bodies/body_templates.h"
+#include "entities/pools/effects_pool.h"
+#include "entities/pools/item_model_pools.h"
 #include "entities/zones/zone_manager.h"
 #include "net/network_manager.h"
 #include "ui/cinematics/cinematic_manager.h"
@@ -227,6 +230,18 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
                                                       engine::Ref<MapLinkManager>(&mapLinks)));
   services.Register(StartupLoaderNames::GridRuntime, std::make_shared<WorldStartupLoader<GridSystemRuntime>>(
                                                          engine::Ref<GridSystemRuntime>(&grid)));
+  BodyTemplates::Register(e.assets());
+  engine::SceneObject& pools = scene.CreateObject("Pools");
+  auto& pets = pools.AddComponent<PetPool>();
+  auto& mounts = pools.AddComponent<MountPool>();
+  auto& effects = pools.AddComponent<EffectsPool>();
+  effects.EffectData.push_back({BodyTemplates::LevelUpEffectTemplate(), EffectsPool::EffectType::LevelUp, 5});
+  services.Register(StartupLoaderNames::PetPool,
+                    std::make_shared<PoolStartupLoader<PetPool>>(engine::Ref<PetPool>(&pets)));
+  services.Register(StartupLoaderNames::MountPool,
+                    std::make_shared<PoolStartupLoader<MountPool>>(engine::Ref<MountPool>(&mounts)));
+  services.Register(StartupLoaderNames::EffectsPool,
+                    std::make_shared<PoolStartupLoader<EffectsPool>>(engine::Ref<EffectsPool>(&effects)));
   auto player = std::make_shared<StartupPlayerLoader>();
   player->MapAddresses = options->MapAddresses;
   player->OnEnteredMap = options->OnEnteredMap;

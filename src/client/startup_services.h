@@ -115,4 +115,17 @@ class WorldStartupLoader : public IStartupLoader {
   engine::Ref<Manager> _manager;
 };
 
+// A pool that the start-up fills: its LoadPool, its loading progress.
+template <class Pool>
+class PoolStartupLoader : public IStartupLoader {
+ public:
+  explicit PoolStartupLoader(engine::Ref<Pool> pool) : _pool(std::move(pool)) {}
+  float Progress() const override { return _pool ? _pool->Progress : 0.f; }
+  engine::Routine Load() override { return _pool ? _pool->LoadPool() : Nothing(); }
+
+ private:
+  static engine::Routine Nothing() { co_return; }
+  engine::Ref<Pool> _pool;
+};
+
 }  // namespace varnhold

@@ -50,6 +50,7 @@ class StateMachineBehaviour {
   virtual void OnStateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/, int /*layer*/) {}
   virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*stateInfo*/, int /*layer*/) {}
 };
+enum class AnimatorUpdateMode { Normal, AnimatePhysics, UnscaledTime };
 
 // A state machine driven by named parameters. Headless: it records what was asked; a state given a
 // length runs that long (scaled by the playback speed) and then raises StateCompleted (where an animation
@@ -93,6 +94,8 @@ class Animator : public Component {
   float speed = 1;
   bool applyRootMotion = true;
   AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
+  // Kept as set; the headless animator always runs on game time.
+  AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
 
   std::string lastPlayedState;
   int playCount = 0;

@@ -33,6 +33,17 @@ class ParticleSystem : public Component {
   bool loop = true;
   ParticleRingBufferMode ringBufferMode = ParticleRingBufferMode::Disabled;
   float startLifetime = 2.0f;
+  // Seconds one cycle of emission lasts, and the particles emitted at the start of each cycle.
+  float duration = 1.0f;
+  int burstCount = 0;
+
+  // Starts a cycle (or restarts it) at the object's position; with children, every particle system
+  // below plays too.
+  void Play(bool withChildren = true);
+  // Stops emitting; live particles play out.
+  void Stop(bool withChildren = true);
+  // From Play until stopped, or, without looping, until the cycle has ended and no particle is left.
+  bool isPlaying() const { return _playing; }
 
   void Emit(const EmitParams& params, int count);
   int particleCount() const { return static_cast<int>(_alive.size()); }
@@ -49,6 +60,8 @@ class ParticleSystem : public Component {
  private:
   std::deque<Particle> _alive;
   std::vector<EmitParams> _emitted;
+  bool _playing = false;
+  float _cycleTime = 0;
 };
 
 }  // namespace engine

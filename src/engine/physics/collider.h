@@ -30,6 +30,8 @@ class Collider : public Component {
 class Rigidbody : public Component {
  public:
   bool isKinematic = true;
+  // Off: the body notices no trigger (a sleeping pooled body).
+  bool detectCollisions = true;
 };
 
 class SphereCollider : public Collider {

@@ -123,7 +123,7 @@ bool Live(const Collider& c, const Engine& engine) {
 
 bool IsBody(const Collider& c) {
   for (const SceneObject* o = &c.object(); o; o = o->parent()) {
-    if (auto* body = o->GetComponent<Rigidbody>(); body && body->enabled()) return true;
+    if (auto* body = o->GetComponent<Rigidbody>(); body && body->enabled() && body->detectCollisions) return true;
   }
   return false;
 }

@@ -1,0 +1,151 @@
+#include "entities/bodies/body_templates.h"
+
+#include <functional>
+
+#include "core/services/network_entity_component.h"
+#include "engine/anim/animator.h"
+#include "engine/box_collider.h"
+#include "engine/fx/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/render/renderer.h"
+#include "engine/scene_object.h"
+#include "engine/ui/widgets.h"
+#include "ui/hud_manager.h"
+
+namespace varnhold {
+
+namespace {
+
+using Builder = std::function<engine::SceneObject&(engine::Scene&, engine::Transform*)>;
+
+engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name) {
+  return parent.scene().CreateObject(name, &parent);
+}
+
+engine::SceneObject& Mesh(engine::SceneObject& parent, const std::string& name) {
+  engine::SceneObject& mesh = Child(parent, name);
+  mesh.AddComponent<engine::Renderer>();
+  return mesh;
+}
+
+// The name and health shown above a body: a world-space canvas that faces the camera.
+engine::SceneObject& NamePlate(engine::SceneObject& body, float height) {
+  engine::SceneObject& plate = Child(body, "NamePlate");
+  plate.transform().localPosition = {0, height, 0};
+  plate.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
+  plate.AddComponent<UiFaceCamera>();
+  engine::SceneObject& name = Child(plate, "Name");
+  name.AddComponent<engine::Label>();
+  return plate;
+}
+
+// A character: animated, hit by taps and projectiles through its collider, moved by its path.
+engine::SceneObject& Character(engine::Scene& scene, engine::Transform* parent, const std::string& name,
+                               float height) {
+  engine::SceneObject& body = scene.CreateObject(name, parent);
+  body.AddComponent<NetworkEntityComponent>();
+  body.AddComponent<engine::Animator>();
+  auto& collider = body.AddComponent<engine::SphereCollider>();
+  collider.radius = 0.5f;
+  collider.center = {0, height / 2, 0};
+  auto& rigidbody = body.AddComponent<engine::Rigidbody>();
+  rigidbody.isKinematic = true;
+  Mesh(body, "Mesh");
+  NamePlate(body, height + 0.3f);
+  return body;
+}
+
+engine::SceneObject& BuildPlayer(engine::Scene& scene, engine::Transform* parent) {
+  engine::SceneObject& body = Character(scene, parent, "PlayerCharacter", 1.8f);
+  engine::SceneObject& rig = Child(body, "Rig");
+  for (const char* part : {"Head", "UpperBody", "LowerBody", "Feet", "Hair"}) Mesh(rig, part);
+  engine::SceneObject& cape = Mesh(rig, "Cape");
+  cape.SetActive(false);  // shown by the equipment that has one
+  return body;
+}
+
+engine::SceneObject& BuildEnemy(engine::Scene& scene, engine::Transform* parent) {
+  engine::SceneObject& body = Character(scene, parent, "Enemy", 1.2f);
+  Mesh(body, "Weapon");
+  return body;
+}
+
+engine::SceneObject& BuildMerchant(engine::Scene& scene, engine::Transform* parent) {
+  engine::SceneObject& body = Character(scene, parent, "Merchant", 1.8f);
+  Mesh(body, "Stall");
+  return body;
+}
+
+// A resource node or station: its glimmer plays while it is in the world; its name shows when selected.
+engine::SceneObject& BuildResourceNode(engine::Scene& scene, engine::Transform* parent) {
+  engine::SceneObject& body = scene.CreateObject("ResourceNode", parent);
+  body.AddComponent<NetworkEntityComponent>();
+  auto& glimmer = body.AddComponent<engine::ParticleSystem>();
+  glimmer.loop = true;
+  glimmer.duration = 2.0f;
+  glimmer.burstCount = 4;
+  glimmer.startLifetime = 1.5f;
+  auto& collider = body.AddComponent<engine::BoxCollider>();
+  collider.center = {0, 0.5f, 0};
+  Mesh(body, "Mesh");
+  engine::SceneObject& plate = NamePlate(body, 1.5f);
+  plate.GetComponent<engine::Canvas>()->SetEnabled(false);
+  return body;
+}
+
+engine::SceneObject& BuildLabel(engine::Scene& scene, engine::Transform* parent) {
+  engine::SceneObject& body = scene.CreateObject("Label", parent);
+  body.AddComponent<NetworkEntityComponent>();
+  NamePlate(body, 2.0f);
+  return body;
+}
+
+engine::SceneObject& BuildMount(engine::Scene& scene, engine::Transform* parent) {
+  engine::SceneObject& body = scene.CreateObject("Mount", parent);
+  body.AddComponent<engine::Animator>();
+  Mesh(body, "Mesh");
+  engine::SceneObject& saddle = Child(body, "Saddle");
+  saddle.transform().localPosition = {0, 1.4f, 0};
+  return body;
+}
+
+engine::SceneObject& BuildPet(engine::Scene& scene, engine::Transform* parent) {
+  engine::SceneObject& body = scene.CreateObject("Pet", parent);
+  body.AddComponent<engine::Animator>();
+  Mesh(body, "Mesh");
+  return body;
+}
+
+engine::SceneObject& BuildLevelUpEffect(engine::Scene& scene, engine::Transform* parent) {
+  engine::SceneObject& burst = scene.CreateObject("LevelUp", parent);
+  auto& ring = burst.AddComponent<engine::ParticleSystem>();
+  ring.loop = false;
+  ring.duration = 1.5f;
+  ring.burstCount = 24;
+  ring.startLifetime = 1.0f;
+  engine::SceneObject& sparks = Child(burst, "Sparks");
+  auto& s = sparks.AddComponent<engine::ParticleSystem>();
+  s.loop = false;
+  s.duration = 1.5f;
+  s.burstCount = 12;
+  s.startLifetime = 1.5f;
+  return burst;
+}
+
+}  // namespace
+
+void BodyTemplates::Register(engine::AssetSystem& assets) {
+  const std::pair<const char*, Builder> builders[] = {
+      {PlayerBody, BuildPlayer},     {EnemyBody, BuildEnemy},
+      {MerchantBody, BuildMerchant}, {ResourceNodeBody, BuildResourceNode},
+      {LabelBody, BuildLabel},       {MountBody, BuildMount},
+      {PetBody, BuildPet},           {LevelUpEffect, BuildLevelUpEffect},
+  };
+  for (const auto& [name, build] : builders) assets.RegisterPrefab(name, build);
+}
+
+std::shared_ptr<engine::PrefabAsset> BodyTemplates::LevelUpEffectTemplate() {
+  return std::make_shared<engine::PrefabAsset>(LevelUpEffect, BuildLevelUpEffect);
+}
+
+}  // namespace varnhold

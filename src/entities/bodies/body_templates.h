@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/asset_system.h"
+
+namespace varnhold {
+
+// The body templates of the content pack: scene-object builders that the pack's prefab entries name.
+// Each carries the parts that the pools switch while a body sleeps (name canvas, billboard, animator,
+// renderers, collider, rigid body, particles); the controllers of the entities join them as they are
+// built.
+struct BodyTemplates {
+  static constexpr const char* PlayerBody = "PlayerBody";
+  static constexpr const char* EnemyBody = "EnemyBody";
+  static constexpr const char* MerchantBody = "MerchantBody";
+  static constexpr const char* ResourceNodeBody = "ResourceNodeBody";
+  static constexpr const char* LabelBody = "LabelBody";
+  static constexpr const char* MountBody = "MountBody";
+  static constexpr const char* PetBody = "PetBody";
+  static constexpr const char* LevelUpEffect = "LevelUpEffect";
+
+  // Registers every builder under its name (idempotent).
+  static void Register(engine::AssetSystem& assets);
+  // The level-up burst as a template in hand, for the effects pool's configuration.
+  static std::shared_ptr<engine::PrefabAsset> LevelUpEffectTemplate();
+};
+
+}  // namespace varnhold

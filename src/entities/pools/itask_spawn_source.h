@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/engine.h"
+
+namespace varnhold {
+
+// What the static-object pool asks of the task-quest manager: the static object that a task spawner
+// spawns. The task-quest manager registers itself under this interface when it is created.
+class ITaskSpawnSource {
+ public:
+  virtual ~ITaskSpawnSource() = default;
+
+  static ITaskSpawnSource* Instance() {
+    engine::Engine* e = engine::Engine::TryCurrent();
+    if (!e) return nullptr;
+    return dynamic_cast<ITaskSpawnSource*>(e->singletons().Get(typeid(ITaskSpawnSource)).get());
+  }
+
+  // The static-object id recorded for the task spawner; none for a spawner id it does not know.
+  virtual std::optional<std::int32_t> GetSpawnedId(std::int32_t entitySpawnerId) = 0;
+};
+
+}  // namespace varnhold
