@@ -23,6 +23,9 @@
 #include "engine/audio/audio.h"
 #include "engine/scenes.h"
 #include "entities/zones/zone_manager.h"
+#include "net/auth/apple_auth_manager.h"
+#include "net/auth/google_auth_manager.h"
+#include "net/auth/scripted_sign_in.h"
 #include "net/network_manager.h"
 #include "ui/cinematics/cinematic_manager.h"
 #include "ui/common_popup_builders.h"
@@ -184,22 +187,10 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   network.ApplicationVersion = e.platform().appVersion;
   if (options->SessionClients) network.NetworkClientFactory = options->SessionClients;
   if (options->DeviceIdProvider) network.DeviceIdProvider = options->DeviceIdProvider;
-  // The providers live with the manager that holds them.
-  struct Providers : engine::Component {
-    FakeProviderAuthManager google, apple;
-    engine::Ref<NetworkManager> network;
-    void OnDestroy() override {
-      if (!network) return;
-      network->SetAuthManager(AuthType::Google, nullptr);
-      network->SetAuthManager(AuthType::Apple, nullptr);
-    }
-  };
-  auto& providers = net.AddComponent<Providers>();
-  providers.google.Token = options->GoogleToken;
-  providers.apple.Token = options->AppleToken;
-  providers.network = engine::Ref<NetworkManager>(&network);
-  network.SetAuthManager(AuthType::Google, &providers.google);
-  network.SetAuthManager(AuthType::Apple, &providers.apple);
+  // The network manager drives the Google provider; the Apple one is reached from the menus alone.
+  auto& google = net.AddComponent<GoogleAuthManager>();
+  net.AddComponent<AppleAuthManager>();
+  network.SetAuthManager(AuthType::Google, &google);
 
   PopupManagerScene popups = CommonPopupBuilders::BuildPopupManagerScene(scene);
   // The dialog of the session's and the asset manager's messages is one instance of this scene; the
@@ -270,7 +261,35 @@ void BuildLoadingSimple(engine::Scene& scene) {
 
 }  // namespace
 
+namespace {
+
+ScriptedTokenIssuer Issuer(const std::shared_ptr<const ClientOptions>& options, AuthType type) {
+  auto issue = options->IssueIdentityToken;
+  if (!issue) return {};
+  return [issue, type](const ScriptedProviderAccount& account) { return issue(type, account.Identity, account.Email); };
+}
+
+std::optional<ScriptedProviderAccount> Account(const std::string& identity, const std::string& email) {
+  if (identity.empty()) return std::nullopt;
+  return ScriptedProviderAccount{identity, email, identity};
+}
+
+}  // namespace
+
+void ClientScenes::InstallSignInPlatforms(const std::shared_ptr<const ClientOptions>& options) {
+  auto google = std::make_shared<ScriptedGoogleSignIn>();
+  google->Account = Account(options->GoogleIdentity, options->GoogleEmail);
+  google->IssueToken = Issuer(options, AuthType::Google);
+  GoogleSignInPlatform::Install(google);
+  auto apple = std::make_shared<ScriptedAppleSignIn>();
+  apple->Account = Account(options->AppleIdentity, options->AppleEmail);
+  apple->IssueToken = Issuer(options, AuthType::Apple);
+  AppleSignInPlatform::Install(apple);
+}
+
 void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const ClientOptions> options) {
+  // This machine has no phone platform: scripted sign-ins stand in for it, one per start of the client.
+  InstallSignInPlatforms(options);
   auto& scenes = engine.scenes();
   scenes.Register(kStartupScene, BuildLoadGame);
   scenes.Register(
