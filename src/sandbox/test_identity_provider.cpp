@@ -41,6 +41,7 @@ std::string TestIdentityProvider::Issue(AuthType authType, const std::string& su
 
 std::optional<TestIdentityProvider::Identity> TestIdentityProvider::Verify(AuthType authType,
                                                                            const std::string& token) const {
+  if (authType != AuthType::Google && authType != AuthType::Apple) return std::nullopt;
   if (token.empty() || token.size() > kMaxTokenLength) return std::nullopt;
   std::string text = token;
   if (authType == AuthType::Apple) {
