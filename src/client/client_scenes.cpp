@@ -98,13 +98,29 @@ void BuildLoadGame(engine::Scene& scene) {
   auto& google = menu.AddComponent<GoogleAuthMenu>();
   auto& apple = menu.AddComponent<AppleAuthMenu>();
   Bind(B::Button(menu, "Play", {0, -300}, {400, 100}, "Play"), controller, &LoadingGame::Login);
-  Bind(B::Button(menu, "SignOut", {-700, 450}, {250, 80}, "Sign Out"), controller, &LoadingGame::SignOut);
+  engine::SceneObject& welcome = B::Rect(menu, "WelcomeBack", {0, 300}, {900, 200});
+  B::Label(welcome, "Welcome", {0, 50}, {900, 80}, "Welcome back");
+  engine::SceneObject& nameHolder = B::Rect(welcome, "PlayerName", {0, -50}, {900, 80});
+  view._playerNameText = engine::Ref<engine::Label>(&B::Label(nameHolder, "Text", {0, 0}, {900, 80}));
+  view._welcomeBackView = engine::Ref<engine::SceneObject>(&welcome);
+  engine::SceneObject& newPlayer = B::Rect(menu, "NewPlayer", {0, 300}, {900, 200});
+  B::Label(newPlayer, "Welcome", {0, 0}, {900, 80}, "Welcome, adventurer");
+  view._newPlayerView = engine::Ref<engine::SceneObject>(&newPlayer);
+  engine::Button& signOut = B::Button(menu, "SignOut", {-700, 450}, {250, 80}, "Sign Out");
+  Bind(signOut, controller, &LoadingGame::SignOut);
+  view._signOutButton = engine::Ref<engine::SceneObject>(&signOut.object());
+  view._warningBind = engine::Ref<engine::SceneObject>(
+      &B::Label(menu, "WarningBind", {0, -200}, {1200, 60}, "Bind your account so that your character is never lost")
+           .object());
   Bind(B::Button(menu, "GoogleLogin", {-300, -450}, {300, 80}, "Google"), google,
        &GoogleAuthMenu::LoginToGoogle);
-  Bind(B::Button(menu, "GoogleBind", {-300, -350}, {300, 80}, "Bind Google"), google,
-       &GoogleAuthMenu::GoogleBind);
+  engine::Button& googleBind = B::Button(menu, "GoogleBind", {-300, -350}, {300, 80}, "Bind Google");
+  Bind(googleBind, google, &GoogleAuthMenu::GoogleBind);
+  view._bindToGoogleButton = engine::Ref<engine::SceneObject>(&googleBind.object());
   Bind(B::Button(menu, "AppleLogin", {300, -450}, {300, 80}, "Apple"), apple, &AppleAuthMenu::LoginToApple);
-  Bind(B::Button(menu, "AppleBind", {300, -350}, {300, 80}, "Bind Apple"), apple, &AppleAuthMenu::AppleBind);
+  engine::Button& appleBind = B::Button(menu, "AppleBind", {300, -350}, {300, 80}, "Bind Apple");
+  Bind(appleBind, apple, &AppleAuthMenu::AppleBind);
+  view._bindToAppleButton = engine::Ref<engine::SceneObject>(&appleBind.object());
   engine::Ref<LoadingGame> ref(&controller);
   auto onBind = [ref](AuthType type, bool success) {
     if (ref) ref->OnBindResponse(type, success);
@@ -187,6 +203,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   network.ApplicationVersion = e.platform().appVersion;
   if (options->SessionClients) network.NetworkClientFactory = options->SessionClients;
   if (options->DeviceIdProvider) network.DeviceIdProvider = options->DeviceIdProvider;
+  if (!GoogleSignInPlatform::Service()) ClientScenes::InstallSignInPlatforms(options);
   // The network manager drives the Google provider; the Apple one is reached from the menus alone.
   auto& google = net.AddComponent<GoogleAuthManager>();
   net.AddComponent<AppleAuthManager>();
@@ -288,8 +305,10 @@ void ClientScenes::InstallSignInPlatforms(const std::shared_ptr<const ClientOpti
 }
 
 void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const ClientOptions> options) {
-  // This machine has no phone platform: scripted sign-ins stand in for it, one per start of the client.
-  InstallSignInPlatforms(options);
+  // This machine has no phone platform: scripted sign-ins stand in for it, one pair per start of the
+  // client (the common scene puts them in place from the options as they are then).
+  GoogleSignInPlatform::Install(nullptr);
+  AppleSignInPlatform::Install(nullptr);
   auto& scenes = engine.scenes();
   scenes.Register(kStartupScene, BuildLoadGame);
   scenes.Register(
