@@ -26,7 +26,8 @@ std::string TestIdentityProvider::Sign(const std::string& payload) const {
   unsigned char mac[EVP_MAX_MD_SIZE];
   std::size_t size = 0;
   if (!EVP_Q_mac(nullptr, "HMAC", nullptr, "SHA256", nullptr, _key.data(), _key.size(),
-                 reinterpret_cast<const unsigned char*>(payload.data()), payload.size(), mac, sizeof mac, &size)) {
+                 reinterpret_cast<const unsigned char*>(payload.data()), payload.size(), mac, sizeof mac,
+                 &size)) {
     throw SandboxCryptoError("Cannot sign an identity token");
   }
   return EncodeBase64(std::vector<std::uint8_t>(mac, mac + size));
@@ -55,7 +56,8 @@ std::optional<TestIdentityProvider::Identity> TestIdentityProvider::Verify(AuthT
   const std::string payload = text.substr(first + 1, second - first - 1);
   const std::string signature = text.substr(second + 1);
   const std::string expected = Sign(payload);
-  if (signature.size() != expected.size() || CRYPTO_memcmp(signature.data(), expected.data(), expected.size()) != 0) {
+  if (signature.size() != expected.size() ||
+      CRYPTO_memcmp(signature.data(), expected.data(), expected.size()) != 0) {
     return std::nullopt;
   }
   auto json = DecodeBase64(payload);

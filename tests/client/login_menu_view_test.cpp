@@ -21,7 +21,8 @@ TEST(LoginMenuView, ShowSetsThePartsOfThePanelForThePlayer) {
   view._bindToGoogleButton = part("BindGoogle");
   view._bindToAppleButton = part("BindApple");
   engine::SceneObject& holder = e.CreateObject("PlayerName", &menu);
-  view._playerNameText = engine::Ref<engine::Label>(&e.CreateObject("Text", &holder).AddComponent<engine::Label>());
+  view._playerNameText =
+      engine::Ref<engine::Label>(&e.CreateObject("Text", &holder).AddComponent<engine::Label>());
   menu.SetActive(false);
 
   struct Case {

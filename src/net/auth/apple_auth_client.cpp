@@ -80,8 +80,7 @@ void AppleAuthClient::AttemptQuickLogin(IdTokenCallback onIdTokenRetrieved, bool
   }
   const std::string userId = _settings.GetString(AppleUserIdKey);
   _service->GetCredentialState(
-      userId,
-      Guard([this, onIdTokenRetrieved, showAccountPopup](AppleCredentialState state) {
+      userId, Guard([this, onIdTokenRetrieved, showAccountPopup](AppleCredentialState state) {
         switch (state) {
           case AppleCredentialState::Authorized: {
             const std::optional<std::string> token = _secrets.Get(AppleUserTokenKey);
@@ -108,39 +107,37 @@ void AppleAuthClient::AttemptQuickLogin(IdTokenCallback onIdTokenRetrieved, bool
         }
       }),
       Guard([this, onIdTokenRetrieved, showAccountPopup](const AppleError& error) {
-        Logger::Instance().LogWarn(DotNetFormat("AppleAuth: Error while trying to get credential state {0} {1}",
-                                                error.Code, error.LocalizedReason));
+        Logger::Instance().LogWarn(
+            DotNetFormat("AppleAuth: Error while trying to get credential state {0} {1}", error.Code,
+                         error.LocalizedReason));
         PlatformQuickLogin(onIdTokenRetrieved, showAccountPopup);
       }));
 }
 
 void AppleAuthClient::PlatformQuickLogin(IdTokenCallback onIdTokenRetrieved, bool showAccountPopup) {
-  _service->QuickLogin(
-      AppleLoginArgs{},
-      Guard([this, onIdTokenRetrieved](const AppleCredential& credential) {
-        std::string token = Keep(credential);
-        if (onIdTokenRetrieved) onIdTokenRetrieved(std::move(token));
-      }),
-      Guard([this, onIdTokenRetrieved, showAccountPopup](const AppleError& error) {
-        if (error.Code == kUserCancelledCode || showAccountPopup) {
-          Logger::Instance().LogWarn(
-              DotNetFormat("AppleAuth: Quick Login Failed {0} {1}", error.Code, error.Description));
-          ShowSignInInfo(InfoText(InfoTypes::FailedAppleLogin));
-          if (onIdTokenRetrieved) onIdTokenRetrieved(std::string());
-          return;
-        }
-        Logger::Instance().LogWarn(
-            DotNetFormat("AppleAuth: Quick Login Failed - Attempting Standard Login: {0}", error.Code));
-        SignIn(onIdTokenRetrieved, true, false);
-      }));
+  _service->QuickLogin(AppleLoginArgs{}, Guard([this, onIdTokenRetrieved](const AppleCredential& credential) {
+                         std::string token = Keep(credential);
+                         if (onIdTokenRetrieved) onIdTokenRetrieved(std::move(token));
+                       }),
+                       Guard([this, onIdTokenRetrieved, showAccountPopup](const AppleError& error) {
+                         if (error.Code == kUserCancelledCode || showAccountPopup) {
+                           Logger::Instance().LogWarn(DotNetFormat("AppleAuth: Quick Login Failed {0} {1}",
+                                                                   error.Code, error.Description));
+                           ShowSignInInfo(InfoText(InfoTypes::FailedAppleLogin));
+                           if (onIdTokenRetrieved) onIdTokenRetrieved(std::string());
+                           return;
+                         }
+                         Logger::Instance().LogWarn(DotNetFormat(
+                             "AppleAuth: Quick Login Failed - Attempting Standard Login: {0}", error.Code));
+                         SignIn(onIdTokenRetrieved, true, false);
+                       }));
 }
 
 void AppleAuthClient::SignInWithApple(IdTokenCallback onIdTokenRetrieved) {
   AppleLoginArgs args;
   args.RequestEmail = true;
   _service->LoginWithAppleId(
-      args,
-      Guard([this, onIdTokenRetrieved](const AppleCredential& credential) {
+      args, Guard([this, onIdTokenRetrieved](const AppleCredential& credential) {
         std::string token = Keep(credential);
         if (onIdTokenRetrieved) onIdTokenRetrieved(std::move(token));
       }),

@@ -3,7 +3,8 @@
 namespace varnhold {
 
 AppleAuthManager::AppleAuthManager()
-    : ProviderAuthManager({AuthType::Apple, InfoTypes::FailedAppleLogin, kNotDeviceBind, kInvalidBindResponse}) {}
+    : ProviderAuthManager(
+          {AuthType::Apple, InfoTypes::FailedAppleLogin, kNotDeviceBind, kInvalidBindResponse}) {}
 
 void AppleAuthManager::Awake() {
   SceneSingleton<AppleAuthManager>::Awake();

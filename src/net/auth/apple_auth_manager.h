@@ -11,7 +11,8 @@ namespace varnhold {
 class AppleAuthManager : public SceneSingleton<AppleAuthManager>, public ProviderAuthManager {
  public:
   static constexpr const char* kNotDeviceBind =
-      "Non-connected client trying to bind from Non Device. Only binding from device is currently allowed from "
+      "Non-connected client trying to bind from Non Device. Only binding from device is currently allowed "
+      "from "
       "the login screen";
   static constexpr const char* kInvalidBindResponse = "Invalid AppleBindResponse Received";
 

@@ -47,8 +47,8 @@ class IAppleSignInService {
 
   virtual void QuickLogin(const AppleLoginArgs& args, OnCredential success, OnError failure) = 0;
   virtual void LoginWithAppleId(const AppleLoginArgs& args, OnCredential success, OnError failure) = 0;
-  virtual void GetCredentialState(const std::string& userId, std::function<void(AppleCredentialState)> success,
-                                  OnError failure) = 0;
+  virtual void GetCredentialState(const std::string& userId,
+                                  std::function<void(AppleCredentialState)> success, OnError failure) = 0;
   // The platform's notice that the user withdrew the app's access; the argument is its detail.
   virtual void SetCredentialsRevokedCallback(std::function<void(const std::string&)> callback) = 0;
   virtual void Update() = 0;

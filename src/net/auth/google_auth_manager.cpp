@@ -6,7 +6,8 @@
 namespace varnhold {
 
 GoogleAuthManager::GoogleAuthManager()
-    : ProviderAuthManager({AuthType::Google, InfoTypes::FailedGoogleLogin, kNotDeviceBind, kInvalidBindResponse}) {}
+    : ProviderAuthManager(
+          {AuthType::Google, InfoTypes::FailedGoogleLogin, kNotDeviceBind, kInvalidBindResponse}) {}
 
 void GoogleAuthManager::Awake() {
   SceneSingleton<GoogleAuthManager>::Awake();

@@ -9,7 +9,8 @@ namespace varnhold {
 class GoogleAuthManager : public SceneSingleton<GoogleAuthManager>, public ProviderAuthManager {
  public:
   static constexpr const char* kNotDeviceBind =
-      "Non-connected client trying to bind from Google/Facebook. Only binding from device is currently allowed";
+      "Non-connected client trying to bind from Google/Facebook. Only binding from device is currently "
+      "allowed";
   static constexpr const char* kInvalidBindResponse = "Invalid GoogleBindResponse Received";
 
   GoogleAuthManager();

@@ -23,17 +23,28 @@ std::string& WebClientIdSlot() {
 
 const char* StatusName(GoogleSignInStatusCode status) {
   switch (status) {
-    case GoogleSignInStatusCode::SuccessCached: return "SuccessCached";
-    case GoogleSignInStatusCode::Success: return "Success";
-    case GoogleSignInStatusCode::ApiNotConnected: return "ApiNotConnected";
-    case GoogleSignInStatusCode::Canceled: return "Canceled";
-    case GoogleSignInStatusCode::Interrupted: return "Interrupted";
-    case GoogleSignInStatusCode::InvalidAccount: return "InvalidAccount";
-    case GoogleSignInStatusCode::Timeout: return "Timeout";
-    case GoogleSignInStatusCode::DeveloperError: return "DeveloperError";
-    case GoogleSignInStatusCode::InternalError: return "InternalError";
-    case GoogleSignInStatusCode::NetworkError: return "NetworkError";
-    case GoogleSignInStatusCode::Error: return "Error";
+    case GoogleSignInStatusCode::SuccessCached:
+      return "SuccessCached";
+    case GoogleSignInStatusCode::Success:
+      return "Success";
+    case GoogleSignInStatusCode::ApiNotConnected:
+      return "ApiNotConnected";
+    case GoogleSignInStatusCode::Canceled:
+      return "Canceled";
+    case GoogleSignInStatusCode::Interrupted:
+      return "Interrupted";
+    case GoogleSignInStatusCode::InvalidAccount:
+      return "InvalidAccount";
+    case GoogleSignInStatusCode::Timeout:
+      return "Timeout";
+    case GoogleSignInStatusCode::DeveloperError:
+      return "DeveloperError";
+    case GoogleSignInStatusCode::InternalError:
+      return "InternalError";
+    case GoogleSignInStatusCode::NetworkError:
+      return "NetworkError";
+    case GoogleSignInStatusCode::Error:
+      return "Error";
   }
   return "Unknown";
 }
@@ -85,13 +96,15 @@ void MobileGoogleAuthClient::SignIn(IdTokenCallback onIdTokenRetrieved, bool sho
     return;
   }
   std::weak_ptr<bool> alive = _alive;
-  auto done = [this, alive, callback = std::move(onIdTokenRetrieved), showAccountPopup](GoogleSignInResult result) {
+  auto done = [this, alive, callback = std::move(onIdTokenRetrieved),
+               showAccountPopup](GoogleSignInResult result) {
     // The platform may complete on any thread.
-    MainThreadDispatcher::EnqueueOnInstance([this, alive, callback, showAccountPopup, result = std::move(result)] {
-      auto flag = alive.lock();
-      if (!flag || !*flag) return;
-      OnAuthenticated(result, callback, showAccountPopup);
-    });
+    MainThreadDispatcher::EnqueueOnInstance(
+        [this, alive, callback, showAccountPopup, result = std::move(result)] {
+          auto flag = alive.lock();
+          if (!flag || !*flag) return;
+          OnAuthenticated(result, callback, showAccountPopup);
+        });
   };
   if (silent) {
     _service->SignInSilently(std::move(done));
@@ -101,7 +114,8 @@ void MobileGoogleAuthClient::SignIn(IdTokenCallback onIdTokenRetrieved, bool sho
 }
 
 void MobileGoogleAuthClient::OnAuthenticated(const GoogleSignInResult& result,
-                                             const IdTokenCallback& onIdTokenRetrieved, bool showAccountPopup) {
+                                             const IdTokenCallback& onIdTokenRetrieved,
+                                             bool showAccountPopup) {
   Logger& log = Logger::Instance();
   auto answer = [&onIdTokenRetrieved](std::string token) {
     if (onIdTokenRetrieved) onIdTokenRetrieved(std::move(token));
@@ -115,8 +129,8 @@ void MobileGoogleAuthClient::OnAuthenticated(const GoogleSignInResult& result,
                                   failure.Message),
                      false);
         ShowSignInInfo(failedText);
-        if (failure.Status == GoogleSignInStatusCode::Canceled || failure.Status == GoogleSignInStatusCode::Timeout ||
-            showAccountPopup) {
+        if (failure.Status == GoogleSignInStatusCode::Canceled ||
+            failure.Status == GoogleSignInStatusCode::Timeout || showAccountPopup) {
           log.LogWarn(DotNetFormat("GoogleAuth: Login Failed {0}", StatusName(failure.Status)));
           ShowSignInInfo(failedText);
           answer({});

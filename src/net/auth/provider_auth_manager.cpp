@@ -38,16 +38,17 @@ auto ProviderAuthManager::Guard(F f) {
 
 ProviderAuthManager::~ProviderAuthManager() { *_alive = false; }
 
-void ProviderAuthManager::GetIdToken(std::function<void(std::string)> onIdTokenRetrieved, bool showAccountPopup,
-                                     bool silent) {
+void ProviderAuthManager::GetIdToken(std::function<void(std::string)> onIdTokenRetrieved,
+                                     bool showAccountPopup, bool silent) {
   _isAuthenticating = true;
-  _client->GetIdToken(Guard([this, onIdTokenRetrieved = std::move(onIdTokenRetrieved)](std::string token) {
-                        _isAuthenticating = false;
-                        MainThreadDispatcher::EnqueueOnInstance([onIdTokenRetrieved, token = std::move(token)] {
-                          if (onIdTokenRetrieved) onIdTokenRetrieved(token);
-                        });
-                      }),
-                      showAccountPopup, silent);
+  _client->GetIdToken(
+      Guard([this, onIdTokenRetrieved = std::move(onIdTokenRetrieved)](std::string token) {
+        _isAuthenticating = false;
+        MainThreadDispatcher::EnqueueOnInstance([onIdTokenRetrieved, token = std::move(token)] {
+          if (onIdTokenRetrieved) onIdTokenRetrieved(token);
+        });
+      }),
+      showAccountPopup, silent);
 }
 
 void ProviderAuthManager::SignInAuth(bool showAccountPopup) {
@@ -122,8 +123,8 @@ void ProviderAuthManager::SendBind(std::string idToken, bool isConnected) {
   }));
 }
 
-void ProviderAuthManager::BindAccountHttp(const std::string& idToken,
-                                          std::function<void(std::shared_ptr<PlayerBindResponse>)> resultAction) {
+void ProviderAuthManager::BindAccountHttp(
+    const std::string& idToken, std::function<void(std::shared_ptr<PlayerBindResponse>)> resultAction) {
   auto* network = NetworkManager::Instance();
   if (!network) {
     Logger::Instance().LogError("No network manager to bind through", false);
@@ -148,8 +149,8 @@ void ProviderAuthManager::BindAccountHttp(const std::string& idToken,
     std::string url = DotNetFormat("{0}api/Bind", network->GetMasterAddress());
     RoutineUtils::StartThrowingRoutine(
         Host(),
-        RestUtils::Post<PlayerBindRequest, PlayerBindResponse>(network->GeneralSerializer, std::move(url),
-                                                               std::move(request), std::move(resultAction), 1),
+        RestUtils::Post<PlayerBindRequest, PlayerBindResponse>(
+            network->GeneralSerializer, std::move(url), std::move(request), std::move(resultAction), 1),
         RoutineUtils::OnException(Guard([this] { AnswerBindCaller(false); })));
   } catch (const std::exception& e) {
     Logger::Instance().LogError(e.what(), false);

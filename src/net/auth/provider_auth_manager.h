@@ -34,14 +34,16 @@ class ProviderAuthManager : public IAuthManager {
                   bool silent) override;
   void SignInAuth(bool showAccountPopup) override;
   void SignInAuthSilent(std::string idToken) override;
-  void BindAccount(bool showAccountPopup, bool isConnected, std::function<void(bool)> onHttpResponse) override;
+  void BindAccount(bool showAccountPopup, bool isConnected,
+                   std::function<void(bool)> onHttpResponse) override;
   void ClearCachedToken() override;
   // Asks the game server to remove this provider's login from the account.
   virtual void UnBind();
 
   void SendAuth(std::string idToken);
   void SendBind(std::string idToken, bool isConnected);
-  void BindAccountHttp(const std::string& idToken, std::function<void(std::shared_ptr<PlayerBindResponse>)> resultAction);
+  void BindAccountHttp(const std::string& idToken,
+                       std::function<void(std::shared_ptr<PlayerBindResponse>)> resultAction);
   void OnBindHttpResponse(std::shared_ptr<PlayerBindResponse> response);
 
   varnhold::AuthType ProviderType() const { return _texts.AuthType; }

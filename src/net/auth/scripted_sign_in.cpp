@@ -69,13 +69,14 @@ AppleCredential ScriptedAppleSignIn::CredentialOf(const ScriptedProviderAccount&
 }
 
 void ScriptedAppleSignIn::Deliver(Answer answer, OnCredential success, OnError failure) {
-  _pending.push_back([answer = std::move(answer), success = std::move(success), failure = std::move(failure)] {
-    if (const auto* credential = std::get_if<AppleCredential>(&answer)) {
-      if (success) success(*credential);
-    } else if (failure) {
-      failure(std::get<AppleError>(answer));
-    }
-  });
+  _pending.push_back(
+      [answer = std::move(answer), success = std::move(success), failure = std::move(failure)] {
+        if (const auto* credential = std::get_if<AppleCredential>(&answer)) {
+          if (success) success(*credential);
+        } else if (failure) {
+          failure(std::get<AppleError>(answer));
+        }
+      });
 }
 
 void ScriptedAppleSignIn::QuickLogin(const AppleLoginArgs& args, OnCredential success, OnError failure) {
@@ -91,7 +92,8 @@ void ScriptedAppleSignIn::QuickLogin(const AppleLoginArgs& args, OnCredential su
   Deliver(std::move(answer), std::move(success), std::move(failure));
 }
 
-void ScriptedAppleSignIn::LoginWithAppleId(const AppleLoginArgs& args, OnCredential success, OnError failure) {
+void ScriptedAppleSignIn::LoginWithAppleId(const AppleLoginArgs& args, OnCredential success,
+                                           OnError failure) {
   Calls.push_back("full");
   LoginArgs.push_back(args);
   Answer answer = AppleError{kCancelledCode, "The user canceled the authorization attempt", "Cancelled"};
@@ -106,7 +108,8 @@ void ScriptedAppleSignIn::LoginWithAppleId(const AppleLoginArgs& args, OnCredent
 }
 
 void ScriptedAppleSignIn::GetCredentialState(const std::string& userId,
-                                             std::function<void(AppleCredentialState)> success, OnError failure) {
+                                             std::function<void(AppleCredentialState)> success,
+                                             OnError failure) {
   Calls.push_back("state");
   if (CredentialStateError) {
     AppleError error = *CredentialStateError;

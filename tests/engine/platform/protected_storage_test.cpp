@@ -49,7 +49,8 @@ TEST(ProtectedStorage, KeepsEachEntryInAnOwnerOnlyFileThatOutlivesTheStore) {
 TEST(ProtectedStorage, RefusesKeysThatAreNoPlainNames) {
   Folder folder;
   ProtectedStorage storage(folder.path);
-  for (const std::string& key : std::vector<std::string>{"", "..", ".", "../escape", "a/b", "with space", std::string(129, 'k')}) {
+  for (const std::string& key :
+       std::vector<std::string>{"", "..", ".", "../escape", "a/b", "with space", std::string(129, 'k')}) {
     std::string error;
     EXPECT_FALSE(storage.Set(key, "v", error)) << key;
     EXPECT_FALSE(storage.Get(key)) << key;

@@ -52,7 +52,8 @@ class AppleAuthClientTest : public ::testing::Test {
   // Pumps the platform until the request has been answered.
   std::vector<std::string> Run(AppleAuthClient& client, bool showAccountPopup, bool silent) {
     std::vector<std::string> tokens;
-    client.GetIdToken([&](std::string token) { tokens.push_back(std::move(token)); }, showAccountPopup, silent);
+    client.GetIdToken([&](std::string token) { tokens.push_back(std::move(token)); }, showAccountPopup,
+                      silent);
     for (int i = 0; i < 10 && tokens.empty(); ++i) client.Update();
     return tokens;
   }
@@ -77,8 +78,16 @@ TEST_F(AppleAuthClientTest, SignInTable) {
     std::string Logged;
   } cases[] = {
       {"a cancelled quick login is not retried",
-       [](auto& t) { t.service->QuickScript.push_back(AppleError{1001, "cancelled", "Cancelled"}); }, false, true,
-       {"quick"}, "", {failed}, "", "AppleAuth: Quick Login Failed 1001 cancelled"},
+       [](auto& t) {
+         t.service->QuickScript.push_back(AppleError{1001, "cancelled", "Cancelled"});
+       },
+       false,
+       true,
+       {"quick"},
+       "",
+       {failed},
+       "",
+       "AppleAuth: Quick Login Failed 1001 cancelled"},
       {"another quick-login failure falls back to the full login, which removes the entries first",
        [](auto& t) {
          t.Store("old-user", "old-token");
@@ -86,44 +95,86 @@ TEST_F(AppleAuthClientTest, SignInTable) {
          t.service->Account = ScriptedProviderAccount{"new-user", "", ""};
          t.service->CredentialStateError = AppleError{7, "", "no keychain"};
        },
-       false, true, {"state", "quick", "full"}, Encoded("token-of-new-user"), {}, "new-user",
+       false,
+       true,
+       {"state", "quick", "full"},
+       Encoded("token-of-new-user"),
+       {},
+       "new-user",
        "AppleAuth: Quick Login Failed - Attempting Standard Login: 1000"},
       {"a stored authorized user gets the stored token without a login",
        [](auto& t) {
          t.Store("kept-user", "kept-token");
          t.service->CredentialStates["kept-user"] = AppleCredentialState::Authorized;
        },
-       false, true, {"state"}, "kept-token", {}, "kept-user", ""},
+       false,
+       true,
+       {"state"},
+       "kept-token",
+       {},
+       "kept-user",
+       ""},
       {"a revoked credential removes the entries before the quick login",
        [](auto& t) {
          t.Store("gone-user", "gone-token");
          t.service->CredentialStates["gone-user"] = AppleCredentialState::Revoked;
          t.service->QuickScript.push_back(Credential("fresh-user", "fresh"));
        },
-       false, true, {"state", "quick"}, Encoded("fresh"), {}, "fresh-user", ""},
+       false,
+       true,
+       {"state", "quick"},
+       Encoded("fresh"),
+       {},
+       "fresh-user",
+       ""},
       {"a credential not found removes the entries as well",
        [](auto& t) {
          t.Store("gone-user", "gone-token");
          t.service->QuickScript.push_back(AppleError{1001, "cancelled", "Cancelled"});
        },
-       false, true, {"state", "quick"}, "", {failed}, "", ""},
+       false,
+       true,
+       {"state", "quick"},
+       "",
+       {failed},
+       "",
+       ""},
       {"a failed state query keeps the entries for the quick login",
        [](auto& t) {
          t.Store("kept-user", "kept-token");
          t.service->CredentialStateError = AppleError{7, "", "no keychain"};
          t.service->QuickScript.push_back(AppleError{1001, "cancelled", "Cancelled"});
        },
-       false, true, {"state", "quick"}, "", {failed}, "kept-user",
+       false,
+       true,
+       {"state", "quick"},
+       "",
+       {failed},
+       "kept-user",
        "AppleAuth: Error while trying to get credential state 7 no keychain"},
       {"an interactive sign-in removes the entries and logs in with the Apple ID",
        [](auto& t) {
          t.Store("old-user", "old-token");
          t.service->Account = ScriptedProviderAccount{"new-user", "", ""};
        },
-       false, false, {"full"}, Encoded("token-of-new-user"), {}, "new-user", ""},
+       false,
+       false,
+       {"full"},
+       Encoded("token-of-new-user"),
+       {},
+       "new-user",
+       ""},
       {"a failed full login answers with no token and no popup",
-       [](auto& t) { t.service->FullScript.push_back(AppleError{1004, "failed", "Not handled"}); }, true, false,
-       {"full"}, "", {}, "", "AppleAuth: Sign in with Apple failed 1004 Not handled"},
+       [](auto& t) {
+         t.service->FullScript.push_back(AppleError{1004, "failed", "Not handled"});
+       },
+       true,
+       false,
+       {"full"},
+       "",
+       {},
+       "",
+       "AppleAuth: Sign in with Apple failed 1004 Not handled"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -160,7 +211,8 @@ TEST_F(AppleAuthClientTest, TheFullLoginAsksForTheEmailOnly) {
   Run(client, false, false);
   ASSERT_EQ(service->LoginArgs.size(), 1u);
   EXPECT_TRUE(service->LoginArgs[0].RequestEmail);
-  EXPECT_FALSE(service->LoginArgs[0].RequestFullName || service->LoginArgs[0].Nonce || service->LoginArgs[0].State);
+  EXPECT_FALSE(service->LoginArgs[0].RequestFullName || service->LoginArgs[0].Nonce ||
+               service->LoginArgs[0].State);
 }
 
 TEST_F(AppleAuthClientTest, TheRevocationNoticeRemovesBothEntries) {

@@ -71,22 +71,78 @@ TEST_F(MobileGoogleAuthClientTest, SignInTable) {
     std::string Logged;
   } cases[] = {
       {"a silent InvalidAccount failure is retried once with the chooser, then no token",
-       {ScriptedGoogleSignIn::Failure(Status::InvalidAccount), ScriptedGoogleSignIn::Failure(Status::InvalidAccount)},
-       false, true, false, {{true, false}, {false, true}}, "", {failed, failed, failed}, 0,
+       {ScriptedGoogleSignIn::Failure(Status::InvalidAccount),
+        ScriptedGoogleSignIn::Failure(Status::InvalidAccount)},
+       false,
+       true,
+       false,
+       {{true, false}, {false, true}},
+       "",
+       {failed, failed, failed},
+       0,
        "GoogleAuth: Silent Login Failed - Attempting Standard login: InvalidAccount"},
-      {"Canceled is not retried", {ScriptedGoogleSignIn::Failure(Status::Canceled, "user")}, false, true, false,
-       {{true, false}}, "", {failed, failed}, 0, "GoogleSignIn.SignInException: Canceled - user"},
-      {"Timeout is not retried", {ScriptedGoogleSignIn::Failure(Status::Timeout)}, false, true, false,
-       {{true, false}}, "", {failed, failed}, 0, "GoogleAuth: Login Failed Timeout"},
-      {"an interactive failure is not retried", {ScriptedGoogleSignIn::Failure(Status::NetworkError)}, true, false,
-       false, {{false, true}}, "", {failed, failed}, 0, "GoogleAuth: Login Failed NetworkError"},
+      {"Canceled is not retried",
+       {ScriptedGoogleSignIn::Failure(Status::Canceled, "user")},
+       false,
+       true,
+       false,
+       {{true, false}},
+       "",
+       {failed, failed},
+       0,
+       "GoogleSignIn.SignInException: Canceled - user"},
+      {"Timeout is not retried",
+       {ScriptedGoogleSignIn::Failure(Status::Timeout)},
+       false,
+       true,
+       false,
+       {{true, false}},
+       "",
+       {failed, failed},
+       0,
+       "GoogleAuth: Login Failed Timeout"},
+      {"an interactive failure is not retried",
+       {ScriptedGoogleSignIn::Failure(Status::NetworkError)},
+       true,
+       false,
+       false,
+       {{false, true}},
+       "",
+       {failed, failed},
+       0,
+       "GoogleAuth: Login Failed NetworkError"},
       {"success without a token", {Success("")}, false, false, false, {{false, false}}, "", {failed}, 0, ""},
-      {"cancelled", {Cancelled()}, true, false, false, {{false, true}}, "", {}, 0, "GoogleAuth: Sign-In Cancelled"},
+      {"cancelled",
+       {Cancelled()},
+       true,
+       false,
+       false,
+       {{false, true}},
+       "",
+       {},
+       0,
+       "GoogleAuth: Sign-In Cancelled"},
       {"success", {Success("google-token")}, false, true, false, {{true, false}}, "google-token", {}, 0, ""},
-      {"a failure without a cause reloads the game", {WithoutCause()}, false, true, false, {{true, false}},
-       std::nullopt, {}, 1, "broken platform"},
-      {"a second failure without a cause is a failed sign-in", {WithoutCause()}, false, true, true,
-       {{true, false}}, "", {failed}, 0, "broken platform"},
+      {"a failure without a cause reloads the game",
+       {WithoutCause()},
+       false,
+       true,
+       false,
+       {{true, false}},
+       std::nullopt,
+       {},
+       1,
+       "broken platform"},
+      {"a second failure without a cause is a failed sign-in",
+       {WithoutCause()},
+       false,
+       true,
+       true,
+       {{true, false}},
+       "",
+       {failed},
+       0,
+       "broken platform"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -101,7 +157,8 @@ TEST_F(MobileGoogleAuthClientTest, SignInTable) {
     e.log().Clear();
     MobileGoogleAuthClient client;
     std::vector<std::string> tokens;
-    client.GetIdToken([&](std::string token) { tokens.push_back(std::move(token)); }, c.ShowAccountPopup, c.Silent);
+    client.GetIdToken([&](std::string token) { tokens.push_back(std::move(token)); }, c.ShowAccountPopup,
+                      c.Silent);
     e.RunFrames(3);
     std::vector<std::pair<bool, bool>> requests;
     for (const auto& r : service->Requests) requests.emplace_back(r.Silent, r.ShowAccountChooser);
@@ -149,7 +206,8 @@ TEST_F(MobileGoogleAuthClientTest, TheContractMapsOntoOneSignIn) {
   e.RunFrames(2);
   std::vector<std::pair<bool, bool>> requests;
   for (const auto& r : service->Requests) requests.emplace_back(r.Silent, r.ShowAccountChooser);
-  EXPECT_EQ(requests, (std::vector<std::pair<bool, bool>>{{false, true}, {false, false}, {true, false}, {true, false}}));
+  EXPECT_EQ(requests, (std::vector<std::pair<bool, bool>>{
+                          {false, true}, {false, false}, {true, false}, {true, false}}));
 }
 
 TEST_F(MobileGoogleAuthClientTest, AnAnswerAfterTheClientHasGoneIsDropped) {
