@@ -1,10 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/services/iplayer_manager.h"
 #include "engine/scene_object.h"
 #include "entities/network/network_entity.h"
+#include "shared/account/sign_in_records.h"
 
 namespace vhtest {
 
@@ -34,5 +37,17 @@ class LocalPlayerManagerStub : public engine::Component, public varnhold::IPlaye
   // Made, given its controllers and activated by the suite.
   std::shared_ptr<LocalPlayerStub> Player;
 };
+
+// A login bound to an account as the server reports it.
+inline std::shared_ptr<varnhold::ClientPlayerAuthData> BoundLogin(varnhold::AuthType type,
+                                                                  std::string identifier,
+                                                                  std::optional<std::string> email = {}) {
+  auto data = std::make_shared<varnhold::ClientPlayerAuthData>();
+  data->AuthIdentifier = std::make_shared<varnhold::PlayerAuthIdentifier>();
+  data->AuthIdentifier->AuthType = type;
+  data->AuthIdentifier->Identifier = std::move(identifier);
+  data->Email = std::move(email);
+  return data;
+}
 
 }  // namespace vhtest

@@ -10,22 +10,13 @@
 #include "entities/entity_fixture.h"
 #include "net/network_manager.h"
 #include "shared/packets/server/account_packets.h"
+#include "support/local_player_stub.h"
 #include "support/sandbox_harness.h"
 
 namespace varnhold {
 namespace {
 
 constexpr const char* kDevice = "device-auth-1";
-
-std::shared_ptr<ClientPlayerAuthData> Login(AuthType type, std::string identifier,
-                                            std::optional<std::string> email = {}) {
-  auto data = std::make_shared<ClientPlayerAuthData>();
-  data->AuthIdentifier = std::make_shared<PlayerAuthIdentifier>();
-  data->AuthIdentifier->AuthType = type;
-  data->AuthIdentifier->Identifier = std::move(identifier);
-  data->Email = std::move(email);
-  return data;
-}
 
 class BindRecorder : public IAuthManager {
  public:
@@ -56,7 +47,7 @@ class PlayerAuthControllerTest : public EntityFixture {
     PacketObserver::Instance().HandlePacketQueue();
     player = std::make_unique<TestEntity>();
     controller = player->AddController<PlayerAuthController>(
-        std::make_shared<PlayerAuthController>(std::vector{Login(AuthType::Device, kDevice)}));
+        std::make_shared<PlayerAuthController>(std::vector{vhtest::BoundLogin(AuthType::Device, kDevice)}));
     player->ActivateControllers();
     player->Activate();
     player->EventInstanceObserver()->Subscribe(
@@ -89,7 +80,7 @@ class PlayerAuthControllerTest : public EntityFixture {
 
 TEST_F(PlayerAuthControllerTest, GoogleBoundToADeviceOnlyAccountThenUnboundAgain) {
   Receive<ServerBoundAccountPacket>([](auto& p) {
-    p.AuthIdentifier = Login(AuthType::Google, "g-1")->AuthIdentifier;
+    p.AuthIdentifier = vhtest::BoundLogin(AuthType::Google, "g-1")->AuthIdentifier;
     p.Email = "hero@example.com";
   });
   EXPECT_EQ(Types(), std::vector<AuthType>{AuthType::Google});
@@ -99,7 +90,7 @@ TEST_F(PlayerAuthControllerTest, GoogleBoundToADeviceOnlyAccountThenUnboundAgain
   EXPECT_EQ(updates, 1);
 
   Receive<ServerUnboundAccountPacket>(
-      [](auto& p) { p.AuthIdentifier = Login(AuthType::Google, "g-1")->AuthIdentifier; });
+      [](auto& p) { p.AuthIdentifier = vhtest::BoundLogin(AuthType::Google, "g-1")->AuthIdentifier; });
   EXPECT_EQ(Types(), std::vector<AuthType>{AuthType::Device});
   EXPECT_EQ(controller->PlayerAuthDatas[0]->AuthIdentifier->Identifier.value_or(""), kDevice);
   EXPECT_FALSE(controller->PlayerAuthDatas[0]->Email);
@@ -109,13 +100,14 @@ TEST_F(PlayerAuthControllerTest, GoogleBoundToADeviceOnlyAccountThenUnboundAgain
 }
 
 TEST_F(PlayerAuthControllerTest, AnUnbindRemovesOnlyTheExactLogin) {
-  controller->PlayerAuthDatas = {Login(AuthType::Google, "g-1"), Login(AuthType::Apple, "a-1"),
-                                 Login(AuthType::Google, "g-2")};
+  controller->PlayerAuthDatas = {vhtest::BoundLogin(AuthType::Google, "g-1"),
+                                 vhtest::BoundLogin(AuthType::Apple, "a-1"),
+                                 vhtest::BoundLogin(AuthType::Google, "g-2")};
   Receive<ServerUnboundAccountPacket>(
-      [](auto& p) { p.AuthIdentifier = Login(AuthType::Google, "G-2")->AuthIdentifier; });
+      [](auto& p) { p.AuthIdentifier = vhtest::BoundLogin(AuthType::Google, "G-2")->AuthIdentifier; });
   EXPECT_EQ(controller->PlayerAuthDatas.size(), 4u);  // nothing matched; the device entry added
   Receive<ServerUnboundAccountPacket>(
-      [](auto& p) { p.AuthIdentifier = Login(AuthType::Google, "g-2")->AuthIdentifier; });
+      [](auto& p) { p.AuthIdentifier = vhtest::BoundLogin(AuthType::Google, "g-2")->AuthIdentifier; });
   EXPECT_EQ(Types(),
             (std::vector<AuthType>{AuthType::Google, AuthType::Apple, AuthType::Device, AuthType::Device}));
 }
@@ -123,7 +115,7 @@ TEST_F(PlayerAuthControllerTest, AnUnbindRemovesOnlyTheExactLogin) {
 TEST_F(PlayerAuthControllerTest, RequireNewTokenBindsAgainAndChangesNothing) {
   network->SetAuthType(AuthType::Device);
   Receive<ServerBoundAccountPacket>([](auto& p) {
-    p.AuthIdentifier = Login(AuthType::Google, "g-1")->AuthIdentifier;
+    p.AuthIdentifier = vhtest::BoundLogin(AuthType::Google, "g-1")->AuthIdentifier;
     p.RequireNewToken = true;
   });
   EXPECT_EQ(Types(), std::vector<AuthType>{AuthType::Device});

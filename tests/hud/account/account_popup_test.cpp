@@ -29,16 +29,6 @@
 namespace varnhold {
 namespace {
 
-std::shared_ptr<ClientPlayerAuthData> Login(AuthType type, std::string identifier,
-                                            std::optional<std::string> email = {}) {
-  auto data = std::make_shared<ClientPlayerAuthData>();
-  data->AuthIdentifier = std::make_shared<PlayerAuthIdentifier>();
-  data->AuthIdentifier->AuthType = type;
-  data->AuthIdentifier->Identifier = std::move(identifier);
-  data->Email = std::move(email);
-  return data;
-}
-
 ToggleView& Toggle(engine::Engine& e, engine::SceneObject& parent, const std::string& name) {
   engine::SceneObject& row = e.CreateObject(name, &parent);
   auto& toggle = row.AddComponent<ToggleView>();
@@ -82,8 +72,8 @@ class AccountPopupTest : public ::testing::Test {
     PacketObserver::Instance().HandlePacketQueue();
     players = &core.AddComponent<vhtest::LocalPlayerManagerStub>();
     players->Player = std::make_shared<vhtest::LocalPlayerStub>(Guid::NewGuid());
-    auth = players->Player->AddController<PlayerAuthController>(
-        std::make_shared<PlayerAuthController>(std::vector{Login(AuthType::Device, "device-1")}));
+    auth = players->Player->AddController<PlayerAuthController>(std::make_shared<PlayerAuthController>(
+        std::vector{vhtest::BoundLogin(AuthType::Device, "device-1")}));
     players->Player->ActivateControllers();
     players->Player->Activate();
 
@@ -151,20 +141,23 @@ TEST_F(AccountPopupTest, TheCurrentLoginText) {
   } cases[] = {
       {"the device reads Guest even with providers bound",
        AuthType::Device,
-       {Login(AuthType::Google, "g", "g@example.com"), Login(AuthType::Apple, "a")},
+       {vhtest::BoundLogin(AuthType::Google, "g", "g@example.com"), vhtest::BoundLogin(AuthType::Apple, "a")},
        "Guest"},
       {"a bound login with an e-mail shows it",
        AuthType::Google,
-       {Login(AuthType::Google, "g", "g@example.com")},
+       {vhtest::BoundLogin(AuthType::Google, "g", "g@example.com")},
        "g@example.com"},
       {"a bound login without an e-mail names its type",
        AuthType::Google,
-       {Login(AuthType::Google, "g")},
+       {vhtest::BoundLogin(AuthType::Google, "g")},
        "Google"},
-      {"an empty e-mail counts as none", AuthType::Apple, {Login(AuthType::Apple, "a", "")}, "Apple"},
+      {"an empty e-mail counts as none",
+       AuthType::Apple,
+       {vhtest::BoundLogin(AuthType::Apple, "a", "")},
+       "Apple"},
       {"no bound login of the current type",
        AuthType::Google,
-       {Login(AuthType::Apple, "a", "a@example.com")},
+       {vhtest::BoundLogin(AuthType::Apple, "a", "a@example.com")},
        "Unknown"},
   };
   Show();
@@ -186,7 +179,7 @@ TEST_F(AccountPopupTest, BindingGoogleInGameUpdatesThePanelWhenTheServerConfirms
   e.RunFrames(3);
   EXPECT_EQ(SentOf<ClientBindAccountPacket>(), 1);
   Receive<ServerBoundAccountPacket>([](auto& p) {
-    p.AuthIdentifier = Login(AuthType::Google, "g-1")->AuthIdentifier;
+    p.AuthIdentifier = vhtest::BoundLogin(AuthType::Google, "g-1")->AuthIdentifier;
     p.Email = "hero@example.com";
   });
   EXPECT_FALSE(Loading());
@@ -203,7 +196,7 @@ TEST_F(AccountPopupTest, BindingGoogleInGameUpdatesThePanelWhenTheServerConfirms
   EXPECT_TRUE(Loading());
   EXPECT_EQ(SentOf<ClientUnbindAccountPacket>(), 1);
   Receive<ServerUnboundAccountPacket>(
-      [](auto& p) { p.AuthIdentifier = Login(AuthType::Google, "g-1")->AuthIdentifier; });
+      [](auto& p) { p.AuthIdentifier = vhtest::BoundLogin(AuthType::Google, "g-1")->AuthIdentifier; });
   EXPECT_FALSE(Loading());
   EXPECT_TRUE(popup->_googleBindToggle->IsEnabled());
   EXPECT_EQ(popup->_currentLogin->text, "Guest");
@@ -213,7 +206,7 @@ TEST_F(AccountPopupTest, TheAppleRowShowsOnlyOnceAnAppleLoginIsBound) {
   Show();
   EXPECT_FALSE(popup->_appleBindToggle->object().activeSelf());
   Receive<ServerBoundAccountPacket>(
-      [](auto& p) { p.AuthIdentifier = Login(AuthType::Apple, "a-1")->AuthIdentifier; });
+      [](auto& p) { p.AuthIdentifier = vhtest::BoundLogin(AuthType::Apple, "a-1")->AuthIdentifier; });
   EXPECT_TRUE(popup->_appleBindToggle->object().activeSelf());
   EXPECT_FALSE(popup->_appleBindToggle->IsEnabled());
   EXPECT_TRUE(popup->_appleBindInfo->object().activeSelf());
@@ -225,7 +218,7 @@ TEST_F(AccountPopupTest, AHiddenPanelNoLongerFollowsTheUpdates) {
   Show();
   popup->object().SetActive(false);
   e.Frame();
-  auth->PlayerAuthDatas = {Login(AuthType::Google, "g", "g@example.com")};
+  auth->PlayerAuthDatas = {vhtest::BoundLogin(AuthType::Google, "g", "g@example.com")};
   network->SetAuthType(AuthType::Google);
   players->Player->EventInstanceObserver()->Invoke(EventType::PlayerAuthUpdate);
   EXPECT_EQ(popup->_currentLogin->text, "Guest");
@@ -233,7 +226,7 @@ TEST_F(AccountPopupTest, AHiddenPanelNoLongerFollowsTheUpdates) {
 
 TEST_F(AccountPopupTest, SwitchAccountNeedsABoundGoogleLogin) {
   Show();
-  auth->PlayerAuthDatas = {Login(AuthType::Apple, "a")};
+  auth->PlayerAuthDatas = {vhtest::BoundLogin(AuthType::Apple, "a")};
   popup->ShowSwitchAccount();
   ASSERT_TRUE(DialogShown());
   EXPECT_EQ(dialog->_title->text, "Cant Switch account");
@@ -242,7 +235,7 @@ TEST_F(AccountPopupTest, SwitchAccountNeedsABoundGoogleLogin) {
   dialog->Ok();
   EXPECT_EQ(host->Reloads, 0);
 
-  auth->PlayerAuthDatas = {Login(AuthType::Google, "g")};
+  auth->PlayerAuthDatas = {vhtest::BoundLogin(AuthType::Google, "g")};
   network->SetAuthType(AuthType::Google);
   popup->ShowSwitchAccount();
   ASSERT_TRUE(DialogShown());
