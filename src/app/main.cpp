@@ -390,6 +390,14 @@ int main(int argc, char** argv) {
     auto clientOptions = std::make_shared<varnhold::ClientOptions>();
     clientOptions->AuthUrl = authUrl;
     clientOptions->DeviceIdProvider = [deviceId] { return deviceId; };
+    // The stand-in sign-ins hand out tokens of the in-process sandbox's identity provider.
+    if (sandbox.Service && sandbox.Service->Identities()) {
+      const varnhold::TestIdentityProvider* identities = sandbox.Service->Identities();
+      clientOptions->IssueIdentityToken = [identities](varnhold::AuthType type, const std::string& identity,
+                                                       const std::string& email) {
+        return identities->Issue(type, identity, email);
+      };
+    }
     clientOptions->OnEnteredMap = [&entered](const std::string&) { entered = true; };
     varnhold::ClientScenes::Register(engine, clientOptions);
 

@@ -4,6 +4,8 @@
 
 #include "core/definitions/item_definition_manager.h"
 #include "core/threading/routine_utils.h"
+#include "net/auth/apple_auth_manager.h"
+#include "net/auth/google_auth_manager.h"
 #include "net/network_manager.h"
 #include "shared/items/item_types.h"
 #include "shared/util/logger.h"
@@ -108,12 +110,11 @@ void ShowLoadingPopup() {
 }
 
 IAuthManager* Provider(AuthType type) {
-  auto* network = NetworkManager::Instance();
   IAuthManager* manager = nullptr;
-  if (!network || !network->GetAuthManager(type, manager)) {
-    Logger::Instance().LogError("No sign-in provider for auth type " +
-                                std::to_string(static_cast<int>(type)));
-    return nullptr;
+  if (type == AuthType::Google) manager = GoogleAuthManager::Instance();
+  if (type == AuthType::Apple) manager = AppleAuthManager::Instance();
+  if (!manager) {
+    Logger::Instance().LogError("No sign-in provider for auth type " + std::to_string(static_cast<int>(type)));
   }
   return manager;
 }

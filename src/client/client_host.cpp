@@ -21,25 +21,6 @@
 
 namespace varnhold {
 
-// ---- Providers ----------------------------------------------------------------------------------
-
-void FakeProviderAuthManager::GetIdToken(std::function<void(std::string)> onIdTokenRetrieved, bool, bool) {
-  ++TokenRequests;
-  // The platform answers on the main thread, after the request has returned.
-  std::string token = Token;
-  MainThreadDispatcher::EnqueueOnInstance([callback = std::move(onIdTokenRetrieved), token] {
-    if (callback) callback(token);
-  });
-}
-
-void FakeProviderAuthManager::BindAccount(bool, bool, std::function<void(bool)> onHttpResponse) {
-  ++BindRequests;
-  const bool success = BindSucceeds;
-  MainThreadDispatcher::EnqueueOnInstance([callback = std::move(onHttpResponse), success] {
-    if (callback) callback(success);
-  });
-}
-
 // ---- The player's start-up ----------------------------------------------------------------------
 
 engine::Routine StartupPlayerLoader::LoadAfterPlayerDataReceived() {

@@ -9,28 +9,10 @@
 #include "client/startup_services.h"
 #include "core/events/ipacket_observer.h"
 #include "engine/scene_object.h"
-#include "net/iauth_manager.h"
 #include "shared/util/guid.h"
 #include "shared/packets/server/character_packets.h"
 
 namespace varnhold {
-
-// A sign-in provider that stands in for the platform's Google or Apple sign-in: it hands out the token it
-// was given (empty: the player cancelled) and answers binds with the given outcome.
-class FakeProviderAuthManager : public IAuthManager {
- public:
-  std::string Token;
-  bool BindSucceeds = true;
-  int TokenRequests = 0;
-  int BindRequests = 0;
-
-  bool IsAuthenticating() const override { return false; }
-  void GetIdToken(std::function<void(std::string)> onIdTokenRetrieved, bool, bool) override;
-  void SignInAuth(bool) override {}
-  void SignInAuthSilent(std::string) override {}
-  void BindAccount(bool, bool, std::function<void(bool)> onHttpResponse) override;
-  void ClearCachedToken() override {}
-};
 
 // The player manager's start-up part until the entities exist: waits for the local player's spawn
 // message, loads the remote configuration and the player's map definition, and reports the map entered.

@@ -26,6 +26,9 @@
 #include "entities/pools/effects_pool.h"
 #include "entities/pools/item_model_pools.h"
 #include "entities/zones/zone_manager.h"
+#include "net/auth/apple_auth_manager.h"
+#include "net/auth/google_auth_manager.h"
+#include "net/auth/scripted_sign_in.h"
 #include "net/network_manager.h"
 #include "ui/cinematics/cinematic_manager.h"
 #include "ui/common_popup_builders.h"
@@ -98,13 +101,29 @@ void BuildLoadGame(engine::Scene& scene) {
   auto& google = menu.AddComponent<GoogleAuthMenu>();
   auto& apple = menu.AddComponent<AppleAuthMenu>();
   Bind(B::Button(menu, "Play", {0, -300}, {400, 100}, "Play"), controller, &LoadingGame::Login);
-  Bind(B::Button(menu, "SignOut", {-700, 450}, {250, 80}, "Sign Out"), controller, &LoadingGame::SignOut);
+  engine::SceneObject& welcome = B::Rect(menu, "WelcomeBack", {0, 300}, {900, 200});
+  B::Label(welcome, "Welcome", {0, 50}, {900, 80}, "Welcome back");
+  engine::SceneObject& nameHolder = B::Rect(welcome, "PlayerName", {0, -50}, {900, 80});
+  view._playerNameText = engine::Ref<engine::Label>(&B::Label(nameHolder, "Text", {0, 0}, {900, 80}));
+  view._welcomeBackView = engine::Ref<engine::SceneObject>(&welcome);
+  engine::SceneObject& newPlayer = B::Rect(menu, "NewPlayer", {0, 300}, {900, 200});
+  B::Label(newPlayer, "Welcome", {0, 0}, {900, 80}, "Welcome, adventurer");
+  view._newPlayerView = engine::Ref<engine::SceneObject>(&newPlayer);
+  engine::Button& signOut = B::Button(menu, "SignOut", {-700, 450}, {250, 80}, "Sign Out");
+  Bind(signOut, controller, &LoadingGame::SignOut);
+  view._signOutButton = engine::Ref<engine::SceneObject>(&signOut.object());
+  view._warningBind = engine::Ref<engine::SceneObject>(
+      &B::Label(menu, "WarningBind", {0, -200}, {1200, 60}, "Bind your account so that your character is never lost")
+           .object());
   Bind(B::Button(menu, "GoogleLogin", {-300, -450}, {300, 80}, "Google"), google,
        &GoogleAuthMenu::LoginToGoogle);
-  Bind(B::Button(menu, "GoogleBind", {-300, -350}, {300, 80}, "Bind Google"), google,
-       &GoogleAuthMenu::GoogleBind);
+  engine::Button& googleBind = B::Button(menu, "GoogleBind", {-300, -350}, {300, 80}, "Bind Google");
+  Bind(googleBind, google, &GoogleAuthMenu::GoogleBind);
+  view._bindToGoogleButton = engine::Ref<engine::SceneObject>(&googleBind.object());
   Bind(B::Button(menu, "AppleLogin", {300, -450}, {300, 80}, "Apple"), apple, &AppleAuthMenu::LoginToApple);
-  Bind(B::Button(menu, "AppleBind", {300, -350}, {300, 80}, "Bind Apple"), apple, &AppleAuthMenu::AppleBind);
+  engine::Button& appleBind = B::Button(menu, "AppleBind", {300, -350}, {300, 80}, "Bind Apple");
+  Bind(appleBind, apple, &AppleAuthMenu::AppleBind);
+  view._bindToAppleButton = engine::Ref<engine::SceneObject>(&appleBind.object());
   engine::Ref<LoadingGame> ref(&controller);
   auto onBind = [ref](AuthType type, bool success) {
     if (ref) ref->OnBindResponse(type, success);
@@ -187,22 +206,11 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   network.ApplicationVersion = e.platform().appVersion;
   if (options->SessionClients) network.NetworkClientFactory = options->SessionClients;
   if (options->DeviceIdProvider) network.DeviceIdProvider = options->DeviceIdProvider;
-  // The providers live with the manager that holds them.
-  struct Providers : engine::Component {
-    FakeProviderAuthManager google, apple;
-    engine::Ref<NetworkManager> network;
-    void OnDestroy() override {
-      if (!network) return;
-      network->SetAuthManager(AuthType::Google, nullptr);
-      network->SetAuthManager(AuthType::Apple, nullptr);
-    }
-  };
-  auto& providers = net.AddComponent<Providers>();
-  providers.google.Token = options->GoogleToken;
-  providers.apple.Token = options->AppleToken;
-  providers.network = engine::Ref<NetworkManager>(&network);
-  network.SetAuthManager(AuthType::Google, &providers.google);
-  network.SetAuthManager(AuthType::Apple, &providers.apple);
+  if (!GoogleSignInPlatform::Service()) ClientScenes::InstallSignInPlatforms(options);
+  // The network manager drives the Google provider; the Apple one is reached from the menus alone.
+  auto& google = net.AddComponent<GoogleAuthManager>();
+  net.AddComponent<AppleAuthManager>();
+  network.SetAuthManager(AuthType::Google, &google);
 
   PopupManagerScene popups = CommonPopupBuilders::BuildPopupManagerScene(scene);
   // The dialog of the session's and the asset manager's messages is one instance of this scene; the
@@ -285,7 +293,37 @@ void BuildLoadingSimple(engine::Scene& scene) {
 
 }  // namespace
 
+namespace {
+
+ScriptedTokenIssuer Issuer(const std::shared_ptr<const ClientOptions>& options, AuthType type) {
+  auto issue = options->IssueIdentityToken;
+  if (!issue) return {};
+  return [issue, type](const ScriptedProviderAccount& account) { return issue(type, account.Identity, account.Email); };
+}
+
+std::optional<ScriptedProviderAccount> Account(const std::string& identity, const std::string& email) {
+  if (identity.empty()) return std::nullopt;
+  return ScriptedProviderAccount{identity, email, identity};
+}
+
+}  // namespace
+
+void ClientScenes::InstallSignInPlatforms(const std::shared_ptr<const ClientOptions>& options) {
+  auto google = std::make_shared<ScriptedGoogleSignIn>();
+  google->Account = Account(options->GoogleIdentity, options->GoogleEmail);
+  google->IssueToken = Issuer(options, AuthType::Google);
+  GoogleSignInPlatform::Install(google);
+  auto apple = std::make_shared<ScriptedAppleSignIn>();
+  apple->Account = Account(options->AppleIdentity, options->AppleEmail);
+  apple->IssueToken = Issuer(options, AuthType::Apple);
+  AppleSignInPlatform::Install(apple);
+}
+
 void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const ClientOptions> options) {
+  // This machine has no phone platform: scripted sign-ins stand in for it, one pair per start of the
+  // client (the common scene puts them in place from the options as they are then).
+  GoogleSignInPlatform::Install(nullptr);
+  AppleSignInPlatform::Install(nullptr);
   auto& scenes = engine.scenes();
   scenes.Register(kStartupScene, BuildLoadGame);
   scenes.Register(

@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "net/session_client.h"
+#include "shared/account/sign_in_records.h"
 
 namespace varnhold {
 
@@ -23,9 +24,14 @@ struct ClientOptions {
   std::function<std::string()> DeviceIdProvider;
   // The map definitions the spawned player's map is looked up among.
   std::vector<std::string> MapAddresses = {"Assets/Data/Maps/SaltreedMarsh.asset"};
-  // What the stand-in Google and Apple sign-ins hand out (empty: the player cancelled).
-  std::string GoogleToken = "google-player";
-  std::string AppleToken = "apple-player";
+  // The player's accounts on the stand-in Google and Apple sign-ins of this machine (an empty identity:
+  // none, so a sign-in is cancelled), and who issues their identity tokens (the account service's test
+  // identity provider; without one the platforms hand out no token).
+  std::string GoogleIdentity = "google-player";
+  std::string GoogleEmail;
+  std::string AppleIdentity = "apple-player";
+  std::string AppleEmail;
+  std::function<std::string(AuthType, const std::string& identity, const std::string& email)> IssueIdentityToken;
   // Told when the player has entered a map.
   std::function<void(const std::string&)> OnEnteredMap;
 };
@@ -36,6 +42,8 @@ struct ClientOptions {
 struct ClientScenes {
   static constexpr const char* kStartupScene = "LoadGame";
   static void Register(engine::Engine& engine, std::shared_ptr<const ClientOptions> options);
+  // Puts the scripted Google and Apple sign-ins of the options in place of the phone's.
+  static void InstallSignInPlatforms(const std::shared_ptr<const ClientOptions>& options);
   // Opens the start-up scene in place of everything loaded.
   static void Start(engine::Engine& engine);
   // The player loader of the common scene now loaded, or null.

@@ -89,7 +89,7 @@ void ConsoleView::Observe() {
       screen = canRequest ? "screen: storage permission needed [Allow]" : "screen: storage permission denied";
     } else if (game->_loginMenuView && game->_loginMenuView->Shown()) {
       const LoginMenuView& menu = *game->_loginMenuView;
-      screen = menu.PlayerExists ? "screen: login menu, player \"" + menu.CharacterName.value_or("") +
+      screen = menu.PlayerExists ? "screen: login menu, player \"" + menu.PlayerName +
                                        "\" (" + AuthName(menu.ShownAuthType) + ") [Play] [Sign Out] [?]"
                                  : "screen: login menu, new player [Play] [Google] [Apple] [?]";
     } else {

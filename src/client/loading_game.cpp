@@ -246,8 +246,7 @@ engine::Routine LoadingGame::PreLoadComplete() {
     prefs.SetInt(kGameLoadedBeforeKey, 1);
     ChangeViewState(ViewState::Login);
     if (_loginMenuView) {
-      std::optional<std::string> name;
-      if (_characterData) name = _characterData->Name;
+      const std::string name = _characterData ? _characterData->Name.value_or("") : std::string();
       _loginMenuView->Show(playerExists, StartupNetwork::GetAuthType(), name);
     }
     auto wait = CharacterMenuScene::WaitOnInstance();
@@ -367,7 +366,7 @@ void LoadingGame::SignOut() {
   }
   StartupNetwork::SignOut();
   ChangeViewState(ViewState::Login);
-  if (_loginMenuView) _loginMenuView->Show(false, AuthType::Device, std::nullopt);
+  if (_loginMenuView) _loginMenuView->Show(false, AuthType::Device, "");
   if (auto* menu = CharacterMenuScene::Instance()) {
     menu->ClearPlayer();
     menu->SetCameraView(LoginMenuCameraView::SceneView);
@@ -383,8 +382,7 @@ void LoadingGame::OnBindResponse(AuthType authType, bool success) {
   if (!success) return;
   ChangeViewState(ViewState::Login);
   if (_loginMenuView) {
-    std::optional<std::string> name;
-    if (_characterData) name = _characterData->Name;
+    const std::string name = _characterData ? _characterData->Name.value_or("") : std::string();
     _loginMenuView->Show(true, authType, name);
   }
 }

@@ -35,6 +35,9 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
   _timers = _options.realTimers ? MakeRealTimerService(*_pool) : MakeManualTimerService();
   _routines = std::make_unique<RoutineScheduler>(_time, _log);
   _platform = std::make_unique<Platform>(_options.device);
+  if (!_options.persistentDataPath.empty()) {
+    _platform->protectedStorage = ProtectedStorage(_options.persistentDataPath / "protected");
+  }
   _render = std::make_unique<Render>(_options.device);
   _audio = std::make_unique<Audio>(_time, _log);
   _ui = std::make_unique<UiSystem>();

@@ -34,6 +34,23 @@ std::string Credential(const std::shared_ptr<AuthToken>& token) {
   return *token->Token;
 }
 
+bool IsProvider(AuthType type) { return type == AuthType::Google || type == AuthType::Apple; }
+
+// The provider identity a token names; a token the identity provider did not sign is refused.
+TestIdentityProvider::Identity ProviderIdentity(const TestIdentityProvider* identities, AuthType type,
+                                                const std::string& token) {
+  if (!IsProvider(type)) throw BadRequest("not a provider login");
+  auto identity = identities ? identities->Verify(type, token) : std::nullopt;
+  if (!identity) throw BadRequest("the provider token is not valid");
+  return *identity;
+}
+
+// The login key material of a sign-in: the credential itself for the device and recovery codes, the
+// provider's user id for provider tokens.
+std::string LoginCredential(const TestIdentityProvider* identities, AuthType type, const std::string& credential) {
+  return IsProvider(type) ? ProviderIdentity(identities, type, credential).Subject : credential;
+}
+
 }  // namespace
 
 AccountService::AccountService(AccountServiceOptions options) : _options(std::move(options)) {
@@ -45,7 +62,10 @@ AccountService::AccountService(AccountServiceOptions options) : _options(std::mo
   } catch (const std::exception& e) {
     throw std::runtime_error("the world file " + worldFile.string() + " cannot be read: " + e.what());
   }
-  if (!_options.RsaPrivateKeyPem.empty()) _rsaKey = std::make_unique<RsaPrivateKey>(_options.RsaPrivateKeyPem);
+  if (!_options.RsaPrivateKeyPem.empty()) {
+    _rsaKey = std::make_unique<RsaPrivateKey>(_options.RsaPrivateKeyPem);
+    _identities = std::make_unique<TestIdentityProvider>(_options.RsaPrivateKeyPem);
+  }
 }
 
 AccountService::~AccountService() { Stop(); }
@@ -76,6 +96,11 @@ void AccountService::FailNext(int count, SandboxFault fault, std::chrono::millis
 void AccountService::AnswerTokenOutdated(int count) {
   std::lock_guard lock(_mutex);
   _tokenOutdated = count;
+}
+
+void AccountService::QuirkNextBind(SandboxBindQuirk quirk) {
+  std::lock_guard lock(_mutex);
+  _bindQuirks.push_back(quirk);
 }
 
 std::vector<SandboxRequestRecord> AccountService::Requests() const {
@@ -188,8 +213,8 @@ void AccountService::Route(httplib::Server& server, bool https) {
   server.Post("/api/Auth", guarded([this, serializer, unwrap](const httplib::Request& req, httplib::Response& res,
                                                               SandboxRequestRecord& record) {
     auto request = serializer.Deserialize<PlayerAuthRequest>(unwrap(req, record));
-    const std::string credential = Credential(request.AuthToken);
-    const AuthType type = request.AuthToken->Type;
+    const AuthType type = request.AuthToken ? request.AuthToken->Type : AuthType::Device;
+    const std::string credential = LoginCredential(_identities.get(), type, Credential(request.AuthToken));
     const SandboxWorld world = World();
     PlayerAuthResponse answer;
     answer.AuthType = type;
@@ -245,25 +270,47 @@ void AccountService::Route(httplib::Server& server, bool https) {
                                                               SandboxRequestRecord& record) {
     auto request = serializer.Deserialize<PlayerBindRequest>(unwrap(req, record));
     const std::string existing = Credential(request.ExistingAuthToken);
-    const std::string added = Credential(request.NewAuthToken);
-    PlayerBindResponse answer;
-    auto account = _accounts->FindByLogin(request.ExistingAuthToken->Type, existing);
-    auto holder = _accounts->FindByLogin(request.NewAuthToken->Type, added);
-    if (!account) {
-      answer.Information = InfoTypes::FailedToBind;
-    } else if (holder && holder->AccountId == account->AccountId) {
-      answer.Information = InfoTypes::AlreadyBoundToThisAccount;
-    } else if (holder) {
-      answer.Information = InfoTypes::AlreadyBoundToAnotherAccount;
-    } else if (_accounts->AddLogin(account->AccountId, request.NewAuthToken->Type, added)) {
-      answer.Information = InfoTypes::Success;
-      answer.AuthIdentifier = std::make_shared<PlayerAuthIdentifier>();
-      // The provider's user id; the sandbox has only the token, so it names a digest of it.
-      answer.AuthIdentifier->Identifier = SandboxCrypto::Sha256Hex(added).substr(0, 32);
-      answer.AuthIdentifier->AuthType = request.NewAuthToken->Type;
-    } else {
-      answer.Information = InfoTypes::FailedToBind;
+    const AuthType type = request.NewAuthToken ? request.NewAuthToken->Type : AuthType::Device;
+    const auto identity = ProviderIdentity(_identities.get(), type, Credential(request.NewAuthToken));
+    std::optional<SandboxBindQuirk> quirk;
+    {
+      std::lock_guard lock(_mutex);
+      if (!_bindQuirks.empty()) {
+        quirk = _bindQuirks.front();
+        _bindQuirks.pop_front();
+      }
     }
+    PlayerBindResponse answer;
+    // Only a device account binds from the login screen.
+    auto account = request.ExistingAuthToken->Type == AuthType::Device
+                       ? _accounts->FindByLogin(AuthType::Device, existing)
+                       : std::nullopt;
+    if (quirk == SandboxBindQuirk::RequireNewToken) {
+      answer.RequireNewToken = true;
+    } else if (!account) {
+      answer.Information = InfoTypes::FailedToBind;
+    } else {
+      // The device keeps its account: the login screen binds before the player has played.
+      switch (_accounts->BindProvider(account->AccountId, {type, identity.Subject, identity.Email}, false)) {
+        case SandboxBindResult::Bound:
+          answer.Information = InfoTypes::Success;
+          answer.AuthIdentifier = std::make_shared<PlayerAuthIdentifier>();
+          answer.AuthIdentifier->Identifier = identity.Subject;
+          answer.AuthIdentifier->AuthType = type;
+          break;
+        case SandboxBindResult::AlreadyThisAccount:
+          answer.Information = InfoTypes::AlreadyBoundToThisAccount;
+          break;
+        case SandboxBindResult::AnotherAccount:
+          answer.Information = InfoTypes::AlreadyBoundToAnotherAccount;
+          break;
+        case SandboxBindResult::NoAccount:
+          answer.Information = InfoTypes::FailedToBind;
+          break;
+      }
+    }
+    if (quirk == SandboxBindQuirk::NoInformation) answer.Information.reset();
+    Log("Bind " + EnumName(type) + (account ? " account " + std::to_string(account->AccountId) : " unknown"));
     res.set_content(Text(serializer.Serialize(answer)), kProtobuf);
   }));
 

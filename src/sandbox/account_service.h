@@ -15,6 +15,7 @@
 #include "sandbox/account_store.h"
 #include "sandbox/sandbox_crypto.h"
 #include "sandbox/sandbox_world.h"
+#include "sandbox/test_identity_provider.h"
 
 namespace httplib {
 class Server;
@@ -52,6 +53,12 @@ enum class SandboxFault {
   Delay,           // answers normally, but only after the given delay
   EmptyBody,       // 200 without a body
   MalformedBody,   // 200 with bytes that are no account body
+};
+
+// Answers of api/Bind the service can be told to give once.
+enum class SandboxBindQuirk {
+  RequireNewToken,  // asks for a fresh provider token, binding nothing
+  NoInformation,    // an answer without its information code
 };
 
 // One request as the service saw it.
@@ -96,6 +103,10 @@ class AccountService {
   void FailNext(int count, SandboxFault fault, std::chrono::milliseconds delay = {});
   // The next count sign-in answers say the provider token is out of date.
   void AnswerTokenOutdated(int count);
+  // The next bind request is answered with the quirk (one per call, in order).
+  void QuirkNextBind(SandboxBindQuirk quirk);
+  // Issues and checks the provider identity tokens; none without the sandbox's private key.
+  const TestIdentityProvider* Identities() const { return _identities.get(); }
   // The most recent requests, oldest first.
   std::vector<SandboxRequestRecord> Requests() const;
   void ClearRequests();
@@ -114,6 +125,8 @@ class AccountService {
   SandboxWorld _world;
   std::deque<std::pair<SandboxFault, std::chrono::milliseconds>> _faults;
   int _tokenOutdated = 0;
+  std::deque<SandboxBindQuirk> _bindQuirks;
+  std::unique_ptr<TestIdentityProvider> _identities;
   // A ring: entries are replaced by id, so a slow answer updates its own entry or none.
   std::deque<std::pair<std::uint64_t, SandboxRequestRecord>> _requests;
   std::uint64_t _nextRequestId = 0;

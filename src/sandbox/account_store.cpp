@@ -54,6 +54,13 @@ void AccountStore::LoadFrom(const json& doc) {
     account.EquipmentBodies = a.value("equipmentBodies", std::vector<std::string>{});
     account.Experience = a.value("experience", std::int64_t{0});
     account.AccessTokenDigest = a.value("accessTokenDigest", std::string());
+    for (const json& b : a.value("boundLogins", json::array())) {
+      SandboxBoundLogin login;
+      login.Type = static_cast<AuthType>(b.value("type", 1));
+      login.Identifier = b.value("identifier", std::string());
+      login.Email = b.value("email", std::string());
+      account.BoundLogins.push_back(std::move(login));
+    }
     _nextId = std::max(_nextId, account.AccountId + 1);
     _accounts.push_back(std::move(account));
   }
@@ -62,7 +69,12 @@ void AccountStore::LoadFrom(const json& doc) {
 void AccountStore::Save() const {
   json accounts = json::array();
   for (const SandboxAccount& a : _accounts) {
+    json bound = json::array();
+    for (const SandboxBoundLogin& b : a.BoundLogins) {
+      bound.push_back({{"type", static_cast<int>(b.Type)}, {"identifier", b.Identifier}, {"email", b.Email}});
+    }
     accounts.push_back({{"id", a.AccountId},
+                        {"boundLogins", bound},
                         {"logins", a.Logins},
                         {"factionId", a.FactionId},
                         {"hasCharacter", a.HasCharacter},
@@ -127,6 +139,84 @@ bool AccountStore::AddLogin(std::int32_t accountId, AuthType type, const std::st
   }
   if (!target) return false;
   target->Logins.push_back(key);
+  Save();
+  return true;
+}
+
+bool SandboxAccount::HasDeviceLogin() const {
+  const std::string prefix = std::to_string(static_cast<int>(AuthType::Device)) + ":";
+  return std::any_of(Logins.begin(), Logins.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+}
+
+std::optional<SandboxAccount> AccountStore::FindByAccessToken(AuthType type, const std::string& accessToken) const {
+  if (accessToken.empty()) return std::nullopt;
+  const std::string digest = SandboxCrypto::Sha256Hex(accessToken);
+  std::lock_guard lock(_mutex);
+  for (const SandboxAccount& a : _accounts) {
+    if (a.AccessTokenDigest != digest) continue;
+    const bool hasType = std::any_of(a.BoundLogins.begin(), a.BoundLogins.end(),
+                                     [type](const SandboxBoundLogin& b) { return b.Type == type; });
+    return hasType ? std::optional<SandboxAccount>(a) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+SandboxBindResult AccountStore::BindProvider(std::int32_t accountId, const SandboxBoundLogin& login,
+                                             bool replaceDeviceLogins) {
+  const std::string key = LoginKey(login.Type, login.Identifier);
+  std::lock_guard lock(_mutex);
+  SandboxAccount* target = nullptr;
+  for (SandboxAccount& a : _accounts) {
+    if (std::find(a.Logins.begin(), a.Logins.end(), key) != a.Logins.end()) {
+      return a.AccountId == accountId ? SandboxBindResult::AlreadyThisAccount : SandboxBindResult::AnotherAccount;
+    }
+    if (a.AccountId == accountId) target = &a;
+  }
+  if (!target) return SandboxBindResult::NoAccount;
+  const std::string devicePrefix = std::to_string(static_cast<int>(AuthType::Device)) + ":";
+  if (replaceDeviceLogins) {
+    std::erase_if(target->Logins, [&](const std::string& l) { return l.rfind(devicePrefix, 0) == 0; });
+  }
+  target->Logins.push_back(key);
+  target->BoundLogins.push_back(login);
+  Save();
+  return SandboxBindResult::Bound;
+}
+
+std::optional<SandboxBoundLogin> AccountStore::UnbindProvider(std::int32_t accountId, AuthType type,
+                                                              const std::string& deviceCredential) {
+  std::lock_guard lock(_mutex);
+  SandboxAccount* target = nullptr;
+  bool deviceHeldElsewhere = false;
+  const std::string deviceKey = deviceCredential.empty() ? std::string() : LoginKey(AuthType::Device, deviceCredential);
+  for (SandboxAccount& a : _accounts) {
+    if (a.AccountId == accountId) {
+      target = &a;
+    } else if (!deviceKey.empty() && std::find(a.Logins.begin(), a.Logins.end(), deviceKey) != a.Logins.end()) {
+      deviceHeldElsewhere = true;
+    }
+  }
+  if (!target) return std::nullopt;
+  auto bound = std::find_if(target->BoundLogins.begin(), target->BoundLogins.end(),
+                            [type](const SandboxBoundLogin& b) { return b.Type == type; });
+  if (bound == target->BoundLogins.end()) return std::nullopt;
+  const bool addsDevice = !deviceKey.empty() && !deviceHeldElsewhere;
+  // An account nobody could sign in to any more would be lost.
+  if (target->Logins.size() <= 1 && !addsDevice) return std::nullopt;
+  SandboxBoundLogin removed = *bound;
+  target->BoundLogins.erase(bound);
+  std::erase(target->Logins, LoginKey(removed.Type, removed.Identifier));
+  if (addsDevice && std::find(target->Logins.begin(), target->Logins.end(), deviceKey) == target->Logins.end()) {
+    target->Logins.push_back(deviceKey);
+  }
+  Save();
+  return removed;
+}
+
+bool AccountStore::Delete(std::int32_t accountId) {
+  std::lock_guard lock(_mutex);
+  const auto removed = std::erase_if(_accounts, [accountId](const SandboxAccount& a) { return a.AccountId == accountId; });
+  if (removed == 0) return false;
   Save();
   return true;
 }

@@ -14,6 +14,13 @@
 
 namespace varnhold {
 
+// A provider login of an account as the account panel shows it: the provider's user id and e-mail.
+struct SandboxBoundLogin {
+  AuthType Type = AuthType::Google;
+  std::string Identifier;
+  std::string Email;
+};
+
 // One account of the sandbox service. Credentials (device ids, provider tokens, recovery codes, access
 // tokens) are kept only as SHA-256 digests.
 struct SandboxAccount {
@@ -29,7 +36,13 @@ struct SandboxAccount {
   std::vector<std::string> EquipmentBodies;
   std::int64_t Experience = 0;
   std::string AccessTokenDigest;
+  // The provider logins among Logins (keyed by the provider's user id), in binding order.
+  std::vector<SandboxBoundLogin> BoundLogins;
+
+  bool HasDeviceLogin() const;
 };
+
+enum class SandboxBindResult { Bound, AlreadyThisAccount, AnotherAccount, NoAccount };
 
 // Accounts by login, kept in a JSON file that is replaced atomically on every change. Thread-safe.
 class AccountStore {
@@ -50,6 +63,17 @@ class AccountStore {
   // Binds a login; false when another account holds it already.
   bool AddLogin(std::int32_t accountId, AuthType type, const std::string& credential);
   std::vector<SandboxAccount> All() const;
+  // The account whose latest sign-in handed out this access token and that has a login of the type.
+  std::optional<SandboxAccount> FindByAccessToken(AuthType type, const std::string& accessToken) const;
+  // Binds a provider login, in place of the account's device logins when replaceDeviceLogins.
+  SandboxBindResult BindProvider(std::int32_t accountId, const SandboxBoundLogin& login, bool replaceDeviceLogins);
+  // Removes the account's login of the provider and gives the account back to the device (when no other
+  // account holds the device). The removed login; none when there was none, or when the account would be
+  // left without any login.
+  std::optional<SandboxBoundLogin> UnbindProvider(std::int32_t accountId, AuthType type,
+                                                  const std::string& deviceCredential);
+  // False when there is no such account.
+  bool Delete(std::int32_t accountId);
 
   const std::filesystem::path& File() const { return _file; }
 

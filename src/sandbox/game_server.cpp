@@ -15,6 +15,7 @@
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/account_packets.h"
 #include "shared/packets/server/character_packets.h"
+#include "shared/packets/server/info_packets.h"
 #include "shared/packets/special_disconnect_reason.h"
 #include "shared/text/enum_traits.h"
 #include "shared/text/text_utils.h"
@@ -31,6 +32,8 @@ struct GameServer::Session {
   std::optional<std::int32_t> AccountId;
   // The id of the player's entity on this channel, fresh for every session.
   Guid EntityGuid = Guid::NewGuid();
+  // The device the login came from; in memory only.
+  std::string DeviceGuid;
   bool Spawned = false;
   bool LoadingComplete = false;
   std::vector<std::shared_ptr<ServerPacket>> HeldWorld;
@@ -43,6 +46,7 @@ GameServer::GameServer(GameServerOptions options, AccountStore& accounts)
       _serverSerializer(std::make_unique<ServerPacketSerializer>()) {
   if (_options.ConnectionKey.empty()) _options.ConnectionKey = ConnectionKeySettings::ConnectionKey();
   _privateKey = ServerEnvelope::LoadPrivateKey(_options.RsaPrivateKeyPem);
+  _identities = std::make_unique<TestIdentityProvider>(_options.RsaPrivateKeyPem);
 }
 
 GameServer::~GameServer() { Stop(); }
@@ -116,6 +120,11 @@ void GameServer::SetCleaningUpLogins(int count) {
 void GameServer::SetRefreshTokenLogins(int count) {
   std::lock_guard lock(_mutex);
   _refreshToken = count;
+}
+
+void GameServer::SetRequireNewTokenBinds(int count) {
+  std::lock_guard lock(_mutex);
+  _requireNewToken = count;
 }
 
 void GameServer::SetClockOffset(TimeSpan offset) {
@@ -347,6 +356,15 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
       _enteredZones.push_back(zone.GameZone);
       return;
     }
+    case ClientPacketType::ClientBindAccountPacket:
+      HandleBind(peer, session, *message);
+      return;
+    case ClientPacketType::ClientUnbindAccountPacket:
+      HandleUnbind(peer, session, *message);
+      return;
+    case ClientPacketType::ClientDeleteAccountPacket:
+      HandleDelete(peer, session);
+      return;
     default:
       return;  // recorded only
   }
@@ -391,7 +409,8 @@ void GameServer::HandleLogin(std::uint32_t peer, Session& session, const ClientP
     _transport->Close(peer, static_cast<std::int32_t>(SpecialDisconnectReason::Normal));
     return;
   }
-  auto account = _accounts.FindByLogin(login.AuthType, credential);
+  session.DeviceGuid = login.DeviceGuid.value_or(std::string());
+  auto account = FindLoginAccount(login.AuthType, credential);
   if (!account && login.AuthType == AuthType::Device) {
     account = _accounts.Create(AuthType::Device, credential, _options.Channel.FactionId);
   }
@@ -433,6 +452,21 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
   spawn->Position = TilePosition{32, 32};
   spawn->Health = 100;
   spawn->MoveSpeed = 4;
+  for (const SandboxBoundLogin& bound : account.BoundLogins) {
+    auto data = std::make_shared<ClientPlayerAuthData>();
+    data->AuthIdentifier = std::make_shared<PlayerAuthIdentifier>();
+    data->AuthIdentifier->Identifier = bound.Identifier;
+    data->AuthIdentifier->AuthType = bound.Type;
+    if (!bound.Email.empty()) data->Email = bound.Email;
+    spawn->ClientAuthData.push_back(std::move(data));
+  }
+  if (account.HasDeviceLogin()) {
+    auto device = std::make_shared<ClientPlayerAuthData>();
+    device->AuthIdentifier = std::make_shared<PlayerAuthIdentifier>();
+    device->AuthIdentifier->Identifier = session.DeviceGuid;
+    device->AuthIdentifier->AuthType = AuthType::Device;
+    spawn->ClientAuthData.push_back(std::move(device));
+  }
   session.Spawned = true;
   Send(peer, *spawn);
 }
@@ -475,6 +509,99 @@ void GameServer::HandleSwitch(std::uint32_t peer, const ClientPacket& message) {
   if (answer.Allowed) {
     _transport->Close(peer, static_cast<std::int32_t>(SpecialDisconnectReason::ForceReconnect));
   }
+}
+
+}  // namespace varnhold
+
+namespace varnhold {
+
+std::optional<SandboxAccount> GameServer::FindLoginAccount(AuthType type, const std::string& credential) const {
+  if (type != AuthType::Google && type != AuthType::Apple) return _accounts.FindByLogin(type, credential);
+  if (auto identity = _identities->Verify(type, credential)) return _accounts.FindByLogin(type, identity->Subject);
+  return _accounts.FindByAccessToken(type, credential);
+}
+
+void GameServer::SendInfo(std::uint32_t peer, InfoTypes code) {
+  ServerInfoPacket info;
+  info.Information = code;
+  Send(peer, info);
+}
+
+void GameServer::HandleBind(std::uint32_t peer, Session& session, const ClientPacket& message) {
+  auto& bind = dynamic_cast<const ClientBindAccountPacket&>(message);
+  if (!session.AccountId) return;
+  const AuthType type = bind.AuthToken ? bind.AuthToken->Type : AuthType::Device;
+  const std::string token = bind.AuthToken ? bind.AuthToken->Token.value_or(std::string()) : std::string();
+  const bool provider = type == AuthType::Google || type == AuthType::Apple;
+  auto identity = provider ? _identities->Verify(type, token) : std::nullopt;
+  if (!identity) {
+    Log("A bind with a token that is not valid");
+    SendInfo(peer, InfoTypes::FailedToBind);
+    return;
+  }
+  bool requireNewToken = false;
+  {
+    std::lock_guard lock(_mutex);
+    if (_requireNewToken > 0) {
+      --_requireNewToken;
+      requireNewToken = true;
+    }
+  }
+  ServerBoundAccountPacket answer;
+  answer.AuthIdentifier = std::make_shared<PlayerAuthIdentifier>();
+  answer.AuthIdentifier->Identifier = identity->Subject;
+  answer.AuthIdentifier->AuthType = type;
+  if (requireNewToken) {
+    answer.RequireNewToken = true;
+    Send(peer, answer);
+    return;
+  }
+  // Bound in game, the provider login takes the device's place: the device can start a new account.
+  switch (_accounts.BindProvider(*session.AccountId, {type, identity->Subject, identity->Email}, true)) {
+    case SandboxBindResult::Bound:
+      if (!identity->Email.empty()) answer.Email = identity->Email;
+      Log("Bound " + EnumName(type) + " to account " + std::to_string(*session.AccountId));
+      Send(peer, answer);
+      return;
+    case SandboxBindResult::AlreadyThisAccount:
+      SendInfo(peer, InfoTypes::AlreadyBoundToThisAccount);
+      return;
+    case SandboxBindResult::AnotherAccount:
+      SendInfo(peer, InfoTypes::AlreadyBoundToAnotherAccount);
+      return;
+    case SandboxBindResult::NoAccount:
+      SendInfo(peer, InfoTypes::FailedToBind);
+      return;
+  }
+}
+
+void GameServer::HandleUnbind(std::uint32_t peer, Session& session, const ClientPacket& message) {
+  auto& unbind = dynamic_cast<const ClientUnbindAccountPacket&>(message);
+  if (!session.AccountId) return;
+  auto removed = _accounts.UnbindProvider(*session.AccountId, unbind.AuthType, session.DeviceGuid);
+  if (!removed) {
+    SendInfo(peer, InfoTypes::FailedToUnbind);
+    return;
+  }
+  ServerUnboundAccountPacket answer;
+  answer.AuthIdentifier = std::make_shared<PlayerAuthIdentifier>();
+  answer.AuthIdentifier->Identifier = removed->Identifier;
+  answer.AuthIdentifier->AuthType = removed->Type;
+  Log("Unbound " + EnumName(removed->Type) + " from account " + std::to_string(*session.AccountId));
+  Send(peer, answer);
+}
+
+void GameServer::HandleDelete(std::uint32_t peer, Session& session) {
+  if (!session.AccountId) return;
+  const std::int32_t accountId = *session.AccountId;
+  if (!_accounts.Delete(accountId)) {
+    SendInfo(peer, InfoTypes::UnknownError);
+    return;
+  }
+  session.AccountId.reset();
+  Log("Deleted account " + std::to_string(accountId));
+  ServerDeleteAccountPacket answer;
+  Send(peer, answer);
 }
 
 }  // namespace varnhold

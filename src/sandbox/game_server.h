@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "sandbox/account_store.h"
+#include "sandbox/test_identity_provider.h"
 #include "shared/account/sign_in_records.h"
 #include "shared/map/game_zone.h"
 #include "shared/packets/client_packet_type.h"
+#include "shared/packets/info_types.h"
 #include "shared/packets/server_packet.h"
 #include "shared/time/time_span.h"
 
@@ -105,6 +107,8 @@ class GameServer {
   void SetCleaningUpLogins(int count);
   // The next count logins are told to renew their provider token.
   void SetRefreshTokenLogins(int count);
+  // The next count binds are answered with a request for a fresh provider token.
+  void SetRequireNewTokenBinds(int count);
   // The server clock runs this far ahead of the machine's.
   void SetClockOffset(TimeSpan offset);
   void SetNameCheckAnswers(NameCheckAnswers answers);
@@ -128,6 +132,13 @@ class GameServer {
   void HandleLogin(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleCreatePlayer(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleSwitch(std::uint32_t peer, const ClientPacket& message);
+  void HandleBind(std::uint32_t peer, Session& session, const ClientPacket& message);
+  void HandleUnbind(std::uint32_t peer, Session& session, const ClientPacket& message);
+  void HandleDelete(std::uint32_t peer, Session& session);
+  void SendInfo(std::uint32_t peer, InfoTypes code);
+  // The account a login names: by device, by provider identity token, or by the access token of the
+  // account service's sign-in.
+  std::optional<SandboxAccount> FindLoginAccount(AuthType type, const std::string& credential) const;
   void Spawn(std::uint32_t peer, Session& session, const SandboxAccount& account);
   void SendWorld(std::uint32_t peer, Session& session, std::shared_ptr<ServerPacket> message);
   void Send(std::uint32_t peer, ServerPacket& message);
@@ -141,6 +152,7 @@ class GameServer {
   std::unique_ptr<ClientPacketSerializer> _clientSerializer;
   std::unique_ptr<ServerPacketSerializer> _serverSerializer;
   std::shared_ptr<evp_pkey_st> _privateKey;
+  std::unique_ptr<TestIdentityProvider> _identities;
   std::unordered_map<std::uint32_t, std::unique_ptr<Session>> _sessions;
   struct DueAnswer {
     std::chrono::steady_clock::time_point Due;
@@ -160,6 +172,7 @@ class GameServer {
   std::optional<std::string> _banReason;
   int _cleaningUp = 0;
   int _refreshToken = 0;
+  int _requireNewToken = 0;
   TimeSpan _clockOffset;
   NameCheckAnswers _nameCheckAnswers;
   std::vector<std::function<void()>> _commands;

@@ -149,6 +149,7 @@ class Startup : public ::testing::TestWithParam<Row> {
     options = std::make_shared<ClientOptions>();
     options->AuthUrl = servers.AuthUrl();
     options->DeviceIdProvider = [] { return std::string(kDevice); };
+    options->IssueIdentityToken = vhtest::IdentityToken;
     ClientScenes::Register(e, options);
     engine::SceneObject& kept = e.CreateObject("Console");
     e.scenes().KeepAcrossLoads(kept);
@@ -377,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"GoogleSignInCancelledUsesTheDevice",
             Start::ReturningPlayer,
             [](engine::Engine&, vhtest::SandboxServers&, ClientOptions& options) {
-              options.GoogleToken.clear();
+              options.GoogleIdentity.clear();
             },
             [](engine::Engine& e, ConsoleView& view) {
               auto* game = Game(e);
@@ -395,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
             [](engine::Engine& e, vhtest::SandboxServers& servers, ConsoleView&) {
               EXPECT_EQ(servers.AuthRequests(), 2);
               EXPECT_EQ(Game(e)->_loginMenuView->ShownAuthType, AuthType::Device);
-              EXPECT_EQ(Game(e)->_loginMenuView->CharacterName.value_or(""), "Wren");
+              EXPECT_EQ(Game(e)->_loginMenuView->PlayerName, "Wren");
             }},
         Row{"BindingShowsTheBoundPlayer",
             Start::ReturningPlayer,

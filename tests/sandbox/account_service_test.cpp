@@ -161,7 +161,7 @@ TEST(AccountService, BindsLoginsToTheDeviceAccount) {
   for (const Case& c : cases) {
     PlayerBindRequest request;
     request.ExistingAuthToken = Token(AuthType::Device, c.existing);
-    request.NewAuthToken = Token(AuthType::Google, c.added);
+    request.NewAuthToken = Token(AuthType::Google, vhtest::IdentityToken(AuthType::Google, c.added));
     int status = 0;
     auto body = PostWrapped(client, "/api/Bind", serializer.Serialize(request), status);
     ASSERT_EQ(status, 200);

@@ -10,6 +10,7 @@
 #include "engine/http_client.h"
 #include "net/rsa_utils.h"
 #include "protocol/client/general_serializer.h"
+#include "sandbox/test_identity_provider.h"
 
 namespace vhtest {
 
@@ -135,8 +136,14 @@ void ScriptedAuthManager::GetIdToken(std::function<void(std::string)> onIdTokenR
   LastSilent = silent;
   std::string token;
   if (Requests < static_cast<int>(Tokens.size())) token = Tokens[static_cast<std::size_t>(Requests)];
+  if (!token.empty()) token = IdentityToken(Type, token);
   ++Requests;
   onIdTokenRetrieved(token);
+}
+
+std::string IdentityToken(varnhold::AuthType type, const std::string& identity, const std::string& email) {
+  static const varnhold::TestIdentityProvider provider(TestKeys::Shared().Rsa.PrivateKeyPem);
+  return provider.Issue(type, identity, email);
 }
 
 bool RunFramesUntil(engine::Engine& engine, const std::function<bool()>& pred, double seconds) {

@@ -107,10 +107,15 @@ class RecordingNetworkHost : public engine::Component,
   int PopupCloses = 0;
 };
 
-// A sign-in provider that hands out the tokens it is given, in order (empty text when it runs out).
+// An identity token of the sandbox's test identity provider (with the test keys) naming the identity.
+std::string IdentityToken(varnhold::AuthType type, const std::string& identity, const std::string& email = {});
+
+// A sign-in provider that hands out identity tokens naming the identities it is given, in order (empty
+// text, no sign-in, when it runs out or the identity is empty).
 class ScriptedAuthManager : public varnhold::IAuthManager {
  public:
   std::vector<std::string> Tokens;
+  varnhold::AuthType Type = varnhold::AuthType::Google;
   int Requests = 0;
   int Clears = 0;
 

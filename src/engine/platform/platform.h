@@ -8,6 +8,7 @@
 
 #include "engine/event.h"
 #include "engine/platform/device_profile.h"
+#include "engine/platform/protected_storage.h"
 
 namespace engine {
 
@@ -53,6 +54,9 @@ class Platform {
   // Uniform in [minInclusive, maxExclusive); minInclusive when the range is empty. Seeded by the profile.
   int RandomRange(int minInclusive, int maxExclusive);
   void SeedRandom(std::uint32_t seed) { _random.seed(seed); }
+
+  // Secrets of the app, under the persistent data path (in memory without one).
+  ProtectedStorage protectedStorage;
 
  private:
   std::map<std::string, PermissionState> _permissions;
