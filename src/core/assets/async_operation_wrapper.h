@@ -229,9 +229,11 @@ class AsyncOperationWrapper {
   bool RunCallback() {
     if (!_callback) return true;
     std::weak_ptr<int> alive = _alive;
-    Callback callback = std::move(_callback);
-    _callback = nullptr;
-    callback(*this);
+    {
+      Callback callback = std::move(_callback);
+      _callback = nullptr;
+      callback(*this);
+    }  // the callback may hold the last reference to this wrapper: it goes first
     return !alive.expired();
   }
 
