@@ -4,9 +4,19 @@
 #include <utility>
 
 #include "core/events/packet_observer.h"
+#include "core/scenes/scene_manager.h"
+#include "core/settings/remote_config_manager.h"
+#include "entities/characters/character_actions_controller.h"
+#include "entities/managers/inew_player_introduction.h"
+#include "entities/maps/map_collection.h"
 #include "entities/network/dictionary_extensions.h"
 #include "net/network_manager.h"
+#include "shared/map/map_constants.h"
 #include "shared/util/logger.h"
+#include "ui/hud_manager.h"
+#include "world/grid_system_runtime.h"
+#include "world/icamera_orbit.h"
+#include "world/streaming/streamer_manager.h"
 
 namespace varnhold {
 
@@ -15,6 +25,9 @@ void PlayerManager::Awake() {
   if (SceneSingleton<PlayerManager>::Instance() != this) return;
   _registered = true;
   engine().singletons().Set(typeid(IPlayerManager), engine::Ref<engine::Component>(this));
+  engine().singletons().Set(typeid(IStreamingPlayer), engine::Ref<engine::Component>(this));
+  engine().singletons().Set(typeid(ILocalPlayerMapLoader), engine::Ref<engine::Component>(this));
+  ISpawnManager::Register(SpawnManagerKind::Players, *this);
 }
 
 void PlayerManager::Start() {
@@ -24,10 +37,14 @@ void PlayerManager::Start() {
 void PlayerManager::OnDestroy() {
   if (!_registered) return;
   _registered = false;
+  ISpawnManager::Unregister(SpawnManagerKind::Players, *this);
   Teardown();
 }
 
 void PlayerManager::StartListening() {
+  _safeToSpawn = false;
+  _busyLoading = false;
+  _localPositionSet = false;
   PacketObserver& packets = PacketObserver::Instance();
   if (!packets.IsInitialized()) {
     Logger::Instance().LogError("No packet observer is installed; the player manager receives no players",
@@ -73,7 +90,151 @@ void PlayerManager::SpawnLocalPlayer() {
   if (!SpawnPlayer(player)) return;
   _localPlayerHasSpawned = true;
   player->FocusCamera();
+  if (auto* streamers = StreamerManager::Instance()) streamers->UpdateStreamersFollowTransform();
   _localPlayerSpawned.Invoke(*player);
+}
+
+engine::Routine PlayerManager::EnablePending(bool pending) {
+  _safeToSpawn = !pending;
+  if (pending) co_return;
+  SpawnLocalPlayer();
+}
+
+bool PlayerManager::AreEntitiesInSafePositions() const {
+  auto* grid = GridSystemRuntime::Instance();
+  auto* maps = MapCollection::Instance();
+  if (!grid || !maps || !maps->ActiveMap) return true;
+  const std::int32_t activeMapId = maps->ActiveMapId();
+  const PlayerTable players = _allPlayers;
+  for (const auto& [id, player] : players) {
+    if (!player || player->MapId() != activeMapId) continue;
+    const TilePosition tile = player->CharacterActionsController
+                                  ? player->CharacterActionsController->Position()
+                                  : player->Position();
+    if (!grid->IsMapReady(tile)) return false;
+  }
+  return true;
+}
+
+void PlayerManager::PutOnGround(PlayerEntity& player) {
+  auto* actions = dynamic_cast<CharacterActionsController*>(player.CharacterActionsController);
+  auto* grid = GridSystemRuntime::Instance();
+  if (!actions || !player.ActiveTransform() || !grid) return;
+  const std::int32_t mapId = actions->MapId();
+  actions->SetMapPosition(grid->GridSpaceToWorldSpace(actions->Position(), mapId), mapId);
+  StartRoutine(actions->UpdateTileType());
+}
+
+void PlayerManager::FixHeights() {
+  const PlayerTable players = _allPlayers;
+  for (const auto& [id, player] : players) {
+    if (player && player != _localPlayerEntity) PutOnGround(*player);
+  }
+  FixLocalPlayerHeight();
+}
+
+void PlayerManager::FixLocalPlayerHeight() {
+  if (_localPlayerEntity) PutOnGround(*_localPlayerEntity);
+}
+
+engine::Transform* PlayerManager::LocalPlayerActiveTransform() const {
+  return _localPlayerEntity ? _localPlayerEntity->ActiveTransform() : nullptr;
+}
+
+bool PlayerManager::SetLocalPlayerMapPosition(engine::Vector3 position, std::int32_t mapId) {
+  auto* actions =
+      _localPlayerEntity
+          ? dynamic_cast<CharacterActionsController*>(_localPlayerEntity->CharacterActionsController)
+          : nullptr;
+  if (!actions) return false;
+  actions->SetMapPosition(position, mapId);
+  return true;
+}
+
+engine::Routine PlayerManager::LoadMap(engine::Vector3 worldPosition, std::int32_t mapId,
+                                       std::int32_t configId, bool fadeInOnComplete,
+                                       AfterLoadAction onLoading) {
+  if (_busyLoading) co_return;
+  _busyLoading = true;
+  if (auto* hud = HudManager::Instance()) hud->FadeOutScene(true);
+  if (auto* scenes = SceneManager::Instance()) scenes->ResetProgress();
+  auto hold = ISpawnManager::EnablePendingAll(true);
+  co_yield hold;
+  while (true) {
+    auto* scenes = SceneManager::Instance();
+    if (MapCollection::Instance() && scenes && scenes->IsSceneLoaded(kGameScene)) break;
+    co_yield engine::WaitSeconds{0.1f};
+  }
+  auto change = MapCollection::Instance()->LoadMap(worldPosition, mapId, configId);
+  co_yield change;
+  if (onLoading) onLoading();
+  _busyLoading = false;
+  if (fadeInOnComplete) {
+    if (auto* hud = HudManager::Instance()) hud->FadeInScene();
+  }
+  if (auto* scenes = SceneManager::Instance()) scenes->PendingLoadingScreen = false;
+}
+
+engine::Routine PlayerManager::LoadAfterPlayerDataReceived() {
+  if (auto* scenes = SceneManager::Instance()) scenes->SetText(kLoadingPlayerText);
+  auto announced = engine::WaitUntil{[this] { return _localPlayerEntity != nullptr; }};
+  co_yield announced;
+  if (auto* remote = RemoteConfigManager::Instance()) {
+    auto load = remote->Load();
+    co_yield load;
+  }
+  if (auto* scenes = SceneManager::Instance()) scenes->SetText(kLoadedPlayerText);
+  // The spawn message may have been replaced while the configuration loaded.
+  std::shared_ptr<PlayerEntity> local = _localPlayerEntity;
+  if (!local) co_return;
+  engine::Vector3 position{};
+  if (auto* grid = GridSystemRuntime::Instance())
+    position = grid->GridSpaceToWorldSpace(local->Position(), local->MapId());
+  auto load = LoadMap(position, local->MapId(), local->MapConfigId(), false, [this] { AfterFirstMapLoad(); });
+  co_yield load;
+}
+
+void PlayerManager::AfterFirstMapLoad() {
+  auto* introduction = INewPlayerIntroduction::Instance();
+  std::shared_ptr<PlayerEntity> local = _localPlayerEntity;
+  if (introduction && local) {
+    try {
+      introduction->HandleServerProgressOnLoad(*local);
+    } catch (...) {
+      Logger::Instance().LogError(std::current_exception());
+    }
+  }
+  if (auto* scenes = SceneManager::Instance();
+      scenes && scenes->IsSceneLayerLoaded(SceneManager::kLoadingLayer)) {
+    scenes->UnloadSceneByLayer(SceneManager::kLoadingLayer);
+  }
+  bool newPlayer = false;
+  if (introduction && local) {
+    // Any failure to answer leaves the player out of the introduction.
+    try {
+      newPlayer = introduction->IsNewPlayer(*local) && local->MapId() == MapConstants::TutorialMapId &&
+                  introduction->CombatLevel(*local) == 1;
+    } catch (...) {
+      newPlayer = false;
+    }
+  }
+  if (!newPlayer) {
+    if (auto* hud = HudManager::Instance()) hud->FadeInScene();
+    return;
+  }
+  if (auto* orbit = ICameraOrbit::OfMainCamera()) orbit->SetOffsetTargetRotation(true);
+  introduction->StartHelperStep(INewPlayerIntroduction::IntroShipStartCinematic, [] {
+    if (auto* hud = HudManager::Instance()) {
+      hud->HideHud(true);
+      hud->FadeInScene();
+    }
+    auto* next = INewPlayerIntroduction::Instance();
+    if (!next) return;
+    next->StartHelperStep(INewPlayerIntroduction::CameraControls, [] {
+      if (auto* last = INewPlayerIntroduction::Instance())
+        last->StartHelperStep(INewPlayerIntroduction::IntroShipTalkToDeckhand, [] {});
+    });
+  });
 }
 
 bool PlayerManager::LocalPlayerIsReady() const {

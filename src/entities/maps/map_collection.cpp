@@ -16,6 +16,8 @@
 #include "ui/popup_manager.h"
 #include "world/grid_system_runtime.h"
 #include "world/maps/imap_change_participants.h"
+#include "world/maps/ispawn_manager.h"
+#include "world/streaming/istreaming_player.h"
 #include "world/streaming/streamer_manager.h"
 
 namespace varnhold {
@@ -199,7 +201,8 @@ engine::Routine MapCollection::LoadMap(engine::Vector3 position, std::int32_t ma
 
   _changingMap = !ActiveMap || ActiveMap->MapId() != mapId || ActiveMapConfig->ConfigId != configId;
   bool showingLoading = false;
-  auto* participants = IMapChangeParticipants::Instance();
+  // Looked up afresh after every wait: the object may go while the change runs.
+  IMapChangeParticipants* participants = nullptr;
 
   if (ActiveMap) {
     if (auto* scenes = SceneManager::Instance()) {
@@ -230,7 +233,7 @@ engine::Routine MapCollection::LoadMap(engine::Vector3 position, std::int32_t ma
       auto download = assets->DownloadBundles({target->Label}, true);
       co_yield download;
     }
-    if (participants) {
+    if ((participants = IMapChangeParticipants::Instance())) {
       const std::string& cinematics = target->LoadCinematicData;
       if (cinematics.find("..") != std::string::npos) {
         Logger::Instance().LogError("Refused cinematic data address '" + cinematics + "'");
@@ -243,7 +246,7 @@ engine::Routine MapCollection::LoadMap(engine::Vector3 position, std::int32_t ma
       auto load = grid->LoadBundle(mapId, !ActiveMap);
       co_yield load;
     }
-    if (participants) participants->SpawnLocalPlayer();
+    if (auto* player = IStreamingPlayer::Instance()) player->SpawnLocalPlayer();
     ActiveMap = target;
     ActiveMapConfig = (*configs)[configId];
     gridPosition = SpawnTile(position);
@@ -269,10 +272,12 @@ engine::Routine MapCollection::LoadMap(engine::Vector3 position, std::int32_t ma
   }
 
   const bool lazyPool = !ActiveMap->AllowPoolNpcs;
-  if (participants) {
+  if ((participants = IMapChangeParticipants::Instance())) {
     participants->CleanupMountAndPetPools();
     auto npcs = participants->LoadNpcPool(mapId, configId, lazyPool, gridPosition);
     co_yield npcs;
+  }
+  if ((participants = IMapChangeParticipants::Instance())) {
     auto statics = participants->LoadStaticObjectPool(mapId, configId, lazyPool, gridPosition);
     co_yield statics;
   }
@@ -286,12 +291,11 @@ engine::Routine MapCollection::LoadMap(engine::Vector3 position, std::int32_t ma
   }
   if (auto* settings = SettingsManager::Instance()) settings->RefreshViewDistance();
 
-  if (participants) {
-    auto pending = participants->EnablePending(false);
-    co_yield pending;
-    participants->SetCurrentZoneFromPosition(position);
-    participants->FixHeights();
-  }
+  auto spawnPending = ISpawnManager::EnablePendingAll(false);
+  co_yield spawnPending;
+  if ((participants = IMapChangeParticipants::Instance())) participants->SetCurrentZoneFromPosition(position);
+  ISpawnManager::FixAllHeights();
+  if (auto* player = IStreamingPlayer::Instance()) player->FixLocalPlayerHeight();
 
   auto* players = IPlayerManager::Instance();
   if (INetworkEntity* local = players ? players->LocalPlayerEntity() : nullptr) {

@@ -10,8 +10,9 @@
 
 namespace varnhold {
 
-// The parts of the map change that belong to the entity managers, the pools, cinematics and zones.
-// The entities module registers one object under this interface; without it those steps are skipped.
+// The parts of the map change that belong to the pools, cinematics and zones (the entity managers answer
+// through ISpawnManager). The entities module registers one object under this interface; without it those
+// steps are skipped.
 class IMapChangeParticipants {
  public:
   virtual ~IMapChangeParticipants() = default;
@@ -23,19 +24,13 @@ class IMapChangeParticipants {
   }
 
   virtual engine::Routine LoadCinematics(std::string address) = 0;
-  // Registers and spawns the local player's body when it is not yet initialised.
-  virtual void SpawnLocalPlayer() = 0;
   // Empties the mount and pet body pools.
   virtual void CleanupMountAndPetPools() = 0;
   virtual engine::Routine LoadNpcPool(std::int32_t mapId, std::int32_t configId, bool lazyPool,
                                       TilePosition playerTile) = 0;
   virtual engine::Routine LoadStaticObjectPool(std::int32_t mapId, std::int32_t configId, bool lazyPool,
                                                TilePosition playerTile) = 0;
-  // The player, NPC, static-entity and chest managers in this order, each waited for.
-  virtual engine::Routine EnablePending(bool pending) = 0;
   virtual void SetCurrentZoneFromPosition(engine::Vector3 position) = 0;
-  // Every manager's spawned entities on the ground, then the local player.
-  virtual void FixHeights() = 0;
   // 0..1 of the two map pools, for the loading bar.
   virtual float NpcPoolProgress() const { return 1; }
   virtual float StaticObjectPoolProgress() const { return 1; }

@@ -8,7 +8,8 @@
 
 namespace varnhold {
 
-// What the world streamer asks of the player manager, which registers itself under this interface.
+// What the world streamer and the map change ask of the player manager, which registers itself under this
+// interface.
 class IStreamingPlayer {
  public:
   virtual ~IStreamingPlayer() = default;
@@ -28,6 +29,10 @@ class IStreamingPlayer {
   virtual engine::Transform* LocalPlayerActiveTransform() const = 0;
   // Places the local player through its character-actions controller; false when it has none.
   virtual bool SetLocalPlayerMapPosition(engine::Vector3 position, std::int32_t mapId) = 0;
+  // Spawns the announced local player's body once; later calls find it spawned.
+  virtual void SpawnLocalPlayer() = 0;
+  // The local player's body at its tile's world position on the loaded ground.
+  virtual void FixLocalPlayerHeight() = 0;
 };
 
 }  // namespace varnhold

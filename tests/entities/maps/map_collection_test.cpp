@@ -11,6 +11,8 @@
 #include "engine/engine.h"
 #include "shared/packets/client/character_packets.h"
 #include "world/maps/imap_change_participants.h"
+#include "world/maps/ispawn_manager.h"
+#include "world/streaming/istreaming_player.h"
 #include "world/streaming/streamer_manager.h"
 
 namespace varnhold {
@@ -25,7 +27,6 @@ class RecordingParticipants : public engine::Component, public IMapChangePartici
     calls.push_back("cinematics " + address);
     co_return;
   }
-  void SpawnLocalPlayer() override { calls.push_back("spawn"); }
   void CleanupMountAndPetPools() override { calls.push_back("cleanup"); }
   engine::Routine LoadNpcPool(std::int32_t mapId, std::int32_t configId, bool lazy,
                               TilePosition tile) override {
@@ -38,12 +39,35 @@ class RecordingParticipants : public engine::Component, public IMapChangePartici
     calls.push_back("statics");
     co_return;
   }
-  engine::Routine EnablePending(bool pending) override {
-    calls.push_back(pending ? "pending" : "spawn pending");
-    co_return;
-  }
   void SetCurrentZoneFromPosition(engine::Vector3) override { calls.push_back("zone"); }
-  void FixHeights() override { calls.push_back("heights"); }
+};
+
+// One entity manager, writing its steps into the shared log under its name.
+class RecordingSpawnManager : public engine::Component, public ISpawnManager {
+ public:
+  std::vector<std::string>* calls = nullptr;
+  std::string name;
+  engine::Routine EnablePending(bool pending) override {
+    calls->push_back((pending ? "hold " : "release ") + name);
+    co_yield engine::NextFrame{};
+  }
+  bool AreEntitiesInSafePositions() const override { return true; }
+  void FixHeights() override { calls->push_back("heights " + name); }
+};
+
+// The player manager's side: a spawn manager that also places the local player.
+class RecordingPlayer : public RecordingSpawnManager, public IStreamingPlayer {
+ public:
+  bool positionSet = true;
+  bool LocalPositionSet() const override { return positionSet; }
+  void SetLocalPositionSet(bool value) override { positionSet = value; }
+  engine::Transform* LocalPlayerActiveTransform() const override { return &transform(); }
+  bool SetLocalPlayerMapPosition(engine::Vector3 position, std::int32_t) override {
+    transform().SetPosition(position);
+    return true;
+  }
+  void SpawnLocalPlayer() override { calls->push_back("spawn"); }
+  void FixLocalPlayerHeight() override { calls->push_back("local height"); }
 };
 
 MapEntityAsset Entity(const std::string& guid, EntityType type, int serverId) {
@@ -93,6 +117,21 @@ class MapChange : public ::testing::Test {
     network = &root.AddComponent<RecordingNetworkManager>();
     participants = &root.AddComponent<RecordingParticipants>();
     engine.singletons().Set(typeid(IMapChangeParticipants), engine::Ref<engine::Component>(participants));
+    auto& player = root.AddComponent<RecordingPlayer>();
+    engine.singletons().Set(typeid(IStreamingPlayer), engine::Ref<engine::Component>(&player));
+    const std::vector<std::pair<SpawnManagerKind, std::string>> kinds = {
+        {SpawnManagerKind::Chests, "chests"},
+        {SpawnManagerKind::Npcs, "npcs"},
+        {SpawnManagerKind::StaticEntities, "statics"}};
+    for (const auto& [kind, name] : kinds) {
+      auto& manager = root.AddComponent<RecordingSpawnManager>();
+      manager.calls = &participants->calls;
+      manager.name = name;
+      ISpawnManager::Register(kind, manager);
+    }
+    player.calls = &participants->calls;
+    player.name = "players";
+    ISpawnManager::Register(SpawnManagerKind::Players, player);
     streamers = &root.AddComponent<StreamerManager>();
     maps = &root.AddComponent<MapCollection>();
     engine.Frame();
@@ -122,16 +161,18 @@ class MapChange : public ::testing::Test {
 };
 
 TEST_F(MapChange, EachBranchRunsItsSteps) {
-  const std::vector<std::string> changed = {"cinematics Assets/Data/Cinematics/map-one.asset",
-                                            "spawn",
-                                            "cleanup",
-                                            "npcs 1/0 10,12",
-                                            "statics",
-                                            "spawn pending",
-                                            "zone",
-                                            "heights"};
-  const std::vector<std::string> reloaded = {"cleanup",       "npcs 1/0 3,4", "statics",
-                                             "spawn pending", "zone",         "heights"};
+  // What every change ends with, after the pools: the managers in their fixed order.
+  const std::vector<std::string> tail = {
+      "release players", "release npcs", "release statics", "release chests", "zone",
+      "heights players", "heights npcs", "heights statics", "heights chests", "local height"};
+  auto changed = [&](const std::string& map, const std::string& pool) {
+    std::vector<std::string> calls = {"cinematics Assets/Data/Cinematics/" + map + ".asset", "spawn",
+                                      "cleanup", pool, "statics"};
+    calls.insert(calls.end(), tail.begin(), tail.end());
+    return calls;
+  };
+  std::vector<std::string> reloaded = {"cleanup", "npcs 1/0 3,4", "statics"};
+  reloaded.insert(reloaded.end(), tail.begin(), tail.end());
   struct Row {
     const char* name;
     engine::Vector3 position;
@@ -140,28 +181,12 @@ TEST_F(MapChange, EachBranchRunsItsSteps) {
     std::vector<std::string> calls;
     bool changing;
   };
-  std::vector<Row> rows = {
-      {"first change", {10.5f, 0, 11.5f}, 1, 0, changed, true},
+  const std::vector<Row> rows = {
+      {"first change", {10.5f, 0, 11.5f}, 1, 0, changed("map-one", "npcs 1/0 10,12"), true},
       {"same map", {3.2f, 0, 4.4f}, 1, 0, reloaded, false},
-      {"another configuration", {0, 0, 0}, 1, 1, {}, true},
-      {"another map", {0, 0, 0}, 2, 0, {}, true},
+      {"another configuration", {0, 0, 0}, 1, 1, changed("map-one", "npcs 1/1 0,0"), true},
+      {"another map", {0, 0, 0}, 2, 0, changed("map-two", "npcs 2/0 lazy 0,0"), true},
   };
-  rows[2].calls = {"cinematics Assets/Data/Cinematics/map-one.asset",
-                   "spawn",
-                   "cleanup",
-                   "npcs 1/1 0,0",
-                   "statics",
-                   "spawn pending",
-                   "zone",
-                   "heights"};
-  rows[3].calls = {"cinematics Assets/Data/Cinematics/map-two.asset",
-                   "spawn",
-                   "cleanup",
-                   "npcs 2/0 lazy 0,0",
-                   "statics",
-                   "spawn pending",
-                   "zone",
-                   "heights"};
   int completes = 0;
   for (const auto& row : rows) {
     EXPECT_EQ(Change(row.position, row.mapId, row.configId), row.calls) << row.name;

@@ -26,6 +26,8 @@ class FakePlayer : public engine::Component, public IStreamingPlayer {
     transform().SetPosition(position);
     return true;
   }
+  void SpawnLocalPlayer() override {}
+  void FixLocalPlayerHeight() override {}
 };
 
 engine::Routine Flagging(engine::Routine routine, bool* done) {
