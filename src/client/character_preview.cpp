@@ -43,6 +43,4 @@ void Dissolve::ResetSetup() {
   _visible = false;
 }
 
-void CharacterDataComponent::UpdatePlayerSlots(bool) { ++SlotUpdates; }
-
 }  // namespace varnhold

@@ -10,6 +10,9 @@
 #include "core/definitions/body_mesh_slot_location.h"
 #include "engine/math_types.h"
 #include "engine/scene_object.h"
+#include "entities/appearance/character_data_component.h"
+#include "entities/appearance/player_slots.h"
+#include "entities/appearance/skin_selector.h"
 #include "shared/characters/character_data.h"
 
 namespace varnhold {
@@ -35,31 +38,6 @@ class Dissolve : public engine::Component {
   bool _visible = false;
   bool _running = false;
   int _generation = 0;
-};
-
-// The appearance of a character body.
-class CharacterDataComponent : public engine::Component {
- public:
-  void SetCharacterDataModel(std::shared_ptr<CharacterData> data) { _data = std::move(data); }
-  const std::shared_ptr<CharacterData>& Data() const { return _data; }
-  void UpdateSkin() { ++SkinUpdates; }
-  void UpdatePlayerSlots(bool immediate = true);
-  int SkinUpdates = 0;
-  int SlotUpdates = 0;
-
- private:
-  std::shared_ptr<CharacterData> _data;
-};
-
-// The body-part templates equipped items put on a body's locations.
-class PlayerSlots : public engine::Component {
- public:
-  void ClearOverrides() { _overrides.clear(); }
-  void SetOverrideSlot(BodyLocation location, const std::string& path) { _overrides[location] = path; }
-  const std::map<BodyLocation, std::string>& Overrides() const { return _overrides; }
-
- private:
-  std::map<BodyLocation, std::string> _overrides;
 };
 
 }  // namespace varnhold

@@ -278,8 +278,9 @@ void BuildLoginMenu(engine::Scene& scene) {
   menu._playerPreviewParent = engine::Ref<engine::SceneObject>(&scene.CreateObject("PreviewStand", &root));
   menu._playerPreviewTemplate = [](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
     engine::SceneObject& body = s.CreateObject("PlayerPreview", parent);
-    body.AddComponent<CharacterDataComponent>();
     body.AddComponent<PlayerSlots>();
+    body.AddComponent<SkinSelector>();
+    body.AddComponent<CharacterDataComponent>();
     body.AddComponent<Dissolve>();
     return body;
   };

@@ -9,8 +9,8 @@
 #include "core/assets/asset_manager.h"
 #include "core/definitions/data_assets.h"
 #include "core/definitions/item_definition_manager.h"
-#include "core/threading/main_thread_dispatcher.h"
 #include "core/scenes/scene_manager.h"
+#include "core/threading/main_thread_dispatcher.h"
 #include "engine/engine.h"
 
 namespace varnhold {
@@ -59,13 +59,15 @@ class Preview : public ::testing::Test {
     menu->_playerPreviewTemplate = [](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
       engine::SceneObject& body = s.CreateObject("PlayerPreview", parent);
       body.transform().localPosition = {3, 4, 5};
-      body.AddComponent<CharacterDataComponent>();
       body.AddComponent<PlayerSlots>();
+      body.AddComponent<SkinSelector>();
+      body.AddComponent<CharacterDataComponent>();
       body.AddComponent<Dissolve>();
       return body;
     };
     character = std::make_shared<CharacterData>();
     character->Name = "Wren";
+    character->SkinType = 2;
   }
 
   engine::Engine e;
@@ -86,9 +88,13 @@ TEST_F(Preview, DressesEachLocationOnceAndLeavesOutMountsAndTheSecondarySet) {
   const auto& overrides = menu->PreviewPlayerSlots()->Overrides();
   ASSERT_EQ(overrides.size(), 1u);
   EXPECT_EQ(overrides.at(BodyLocation::Head), "Helmets/Iron");
-  EXPECT_EQ(menu->PreviewCharacterData()->Data(), character);
-  EXPECT_EQ(menu->PreviewCharacterData()->SkinUpdates, 1);
-  EXPECT_EQ(menu->PreviewCharacterData()->SlotUpdates, 1);
+  EXPECT_EQ(menu->PreviewCharacterData()->GetCharacterDataModel(), character);
+  EXPECT_EQ(preview->GetComponent<SkinSelector>()->SelectedSkin, Skin::Black);
+  // One rebuild, at once, with the helmet on.
+  const auto& rebuilds = menu->PreviewPlayerSlots()->Rebuilds();
+  ASSERT_EQ(rebuilds.size(), 1u);
+  EXPECT_TRUE(rebuilds[0].immediate);
+  EXPECT_EQ(rebuilds[0].parts.at(BodyLocation::Head), "Helmets/Iron");
   EXPECT_TRUE(menu->_cameraAnimator->GetBool(CharacterMenuScene::kPlayerExistsParameter));
   // The character materialises after its start delay.
   auto* dissolve = preview->GetComponent<Dissolve>();
@@ -101,7 +107,7 @@ TEST_F(Preview, WithoutEquipmentTheBareCharacterIsShown) {
   menu->LoadPlayer(character, {});
   e.RunFrames(2);
   EXPECT_TRUE(menu->PreviewPlayerSlots()->Overrides().empty());
-  EXPECT_EQ(menu->PreviewCharacterData()->Data(), character);
+  EXPECT_EQ(menu->PreviewCharacterData()->GetCharacterDataModel(), character);
 }
 
 TEST_F(Preview, ClearingDissolvesTheOldPreviewWhileANewOneAppears) {

@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
               auto* menu = CharacterMenuScene::Instance();
               ASSERT_NE(menu, nullptr);
               ASSERT_NE(menu->PlayerPreview(), nullptr);
-              EXPECT_EQ(menu->PreviewCharacterData()->Data()->Name, "Wren");
+              EXPECT_EQ(menu->PreviewCharacterData()->GetCharacterDataModel()->Name, "Wren");
               EXPECT_TRUE(menu->_cameraAnimator->GetBool("PlayerExists"));
               EXPECT_FALSE(e.prefs().HasKey(LoadingGame::kSkipToLoginKey));
               // A device-bound player cannot sign out.

@@ -91,6 +91,8 @@ class Animator : public Component {
 
   // The controller asset's name (content decides which controller a body uses).
   std::string controllerName;
+  // The skeleton description the controller drives (content decides, like the controller).
+  std::string avatarName;
   float speed = 1;
   bool applyRootMotion = true;
   AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
