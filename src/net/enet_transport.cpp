@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <enet/enet.h>
-#include <enet/time.h>
 #include <openssl/crypto.h>
 
 #include <algorithm>
@@ -32,6 +31,9 @@ constexpr std::uint32_t kServerStoppedMarker = 0x56480005;
 constexpr std::uint8_t kHello = 1;   // client -> server: the connection key's bytes follow
 constexpr std::uint8_t kAccept = 2;  // server -> client
 constexpr std::uint8_t kClose = 3;   // server -> client: 4 bytes of the special reason follow
+
+// The most of one gap between two services that counts as the peer's silence.
+constexpr std::chrono::milliseconds kLongestCountedGap(1000);
 
 void EnsureEnet() {
   static std::once_flag once;
@@ -149,12 +151,33 @@ void EnetNetTransport::Service() {
     }
     Handle(event);
   }
+  if (_state == ConnectionState::Connected && _enetPeer) WatchSilence();
   if (_state == ConnectionState::Connecting && std::chrono::steady_clock::now() >= _connectDeadline) {
     // Connected at the transport level but never accepted: give up without waiting for ENet.
     if (_enetPeer) enet_peer_reset(_enetPeer);
     _enetPeer = nullptr;
     Fail(DisconnectReason::ConnectionFailed);
   }
+}
+
+void EnetNetTransport::WatchSilence() {
+  // ENet looks at a silent peer only when a resend falls due, and its resends back off exponentially:
+  // a 30 s limit was noticed only after about a minute. The peer answers our pings, which go out at
+  // least every ping interval, so our own count of the silence holds the limit.
+  const auto now = std::chrono::steady_clock::now();
+  if (_heard || _enetPeer->lastReceiveTime != _lastReceiveTime) {
+    _heard = false;
+    _lastReceiveTime = _enetPeer->lastReceiveTime;
+    _silence = std::chrono::milliseconds(0);
+  } else {
+    // A stall of this process between two services is not the server's silence: it counts one step.
+    _silence += std::min<std::chrono::steady_clock::duration>(now - _lastServiced, kLongestCountedGap);
+  }
+  _lastServiced = now;
+  if (_silence < std::chrono::milliseconds(Clamp(_settings.DisconnectTimeoutMs))) return;
+  enet_peer_reset(_enetPeer);
+  _enetPeer = nullptr;
+  Fail(DisconnectReason::Timeout);
 }
 
 void EnetNetTransport::Handle(const ENetEvent& event) {
@@ -177,6 +200,7 @@ void EnetNetTransport::Handle(const ENetEvent& event) {
     case ENET_EVENT_TYPE_RECEIVE: {
       const std::span<const std::uint8_t> bytes(event.packet->data, event.packet->dataLength);
       if (event.peer == _enetPeer) {
+        _heard = true;
         if (event.channelID == kControlChannel) {
           HandleControl(bytes);
         } else if (_state == ConnectionState::Connected) {
@@ -229,6 +253,12 @@ void EnetNetTransport::HandleControl(std::span<const std::uint8_t> message) {
   if (message[0] == kAccept && message.size() == 1 && _state == ConnectionState::Connecting) {
     const enet_uint32 limit = Clamp(_settings.DisconnectTimeoutMs);
     enet_peer_timeout(_enetPeer, 0, limit, limit);
+    // Several pings fit in the limit, so one lost answer is not taken for a lost server.
+    enet_peer_ping_interval(_enetPeer, std::clamp<enet_uint32>(limit / 4, 1, ENET_PEER_PING_INTERVAL));
+    _lastReceiveTime = _enetPeer->lastReceiveTime;
+    _lastServiced = std::chrono::steady_clock::now();
+    _silence = std::chrono::milliseconds(0);
+    _heard = false;
     _state = ConnectionState::Connected;
     QueuedEvent connected;
     connected.Kind = QueuedEvent::EventKind::Connected;

@@ -59,6 +59,8 @@ class EnetNetTransport : public INetTransport {
   void Handle(const ENetEvent& event);
   void HandleControl(std::span<const std::uint8_t> message);
   void Fail(DisconnectReason reason);
+  // Drops a connected peer that has been silent for the disconnect time-out.
+  void WatchSilence();
 
   INetEventListener& _listener;
   TransportSettings _settings;
@@ -70,6 +72,11 @@ class EnetNetTransport : public INetTransport {
   std::string _endPoint;
   std::vector<std::uint8_t> _closeData;
   std::chrono::steady_clock::time_point _connectDeadline{};
+  // The connected peer's silence as the services saw it.
+  std::uint32_t _lastReceiveTime = 0;
+  bool _heard = false;
+  std::chrono::steady_clock::time_point _lastServiced{};
+  std::chrono::steady_clock::duration _silence{};
   std::deque<QueuedEvent> _events;
 };
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 #include <stdexcept>
+#include <thread>
 
 #include "net/connection_key.h"
 #include "net/enet_transport.h"
@@ -106,6 +107,8 @@ void GameServer::SetStopAnswering(bool stop) {
   _stopAnswering = stop;
 }
 
+void GameServer::SetFrozen(bool frozen) { _frozen = frozen; }
+
 void GameServer::SetBan(std::optional<std::string> banUntilDate, std::optional<std::string> banReason) {
   std::lock_guard lock(_mutex);
   _banUntil = std::move(banUntilDate);
@@ -208,6 +211,10 @@ void GameServer::SendDueAnswers() {
 
 void GameServer::Run() {
   while (_running) {
+    if (_frozen) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kCommandIntervalMs));
+      continue;
+    }
     ApplyCommands();
     SendDueAnswers();
     std::vector<ServerEvent> events;

@@ -101,6 +101,8 @@ class GameServer {
   void CloseAll(std::int32_t specialReason);
   // Datagrams are read and recorded but never answered.
   void SetStopAnswering(bool stop);
+  // The socket is no longer serviced: nothing is acknowledged, as when the server's process is killed.
+  void SetFrozen(bool frozen);
   // The ban text (as the server writes it) and reason of the next logins; none clears it.
   void SetBan(std::optional<std::string> banUntilDate, std::optional<std::string> banReason = std::nullopt);
   // The next count logins are told that the previous connection is still being cleaned up.
@@ -168,6 +170,7 @@ class GameServer {
   bool _invalidVersion = false;
   std::optional<std::int32_t> _closeOnLogin;
   bool _stopAnswering = false;
+  std::atomic<bool> _frozen{false};
   std::optional<std::string> _banUntil;
   std::optional<std::string> _banReason;
   int _cleaningUp = 0;

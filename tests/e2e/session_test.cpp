@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,26 @@ TEST_F(SessionEndToEndTest, EachServerCloseEndsInItsDialog) {
     EXPECT_EQ(servers.Game(0).Logins(), logins + 1);
     ASSERT_TRUE(client.RunUntil([&] { return client.World().Count("player loaded") == 1; }));
   }
+}
+
+// A killed server acknowledges nothing: the lost-connection dialog comes within the disconnect time-out,
+// not once the transport's backed-off resends give up.
+TEST_F(SessionEndToEndTest, AKilledServerIsNoticedWithinTheDisconnectTimeout) {
+  ReturningPlayer();
+  GameClient::Options options;
+  options.DisconnectTimeoutMs = 4000;
+  GameClient client(servers, options);
+  PlayOn(client);
+  servers.Game(0).SetFrozen(true);
+  const auto killed = std::chrono::steady_clock::now();
+  ASSERT_TRUE(client.RunUntil([&] { return !client.Host().Dialogs.empty(); }, 60));
+  const auto noticed = std::chrono::steady_clock::now() - killed;
+  servers.Game(0).SetFrozen(false);
+  EXPECT_EQ(client.Host().Dialogs[0].Title, "Disconnected");
+  EXPECT_EQ(client.Host().Dialogs[0].Message,
+            "Disconnected from the server. Please check your network settings. [1]");
+  // A few seconds over at most, on a loaded machine too.
+  EXPECT_LT(noticed, std::chrono::milliseconds(options.DisconnectTimeoutMs + 4000));
 }
 
 TEST_F(SessionEndToEndTest, ARefusedVersionShowsOneDialogAndNothingAfter) {

@@ -261,10 +261,11 @@ TEST_F(EnetTransportTest, APeerThatSpeaksNoControlProtocolIsDropped) {
 }
 
 // A loopback UDP relay between client and server that drops a share of the packets (both ways) and
-// delays the others by a random few milliseconds, from a fixed seed.
+// delays the others by a random few milliseconds (or as given), from a fixed seed.
 class LossyRelay {
  public:
-  LossyRelay(std::uint16_t serverPort, double dropRate) : _dropRate(dropRate), _random(20261227) {
+  LossyRelay(std::uint16_t serverPort, double dropRate, int minDelayMs = 0, int maxDelayMs = 8)
+      : _dropRate(dropRate), _minDelayMs(minDelayMs), _maxDelayMs(maxDelayMs), _random(20261227) {
     _fd = socket(AF_INET, SOCK_DGRAM, 0);
     fcntl(_fd, F_SETFL, O_NONBLOCK);
     sockaddr_in address{};
@@ -282,6 +283,8 @@ class LossyRelay {
 
   std::uint16_t Port() const { return _port; }
   std::size_t Dropped() const { return _dropped; }
+  // From now on nothing gets through, as when the server's process is killed.
+  void Cut() { _cut = true; }
 
   void Pump() {
     std::uint8_t buffer[65536];
@@ -292,11 +295,12 @@ class LossyRelay {
       if (n < 0) break;
       const bool fromServer = from.sin_port == _server.sin_port;
       if (!fromServer) _client = from;
-      if (std::uniform_real_distribution<double>(0, 1)(_random) < _dropRate) {
+      if (_cut || std::uniform_real_distribution<double>(0, 1)(_random) < _dropRate) {
         ++_dropped;
         continue;
       }
-      const auto delay = std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 8)(_random));
+      const auto delay =
+          std::chrono::milliseconds(std::uniform_int_distribution<int>(_minDelayMs, _maxDelayMs)(_random));
       _pending.push_back({Clock::now() + delay, fromServer, Bytes(buffer, buffer + n)});
     }
     const auto now = Clock::now();
@@ -320,12 +324,44 @@ class LossyRelay {
   int _fd = -1;
   std::uint16_t _port = 0;
   double _dropRate;
+  int _minDelayMs;
+  int _maxDelayMs;
+  bool _cut = false;
   std::mt19937 _random;
   sockaddr_in _server{};
   std::optional<sockaddr_in> _client;
   std::deque<Pending> _pending;
   std::size_t _dropped = 0;
 };
+
+// The limit holds even where the library's own check would come late: with a slow route its resends
+// back off to seconds apart, so it would notice the loss only at the first resend after the limit (about
+// 13 s here).
+TEST_F(EnetTransportTest, ALostServerIsNoticedWithinTheDisconnectTimeout) {
+  LossyRelay relay(_server->Port(), 0.0, 200, 200);
+  TransportSettings settings;
+  settings.ConnectTimeoutMs = 20000;
+  settings.DisconnectTimeoutMs = 7000;
+  auto client = MakeClient(settings);
+  client->Connect("127.0.0.1", relay.Port(), kKey);
+  const auto pumpRelay = [&] { relay.Pump(); };
+  ASSERT_TRUE(PumpUntil(
+      *client, [&] { return _recorder.Connected == 1; }, true, std::chrono::seconds(30), pumpRelay));
+  // Long enough for the round-trip estimate to settle on the slow route.
+  PumpUntil(
+      *client, [] { return false; }, true, std::chrono::seconds(2), pumpRelay);
+  ASSERT_TRUE(_recorder.Disconnects.empty());
+
+  relay.Cut();
+  const auto cut = Clock::now();
+  ASSERT_TRUE(PumpUntil(
+      *client, [&] { return !_recorder.Disconnects.empty(); }, true, std::chrono::seconds(90), pumpRelay));
+  const auto noticed = Clock::now() - cut;
+  EXPECT_EQ(_recorder.Disconnects[0].Reason, DisconnectReason::Timeout);
+  EXPECT_GE(noticed, std::chrono::milliseconds(settings.DisconnectTimeoutMs - 1000));
+  // A few seconds over at most, on a loaded machine too.
+  EXPECT_LT(noticed, std::chrono::milliseconds(settings.DisconnectTimeoutMs + 3000));
+}
 
 // Connect requests from another loopback address that never finish the transport handshake: the
 // flooder sends its connects and never reads the answers.

@@ -55,6 +55,7 @@ GameClient::GameClient(SandboxServers& servers, Options options) : _engine(std::
   const std::string device = options.DeviceId;
   _manager->DeviceIdProvider = [device] { return device; };
   _manager->SessionTransport.Settings.ConnectTimeoutMs = options.ConnectTimeoutMs;
+  _manager->SessionTransport.Settings.DisconnectTimeoutMs = options.DisconnectTimeoutMs;
   _manager->OnConnect.AddListener([this](bool exists, std::shared_ptr<varnhold::CharacterData>) { Connects.push_back(exists); });
   _manager->OnAuthComplete.AddListener(
       [this](bool exists, std::shared_ptr<varnhold::CharacterData>, std::vector<std::shared_ptr<varnhold::EquipmentInventorySlot>>) {

@@ -43,6 +43,7 @@ class GameClient {
     std::string DeviceId = "device-e2e";
     // Generous, so that a loaded machine never turns a live server into a failed attempt.
     int ConnectTimeoutMs = 10000;
+    int DisconnectTimeoutMs = varnhold::TransportSettings{}.DisconnectTimeoutMs;
     int HttpAttempts = 2;
   };
 
