@@ -155,6 +155,7 @@ void Engine::Frame() {
     if (c._started) c.Update();
   });
   Guard([&] { _ui->DispatchPointer(); });
+  Guard([&] { _ui->gestures().Dispatch(); });
   _routines->ResumeFrame();
   Guard([&] { _tweens->Update(_time.deltaTime, _time.unscaledDeltaTime); });
   Guard([&] { _floatingText->Update(_time.deltaTime, _time.frameCount); });

@@ -72,6 +72,7 @@ class Engine {
   RoutineScheduler& routines() { return *_routines; }
   UiSystem& ui() { return *_ui; }
   Input& input() { return _ui->input(); }
+  GestureHost& gestures() { return _ui->gestures(); }
   Tweens& tweens() { return *_tweens; }
   FloatingText& floatingText() { return *_floatingText; }
   // The HTTP(S) client, made on first use; its completions arrive in the async-completion step.
@@ -94,8 +95,8 @@ class Engine {
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
 
   // One frame: Start for new components, physics steps (FixedUpdate, then physics waits), Update (the
-  // dispatcher drains there), routines, tweens, async completions, LateUpdate, end-of-frame waits, and
-  // the deferred destroys.
+  // dispatcher drains there), the pointer and gestures, routines, tweens, async completions, LateUpdate,
+  // end-of-frame waits, and the deferred destroys.
   void Frame();
   void RunFrames(int frames);
   // Runs frames until pred holds (tested before each frame); false when maxFrames ran without it.

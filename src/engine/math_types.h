@@ -160,6 +160,13 @@ struct Bounds {
   }
 };
 
+// A half-line from origin along a unit direction.
+struct Ray {
+  Vector3 origin{}, direction{0, 0, 1};
+
+  constexpr Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 }  // namespace engine
 
 template <>

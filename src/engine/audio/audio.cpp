@@ -143,4 +143,8 @@ void DynamicSoundGroupCreator::OnDestroy() {
   for (const auto& g : groups) engine().audio().UnregisterGroup(g.name);
 }
 
+void Audio::SetActiveListener(AudioListener* listener) { _listener = listener; }
+
+AudioListener* Audio::ActiveListener() const { return _listener.get(); }
+
 }  // namespace engine

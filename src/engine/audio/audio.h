@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class AudioListener;
 class Log;
 class PlaylistController;
 
@@ -77,6 +78,10 @@ class Audio {
 
   const std::vector<PlayRecord>& plays() const { return _plays; }
   // The plays of one group, in order.
+  // The listener 3D sounds are heard from: the one made active last, while it exists.
+  void SetActiveListener(AudioListener* listener);
+  AudioListener* ActiveListener() const;
+
   std::vector<PlayRecord> PlaysOf(const std::string& group) const;
   const std::vector<PlaylistRecord>& playlistRecords() const { return _playlistRecords; }
   void ClearRecords();
@@ -98,10 +103,14 @@ class Audio {
   std::vector<PlayRecord> _plays;
   std::vector<PlaylistRecord> _playlistRecords;
   PlaylistController* _controller = nullptr;
+  Ref<AudioListener> _listener;
   float _masterVolume = 1;
   float _playlistMasterVolume = 1;
   bool _muted = false;
 };
+
+// Where the player hears from (on the camera).
+class AudioListener : public Component {};
 
 // The scene's music player; the audio package drives the one that was enabled last.
 class PlaylistController : public Component {

@@ -25,6 +25,10 @@ class Physics {
  public:
   static int RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<RaycastHit> results,
                              float maxDistance, LayerMask layerMask);
+  static int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance,
+                             LayerMask layerMask) {
+    return RaycastNonAlloc(ray.origin, ray.direction, results, maxDistance, layerMask);
+  }
   static int BoxCastNonAlloc(Vector3 center, Vector3 halfExtents, Vector3 direction,
                              std::span<RaycastHit> results, float maxDistance, LayerMask layerMask);
   static int SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction,

@@ -9,6 +9,18 @@ namespace engine {
 class VirtualCamera : public Component {
  public:
   int priority = 10;
+  // The lens the camera takes while this one is live.
+  struct Lens {
+    float fieldOfView = 60;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+  } lens;
+};
+
+// A virtual camera's body that keeps it behind its follow target at a distance.
+class ThirdPersonFollow : public Component {
+ public:
+  float cameraDistance = 10;
 };
 
 // The camera rig's brain: which virtual camera is live and whether it is still blending towards it.

@@ -4,6 +4,7 @@
 
 #include "engine/math_types.h"
 #include "engine/object.h"
+#include "engine/ui/gestures.h"
 #include "engine/ui/input.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ class UiSystem {
 
   Input& input() { return _input; }
   const Input& input() const { return _input; }
+  GestureHost& gestures() { return _gestures; }
 
   // Enabled canvases in the order they were enabled.
   std::vector<Canvas*> Canvases() const;
@@ -39,7 +41,10 @@ class UiSystem {
 
   // Engine frame steps.
   void DispatchPointer();
-  void EndFrame() { _input.EndFrame(); }
+  void EndFrame() {
+    _input.EndFrame();
+    _gestures.EndFrame();
+  }
 
  private:
   friend class Canvas;
@@ -49,6 +54,7 @@ class UiSystem {
   void SetFocused(InputField* field);
 
   Input _input;
+  GestureHost _gestures;
   std::vector<Ref<Canvas>> _canvases;
   Ref<InputField> _focused;
 };

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+#include "engine/audio/audio.h"
+#include "engine/box_collider.h"
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b, float tolerance = 1e-3f) {
+  EXPECT_NEAR(a.x, b.x, tolerance);
+  EXPECT_NEAR(a.y, b.y, tolerance);
+  EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+TEST(CameraRays, TheScreenCentreLooksAlongForwardAndAPointMapsBackToItsPixel) {
+  Engine e;
+  SceneObject& o = e.CreateObject("camera");
+  Camera& camera = o.AddComponent<Camera>();
+  o.transform().SetPosition({0, 10, -10});
+  o.transform().SetRotation(Quaternion::Euler(45, 0, 0));
+  const auto& p = e.platform();
+  const Vector3 centre{p.screenWidth / 2.f, p.screenHeight / 2.f, 0};
+  const Ray ray = camera.ScreenPointToRay(centre);
+  ExpectNear(ray.origin, {0, 10, -10});
+  ExpectNear(ray.direction, camera.forward());
+  // A corner pixel: the ray through it passes through the world point that maps back to it.
+  const Vector3 corner{0, 0, 0};
+  const Vector3 world = camera.ScreenPointToRay(corner).GetPoint(20);
+  const Vector3 back = camera.WorldToScreenPoint(world);
+  EXPECT_NEAR(back.x, 0, 0.01f);
+  EXPECT_NEAR(back.y, 0, 0.01f);
+  EXPECT_GT(back.z, 0);
+}
+
+TEST(CameraRays, ARayCastFromTheScreenFindsTheGroundBelow) {
+  Engine e;
+  SceneObject& ground = e.CreateObject("ground");
+  ground.layer = 8;
+  ground.AddComponent<BoxCollider>().size = {100, 1, 100};
+  SceneObject& o = e.CreateObject("camera");
+  Camera& camera = o.AddComponent<Camera>();
+  o.transform().SetPosition({0, 20, 0});
+  o.transform().SetRotation(Quaternion::Euler(90, 0, 0));
+  const auto& p = e.platform();
+  std::array<RaycastHit, 4> hits{};
+  const Ray ray = camera.ScreenPointToRay({p.screenWidth / 2.f, p.screenHeight / 2.f, 0});
+  ASSERT_EQ(Physics::RaycastNonAlloc(ray, hits, 200, 1 << 8), 1);
+  EXPECT_NEAR(hits[0].distance, 19.5f, 1e-3f);
+  EXPECT_EQ(Physics::RaycastNonAlloc(ray, hits, 10, 1 << 8), 0);
+}
+
+TEST(RendererMaterials, TheOwnCopyIsMadeOnceFromTheSharedOneAndLeavesItUntouched) {
+  Engine e;
+  auto shared = std::make_shared<Material>("stone");
+  shared->SetFloat("_Glossiness", 0.5f);
+  Renderer& a = e.CreateObject("a").AddComponent<Renderer>();
+  Renderer& b = e.CreateObject("b").AddComponent<Renderer>();
+  a.SetSharedMaterial(shared);
+  b.SetSharedMaterial(shared);
+  const std::shared_ptr<Material> own = a.material();
+  EXPECT_NE(own, shared);
+  EXPECT_EQ(a.material(), own);
+  EXPECT_TRUE(a.HasOwnMaterial());
+  own->renderQueue = 3000;
+  own->EnableKeyword("SEETHROUGH_CUTOUT");
+  own->SetInt("_SrcBlend", 5);
+  own->SetShaderPassEnabled("DepthOnly", false);
+  own->SetOverrideTag("RenderType", "Transparent");
+  EXPECT_FLOAT_EQ(own->GetFloat("_Glossiness"), 0.5f);
+  EXPECT_EQ(shared->renderQueue, Material::kShaderRenderQueue);
+  EXPECT_FALSE(shared->IsKeywordEnabled("SEETHROUGH_CUTOUT"));
+  EXPECT_TRUE(shared->GetShaderPassEnabled("DepthOnly"));
+  EXPECT_EQ(shared->GetTag("RenderType"), "");
+  EXPECT_EQ(b.sharedMaterial(), shared);
+  // A copy of a copy keeps every switch.
+  const auto again = own->Copy();
+  EXPECT_EQ(again->renderQueue, 3000);
+  EXPECT_EQ(again->GetInt("_SrcBlend"), 5);
+  EXPECT_FALSE(again->GetShaderPassEnabled("DepthOnly"));
+  EXPECT_EQ(again->GetTag("RenderType"), "Transparent");
+  // Setting the shared material back ends the own copy.
+  a.SetSharedMaterial(shared);
+  EXPECT_FALSE(a.HasOwnMaterial());
+  EXPECT_EQ(a.sharedMaterial(), shared);
+  Renderer& bare = e.CreateObject("bare").AddComponent<Renderer>();
+  EXPECT_EQ(bare.material(), nullptr);
+}
+
+TEST(AudioListener, TheActiveListenerIsTheLastMadeActiveWhileItLives) {
+  Engine e;
+  EXPECT_EQ(e.audio().ActiveListener(), nullptr);
+  SceneObject& o = e.CreateObject("camera");
+  AudioListener& listener = o.AddComponent<AudioListener>();
+  e.audio().SetActiveListener(&listener);
+  EXPECT_EQ(e.audio().ActiveListener(), &listener);
+  e.Destroy(&o);
+  e.Frame();
+  EXPECT_EQ(e.audio().ActiveListener(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine
