@@ -56,6 +56,15 @@ class NetworkEntity : public INetworkEntity {
   }
 
   const ControllerTable& Controllers() const { return _controllers; }
+  // The first controller, in table order, that implements the interface I, whatever its key; null when
+  // none does. For the controllers another module reaches through a small interface.
+  template <class I>
+  I* FindController() const {
+    for (const auto& entry : _controllers) {
+      if (auto* found = dynamic_cast<I*>(entry.second.get())) return found;
+    }
+    return nullptr;
+  }
 
   // Activates every controller in table order.
   void ActivateControllers();

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "shared/util/checked_convert.h"
 #include "shared/characters/player_constants.h"
-#include "shared/util/singleton.h"
 #include "shared/stats/stat_calculators.h"
+#include "shared/util/checked_convert.h"
+#include "shared/util/singleton.h"
 
 namespace varnhold {
 
@@ -48,6 +48,26 @@ std::int32_t StatCalculator::Calculate(StatType statType, const SkillLevels* ski
   return 0;
 }
 
+bool StatCalculator::NeedsDefinition(StatType statType) {
+  switch (statType) {
+    case StatType::Attack:
+    case StatType::RangedAttack:
+    case StatType::MagicAttack:
+    case StatType::Accuracy:
+    case StatType::RangedAccuracy:
+    case StatType::MagicAccuracy:
+    case StatType::Defence:
+    case StatType::RangedDefence:
+    case StatType::MagicDefence:
+    case StatType::Block:
+    case StatType::RangedBlock:
+    case StatType::MagicBlock:
+      return true;
+    default:
+      return false;
+  }
+}
+
 float StatCalculatorHelpers::CalculateItemDurabilityEffectAmount(std::int32_t currentDurability,
                                                                  std::int32_t maxDurability,
                                                                  float effectAmount) {
@@ -56,8 +76,6 @@ float StatCalculatorHelpers::CalculateItemDurabilityEffectAmount(std::int32_t cu
   return ratio <= PlayerConstants::DamagedItemEffectStartPercentage ? 1.0f - effectAmount : 1.0f;
 }
 
-std::int32_t StatCalculatorHelpers::RoundUp(float value) {
-  return CheckedToInt32(std::ceil(value));
-}
+std::int32_t StatCalculatorHelpers::RoundUp(float value) { return CheckedToInt32(std::ceil(value)); }
 
 }  // namespace varnhold

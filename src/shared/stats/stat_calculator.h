@@ -5,10 +5,10 @@
 #include <optional>
 #include <unordered_map>
 
-#include "shared/items/item_types.h"
 #include "shared/combat/skills.h"
-#include "shared/stats/stats.h"
+#include "shared/items/item_types.h"
 #include "shared/stats/calculator_type_definition_data.h"
+#include "shared/stats/stats.h"
 
 namespace varnhold {
 
@@ -43,6 +43,9 @@ class StatCalculator {
                          const CalculatorTypeDefinitionData* data) const;
 
   bool HasCalculator(StatType statType) const { return _calculators.contains(statType); }
+  // The attack, accuracy, defence and block families read their calculator definition; without one they
+  // come out 0.
+  static bool NeedsDefinition(StatType statType);
   std::size_t CalculatorCount() const { return _calculators.size(); }
 
  private:
