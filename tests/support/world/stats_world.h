@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/services/iplayer_manager.h"
@@ -96,6 +97,10 @@ class RecordingToast : public varnhold::IAchievementToast {
 
 // One worn piece: the equipped slot and, unless it is missing from the bag, the bag stack behind it.
 struct WornPiece {
+  WornPiece(std::int32_t itemId, std::int16_t slotId = 1, bool inBag = true, std::int32_t durability = 100,
+            std::vector<std::int32_t> gems = {})
+      : ItemId(itemId), SlotId(slotId), InBag(inBag), Durability(durability), Gems(std::move(gems)) {}
+
   std::int32_t ItemId = 0;
   std::int16_t SlotId = 1;
   bool InBag = true;
