@@ -10,6 +10,7 @@
 #include "entities/managers/inew_player_introduction.h"
 #include "entities/maps/map_collection.h"
 #include "entities/network/dictionary_extensions.h"
+#include "entities/pools/player_pool.h"
 #include "net/network_manager.h"
 #include "shared/map/map_constants.h"
 #include "shared/util/logger.h"
@@ -235,6 +236,27 @@ void PlayerManager::AfterFirstMapLoad() {
         last->StartHelperStep(INewPlayerIntroduction::IntroShipTalkToDeckhand, [] {});
     });
   });
+}
+
+bool PlayerManager::SpawnPlayer(const std::shared_ptr<PlayerEntity>& player) {
+  PlayerPool* pool = PlayerPool::Instance();
+  ICharacterActionsController* body = pool ? pool->TakeFromPool() : nullptr;
+  if (!body) {
+    Logger::Instance().LogError("No player body for " + player->ServerGuid().ToString());
+    return false;
+  }
+  body->object().SetActive(true);
+  player->SetBody(&body->object());
+  player->CharacterActionsController = body;
+  player->ActivateControllers();
+  player->Activate();
+  return true;
+}
+
+void PlayerManager::ReleasePlayerBody(engine::SceneObject& body) {
+  PlayerPool* pool = PlayerPool::Instance();
+  if (!pool) return;
+  if (auto* actions = body.GetComponent<ICharacterActionsController>()) pool->ReturnToPool(actions);
 }
 
 bool PlayerManager::LocalPlayerIsReady() const {

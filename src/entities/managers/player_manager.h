@@ -21,9 +21,8 @@ namespace varnhold {
 // Turns the server's player messages into player entities with pooled bodies, and offers the hook
 // through which views and controllers learn that the local player exists. This class holds the local
 // player's side: the local spawn message, the local spawn, the hook, the map load that brings the player
-// into the world, and the teardown on a reconnect or when the manager goes. The composition of a player's
-// body and controllers (SpawnPlayer, and giving a body back to the pool) is the player composition's;
-// remote players join with it.
+// into the world, and the teardown on a reconnect or when the manager goes. SpawnPlayer gives a player a
+// pooled body; the player composition adds the controllers, and remote players join with it.
 class PlayerManager : public SceneSingleton<PlayerManager>,
                       public IPlayerManager,
                       public ISpawnManager,
@@ -98,10 +97,11 @@ class PlayerManager : public SceneSingleton<PlayerManager>,
   const PlayerTable& AllPlayers() const { return _allPlayers; }
 
  protected:
-  // Composes the entity's body and controllers and activates it; false when that fails.
-  virtual bool SpawnPlayer(const std::shared_ptr<PlayerEntity>& player) = 0;
+  // A player-pool body linked to the entity, then the entity activated (which places the body); false,
+  // logged, when the pool has no body to give.
+  virtual bool SpawnPlayer(const std::shared_ptr<PlayerEntity>& player);
   // A body that served a player goes back to the player pool.
-  virtual void ReleasePlayerBody(engine::SceneObject& body) = 0;
+  virtual void ReleasePlayerBody(engine::SceneObject& body);
 
  private:
   void OnServerSpawnPlayerPacket(const std::shared_ptr<ServerPacket>& packet);

@@ -269,3 +269,20 @@ TEST_F(PlayerMapLoadTest, TheIntroductionRunsOnlyForANewPlayerOnTheTutorialMapAt
 
 }  // namespace
 }  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+TEST(PlayerManagerBodies, WithoutAPlayerBodyTheLocalPlayerStaysUnspawned) {
+  vhtest::TestWorld world;
+  auto& players = world.Common().AddComponent<PlayerManager>();
+  world.Pump();
+  world.Server().Send(vhtest::ScriptedServer::PlayerSpawn(world.LocalPlayerId(), {1, 1}, 0));
+  players.SpawnLocalPlayer();
+  EXPECT_EQ(players.LocalPlayerActiveTransform(), nullptr);
+  EXPECT_TRUE(world.Engine().log().Contains("No player body for " + world.LocalPlayerId().ToString()));
+  EXPECT_TRUE(players.AllPlayers().count(world.LocalPlayerId()));
+}
+
+}  // namespace
+}  // namespace varnhold
