@@ -1,5 +1,6 @@
 #include "entities/maps/map_collection.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/assets/addressable_resources.h"
@@ -162,6 +163,61 @@ engine::Routine MapCollection::RefreshNavigationWhenPlayerIsReady() {
     return local && local->Initialized();
   }};
   co_yield ready;
+  if (ActiveMap) StartMinimapSystems(ActiveMapId(), ActiveMapConfigId(), nullptr, false);
+}
+
+void MapCollection::SetMinimapProfiles(const MapDefinition& map, bool staticOnly) {
+  for (IMinimapSystem* system : IMinimapSystem::All(staticOnly))
+    system->SetMapProfile(map.MapProfile, map.MapZoom, map.ElementZoom);
+}
+
+void MapCollection::StartMinimapSystems(std::int32_t mapId, std::int32_t configId, const EntityFilter& filter,
+                                        bool staticOnly) {
+  for (IMinimapSystem* system : IMinimapSystem::All(staticOnly))
+    system->StartMarkerSystem(mapId, configId, filter);
+}
+
+void MapCollection::RaiseMapChanged(std::int32_t mapId, std::int32_t configId, bool showQuestEntities) {
+  auto* players = IPlayerManager::Instance();
+  INetworkEntity* local = players ? players->LocalPlayerEntity() : nullptr;
+  auto observer = local ? local->EventInstanceObserver() : nullptr;
+  if (!observer) return;
+  auto data = std::make_shared<MapChangedEventData>();
+  data->MapId = mapId;
+  data->ConfigId = configId;
+  data->ShowQuestEntities = showQuestEntities;
+  observer->Invoke(EventType::MapChanged, data);
+}
+
+void MapCollection::SetScrollRectTouchesZoom(const MapDefinition& mapDefinition) {
+  for (IScrollRectZoom* view : IScrollRectZoom::All()) {
+    view->SetZoomRange(mapDefinition.MinZoom, mapDefinition.MaxZoom);
+    view->SetZoom(std::max(mapDefinition.MinZoom, 1.0f));
+  }
+}
+
+void MapCollection::SetMap(std::int32_t mapId, std::int32_t configId, const EntityFilter& entityFilter,
+                           bool showQuestEntities, bool setStaticMapsOnly) {
+  auto map = GetMap(mapId);
+  if (!map) {
+    Logger::Instance().LogError("The map screen asked for map " + std::to_string(mapId) +
+                                ", which the map list does not have");
+    return;
+  }
+  _tempMap = map;
+  SetMinimapProfiles(*map, setStaticMapsOnly);
+  SetScrollRectTouchesZoom(*map);
+  StartMinimapSystems(mapId, configId, entityFilter, setStaticMapsOnly);
+  RaiseMapChanged(mapId, configId, showQuestEntities);
+}
+
+void MapCollection::ResetMap(bool staticOnly) {
+  _tempMap = nullptr;
+  if (!ActiveMap) return;
+  SetMinimapProfiles(*ActiveMap, staticOnly);
+  SetScrollRectTouchesZoom(*ActiveMap);
+  StartMinimapSystems(ActiveMapId(), ActiveMapConfigId(), nullptr, staticOnly);
+  RaiseMapChanged(ActiveMapId(), ActiveMapConfigId(), true);
 }
 
 engine::Routine MapCollection::LoadMapList() {
@@ -249,7 +305,9 @@ engine::Routine MapCollection::LoadMap(engine::Vector3 position, std::int32_t ma
     if (auto* player = IStreamingPlayer::Instance()) player->SpawnLocalPlayer();
     ActiveMap = target;
     ActiveMapConfig = (*configs)[configId];
+    SetMinimapProfiles(*ActiveMap, false);
     gridPosition = SpawnTile(position);
+    SetScrollRectTouchesZoom(*ActiveMap);
     _skyBox = nullptr;
     if (!ActiveMap->SkyBox.empty()) {
       auto sky = AddressableResources::LoadAssetAsync<MaterialAsset>(ActiveMap->SkyBox);
@@ -266,7 +324,9 @@ engine::Routine MapCollection::LoadMap(engine::Vector3 position, std::int32_t ma
   }
   if (gridPosition == TilePosition::NullValue) gridPosition = SpawnTile(position);
 
-  if (!_changingMap) {
+  if (_changingMap) {
+    StartMinimapSystems(mapId, configId, nullptr, false);
+  } else {
     StopAllRoutines();
     StartRoutine(RefreshNavigationWhenPlayerIsReady());
   }
@@ -308,6 +368,7 @@ engine::Routine MapCollection::LoadMap(engine::Vector3 position, std::int32_t ma
         observer->Invoke(EventType::MapChanged, data);
       } else {
         observer->Invoke(EventType::MapReloaded);
+        for (IMinimapSystem* system : IMinimapSystem::All()) system->UpdateLocalPlayerIndicator();
       }
     }
   }

@@ -12,6 +12,7 @@
 #include "engine/routine.h"
 #include "shared/map/map_entity_asset.h"
 #include "shared/map/tile_position.h"
+#include "ui/minimap/iminimap_system.h"
 #include "world/maps/iactive_map.h"
 
 namespace varnhold {
@@ -54,7 +55,15 @@ class MapCollection : public SceneSingleton<MapCollection>, public IActiveMap {
   // Null for an unknown id.
   std::shared_ptr<MapDefinition> GetMap(std::int32_t mapId) const;
 
-  // Ends once the local player is initialised.
+  // The map screen looks at another map, or back at the player's; unknown maps are logged and ignored.
+  void SetMap(std::int32_t mapId, std::int32_t configId, const EntityFilter& entityFilter,
+              bool showQuestEntities, bool setStaticMapsOnly);
+  void ResetMap(bool staticOnly);
+  void SetScrollRectTouchesZoom(const MapDefinition& mapDefinition);
+  // The map the map screen shows instead of the active one; null otherwise.
+  const std::shared_ptr<MapDefinition>& TempMap() const { return _tempMap; }
+
+  // Ends once the local player is initialised, with every minimap started for the active map.
   engine::Routine RefreshNavigationWhenPlayerIsReady();
   void OnLowMemory();
 
@@ -64,6 +73,11 @@ class MapCollection : public SceneSingleton<MapCollection>, public IActiveMap {
 
  private:
   engine::Routine LoadMapList();
+  // Profile and scales of the map on the selected minimap systems.
+  static void SetMinimapProfiles(const MapDefinition& map, bool staticOnly);
+  static void StartMinimapSystems(std::int32_t mapId, std::int32_t configId, const EntityFilter& filter,
+                                  bool staticOnly);
+  static void RaiseMapChanged(std::int32_t mapId, std::int32_t configId, bool showQuestEntities);
   void RebuildMapDictionary();
 
   std::vector<std::shared_ptr<MapDefinition>> _mapItems;

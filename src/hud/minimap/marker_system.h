@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/settings/settings_manager.h"
+#include "engine/ui/markers/marker_framework.h"
+#include "hud/minimap/marker_asset_cache.h"
+#include "hud/minimap/marker_element.h"
+#include "shared/characters/character_data.h"
+#include "shared/combat/player_pvp_data.h"
+#include "shared/map/tile_position.h"
+#include "ui/minimap/iminimap_system.h"
+
+namespace varnhold {
+
+// The local player's PvP zone state as the map markers read it (some icons hide in some zones).
+class IPvpZoneState {
+ public:
+  virtual ~IPvpZoneState() = default;
+  virtual varnhold::PlayerPvpZoneType PlayerPvpZoneType() const = 0;
+};
+
+// The marker system of the HUD minimap or of the world map: markers built from the map's entities under
+// the game's visibility rules, looked up by the map entity's instance id.
+class MarkerSystem : public engine::MarkerFrameworkSystem, public IMinimapSystem {
+ public:
+  // Merchants and the like closer than this (in tiles, squared) to one already shown share its marker.
+  static constexpr std::int32_t kDedupeRadiusSquared = 400;
+  static constexpr std::int32_t kDedupeRadius = 20;
+
+  bool Initialized = false;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  bool IsStaticMap() const override { return StaticMap; }
+  // Loads the profile by its address (empty: none).
+  void SetMapProfile(const std::string& profileAddress, float mapScale, float elementScale) override;
+
+  // For the local player's current map and configuration, without filter.
+  void StartMarkerSystem();
+  void StartMarkerSystem(std::int32_t mapId, std::int32_t configId, const EntityFilter& filter) override;
+  void UpdateLocalPlayerIndicator() override;
+
+  // One marker with the given icon, outside the visibility rules; none without entity or before the
+  // first start.
+  MarkerElement* AddMapEntityToMap(std::shared_ptr<MapEntityDefinition> mapEntity,
+                                   engine::MinimapIconElement* icon);
+  bool ContainsMapEntity(const Guid& instanceId) const;
+  bool TryGetMarker(const Guid& instanceId, MarkerElement*& element) const;
+  engine::Vector3 GridPositionToElementPosition(TilePosition position, std::int32_t mapId) const;
+
+  void RefreshMarkers(std::int32_t mapId, std::int32_t configId, const EntityFilter& filter);
+
+  // The visibility rule of the map entities for a user level.
+  static bool IsVisible(const MapEntityDefinition& entity, UserLevel userLevel, const EntityFilter& filter);
+
+  std::size_t MarkerCount() const { return Elements.size(); }
+
+ private:
+  friend class MarkerElement;
+
+  // The icon template of an entity under the definitions' rules, or none to skip it.
+  engine::MinimapIconElement* IconFor(const MapEntityDefinition& entity);
+  MarkerElement* CreateMarker(std::shared_ptr<MapEntityDefinition> entity, engine::MinimapIconElement* icon);
+  void Register(MarkerElement& element);
+  void Forget(MarkerElement& element);
+  void PlaceOnStaticMap(MarkerElement& element);
+  void FitStaticMapRect();
+  void ListenToRotateSetting();
+  void OnRotateMinimapUpdated(bool rotate);
+  engine::SceneObject& TemplateHolder();
+
+  std::unordered_map<Guid, MarkerElement*> _byInstanceId;
+  MarkerAssetCache _assets;
+  engine::Ref<engine::SceneObject> _templateHolder;
+  engine::Ref<SettingsManager> _rotateSettings;
+  BoolEvent::Handler _rotateHandler;
+};
+
+}  // namespace varnhold
