@@ -6,6 +6,8 @@ namespace varnhold {
 struct PrefsConstants {
   static constexpr const char* LoadingSkipToLogin = "LoadingSkipToLogin";
   static constexpr const char* GameLoadedBefore = "GameLoadedBefore";
+  // Whether the HUD's quick-action area was left expanded; a new character starts with it folded.
+  static constexpr const char* QuickActionAreaShowing = "QuickActionAreaShowing";
 };
 
 }  // namespace varnhold

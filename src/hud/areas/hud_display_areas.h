@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/settings/prefs_constants.h"
 #include "engine/scene_object.h"
 #include "hud/hud_controllers.h"
 #include "ui/hud_manager.h"
@@ -17,7 +18,7 @@ namespace varnhold {
 class QuickActionDisplayAreaUi : public LocalPlayerWidget {
  public:
   enum class QuickActionArea { Chat = 0, TrainingSkills = 1, Workers = 2 };
-  static constexpr const char* ShowingAreaPlayerPrefKey = "QuickActionAreaShowing";
+  static constexpr const char* ShowingAreaPlayerPrefKey = PrefsConstants::QuickActionAreaShowing;
 
   engine::SceneObject* _chatButtonAlert = nullptr;
   engine::SceneObject* _workersButtonAlert = nullptr;
