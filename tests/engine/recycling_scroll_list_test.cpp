@@ -1,0 +1,106 @@
+#include "engine/ui/recycling_scroll_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+namespace {
+
+// A row that records every index it is asked to show.
+class RecordingCell : public Component, public IScrollCell {
+ public:
+  void ScrollCellIndex(int index) override { shown.push_back(index); }
+  std::vector<int> shown;
+};
+
+// A viewport 300 high over rows 100 high: four rows cover it at any scroll position.
+class RecyclingList : public ::testing::Test {
+ protected:
+  RecyclingList() {
+    SceneObject& root = e.CreateObject("List");
+    RectOf(root).SetSizeDelta({400, 300});
+    scroll = &root.AddComponent<ScrollRect>();
+    scroll->viewport = &RectOf(root);
+    scroll->content = &RectOf(e.CreateObject("Content", &root));
+    list = &root.AddComponent<RecyclingScrollList>();
+    list->rowHeight = 100;
+    list->rowTemplate = [this](Transform* parent) -> SceneObject& {
+      SceneObject& row = e.CreateObject("Row", parent ? &parent->object() : nullptr);
+      row.AddComponent<RecordingCell>();
+      return row;
+    };
+  }
+  std::vector<int> Shown() const {
+    std::vector<int> indices;
+    for (const auto& row : list->VisibleRows()) indices.push_back(row.index);
+    return indices;
+  }
+  int CallsFor(int index) const {
+    int calls = 0;
+    for (const auto& row : list->VisibleRows()) {
+      for (int i : row.object->GetComponent<RecordingCell>()->shown) calls += i == index;
+    }
+    return calls;
+  }
+
+  Engine e;
+  ScrollRect* scroll = nullptr;
+  RecyclingScrollList* list = nullptr;
+};
+
+TEST_F(RecyclingList, MakesOnlyTheRowsTheViewportShows) {
+  list->SetTotalCount(50);
+  list->RefillCells();
+  EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(list->RowsMade(), 4);
+  EXPECT_EQ(scroll->content->sizeDelta().y, 5000.f);
+  EXPECT_EQ(RectOf(*list->VisibleRows()[2].object).anchoredPosition().y, -200.f);
+}
+
+TEST_F(RecyclingList, ScrollingReusesRowsAndRebindsOnlyTheOnesThatMoved) {
+  list->SetTotalCount(10);
+  list->RefillCells();
+  // 1000 of content in 300 of viewport: half way down is 350 from the top, entry 3.
+  scroll->SetVerticalNormalizedPosition(0.5f);
+  EXPECT_EQ(Shown(), (std::vector<int>{3, 4, 5, 6}));
+  EXPECT_EQ(list->RowsMade(), 4);
+  EXPECT_EQ(CallsFor(3), 1);  // it stayed where it was
+  scroll->SetVerticalNormalizedPosition(0.0f);
+  EXPECT_EQ(Shown(), (std::vector<int>{7, 8, 9}));
+  EXPECT_EQ(list->FirstVisibleIndex(), 7);
+}
+
+TEST_F(RecyclingList, RefillGoesBackToTheTopAndRefreshAsksAgainInPlace) {
+  list->SetTotalCount(10);
+  list->RefillCells();
+  scroll->SetVerticalNormalizedPosition(0.0f);
+  list->RefreshCells();
+  EXPECT_EQ(CallsFor(9), 2);
+  list->RefillCells();
+  EXPECT_EQ(scroll->verticalNormalizedPosition(), 1.0f);
+  EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(CallsFor(0), 2);  // once at the first refill, once now
+}
+
+TEST_F(RecyclingList, FewerEntriesThanRowsAndNoneAtAll) {
+  list->SetTotalCount(10);
+  list->RefillCells();
+  list->SetTotalCount(2);
+  list->RefillCells();
+  EXPECT_EQ(Shown(), (std::vector<int>{0, 1}));
+  list->SetTotalCount(0);
+  list->ClearCells();
+  EXPECT_TRUE(Shown().empty());
+  list->RefillCells();
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(list->FirstVisibleIndex(), 0);
+  EXPECT_EQ(list->RowsMade(), 4);
+}
+
+}  // namespace
+}  // namespace engine
