@@ -26,6 +26,8 @@ class IDissolve {
   virtual void ReMaterialize(Callback onComplete, std::optional<engine::Color> color, float delayStart) = 0;
   virtual void Hide() = 0;
   virtual bool IsDissolved() const = 0;
+  // Back to the dissolved start state (renderers off) for a body that is reused.
+  virtual void ResetSetup() = 0;
 };
 
 // The mount a character rides: it carries the rider, so while one is set the rider's own step does not

@@ -30,7 +30,8 @@ void CharacterEntity::SetMoveOnPath(std::vector<TilePosition> path) {
 
 void CharacterEntity::PlaceBodyForSpawn() {
   if (!CharacterActionsController) return;
-  CharacterActionsController->Teleport(Position(), std::nullopt, MapId(), MapConfigId(), true);
+  // The stored tile: once the body is linked, Position reads the body, which still stands where it was pooled.
+  CharacterActionsController->Teleport(_position, std::nullopt, MapId(), MapConfigId(), true);
   CharacterActionsController->SetCharacterAction(CharacterAction);
   CharacterActionsController->SetMovePath(_moveOnPath, MoveSpeed);
 }

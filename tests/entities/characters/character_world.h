@@ -62,6 +62,10 @@ class FakeDissolve : public engine::Component, public IDissolve {
     if (failHide) throw std::runtime_error("hide failed");
   }
   bool IsDissolved() const override { return dissolved; }
+  void ResetSetup() override {
+    calls.push_back("reset");
+    dissolved = true;
+  }
 
   std::vector<std::string> calls;
   std::optional<engine::Color> lastColor;

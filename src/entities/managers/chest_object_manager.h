@@ -1,0 +1,76 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/events/ipacket_observer.h"
+#include "core/scenes/scene_singleton.h"
+#include "engine/routine.h"
+#include "entities/chests/chest_entity.h"
+#include "entities/managers/spawn_loads.h"
+#include "shared/packets/server_packet.h"
+
+namespace varnhold {
+
+class NetworkEntityComponent;
+
+// Turns the server's chest messages into loot chests whose bodies are item models from the item pool,
+// keyed by the chest item's model address. Chests wait while a map loads, are placed on the grid with a
+// random yaw, and every chest that appears or goes tells the local player (LootBagsUpdated), so that the
+// quick-loot view can refresh.
+class ChestObjectManager : public SceneSingleton<ChestObjectManager> {
+ public:
+  using ChestTable = std::map<Guid, std::shared_ptr<ChestEntity>>;
+
+  void Start() override;
+  void OnDestroy() override;
+
+  // A copy of the spawned chests, in table order.
+  std::vector<std::shared_ptr<ChestEntity>> Spawned() const;
+  ChestEntity* GetChest(const Guid& serverId) const;
+  bool IsPending(const Guid& serverId) const { return _pending.contains(serverId); }
+  const ChestTable& Pending() const { return _pending; }
+
+  // Chests take no updates while pending: nothing to listen to.
+  virtual void EnableListenWhilePendingSpawns(bool enable);
+  // Spawns every pending chest, whatever its map.
+  virtual engine::Routine SpawnPending();
+  virtual bool AreEntitiesInSafePositions();
+  virtual engine::Routine EnablePending(bool pending);
+  void FixHeights();
+  void Reset();
+  void SetSpawnedObjectsParent(engine::Transform* parent) {
+    _root = parent ? engine::Ref<engine::SceneObject>(&parent->object()) : nullptr;
+  }
+  // Kept for the scene's layout; chest bodies are not placed under it.
+  engine::Transform* SpawnedObjectsParent() const { return _root ? &_root->transform() : nullptr; }
+
+  void OnServerSpawnChestObjectPacket(const std::shared_ptr<ServerPacket>& packet);
+  void OnServerDestroyEntityPacket(const std::shared_ptr<ServerPacket>& packet);
+
+ private:
+  void StartListening();
+  void Teardown();
+  void Spawn(std::shared_ptr<ChestEntity> chest);
+  engine::Routine OnLoaded(std::shared_ptr<ChestEntity> chest, engine::Vector3 position, std::string key,
+                           NetworkEntityComponent* body);
+  static void SendLootBagsUpdated();
+
+  engine::Ref<engine::SceneObject> _root;
+  IPacketInstanceObserver* _genericObserver = nullptr;
+  ChestTable _pending;
+  ChestTable _spawned;
+  SpawnLoads<ChestEntity> _loads;
+  bool _safeToSpawn = false;
+  bool _registered = false;
+};
+
+// Placed in the world scene: registers its transform with the chest manager when created.
+class ChestEntitiesParent : public engine::Component {
+ public:
+  void Awake() override;
+  void Start() override;
+};
+
+}  // namespace varnhold

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/events/ipacket_observer.h"
+#include "core/scenes/scene_singleton.h"
+#include "engine/routine.h"
+#include "entities/managers/spawn_loads.h"
+#include "entities/statics/static_entity.h"
+#include "entities/statics/static_entity_controller.h"
+#include "shared/packets/server_packet.h"
+
+namespace varnhold {
+
+// Turns the server's spawn messages for static world objects (resources, work stations, portals,
+// triggers) into static entities of the right kind in pooled bodies, at their exact position and yaw,
+// with a minimap marker for objects whose definition has a map icon. Objects wait (pending) while a map
+// loads or while they are on another map than the local player; pending objects spawn one per frame.
+class StaticEntityManager : public SceneSingleton<StaticEntityManager> {
+ public:
+  using StaticTable = std::map<Guid, std::shared_ptr<StaticEntity>>;
+
+  void Start() override;
+  void OnDestroy() override;
+
+  // The spawned object with that id (with or without body); pending objects are not found.
+  StaticEntity* GetEntity(const Guid& serverId) const;
+  std::vector<std::shared_ptr<StaticEntity>> Spawned() const;
+  bool IsPending(const Guid& serverId) const { return _pendingSpawn.contains(serverId); }
+  const StaticTable& Pending() const { return _pendingSpawn; }
+
+  // Pending static objects take no updates: nothing to listen to.
+  virtual void EnableListenWhilePendingSpawns(bool enable);
+  virtual engine::Routine SpawnPending();
+  // Every visible spawned object on the active map has its body (when it has a template) and stands on a
+  // loaded tile.
+  virtual bool AreEntitiesInSafePositions();
+  virtual engine::Routine EnablePending(bool pending);
+  void FixHeights();
+  void Reset();
+  void SetSpawnedObjectsParent(engine::Transform* parent) {
+    _rootObject = parent ? engine::Ref<engine::SceneObject>(&parent->object()) : nullptr;
+  }
+  // Kept for the scene's layout; bodies are not placed under it.
+  engine::Transform* SpawnedObjectsParent() const { return _rootObject ? &_rootObject->transform() : nullptr; }
+
+  void OnServerSpawnEntityPacket(const std::shared_ptr<ServerPacket>& packet);
+  void OnServerSpawnDepletableEntityPacket(const std::shared_ptr<ServerPacket>& packet);
+  void OnServerUpdateDepletableEntityPacket(const std::shared_ptr<ServerPacket>& packet);
+  void OnServerDestroyEntityPacket(const std::shared_ptr<ServerPacket>& packet);
+
+ private:
+  void StartListening();
+  void Teardown();
+  void SpawnCheck(std::shared_ptr<StaticEntity> entity);
+  engine::Routine Spawn(std::shared_ptr<StaticEntity> entity);
+  engine::Routine OnLoadedEntity(std::shared_ptr<StaticObject> definition, std::shared_ptr<StaticEntity> entity,
+                                 engine::SceneObject* body);
+  engine::Routine AddMinimapMarker(std::shared_ptr<StaticEntity> entity, std::string icon);
+  // Unlinks the body and gives it back, then tears the entity down.
+  static void Release(StaticEntity& entity);
+  static engine::Vector3 PlacementOf(const StaticEntity& entity);
+
+  engine::Ref<engine::SceneObject> _rootObject;
+  IPacketInstanceObserver* _clientPacketInstanceObserver = nullptr;
+  StaticTable _pendingSpawn;
+  StaticTable _spawned;
+  SpawnLoads<StaticEntity> _loads;
+  bool _safeToSpawn = false;
+  bool _registered = false;
+};
+
+// Placed in the world scene: the parent of the static objects, handed to the manager when created.
+class StaticEntitiesParent : public engine::Component {
+ public:
+  void Awake() override;
+  void Start() override;
+};
+
+}  // namespace varnhold
