@@ -26,6 +26,11 @@ IChestInventory* InventoryOf(const ChestEntity& chest) {
 
 }  // namespace
 
+void ChestObjectManager::Awake() {
+  SceneSingleton<ChestObjectManager>::Awake();
+  if (Instance() == this) ISpawnManager::Register(SpawnManagerKind::Chests, *this);
+}
+
 void ChestObjectManager::Start() {
   if (Instance() != this) return;
   _registered = true;
@@ -34,6 +39,7 @@ void ChestObjectManager::Start() {
 }
 
 void ChestObjectManager::OnDestroy() {
+  ISpawnManager::Unregister(SpawnManagerKind::Chests, *this);
   if (!_registered) return;
   _registered = false;
   Teardown();
@@ -44,8 +50,8 @@ void ChestObjectManager::StartListening() {
   _spawned.clear();
   PacketObserver& packets = PacketObserver::Instance();
   if (!packets.IsInitialized()) {
-    Logger::Instance().LogError("No packet observer is installed; the chest manager receives no chests", false,
-                                false);
+    Logger::Instance().LogError("No packet observer is installed; the chest manager receives no chests",
+                                false, false);
     return;
   }
   _genericObserver = &packets.GenericObserver();
@@ -208,7 +214,7 @@ engine::Routine ChestObjectManager::SpawnPending() {
   co_yield engine::NextFrame{};
 }
 
-bool ChestObjectManager::AreEntitiesInSafePositions() {
+bool ChestObjectManager::AreEntitiesInSafePositions() const {
   const std::optional<std::int32_t> active = SpawnRules::ActiveMapId();
   for (const std::shared_ptr<ChestEntity>& chest : Spawned()) {
     if (active && chest->MapId() != *active) continue;
@@ -239,7 +245,8 @@ void ChestObjectManager::Reset() {
 }
 
 void ChestEntitiesParent::Awake() {
-  if (ChestObjectManager* manager = ChestObjectManager::Instance()) manager->SetSpawnedObjectsParent(&transform());
+  if (ChestObjectManager* manager = ChestObjectManager::Instance())
+    manager->SetSpawnedObjectsParent(&transform());
 }
 
 void ChestEntitiesParent::Start() {

@@ -10,6 +10,7 @@
 #include "entities/chests/chest_entity.h"
 #include "entities/managers/spawn_loads.h"
 #include "shared/packets/server_packet.h"
+#include "world/maps/ispawn_manager.h"
 
 namespace varnhold {
 
@@ -19,10 +20,12 @@ class NetworkEntityComponent;
 // keyed by the chest item's model address. Chests wait while a map loads, are placed on the grid with a
 // random yaw, and every chest that appears or goes tells the local player (LootBagsUpdated), so that the
 // quick-loot view can refresh.
-class ChestObjectManager : public SceneSingleton<ChestObjectManager> {
+class ChestObjectManager : public SceneSingleton<ChestObjectManager>, public ISpawnManager {
  public:
   using ChestTable = std::map<Guid, std::shared_ptr<ChestEntity>>;
 
+  // Also registers for the map load.
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
@@ -36,9 +39,9 @@ class ChestObjectManager : public SceneSingleton<ChestObjectManager> {
   virtual void EnableListenWhilePendingSpawns(bool enable);
   // Spawns every pending chest, whatever its map.
   virtual engine::Routine SpawnPending();
-  virtual bool AreEntitiesInSafePositions();
-  virtual engine::Routine EnablePending(bool pending);
-  void FixHeights();
+  bool AreEntitiesInSafePositions() const override;
+  engine::Routine EnablePending(bool pending) override;
+  void FixHeights() override;
   void Reset();
   void SetSpawnedObjectsParent(engine::Transform* parent) {
     _root = parent ? engine::Ref<engine::SceneObject>(&parent->object()) : nullptr;

@@ -21,6 +21,11 @@
 
 namespace varnhold {
 
+void NpcManager::Awake() {
+  SceneSingleton<NpcManager>::Awake();
+  if (Instance() == this) ISpawnManager::Register(SpawnManagerKind::Npcs, *this);
+}
+
 void NpcManager::Start() {
   if (Instance() != this) return;
   _registered = true;
@@ -29,6 +34,7 @@ void NpcManager::Start() {
 }
 
 void NpcManager::OnDestroy() {
+  ISpawnManager::Unregister(SpawnManagerKind::Npcs, *this);
   if (!_registered) return;
   _registered = false;
   Teardown();
@@ -151,12 +157,13 @@ engine::Routine NpcManager::Spawn(std::shared_ptr<NpcEntity> npc) {
     co_return;
   }
   _loads.Begin(npc);
-  auto take = pool->TakeFromPool(
-      npc, [this, self](std::shared_ptr<Npc> definition, std::shared_ptr<NpcEntity> entity,
-                        engine::SceneObject* body) -> engine::Routine {
-        if (!self) return engine::Routine();
-        return OnLoadedNpc(std::move(definition), std::move(entity), body);
-      });
+  auto take =
+      pool->TakeFromPool(npc,
+                         [this, self](std::shared_ptr<Npc> definition, std::shared_ptr<NpcEntity> entity,
+                                      engine::SceneObject* body) -> engine::Routine {
+                           if (!self) return engine::Routine();
+                           return OnLoadedNpc(std::move(definition), std::move(entity), body);
+                         });
   co_yield take;
 }
 
@@ -173,9 +180,8 @@ engine::Routine NpcManager::OnLoadedNpc(std::shared_ptr<Npc> definition, std::sh
   const Guid& id = npc->ServerGuid();
   if (_spawned.contains(id) || !body || !definition) {
     if (!body) {
-      Logger::Instance().LogError("No body for NPC " + id.ToString() + " of NPC id " +
-                                      std::to_string(npc->NpcId),
-                                  false, false);
+      Logger::Instance().LogError(
+          "No body for NPC " + id.ToString() + " of NPC id " + std::to_string(npc->NpcId), false, false);
     }
     giveBack();
     npc->PrepareDestroy();
@@ -184,8 +190,7 @@ engine::Routine NpcManager::OnLoadedNpc(std::shared_ptr<Npc> definition, std::sh
   }
 
   engine::Transform& transform = body->transform();
-  const float yaw =
-      definition->NpcData().CanRandomWalk() ? SpawnRules::RandomYaw() : npc->SpawnRotationY;
+  const float yaw = definition->NpcData().CanRandomWalk() ? SpawnRules::RandomYaw() : npc->SpawnRotationY;
   transform.SetPosition(SpawnRules::WorldPosition(npc->Position(), npc->MapId()));
   transform.SetRotation(SpawnRules::YawRotation(transform, yaw));
   if (!body->activeSelf()) body->SetActive(true);
@@ -335,7 +340,7 @@ engine::Routine NpcManager::SpawnPending() {
   }
 }
 
-bool NpcManager::AreEntitiesInSafePositions() {
+bool NpcManager::AreEntitiesInSafePositions() const {
   const std::optional<std::int32_t> active = SpawnRules::ActiveMapId();
   for (const std::shared_ptr<NpcEntity>& npc : Spawned()) {
     if (active && npc->MapId() != *active) continue;

@@ -10,6 +10,7 @@
 #include "entities/characters/npc_entity.h"
 #include "entities/managers/spawn_loads.h"
 #include "shared/packets/server_packet.h"
+#include "world/maps/ispawn_manager.h"
 
 namespace varnhold {
 
@@ -19,12 +20,14 @@ class Npc;
 // (pending) while a map loads, while the NPC pool cannot give it a body, when it is on another map than
 // the local player or too far from it; while it waits, its moves, teleports, respawns and attacks are
 // applied to its record so that it spawns in its latest state.
-class NpcManager : public SceneSingleton<NpcManager> {
+class NpcManager : public SceneSingleton<NpcManager>, public ISpawnManager {
  public:
   using NpcTable = std::map<Guid, std::shared_ptr<NpcEntity>>;
   // Half tiles: 128 tiles.
   static constexpr std::int32_t SpawnRange = 256;
 
+  // Also registers for the map load.
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
@@ -37,15 +40,15 @@ class NpcManager : public SceneSingleton<NpcManager> {
   const NpcTable& Pending() const { return _pendingSpawn; }
 
   // Enters (true) or leaves (false) the waiting mode; leaving spawns the pending NPCs.
-  virtual engine::Routine EnablePending(bool pending);
+  engine::Routine EnablePending(bool pending) override;
   // Subscribes or unsubscribes the five handlers that keep pending NPCs up to date.
   virtual void EnableListenWhilePendingSpawns(bool enable);
   // Spawns the pending NPCs on the local player's map, one after another; the others are dropped.
   virtual engine::Routine SpawnPending();
   // Every spawned NPC on the active map stands on a loaded tile.
-  virtual bool AreEntitiesInSafePositions();
+  bool AreEntitiesInSafePositions() const override;
   // After the world has streamed in, every spawned NPC back on the ground.
-  void FixHeights();
+  void FixHeights() override;
   // Drops every NPC and starts afresh (reconnect).
   void Reset();
 

@@ -41,7 +41,8 @@ bool SpawnRules::OnLocalPlayerMap(std::int32_t mapId) {
 }
 
 engine::Vector3 SpawnRules::WorldPosition(TilePosition tile, std::int32_t mapId) {
-  if (GridSystemRuntime* grid = GridSystemRuntime::Instance()) return grid->GridSpaceToWorldSpace(tile, mapId);
+  if (GridSystemRuntime* grid = GridSystemRuntime::Instance())
+    return grid->GridSpaceToWorldSpace(tile, mapId);
   return GridSystemRuntime::TileSize * tile.ToVector3();
 }
 
@@ -63,7 +64,8 @@ void SpawnRules::CatchUp(CharacterEntity& entity) {
   elapsed = std::clamp(elapsed, 0.0f, MaxCatchUpSeconds);
   const TilePosition offset = CharacterActionsController::MapOffset(entity.MapId());
   std::optional<std::vector<TilePosition>> rest;
-  const TilePosition reached = BresenHamUtils::InterpolatePath(entity.MoveOnPath(), entity.MoveSpeed, elapsed, rest);
+  const TilePosition reached =
+      BresenHamUtils::InterpolatePath(entity.MoveOnPath(), entity.MoveSpeed, elapsed, rest);
   entity.SetPosition(offset + reached);
   entity.SetMoveOnPath(rest ? std::move(*rest) : std::vector<TilePosition>());
 }

@@ -18,9 +18,9 @@ std::shared_ptr<StaticEntity> StaticEntityFactory::Create(const ServerSpawnStati
                                               message.EntityInstanceId, message.AccurateRotationY, accurate);
   }
   if (std::dynamic_pointer_cast<ExhaustibleStaticObject>(definition)) {
-    return std::make_shared<ExhaustibleStaticEntity>(id, message.Position, message.MapId, message.StaticObjectId,
-                                                     message.EntityInstanceId, message.AccurateRotationY,
-                                                     accurate);
+    return std::make_shared<ExhaustibleStaticEntity>(id, message.Position, message.MapId,
+                                                     message.StaticObjectId, message.EntityInstanceId,
+                                                     message.AccurateRotationY, accurate);
   }
   return std::make_shared<StaticEntity>(id, message.Position, message.MapId, message.StaticObjectId,
                                         message.EntityInstanceId, message.AccurateRotationY, accurate);
@@ -28,10 +28,9 @@ std::shared_ptr<StaticEntity> StaticEntityFactory::Create(const ServerSpawnStati
 
 std::shared_ptr<DepletableStaticEntity> StaticEntityFactory::Create(
     const ServerSpawnDepletableStaticEntityPacket& message) {
-  auto entity = std::make_shared<DepletableStaticEntity>(message.ServerInstanceId, message.Position,
-                                                         message.MapId, message.StaticObjectId,
-                                                         message.EntityInstanceId, message.AccurateRotationY,
-                                                         message.AccuratePosition);
+  auto entity = std::make_shared<DepletableStaticEntity>(
+      message.ServerInstanceId, message.Position, message.MapId, message.StaticObjectId,
+      message.EntityInstanceId, message.AccurateRotationY, message.AccuratePosition);
   entity->ResourceStage = message.ResourceStage;
   return entity;
 }

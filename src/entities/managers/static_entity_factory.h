@@ -13,7 +13,8 @@ class StaticEntityFactory {
   // A work station, an exhaustible resource or a plain static entity, with the message's place and ids.
   static std::shared_ptr<StaticEntity> Create(const ServerSpawnStaticEntityPacket& message);
   // A resource that runs down in stages, at its exact position, with the message's stage.
-  static std::shared_ptr<DepletableStaticEntity> Create(const ServerSpawnDepletableStaticEntityPacket& message);
+  static std::shared_ptr<DepletableStaticEntity> Create(
+      const ServerSpawnDepletableStaticEntityPacket& message);
 };
 
 }  // namespace varnhold

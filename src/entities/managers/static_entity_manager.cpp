@@ -38,6 +38,11 @@ std::vector<IMapMarkerSystem*> MarkerSystems() {
 
 }  // namespace
 
+void StaticEntityManager::Awake() {
+  SceneSingleton<StaticEntityManager>::Awake();
+  if (Instance() == this) ISpawnManager::Register(SpawnManagerKind::StaticEntities, *this);
+}
+
 void StaticEntityManager::Start() {
   if (Instance() != this) return;
   _registered = true;
@@ -46,6 +51,7 @@ void StaticEntityManager::Start() {
 }
 
 void StaticEntityManager::OnDestroy() {
+  ISpawnManager::Unregister(SpawnManagerKind::StaticEntities, *this);
   if (!_registered) return;
   _registered = false;
   Teardown();
@@ -146,17 +152,18 @@ engine::Routine StaticEntityManager::Spawn(std::shared_ptr<StaticEntity> entity)
   engine::Ref<engine::Component> self(this);
   StaticObjectPool* pool = StaticObjectPool::Instance();
   if (!pool) {
-    Logger::Instance().LogError("No static object pool: static object " + entity->ServerGuid().ToString() +
-                                    " cannot spawn",
-                                false, false);
+    Logger::Instance().LogError(
+        "No static object pool: static object " + entity->ServerGuid().ToString() + " cannot spawn", false,
+        false);
     entity->PrepareDestroy();
     entity->Destroy();
     co_return;
   }
   _loads.Begin(entity);
   auto take = pool->TakeFromPool(
-      entity, [this, self](std::shared_ptr<StaticObject> definition, std::shared_ptr<StaticEntity> loaded,
-                           engine::SceneObject* body) -> engine::Routine {
+      entity,
+      [this, self](std::shared_ptr<StaticObject> definition, std::shared_ptr<StaticEntity> loaded,
+                   engine::SceneObject* body) -> engine::Routine {
         if (!self) return engine::Routine();
         return OnLoadedEntity(std::move(definition), std::move(loaded), body);
       });
@@ -220,7 +227,8 @@ engine::Routine StaticEntityManager::OnLoadedEntity(std::shared_ptr<StaticObject
   co_yield engine::NextFrame{};
 }
 
-engine::Routine StaticEntityManager::AddMinimapMarker(std::shared_ptr<StaticEntity> entity, std::string icon) {
+engine::Routine StaticEntityManager::AddMinimapMarker(std::shared_ptr<StaticEntity> entity,
+                                                      std::string icon) {
   auto mapEntity = std::make_shared<MapEntityDefinition>(entity->Position(), EntityType::StaticEntity,
                                                          entity->EntityInstanceId, entity->StaticObjectId,
                                                          entity->MapId());
@@ -273,7 +281,8 @@ void StaticEntityManager::OnServerDestroyEntityPacket(const std::shared_ptr<Serv
 void StaticEntityManager::Release(StaticEntity& entity) {
   engine::SceneObject* body = entity.Body();
   if (body) {
-    if (StaticObjectPool* pool = StaticObjectPool::Instance()) pool->ReturnToPool(body, entity.StaticObjectId);
+    if (StaticObjectPool* pool = StaticObjectPool::Instance())
+      pool->ReturnToPool(body, entity.StaticObjectId);
   }
   entity.PrepareDestroy();
   entity.StaticEntityController = nullptr;
@@ -308,7 +317,7 @@ engine::Routine StaticEntityManager::SpawnPending() {
   }
 }
 
-bool StaticEntityManager::AreEntitiesInSafePositions() {
+bool StaticEntityManager::AreEntitiesInSafePositions() const {
   const std::optional<std::int32_t> active = SpawnRules::ActiveMapId();
   for (const std::shared_ptr<StaticEntity>& entity : Spawned()) {
     if (!entity->Visible()) continue;
@@ -322,7 +331,8 @@ bool StaticEntityManager::AreEntitiesInSafePositions() {
 
 void StaticEntityManager::FixHeights() {
   for (const std::shared_ptr<StaticEntity>& entity : Spawned()) {
-    if (engine::Transform* transform = entity->ActiveTransform()) transform->SetPosition(PlacementOf(*entity));
+    if (engine::Transform* transform = entity->ActiveTransform())
+      transform->SetPosition(PlacementOf(*entity));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "entities/statics/static_entity.h"
 #include "entities/statics/static_entity_controller.h"
 #include "shared/packets/server_packet.h"
+#include "world/maps/ispawn_manager.h"
 
 namespace varnhold {
 
@@ -18,10 +19,12 @@ namespace varnhold {
 // triggers) into static entities of the right kind in pooled bodies, at their exact position and yaw,
 // with a minimap marker for objects whose definition has a map icon. Objects wait (pending) while a map
 // loads or while they are on another map than the local player; pending objects spawn one per frame.
-class StaticEntityManager : public SceneSingleton<StaticEntityManager> {
+class StaticEntityManager : public SceneSingleton<StaticEntityManager>, public ISpawnManager {
  public:
   using StaticTable = std::map<Guid, std::shared_ptr<StaticEntity>>;
 
+  // Also registers for the map load.
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
@@ -36,15 +39,17 @@ class StaticEntityManager : public SceneSingleton<StaticEntityManager> {
   virtual engine::Routine SpawnPending();
   // Every visible spawned object on the active map has its body (when it has a template) and stands on a
   // loaded tile.
-  virtual bool AreEntitiesInSafePositions();
-  virtual engine::Routine EnablePending(bool pending);
-  void FixHeights();
+  bool AreEntitiesInSafePositions() const override;
+  engine::Routine EnablePending(bool pending) override;
+  void FixHeights() override;
   void Reset();
   void SetSpawnedObjectsParent(engine::Transform* parent) {
     _rootObject = parent ? engine::Ref<engine::SceneObject>(&parent->object()) : nullptr;
   }
   // Kept for the scene's layout; bodies are not placed under it.
-  engine::Transform* SpawnedObjectsParent() const { return _rootObject ? &_rootObject->transform() : nullptr; }
+  engine::Transform* SpawnedObjectsParent() const {
+    return _rootObject ? &_rootObject->transform() : nullptr;
+  }
 
   void OnServerSpawnEntityPacket(const std::shared_ptr<ServerPacket>& packet);
   void OnServerSpawnDepletableEntityPacket(const std::shared_ptr<ServerPacket>& packet);
@@ -56,8 +61,8 @@ class StaticEntityManager : public SceneSingleton<StaticEntityManager> {
   void Teardown();
   void SpawnCheck(std::shared_ptr<StaticEntity> entity);
   engine::Routine Spawn(std::shared_ptr<StaticEntity> entity);
-  engine::Routine OnLoadedEntity(std::shared_ptr<StaticObject> definition, std::shared_ptr<StaticEntity> entity,
-                                 engine::SceneObject* body);
+  engine::Routine OnLoadedEntity(std::shared_ptr<StaticObject> definition,
+                                 std::shared_ptr<StaticEntity> entity, engine::SceneObject* body);
   engine::Routine AddMinimapMarker(std::shared_ptr<StaticEntity> entity, std::string icon);
   // Unlinks the body and gives it back, then tears the entity down.
   static void Release(StaticEntity& entity);

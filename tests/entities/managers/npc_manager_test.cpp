@@ -20,7 +20,8 @@ class NpcManagerTest : public SpawnWorld {
   std::shared_ptr<ServerSpawnNpcPacket> Send(std::shared_ptr<ServerSpawnNpcPacket> m) {
     return world.Server().Send(std::move(m));
   }
-  std::shared_ptr<ServerSpawnNpcPacket> SendNpc(std::int32_t npcId, TilePosition at, std::int32_t mapId = Map) {
+  std::shared_ptr<ServerSpawnNpcPacket> SendNpc(std::int32_t npcId, TilePosition at,
+                                                std::int32_t mapId = Map) {
     return Send(NpcSpawn(npcId, at, mapId));
   }
 };
@@ -33,13 +34,13 @@ TEST_F(NpcManagerTest, NearnessIsOneHundredAndTwentyEightTilesInHalfTilesOnTheLo
     bool spawns;
   };
   const Case cases[] = {
-      {{138, 10}, Map, true},        // 128 tiles along one axis: a doubled difference of 256
-      {{138, 11}, Map, false},       // (128, 1) away
-      {{10, -118}, Map, true},       // the other side, the other axis
-      {{100, 100}, Map, true},       // 127.3 tiles diagonally
-      {{101, 101}, Map, false},      // 128.7 tiles diagonally
-      {{10, 10}, OtherMap, false},   // on another map
-      {{70, 70}, Map, true},         // 84.9 tiles
+      {{138, 10}, Map, true},       // 128 tiles along one axis: a doubled difference of 256
+      {{138, 11}, Map, false},      // (128, 1) away
+      {{10, -118}, Map, true},      // the other side, the other axis
+      {{100, 100}, Map, true},      // 127.3 tiles diagonally
+      {{101, 101}, Map, false},     // 128.7 tiles diagonally
+      {{10, 10}, OtherMap, false},  // on another map
+      {{70, 70}, Map, true},        // 84.9 tiles
   };
   for (const Case& c : cases) {
     auto m = SendNpc(Wolf, c.at, c.mapId);
@@ -285,6 +286,28 @@ TEST_F(NpcManagerTest, ResetReturnsEveryBodyAndListensAfresh) {
   EnablePending(false);
   EXPECT_NE(npcs->GetNpc(next->ServerInstanceId), nullptr);
   (void)a, (void)b, (void)pending;
+}
+
+}  // namespace
+}  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+using SpawnManagersTest = SpawnWorld;
+
+TEST_F(SpawnManagersTest, TheThreeManagersAnswerTheMapLoadInItsOrder) {
+  EXPECT_EQ(ISpawnManager::Of(SpawnManagerKind::Npcs), static_cast<ISpawnManager*>(npcs));
+  EXPECT_EQ(ISpawnManager::Of(SpawnManagerKind::StaticEntities), static_cast<ISpawnManager*>(statics));
+  EXPECT_EQ(ISpawnManager::Of(SpawnManagerKind::Chests), static_cast<ISpawnManager*>(chests));
+  auto npc = world.Server().Send(NpcSpawn(Wolf, {1, 1}));
+  EXPECT_TRUE(npcs->IsPending(npc->ServerInstanceId));  // waiting from the start
+  LoadPools();
+  ASSERT_TRUE(world.Run(ISpawnManager::EnablePendingAll(false)));
+  EXPECT_NE(npcs->GetNpc(npc->ServerInstanceId), nullptr);
+  world.Engine().Destroy(&npcs->object());
+  world.Pump();
+  EXPECT_EQ(ISpawnManager::Of(SpawnManagerKind::Npcs), nullptr);
 }
 
 }  // namespace

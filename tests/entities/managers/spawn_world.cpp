@@ -55,14 +55,14 @@ SpawnWorld::SpawnWorld(std::uint32_t seed) : world(seed) {
       {kWolf, character}, {kDeer, character}, {kSeam, object},
       {kSign, object},    {kShrine, object},  {kBag, chest}};
   for (const auto& [address, decorate] : templates) {
-    e.assets().RegisterPrefab(
-        address, [this, address = std::string(address), decorate](
-                     engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
-          engine::SceneObject& o = scene.CreateObject(address, parent);
-          decorate(o);
-          ++made[address];
-          return o;
-        });
+    e.assets().RegisterPrefab(address,
+                              [this, address = std::string(address), decorate](
+                                  engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
+                                engine::SceneObject& o = scene.CreateObject(address, parent);
+                                decorate(o);
+                                ++made[address];
+                                return o;
+                              });
   }
 
   engine::SceneObject& pools = e.CreateObject("Pools");

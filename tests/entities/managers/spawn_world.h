@@ -90,8 +90,8 @@ class SpawnWorld : public ::testing::Test {
   static constexpr const char* kSign = "Assets/Prefabs/Statics/Sign.prefab";
   static constexpr const char* kShrine = "Assets/Prefabs/Statics/Shrine.prefab";
   static constexpr const char* kBag = "Assets/Prefabs/Items/LootBag.prefab";
-  static constexpr std::int32_t Wolf = 1001, Deer = 1002, Seam = 2001, Sign = 2020, Shrine = 2030,
-                                Far = 2040, Bag = 3001;
+  static constexpr std::int32_t Wolf = 1001, Deer = 1002, Seam = 2001, Sign = 2020, Shrine = 2030, Far = 2040,
+                                Bag = 3001;
   static constexpr std::int32_t Map = 1, OtherMap = 2;
 
   explicit SpawnWorld(std::uint32_t seed = 1);
@@ -104,7 +104,8 @@ class SpawnWorld : public ::testing::Test {
   // Every manager in the map-load order, left (false) or entered (true), each run to its end.
   void EnablePending(bool pending);
 
-  std::shared_ptr<ServerSpawnNpcPacket> NpcSpawn(std::int32_t npcId, TilePosition at, std::int32_t mapId = Map);
+  std::shared_ptr<ServerSpawnNpcPacket> NpcSpawn(std::int32_t npcId, TilePosition at,
+                                                 std::int32_t mapId = Map);
   std::shared_ptr<ServerSpawnStaticEntityPacket> StaticSpawn(std::int32_t id, TilePosition at,
                                                              std::int32_t mapId = Map);
   std::shared_ptr<ServerSpawnChestObjectPacket> ChestSpawn(TilePosition at, std::int32_t mapId = Map);

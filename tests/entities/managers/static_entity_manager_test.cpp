@@ -133,7 +133,8 @@ TEST_F(StaticEntityManagerTest, PendingObjectsSpawnOnePerFrame) {
   std::vector<Guid> ids;
   for (int i = 0; i < 10; ++i) ids.push_back(SendStatic(Sign, {i, 0})->ServerInstanceId);
   int frames = 0;
-  auto handle = world.Common().GetComponent<MainThreadDispatcher>()->StartRoutine(statics->EnablePending(false));
+  auto handle =
+      world.Common().GetComponent<MainThreadDispatcher>()->StartRoutine(statics->EnablePending(false));
   while (handle.IsRunning() && frames < 100) {
     world.Pump();
     ++frames;
