@@ -16,6 +16,7 @@
 #include "shared/items/item_types.h"
 #include "shared/social/player_friend.h"
 #include "shared/stats/stats.h"
+#include "world/icamera_orbit.h"
 
 namespace varnhold {
 
@@ -219,13 +220,6 @@ class IDissolve : public engine::Component {
 };
 
 // ---- world and players ----------------------------------------------------------------------------------
-class ICameraOrbit {
- public:
-  virtual ~ICameraOrbit() = default;
-  // Turns the orbit camera's horizontal angle.
-  virtual void AddCameraRotation(float amount) = 0;
-};
-
 class IInputTargeting {
  public:
   virtual ~IInputTargeting() = default;

@@ -13,6 +13,8 @@ class ICameraOrbit {
   virtual void SetTarget(engine::Transform* target) = 0;
   // The target's yaw plus 30 degrees at pitch 30; nothing without a target.
   virtual void SetOffsetTargetRotation(bool value) = 0;
+  // Turns the horizontal angle by amount degrees.
+  virtual void AddCameraRotation(float amount) = 0;
 
   // The orbit camera on the main camera's object, or null.
   static ICameraOrbit* OfMainCamera() {

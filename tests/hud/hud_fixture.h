@@ -135,6 +135,8 @@ class FakeManagers : public INewsManager,
   std::vector<ShopPackItemInfo> GetShopPackItems() const override { return packs; }
   void ShowCollectWorkerDialog(const std::shared_ptr<PlayerTask>& t) override { dialogs.push_back(t); }
   void AddCameraRotation(float amount) override { rotation += amount; }
+  void SetTarget(engine::Transform*) override {}
+  void SetOffsetTargetRotation(bool) override {}
   engine::SceneObject* CurrentTargetObject() const override { return target; }
   void GetPlayerInformation(const Guid& id) override { profiles.push_back(id); }
   std::string CurrentFactionName() const override { return factionName; }

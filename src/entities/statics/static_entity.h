@@ -20,6 +20,12 @@ namespace varnhold {
 class IStaticEntityController : public engine::Component {
  public:
   virtual std::shared_ptr<varnhold::StaticObject> StaticObject() const = 0;
+  // The entity became the player's target or stopped being it.
+  virtual void OnSelectionChange(bool selected) { _selected = selected; }
+  bool IsSelected() const { return _selected; }
+
+ private:
+  bool _selected = false;
 };
 
 // A static entity that can be worked: the least item and the stat or skill requirement, read from the

@@ -147,6 +147,7 @@ class FakeOrbit : public engine::Component, public ICameraOrbit {
  public:
   void SetTarget(engine::Transform*) override {}
   void SetOffsetTargetRotation(bool offset) override { calls.push_back(offset); }
+  void AddCameraRotation(float) override {}
   std::vector<bool> calls;
 };
 
