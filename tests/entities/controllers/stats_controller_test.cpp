@@ -243,6 +243,9 @@ TEST_F(StatTableTest, MissingControllersAndDefinitionsAreLoggedOnceEachAndTheTab
   auto spawn = vhtest::ScriptedServer::PlayerSpawn(Guid::NewGuid(), {0, 0}, 0);
   auto entity = std::make_shared<PlayerEntity>(spawn);
   auto* stats = entity->AddController(std::make_shared<StatsController>(PlayerStatsCalculator::Instance()));
+  auto& calculators = CalculatorTypeDefinitionManager::Instance()->CalculatorTypeDefinitions;
+  calculators.erase(StatType::Accuracy);
+  calculators.erase(StatType::MagicBlock);
   entity->ActivateControllers();
   entity->Activate();
   world.Engine().log().Clear();
@@ -254,8 +257,7 @@ TEST_F(StatTableTest, MissingControllersAndDefinitionsAreLoggedOnceEachAndTheTab
                             "guild bonuses (no guild controller)"}) {
     EXPECT_TRUE(world.Engine().log().Contains(who + piece)) << piece;
   }
-  // The sample pack lacks the accuracy and block families' definitions: one line names them all.
-  EXPECT_TRUE(world.Engine().log().Contains(who + "the calculator definitions of Accuracy,"));
+  EXPECT_TRUE(world.Engine().log().Contains(who + "the calculator definitions of Accuracy, MagicBlock"));
   EXPECT_FALSE(world.Engine().log().Contains("No calculator definition for stat"));
   EXPECT_EQ(Errors(world.Engine()), 4);
   entity->Destroy();

@@ -40,8 +40,7 @@ std::shared_ptr<engine::PrefabAsset> Burst() {
       });
 }
 
-// The sample pack names no gem stat on its pieces and has no definition for the bare-handed weapon type:
-// the fixtures add both.
+// The sample pack names no gem stat on its pieces: the fixtures give the blade and the hood one.
 void CompleteSampleDefinitions() {
   ItemDefinitionManager& items = *ItemDefinitionManager::Instance();
   auto blade = std::dynamic_pointer_cast<EquipableItem>(items.GetItem(SampleItems::ReedcutterBlade));
@@ -50,14 +49,12 @@ void CompleteSampleDefinitions() {
   blade->EquipableItemDataValue.StatForGem = StatValue(StatType::Attack, 40);
   hood->EquipableItemDataValue.StatForGem = StatValue(StatType::Defence, 20);
 
-  WeaponTypeDefinitionManager& weapons = *WeaponTypeDefinitionManager::Instance();
-  if (!weapons.GetWeaponTypeDefinition(WeaponTypes::None)) {
-    auto none = std::make_shared<WeaponTypeDefinitionObject>();
-    none->WeaponTypeDefinitionData.WeaponType = WeaponTypes::None;
-    none->WeaponTypeDefinitionData.StatModifiers.Stats = {StatValue(StatType::CriticalHitChance, 1)};
-    none->WeaponTypeDefinitionData.Controlled.StatModifiers.Stats = {StatValue(StatType::Defence, 20)};
-    weapons.WeaponTypeDefinitions[WeaponTypes::None] = none;
-  }
+  // A bare-handed weapon type with modifiers the tests can see.
+  auto none = std::make_shared<WeaponTypeDefinitionObject>();
+  none->WeaponTypeDefinitionData.WeaponType = WeaponTypes::None;
+  none->WeaponTypeDefinitionData.StatModifiers.Stats = {StatValue(StatType::CriticalHitChance, 1)};
+  none->WeaponTypeDefinitionData.Controlled.StatModifiers.Stats = {StatValue(StatType::Defence, 20)};
+  WeaponTypeDefinitionManager::Instance()->WeaponTypeDefinitions[WeaponTypes::None] = none;
 }
 
 }  // namespace
