@@ -13,7 +13,7 @@
 #include "core/definitions/npc_definition_manager.h"
 #include "core/services/network_entity_component.h"
 #include "engine/audio/audio.h"
-#include "engine/fx/particle_system.h"
+#include "entities/bodies/body_templates.h"
 #include "entities/pools/effects_pool.h"
 
 namespace vhtest {
@@ -25,19 +25,6 @@ namespace {
 std::filesystem::path SamplePack() {
   const char* dir = std::getenv("VH_SOURCE_DIR");
   return (dir ? std::filesystem::path(dir) : std::filesystem::path(".")) / "data";
-}
-
-std::shared_ptr<engine::PrefabAsset> Burst() {
-  return std::make_shared<engine::PrefabAsset>(
-      "LevelUp", [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
-        engine::SceneObject& o = scene.CreateObject("LevelUp", parent);
-        auto& particles = o.AddComponent<engine::ParticleSystem>();
-        particles.loop = false;
-        particles.duration = 1.0f;
-        particles.startLifetime = 0.5f;
-        particles.burstCount = 3;
-        return o;
-      });
 }
 
 // The sample pack names no gem stat on its pieces: the fixtures give the blade and the hood one.
@@ -95,7 +82,7 @@ StatsWorld::StatsWorld(std::uint32_t randomSeed) : TestWorld(randomSeed) {
   if (!Run(sound.Load())) throw std::runtime_error("the sample pack's sounds did not load");
 
   auto& effects = e.CreateObject("Effects").AddComponent<EffectsPool>();
-  effects.EffectData.push_back({Burst(), EffectsPool::EffectType::LevelUp, 1});
+  effects.EffectData.push_back({BodyTemplates::LevelUpEffectTemplate(), EffectsPool::EffectType::LevelUp, 1});
 
   auto& popups = Common().AddComponent<PopupManager>();
   _toast = &e.CreateObject("Toast").AddComponent<RecordingToast>();
