@@ -76,7 +76,8 @@ void NpcManager::Teardown() {
 
 void NpcManager::EnableListenWhilePendingSpawns(bool enable) {
   if (!_clientPacketInstanceObserver || !PacketObserver::Instance().IsInitialized()) return;
-  IPacketInstanceObserver& generic = *_clientPacketInstanceObserver;
+  // The packet observer may have been replaced since it was taken; the live one is asked.
+  IPacketInstanceObserver& generic = PacketObserver::Instance().GenericObserver();
   const PacketAction move(this, &NpcManager::OnServerMoveEntityPacket);
   const PacketAction teleport(this, &NpcManager::OnServerTeleportEntityPacket);
   const PacketAction respawn(this, &NpcManager::OnRespawnEntityPacket);

@@ -7,14 +7,23 @@
 #include "core/scenes/scene_manager.h"
 #include "core/settings/remote_config_manager.h"
 #include "entities/characters/character_actions_controller.h"
+#include "entities/characters/character_body_parts.h"
 #include "entities/managers/inew_player_introduction.h"
+#include "entities/managers/npc_manager.h"
+#include "entities/managers/spawn_rules.h"
+#include "entities/managers/static_entity_manager.h"
 #include "entities/maps/map_collection.h"
 #include "entities/network/dictionary_extensions.h"
 #include "entities/pools/player_pool.h"
 #include "net/network_manager.h"
 #include "shared/map/map_constants.h"
+#include "shared/packets/client/character_packets.h"
+#include "shared/packets/server/entity_packets.h"
+#include "shared/packets/server/work_packets.h"
 #include "shared/util/logger.h"
 #include "ui/hud_manager.h"
+#include "ui/menu_manager.h"
+#include "ui/popup_manager.h"
 #include "world/grid_system_runtime.h"
 #include "world/icamera_orbit.h"
 #include "world/streaming/streamer_manager.h"
@@ -28,6 +37,7 @@ void PlayerManager::Awake() {
   engine().singletons().Set(typeid(IPlayerManager), engine::Ref<engine::Component>(this));
   engine().singletons().Set(typeid(IStreamingPlayer), engine::Ref<engine::Component>(this));
   engine().singletons().Set(typeid(ILocalPlayerMapLoader), engine::Ref<engine::Component>(this));
+  engine().singletons().Set(typeid(IEntityDirectory), engine::Ref<engine::Component>(this));
   ISpawnManager::Register(SpawnManagerKind::Players, *this);
 }
 
@@ -55,6 +65,39 @@ void PlayerManager::StartListening() {
   _genericObserver = &packets.GenericObserver();
   _genericObserver->Subscribe<ServerSpawnPlayerPacket>(
       PacketAction(this, &PlayerManager::OnServerSpawnPlayerPacket));
+  _genericObserver->Subscribe<ServerDestroyEntityPacket>(
+      PacketAction(this, &PlayerManager::OnServerDestroyEntityPacket));
+  _genericObserver->Subscribe<ServerPlayerInformationPacket>(
+      PacketAction(this, &PlayerManager::OnServerPlayerInformationPacket));
+  EnableListenWhilePendingSpawns(true);
+  _remoteLayer = engine().render().LayerNameToNumber(kRemotePlayerTag);
+}
+
+void PlayerManager::EnableListenWhilePendingSpawns(bool enable) {
+  if (!_genericObserver || !PacketObserver::Instance().IsInitialized()) return;
+  // The packet observer may have been replaced since it was taken; the live one is asked.
+  IPacketInstanceObserver& generic = PacketObserver::Instance().GenericObserver();
+  const PacketAction move(this, &PlayerManager::OnPendingMoveEntityPacket);
+  const PacketAction attack(this, &PlayerManager::OnPendingStartAttackEntityPacket);
+  const PacketAction cancelAttack(this, &PlayerManager::OnPendingCancelAttackEntityPacket);
+  const PacketAction work(this, &PlayerManager::OnPendingStartWorkEntityPacket);
+  const PacketAction cancelWork(this, &PlayerManager::OnPendingCancelWorkEntityPacket);
+  const PacketAction mount(this, &PlayerManager::OnPendingUpdateMountPacket);
+  if (enable) {
+    generic.Subscribe<ServerMoveEntityPacket>(move);
+    generic.Subscribe<ServerStartAttackEntityPacket>(attack);
+    generic.Subscribe<ServerCancelAttackEntityPacket>(cancelAttack);
+    generic.Subscribe<ServerStartWorkEntityPacket>(work);
+    generic.Subscribe<ServerCancelWorkEntityPacket>(cancelWork);
+    generic.Subscribe<ServerUpdateMountPacket>(mount);
+  } else {
+    generic.Unsubscribe<ServerMoveEntityPacket>(move);
+    generic.Unsubscribe<ServerStartAttackEntityPacket>(attack);
+    generic.Unsubscribe<ServerCancelAttackEntityPacket>(cancelAttack);
+    generic.Unsubscribe<ServerStartWorkEntityPacket>(work);
+    generic.Unsubscribe<ServerCancelWorkEntityPacket>(cancelWork);
+    generic.Unsubscribe<ServerUpdateMountPacket>(mount);
+  }
 }
 
 bool PlayerManager::IsLocalPlayerMessage(const ServerSpawnPlayerPacket& message) const {
@@ -66,7 +109,225 @@ bool PlayerManager::IsLocalPlayerMessage(const ServerSpawnPlayerPacket& message)
 void PlayerManager::OnServerSpawnPlayerPacket(const std::shared_ptr<ServerPacket>& packet) {
   auto message = PacketAs<ServerSpawnPlayerPacket>(packet);
   if (!message) return;
-  if (IsLocalPlayerMessage(*message)) AddLocalPlayer(message);
+  if (IsLocalPlayerMessage(*message)) {
+    AddLocalPlayer(message);
+  } else {
+    AddRemotePlayer(message);
+  }
+}
+
+void PlayerManager::AddRemotePlayer(const std::shared_ptr<ServerSpawnPlayerPacket>& message) {
+  const Guid& id = message->ServerInstanceId;
+  // The first record stays: a second entity of the id would share, and on teardown cut, its observers.
+  if (_remotePlayers.contains(id) || _pendingPlayers.contains(id)) return;
+  auto player = std::make_shared<PlayerEntity>(message);
+  player->MoveSpeed = message->MoveSpeed;
+  player->SetMoveOnPath(message->MoveOnPath);
+  player->MoveOnPathReceivedAt = DateTime::UtcNow();
+  player->SetPosition(message->Position);
+  player->SetMapId(message->MapId);
+  player->SetMapConfigId(message->MapConfigId);
+  if (message->CurrentCharacterAction) player->CharacterAction = *message->CurrentCharacterAction;
+  _allPlayers[id] = player;
+  if (_safeToSpawn && SpawnRules::OnLocalPlayerMap(player->MapId())) {
+    SpawnRemotePlayer(player);
+  } else {
+    _pendingPlayers.emplace(id, std::move(player));
+  }
+}
+
+void PlayerManager::SpawnRemotePlayer(const std::shared_ptr<PlayerEntity>& player) {
+  bool composed = false;
+  try {
+    composed = SpawnPlayer(player);
+  } catch (...) {
+    Logger::Instance().LogError(std::current_exception());
+  }
+  if (!composed) {
+    DropPlayer(player);
+    return;
+  }
+  if (engine::SceneObject* body = player->Body()) {
+    // Keeps remote bodies out of the scenery's sound triggers, which answer the local player's tag only.
+    body->tag = kRemotePlayerTag;
+    body->layer = _remoteLayer;
+  }
+  _remotePlayers[player->ServerGuid()] = player;
+  RemotePlayerSpawnedEventData spawned;
+  spawned.PlayerGuid = player->PlayerGuid;
+  OnRemotePlayerSpawned.Invoke(spawned);
+}
+
+void PlayerManager::DropPlayer(const std::shared_ptr<PlayerEntity>& player) {
+  const Guid& id = player->ServerGuid();
+  if (auto it = _allPlayers.find(id); it != _allPlayers.end() && it->second == player) _allPlayers.erase(it);
+  if (auto it = _pendingPlayers.find(id); it != _pendingPlayers.end() && it->second == player) {
+    _pendingPlayers.erase(it);
+  }
+  if (auto it = _remotePlayers.find(id); it != _remotePlayers.end() && it->second == player) {
+    _remotePlayers.erase(it);
+  }
+  if (player->IsDestroyed()) return;
+  ICharacterActionsController* actions = player->CharacterActionsController;
+  engine::SceneObject* body = actions ? &actions->object() : player->Body();
+  player->PrepareDestroy();
+  player->CharacterActionsController = nullptr;
+  player->SetBody(nullptr);
+  player->Destroy();
+  if (body) ReleasePlayerBody(*body);
+}
+
+PlayerEntity* PlayerManager::PendingOf(const ServerPacket& message) const {
+  auto it = _pendingPlayers.find(message.ServerInstanceId);
+  return it == _pendingPlayers.end() ? nullptr : it->second.get();
+}
+
+void PlayerManager::OnPendingMoveEntityPacket(const std::shared_ptr<ServerPacket>& packet) {
+  auto message = PacketAs<ServerMoveEntityPacket>(packet);
+  PlayerEntity* player = message ? PendingOf(*message) : nullptr;
+  if (!player) return;
+  player->SetMoveOnPath(message->Path);
+  player->MoveSpeed = message->Speed;
+  player->MoveOnPathReceivedAt = DateTime::UtcNow();
+  player->CharacterAction = CharacterAction{};
+}
+
+void PlayerManager::OnPendingStartAttackEntityPacket(const std::shared_ptr<ServerPacket>& packet) {
+  auto message = PacketAs<ServerStartAttackEntityPacket>(packet);
+  PlayerEntity* player = message ? PendingOf(*message) : nullptr;
+  if (player) player->CharacterAction = CharacterAction{CharacterState::Combat, message->TargetGuid};
+}
+
+void PlayerManager::OnPendingCancelAttackEntityPacket(const std::shared_ptr<ServerPacket>& packet) {
+  auto message = PacketAs<ServerCancelAttackEntityPacket>(packet);
+  PlayerEntity* player = message ? PendingOf(*message) : nullptr;
+  if (player) player->CharacterAction.CharacterState = CharacterState::Idle;
+}
+
+void PlayerManager::OnPendingStartWorkEntityPacket(const std::shared_ptr<ServerPacket>& packet) {
+  auto message = PacketAs<ServerStartWorkEntityPacket>(packet);
+  PlayerEntity* player = message ? PendingOf(*message) : nullptr;
+  if (player) player->CharacterAction = CharacterAction{CharacterState::Work, message->TargetGuid};
+}
+
+void PlayerManager::OnPendingCancelWorkEntityPacket(const std::shared_ptr<ServerPacket>& packet) {
+  auto message = PacketAs<ServerCancelWorkEntityPacket>(packet);
+  PlayerEntity* player = message ? PendingOf(*message) : nullptr;
+  if (player) player->CharacterAction.CharacterState = CharacterState::Idle;
+}
+
+void PlayerManager::OnPendingUpdateMountPacket(const std::shared_ptr<ServerPacket>& packet) {
+  auto message = PacketAs<ServerUpdateMountPacket>(packet);
+  PlayerEntity* player = message ? PendingOf(*message) : nullptr;
+  // The mount controller built at spawn reads it from the spawn message.
+  if (player && player->SpawnPlayerData) player->SpawnPlayerData->RidingMountId = message->MountId;
+}
+
+void PlayerManager::OnServerDestroyEntityPacket(const std::shared_ptr<ServerPacket>& packet) {
+  auto message = PacketAs<ServerDestroyEntityPacket>(packet);
+  if (!message) return;
+  const Guid& id = message->ServerInstanceId;
+  if (NetworkManager* network = NetworkManager::Instance();
+      network && network->NetworkClient() && id == network->ServerGuid()) {
+    Logger::Instance().LogError("Attempting to destroy client player", false, false);
+    return;
+  }
+  if (auto it = _remotePlayers.find(id); it != _remotePlayers.end()) {
+    std::shared_ptr<PlayerEntity> player = std::move(it->second);
+    _remotePlayers.erase(it);
+    _allPlayers.erase(id);
+    const Guid playerGuid = player->PlayerGuid;
+    ICharacterActionsController* actions = player->CharacterActionsController;
+    engine::SceneObject* body = actions ? &actions->object() : player->Body();
+    player->PrepareDestroy();
+    player->CharacterActionsController = nullptr;
+    player->SetBody(nullptr);
+    player->Destroy();
+    RemotePlayerDestroyedEventData destroyed;
+    destroyed.PlayerGuid = playerGuid;
+    OnRemotePlayerDestroyed.Invoke(destroyed);
+    if (!body) return;
+    IDissolve* dissolve = body->GetComponent<IDissolve>();
+    if (dissolve && !dissolve->IsDissolved()) {
+      engine::Ref<engine::SceneObject> held(body);
+      engine::Ref<engine::Component> self(this);
+      dissolve->DissolveMesh(
+          [this, self, held] {
+            if (self && held) ReleasePlayerBody(*held);
+          },
+          std::nullopt, 0.0f);
+    } else {
+      ReleasePlayerBody(*body);
+    }
+    return;
+  }
+  if (auto it = _pendingPlayers.find(id); it != _pendingPlayers.end()) {
+    std::shared_ptr<PlayerEntity> player = it->second;
+    DropPlayer(player);
+  }
+}
+
+INetworkEntity* PlayerManager::GetPlayerData(const Guid& serverId) const {
+  auto it = _allPlayers.find(serverId);
+  return it == _allPlayers.end() ? nullptr : it->second.get();
+}
+
+INetworkEntity* PlayerManager::GetNpc(const Guid& serverId) const {
+  NpcManager* npcs = NpcManager::Instance();
+  return npcs ? npcs->GetNpc(serverId) : nullptr;
+}
+
+INetworkEntity* PlayerManager::GetEntity(const Guid& serverId) const {
+  StaticEntityManager* statics = StaticEntityManager::Instance();
+  return statics ? statics->GetEntity(serverId) : nullptr;
+}
+
+PlayerEntity* PlayerManager::TryGetRemotePlayerByPlayerGuid(const Guid& playerGuid) const {
+  for (const auto& [id, player] : _remotePlayers) {
+    if (player && player->PlayerGuid == playerGuid) return player.get();
+  }
+  return nullptr;
+}
+
+void PlayerManager::GetPlayerInformation(const Guid& playerGuid) {
+  if (playerGuid == Guid::Empty) return;
+  for (const auto& [id, player] : _allPlayers) {
+    if (player && player->PlayerGuid == playerGuid) {
+      ShowPlayerInfo(player);
+      return;
+    }
+  }
+  NetworkManager* network = NetworkManager::Instance();
+  if (!network) return;
+  auto request = std::make_shared<ClientPlayerInformationPacket>();
+  request->PlayerGuid = playerGuid;
+  network->SendPacket(request);
+}
+
+void PlayerManager::OnServerPlayerInformationPacket(const std::shared_ptr<ServerPacket>& packet) {
+  auto message = PacketAs<ServerPlayerInformationPacket>(packet);
+  if (!message) return;
+  std::shared_ptr<PlayerEntity> inspected;
+  try {
+    inspected = ComposeInspectedPlayer(*message);
+  } catch (...) {
+    Logger::Instance().LogError(std::current_exception());
+  }
+  if (inspected) ShowPlayerInfo(std::move(inspected));
+}
+
+std::shared_ptr<PlayerEntity> PlayerManager::ComposeInspectedPlayer(const ServerPlayerInformationPacket& message) {
+  auto player = std::make_shared<PlayerEntity>(message.PlayerGuid,
+                                               message.CharacterData ? message.CharacterData->FactionId : 0);
+  player->ActivateControllers();
+  return player;
+}
+
+void PlayerManager::ShowPlayerInfo(std::shared_ptr<PlayerEntity> player) {
+  if (auto* popups = PopupManager::Instance()) popups->CloseAllPopups();
+  if (auto* menus = MenuManager::Instance()) {
+    menus->ShowScreen(kPlayerInfoWindow, std::make_shared<PlayerInfoScreenData>(std::move(player)));
+  }
 }
 
 void PlayerManager::AddLocalPlayer(const std::shared_ptr<ServerSpawnPlayerPacket>& message) {
@@ -96,9 +357,32 @@ void PlayerManager::SpawnLocalPlayer() {
 }
 
 engine::Routine PlayerManager::EnablePending(bool pending) {
+  engine::Ref<engine::Component> self(this);
   _safeToSpawn = !pending;
+  EnableListenWhilePendingSpawns(pending);
   if (pending) co_return;
   SpawnLocalPlayer();
+  while (self && !_pendingPlayers.empty()) {
+    auto spawn = SpawnPending();
+    co_yield spawn;
+  }
+}
+
+engine::Routine PlayerManager::SpawnPending() {
+  std::vector<std::shared_ptr<PlayerEntity>> list;
+  list.reserve(_pendingPlayers.size());
+  for (const auto& [id, player] : _pendingPlayers) list.push_back(player);
+  _pendingPlayers.clear();
+  for (const std::shared_ptr<PlayerEntity>& player : list) {
+    if (!SpawnRules::OnLocalPlayerMap(player->MapId())) {
+      // Dropped for another map: torn down, so that no stale player answers a lookup.
+      DropPlayer(player);
+      continue;
+    }
+    _allPlayers[player->ServerGuid()] = player;
+    SpawnRemotePlayer(player);
+  }
+  co_yield engine::NextFrame{};
 }
 
 bool PlayerManager::AreEntitiesInSafePositions() const {
@@ -129,7 +413,7 @@ void PlayerManager::PutOnGround(PlayerEntity& player) {
 void PlayerManager::FixHeights() {
   const PlayerTable players = _allPlayers;
   for (const auto& [id, player] : players) {
-    if (player && player != _localPlayerEntity) PutOnGround(*player);
+    if (player && player != _localPlayerEntity && _remotePlayers.contains(id)) PutOnGround(*player);
   }
   FixLocalPlayerHeight();
 }
@@ -312,9 +596,15 @@ void PlayerManager::Reset() {
 void PlayerManager::Teardown() {
   if (_genericObserver) {
     // The packet observer may have been replaced since; only a live one is asked.
+    EnableListenWhilePendingSpawns(false);
     if (PacketObserver::Instance().IsInitialized()) {
-      PacketObserver::Instance().GenericObserver().Unsubscribe<ServerSpawnPlayerPacket>(
+      IPacketInstanceObserver& generic = PacketObserver::Instance().GenericObserver();
+      generic.Unsubscribe<ServerSpawnPlayerPacket>(
           PacketAction(this, &PlayerManager::OnServerSpawnPlayerPacket));
+      generic.Unsubscribe<ServerDestroyEntityPacket>(
+          PacketAction(this, &PlayerManager::OnServerDestroyEntityPacket));
+      generic.Unsubscribe<ServerPlayerInformationPacket>(
+          PacketAction(this, &PlayerManager::OnServerPlayerInformationPacket));
     }
     _genericObserver = nullptr;
   }
@@ -328,6 +618,10 @@ void PlayerManager::Teardown() {
   }
   _localPlayerEntity.reset();
   _localPlayerHasSpawned = false;
+  DictionaryExtensions::Destroy(_pendingPlayers);
+  DictionaryExtensions::Destroy(_remotePlayers);
+  // What the two tables held is torn down already; the rest (the local player) goes now.
+  std::erase_if(_allPlayers, [](const auto& entry) { return !entry.second || entry.second->IsDestroyed(); });
   DictionaryExtensions::Destroy(_allPlayers);
   // Destroyed last: their observers were the current player's, gone with it.
   for (const auto& replaced : _replacedLocalPlayers) {

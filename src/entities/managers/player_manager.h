@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/events/event_data.h"
 #include "core/events/packet_action.h"
 #include "core/scenes/scene_singleton.h"
 #include "core/services/iplayer_manager.h"
@@ -13,21 +14,25 @@
 #include "engine/routine.h"
 #include "entities/characters/character_services.h"
 #include "entities/characters/player_entity.h"
+#include "entities/managers/player_info_screen_data.h"
+#include "shared/packets/server/character_packets.h"
 #include "world/maps/ispawn_manager.h"
 #include "world/streaming/istreaming_player.h"
 
 namespace varnhold {
 
 // Turns the server's player messages into player entities with pooled bodies, and offers the hook
-// through which views and controllers learn that the local player exists. This class holds the local
-// player's side: the local spawn message, the local spawn, the hook, the map load that brings the player
-// into the world, and the teardown on a reconnect or when the manager goes. SpawnPlayer gives a player a
-// pooled body; the player composition adds the controllers, and remote players join with it.
+// through which views and controllers learn that the local player exists. It holds the local player and
+// every remote player in view; remote players arriving while a map loads (or on another map than the
+// local body) are held back (pending), kept up to date from their messages, and spawned when the map is
+// ready. SpawnPlayer gives a player a pooled body; the player composition, in the module above every
+// controller it builds, adds the controllers to it and to the inspected players.
 class PlayerManager : public SceneSingleton<PlayerManager>,
                       public IPlayerManager,
                       public ISpawnManager,
                       public IStreamingPlayer,
-                      public ILocalPlayerMapLoader {
+                      public ILocalPlayerMapLoader,
+                      public IEntityDirectory {
  public:
   using PlayerTable = std::map<Guid, std::shared_ptr<PlayerEntity>>;
   using AfterLoadAction = std::function<void()>;
@@ -36,11 +41,17 @@ class PlayerManager : public SceneSingleton<PlayerManager>,
   static constexpr const char* kGameScene = "GameScene";
   static constexpr const char* kLoadingPlayerText = "Loading Player..";
   static constexpr const char* kLoadedPlayerText = "Loaded Player..";
+  static constexpr const char* kRemotePlayerTag = "RemotePlayer";
+  static constexpr const char* kPlayerInfoWindow = "PlayerInfoWindow";
 
-  // Also registers under IPlayerManager, IStreamingPlayer, ILocalPlayerMapLoader and as the players' spawn
-  // manager.
+  engine::Event<const RemotePlayerSpawnedEventData&> OnRemotePlayerSpawned;
+  engine::Event<const RemotePlayerDestroyedEventData&> OnRemotePlayerDestroyed;
+
+  // Also registers under IPlayerManager, IStreamingPlayer, ILocalPlayerMapLoader, IEntityDirectory and as
+  // the players' spawn manager.
   void Awake() override;
-  // Takes the generic packet observer and subscribes the spawn handler.
+  // Takes the generic packet observer and subscribes the spawn, destroy and inspection handlers and,
+  // while held back, the six pending handlers.
   void Start() override;
   void OnDestroy() override;
 
@@ -66,6 +77,26 @@ class PlayerManager : public SceneSingleton<PlayerManager>,
   // Spawns the announced local player once: composition, camera, streaming follows the body, then the
   // spawned event.
   void SpawnLocalPlayer() override;
+  // From a remote player's spawn message: spawned at once when spawning on the local body's map, else
+  // held back. A second message for a player already spawned or held back is ignored.
+  void AddRemotePlayer(const std::shared_ptr<ServerSpawnPlayerPacket>& message);
+  // Composition, then the remote tag and layer and OnRemotePlayerSpawned; a failed composition leaves the
+  // player in no table.
+  void SpawnRemotePlayer(const std::shared_ptr<PlayerEntity>& player);
+  // Subscribes (true) or unsubscribes (false) the handlers that keep held-back players up to date.
+  void EnableListenWhilePendingSpawns(bool enable);
+  // Spawns the held-back players that are on the local body's map; the others are torn down.
+  engine::Routine SpawnPending();
+
+  // Any player the manager holds (local, spawned or held back) by server id; null for none.
+  INetworkEntity* GetPlayerData(const Guid& serverId) const override;
+  INetworkEntity* GetNpc(const Guid& serverId) const override;
+  INetworkEntity* GetEntity(const Guid& serverId) const override;
+  // The first spawned remote player with that account-level id; null for none.
+  PlayerEntity* TryGetRemotePlayerByPlayerGuid(const Guid& playerGuid) const;
+  // Shows a player's profile: the live entity when the player is in view, else asks the server, and the
+  // inspection handler shows the answer.
+  void GetPlayerInformation(const Guid& playerGuid);
 
   // The map change as the game asks for it: one at a time (a request while one runs is dropped), the
   // scene black and every spawn held back meanwhile. worldPosition is where the player stands.
@@ -93,8 +124,19 @@ class PlayerManager : public SceneSingleton<PlayerManager>,
   // On reconnect: every player is torn down and the manager starts afresh; the hook's listeners stay.
   void Reset();
 
-  // Every player entity known: the local one once spawned.
+  // Every player entity known: the local one once spawned, spawned and held-back remote ones.
   const PlayerTable& AllPlayers() const { return _allPlayers; }
+  const PlayerTable& RemotePlayers() const { return _remotePlayers; }
+  const PlayerTable& PendingPlayers() const { return _pendingPlayers; }
+
+  void OnServerDestroyEntityPacket(const std::shared_ptr<ServerPacket>& packet);
+  void OnServerPlayerInformationPacket(const std::shared_ptr<ServerPacket>& packet);
+  void OnPendingMoveEntityPacket(const std::shared_ptr<ServerPacket>& packet);
+  void OnPendingStartAttackEntityPacket(const std::shared_ptr<ServerPacket>& packet);
+  void OnPendingCancelAttackEntityPacket(const std::shared_ptr<ServerPacket>& packet);
+  void OnPendingStartWorkEntityPacket(const std::shared_ptr<ServerPacket>& packet);
+  void OnPendingCancelWorkEntityPacket(const std::shared_ptr<ServerPacket>& packet);
+  void OnPendingUpdateMountPacket(const std::shared_ptr<ServerPacket>& packet);
 
  protected:
   // A player-pool body linked to the entity, then the entity activated (which places the body); false,
@@ -102,6 +144,12 @@ class PlayerManager : public SceneSingleton<PlayerManager>,
   virtual bool SpawnPlayer(const std::shared_ptr<PlayerEntity>& player);
   // A body that served a player goes back to the player pool.
   virtual void ReleasePlayerBody(engine::SceneObject& body);
+  // The entity through which the profile screen shows a player out of view: no server id, no body,
+  // controllers active, never activated itself; none when it cannot be built. Here without controllers;
+  // the composition adds them.
+  virtual std::shared_ptr<PlayerEntity> ComposeInspectedPlayer(const ServerPlayerInformationPacket& message);
+  // Closes every popup and opens the profile screen on the player.
+  virtual void ShowPlayerInfo(std::shared_ptr<PlayerEntity> player);
 
  private:
   void OnServerSpawnPlayerPacket(const std::shared_ptr<ServerPacket>& packet);
@@ -109,6 +157,10 @@ class PlayerManager : public SceneSingleton<PlayerManager>,
   void Teardown();
   bool IsLocalPlayerMessage(const ServerSpawnPlayerPacket& message) const;
   void PutOnGround(PlayerEntity& player);
+  PlayerEntity* PendingOf(const ServerPacket& message) const;
+  // Tears a player down that never got (or no longer has) a body, out of every table.
+  void DropPlayer(const std::shared_ptr<PlayerEntity>& player);
+
   void AfterFirstMapLoad();
 
   engine::Event<INetworkEntity&> _localPlayerSpawned;
@@ -122,7 +174,10 @@ class PlayerManager : public SceneSingleton<PlayerManager>,
   // Local players replaced by a later spawn message: kept, not destroyed, since they share their server
   // id's observers with the current one and destroying them would cut it off.
   std::vector<std::shared_ptr<PlayerEntity>> _replacedLocalPlayers;
+  PlayerTable _pendingPlayers;
+  PlayerTable _remotePlayers;
   PlayerTable _allPlayers;
+  std::int32_t _remoteLayer = 0;
   IPacketInstanceObserver* _genericObserver = nullptr;
   // This component is the instance (a duplicate removes itself and must not tear the real one down).
   bool _registered = false;

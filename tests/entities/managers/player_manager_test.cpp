@@ -35,6 +35,9 @@ class ComposingPlayerManager : public PlayerManager {
     return true;
   }
   void ReleasePlayerBody(engine::SceneObject& body) override { released.push_back(&body); }
+  std::shared_ptr<PlayerEntity> ComposeInspectedPlayer(const ServerPlayerInformationPacket&) override {
+    return nullptr;
+  }
 };
 
 // Counts the hook's calls.
@@ -88,7 +91,7 @@ TEST_F(PlayerManagerTest, TheLocalSpawnMessageAnnouncesTheLocalPlayerWithoutSpaw
   EXPECT_EQ(local->MoveOnPathReceivedAt, arrived);
   EXPECT_EQ(local->CharacterAction.CharacterState, CharacterState::Work);
   EXPECT_TRUE(local->IsLocalPlayer());
-  EXPECT_TRUE(players->AllPlayers().empty());
+  EXPECT_EQ(players->AllPlayers().count(world.LocalPlayerId()), 0u);  // only the other, held back
   EXPECT_FALSE(players->LocalPlayerIsReady());
   EXPECT_EQ(players->spawns, 0);
 }

@@ -40,6 +40,9 @@ class BodyPlayerManager : public PlayerManager {
     return true;
   }
   void ReleasePlayerBody(engine::SceneObject&) override {}
+  std::shared_ptr<PlayerEntity> ComposeInspectedPlayer(const ServerPlayerInformationPacket&) override {
+    return nullptr;
+  }
 };
 
 // The quests' and helper's side of the first map entry.
