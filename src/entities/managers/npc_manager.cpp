@@ -355,10 +355,12 @@ bool NpcManager::AreEntitiesInSafePositions() const {
 void NpcManager::FixHeights() {
   for (const std::shared_ptr<NpcEntity>& npc : Spawned()) {
     engine::Transform* transform = npc->ActiveTransform();
-    auto* actions = dynamic_cast<CharacterActionsController*>(npc->CharacterActionsController);
+    ICharacterActionsController* actions = npc->CharacterActionsController;
     if (!transform || !actions) continue;
     transform->SetPosition(SpawnRules::WorldPosition(actions->Position(), actions->MapId()));
-    StartRoutine(actions->UpdateTileType());
+    if (auto* character = dynamic_cast<CharacterActionsController*>(actions)) {
+      StartRoutine(character->UpdateTileType());
+    }
   }
 }
 
