@@ -1,5 +1,6 @@
 #include "client/client_scenes.h"
 
+#include "client/character_creation/character_creation_scene.h"
 #include "client/character_menu_scene.h"
 #include "client/client_host.h"
 #include "client/loading_game.h"
@@ -344,7 +345,7 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
       "LoadScene", [](engine::Scene& s) { s.CreateObject("LoadScene"); }, ScenePath("LoadScene"));
   scenes.Register("LoadingSimple", BuildLoadingSimple, ScenePath("LoadingSimple"));
   scenes.Register(
-      "CreateCharacter", [](engine::Scene& s) { B::Canvas(s, "CreateCharacter", 15); },
+      "CreateCharacter", [](engine::Scene& s) { CharacterCreationScene::Build(s); },
       ScenePath("CreateCharacter"));
 }
 
