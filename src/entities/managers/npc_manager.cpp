@@ -10,7 +10,9 @@
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_animation_controller.h"
 #include "entities/characters/character_body_parts.h"
+#include "entities/controllers/entity_stats_calculators.h"
 #include "entities/controllers/health_controller.h"
+#include "entities/controllers/stats_controller.h"
 #include "entities/managers/spawn_rules.h"
 #include "entities/network/dictionary_extensions.h"
 #include "entities/npcs/npc_controller.h"
@@ -216,8 +218,11 @@ engine::Routine NpcManager::OnLoadedNpc(std::shared_ptr<Npc> definition, std::sh
   return engine::Routine();
 }
 
-void NpcManager::AddControllers(NpcEntity& npc, const Npc&) {
+void NpcManager::AddControllers(NpcEntity& npc, const Npc& definition) {
   const ServerSpawnNpcPacket& message = *npc.SpawnNpcData;
+  if (dynamic_cast<const EnemyNpc*>(&definition)) {
+    npc.AddController<StatsController>(std::make_shared<StatsController>(NpcStatsCalculator::Instance()));
+  }
   npc.AddController<HealthController>(std::make_shared<HealthController>(message.Health, message.MaxHealth));
 }
 

@@ -6,8 +6,15 @@
 #include "core/events/packet_observer.h"
 #include "core/scenes/scene_manager.h"
 #include "core/settings/remote_config_manager.h"
+#include "entities/account/player_auth_controller.h"
 #include "entities/characters/character_actions_controller.h"
+#include "entities/characters/character_animation_controller.h"
 #include "entities/characters/character_body_parts.h"
+#include "entities/controllers/combat_settings_controller.h"
+#include "entities/controllers/entity_stats_calculators.h"
+#include "entities/controllers/health_controller.h"
+#include "entities/controllers/skills_controller.h"
+#include "entities/controllers/stats_controller.h"
 #include "entities/managers/inew_player_introduction.h"
 #include "entities/managers/npc_manager.h"
 #include "entities/managers/spawn_rules.h"
@@ -316,11 +323,21 @@ void PlayerManager::OnServerPlayerInformationPacket(const std::shared_ptr<Server
   if (inspected) ShowPlayerInfo(std::move(inspected));
 }
 
-std::shared_ptr<PlayerEntity> PlayerManager::ComposeInspectedPlayer(const ServerPlayerInformationPacket& message) {
+std::shared_ptr<PlayerEntity> PlayerManager::ComposeInspectedPlayer(
+    const ServerPlayerInformationPacket& message) {
   auto player = std::make_shared<PlayerEntity>(message.PlayerGuid,
                                                message.CharacterData ? message.CharacterData->FactionId : 0);
+  AddInspectionControllers(*player, message);
   player->ActivateControllers();
   return player;
+}
+
+void PlayerManager::AddInspectionControllers(PlayerEntity& player,
+                                             const ServerPlayerInformationPacket& message) {
+  player.AddController<SkillsController>(std::make_shared<SkillsController>(message.Skills));
+  // An inspected player's stats are its own, apart from the players in view.
+  player.AddController<StatsController>(
+      std::make_shared<StatsController>(std::make_shared<PlayerStatsCalculator>()));
 }
 
 void PlayerManager::ShowPlayerInfo(std::shared_ptr<PlayerEntity> player) {
@@ -523,18 +540,41 @@ void PlayerManager::AfterFirstMapLoad() {
 }
 
 bool PlayerManager::SpawnPlayer(const std::shared_ptr<PlayerEntity>& player) {
+  if (!player || !player->SpawnPlayerData) return false;
+  SpawnRules::CatchUp(*player);
+  const engine::Vector3 position = SpawnRules::WorldPosition(player->Position(), player->MapId());
   PlayerPool* pool = PlayerPool::Instance();
   ICharacterActionsController* body = pool ? pool->TakeFromPool() : nullptr;
   if (!body) {
     Logger::Instance().LogError("No player body for " + player->ServerGuid().ToString());
     return false;
   }
-  body->object().SetActive(true);
-  player->SetBody(&body->object());
   player->CharacterActionsController = body;
+  engine::SceneObject& object = body->object();
+  object.transform().SetPosition(position);
+  object.transform().SetRotation({});
+  object.SetActive(true);
+  player->SetBody(&object);
+  if (auto* animation = object.GetComponent<CharacterAnimationController>()) animation->Reset();
+  AddPlayerControllers(*player, player.get() == _localPlayerEntity.get());
+  if (auto* dissolve = object.GetComponent<IDissolve>()) dissolve->ResetSetup();
+  // Every controller is added before any is activated, and the entity activates last, so the events
+  // the controllers send while activating wait for the entity's observer to start.
   player->ActivateControllers();
   player->Activate();
   return true;
+}
+
+void PlayerManager::AddPlayerControllers(PlayerEntity& player, bool local) {
+  const ServerSpawnPlayerPacket& message = *player.SpawnPlayerData;
+  player.AddController<StatsController>(std::make_shared<StatsController>(PlayerStatsCalculator::Instance()));
+  // A player's maximum is the Health stat.
+  player.AddController<HealthController>(std::make_shared<HealthController>(message.Health, 0));
+  player.AddController<CombatSettingsController>(std::make_shared<CombatSettingsController>(
+      message.CombatSettings ? *message.CombatSettings : CombatSettings()));
+  player.AddController<SkillsController>(std::make_shared<SkillsController>(message.Skills));
+  if (!local) return;
+  player.AddController<PlayerAuthController>(std::make_shared<PlayerAuthController>(message.ClientAuthData));
 }
 
 void PlayerManager::ReleasePlayerBody(engine::SceneObject& body) {

@@ -148,6 +148,11 @@ class PlayerManager : public SceneSingleton<PlayerManager>,
   // controllers active, never activated itself; none when it cannot be built. Here without controllers;
   // the composition adds them.
   virtual std::shared_ptr<PlayerEntity> ComposeInspectedPlayer(const ServerPlayerInformationPacket& message);
+  // The controllers of a spawned player in their order, the local player's own after the shared ones. The
+  // modules above this one (inventory, social, quests, meta) add theirs by overriding and calling this.
+  virtual void AddPlayerControllers(PlayerEntity& player, bool local);
+  // The controllers of an inspected player, from the information message.
+  virtual void AddInspectionControllers(PlayerEntity& player, const ServerPlayerInformationPacket& message);
   // Closes every popup and opens the profile screen on the player.
   virtual void ShowPlayerInfo(std::shared_ptr<PlayerEntity> player);
 
