@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/definitions/character_data_manager.h"
 #include "core/events/entity_event_system.h"
+#include "core/services/network_entity_component.h"
 #include "core/threading/main_thread_dispatcher.h"
 #include "entities/account/player_auth_controller.h"
+#include "entities/characters/icharacter_actions_controller.h"
+#include "entities/managers/player_manager.h"
+#include "entities/pools/player_pool.h"
 #include "hud/account/account_popup.h"
 #include "net/auth/apple_auth_manager.h"
 #include "net/auth/google_auth_manager.h"
@@ -17,7 +22,6 @@
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/character_packets.h"
 #include "support/game_harness.h"
-#include "support/local_player_stub.h"
 #include "ui/common_dialogs.h"
 #include "ui/common_popup_builders.h"
 #include "ui/popup_manager.h"
@@ -31,6 +35,23 @@ using vhtest::SandboxServers;
 constexpr const char* kDevice = "device-account-e2e";
 constexpr const char* kIdentity = "google-hero";
 constexpr const char* kEmail = "hero@example.com";
+constexpr const char* kPlayerTemplate = "Assets/Prefabs/Player.prefab";
+
+// The character actions of the player body, reduced to where it stands: this run has no world grid.
+class StandingBody : public ICharacterActionsController {
+ public:
+  engine::Transform* ActiveTransform() const override { return &transform(); }
+  TilePosition Position() const override { return tile; }
+  std::int32_t MapId() const override { return mapId; }
+  void Teleport(TilePosition to, std::optional<std::int32_t>, std::int32_t map, std::int32_t, bool) override {
+    tile = to;
+    mapId = map;
+  }
+  void SetCharacterAction(const CharacterAction&) override {}
+  void SetMovePath(const std::vector<TilePosition>&, float) override {}
+  TilePosition tile;
+  std::int32_t mapId = -1;
+};
 
 // One run of the app: the client in the world as a spawned local player, with the account panel.
 class Launch {
@@ -49,7 +70,16 @@ class Launch {
     auto& core = e.CreateObject("core");
     core.AddComponent<MainThreadDispatcher>();
     core.AddComponent<EntityEventSystem>();
-    players = &core.AddComponent<vhtest::LocalPlayerManagerStub>();
+    e.assets().RegisterPrefab(kPlayerTemplate,
+                              [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
+                                engine::SceneObject& body = scene.CreateObject("Player", parent);
+                                body.AddComponent<NetworkEntityComponent>();
+                                body.AddComponent<StandingBody>();
+                                return body;
+                              });
+    core.AddComponent<CharacterCreationData>().PlayerTemplate = kPlayerTemplate;
+    playerPool = &core.AddComponent<PlayerPool>();
+    players = &core.AddComponent<PlayerManager>();
     auto& googleManager = client.Manager().object().AddComponent<GoogleAuthManager>();
     client.Manager().object().AddComponent<AppleAuthManager>();
     client.Manager().SetAuthManager(AuthType::Google, &googleManager);
@@ -77,7 +107,6 @@ class Launch {
     popup->_currentLogin = label("Current");
   }
   ~Launch() {
-    if (players->Player) players->Player->Destroy();
     GoogleSignInPlatform::Install(nullptr);
     AppleSignInPlatform::Install(nullptr);
   }
@@ -88,7 +117,8 @@ class Launch {
     return options;
   }
 
-  // Signed in, connected and spawned, with the local player's account controller made from the spawn.
+  // Signed in, connected and spawned by the player manager, whose composition gives the local player its
+  // account controller from the spawn.
   bool PlayOn() {
     if (!client.SignIn() || !client.CompletedWithPlayer) return false;
     auto spawns = client.Collect<ServerSpawnPlayerPacket>();
@@ -98,11 +128,18 @@ class Launch {
     if (!client.RunUntil([&] { return !spawns->empty(); })) return false;
     spawn = spawns->front();
     client.World().LocalPlayer = spawn->ServerInstanceId;
-    players->Player = std::make_shared<vhtest::LocalPlayerStub>(spawn->ServerInstanceId);
-    auth = players->Player->AddController<PlayerAuthController>(
-        std::make_shared<PlayerAuthController>(spawn->ClientAuthData));
-    players->Player->ActivateControllers();
-    players->Player->Activate();
+    bool pooled = false, spawned = false;
+    auto run = [](engine::Routine routine, bool* done) -> engine::Routine {
+      co_yield routine;
+      *done = true;
+    };
+    playerPool->StartRoutine(run(playerPool->LoadPool(), &pooled));
+    if (!client.RunUntil([&] { return pooled; })) return false;
+    players->StartRoutine(run(players->EnablePending(false), &spawned));
+    if (!client.RunUntil([&] { return spawned; })) return false;
+    PlayerEntity* local = players->LocalPlayerEntity();
+    if (!local || local->ServerGuid() != spawn->ServerInstanceId) return false;
+    auth = local->GetController<PlayerAuthController>();
     client.Send(std::make_shared<ClientLoadingCompletePacket>());
     popup->object().SetActive(true);
     client.Engine().Frame();
@@ -114,7 +151,8 @@ class Launch {
 
   GameClient client;
   std::shared_ptr<ScriptedGoogleSignIn> google;
-  vhtest::LocalPlayerManagerStub* players = nullptr;
+  PlayerManager* players = nullptr;
+  PlayerPool* playerPool = nullptr;
   PopupManagerScene scene;
   PopupDialogView* dialog = nullptr;
   InputFieldPopupSmallView* input = nullptr;
