@@ -14,6 +14,7 @@
 #include "core/definitions/game_data_managers.h"
 #include "core/events/entity_event_system.h"
 #include "core/events/global_event_system.h"
+#include "core/scenes/loading_progress.h"
 #include "core/scenes/scene_manager.h"
 #include "core/settings/remote_config_manager.h"
 #include "core/settings/settings_manager.h"
@@ -230,26 +231,27 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   engine::SceneObject& worldData = scene.CreateObject("WorldData");
   worldData.AddComponent<SkyboxManager>();
   auto& zones = worldData.AddComponent<ZoneManager>();
-  services.Register(StartupLoaderNames::Zones,
+  services.Register(LoadingProgress::Zones,
                     std::make_shared<WorldStartupLoader<ZoneManager>>(engine::Ref<ZoneManager>(&zones)));
   BuildCinematics(scene);
   auto& grid = worldData.AddComponent<GridSystemRuntime>();
   auto& mapLinks = worldData.AddComponent<MapLinkManager>();
-  services.Register(StartupLoaderNames::MapLinks, std::make_shared<WorldStartupLoader<MapLinkManager>>(
-                                                      engine::Ref<MapLinkManager>(&mapLinks)));
-  services.Register(StartupLoaderNames::GridRuntime, std::make_shared<WorldStartupLoader<GridSystemRuntime>>(
-                                                         engine::Ref<GridSystemRuntime>(&grid)));
+  services.Register(LoadingProgress::MapLinks, std::make_shared<WorldStartupLoader<MapLinkManager>>(
+                                                   engine::Ref<MapLinkManager>(&mapLinks)));
+  services.Register(
+      LoadingProgress::GridSystemRuntime,
+      std::make_shared<WorldStartupLoader<GridSystemRuntime>>(engine::Ref<GridSystemRuntime>(&grid)));
   BodyTemplates::Register(e.assets());
   engine::SceneObject& pools = scene.CreateObject("Pools");
   auto& pets = pools.AddComponent<PetPool>();
   auto& mounts = pools.AddComponent<MountPool>();
   auto& effects = pools.AddComponent<EffectsPool>();
   effects.EffectData.push_back({BodyTemplates::LevelUpEffectTemplate(), EffectsPool::EffectType::LevelUp, 5});
-  services.Register(StartupLoaderNames::PetPool,
+  services.Register(LoadingProgress::PetPool,
                     std::make_shared<PoolStartupLoader<PetPool>>(engine::Ref<PetPool>(&pets)));
-  services.Register(StartupLoaderNames::MountPool,
+  services.Register(LoadingProgress::MountPool,
                     std::make_shared<PoolStartupLoader<MountPool>>(engine::Ref<MountPool>(&mounts)));
-  services.Register(StartupLoaderNames::EffectsPool,
+  services.Register(LoadingProgress::EffectsPool,
                     std::make_shared<PoolStartupLoader<EffectsPool>>(engine::Ref<EffectsPool>(&effects)));
   auto player = std::make_shared<StartupPlayerLoader>();
   player->MapAddresses = options->MapAddresses;

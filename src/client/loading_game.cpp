@@ -19,6 +19,7 @@
 #include "core/definitions/pvp_skull_definition_manager.h"
 #include "core/definitions/static_object_definition_manager.h"
 #include "core/events/packet_observer.h"
+#include "core/scenes/loading_progress.h"
 #include "core/scenes/scene_manager.h"
 #include "core/threading/routine_utils.h"
 #include "engine/engine.h"
@@ -33,14 +34,10 @@ namespace {
 constexpr engine::Color kSkyAmbient{1.f, 0.879f, 0.816f, 1.f};
 constexpr const char* kClipRectKeyword = "UI_CLIP_RECT";
 
-IStartupLoader* Loader(const char* name) {
-  auto* services = StartupServices::Instance();
-  return services ? services->Get(name) : nullptr;
-}
-
 // Adds the loader's routine when the loader exists.
 void AddLoader(std::vector<engine::Routine>& list, const char* name) {
-  if (auto* loader = Loader(name)) list.push_back(loader->Load());
+  auto* services = StartupServices::Instance();
+  if (auto* loader = services ? services->Get(name) : nullptr) list.push_back(loader->Load());
 }
 
 template <class T, class F>
@@ -48,26 +45,47 @@ void AddManager(std::vector<engine::Routine>& list, F load) {
   if (T* manager = T::Instance()) list.push_back((manager->*load)());
 }
 
-float Weighted(std::initializer_list<std::pair<float, float>> parts) {
-  float sum = 0;
-  float weights = 0;
-  for (const auto& [progress, weight] : parts) {
-    sum += progress * weight;
-    weights += weight;
-  }
-  return weights > 0 ? sum / weights : 0;
-}
+using Share = LoadingProgress::Share;
+constexpr float kDefinitionWeight = DefinitionLoader::PROGRESS_WEIGHT;
 
-template <class T>
-float ProgressOf() {
-  T* manager = T::Instance();
-  return manager ? manager->Progress : 0.f;
-}
+constexpr Share kPreLoad[] = {
+    {LoadingProgress::AssetManager, AssetManager::PROGRESS_WEIGHT},
+    {LoadingProgress::SceneManager, SceneManager::PROGRESS_WEIGHT},
+    {LoadingProgress::ItemDefinitionManager, kDefinitionWeight},
+    {LoadingProgress::CharacterDataManager, kDefinitionWeight},
+    {LoadingProgress::HintManager, kDefinitionWeight},
+    {LoadingProgress::Cinematics, 0.05f},
+    {LoadingProgress::WeaponTypeDefinitionManager, kDefinitionWeight},
+};
 
-float LoaderProgress(const char* name) {
-  auto* loader = Loader(name);
-  return loader ? loader->Progress() : 0.f;
-}
+constexpr Share kInitialLoad[] = {
+    {LoadingProgress::SceneManager, SceneManager::PROGRESS_WEIGHT},
+    {LoadingProgress::AssetManager, AssetManager::PROGRESS_WEIGHT},
+    {LoadingProgress::StreamerManager, 0.3f},
+    {LoadingProgress::NpcPool, 0.3f},
+    {LoadingProgress::StaticObjectPool, 0.3f},
+    {LoadingProgress::GridSystemRuntime, 0.2f},
+    {LoadingProgress::GridSystemRuntimeInit, 0.05f},
+    {LoadingProgress::News, 0.15f},
+    {LoadingProgress::NpcDefinitionManager, kDefinitionWeight},
+    {LoadingProgress::StaticObjectDefinitionManager, kDefinitionWeight},
+    {LoadingProgress::SoundManager, SoundManager::PROGRESS_WEIGHT},
+    {LoadingProgress::Zones, kDefinitionWeight},
+    {LoadingProgress::QuestDefinitions, kDefinitionWeight},
+    {LoadingProgress::QuestChains, kDefinitionWeight},
+    {LoadingProgress::QuestControllers, kDefinitionWeight},
+    {LoadingProgress::EntityIconManager, kDefinitionWeight},
+    {LoadingProgress::CalculatorTypeDefinitionManager, kDefinitionWeight},
+    {LoadingProgress::TaskQuests, kDefinitionWeight},
+    {LoadingProgress::MobGroupManager, kDefinitionWeight},
+    {LoadingProgress::LanguageManager, kDefinitionWeight},
+    {LoadingProgress::PvpSkullDefinitionManager, kDefinitionWeight},
+    {LoadingProgress::StatusEffectDefinitionManager, kDefinitionWeight},
+    {LoadingProgress::MapLinks, kDefinitionWeight},
+    {LoadingProgress::PetPool, kDefinitionWeight},
+    {LoadingProgress::EffectsPool, kDefinitionWeight},
+    {LoadingProgress::PlayerPool, kDefinitionWeight},
+};
 
 }  // namespace
 
@@ -301,32 +319,32 @@ engine::Routine LoadingGame::InitialLoad() {
   {
     std::vector<engine::Routine> first;
     if (auto* scenes = SceneManager::Instance()) first.push_back(scenes->LoadOnLogin());
-    AddLoader(first, StartupLoaderNames::Zones);
-    AddLoader(first, StartupLoaderNames::QuestDefinitions);
-    AddLoader(first, StartupLoaderNames::QuestChains);
-    AddLoader(first, StartupLoaderNames::QuestControllers);
+    AddLoader(first, LoadingProgress::Zones);
+    AddLoader(first, LoadingProgress::QuestDefinitions);
+    AddLoader(first, LoadingProgress::QuestChains);
+    AddLoader(first, LoadingProgress::QuestControllers);
     auto group = RoutineUtils::StartThrowingRoutines(*this, std::move(first));
     co_yield group;
   }
   {
     std::vector<engine::Routine> second;
-    AddLoader(second, StartupLoaderNames::News);
+    AddLoader(second, LoadingProgress::News);
     AddManager<NpcDefinitionManager>(second, &NpcDefinitionManager::LoadNpcs);
     AddManager<StaticObjectDefinitionManager>(second, &StaticObjectDefinitionManager::LoadItems);
     AddManager<SoundManager>(second, &SoundManager::Load);
     AddManager<MobGroupManager>(second, &MobGroupManager::LoadMobGroups);
     AddManager<CalculatorTypeDefinitionManager>(second, &CalculatorTypeDefinitionManager::LoadItems);
-    AddLoader(second, StartupLoaderNames::TaskQuests);
+    AddLoader(second, LoadingProgress::TaskQuests);
     AddManager<LanguageManager>(second, &LanguageManager::Load);
     AddManager<PvpSkullDefinitionManager>(second, &PvpSkullDefinitionManager::LoadItems);
     AddManager<StatusEffectDefinitionManager>(second, &StatusEffectDefinitionManager::LoadItems);
-    AddLoader(second, StartupLoaderNames::MapLinks);
-    AddLoader(second, StartupLoaderNames::GridRuntime);
-    AddLoader(second, StartupLoaderNames::PetPool);
-    AddLoader(second, StartupLoaderNames::MountPool);
-    AddLoader(second, StartupLoaderNames::EffectsPool);
-    AddLoader(second, StartupLoaderNames::PlayerPool);
-    AddLoader(second, StartupLoaderNames::ItemObjectPool);
+    AddLoader(second, LoadingProgress::MapLinks);
+    AddLoader(second, LoadingProgress::GridSystemRuntime);
+    AddLoader(second, LoadingProgress::PetPool);
+    AddLoader(second, LoadingProgress::MountPool);
+    AddLoader(second, LoadingProgress::EffectsPool);
+    AddLoader(second, LoadingProgress::PlayerPool);
+    AddLoader(second, LoadingProgress::ItemObjectPool);
     AddManager<EntityIconManager>(second, &EntityIconManager::Load);
     auto group = RoutineUtils::StartThrowingRoutines(*this, std::move(second));
     co_yield group;
@@ -422,49 +440,8 @@ void LoadingGame::ChangeViewState(ViewState state) {
   }
 }
 
-float LoadingGame::PreLoadLoadedFraction() const {
-  return Weighted({
-      {ProgressOf<AssetManager>(), AssetManager::PROGRESS_WEIGHT},
-      {ProgressOf<SceneManager>(), SceneManager::PROGRESS_WEIGHT},
-      {ProgressOf<ItemDefinitionManager>(), DefinitionLoader::PROGRESS_WEIGHT},
-      {ProgressOf<CharacterDataManager>(), DefinitionLoader::PROGRESS_WEIGHT},
-      {ProgressOf<HintManager>(), DefinitionLoader::PROGRESS_WEIGHT},
-      {LoaderProgress(StartupLoaderNames::Cinematics), 0.05f},
-      {ProgressOf<WeaponTypeDefinitionManager>(), DefinitionLoader::PROGRESS_WEIGHT},
-  });
-}
+float LoadingGame::PreLoadLoadedFraction() const { return LoadingProgress::Fraction(kPreLoad); }
 
-float LoadingGame::InitialLoadedFraction() const {
-  constexpr float w = DefinitionLoader::PROGRESS_WEIGHT;
-  auto* grid = Loader(StartupLoaderNames::GridRuntime);
-  return Weighted({
-      {ProgressOf<SceneManager>(), SceneManager::PROGRESS_WEIGHT},
-      {ProgressOf<AssetManager>(), AssetManager::PROGRESS_WEIGHT},
-      {LoaderProgress(StartupLoaderNames::WorldStreamer), 0.3f},
-      {LoaderProgress(StartupLoaderNames::NpcMapPool), 0.3f},
-      {LoaderProgress(StartupLoaderNames::StaticObjectMapPool), 0.3f},
-      {grid ? grid->Progress() : 0.f, 0.2f},
-      {grid ? grid->ProgressInit() : 0.f, 0.05f},
-      {LoaderProgress(StartupLoaderNames::News), 0.15f},
-      {ProgressOf<NpcDefinitionManager>(), w},
-      {ProgressOf<StaticObjectDefinitionManager>(), w},
-      {ProgressOf<SoundManager>(), SoundManager::PROGRESS_WEIGHT},
-      {LoaderProgress(StartupLoaderNames::Zones), w},
-      {LoaderProgress(StartupLoaderNames::QuestDefinitions), w},
-      {LoaderProgress(StartupLoaderNames::QuestChains), w},
-      {LoaderProgress(StartupLoaderNames::QuestControllers), w},
-      {ProgressOf<EntityIconManager>(), w},
-      {ProgressOf<CalculatorTypeDefinitionManager>(), w},
-      {LoaderProgress(StartupLoaderNames::TaskQuests), w},
-      {ProgressOf<MobGroupManager>(), w},
-      {ProgressOf<LanguageManager>(), w},
-      {ProgressOf<PvpSkullDefinitionManager>(), w},
-      {ProgressOf<StatusEffectDefinitionManager>(), w},
-      {LoaderProgress(StartupLoaderNames::MapLinks), w},
-      {LoaderProgress(StartupLoaderNames::PetPool), w},
-      {LoaderProgress(StartupLoaderNames::EffectsPool), w},
-      {LoaderProgress(StartupLoaderNames::PlayerPool), w},
-  });
-}
+float LoadingGame::InitialLoadedFraction() const { return LoadingProgress::Fraction(kInitialLoad); }
 
 }  // namespace varnhold

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/assets/asset_manager.h"
+#include "core/scenes/loading_progress.h"
 #include "core/scenes/scene_manager.h"
 #include "protocol/client/map_file_codec.h"
 #include "protocol/wire/wire_serializer.h"
@@ -48,6 +49,9 @@ void GridSystemRuntime::Awake() {
   SceneSingleton<GridSystemRuntime>::Awake();
   _rayCastResults = {};
   _mapId = -1;
+  if (Instance() != this) return;
+  LoadingProgress::Register(LoadingProgress::GridSystemRuntime, *this, Progress);
+  LoadingProgress::Register(LoadingProgress::GridSystemRuntimeInit, *this, ProgressInit);
 }
 
 void GridSystemRuntime::OnDestroy() {

@@ -2,9 +2,10 @@
 
 #include "core/assets/addressable_resources.h"
 #include "core/assets/asset_manager.h"
+#include "core/scenes/loading_progress.h"
 #include "core/scenes/scene_manager.h"
-#include "shared/util/logger.h"
 #include "shared/map/map_constants.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 
@@ -49,6 +50,7 @@ std::vector<SerializableGuid> MapLinkFinder::GetBestLinksToMap(std::int32_t dest
 void MapLinkManager::Awake() {
   SceneSingleton<MapLinkManager>::Awake();
   _loaded = false;
+  if (Instance() == this) LoadingProgress::Register(LoadingProgress::MapLinks, *this, Progress);
 }
 
 void MapLinkManager::OnDestroy() {

@@ -1,3 +1,5 @@
+#include "world/grid_system_runtime.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -5,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/scenes/loading_progress.h"
+#include "core/scenes/scene_manager.h"
 #include "engine/box_collider.h"
 #include "engine/engine.h"
 #include "protocol/client/map_file_codec.h"
-#include "world/grid_system_runtime.h"
 
 namespace varnhold {
 namespace {
@@ -190,6 +193,40 @@ TEST_F(GridSystemRuntimeTest, LoadBundleKeepsOneGridAndReportsProgress) {
   EXPECT_TRUE(assets->requested.empty());
   EXPECT_NE(runtime->GetGrid(1), nullptr);
   EXPECT_EQ(runtime->Progress, 1);
+}
+
+// The map-change bar reads the grid through the loading registry: it follows a grid load, the scene
+// manager's resets reach the grid, and a grid that goes leaves the bar.
+TEST_F(GridSystemRuntimeTest, TheMapChangeBarFollowsTheGridAndItsResetsReachIt) {
+  auto& scenes = e.CreateObject("scenes").AddComponent<SceneManager>();
+  Run(runtime->Load());
+  EXPECT_FLOAT_EQ(scenes.FullLoadedFraction(), 0.05f / 2.1f);
+  assets->frames = 3;
+  auto handle = runtime->StartRoutine(runtime->LoadBundle(0, true));
+  bool midway = false;
+  for (int frames = 0; handle.IsRunning() && frames < 100; ++frames) {
+    const float bar = scenes.LoadedFraction();
+    midway = midway || (bar > 0 && bar < 0.2f / 1.1f);
+    assets->Tick();
+    e.Frame();
+  }
+  EXPECT_TRUE(midway);
+  EXPECT_FLOAT_EQ(scenes.LoadedFraction(), 0.2f / 1.1f);
+
+  scenes.ResetProgress();
+  EXPECT_EQ(runtime->Progress, 0);
+  EXPECT_EQ(runtime->ProgressInit, 1);
+  runtime->Progress = 1;
+  scenes.ResetFullProgress();
+  EXPECT_EQ(runtime->Progress, 0);
+  EXPECT_EQ(runtime->ProgressInit, 0);
+
+  runtime->Progress = 1;
+  e.Destroy(&runtime->object());
+  e.Frame();
+  EXPECT_FALSE(LoadingProgress::IsRegistered(LoadingProgress::GridSystemRuntime));
+  EXPECT_FALSE(LoadingProgress::IsRegistered(LoadingProgress::GridSystemRuntimeInit));
+  EXPECT_EQ(scenes.LoadedFraction(), 0.f);
 }
 
 TEST_F(GridSystemRuntimeTest, BadGridFilesAndUnknownMapsLeaveNoGrid) {

@@ -23,12 +23,7 @@ int CharacterCreationData::GetOptionStyleCount(GenderType genderType, OptionType
   return options.empty() ? 0 : static_cast<int>(options.front().MeshSlotPaths.size());
 }
 
-void CharacterDataManager::Awake() {
-  SceneSingleton<CharacterDataManager>::Awake();
-  if (Instance() != this) return;
-  LoadingProgress::Register(
-      LoadingProgress::CharacterDataManager, *this, [this] { return Progress; }, [this] { Progress = 0; });
-}
+void CharacterDataManager::Awake() { AwakeAsLoader(*this, LoadingProgress::CharacterDataManager); }
 
 void CharacterDataManager::OnDestroy() {
   LoadingProgress::Unregister(LoadingProgress::CharacterDataManager, *this);

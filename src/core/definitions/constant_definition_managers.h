@@ -20,6 +20,7 @@ class StatusEffectDefinitionManager : public SceneSingleton<StatusEffectDefiniti
   engine::Routine LoadItems();
   std::shared_ptr<StatusEffectDefinitionObject> GetStatusEffectDefinition(BuffType buffType) const;
   void BuildTables(BundleGroupDataBase& group);
+  void Awake() override { AwakeAsLoader(*this, LoadingProgress::StatusEffectDefinitionManager); }
   void OnDestroy() override { ReleaseHandle(); }
 
  private:
@@ -36,6 +37,7 @@ class WeaponTypeDefinitionManager : public SceneSingleton<WeaponTypeDefinitionMa
   engine::Routine LoadItems();
   std::shared_ptr<WeaponTypeDefinitionObject> GetWeaponTypeDefinition(WeaponTypes weaponType) const;
   void BuildTables(BundleGroupDataBase& group);
+  void Awake() override { AwakeAsLoader(*this, LoadingProgress::WeaponTypeDefinitionManager); }
   void OnDestroy() override { ReleaseHandle(); }
 };
 
@@ -53,6 +55,7 @@ class CalculatorTypeDefinitionManager : public SceneSingleton<CalculatorTypeDefi
   // The calculator parameters of the stat, or none.
   const CalculatorTypeDefinitionData* GetStatCalculatorDefinition(StatType statType) const;
   void BuildTables(BundleGroupDataBase& group);
+  void Awake() override { AwakeAsLoader(*this, LoadingProgress::CalculatorTypeDefinitionManager); }
   void OnDestroy() override { ReleaseHandle(); }
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/assets/async_operation_wrapper.h"
 #include "core/definitions/definition_hooks.h"
+#include "core/scenes/loading_progress.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 
@@ -54,6 +55,14 @@ class DefinitionLoader {
   bool _loaded = false;
   std::shared_ptr<DataAssetHandle> _progress;
 };
+
+// The creation step of a definition manager: the singleton's own, then the instance joins the loading
+// bars' registry under its name.
+template <class Manager>
+void AwakeAsLoader(Manager& manager, const char* progressName) {
+  manager.SceneSingleton<Manager>::Awake();
+  if (Manager::Instance() == &manager) LoadingProgress::Register(progressName, manager, manager.Progress);
+}
 
 // Starts loading a data asset through the engine's asset system.
 std::shared_ptr<DataAssetHandle> LoadDataAssetAsync(const std::string& address);

@@ -19,6 +19,7 @@ class EntityIconManager : public SceneSingleton<EntityIconManager>, public Defin
   const EntityIconAsset* GetAsset(PlayerQuestState playerQuestState) const;
 
   void BuildTables(const EntityIconData& data);
+  void Awake() override { AwakeAsLoader(*this, LoadingProgress::EntityIconManager); }
   void OnDestroy() override;
 
  private:

@@ -21,6 +21,7 @@ class HintManager : public SceneSingleton<HintManager>, public DefinitionLoader 
   // -1 without a local player.
   static int GetPlayerCombatLevel();
   const std::vector<HintAsset>& Hints() const { return _hints; }
+  void Awake() override { AwakeAsLoader(*this, LoadingProgress::HintManager); }
   void OnDestroy() override { ReleaseHandle(); }
 
  private:

@@ -118,12 +118,7 @@ bool ItemDefinitionManager::IsAccountBound(const IInventorySlot* slot) {
   return item && !item->ItemData().Tradable;
 }
 
-void ItemDefinitionManager::Awake() {
-  SceneSingleton<ItemDefinitionManager>::Awake();
-  if (Instance() != this) return;
-  LoadingProgress::Register(
-      LoadingProgress::ItemDefinitionManager, *this, [this] { return Progress; }, [this] { Progress = 0; });
-}
+void ItemDefinitionManager::Awake() { AwakeAsLoader(*this, LoadingProgress::ItemDefinitionManager); }
 
 void ItemDefinitionManager::OnDestroy() {
   LoadingProgress::Unregister(LoadingProgress::ItemDefinitionManager, *this);

@@ -19,6 +19,7 @@ class LanguageManager : public SceneSingleton<LanguageManager>, public Definitio
   engine::Routine Load();
   // Several words: only the last is made plural; the parts are split at single spaces, empty parts kept.
   std::string Pluralize(const std::string& word);
+  void Awake() override { AwakeAsLoader(*this, LoadingProgress::LanguageManager); }
   void OnDestroy() override;
 
  private:

@@ -30,6 +30,7 @@ class MobGroupManager : public SceneSingleton<MobGroupManager>, public Definitio
   const MobGroupGarbageItemInfo* GetMobGarbageItemInfo(std::int32_t garbageItemId) const;
 
   void BuildTables(BundleGroupDataBase& group);
+  void Awake() override { AwakeAsLoader(*this, LoadingProgress::MobGroupManager); }
   void OnDestroy() override { ReleaseHandle(); }
 
  private:

@@ -126,12 +126,7 @@ std::optional<std::vector<std::string>> NpcDefinitionManager::GetNpcNamesWithDro
   return names;
 }
 
-void NpcDefinitionManager::Awake() {
-  SceneSingleton<NpcDefinitionManager>::Awake();
-  if (Instance() != this) return;
-  LoadingProgress::Register(
-      LoadingProgress::NpcDefinitionManager, *this, [this] { return Progress; }, [this] { Progress = 0; });
-}
+void NpcDefinitionManager::Awake() { AwakeAsLoader(*this, LoadingProgress::NpcDefinitionManager); }
 
 void NpcDefinitionManager::OnDestroy() {
   LoadingProgress::Unregister(LoadingProgress::NpcDefinitionManager, *this);

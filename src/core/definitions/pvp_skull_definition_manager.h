@@ -33,6 +33,7 @@ class PvpSkullDefinitionManager : public SceneSingleton<PvpSkullDefinitionManage
   void BuildTables(BundleGroupDataBase& group);
   // The threat keys and the invader skull from the table; logs when there is no level or no invader level.
   void BuildThreatKeys();
+  void Awake() override { AwakeAsLoader(*this, LoadingProgress::PvpSkullDefinitionManager); }
   void OnDestroy() override { ReleaseHandle(); }
 
  private:

@@ -54,11 +54,7 @@ std::shared_ptr<StaticObject> StaticObjectDefinitionManager::GetStaticObjectDefi
 }
 
 void StaticObjectDefinitionManager::Awake() {
-  SceneSingleton<StaticObjectDefinitionManager>::Awake();
-  if (Instance() != this) return;
-  LoadingProgress::Register(
-      LoadingProgress::StaticObjectDefinitionManager, *this, [this] { return Progress; },
-      [this] { Progress = 0; });
+  AwakeAsLoader(*this, LoadingProgress::StaticObjectDefinitionManager);
 }
 
 void StaticObjectDefinitionManager::OnDestroy() {

@@ -376,11 +376,8 @@ void SceneManager::ReleaseLoadingScreen() {
 // ---- fractions -----------------------------------------------------------------------------------
 
 namespace {
-struct Weighted {
-  const char* name;
-  float weight;
-};
-constexpr Weighted kFull[] = {
+using Share = LoadingProgress::Share;
+constexpr Share kFull[] = {
     {LoadingProgress::SceneManager, 0.3f},          {LoadingProgress::ItemDefinitionManager, 0.05f},
     {LoadingProgress::NpcDefinitionManager, 0.05f}, {LoadingProgress::StaticObjectDefinitionManager, 0.05f},
     {LoadingProgress::CharacterDataManager, 0.05f}, {LoadingProgress::PetPool, 0.05f},
@@ -389,49 +386,41 @@ constexpr Weighted kFull[] = {
     {LoadingProgress::GridSystemRuntime, 0.2f},     {LoadingProgress::GridSystemRuntimeInit, 0.05f},
     {LoadingProgress::AssetManager, 0.3f},          {LoadingProgress::StreamerManager, 0.3f},
 };
-constexpr Weighted kMap[] = {
+constexpr Share kMap[] = {
     {LoadingProgress::NpcPool, 0.3f},
     {LoadingProgress::StaticObjectPool, 0.3f},
     {LoadingProgress::GridSystemRuntime, 0.2f},
     {LoadingProgress::StreamerManager, 0.3f},
 };
+// What a map load or reconnect starts again from zero.
+constexpr const char* kMapFigures[] = {LoadingProgress::NpcPool, LoadingProgress::StaticObjectPool,
+                                       LoadingProgress::GridSystemRuntime, LoadingProgress::StreamerManager};
+// And what a full restart of the loading adds to that.
+constexpr const char* kStartFigures[] = {LoadingProgress::ItemDefinitionManager,
+                                         LoadingProgress::NpcDefinitionManager,
+                                         LoadingProgress::StaticObjectDefinitionManager,
+                                         LoadingProgress::CharacterDataManager,
+                                         LoadingProgress::PetPool,
+                                         LoadingProgress::EffectsPool,
+                                         LoadingProgress::PlayerPool,
+                                         LoadingProgress::AssetManager,
+                                         LoadingProgress::GridSystemRuntimeInit};
 }  // namespace
 
-float SceneManager::FullLoadedFraction() const {
-  float sum = 0;
-  for (const auto& w : kFull) {
-    float p =
-        std::string_view(w.name) == LoadingProgress::SceneManager ? Progress : LoadingProgress::Get(w.name);
-    sum += w.weight * p;
-  }
-  return sum / 2.1f;
-}
+float SceneManager::FullLoadedFraction() const { return LoadingProgress::Fraction(kFull); }
 
-float SceneManager::LoadedFraction() const {
-  float sum = 0;
-  for (const auto& w : kMap) sum += w.weight * LoadingProgress::Get(w.name);
-  return sum / 1.1f;
-}
+float SceneManager::LoadedFraction() const { return LoadingProgress::Fraction(kMap); }
 
 float SceneManager::SameMapLoadedFraction() const {
   return LoadingProgress::Get(LoadingProgress::StreamerManager);
 }
 
 void SceneManager::ResetProgress() {
-  for (const char* name : {LoadingProgress::NpcPool, LoadingProgress::StaticObjectPool,
-                           LoadingProgress::GridSystemRuntime, LoadingProgress::StreamerManager}) {
-    LoadingProgress::Reset(name);
-  }
+  for (const char* name : kMapFigures) LoadingProgress::Reset(name);
 }
 
 void SceneManager::ResetFullProgress() {
-  for (const char* name :
-       {LoadingProgress::ItemDefinitionManager, LoadingProgress::NpcDefinitionManager,
-        LoadingProgress::StaticObjectDefinitionManager, LoadingProgress::CharacterDataManager,
-        LoadingProgress::PetPool, LoadingProgress::EffectsPool, LoadingProgress::PlayerPool,
-        LoadingProgress::AssetManager, LoadingProgress::GridSystemRuntimeInit}) {
-    LoadingProgress::Reset(name);
-  }
+  for (const char* name : kStartFigures) LoadingProgress::Reset(name);
   ResetProgress();
 }
 

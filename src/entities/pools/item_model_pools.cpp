@@ -51,6 +51,11 @@ void MountPool::OnTakeFromPool(IPooledMount* value, const std::int32_t& key) {
   SetAnimatorEnabled(PoolInstances::AsComponent(value), true);
 }
 
+void MountPool::Awake() {
+  ObjectPool::Awake();
+  if (Instance() == this) LoadingProgress::Register(LoadingProgress::MountPool, *this, Progress);
+}
+
 void PetPool::Awake() {
   ObjectPool::Awake();
   if (Instance() != this) return;

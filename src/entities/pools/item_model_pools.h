@@ -21,6 +21,8 @@ std::string ItemTemplatePath(std::int32_t itemId);
 // asked for.
 class MountPool : public ObjectPool<std::int32_t, IPooledMount, MountPool> {
  public:
+  void Awake() override;
+
   bool LazyLoad() const override { return true; }
   TemplateKeys GetTemplatesToPool() override { return ItemTemplatesOfCategory(ItemTypes::MountItem); }
   // The animator rests while the model waits.

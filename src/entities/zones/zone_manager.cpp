@@ -6,6 +6,7 @@
 #include "core/assets/addressable_resources.h"
 #include "core/audio/sound_manager.h"
 #include "core/events/entity_event_system.h"
+#include "core/scenes/loading_progress.h"
 #include "core/scenes/scene_manager.h"
 #include "core/services/ianalytics.h"
 #include "core/services/iplayer_manager.h"
@@ -40,6 +41,7 @@ void ZoneManager::Awake() {
   SceneSingleton<ZoneManager>::Awake();
   const int layer = engine().render().LayerNameToNumber(kZoneColliderLayer);
   _zoneColliderMask = layer;
+  if (Instance() == this) LoadingProgress::Register(LoadingProgress::Zones, *this, Progress);
 }
 
 void ZoneManager::OnDestroy() { ReleaseHandles(); }

@@ -5,6 +5,7 @@
 
 #include "core/assets/addressable_resources.h"
 #include "core/audio/sound_manager.h"
+#include "core/scenes/loading_progress.h"
 #include "core/scenes/scene_manager.h"
 #include "engine/anim/tween.h"
 #include "engine/engine.h"
@@ -16,6 +17,7 @@ namespace varnhold {
 
 void CinematicManager::Awake() {
   SceneSingleton<CinematicManager>::Awake();
+  if (Instance() == this) LoadingProgress::Register(LoadingProgress::Cinematics, *this, Progress);
   if (CinematicCanvas) CinematicCanvas->SetActive(false);
   if (CinematicCamera) CinematicCamera->SetEnabled(false);
   if (Text) Text->Clear();

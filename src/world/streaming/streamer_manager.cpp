@@ -1,9 +1,15 @@
 #include "world/streaming/streamer_manager.h"
 
+#include "core/scenes/loading_progress.h"
 #include "core/scenes/scene_manager.h"
 #include "shared/text/dotnet_format.h"
 
 namespace varnhold {
+
+void StreamerManager::Awake() {
+  SceneSingleton<StreamerManager>::Awake();
+  if (Instance() == this) LoadingProgress::Register(LoadingProgress::StreamerManager, *this, Progress);
+}
 
 bool StreamerManager::LocalPositionSet() {
   if (auto* player = IStreamingPlayer::Instance()) return player->LocalPositionSet();

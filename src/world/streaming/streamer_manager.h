@@ -25,6 +25,8 @@ class StreamerManager : public SceneSingleton<StreamerManager> {
   StreamerState State = StreamerState::Idle;
   float Progress = 0;
 
+  void Awake() override;
+
   // Run by the map change: ends when every split scene near the player has loaded.
   engine::Routine LoadSceneCollections(std::shared_ptr<SceneCollection> majorCollection,
                                        std::shared_ptr<SceneCollection> minorCollection,
