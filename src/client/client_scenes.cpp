@@ -25,6 +25,8 @@
 #include "engine/audio/audio.h"
 #include "engine/scenes.h"
 #include "entities/bodies/body_templates.h"
+#include "entities/input/follow_target.h"
+#include "entities/input/input_manager.h"
 #include "entities/pools/effects_pool.h"
 #include "entities/pools/item_model_pools.h"
 #include "entities/zones/zone_manager.h"
@@ -37,6 +39,7 @@
 #include "ui/network_dialogs.h"
 #include "ui/scene_session_world.h"
 #include "ui/text_reveal.h"
+#include "ui/ui_hooks.h"
 #include "ui/ui_builder.h"
 #include "world/grid_assets.h"
 #include "world/grid_system_runtime.h"
@@ -176,6 +179,28 @@ void BuildCinematics(engine::Scene& scene) {
   root.SetActive(true);
 }
 
+// Taps on the world: the input manager with its move marker and the selection marker that follows the
+// target. The initial load and the server's info messages let taps move the player again.
+void BuildInput(engine::Scene& scene, engine::SceneObject& parent, StartupServices& services) {
+  engine::SceneObject& inputObject = scene.CreateObject("InputManager", &parent);
+  inputObject.SetActive(false);
+  auto& input = inputObject.AddComponent<InputManager>();
+  engine::SceneObject& moveMarker = scene.CreateObject("TargetProjector", &parent);
+  moveMarker.AddComponent<engine::Animator>();
+  scene.CreateObject("Marker", &moveMarker).SetActive(false);
+  engine::SceneObject& selection = scene.CreateObject("TargetSelectedProjector", &parent);
+  selection.AddComponent<FollowTarget>();
+  for (const char* part : {"StaticEntityRing", "Ring", "Arrow"}) scene.CreateObject(part, &selection);
+  input.TargetProjector = &moveMarker;
+  input.TargetSelectedProjector = &selection;
+  inputObject.SetActive(true);
+  const auto allow = [](bool allowed) {
+    if (InputManager* manager = InputManager::Instance()) manager->AllowMovement = allowed;
+  };
+  services.AllowMovement = allow;
+  UiHooks::AllowMovement() = [allow] { allow(true); };
+}
+
 void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions>& options) {
   engine::Engine& e = scene.engine();
   RegisterCoreDataAssets(e.dataAssets());
@@ -235,6 +260,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
                     std::make_shared<WorldStartupLoader<ZoneManager>>(engine::Ref<ZoneManager>(&zones)));
   BuildCinematics(scene);
   auto& grid = worldData.AddComponent<GridSystemRuntime>();
+  BuildInput(scene, worldData, services);
   auto& mapLinks = worldData.AddComponent<MapLinkManager>();
   services.Register(LoadingProgress::MapLinks, std::make_shared<WorldStartupLoader<MapLinkManager>>(
                                                    engine::Ref<MapLinkManager>(&mapLinks)));

@@ -20,6 +20,7 @@
 #include "engine/asset_system.h"
 #include "engine/content_pack.h"
 #include "engine/engine.h"
+#include "entities/input/input_manager.h"
 #include "net/rest_utils.h"
 #include "protocol/client/general_serializer.h"
 #include "sandbox/sandbox_crypto.h"
@@ -27,6 +28,7 @@
 #include "support/sandbox_harness.h"
 #include "ui/common_dialogs.h"
 #include "ui/popup_manager.h"
+#include "ui/ui_hooks.h"
 
 namespace varnhold {
 namespace {
@@ -294,6 +296,13 @@ INSTANTIATE_TEST_SUITE_P(
               EXPECT_EQ(menu->PreviewCharacterData()->GetCharacterDataModel()->Name, "Wren");
               EXPECT_TRUE(menu->_cameraAnimator->GetBool("PlayerExists"));
               EXPECT_FALSE(e.prefs().HasKey(LoadingGame::kSkipToLoginKey));
+              // Taps move again once the server says anything after a teleport cleared movement.
+              auto* input = InputManager::Instance();
+              ASSERT_NE(input, nullptr);
+              input->AllowMovement = false;
+              ASSERT_TRUE(UiHooks::AllowMovement());
+              UiHooks::AllowMovement()();
+              EXPECT_TRUE(input->AllowMovement);
               // A device-bound player cannot sign out.
               Game(e)->SignOut();
               e.Frame();
