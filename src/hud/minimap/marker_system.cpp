@@ -240,14 +240,16 @@ engine::MinimapIconElement* MarkerSystem::IconFor(const MapEntityDefinition& ent
 void MarkerSystem::RefreshMarkers(std::int32_t mapId, std::int32_t configId, const EntityFilter& filter) {
   if (!LocalPlayer()) return;
   engine::SceneObject* markerContainer = Canvas ? Canvas->MarkerContainer.get() : nullptr;
-  const auto existing = Elements;
+  // The list and the lookup are emptied at once, so each marker leaves without a search through them.
+  const auto existing = std::move(Elements);
+  Elements.clear();
+  _byInstanceId.clear();
   for (auto* element : existing) {
     auto* marker = static_cast<MarkerElement*>(element);
+    marker->_owner = nullptr;
     marker->DestroyElement();
     if (markerContainer && marker->object().parent() == markerContainer) engine().Destroy(&marker->object());
   }
-  Elements.clear();
-  _byInstanceId.clear();
 
   auto* source = IMapEntitySource::Instance();
   if (!source) return;
