@@ -1,5 +1,6 @@
 #include "entities/controllers/entity_stats_calculators.h"
 
+#include <algorithm>
 #include <exception>
 #include <typeinfo>
 #include <vector>
@@ -21,8 +22,10 @@ namespace varnhold {
 
 namespace {
 
-void LogMissing(const std::string& owner, const std::string& piece) {
-  Logger::Instance().LogError("Stats of " + owner + " computed without " + piece);
+std::string OwnerText(const NetworkEntity* owner);
+
+void LogMissing(const NetworkEntity* owner, const std::string& piece) {
+  Logger::Instance().LogError("Stats of " + OwnerText(owner) + " computed without " + piece);
 }
 
 const WeaponTypeDefinitionData& NoWeaponData() {
@@ -32,7 +35,7 @@ const WeaponTypeDefinitionData& NoWeaponData() {
 
 // The definition of the weapon type, else the None type's; null when neither exists (logged).
 std::shared_ptr<WeaponTypeDefinitionObject> WeaponDefinition(WeaponTypes weaponType,
-                                                             const std::string& owner) {
+                                                             const NetworkEntity* owner) {
   const WeaponTypeDefinitionManager* manager = WeaponTypeDefinitionManager::Instance();
   if (!manager) {
     LogMissing(owner, "weapon type definitions (none loaded)");
@@ -46,7 +49,7 @@ std::shared_ptr<WeaponTypeDefinitionObject> WeaponDefinition(WeaponTypes weaponT
   return none;
 }
 
-const CalculatorTypeDefinitionMap& CalculatorDefinitions(const std::string& owner) {
+const CalculatorTypeDefinitionMap& CalculatorDefinitions(const NetworkEntity* owner) {
   static const CalculatorTypeDefinitionMap kNone;
   const CalculatorTypeDefinitionManager* manager = CalculatorTypeDefinitionManager::Instance();
   if (manager) return manager->CalculatorTypeDefinitions;
@@ -60,7 +63,7 @@ std::shared_ptr<IItem> ItemDefinition(std::int32_t itemId) {
 }
 
 void AddPiece(ExtraStats& table, const EquipmentInventorySlot& slot, const IEquipmentForStats& equipment,
-              const IBagItemLookup* bag, const std::string& owner) {
+              const IBagItemLookup* bag, const NetworkEntity& owner) {
   const std::shared_ptr<IItem> item = slot.Item ? slot.Item : ItemDefinition(slot.ItemId);
   const auto* equipable = dynamic_cast<const EquipableItem*>(item.get());
   if (!equipable) return;
@@ -80,13 +83,17 @@ void AddPiece(ExtraStats& table, const EquipmentInventorySlot& slot, const IEqui
     const std::shared_ptr<IItem> gemItem = ItemDefinition(socket.ItemId);
     const auto* gem = dynamic_cast<const SocketableItem*>(gemItem.get());
     if (!gem) {
-      Logger::Instance().LogError("Stats of " + owner + ": socket of item " + std::to_string(slot.ItemId) +
-                                  " holds item " + std::to_string(socket.ItemId) + ", which is no gem");
+      Logger::Instance().LogError("Stats of " + DescribeStatsOwner(owner) + ": socket of item " +
+                                  std::to_string(slot.ItemId) + " holds item " +
+                                  std::to_string(socket.ItemId) + ", which is no gem");
       continue;
     }
     PlayerStatRules::AddGem(table, data, factor, gem->SocketableItemData);
   }
 }
+
+// Named only when something is logged: describing the entity costs more than computing its table.
+std::string OwnerText(const NetworkEntity* owner) { return owner ? DescribeStatsOwner(*owner) : "a preview"; }
 
 }  // namespace
 
@@ -110,14 +117,14 @@ ExtraStats PlayerStatsCalculator::CalculateEquipmentStats(const NetworkEntity& e
   ExtraStats table;
   const IEquipmentForStats* equipment = entity.FindController<IEquipmentForStats>();
   if (!equipment) {
-    LogMissing(DescribeStatsOwner(entity), "equipment (no equipment controller)");
+    LogMissing(&entity, "equipment (no equipment controller)");
     return table;
   }
   const IBagItemLookup* bag = entity.FindController<IBagItemLookup>();
   for (const std::shared_ptr<EquipmentInventorySlot>& slot : equipment->EquipmentValidForStats()) {
     if (!slot) continue;
     try {
-      AddPiece(table, *slot, *equipment, bag, DescribeStatsOwner(entity));
+      AddPiece(table, *slot, *equipment, bag, entity);
     } catch (const std::exception& e) {
       Logger::Instance().LogError("Stats of " + DescribeStatsOwner(entity) + ": item " +
                                   std::to_string(slot->ItemId) + " skipped: " + e.what());
@@ -126,8 +133,8 @@ ExtraStats PlayerStatsCalculator::CalculateEquipmentStats(const NetworkEntity& e
   return table;
 }
 
-StatTable PlayerStatsCalculator::CalculateStats(const NetworkEntity& entity) const {
-  const std::string owner = DescribeStatsOwner(entity);
+void PlayerStatsCalculator::CalculateStats(const NetworkEntity& entity, StatTable& table) const {
+  const NetworkEntity* owner = &entity;
   static const SkillExperience kNoSkills;
   const SkillsController* skillsController = entity.GetController<SkillsController>();
   if (!skillsController) LogMissing(owner, "skills (no skills controller)");
@@ -160,37 +167,38 @@ StatTable PlayerStatsCalculator::CalculateStats(const NetworkEntity& entity) con
   const auto* combatSettings = entity.GetController<CombatSettingsController>();
   const CombatStyleType combatStyle =
       combatSettings ? combatSettings->CombatStyle() : CombatStyleType::Controlled;
-  return Calculate(weaponData, CalculatorDefinitions(owner), skills, extra, combatStyle, owner);
+  Calculate(table, weaponData, CalculatorDefinitions(owner), skills, extra, combatStyle, owner);
 }
 
 StatTable PlayerStatsCalculator::CalculateStats(const WeaponTypeDefinitionObject* weaponDefinition,
                                                 const CalculatorTypeDefinitionMap& calculators,
                                                 const SkillExperience& skills, const ExtraStats& extraStats,
                                                 CombatStyleType combatStyle) {
-  return Calculate(weaponDefinition ? weaponDefinition->WeaponTypeDefinitionData : NoWeaponData(),
-                   calculators, skills, extraStats, combatStyle, "a preview");
+  StatTable table;
+  Calculate(table, weaponDefinition ? weaponDefinition->WeaponTypeDefinitionData : NoWeaponData(),
+            calculators, skills, extraStats, combatStyle, nullptr);
+  return table;
 }
 
-StatTable PlayerStatsCalculator::Calculate(const WeaponTypeDefinitionData& weapon,
-                                           const CalculatorTypeDefinitionMap& calculators,
-                                           const SkillExperience& skills, const ExtraStats& extraStats,
-                                           CombatStyleType combatStyle, const std::string& owner) {
+void PlayerStatsCalculator::Calculate(StatTable& table, const WeaponTypeDefinitionData& weapon,
+                                      const CalculatorTypeDefinitionMap& calculators,
+                                      const SkillExperience& skills, const ExtraStats& extraStats,
+                                      CombatStyleType combatStyle, const NetworkEntity* owner) {
   std::vector<StatType> missing;
-  StatTable table;
   try {
-    table = PlayerStatRules::CalculateStats(
-        weapon,
+    PlayerStatRules::CalculateStatsInto(
+        table, weapon,
         [&calculators](StatType statType) {
           return CalculatorTypeDefinitionExtensions::GetStatCalculatorDefinition(calculators, statType);
         },
         skills, extraStats, combatStyle, &missing);
   } catch (const std::exception& e) {
-    // Only out-of-range numbers from the data get here; an empty table would fail every read, so every
-    // stat reads 0 instead.
-    Logger::Instance().LogError("Stats of " + owner + " could not be computed: " + e.what());
-    table.clear();
+    // Only out-of-range numbers from the data get here; a table without entries would fail every read,
+    // so every stat reads 0 instead.
+    Logger::Instance().LogError("Stats of " + OwnerText(owner) + " could not be computed: " + e.what());
+    table.erase(StatType::None);
     for (const StatType statType : Stats::AllTypes()) {
-      if (statType != StatType::None) table.emplace(statType, 0);
+      if (statType != StatType::None) table[statType] = 0;
     }
   }
   if (!missing.empty()) {
@@ -198,7 +206,6 @@ StatTable PlayerStatsCalculator::Calculate(const WeaponTypeDefinitionData& weapo
     for (const StatType statType : missing) names += (names.empty() ? "" : ", ") + EnumName(statType);
     LogMissing(owner, "the calculator definitions of " + names);
   }
-  return table;
 }
 
 std::shared_ptr<NpcStatsCalculator> NpcStatsCalculator::Instance() {
@@ -206,24 +213,24 @@ std::shared_ptr<NpcStatsCalculator> NpcStatsCalculator::Instance() {
   return instance;
 }
 
-StatTable NpcStatsCalculator::CalculateStats(const NetworkEntity& entity) const {
-  StatTable table;
-  table.reserve(Stats::AllTypes().size());
+void NpcStatsCalculator::CalculateStats(const NetworkEntity& entity, StatTable& table) const {
+  for (const StatType statType : Stats::AllTypes()) table[statType] = 0;
   const auto* npc = dynamic_cast<const NpcEntity*>(&entity);
   const auto* enemy = npc ? dynamic_cast<const EnemyNpc*>(npc->NpcData.get()) : nullptr;
   if (!enemy) {
-    LogMissing(DescribeStatsOwner(entity), "an enemy definition: every stat reads 0");
-  } else {
-    for (const StatValue& stat : enemy->EnemyNpcData.Stats.Stats) {
-      if (!table.emplace(stat.StatType, stat.Value).second) {
-        Logger::Instance().LogError("Enemy definition " + std::to_string(npc->NpcId) + " lists " +
-                                    EnumName(stat.StatType) + " twice; the later value counts");
-        table[stat.StatType] = stat.Value;
-      }
-    }
+    LogMissing(&entity, "an enemy definition: every stat reads 0");
+    return;
   }
-  for (const StatType statType : Stats::AllTypes()) table.try_emplace(statType, 0);
-  return table;
+  const std::vector<StatValue>& stats = enemy->EnemyNpcData.Stats.Stats;
+  for (auto stat = stats.begin(); stat != stats.end(); ++stat) {
+    const bool repeated =
+        std::any_of(stats.begin(), stat, [&](const StatValue& s) { return s.StatType == stat->StatType; });
+    if (repeated) {
+      Logger::Instance().LogError("Enemy definition " + std::to_string(npc->NpcId) + " lists " +
+                                  EnumName(stat->StatType) + " twice; the later value counts");
+    }
+    table[stat->StatType] = stat->Value;
+  }
 }
 
 }  // namespace varnhold

@@ -18,7 +18,8 @@ class PlayerStatsCalculator : public IEntityStatsCalculator {
   // A missing skills or equipment controller (or, for a player entity, guild controller) or a missing
   // definition is logged and the table is computed without it; a missing weapon definition falls back
   // to the None weapon type's.
-  StatTable CalculateStats(const varnhold::NetworkEntity& entity) const override;
+  using IEntityStatsCalculator::CalculateStats;
+  void CalculateStats(const varnhold::NetworkEntity& entity, StatTable& table) const override;
 
   // The worn pieces' modifiers and their gems' shares.
   static ExtraStats CalculateEquipmentStats(const varnhold::NetworkEntity& entity);
@@ -31,10 +32,10 @@ class PlayerStatsCalculator : public IEntityStatsCalculator {
                                   CombatStyleType combatStyle);
 
  private:
-  static StatTable Calculate(const WeaponTypeDefinitionData& weapon,
-                             const CalculatorTypeDefinitionMap& calculators, const SkillExperience& skills,
-                             const ExtraStats& extraStats, CombatStyleType combatStyle,
-                             const std::string& owner);
+  static void Calculate(StatTable& table, const WeaponTypeDefinitionData& weapon,
+                        const CalculatorTypeDefinitionMap& calculators, const SkillExperience& skills,
+                        const ExtraStats& extraStats, CombatStyleType combatStyle,
+                        const varnhold::NetworkEntity* owner);
 };
 
 // An enemy's table: its definition's stats, 0 for every type the definition does not list.
@@ -42,7 +43,8 @@ class NpcStatsCalculator : public IEntityStatsCalculator {
  public:
   static std::shared_ptr<NpcStatsCalculator> Instance();
 
-  StatTable CalculateStats(const varnhold::NetworkEntity& entity) const override;
+  using IEntityStatsCalculator::CalculateStats;
+  void CalculateStats(const varnhold::NetworkEntity& entity, StatTable& table) const override;
 };
 
 // How a log line names the entity whose stats are computed.

@@ -17,14 +17,9 @@ const StatTable& StatsController::Stats() {
   if (!_dirtyStats && _stats) return *_stats;
   // Cleared first: a StatsModified handler that reads again gets this table, not another computation.
   _dirtyStats = false;
-  StatTable computed = _entityStatsCalculator && NetworkEntity()
-                           ? _entityStatsCalculator->CalculateStats(*NetworkEntity())
-                           : StatTable{};
-  if (_stats) {
-    *_stats = std::move(computed);
-  } else {
-    _stats.emplace(std::move(computed));
-  }
+  if (!_stats) _stats.emplace();
+  if (_entityStatsCalculator && NetworkEntity())
+    _entityStatsCalculator->CalculateStats(*NetworkEntity(), *_stats);
   EntityEventSystem::SendEvent(EventType::StatsModified, NetworkEntity());
   return *_stats;
 }

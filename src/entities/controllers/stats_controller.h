@@ -10,11 +10,19 @@
 
 namespace varnhold {
 
-// Builds an entity's whole stat table; the caller owns the result.
+// Builds an entity's whole stat table.
 class IEntityStatsCalculator {
  public:
   virtual ~IEntityStatsCalculator() = default;
-  virtual StatTable CalculateStats(const varnhold::NetworkEntity& entity) const = 0;
+  // Replaces every entry of the table; each calculator's tables have one fixed set of stat types, so a
+  // table computed again keeps its storage.
+  virtual void CalculateStats(const varnhold::NetworkEntity& entity, StatTable& table) const = 0;
+  // A new table, owned by the caller.
+  StatTable CalculateStats(const varnhold::NetworkEntity& entity) const {
+    StatTable table;
+    CalculateStats(entity, table);
+    return table;
+  }
 };
 
 // A character's stat table, computed lazily: whatever changes an input of the calculation sends

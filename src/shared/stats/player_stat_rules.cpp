@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "shared/combat/experience.h"
 #include "shared/stats/stat_calculators.h"
@@ -21,6 +22,13 @@ SkillLevels PlainLevels(const SkillExperience& skills) {
   levels.reserve(skills.size());
   for (const auto& [skill, xp] : skills) levels.emplace(skill, Experience::ToLevel(skill, xp));
   return levels;
+}
+
+// Drops the levels of skills the experience table lacks.
+void KeepOnly(SkillLevels& levels, const SkillExperience& skills) {
+  for (auto it = levels.begin(); it != levels.end();) {
+    it = skills.contains(it->first) ? std::next(it) : levels.erase(it);
+  }
 }
 
 }  // namespace
@@ -61,38 +69,51 @@ StatTable PlayerStatRules::CalculateStats(const WeaponTypeDefinitionData& weapon
                                           const SkillExperience& skills, const ExtraStats& extraStats,
                                           CombatStyleType combatStyle,
                                           std::vector<StatType>* missingDefinitions) {
+  StatTable table;
+  table.reserve(Stats::AllTypes().size());
+  CalculateStatsInto(table, weapon, definitions, skills, extraStats, combatStyle, missingDefinitions);
+  return table;
+}
+
+void PlayerStatRules::CalculateStatsInto(StatTable& table, const WeaponTypeDefinitionData& weapon,
+                                         const CalculatorDefinitionLookup& definitions,
+                                         const SkillExperience& skills, const ExtraStats& extraStats,
+                                         CombatStyleType combatStyle,
+                                         std::vector<StatType>* missingDefinitions) {
   const CombatStyleConstantObjectData& styleData = weapon.GetCombatStyleData(combatStyle);
 
-  SkillLevels skillLevels;
-  skillLevels.reserve(skills.size());
+  // Kept from one computation to the next: most players hold the same skills, so the nodes are reused.
+  thread_local SkillLevels skillLevels;
+  thread_local SkillLevels plainLevels;
+  KeepOnly(skillLevels, skills);
+  KeepOnly(plainLevels, skills);
   for (const auto& [skill, xp] : skills) {
-    std::int32_t level = ExperienceStrategyFactory::GetStrategy(skill).ToLevel(xp);
-    if (IsCombatSkill(skill)) {
-      level = static_cast<std::int32_t>(std::floor(Combat::DamageMultiplier * static_cast<float>(level)));
-    }
-    skillLevels.emplace(skill, level);
+    const std::int32_t plain = ExperienceStrategyFactory::GetStrategy(skill).ToLevel(xp);
+    plainLevels[skill] = plain;
+    skillLevels[skill] =
+        IsCombatSkill(skill)
+            ? static_cast<std::int32_t>(std::floor(Combat::DamageMultiplier * static_cast<float>(plain)))
+            : plain;
   }
-  const std::int32_t combatLevel = CombatLevel(skills);
+  const std::int32_t combatLevel = CombatStatCalculator::CalculateRaw(&plainLevels, true);
   const std::optional<SkillType> weaponSkill = weapon.GetCombatRelatedSkill();
   const StatCalculator& calculator = StatCalculator::Instance();
 
-  StatTable table;
-  table.reserve(Stats::AllTypes().size());
+  table.erase(StatType::None);
   for (const StatType statType : Stats::AllTypes()) {
     if (statType == StatType::None || statType == StatType::CombatLevel) continue;
     const CalculatorTypeDefinitionData* definition = definitions ? definitions(statType) : nullptr;
     if (!definition && StatCalculator::NeedsDefinition(statType)) {
       // The calculator would only log the gap once per stat; the caller reports it once per table.
       if (missingDefinitions) missingDefinitions->push_back(statType);
-      table.emplace(statType, 0);
+      table[statType] = 0;
       continue;
     }
-    table.emplace(statType,
-                  calculator.Calculate(statType, &skillLevels, &extraStats, weapon.WeaponType, weaponSkill,
-                                       styleData.GetStatMultiplier(statType), combatLevel, definition));
+    table[statType] =
+        calculator.Calculate(statType, &skillLevels, &extraStats, weapon.WeaponType, weaponSkill,
+                             styleData.GetStatMultiplier(statType), combatLevel, definition);
   }
-  table.emplace(StatType::CombatLevel, combatLevel);
-  return table;
+  table[StatType::CombatLevel] = combatLevel;
 }
 
 }  // namespace varnhold

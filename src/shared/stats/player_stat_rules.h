@@ -45,6 +45,13 @@ class PlayerStatRules {
                                   CombatStyleType combatStyle,
                                   std::vector<StatType>* missingDefinitions = nullptr);
 
+  // The same into a table, every entry of which is replaced (the key set is always the same), so that a
+  // table computed again reuses its storage.
+  static void CalculateStatsInto(StatTable& table, const WeaponTypeDefinitionData& weapon,
+                                 const CalculatorDefinitionLookup& definitions, const SkillExperience& skills,
+                                 const ExtraStats& extraStats, CombatStyleType combatStyle,
+                                 std::vector<StatType>* missingDefinitions = nullptr);
+
   // The combat level of the experience table: the plain levels, capped.
   static std::int32_t CombatLevel(const SkillExperience& skills);
 };

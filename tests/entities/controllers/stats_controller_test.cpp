@@ -284,9 +284,9 @@ TEST_F(StatTableTest, AnEnemyDefinitionListingAStatTwiceKeepsTheLaterValue) {
 
 class CountingCalculator : public IEntityStatsCalculator {
  public:
-  StatTable CalculateStats(const varnhold::NetworkEntity& entity) const override {
+  void CalculateStats(const varnhold::NetworkEntity& entity, StatTable& table) const override {
     ++computed;
-    return NpcStatsCalculator::Instance()->CalculateStats(entity);
+    NpcStatsCalculator::Instance()->CalculateStats(entity, table);
   }
   mutable int computed = 0;
 };

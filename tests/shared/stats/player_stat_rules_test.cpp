@@ -56,6 +56,18 @@ TEST(PlayerStatRulesTest, TheTableHoldsEveryTypeButNoneAndListsTheMissingDefinit
   for (StatType stat : missing) EXPECT_TRUE(StatCalculator::NeedsDefinition(stat)) << EnumName(stat);
 }
 
+TEST(PlayerStatRulesTest, ATableComputedAfterAnotherPlayersKeepsNothingOfIt) {
+  const WeaponTypeDefinitionData weapon;
+  const auto none = [](StatType) -> const CalculatorTypeDefinitionData* { return nullptr; };
+  const StatTable fresh = PlayerStatRules::CalculateStats(weapon, none, {}, {}, CombatStyleType::Controlled);
+  const SkillExperience strong{{SkillType::Vitality, Experience::XpForLevel(SkillType::Vitality, 80)},
+                               {SkillType::Strength, Experience::XpForLevel(SkillType::Strength, 80)}};
+  StatTable reused = PlayerStatRules::CalculateStats(weapon, none, strong, {}, CombatStyleType::Controlled);
+  EXPECT_GT(reused.at(StatType::Health), fresh.at(StatType::Health));
+  PlayerStatRules::CalculateStatsInto(reused, weapon, none, {}, {}, CombatStyleType::Controlled);
+  EXPECT_EQ(reused, fresh);
+}
+
 TEST(PlayerStatRulesTest, TheCombatLevelIsCappedAndCountsAbsentAttributesAsLevelOne) {
   EXPECT_EQ(PlayerStatRules::CombatLevel({}), 1);
   SkillExperience maxed;
