@@ -244,16 +244,4 @@ void ChestObjectManager::Reset() {
   if (_registered) StartListening();
 }
 
-void ChestEntitiesParent::Awake() {
-  if (ChestObjectManager* manager = ChestObjectManager::Instance())
-    manager->SetSpawnedObjectsParent(&transform());
-}
-
-void ChestEntitiesParent::Start() {
-  // The manager may be created after this marker in the same scene.
-  if (ChestObjectManager* manager = ChestObjectManager::Instance()) {
-    if (!manager->SpawnedObjectsParent()) manager->SetSpawnedObjectsParent(&transform());
-  }
-}
-
 }  // namespace varnhold

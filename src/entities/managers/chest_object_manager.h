@@ -9,6 +9,7 @@
 #include "engine/routine.h"
 #include "entities/chests/chest_entity.h"
 #include "entities/managers/spawn_loads.h"
+#include "entities/managers/spawned_objects_parent.h"
 #include "shared/packets/server_packet.h"
 #include "world/maps/ispawn_manager.h"
 
@@ -43,11 +44,8 @@ class ChestObjectManager : public SceneSingleton<ChestObjectManager>, public ISp
   engine::Routine EnablePending(bool pending) override;
   void FixHeights() override;
   void Reset();
-  void SetSpawnedObjectsParent(engine::Transform* parent) {
-    _root = parent ? engine::Ref<engine::SceneObject>(&parent->object()) : nullptr;
-  }
-  // Kept for the scene's layout; chest bodies are not placed under it.
-  engine::Transform* SpawnedObjectsParent() const { return _root ? &_root->transform() : nullptr; }
+  void SetSpawnedObjectsParent(engine::Transform* parent) { _root.Set(parent); }
+  engine::Transform* SpawnedObjectsParent() const { return _root.Get(); }
 
   void OnServerSpawnChestObjectPacket(const std::shared_ptr<ServerPacket>& packet);
   void OnServerDestroyEntityPacket(const std::shared_ptr<ServerPacket>& packet);
@@ -60,7 +58,7 @@ class ChestObjectManager : public SceneSingleton<ChestObjectManager>, public ISp
                            NetworkEntityComponent* body);
   static void SendLootBagsUpdated();
 
-  engine::Ref<engine::SceneObject> _root;
+  SpawnedObjectsRoot _root;
   IPacketInstanceObserver* _genericObserver = nullptr;
   ChestTable _pending;
   ChestTable _spawned;
@@ -69,11 +67,7 @@ class ChestObjectManager : public SceneSingleton<ChestObjectManager>, public ISp
   bool _registered = false;
 };
 
-// Placed in the world scene: registers its transform with the chest manager when created.
-class ChestEntitiesParent : public engine::Component {
- public:
-  void Awake() override;
-  void Start() override;
-};
+// Placed in the world scene: registers its transform with the manager when created.
+class ChestEntitiesParent : public SpawnedObjectsParentMarker<ChestObjectManager> {};
 
 }  // namespace varnhold

@@ -344,17 +344,4 @@ void StaticEntityManager::Reset() {
   if (_registered) StartListening();
 }
 
-void StaticEntitiesParent::Awake() {
-  if (StaticEntityManager* manager = StaticEntityManager::Instance()) {
-    manager->SetSpawnedObjectsParent(&transform());
-  }
-}
-
-void StaticEntitiesParent::Start() {
-  // The manager may be created after this marker in the same scene.
-  if (StaticEntityManager* manager = StaticEntityManager::Instance()) {
-    if (!manager->SpawnedObjectsParent()) manager->SetSpawnedObjectsParent(&transform());
-  }
-}
-
 }  // namespace varnhold

@@ -8,6 +8,7 @@
 #include "core/scenes/scene_singleton.h"
 #include "engine/routine.h"
 #include "entities/managers/spawn_loads.h"
+#include "entities/managers/spawned_objects_parent.h"
 #include "entities/statics/static_entity.h"
 #include "entities/statics/static_entity_controller.h"
 #include "shared/packets/server_packet.h"
@@ -43,13 +44,8 @@ class StaticEntityManager : public SceneSingleton<StaticEntityManager>, public I
   engine::Routine EnablePending(bool pending) override;
   void FixHeights() override;
   void Reset();
-  void SetSpawnedObjectsParent(engine::Transform* parent) {
-    _rootObject = parent ? engine::Ref<engine::SceneObject>(&parent->object()) : nullptr;
-  }
-  // Kept for the scene's layout; bodies are not placed under it.
-  engine::Transform* SpawnedObjectsParent() const {
-    return _rootObject ? &_rootObject->transform() : nullptr;
-  }
+  void SetSpawnedObjectsParent(engine::Transform* parent) { _rootObject.Set(parent); }
+  engine::Transform* SpawnedObjectsParent() const { return _rootObject.Get(); }
 
   void OnServerSpawnEntityPacket(const std::shared_ptr<ServerPacket>& packet);
   void OnServerSpawnDepletableEntityPacket(const std::shared_ptr<ServerPacket>& packet);
@@ -68,7 +64,7 @@ class StaticEntityManager : public SceneSingleton<StaticEntityManager>, public I
   static void Release(StaticEntity& entity);
   static engine::Vector3 PlacementOf(const StaticEntity& entity);
 
-  engine::Ref<engine::SceneObject> _rootObject;
+  SpawnedObjectsRoot _rootObject;
   IPacketInstanceObserver* _clientPacketInstanceObserver = nullptr;
   StaticTable _pendingSpawn;
   StaticTable _spawned;
@@ -77,11 +73,7 @@ class StaticEntityManager : public SceneSingleton<StaticEntityManager>, public I
   bool _registered = false;
 };
 
-// Placed in the world scene: the parent of the static objects, handed to the manager when created.
-class StaticEntitiesParent : public engine::Component {
- public:
-  void Awake() override;
-  void Start() override;
-};
+// Placed in the world scene: registers its transform with the manager when created.
+class StaticEntitiesParent : public SpawnedObjectsParentMarker<StaticEntityManager> {};
 
 }  // namespace varnhold

@@ -134,3 +134,20 @@ TEST_F(ChestObjectManagerTest, AChestItemWithoutModelIsLoggedAndSkipped) {
 
 }  // namespace
 }  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+using ChestParentTest = SpawnWorld;
+
+TEST_F(ChestParentTest, TheParentMarkerRegistersItsTransformOnceTheManagerExists) {
+  auto& parent = world.Engine().CreateObject("Chests");
+  parent.AddComponent<ChestEntitiesParent>();
+  EXPECT_EQ(chests->SpawnedObjectsParent(), &parent.transform());
+  chests->SetSpawnedObjectsParent(nullptr);
+  world.Pump();  // the marker's start finds the slot empty and fills it again
+  EXPECT_EQ(chests->SpawnedObjectsParent(), &parent.transform());
+}
+
+}  // namespace
+}  // namespace varnhold
