@@ -33,8 +33,12 @@ void CameraOrbit::Awake() {
     _camera3rdPersonComponent = StandardVirtualCamera->object().GetComponent<engine::ThirdPersonFollow>();
   }
   _cameraBrain = object().GetComponent<engine::CameraBrain>();
+  AutoRotate = false;
   AllowZoom = true;
   AllowRotate = true;
+  AutoRotateSpeed = 0.5f;
+  AutoZoom = false;
+  AutoZoomSpeed = 0.5f;
   SetShadowRenderDistance(Distance);
   if (FollowTarget) {
     if (!FollowTarget->Target)

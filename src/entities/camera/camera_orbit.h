@@ -41,10 +41,14 @@ class CameraOrbit : public engine::Component, public ICameraOrbit {
   float ZoomSpeed = 50;
   float MinZoom = 5;
   float MaxZoom = 25;
+  // Kept for the scenes that set it; the orbit does not use it.
+  float Height = 2;
   float ZoomingSpeed = 5;
   float CollisionDistance = 0.5f;
   float CollisionRadius = 1;
   float CollisionLargeRadius = 4;
+  // Kept for the scenes that set it; the sweeps start at the target.
+  float CameraCollisionHeightOffset = 0.5f;
   float TargetCollisionHeightOffset = 0.5f;
   float TargetForwardOffset = 3;
   engine::LayerMask FadeLayer;
@@ -52,6 +56,11 @@ class CameraOrbit : public engine::Component, public ICameraOrbit {
 
   bool AllowZoom = true;
   bool AllowRotate = true;
+  // Tutorial steps may set these; the orbit itself neither turns nor zooms on its own.
+  bool AutoRotate = false;
+  bool AutoZoom = false;
+  float AutoRotateSpeed = 0.5f;
+  float AutoZoomSpeed = 0.5f;
 
   void SetTarget(engine::Transform* cameraTarget) override;
   void SetOffsetTargetRotation(bool useNewPlayerSpawnOffset) override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/events/event_data.h"
+#include "engine/ui/markers/minimap_icon_element.h"
 #include "entities/chests/chest_entity.h"
 #include "entities/input/input_scene.h"
 
@@ -262,6 +263,38 @@ TEST(InputTargeting, DisabledInputIgnoresTapsAndTheInteractionRulesSwitch) {
   EXPECT_EQ(s.input->CanInteract, nullptr);
   s.input->DisallowInteract();
   s.input->AllowInteract();
+  s.TapOn(npc);
+  EXPECT_EQ(s.TargetName(), "Npc");
+}
+
+// The HUD's minimap navigation element on a body, with its icon.
+class TestNavigation : public IMinimapNavigationElement {
+ public:
+  engine::MinimapIconElement* Minimap() const override { return icon; }
+  engine::MinimapIconElement* icon = nullptr;
+};
+
+TEST(InputTargeting, TheTargetsMinimapIconIsHighlightedWhileItIsTheTarget) {
+  InputScene s;
+  engine::SceneObject& npc = s.Object("Npc", 10, 10);
+  engine::SceneObject& iconObject = s.e.CreateObject("Icon");
+  auto& icon = iconObject.AddComponent<engine::MinimapIconElement>();
+  engine::SceneObject& highlight = s.e.CreateObject("Highlight", &iconObject);
+  icon.Highlight = &highlight.AddComponent<engine::Image>();
+  highlight.SetActive(false);
+  npc.AddComponent<TestNavigation>().icon = &icon;
+  s.TapOn(npc);
+  EXPECT_TRUE(icon.IsHighlighted());
+  s.TapAt(1, 1);
+  EXPECT_FALSE(icon.IsHighlighted());
+  EXPECT_EQ(s.TargetName(), "");
+}
+
+TEST(InputTap, LayerSetsThatShareALayerStillCastAgainstTheirUnion) {
+  InputScene s;
+  // Added up, two sets holding the same layer would name the next layer instead.
+  s.input->PlayerLayers = s.input->ObjectLayers;
+  engine::SceneObject& npc = s.Object("Npc", 10, 10);
   s.TapOn(npc);
   EXPECT_EQ(s.TargetName(), "Npc");
 }
