@@ -46,6 +46,7 @@ void PlayerManager::Awake() {
   engine().singletons().Set(typeid(ILocalPlayerMapLoader), engine::Ref<engine::Component>(this));
   engine().singletons().Set(typeid(IEntityDirectory), engine::Ref<engine::Component>(this));
   ISpawnManager::Register(SpawnManagerKind::Players, *this);
+  AddOwnCompositionRows();
 }
 
 void PlayerManager::Start() {
@@ -327,17 +328,9 @@ std::shared_ptr<PlayerEntity> PlayerManager::ComposeInspectedPlayer(
     const ServerPlayerInformationPacket& message) {
   auto player = std::make_shared<PlayerEntity>(message.PlayerGuid,
                                                message.CharacterData ? message.CharacterData->FactionId : 0);
-  AddInspectionControllers(*player, message);
+  Composition.ComposeInspection(*player, message);
   player->ActivateControllers();
   return player;
-}
-
-void PlayerManager::AddInspectionControllers(PlayerEntity& player,
-                                             const ServerPlayerInformationPacket& message) {
-  player.AddController<SkillsController>(std::make_shared<SkillsController>(message.Skills));
-  // An inspected player's stats are its own, apart from the players in view.
-  player.AddController<StatsController>(
-      std::make_shared<StatsController>(std::make_shared<PlayerStatsCalculator>()));
 }
 
 void PlayerManager::ShowPlayerInfo(std::shared_ptr<PlayerEntity> player) {
@@ -556,7 +549,7 @@ bool PlayerManager::SpawnPlayer(const std::shared_ptr<PlayerEntity>& player) {
   object.SetActive(true);
   player->SetBody(&object);
   if (auto* animation = object.GetComponent<CharacterAnimationController>()) animation->Reset();
-  AddPlayerControllers(*player, player.get() == _localPlayerEntity.get());
+  Composition.Compose(*player, *player->SpawnPlayerData, player.get() == _localPlayerEntity.get());
   if (auto* dissolve = object.GetComponent<IDissolve>()) dissolve->ResetSetup();
   // Every controller is added before any is activated, and the entity activates last, so the events
   // the controllers send while activating wait for the entity's observer to start.
@@ -565,16 +558,34 @@ bool PlayerManager::SpawnPlayer(const std::shared_ptr<PlayerEntity>& player) {
   return true;
 }
 
-void PlayerManager::AddPlayerControllers(PlayerEntity& player, bool local) {
-  const ServerSpawnPlayerPacket& message = *player.SpawnPlayerData;
-  player.AddController<StatsController>(std::make_shared<StatsController>(PlayerStatsCalculator::Instance()));
+void PlayerManager::AddOwnCompositionRows() {
+  using Spawn = const ServerSpawnPlayerPacket&;
+  using Information = const ServerPlayerInformationPacket&;
+  Composition.AddSpawnRow(2, [](PlayerEntity& p, Spawn) {
+    p.AddController<StatsController>(std::make_shared<StatsController>(PlayerStatsCalculator::Instance()));
+  });
   // A player's maximum is the Health stat.
-  player.AddController<HealthController>(std::make_shared<HealthController>(message.Health, 0));
-  player.AddController<CombatSettingsController>(std::make_shared<CombatSettingsController>(
-      message.CombatSettings ? *message.CombatSettings : CombatSettings()));
-  player.AddController<SkillsController>(std::make_shared<SkillsController>(message.Skills));
-  if (!local) return;
-  player.AddController<PlayerAuthController>(std::make_shared<PlayerAuthController>(message.ClientAuthData));
+  Composition.AddSpawnRow(3, [](PlayerEntity& p, Spawn m) {
+    p.AddController<HealthController>(std::make_shared<HealthController>(m.Health, 0));
+  });
+  Composition.AddSpawnRow(4, [](PlayerEntity& p, Spawn m) {
+    p.AddController<CombatSettingsController>(
+        std::make_shared<CombatSettingsController>(m.CombatSettings ? *m.CombatSettings : CombatSettings()));
+  });
+  Composition.AddSpawnRow(6, [](PlayerEntity& p, Spawn m) {
+    p.AddController<SkillsController>(std::make_shared<SkillsController>(m.Skills));
+  });
+  Composition.AddSpawnRow(18, [](PlayerEntity& p, Spawn m) {
+    p.AddController<PlayerAuthController>(std::make_shared<PlayerAuthController>(m.ClientAuthData));
+  });
+  Composition.AddInspectionRow(4, [](PlayerEntity& p, Information m) {
+    p.AddController<SkillsController>(std::make_shared<SkillsController>(m.Skills));
+  });
+  // An inspected player's stats are its own, apart from the players in view.
+  Composition.AddInspectionRow(5, [](PlayerEntity& p, Information) {
+    p.AddController<StatsController>(
+        std::make_shared<StatsController>(std::make_shared<PlayerStatsCalculator>()));
+  });
 }
 
 void PlayerManager::ReleasePlayerBody(engine::SceneObject& body) {

@@ -14,6 +14,7 @@
 #include "engine/routine.h"
 #include "entities/characters/character_services.h"
 #include "entities/characters/player_entity.h"
+#include "entities/managers/player_composition.h"
 #include "entities/managers/player_info_screen_data.h"
 #include "shared/packets/server/character_packets.h"
 #include "world/maps/ispawn_manager.h"
@@ -46,6 +47,9 @@ class PlayerManager : public SceneSingleton<PlayerManager>,
 
   engine::Event<const RemotePlayerSpawnedEventData&> OnRemotePlayerSpawned;
   engine::Event<const RemotePlayerDestroyedEventData&> OnRemotePlayerDestroyed;
+  // The controllers SpawnPlayer and the inspection build, in their order; this module's rows are in place
+  // from Awake on.
+  PlayerComposition Composition;
 
   // Also registers under IPlayerManager, IStreamingPlayer, ILocalPlayerMapLoader, IEntityDirectory and as
   // the players' spawn manager.
@@ -148,11 +152,6 @@ class PlayerManager : public SceneSingleton<PlayerManager>,
   // controllers active, never activated itself; none when it cannot be built. Here without controllers;
   // the composition adds them.
   virtual std::shared_ptr<PlayerEntity> ComposeInspectedPlayer(const ServerPlayerInformationPacket& message);
-  // The controllers of a spawned player in their order, the local player's own after the shared ones. The
-  // modules above this one (inventory, social, quests, meta) add theirs by overriding and calling this.
-  virtual void AddPlayerControllers(PlayerEntity& player, bool local);
-  // The controllers of an inspected player, from the information message.
-  virtual void AddInspectionControllers(PlayerEntity& player, const ServerPlayerInformationPacket& message);
   // Closes every popup and opens the profile screen on the player.
   virtual void ShowPlayerInfo(std::shared_ptr<PlayerEntity> player);
 
@@ -167,6 +166,7 @@ class PlayerManager : public SceneSingleton<PlayerManager>,
   void DropPlayer(const std::shared_ptr<PlayerEntity>& player);
 
   void AfterFirstMapLoad();
+  void AddOwnCompositionRows();
 
   engine::Event<INetworkEntity&> _localPlayerSpawned;
   engine::Event<INetworkEntity&> _localPlayerDestroyed;

@@ -33,21 +33,34 @@ class AnnouncingController : public Controller {
   std::vector<std::string>* log;
 };
 
+// A controller of a module above the entities, added between this module's rows.
+class RowFiveController : public Controller {
+ public:
+  void Activate() override {}
+  void Deactivate() override {}
+};
+
 class AnnouncingPlayerManager : public PlayerManager {
  public:
   std::vector<std::string> log;
   std::vector<std::shared_ptr<PlayerEntity>> shown;
 
+  void Awake() override {
+    PlayerManager::Awake();
+    Composition.AddSpawnRow(5, [](PlayerEntity& player, const ServerSpawnPlayerPacket&) {
+      player.AddController<RowFiveController>(std::make_shared<RowFiveController>());
+    });
+    Composition.AddSpawnRow(15, [this](PlayerEntity& player, const ServerSpawnPlayerPacket&) {
+      player.AddController<AnnouncingController>(std::make_shared<AnnouncingController>(&log));
+      player.EventInstanceObserver()->Subscribe(
+          EventType::StatsDirty, [this, &player](const std::shared_ptr<IEventData>&) {
+            log.push_back("delivered at " + player.Body()->GetComponent<BodyActions>()->tile.ToString());
+          });
+    });
+  }
+
  protected:
   void ShowPlayerInfo(std::shared_ptr<PlayerEntity> player) override { shown.push_back(std::move(player)); }
-  void AddPlayerControllers(PlayerEntity& player, bool local) override {
-    PlayerManager::AddPlayerControllers(player, local);
-    player.AddController<AnnouncingController>(std::make_shared<AnnouncingController>(&log));
-    player.EventInstanceObserver()->Subscribe(
-        EventType::StatsDirty, [this, &player](const std::shared_ptr<IEventData>&) {
-          log.push_back("delivered at " + player.Body()->GetComponent<BodyActions>()->tile.ToString());
-        });
-  }
 };
 
 class PlayerCompositionTest : public SpawnWorld {
@@ -84,16 +97,14 @@ class PlayerCompositionTest : public SpawnWorld {
 TEST_F(PlayerCompositionTest, RemoteAndLocalPlayersGetTheirControllersInOrder) {
   auto remote = world.Server().Send(vhtest::ScriptedServer::PlayerSpawn(Guid::NewGuid(), {4, 4}, Map));
   const PlayerEntity& other = *manager->RemotePlayers().at(remote->ServerInstanceId);
-  const std::vector<std::type_index> shared = {typeid(StatsController), typeid(HealthController),
-                                               typeid(CombatSettingsController), typeid(SkillsController)};
-  std::vector<std::type_index> remoteKeys = shared;
-  remoteKeys.push_back(typeid(AnnouncingController));
-  EXPECT_EQ(Keys(other), remoteKeys);
+  const std::vector<std::type_index> shared = {
+      typeid(StatsController),   typeid(HealthController), typeid(CombatSettingsController),
+      typeid(RowFiveController), typeid(SkillsController), typeid(AnnouncingController)};
+  EXPECT_EQ(Keys(other), shared);
   EXPECT_EQ(other.GetController<PlayerAuthController>(), nullptr);
 
   std::vector<std::type_index> localKeys = shared;
   localKeys.push_back(typeid(PlayerAuthController));
-  localKeys.push_back(typeid(AnnouncingController));
   EXPECT_EQ(Keys(*manager->LocalPlayerEntity()), localKeys);
   EXPECT_EQ(manager->LocalPlayerEntity()->GetController<HealthController>()->MaxHealth, 0);
 }
