@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "core/services/iplayer_manager.h"
@@ -45,6 +46,8 @@ std::shared_ptr<FactionInformation> PlayerEntity::FindHomeFaction(std::int32_t f
   for (const auto& realm : *realms) {
     if (realm && realm->FactionId == factionId) return realm;
   }
+  // The player is still shown, with no realm name.
+  Logger::Instance().LogWarn("Realm " + std::to_string(factionId) + " is not in the realm list");
   return nullptr;
 }
 

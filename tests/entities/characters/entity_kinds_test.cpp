@@ -225,6 +225,7 @@ TEST_F(EntityKinds, APlayerTakesItsSpawnMessageAndAnInspectionPlayerHasNoObserve
 
   PlayerEntity stranger(Guid::NewGuid(), 99);  // not in the realm list
   EXPECT_EQ(stranger.HomeFaction, nullptr);
+  EXPECT_TRUE(e.log().Contains("Realm 99 is not in the realm list"));
 }
 
 TEST_F(EntityKinds, IsHomeComparesTheHomeRealmWithTheCurrentOneAndItsGroup) {
