@@ -177,7 +177,7 @@ struct LocalSandbox {
     if (Service) Service->Stop();
   }
 
-  void Start(const fs::path& folder, bool quiet) {
+  void Start(const fs::path& folder, bool quiet, const fs::path& content) {
     auto keys = varnhold::SandboxKeyFiles::Ensure(folder / "keys", false);
     varnhold::AccountServiceOptions options;
     options.DataFolder = folder;
@@ -200,6 +200,7 @@ struct LocalSandbox {
     varnhold::AccountService* service = Service.get();
     game.Channels = [service] { return service->World().Channels; };
     if (quiet) game.LogSink = [](const std::string&) {};
+    game.Maps = std::make_shared<const varnhold::SandboxMaps>(varnhold::SandboxMaps::Load(content));
     Game = std::make_unique<varnhold::GameServer>(game, Service->Accounts());
     Game->Start();
     Service->UpdateWorld([&](varnhold::SandboxWorld& w) {
@@ -303,7 +304,7 @@ std::optional<std::string> ReadSmallFile(const fs::path& file, std::string& text
 
 int RunSandboxOnly(const Args& args) {
   LocalSandbox sandbox;
-  sandbox.Start(args.dataDir / "sandbox", false);
+  sandbox.Start(args.dataDir / "sandbox", false, args.content);
   std::printf("account service: %s\n", sandbox.Service->HttpBaseUrl().c_str());
   std::printf("game server: channel 1 on 127.0.0.1:%u\n", static_cast<unsigned>(sandbox.Game->Port()));
   std::fflush(stdout);
@@ -354,7 +355,7 @@ int main(int argc, char** argv) {
     LocalSandbox sandbox;
     const std::string deviceId = varnhold::NetworkUtils::GetDeviceUniqueIdentifier();
     if (authUrl.empty()) {
-      sandbox.Start(args.dataDir / "sandbox", !verbose);
+      sandbox.Start(args.dataDir / "sandbox", !verbose, args.content);
       sandbox.EnsurePlayer(deviceId);
       sandbox.ReportContentVersion(args.content);
       varnhold::RSAUtils::SetPublicKeyPem(sandbox.RsaPublicKeyPem);

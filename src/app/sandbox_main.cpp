@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
 
     // The channels of the first realm, each a game server; the account service names them.
     std::vector<std::unique_ptr<varnhold::GameServer>> games;
+    auto maps = std::make_shared<const varnhold::SandboxMaps>(varnhold::SandboxMaps::Load(content));
     const varnhold::SandboxWorld world = service.World();
     const std::int32_t realm = world.DefaultFactionId();
     int channelId = 1;
@@ -155,6 +156,7 @@ int main(int argc, char** argv) {
       game.Channel.ChannelName = "Channel " + std::to_string(id);
       game.Channel.FactionId = realm;
       game.Channels = [&service] { return service.World().Channels; };
+      game.Maps = maps;
       games.push_back(std::make_unique<varnhold::GameServer>(game, service.Accounts()));
       auto& server = *games.back();
       server.SetInvalidVersion(invalidVersion);

@@ -2,87 +2,35 @@
 
 #include <utility>
 
-#include "client/ui_loading_streamer.h"
 #include "core/assets/asset_manager.h"
-#include "core/definitions/constant_definitions.h"
 #include "core/definitions/definition_hooks.h"
-#include "core/definitions/definition_loader.h"
-#include "core/events/packet_observer.h"
 #include "core/scenes/scene_manager.h"
-#include "core/services/inetwork_manager.h"
-#include "core/settings/remote_config_manager.h"
-#include "core/threading/main_thread_dispatcher.h"
 #include "engine/engine.h"
-#include "shared/packets/client/character_packets.h"
-#include "shared/packets/server/character_packets.h"
+#include "entities/managers/player_manager.h"
+#include "entities/maps/map_collection.h"
 #include "shared/util/logger.h"
-#include "ui/common_dialogs.h"
-#include "ui/popup_manager.h"
 
 namespace varnhold {
 
 // ---- The player's start-up ----------------------------------------------------------------------
 
-engine::Routine StartupPlayerLoader::LoadAfterPlayerDataReceived() {
-  if (auto* scenes = SceneManager::Instance()) scenes->SetText("Loading Player..");
-  auto spawned = engine::WaitUntil{[this] { return PendingSpawn != nullptr; }};
-  co_yield spawned;
-  std::shared_ptr<ServerSpawnPlayerPacket> spawn = std::exchange(PendingSpawn, nullptr);
-  Spawned = true;
-  LocalPlayerGuid = spawn->ServerInstanceId;
-  if (auto* scenes = SceneManager::Instance()) scenes->SetText("Loaded Player..");
-  if (auto* remote = RemoteConfigManager::Instance()) {
-    auto load = remote->Load();
-    co_yield load;
-  }
-  for (const auto& address : MapAddresses) {
-    auto handle = LoadDataAssetAsync(address);
-    auto wait = handle->WaitForDone();
-    co_yield wait;
-    auto map = handle->IsValid() ? std::dynamic_pointer_cast<MapDefinition>(handle->Result()) : nullptr;
-    const bool match = map && map->MapId() == spawn->MapId;
-    std::string name = map ? map->name : std::string();
-    handle->Release();
-    if (!match) continue;
-    EnteredMapId = spawn->MapId;
-    EnteredMap = name;
-    // The server holds the world's messages back until the client says it has loaded.
-    if (auto* network = INetworkManager::Instance())
-      network->SendPacket(std::make_shared<ClientLoadingCompletePacket>());
-    // A map change shown over the world ends with the overlay gone.
-    if (auto* scenes = SceneManager::Instance()) {
-      if (auto* overlay = dynamic_cast<UILoadingStreamer*>(scenes->LoadingStreamer.get());
-          overlay && overlay->IsCanvasActive()) {
-        auto hide = overlay->Hide();
-        co_yield hide;
-      }
-    }
-    if (OnEnteredMap) OnEnteredMap(name);
+engine::Routine PlayerManagerStartup::LoadAfterPlayerDataReceived() {
+  PlayerManager* players = PlayerManager::Instance();
+  if (!players) {
+    Logger::Instance().LogError("No player manager: the player's map is not loaded");
     co_return;
   }
-  Logger::Instance().LogError("No map definition for map id " + std::to_string(spawn->MapId));
+  auto load = players->LoadAfterPlayerDataReceived();
+  co_yield load;
+  const std::string entered = EnteredMap();
+  if (!entered.empty() && OnEnteredMap) OnEnteredMap(entered);
 }
 
-void StartupSpawnListener::Start() {
-  if (!PacketObserver::Instance().IsInitialized()) return;
-  _observer = &PacketObserver::Instance().GenericObserver();
-  _observer->Subscribe<ServerSpawnPlayerPacket>(PacketAction(this, &StartupSpawnListener::OnSpawn));
-}
-
-void StartupSpawnListener::OnDestroy() {
-  if (_observer && PacketObserver::Instance().IsInitialized() &&
-      &PacketObserver::Instance().GenericObserver() == _observer) {
-    _observer->Unsubscribe<ServerSpawnPlayerPacket>(PacketAction(this, &StartupSpawnListener::OnSpawn));
-  }
-  _observer = nullptr;
-}
-
-void StartupSpawnListener::OnSpawn(const std::shared_ptr<ServerPacket>& packet) {
-  auto spawn = PacketAs<ServerSpawnPlayerPacket>(packet);
-  if (!spawn || !Loader) return;
-  // Only the local player's spawn carries its character data.
-  if (!spawn->CharacterData) return;
-  Loader->PendingSpawn = spawn;
+std::string PlayerManagerStartup::EnteredMap() {
+  MapCollection* maps = MapCollection::Instance();
+  PlayerManager* players = PlayerManager::Instance();
+  if (!maps || !maps->ActiveMap || maps->ChangingMap() || (players && players->BusyLoading())) return {};
+  return maps->ActiveMap->name;
 }
 
 // ---- Definition hooks ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "client/client_host.h"
 #include "client/loading_game.h"
 #include "client/login_menu_view.h"
+#include "client/sample_map_scenes.h"
 #include "client/startup_services.h"
 #include "client/ui_loading_streamer.h"
 #include "core/assets/asset_config.h"
@@ -27,8 +28,14 @@
 #include "entities/bodies/body_templates.h"
 #include "entities/input/follow_target.h"
 #include "entities/input/input_manager.h"
+#include "entities/managers/player_manager.h"
+#include "entities/maps/map_change_participants.h"
+#include "entities/maps/map_collection.h"
 #include "entities/pools/effects_pool.h"
 #include "entities/pools/item_model_pools.h"
+#include "entities/pools/npc_pool.h"
+#include "entities/pools/player_pool.h"
+#include "entities/pools/static_object_pool.h"
 #include "entities/zones/zone_manager.h"
 #include "net/auth/apple_auth_manager.h"
 #include "net/auth/google_auth_manager.h"
@@ -45,6 +52,7 @@
 #include "world/grid_system_runtime.h"
 #include "world/map_link_manager.h"
 #include "world/render/skybox_manager.h"
+#include "world/streaming/streamer_manager.h"
 
 namespace varnhold {
 
@@ -147,11 +155,32 @@ void BuildLoadGame(engine::Scene& scene) {
   controller._supportPopup = engine::Ref<engine::SceneObject>(&support);
 }
 
-engine::Routine LoadPlayer(std::weak_ptr<StartupPlayerLoader> weak) {
+engine::Routine LoadPlayer(std::weak_ptr<PlayerManagerStartup> weak) {
   auto loader = weak.lock();
   if (!loader) co_return;
   auto load = loader->LoadAfterPlayerDataReceived();
   co_yield load;
+}
+
+// The world's managers: the players and their pool, the map pools, the map registry with its change
+// steps, and the three streamers of a map's scene collections.
+void BuildWorldStreaming(engine::Scene& scene, StartupServices& services) {
+  engine::SceneObject& root = scene.CreateObject("World");
+  root.AddComponent<PlayerManager>();
+  auto& players = root.AddComponent<PlayerPool>();
+  services.Register(LoadingProgress::PlayerPool,
+                    std::make_shared<PoolStartupLoader<PlayerPool>>(engine::Ref<PlayerPool>(&players)));
+  root.AddComponent<NpcPool>();
+  root.AddComponent<StaticObjectPool>();
+  root.AddComponent<MapChangeParticipants>();
+  root.AddComponent<MapCollection>();
+  auto& streamers = root.AddComponent<StreamerManager>();
+  streamers.MajorStreamer =
+      engine::Ref<Streamer>(&scene.CreateObject("MajorStreamer", &root).AddComponent<Streamer>());
+  streamers.MinorStreamer =
+      engine::Ref<Streamer>(&scene.CreateObject("MinorStreamer", &root).AddComponent<Streamer>());
+  streamers.ZoneStreamer =
+      engine::Ref<Streamer>(&scene.CreateObject("ZoneStreamer", &root).AddComponent<Streamer>());
 }
 
 // The full-screen video with its caption and skip hint, over everything while a cinematic plays.
@@ -261,6 +290,8 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   BuildCinematics(scene);
   auto& grid = worldData.AddComponent<GridSystemRuntime>();
   BuildInput(scene, worldData, services);
+  grid.WalkableLayers = 1 << WorldLayers::Ground;
+  grid.RoofLayer = 1 << WorldLayers::Roof;
   auto& mapLinks = worldData.AddComponent<MapLinkManager>();
   services.Register(LoadingProgress::MapLinks, std::make_shared<WorldStartupLoader<MapLinkManager>>(
                                                    engine::Ref<MapLinkManager>(&mapLinks)));
@@ -279,22 +310,25 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
                     std::make_shared<PoolStartupLoader<MountPool>>(engine::Ref<MountPool>(&mounts)));
   services.Register(LoadingProgress::EffectsPool,
                     std::make_shared<PoolStartupLoader<EffectsPool>>(engine::Ref<EffectsPool>(&effects)));
-  auto player = std::make_shared<StartupPlayerLoader>();
-  player->MapAddresses = options->MapAddresses;
+  BuildWorldStreaming(scene, services);
+  auto player = std::make_shared<PlayerManagerStartup>();
   player->OnEnteredMap = options->OnEnteredMap;
   services.PlayerManager = player;
-  services.object().AddComponent<StartupSpawnListener>().Loader = player;
-  // The world's managers that are not built stand still; the player loader answers for the player.
-  std::weak_ptr<StartupPlayerLoader> weak = player;
+  // The world's managers that are not built stand still.
+  std::weak_ptr<PlayerManagerStartup> weak = player;
   world.Hooks.ClearGuidePath = [] {};
-  world.Hooks.ResetEntityManagers = [] {};
+  world.Hooks.ResetEntityManagers = [] {
+    if (auto* players = PlayerManager::Instance()) players->Reset();
+  };
   world.Hooks.KillCurrentHelper = [] {};
   world.Hooks.SetupCreateCharacterLighting = [] {};
   world.Hooks.FadeInSceneFade = [] {};
   world.Hooks.LoadAfterPlayerDataReceived = [weak]() -> engine::Routine { return LoadPlayer(weak); };
-  world.Hooks.LocalPlayerServerGuid = [weak]() -> std::optional<Guid> {
-    auto loader = weak.lock();
-    return loader ? loader->LocalPlayerGuid : std::nullopt;
+  world.Hooks.LocalPlayerServerGuid = []() -> std::optional<Guid> {
+    auto* players = PlayerManager::Instance();
+    PlayerEntity* local = players ? players->LocalPlayerEntity() : nullptr;
+    if (!local) return std::nullopt;
+    return local->ServerGuid();
   };
 }
 
@@ -319,6 +353,9 @@ void BuildLoadingSimple(engine::Scene& scene) {
   engine::Canvas& canvas = B::Canvas(scene, "LoadingSimpleCanvas", 20);
   auto& streamer = canvas.object().AddComponent<UILoadingStreamer>();
   streamer.CanvasObject = engine::Ref<engine::SceneObject>(&canvas.object());
+  streamer.LoadingText =
+      engine::Ref<engine::Label>(&B::Label(canvas.object(), "LoadingText", {0, -400}, {1200, 60}));
+  streamer._hintText = engine::Ref<engine::Label>(&B::Label(canvas.object(), "Hint", {0, -460}, {1600, 60}));
 }
 
 }  // namespace
@@ -354,6 +391,8 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
   // client (the common scene puts them in place from the options as they are then).
   GoogleSignInPlatform::Install(nullptr);
   AppleSignInPlatform::Install(nullptr);
+  WorldLayers::Register(engine);
+  SampleMapScenes::Register(engine);
   auto& scenes = engine.scenes();
   scenes.Register(kStartupScene, BuildLoadGame);
   scenes.Register(
@@ -379,11 +418,6 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
 
 void ClientScenes::Start(engine::Engine& engine) {
   engine.scenes().Load(kStartupScene, engine::LoadSceneMode::Single);
-}
-
-StartupPlayerLoader* ClientScenes::PlayerLoader() {
-  auto* services = StartupServices::Instance();
-  return services ? dynamic_cast<StartupPlayerLoader*>(services->PlayerManager.get()) : nullptr;
 }
 
 }  // namespace varnhold

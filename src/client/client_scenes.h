@@ -11,8 +11,6 @@
 
 namespace varnhold {
 
-class StartupPlayerLoader;
-
 // How the client's scenes are set up: the build settings of the start-up scene and the common scene.
 struct ClientOptions {
   // The account service, ending in "/".
@@ -22,8 +20,6 @@ struct ClientOptions {
   SessionClientFactory SessionClients;
   // The device identifier; the platform's when empty.
   std::function<std::string()> DeviceIdProvider;
-  // The map definitions the spawned player's map is looked up among.
-  std::vector<std::string> MapAddresses = {"Assets/Data/Maps/SaltreedMarsh.asset"};
   // The player's accounts on the stand-in Google and Apple sign-ins of this machine (an empty identity:
   // none, so a sign-in is cancelled), and who issues their identity tokens (the account service's test
   // identity provider; without one the platforms hand out no token).
@@ -46,8 +42,6 @@ struct ClientScenes {
   static void InstallSignInPlatforms(const std::shared_ptr<const ClientOptions>& options);
   // Opens the start-up scene in place of everything loaded.
   static void Start(engine::Engine& engine);
-  // The player loader of the common scene now loaded, or null.
-  static StartupPlayerLoader* PlayerLoader();
 };
 
 }  // namespace varnhold

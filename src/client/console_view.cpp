@@ -5,6 +5,7 @@
 #include "client/client_host.h"
 #include "client/client_scenes.h"
 #include "client/loading_game.h"
+#include "client/ui_loading_streamer.h"
 #include "core/scenes/scene_manager.h"
 #include "engine/engine.h"
 #include "entities/zones/zone_manager.h"
@@ -78,8 +79,8 @@ void ConsoleView::Observe() {
 
   // The screen.
   std::string screen;
-  StartupPlayerLoader* player = ClientScenes::PlayerLoader();
-  if (player && !player->EnteredMap.empty()) {
+  const std::string enteredMap = PlayerManagerStartup::EnteredMap();
+  if (!enteredMap.empty()) {
     screen = "screen: world";
   } else if (e.scenes().IsLoaded("CreateCharacter")) {
     screen = "screen: character creator";
@@ -121,6 +122,10 @@ void ConsoleView::Observe() {
   }
   if (shownStreamer && scenes) loading = "loading: " + OneLine(scenes->LoadingText) + " " + Percent(fill);
   Emit(_loading, loading);
+  std::string hint;
+  if (auto* view = dynamic_cast<UILoadingStreamer*>(shownStreamer); view && !view->Hint().empty())
+    hint = "hint: " + OneLine(view->Hint());
+  Emit(_hint, hint);
 
   // The version label.
   std::string version;
@@ -166,7 +171,7 @@ void ConsoleView::Observe() {
   Emit(_info, info);
 
   std::string map;
-  if (player && !player->EnteredMap.empty()) map = "map: entered " + player->EnteredMap;
+  if (!enteredMap.empty()) map = "map: entered " + enteredMap;
   Emit(_map, map);
 
   // The zone the player stands in, by its name for players.

@@ -10,8 +10,9 @@ namespace varnhold {
 
 class LoadingGame;
 
-// What a player would see, as text: one line whenever the loading text or bar, the version label, the
-// popup shown, the screen or the entered map changes. Lives on a kept object, so it outlasts reloads.
+// What a player would see, as text: one line whenever the loading text or bar, the loading hint, the
+// version label, the popup shown, the screen or the entered map changes. Lives on a kept object, so it
+// outlasts reloads.
 class ConsoleView : public engine::Component {
  public:
   std::function<void(const std::string&)> Sink;
@@ -27,7 +28,7 @@ class ConsoleView : public engine::Component {
  private:
   void Emit(std::string& last, const std::string& now);
 
-  std::string _screen, _loading, _version, _popup, _info, _map, _zone;
+  std::string _screen, _loading, _hint, _version, _popup, _info, _map, _zone;
 };
 
 }  // namespace varnhold

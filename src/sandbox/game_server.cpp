@@ -17,6 +17,8 @@
 #include "shared/packets/server/account_packets.h"
 #include "shared/packets/server/character_packets.h"
 #include "shared/packets/server/info_packets.h"
+#include "shared/packets/server/merchant_packets.h"
+#include "shared/packets/server/work_packets.h"
 #include "shared/packets/special_disconnect_reason.h"
 #include "shared/text/enum_traits.h"
 #include "shared/text/text_utils.h"
@@ -37,6 +39,8 @@ struct GameServer::Session {
   std::string DeviceGuid;
   bool Spawned = false;
   bool LoadingComplete = false;
+  // The player as others see it, once spawned.
+  std::shared_ptr<ServerSpawnPlayerPacket> Seen;
   std::vector<std::shared_ptr<ServerPacket>> HeldWorld;
 };
 
@@ -140,6 +144,11 @@ void GameServer::SetNameCheckAnswers(NameCheckAnswers answers) {
   _nameCheckAnswers = std::move(answers);
 }
 
+void GameServer::PlaceNextSpawn(SpawnPlacement placement) {
+  std::lock_guard lock(_mutex);
+  _spawnPlacement = placement;
+}
+
 void GameServer::SendWorldMessage(std::shared_ptr<ServerPacket> message) {
   if (!message) return;
   std::lock_guard lock(_mutex);
@@ -153,6 +162,11 @@ void GameServer::SendWorldMessage(std::shared_ptr<ServerPacket> message) {
 std::vector<GameZone> GameServer::EnteredZones() const {
   std::lock_guard lock(_mutex);
   return _enteredZones;
+}
+
+int GameServer::LoadingCompletes() const {
+  std::lock_guard lock(_mutex);
+  return _loadingCompletes;
 }
 
 std::vector<GameServerRecord> GameServer::Received() const {
@@ -341,11 +355,16 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
       return;
     }
     case ClientPacketType::ClientLoadingCompletePacket: {
+      {
+        std::lock_guard lock(_mutex);
+        ++_loadingCompletes;
+      }
       if (!session.Spawned || session.LoadingComplete) return;
       session.LoadingComplete = true;
       auto held = std::move(session.HeldWorld);
       session.HeldWorld.clear();
       for (auto& world : held) Send(peer, *world);
+      SendMapSpawns(peer, session);
       return;
     }
     case ClientPacketType::ClientGetChannelListPacket: {
@@ -455,8 +474,14 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
     spawn->CharacterData = std::make_shared<CharacterData>();
   }
   if (!spawn->CharacterData->Name) spawn->CharacterData->Name = account.CharacterName;
-  // The sample map's starting square.
-  spawn->Position = TilePosition{32, 32};
+  SpawnPlacement placement;
+  {
+    std::lock_guard lock(_mutex);
+    placement = _spawnPlacement;
+  }
+  spawn->Position = placement.Position;
+  spawn->MapId = placement.MapId;
+  spawn->MapConfigId = placement.MapConfigId;
   spawn->Health = 100;
   spawn->MoveSpeed = 4;
   for (const SandboxBoundLogin& bound : account.BoundLogins) {
@@ -475,7 +500,55 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
     spawn->ClientAuthData.push_back(std::move(device));
   }
   session.Spawned = true;
+  auto seen = std::make_shared<ServerSpawnPlayerPacket>();
+  seen->ServerInstanceId = spawn->ServerInstanceId;
+  seen->PlayerGuid = spawn->PlayerGuid;
+  seen->CharacterData = spawn->CharacterData;
+  seen->Position = spawn->Position;
+  seen->MapId = spawn->MapId;
+  seen->MapConfigId = spawn->MapConfigId;
+  seen->Health = spawn->Health;
+  seen->MoveSpeed = spawn->MoveSpeed;
+  seen->CurrentCharacterAction = std::make_shared<CharacterAction>();
+  session.Seen = std::move(seen);
   Send(peer, *spawn);
+}
+
+void GameServer::SendMapSpawns(std::uint32_t peer, Session& session) {
+  const ServerSpawnPlayerPacket& self = *session.Seen;
+  if (_options.Maps) {
+    for (const MapEntityAsset& entity : _options.Maps->EntitiesOf(self.MapId, self.MapConfigId)) {
+      const Guid instance = entity.ToDefinition()->InstanceId;
+      if (entity.Type == EntityType::Npc) {
+        ServerSpawnNpcPacket npc;
+        npc.ServerInstanceId = instance;
+        npc.NpcId = entity.ServerId;
+        npc.Position = entity.Position;
+        npc.MapId = self.MapId;
+        npc.MapConfigId = self.MapConfigId;
+        npc.Health = npc.MaxHealth = 100;
+        npc.RotationY = entity.AccurateRotationY;
+        npc.CurrentCharacterAction = std::make_shared<CharacterAction>();
+        Send(peer, npc);
+      } else if (entity.Type == EntityType::StaticEntity) {
+        ServerSpawnStaticEntityPacket object;
+        object.ServerInstanceId = instance;
+        object.StaticObjectId = entity.ServerId;
+        object.Position = entity.Position;
+        object.AccuratePosition = entity.AccuratePosition;
+        object.AccurateRotationY = static_cast<float>(entity.AccurateRotationY);
+        object.MapId = self.MapId;
+        object.EntityInstanceId = instance;
+        Send(peer, object);
+      }
+    }
+  }
+  for (auto& [otherPeer, other] : _sessions) {
+    if (otherPeer == peer || !other->LoadingComplete || !other->Seen || other->Seen->MapId != self.MapId)
+      continue;
+    Send(peer, *other->Seen);
+    Send(otherPeer, *session.Seen);
+  }
 }
 
 void GameServer::HandleCreatePlayer(std::uint32_t peer, Session& session, const ClientPacket& message) {

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "sandbox/account_store.h"
+#include "sandbox/sandbox_maps.h"
 #include "sandbox/test_identity_provider.h"
 #include "shared/account/sign_in_records.h"
 #include "shared/map/game_zone.h"
+#include "shared/map/tile_position.h"
 #include "shared/packets/client_packet_type.h"
 #include "shared/packets/info_types.h"
 #include "shared/packets/server_packet.h"
@@ -54,6 +56,17 @@ struct GameServerOptions {
       {"ft_pvp_system", "true"},       {"ft_task_system", "true"}};
   // Where the server's own lines go; stderr when empty.
   std::function<void(const std::string&)> LogSink;
+  // The content pack's maps, whose NPCs and static objects each client is sent after its first
+  // loading-complete; none sends no map entities.
+  std::shared_ptr<const SandboxMaps> Maps;
+};
+
+// Where a spawn puts the character.
+struct SpawnPlacement {
+  std::int32_t MapId = 0;
+  std::int32_t MapConfigId = 0;
+  // The sample map's spawn square.
+  TilePosition Position{4, 2};
 };
 
 // How character-name checks are answered; by default at once, naming the checked name.
@@ -114,12 +127,16 @@ class GameServer {
   // The server clock runs this far ahead of the machine's.
   void SetClockOffset(TimeSpan offset);
   void SetNameCheckAnswers(NameCheckAnswers answers);
+  // The map, configuration and tile of every spawn from now on.
+  void PlaceNextSpawn(SpawnPlacement placement);
   // A world message for every logged-in client, held for each until its loading is complete.
   void SendWorldMessage(std::shared_ptr<ServerPacket> message);
 
   std::vector<GameServerRecord> Received() const;
   // The zones that clients reported entering, in order.
   std::vector<GameZone> EnteredZones() const;
+  // The loading-complete messages received, from every client.
+  int LoadingCompletes() const;
   int Logins() const;
   int ConnectedPeers() const;
   std::vector<std::string> LogLines() const;
@@ -143,6 +160,9 @@ class GameServer {
   std::optional<SandboxAccount> FindLoginAccount(AuthType type, const std::string& credential) const;
   void Spawn(std::uint32_t peer, Session& session, const SandboxAccount& account);
   void SendWorld(std::uint32_t peer, Session& session, std::shared_ptr<ServerPacket> message);
+  // What a client sees when it has first loaded its map: the map's NPCs and static objects, and the other
+  // players there (who see it in turn).
+  void SendMapSpawns(std::uint32_t peer, Session& session);
   void Send(std::uint32_t peer, ServerPacket& message);
   void Log(const std::string& line);
   std::vector<ChannelInstance> ChannelList() const;
@@ -178,6 +198,8 @@ class GameServer {
   int _requireNewToken = 0;
   TimeSpan _clockOffset;
   NameCheckAnswers _nameCheckAnswers;
+  SpawnPlacement _spawnPlacement;
+  int _loadingCompletes = 0;
   std::vector<std::function<void()>> _commands;
   std::vector<GameServerRecord> _received;
   std::vector<GameZone> _enteredZones;

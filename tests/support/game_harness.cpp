@@ -1,6 +1,8 @@
 #include "support/game_harness.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "core/events/global_event_system.h"
@@ -10,6 +12,11 @@ namespace vhtest {
 
 SandboxServers::SandboxServers() {
   const std::int32_t realm = _accounts->World().DefaultFactionId();
+  // The sample pack's maps when the tests know where it is.
+  std::shared_ptr<const varnhold::SandboxMaps> maps;
+  if (const char* source = std::getenv("VH_SOURCE_DIR"))
+    maps = std::make_shared<const varnhold::SandboxMaps>(
+        varnhold::SandboxMaps::Load(std::filesystem::path(source) / "data"));
   for (int id : {1, 2}) {
     varnhold::GameServerOptions options;
     options.RsaPrivateKeyPem = TestKeys::Shared().Rsa.PrivateKeyPem;
@@ -18,6 +25,7 @@ SandboxServers::SandboxServers() {
     options.Channel.FactionId = realm;
     options.Channels = [this] { return _accounts->World().Channels; };
     options.LogSink = [](const std::string&) {};
+    options.Maps = maps;
     _games.push_back(std::make_unique<varnhold::GameServer>(options, _accounts->Accounts()));
     _games.back()->Start();
   }

@@ -7,6 +7,7 @@
 
 #include "core/definitions/constant_definitions.h"
 #include "core/definitions/data_assets.h"
+#include "core/definitions/map_collection_definition.h"
 #include "engine/asset_system.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -40,9 +41,11 @@ TEST(SamplePackGrid, TheMarshLoadsThroughTheAssetSystemAndAgreesWithItsDefinitio
   auto load = runtime.StartRoutine(runtime.Load());
   ASSERT_TRUE(e.RunUntil([&] { return !load.IsRunning(); }, 100));
   ASSERT_TRUE(runtime.IsLoaded());
-  ASSERT_EQ(runtime.MapTableLength(), 1u);
+  ASSERT_EQ(runtime.MapTableLength(), 2u);
   ASSERT_NE(runtime.GetMapConfig(0), nullptr);
   EXPECT_EQ(runtime.GetMapConfig(0)->MapName, "SaltreedMarsh");
+  ASSERT_NE(runtime.GetMapConfig(1), nullptr);
+  EXPECT_EQ(runtime.GetMapConfig(1)->MapName, "BarrowDowns");
 
   auto bundle = runtime.StartRoutine(runtime.LoadBundle(0, true));
   ASSERT_TRUE(e.RunUntil([&] { return !bundle.IsRunning(); }, 100));
@@ -62,11 +65,13 @@ TEST(SamplePackGrid, TheMarshLoadsThroughTheAssetSystemAndAgreesWithItsDefinitio
   EXPECT_TRUE(GridSystemRuntime::IsWalkable(*grid, 12, 3));
   EXPECT_EQ(runtime.GetTileType({3, 0, 3}, 0), TileType::SafeZone);
 
-  // Every entity the map definition places stands on a walkable tile of the grid.
-  auto op = e.assets().LoadAssetAsync<MapDefinition>("Assets/Data/Maps/SaltreedMarsh.asset");
+  // Every entity the map list places on the marsh stands on a walkable tile of its grid.
+  auto op = e.assets().LoadAssetAsync<MapCollectionDefinition>(MapCollectionDefinition::kAddress);
   op.WaitForCompletion();
-  auto map = op.Result();
+  auto list = op.Result();
   e.assets().Release(op);
+  ASSERT_TRUE(list && list->MapItems && list->MapItems->size() == 2u);
+  auto map = list->MapItems->front();
   ASSERT_TRUE(map && map->MapDataDefinition);
   EXPECT_EQ(map->MapId(), runtime.GetMapConfig(0)->MapId);
   ASSERT_FALSE(map->MapDataDefinition->CommonMapEntities.empty());
@@ -82,6 +87,22 @@ TEST(SamplePackGrid, TheMarshLoadsThroughTheAssetSystemAndAgreesWithItsDefinitio
   ASSERT_GE(path->size(), 2u);
   EXPECT_EQ(path->front(), TilePosition(2, 2));
   EXPECT_EQ(path->back(), TilePosition(20, 12));
+  EXPECT_EQ(Errors(e), std::vector<std::string>{});
+
+  // The downs: their own grid, and their entities on it.
+  auto downs = list->MapItems->back();
+  ASSERT_TRUE(downs && downs->MapDataDefinition);
+  EXPECT_EQ(downs->MapId(), 1);
+  EXPECT_EQ(downs->Label, "map-barrow");
+  auto second = runtime.StartRoutine(runtime.LoadBundle(1, false));
+  ASSERT_TRUE(e.RunUntil([&] { return !second.IsRunning(); }, 100));
+  const NativeJpsMapData* downsGrid = runtime.GetGrid(1);
+  ASSERT_NE(downsGrid, nullptr);
+  EXPECT_EQ(downsGrid->Width, 12);
+  for (const auto& config : downs->MapDataDefinition->InstanceMapConfigData) {
+    for (const auto& entity : *config->MapEntities)
+      EXPECT_TRUE(downsGrid->IsWalkable(entity.Position)) << entity.ServerId;
+  }
   EXPECT_EQ(Errors(e), std::vector<std::string>{});
 }
 

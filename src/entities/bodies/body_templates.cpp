@@ -10,6 +10,8 @@
 #include "engine/render/renderer.h"
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
+#include "entities/characters/character_actions_controller.h"
+#include "entities/characters/character_animation_controller.h"
 #include "ui/hud_manager.h"
 
 namespace varnhold {
@@ -61,6 +63,10 @@ engine::SceneObject& BuildPlayer(engine::Scene& scene, engine::Transform* parent
   for (const char* part : {"Head", "UpperBody", "LowerBody", "Feet", "Hair"}) Mesh(rig, part);
   engine::SceneObject& cape = Mesh(rig, "Cape");
   cape.SetActive(false);  // shown by the equipment that has one
+  // The scenery's sound triggers answer the local body by this tag.
+  body.tag = "Player";
+  body.AddComponent<CharacterAnimationController>();
+  body.AddComponent<CharacterActionsController>();
   return body;
 }
 

@@ -1,12 +1,15 @@
 #include "entities/maps/map_change_participants.h"
 
+#include <stdexcept>
 #include <typeindex>
 
+#include "entities/maps/map_collection.h"
 #include "entities/pools/item_model_pools.h"
 #include "entities/pools/npc_pool.h"
 #include "entities/pools/player_pool.h"
 #include "entities/pools/static_object_pool.h"
 #include "entities/zones/zone_manager.h"
+#include "shared/util/logger.h"
 #include "ui/cinematics/cinematic_manager.h"
 #include "world/maps/ispawn_manager.h"
 
@@ -14,7 +17,8 @@ namespace varnhold {
 
 namespace {
 
-const std::type_index kSlots[] = {typeid(IMapChangeParticipants), typeid(IMapPools), typeid(IMapReadiness)};
+const std::type_index kSlots[] = {typeid(IMapChangeParticipants), typeid(IMapPools), typeid(IMapReadiness),
+                                  typeid(IMapEntitySource)};
 
 }  // namespace
 
@@ -80,6 +84,18 @@ bool MapChangeParticipants::PoolsInitialized() const {
 
 bool MapChangeParticipants::EntitiesInSafePositions() const {
   return ISpawnManager::AllEntitiesInSafePositions();
+}
+
+std::vector<std::shared_ptr<MapEntityDefinition>> MapChangeParticipants::GetEntitiesForMap(
+    std::int32_t mapId, std::int32_t configId) {
+  MapCollection* maps = MapCollection::Instance();
+  if (!maps) return {};
+  try {
+    return maps->GetEntitiesForMap(mapId, configId);
+  } catch (const std::out_of_range& error) {
+    Logger::Instance().LogError(std::string("No map entities: ") + error.what());
+    return {};
+  }
 }
 
 }  // namespace varnhold

@@ -96,8 +96,17 @@ void MapCollection::Initialize() {
   };
   for (const auto& map : _mapItems) {
     if (!map || !map->MapDataDefinition) continue;
-    for (const auto& config : map->MapDataDefinition->InstanceMapConfigData) {
-      if (!config || !config->MapEntities) continue;
+    const auto& configs = map->MapDataDefinition->InstanceMapConfigData;
+    for (std::size_t index = 0; index < configs.size(); ++index) {
+      const auto& config = configs[index];
+      if (!config) continue;
+      // Callers name a configuration by its index and the change test compares the ConfigId: the two
+      // must agree, or every visit reads as a change of map.
+      if (config->ConfigId != static_cast<std::int32_t>(index)) {
+        Logger::Instance().LogError("Map " + std::to_string(map->MapId()) + " has configuration " +
+                                    std::to_string(config->ConfigId) + " at index " + std::to_string(index));
+      }
+      if (!config->MapEntities) continue;
       for (const auto& asset : *config->MapEntities) add(asset);
     }
   }

@@ -12,6 +12,7 @@
 #include "core/definitions/data_assets.h"
 #include "core/definitions/game_data_managers.h"
 #include "core/definitions/item_definition_manager.h"
+#include "core/definitions/map_collection_definition.h"
 #include "core/definitions/npc_definition_manager.h"
 #include "core/definitions/static_object_definition_manager.h"
 #include "engine/fx/particle_system.h"
@@ -57,9 +58,10 @@ class SamplePackBodies : public PoolFixture {
     RunToEnd(managers.GetComponent<NpcDefinitionManager>()->LoadNpcs());
     RunToEnd(managers.GetComponent<StaticObjectDefinitionManager>()->LoadItems());
     auto& source = e.CreateObject("Maps").AddComponent<PackMapEntities>();
-    auto op = e.assets().LoadAssetAsync<MapDefinition>("Assets/Data/Maps/SaltreedMarsh.asset");
+    auto op = e.assets().LoadAssetAsync<MapCollectionDefinition>(MapCollectionDefinition::kAddress);
     op.WaitForCompletion();
-    source.map = op.Result();
+    if (auto list = op.Result(); list && list->MapItems && !list->MapItems->empty())
+      source.map = list->MapItems->front();
     e.assets().Release(op);
     ASSERT_NE(source.map, nullptr);
   }

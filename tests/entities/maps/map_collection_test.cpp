@@ -219,6 +219,17 @@ TEST_F(MapChange, LowMemoryUnloadsOnlyOutsideAChange) {
   EXPECT_EQ(engine.assets().unloadUnusedRequests, 1);
 }
 
+TEST_F(MapChange, AConfigurationIdOtherThanItsIndexIsReported) {
+  auto broken = Map(5, 2, "map-five");
+  broken->MapDataDefinition->InstanceMapConfigData[1]->ConfigId = 7;
+  auto list = std::make_shared<MapCollectionDefinition>();
+  list->MapItems.emplace(1, broken);
+  engine.assets().RegisterAsset(MapCollectionDefinition::kAddress, [list] { return list; });
+  Change({0, 0, 0}, 5, 0);
+  EXPECT_EQ(maps->ActiveMapId(), 5);
+  EXPECT_TRUE(engine.log().Contains("Map 5 has configuration 7 at index 1"));
+}
+
 TEST_F(MapChange, SpawnTileRoundsHalvesToEven) {
   EXPECT_EQ(MapCollection::SpawnTile({10.5f, 3, 11.5f}), TilePosition(10, 12));
   EXPECT_EQ(MapCollection::SpawnTile({-0.5f, 0, 2.5f}), TilePosition(0, 2));
