@@ -23,7 +23,6 @@
 #include "core/services/network_entity_component.h"
 #include "core/threading/main_thread_dispatcher.h"
 #include "engine/engine.h"
-#include "entities/characters/icharacter_actions_controller.h"
 #include "entities/managers/chest_object_manager.h"
 #include "entities/managers/npc_manager.h"
 #include "entities/managers/player_manager.h"
@@ -38,6 +37,7 @@
 #include "shared/packets/server/entity_packets.h"
 #include "shared/packets/server/merchant_packets.h"
 #include "shared/packets/server/work_packets.h"
+#include "support/standing_body.h"
 #include "world/imap_entity_source.h"
 
 namespace varnhold {
@@ -68,20 +68,7 @@ class MapEntities : public engine::Component, public IMapEntitySource {
   std::vector<std::shared_ptr<MapEntityDefinition>> entities;
 };
 
-class StandingBody : public ICharacterActionsController {
- public:
-  engine::Transform* ActiveTransform() const override { return &transform(); }
-  TilePosition Position() const override { return tile; }
-  std::int32_t MapId() const override { return mapId; }
-  void Teleport(TilePosition to, std::optional<std::int32_t>, std::int32_t map, std::int32_t, bool) override {
-    tile = to;
-    mapId = map;
-  }
-  void SetCharacterAction(const CharacterAction&) override {}
-  void SetMovePath(const std::vector<TilePosition>&, float) override {}
-  TilePosition tile;
-  std::int32_t mapId = -1;
-};
+using vhtest::StandingBody;
 
 struct Round {
   double spawnNs = 0;

@@ -12,7 +12,6 @@
 #include "core/services/network_entity_component.h"
 #include "core/threading/main_thread_dispatcher.h"
 #include "entities/account/player_auth_controller.h"
-#include "entities/characters/icharacter_actions_controller.h"
 #include "entities/managers/player_manager.h"
 #include "entities/pools/player_pool.h"
 #include "hud/account/account_popup.h"
@@ -22,6 +21,7 @@
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/character_packets.h"
 #include "support/game_harness.h"
+#include "support/standing_body.h"
 #include "ui/common_dialogs.h"
 #include "ui/common_popup_builders.h"
 #include "ui/popup_manager.h"
@@ -37,21 +37,7 @@ constexpr const char* kIdentity = "google-hero";
 constexpr const char* kEmail = "hero@example.com";
 constexpr const char* kPlayerTemplate = "Assets/Prefabs/Player.prefab";
 
-// The character actions of the player body, reduced to where it stands: this run has no world grid.
-class StandingBody : public ICharacterActionsController {
- public:
-  engine::Transform* ActiveTransform() const override { return &transform(); }
-  TilePosition Position() const override { return tile; }
-  std::int32_t MapId() const override { return mapId; }
-  void Teleport(TilePosition to, std::optional<std::int32_t>, std::int32_t map, std::int32_t, bool) override {
-    tile = to;
-    mapId = map;
-  }
-  void SetCharacterAction(const CharacterAction&) override {}
-  void SetMovePath(const std::vector<TilePosition>&, float) override {}
-  TilePosition tile;
-  std::int32_t mapId = -1;
-};
+using vhtest::StandingBody;
 
 // One run of the app: the client in the world as a spawned local player, with the account panel.
 class Launch {

@@ -24,30 +24,14 @@
 #include "shared/packets/server/entity_packets.h"
 #include "shared/packets/server/merchant_packets.h"
 #include "shared/packets/server/work_packets.h"
+#include "support/standing_body.h"
 #include "support/world/test_world.h"
 #include "ui/imap_marker_system.h"
 #include "ui/menu_manager.h"
 
 namespace varnhold {
 
-// The character actions of a body, reduced to what the spawn managers write and read.
-class BodyActions : public ICharacterActionsController {
- public:
-  engine::Transform* ActiveTransform() const override { return &transform(); }
-  TilePosition Position() const override { return tile; }
-  std::int32_t MapId() const override { return mapId; }
-  void Teleport(TilePosition to, std::optional<std::int32_t>, std::int32_t map, std::int32_t, bool) override {
-    tile = to;
-    mapId = map;
-  }
-  void SetCharacterAction(const CharacterAction& a) override { action = a; }
-  void SetMovePath(const std::vector<TilePosition>& p, float) override { path = p; }
-
-  TilePosition tile;
-  std::int32_t mapId = -1;
-  CharacterAction action;
-  std::vector<TilePosition> path;
-};
+using BodyActions = vhtest::StandingBody;
 
 class CountingStaticController : public StaticEntityController {
  public:
