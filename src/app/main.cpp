@@ -170,6 +170,7 @@ struct LocalSandbox {
   std::unique_ptr<varnhold::AccountService> Service;
   std::unique_ptr<varnhold::GameServer> Game;
   std::string RsaPublicKeyPem;
+  fs::path Folder;
 
   ~LocalSandbox() { Stop(); }
   void Stop() {
@@ -178,6 +179,7 @@ struct LocalSandbox {
   }
 
   void Start(const fs::path& folder, bool quiet, const fs::path& content) {
+    Folder = folder;
     auto keys = varnhold::SandboxKeyFiles::Ensure(folder / "keys", false);
     varnhold::AccountServiceOptions options;
     options.DataFolder = folder;
@@ -199,6 +201,7 @@ struct LocalSandbox {
     game.Channel.FactionId = realm;
     varnhold::AccountService* service = Service.get();
     game.Channels = [service] { return service->World().Channels; };
+    game.Factions = [service] { return service->World().Factions; };
     if (quiet) game.LogSink = [](const std::string&) {};
     game.Maps = std::make_shared<const varnhold::SandboxMaps>(varnhold::SandboxMaps::Load(content));
     Game = std::make_unique<varnhold::GameServer>(game, Service->Accounts());
@@ -209,9 +212,13 @@ struct LocalSandbox {
     });
   }
 
-  // The content version the service reports: the pack's own, so the client finds its bundles current.
+  // The content version the service reports: the pack's own, so the client finds its bundles current;
+  // and the pack's realms, unless the sandbox's own world file names them.
   void ReportContentVersion(const fs::path& pack) {
-    Service->UpdateWorld([&](varnhold::SandboxWorld& world) { world.ReportContentVersion(pack); });
+    Service->UpdateWorld([&](varnhold::SandboxWorld& world) {
+      world.ReportContentVersion(pack);
+      if (!fs::exists(Folder / "world.json")) world.UsePackFactions(pack);
+    });
   }
 
   // The player of this device: an account with a character, made on the first run.

@@ -136,7 +136,10 @@ int main(int argc, char** argv) {
     varnhold::AccountService service(options);
     if (content.empty()) content = fs::is_directory(data / "content") ? data / "content" : fs::path(VARNHOLD_CONTENT_DIR);
     if (service.World().AssetVersions.empty() || !fs::exists(data / "world.json")) {
-      service.UpdateWorld([&](varnhold::SandboxWorld& w) { w.ReportContentVersion(content); });
+      service.UpdateWorld([&](varnhold::SandboxWorld& w) {
+        w.ReportContentVersion(content);
+        if (!fs::exists(data / "world.json")) w.UsePackFactions(content);
+      });
     }
     service.Start();
 
@@ -157,6 +160,7 @@ int main(int argc, char** argv) {
       game.Channel.FactionId = realm;
       game.Channels = [&service] { return service.World().Channels; };
       game.Maps = maps;
+      game.Factions = [&service] { return service.World().Factions; };
       games.push_back(std::make_unique<varnhold::GameServer>(game, service.Accounts()));
       auto& server = *games.back();
       server.SetInvalidVersion(invalidVersion);

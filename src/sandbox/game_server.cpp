@@ -12,6 +12,7 @@
 #include "protocol/client/general_serializer.h"
 #include "protocol/server/server_packet_serializer.h"
 #include "sandbox/sandbox_crypto.h"
+#include "sandbox/sandbox_world.h"
 #include "shared/packets/client/account_packets.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/account_packets.h"
@@ -122,6 +123,11 @@ void GameServer::SetBan(std::optional<std::string> banUntilDate, std::optional<s
 void GameServer::SetCleaningUpLogins(int count) {
   std::lock_guard lock(_mutex);
   _cleaningUp = count;
+}
+
+void GameServer::RefuseNextCreations(int count) {
+  std::lock_guard lock(_mutex);
+  _refuseCreations = count;
 }
 
 void GameServer::SetRefreshTokenLogins(int count) {
@@ -554,14 +560,32 @@ void GameServer::SendMapSpawns(std::uint32_t peer, Session& session) {
 void GameServer::HandleCreatePlayer(std::uint32_t peer, Session& session, const ClientPacket& message) {
   auto& create = dynamic_cast<const ClientCreatePlayerPacket&>(message);
   ServerCreateCharacterPacket answer;
+  // Addressed to the player's entity, like the name checks: the creation screen listens there.
+  answer.ServerInstanceId = session.EntityGuid;
   std::optional<SandboxAccount> account = session.AccountId ? _accounts.FindById(*session.AccountId) : std::nullopt;
   const std::string name =
       create.CharacterData && create.CharacterData->Name ? *create.CharacterData->Name : std::string();
-  if (!account || account->HasCharacter || name.empty() || name.size() > 16 || NameTaken(name)) {
+  bool refused = false;
+  {
+    std::lock_guard lock(_mutex);
+    if (_refuseCreations > 0) {
+      --_refuseCreations;
+      refused = true;
+    }
+  }
+  // 0 asks for no realm: the account stays in the one it joined.
+  const std::int32_t realm = create.CharacterData ? create.CharacterData->FactionId : 0;
+  if (realm != 0 && !IsRealm(realm)) {
+    Log("A character for the unknown realm " + std::to_string(realm) + " is refused");
+    refused = true;
+  }
+  if (refused || !account || account->HasCharacter || name.empty() || name.size() > 16 || NameTaken(name)) {
     Send(peer, answer);
     return;
   }
   CharacterData character = *create.CharacterData;
+  if (realm != 0) account->FactionId = realm;
+  character.FactionId = account->FactionId;
   account->HasCharacter = true;
   account->PlayerGuid = Guid::NewGuid();
   account->CharacterName = name;
@@ -571,6 +595,11 @@ void GameServer::HandleCreatePlayer(std::uint32_t peer, Session& session, const 
   answer.Success = true;
   Send(peer, answer);
   Spawn(peer, session, *account);
+}
+
+bool GameServer::IsRealm(std::int32_t factionId) const {
+  return _options.Factions ? HasRealm(_options.Factions(), factionId)
+                           : factionId == _options.Channel.FactionId;
 }
 
 void GameServer::HandleSwitch(std::uint32_t peer, const ClientPacket& message) {

@@ -49,6 +49,8 @@ struct GameServerOptions {
   ChannelInstance Channel;
   // The channels a client may list and switch to (this one among them).
   std::function<std::vector<ChannelInstance>()> Channels;
+  // The realms a new character may join; only this channel's realm when unset.
+  std::function<std::vector<FactionInformation>()> Factions;
   // Answers to remote-configuration requests.
   std::map<std::string, std::string> RemoteConfigs{
       {"show_review_popup", "false"},  {"enable_direct_google_review", "false"},
@@ -129,6 +131,8 @@ class GameServer {
   void SetNameCheckAnswers(NameCheckAnswers answers);
   // The map, configuration and tile of every spawn from now on.
   void PlaceNextSpawn(SpawnPlacement placement);
+  // The next count character creations are refused, whatever they ask for.
+  void RefuseNextCreations(int count);
   // A world message for every logged-in client, held for each until its loading is complete.
   void SendWorldMessage(std::shared_ptr<ServerPacket> message);
 
@@ -167,6 +171,7 @@ class GameServer {
   void Log(const std::string& line);
   std::vector<ChannelInstance> ChannelList() const;
   bool NameTaken(const std::string& name) const;
+  bool IsRealm(std::int32_t factionId) const;
 
   GameServerOptions _options;
   AccountStore& _accounts;
@@ -196,6 +201,7 @@ class GameServer {
   int _cleaningUp = 0;
   int _refreshToken = 0;
   int _requireNewToken = 0;
+  int _refuseCreations = 0;
   TimeSpan _clockOffset;
   NameCheckAnswers _nameCheckAnswers;
   SpawnPlacement _spawnPlacement;

@@ -1,7 +1,6 @@
 #include "sandbox/sandbox_world.h"
 
 #include <nlohmann/json.hpp>
-
 #include <stdexcept>
 
 #include "engine/content_pack.h"
@@ -20,6 +19,23 @@ ChannelInstanceType InstanceType(const json& j) {
     if (name == m.Name) return m.Value;
   }
   throw std::invalid_argument("Unknown instance type \"" + name + "\"");
+}
+
+std::vector<FactionInformation> ReadFactions(const json& list) {
+  std::vector<FactionInformation> factions;
+  for (const json& f : list) {
+    FactionInformation realm;
+    realm.FactionId = f.at("id").get<std::int32_t>();
+    realm.FactionName = f.value("name", std::string());
+    realm.InstanceType = InstanceType(f);
+    realm.LaunchDate = f.value("launchDate", std::string());
+    realm.MinChannelCount = f.value("minChannelCount", 0);
+    realm.FactionCount = f.value("factionCount", 0);
+    realm.ActiveFactionCount = f.value("activeFactionCount", 0);
+    realm.GroupedFactionIds = f.value("groupedFactionIds", std::vector<std::int32_t>{});
+    factions.push_back(std::move(realm));
+  }
+  return factions;
 }
 
 }  // namespace
@@ -45,18 +61,7 @@ SandboxWorld SandboxWorld::Default() {
 SandboxWorld SandboxWorld::Load(const std::filesystem::path& file) {
   const json doc = json::parse(SandboxCrypto::ReadFile(file));
   SandboxWorld world;
-  for (const json& f : doc.at("factions")) {
-    FactionInformation realm;
-    realm.FactionId = f.at("id").get<std::int32_t>();
-    realm.FactionName = f.value("name", std::string());
-    realm.InstanceType = InstanceType(f);
-    realm.LaunchDate = f.value("launchDate", std::string());
-    realm.MinChannelCount = f.value("minChannelCount", 0);
-    realm.FactionCount = f.value("factionCount", 0);
-    realm.ActiveFactionCount = f.value("activeFactionCount", 0);
-    realm.GroupedFactionIds = f.value("groupedFactionIds", std::vector<std::int32_t>{});
-    world.Factions.push_back(std::move(realm));
-  }
+  world.Factions = ReadFactions(doc.at("factions"));
   for (const json& c : doc.at("channels")) {
     ChannelInstance channel;
     channel.Address = c.value("address", std::string("127.0.0.1"));
@@ -81,6 +86,22 @@ void SandboxWorld::ReportContentVersion(const std::filesystem::path& pack) {
   auto catalog = text ? engine::Catalog::Parse(*text, error) : std::nullopt;
   if (!catalog) throw std::runtime_error("cannot read the content pack's catalog: " + error);
   for (const char* platform : {"android", "ios"}) AssetVersions[platform] = catalog->bundleVersion;
+}
+
+void SandboxWorld::UsePackFactions(const std::filesystem::path& pack) {
+  const auto file = pack / "factions.json";
+  if (!std::filesystem::exists(file)) return;
+  std::vector<FactionInformation> factions =
+      ReadFactions(json::parse(SandboxCrypto::ReadFile(file)).at("factions"));
+  if (factions.empty()) throw std::invalid_argument("the content pack's realm list is empty");
+  Factions = std::move(factions);
+}
+
+bool HasRealm(const std::vector<FactionInformation>& factions, std::int32_t factionId) {
+  for (const auto& f : factions) {
+    if (f.InstanceType == ChannelInstanceType::Faction && f.FactionId == factionId) return true;
+  }
+  return false;
 }
 
 std::int32_t SandboxWorld::DefaultFactionId() const {

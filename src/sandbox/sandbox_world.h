@@ -30,10 +30,16 @@ struct SandboxWorld {
   // its bundles current. Throws std::runtime_error naming the catalog when it cannot be read.
   void ReportContentVersion(const std::filesystem::path& pack);
 
+  // The realms of the content pack's "factions.json" (the form of world.json's "factions") in place of
+  // these, when the pack has that file. Throws like Load on a file that is no such list, or an empty one.
+  void UsePackFactions(const std::filesystem::path& pack);
   // The realm new accounts join: the first Faction entry, else 0.
   std::int32_t DefaultFactionId() const;
   // The first channel of the realm, else the first channel, else null.
   std::shared_ptr<ChannelInstance> ChannelFor(std::int32_t factionId) const;
 };
+
+// Whether a Faction entry of the list has that id.
+bool HasRealm(const std::vector<FactionInformation>& factions, std::int32_t factionId);
 
 }  // namespace varnhold

@@ -1,6 +1,8 @@
 #include "sandbox/account_service.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <httplib.h>
 
 #include <netinet/in.h>
@@ -466,6 +468,30 @@ TEST(SandboxWorld, ReportsTheContentPacksVersion) {
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find((empty.Path() / "catalog.json").string()), std::string::npos) << e.what();
   }
+}
+
+TEST(SandboxWorld, TakesItsRealmsFromTheContentPack) {
+  SandboxWorld world = SandboxWorld::Default();
+  TempFolder bare;
+  world.UsePackFactions(bare.Path());  // a pack without a realm list leaves the world's
+  ASSERT_EQ(world.Factions.size(), 1u);
+  const char* source = std::getenv("VH_SOURCE_DIR");
+  if (!source) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
+  world.UsePackFactions(std::filesystem::path(source) / "data");
+  std::vector<std::string> dates;
+  for (const auto& f : world.Factions) {
+    if (f.InstanceType == ChannelInstanceType::Faction) dates.push_back(f.LaunchDate.value_or(""));
+  }
+  // One realm in each of the launch-date forms, and a group.
+  EXPECT_EQ(dates, (std::vector<std::string>{"14/05/2023", "01/03/2025 09:30:00", "2026-15-11T10:00:00.0000000Z"}));
+  EXPECT_EQ(world.Factions.back().InstanceType, ChannelInstanceType::FactionGroup);
+  EXPECT_EQ(world.Factions.back().GroupedFactionIds, (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(world.DefaultFactionId(), 1);
+  EXPECT_TRUE(HasRealm(world.Factions, 3));
+  EXPECT_FALSE(HasRealm(world.Factions, 10));  // a group is no realm
+  TempFolder broken;
+  std::ofstream(broken.Path() / "factions.json") << R"({"factions": []})";
+  EXPECT_THROW(world.UsePackFactions(broken.Path()), std::invalid_argument);
 }
 
 }  // namespace

@@ -210,6 +210,38 @@ TEST_F(GameServerTest, CharacterCreationChecksTheName) {
   ASSERT_TRUE(client.PumpUntil([&] { return client.Of<ServerSpawnPlayerPacket>().size() == 1; }));
 }
 
+TEST_F(GameServerTest, ACreatedCharacterKeepsItsRealmAndLooksUnlessRefused) {
+  BareClient client(server->Port());
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Connected; }));
+  client.Login("device-r");
+  ASSERT_TRUE(client.PumpUntil([&] { return !client.Of<ServerUserAuthenticatedPacket>().empty(); }));
+  server->RefuseNextCreations(1);
+  // Refused by the knob, refused for a realm this server does not know, then made.
+  for (std::int32_t realm : {1, 7, 1}) {
+    ClientCreatePlayerPacket create;
+    create.ClientPacketType = ClientPacketType::ClientCreatePlayerPacket;
+    create.CharacterData = std::make_shared<CharacterData>();
+    create.CharacterData->Name = "Cerys";
+    create.CharacterData->FactionId = realm;
+    create.CharacterData->HairIndex = 0x12;
+    create.CharacterData->ClassType = 1;
+    client.Send(create);
+  }
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Of<ServerCreateCharacterPacket>().size() == 3; }));
+  std::vector<bool> results;
+  for (const auto& answer : client.Of<ServerCreateCharacterPacket>()) results.push_back(answer->Success);
+  EXPECT_EQ(results, (std::vector<bool>{false, false, true}));
+  const auto account = store->FindByLogin(AuthType::Device, "device-r");
+  ASSERT_TRUE(account);
+  EXPECT_EQ(account->FactionId, 1);
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Of<ServerSpawnPlayerPacket>().size() == 1; }));
+  const auto& spawned = *client.Of<ServerSpawnPlayerPacket>()[0]->CharacterData;
+  EXPECT_EQ(spawned.Name, "Cerys");
+  EXPECT_EQ(spawned.HairIndex, 0x12);
+  EXPECT_EQ(spawned.ClassType, 1);
+  EXPECT_EQ(spawned.FactionId, 1);
+}
+
 TEST_F(GameServerTest, NameChecksAnswerFromTheAccountStoreAndTheirKnobsShapeTheAnswer) {
   auto other = store->Create(AuthType::Device, "device-other", 1);
   other.HasCharacter = true;

@@ -24,6 +24,7 @@ SandboxServers::SandboxServers() {
     options.Channel.ChannelName = "Channel " + std::to_string(id);
     options.Channel.FactionId = realm;
     options.Channels = [this] { return _accounts->World().Channels; };
+    options.Factions = [this] { return _accounts->World().Factions; };
     options.LogSink = [](const std::string&) {};
     options.Maps = maps;
     _games.push_back(std::make_unique<varnhold::GameServer>(options, _accounts->Accounts()));
@@ -42,6 +43,18 @@ void SandboxServers::NameChannel(const varnhold::ChannelInstance& channel) {
   _accounts->UpdateWorld([&](varnhold::SandboxWorld& world) {
     world.Channels = {channel, _games[0]->Channel(), _games[1]->Channel()};
   });
+}
+
+void SandboxServers::SetFactions(std::vector<varnhold::FactionInformation> factions) {
+  _accounts->UpdateWorld([&](varnhold::SandboxWorld& world) { world.Factions = std::move(factions); });
+}
+
+void SandboxServers::UsePackFactions(const std::filesystem::path& pack) {
+  _accounts->UpdateWorld([&](varnhold::SandboxWorld& world) { world.UsePackFactions(pack); });
+}
+
+void SandboxServers::RefuseNextCreations(int count) {
+  for (auto& game : _games) game->RefuseNextCreations(count);
 }
 
 int SandboxServers::AuthRequests() {

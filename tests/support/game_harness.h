@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +29,12 @@ class SandboxServers {
   std::string AuthUrl() const { return _accounts.HttpBase(); }
   // The channel the account service hands out at sign-in.
   void NameChannel(const varnhold::ChannelInstance& channel);
+  // The realms that the sign-in answer lists and that a new character may join.
+  void SetFactions(std::vector<varnhold::FactionInformation> factions);
+  // The realms of a content pack's realm list ("factions.json"), as the app's sandbox takes them.
+  void UsePackFactions(const std::filesystem::path& pack);
+  // The next count character creations are refused on every channel.
+  void RefuseNextCreations(int count);
   int AuthRequests();
 
  private:
