@@ -52,12 +52,8 @@ std::shared_ptr<FactionInformation> PlayerEntity::FindHomeFaction(std::int32_t f
 }
 
 std::shared_ptr<varnhold::CharacterData> PlayerEntity::CharacterData() const {
-  for (const auto& entry : Controllers()) {
-    if (const auto* source = dynamic_cast<const ICharacterDataSource*>(entry.second.get())) {
-      return source->CharacterData();
-    }
-  }
-  return nullptr;
+  const auto* source = FindControllerOf<const ICharacterDataSource>();
+  return source ? source->CharacterData() : nullptr;
 }
 
 bool PlayerEntity::IsHome() const {
