@@ -9,12 +9,19 @@
 #include <utility>
 #include <vector>
 
+#include "core/definitions/data_assets.h"
+#include "core/definitions/json_codec.h"
+#include "core/definitions/pvp_skull_definition_manager.h"
 #include "core/services/network_entity_component.h"
+#include "core/settings/remote_config_data.h"
+#include "core/settings/remote_config_manager.h"
+#include "core/threading/main_thread_dispatcher.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/player_entity.h"
 #include "entities/controllers/combat_level_source.h"
 #include "entities/controllers/player_social_sources.h"
 #include "entities/managers/player_manager.h"
+#include "shared/packets/server/character_packets.h"
 #include "support/world/test_world.h"
 
 namespace varnhold {
@@ -132,8 +139,52 @@ class PlayerWorld : public ::testing::Test {
     }
   }
 
+  // Skull levels as the static game data gives them: each JSON object a PvpSkullLevelDefinitionData.
+  PvpSkullDefinitionManager& LoadSkullLevels(const std::vector<Json>& levels) {
+    if (!skulls) {
+      RegisterDefinitionAssets(world.Engine().dataAssets());
+      skulls = &world.Common().AddComponent<PvpSkullDefinitionManager>();
+    }
+    Json objects = Json::array();
+    int id = 1;
+    for (const Json& data : levels) {
+      objects.push_back({{"$type", "PvpSkullLevelDefinitionObject"},
+                         {"ServerData", {{"ServerId", id++}}},
+                         {"PvpSkullLevelDefinitionData", data}});
+    }
+    Json group{{"$type", "BundleGroupData_PvpSkullLevelTypes"}, {"Objects", objects}};
+    world.Engine().assets().RegisterAsset(PvpSkullDefinitionManager::DataAssetPath,
+                                          [this, group] { return world.Engine().dataAssets().Read(group); });
+    EXPECT_TRUE(world.Run(skulls->LoadItems()));
+    return *skulls;
+  }
+
+  // The server's answer for "ft_pvp_system"; the first call loads the remote configuration.
+  void SetPvpSystem(bool on) {
+    auto answer = std::make_shared<ServerRemoteConfigsPacket>();
+    answer->Data["ft_pvp_system"] = on ? "true" : "false";
+    if (config) {
+      world.Server().Send(answer);
+      return;
+    }
+    world.Engine().assets().RegisterAsset(RemoteConfigManager::RemoteConfigDataAssetPath, [] {
+      auto data = std::make_shared<RemoteConfigData>();
+      data->DefaultValues = {{"ft_pvp_system", "false"}};
+      data->RemoteValueKeys = {"ft_pvp_system"};
+      return data;
+    });
+    config = &world.Common().AddComponent<RemoteConfigManager>();
+    engine::RoutineHandle load =
+        world.Common().GetComponent<MainThreadDispatcher>()->StartRoutine(config->Load());
+    ASSERT_TRUE(world.PumpUntil([&] { return config->Service() != nullptr; }, 100));
+    world.Server().Send(answer);
+    ASSERT_TRUE(world.PumpUntil([&] { return !load.IsRunning(); }, 100));
+  }
+
   vhtest::TestWorld world;
   TestPlayerManager* players = nullptr;
+  PvpSkullDefinitionManager* skulls = nullptr;
+  RemoteConfigManager* config = nullptr;
   std::vector<std::string> events;
 
  private:
