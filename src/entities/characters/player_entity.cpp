@@ -52,7 +52,7 @@ std::shared_ptr<FactionInformation> PlayerEntity::FindHomeFaction(std::int32_t f
 }
 
 std::shared_ptr<varnhold::CharacterData> PlayerEntity::CharacterData() const {
-  const auto* source = FindControllerOf<const ICharacterDataSource>();
+  const auto* source = FindController<const ICharacterDataSource>();
   return source ? source->CharacterData() : nullptr;
 }
 

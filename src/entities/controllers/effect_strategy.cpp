@@ -36,7 +36,7 @@ void DamagedItemEffectStrategy::Apply(const EffectDefinition& effectDefinition, 
   const auto* percentage = DefinitionAs<PercentageEffectDefinition>(effectDefinition);
   auto* entity = dynamic_cast<NetworkEntity*>(&networkEntity);
   if (!percentage || !entity) return;
-  auto* equipment = entity->FindControllerOf<IDamagedEquipmentEffect>();
+  auto* equipment = entity->FindController<IDamagedEquipmentEffect>();
   if (!equipment) return;
   equipment->SetDamagedEquipmentEffectPercentage(percentage->Percent / 100.0f);
   EntityEventSystem::SendEvent(EventType::StatsDirty, entity);

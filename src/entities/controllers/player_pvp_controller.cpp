@@ -10,9 +10,9 @@
 #include "core/settings/remote_config_manager.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/player_entity.h"
-#include "entities/controllers/combat_level_source.h"
 #include "entities/controllers/effect_strategy.h"
 #include "entities/controllers/player_social_sources.h"
+#include "entities/controllers/stats_controller.h"
 #include "entities/managers/player_manager.h"
 #include "net/network_manager.h"
 #include "shared/combat/pvp_utils.h"
@@ -37,7 +37,7 @@ bool ListsPlayer(const std::vector<PvpRevengeTarget>& targets, const Guid& playe
 
 // A guild without data counts as none.
 const GuildData* GuildDataOf(const PlayerEntity& player, std::shared_ptr<Guild>& holder) {
-  const auto* source = player.FindControllerOf<const IPlayerGuildSource>();
+  const auto* source = player.FindController<const IPlayerGuildSource>();
   holder = source ? source->Guild() : nullptr;
   return holder ? holder->GuildData.get() : nullptr;
 }
@@ -61,9 +61,13 @@ bool SameFaction(const PlayerEntity& local, const PlayerEntity& target) {
   return false;
 }
 
+// 0 for a player without stats (an inspected copy); a clean table is only looked up.
 std::int32_t CombatLevelOf(const PlayerEntity& player) {
-  auto* stats = player.FindControllerOf<ICombatLevelSource>();
-  return stats ? stats->CombatLevel() : 0;
+  auto* stats = player.GetController<StatsController>();
+  if (!stats) return 0;
+  const StatTable& table = stats->Stats();
+  const auto it = table.find(StatType::CombatLevel);
+  return it == table.end() ? 0 : it->second;
 }
 
 PlayerPvpZoneType ZoneTypeOf(const PlayerPvpController* pvp) {
@@ -123,12 +127,16 @@ void PlayerPvpController::OnUpdatePlayerPvpDataPacket(const std::shared_ptr<Serv
   PlayerManager* players = PlayerManager::Instance();
   if (!players) return;
   // Players who joined or left the list show another skull to this one: their plates refresh too.
-  for (const auto& remote : players->RemotePlayers()) {
-    if (ListsPlayer(PlayerPvpData.RevengeTargets, remote->PlayerGuid) ||
-        ListsPlayer(previous.RevengeTargets, remote->PlayerGuid)) {
-      EntityEventSystem::SendEvent(EventType::PlayerPvpDataUpdated, remote.get());
+  std::vector<std::shared_ptr<PlayerEntity>> listed;
+  for (const auto& [id, remote] : players->RemotePlayers()) {
+    if (remote && (ListsPlayer(PlayerPvpData.RevengeTargets, remote->PlayerGuid) ||
+                   ListsPlayer(previous.RevengeTargets, remote->PlayerGuid))) {
+      listed.push_back(remote);
     }
   }
+  // Sent after the walk: a handler may change the table.
+  for (const auto& remote : listed)
+    EntityEventSystem::SendEvent(EventType::PlayerPvpDataUpdated, remote.get());
 }
 
 void PlayerPvpController::SetWorldSkull(varnhold::PlayerPvpZoneType playerPvpZoneType) {
@@ -157,7 +165,7 @@ PlayerPvpController::FriendlyInfo PlayerPvpController::IsFriendly(const PlayerEn
   const GuildData* localData = GuildDataOf(*local, localGuild);
   const GuildData* targetData = GuildDataOf(target, targetGuild);
   info.IsInSameGuild = localData && targetData && localData->GuildGuid == targetData->GuildGuid;
-  const auto* party = local->FindControllerOf<const IPlayerPartySource>();
+  const auto* party = local->FindController<const IPlayerPartySource>();
   info.IsInSameParty = party && party->IsPlayerInSamePartyAndFullMember(target);
   return info;
 }

@@ -10,7 +10,7 @@ class PlayerEntity;
 
 // What the name plates and the PvP rules read of a player's guild, party and membership controllers.
 // Those controllers implement these; the readers find them among the entity's controllers
-// (NetworkEntity::FindControllerOf), whatever key they are stored under.
+// (NetworkEntity::FindController), whatever key they are stored under.
 
 class IPlayerGuildSource {
  public:

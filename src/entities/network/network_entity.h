@@ -66,16 +66,6 @@ class NetworkEntity : public INetworkEntity {
     return nullptr;
   }
 
-  // The first controller, in table order, that implements I (an interface a controller of a module above
-  // provides), whatever key it is stored under; null when none does.
-  template <class I>
-  I* FindControllerOf() const {
-    for (const auto& entry : _controllers) {
-      if (auto* found = dynamic_cast<I*>(entry.second.get())) return found;
-    }
-    return nullptr;
-  }
-
   // Activates every controller in table order.
   void ActivateControllers();
   // Delivers the events queued since construction, then the entity counts as activated.

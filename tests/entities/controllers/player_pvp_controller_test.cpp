@@ -56,7 +56,7 @@ class PlayerPvpTest : public PlayerWorld {
                          AddControllers more = {}) {
     return [data, level, more](PlayerEntity& p) {
       p.AddController(std::make_shared<PlayerPvpController>(data));
-      p.AddController(std::make_shared<FakeCombatLevel>(level));
+      p.AddController(StatsWithCombatLevel(level));
       if (more) more(p);
     };
   }
@@ -85,7 +85,7 @@ TEST_F(PlayerPvpTest, AnUpdateRunsTheLevelsEnterEffectsThenTellsItselfAndEveryon
   EXPECT_EQ(Pvp(self).PlayerPvpData.Threat, 150);
   // The world skull's own event first, then the update's; the remote players follow in table order.
   std::vector<std::string> expected{"Me 45", "Me 45"};
-  for (const auto& remote : players->RemotePlayers()) {
+  for (const auto& [id, remote] : players->RemotePlayers()) {
     if (remote == left.entity || remote == joined.entity) expected.push_back(remote->Name() + " 45");
   }
   EXPECT_EQ(events, expected);

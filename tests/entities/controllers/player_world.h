@@ -18,8 +18,8 @@
 #include "core/threading/main_thread_dispatcher.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/player_entity.h"
-#include "entities/controllers/combat_level_source.h"
 #include "entities/controllers/player_social_sources.h"
+#include "entities/controllers/stats_controller.h"
 #include "entities/managers/player_manager.h"
 #include "shared/packets/server/character_packets.h"
 #include "support/world/test_world.h"
@@ -64,19 +64,23 @@ class FakeMembership : public Controller, public IPlayerMembershipSource {
   bool active = false;
 };
 
-class FakeCombatLevel : public Controller, public ICombatLevelSource {
+// A stats controller whose table holds only the combat level.
+class FixedCombatLevel : public IEntityStatsCalculator {
  public:
-  explicit FakeCombatLevel(std::int32_t level) : level(level) {}
-  void Activate() override {}
-  void Deactivate() override {}
-  std::int32_t CombatLevel() override { return level; }
+  explicit FixedCombatLevel(std::int32_t level) : level(level) {}
+  StatTable CalculateStats(const varnhold::NetworkEntity&) const override {
+    return {{StatType::CombatLevel, level}};
+  }
   std::int32_t level;
 };
+
+inline std::shared_ptr<StatsController> StatsWithCombatLevel(std::int32_t level) {
+  return std::make_shared<StatsController>(std::make_shared<FixedCombatLevel>(level));
+}
 
 // The player manager with the composition left to the test.
 class TestPlayerManager : public PlayerManager {
  public:
-  using PlayerManager::AddRemotePlayer;
   std::function<void(const std::shared_ptr<PlayerEntity>&)> compose;
 
  protected:
@@ -125,8 +129,10 @@ class PlayerWorld : public ::testing::Test {
   Player MakeRemote(const AddControllers& add = {}, std::int32_t factionId = 1,
                     const std::string& name = "Other") {
     auto player = std::make_shared<PlayerEntity>(SpawnMessage(Guid::NewGuid(), factionId, name));
-    Player made = Compose(player, add);
-    players->AddRemotePlayer(player);
+    Player made;
+    players->compose = [&](const std::shared_ptr<PlayerEntity>& p) { made = Compose(p, add); };
+    players->SpawnRemotePlayer(player);
+    players->compose = nullptr;
     return made;
   }
 
