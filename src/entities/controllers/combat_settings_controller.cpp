@@ -6,6 +6,7 @@
 #include "core/events/entity_event_system.h"
 #include "core/events/packet_action.h"
 #include "entities/network/network_entity.h"
+#include "entities/network/send_to_server.h"
 #include "net/network_manager.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/character_packets.h"
@@ -16,31 +17,18 @@
 
 namespace varnhold {
 
-namespace {
-
-template <class T>
-void Send(std::shared_ptr<T> packet) {
-  if (auto* network = NetworkManager::Instance(); network && network->NetworkClient()) {
-    network->SendPacket(packet, nullptr);
-  } else {
-    Logger::Instance().LogError("No connection to send " + ShortTypeName(typeid(T)) + " through");
-  }
-}
-
-}  // namespace
-
 void CombatSettingsController::SetCombatStyle(CombatStyleType combatStyle) {
   if (combatStyle == _combatSettings.CombatStyle) return;
   auto packet = std::make_shared<ClientSetCombatStylePacket>();
   packet->CombatStyle = combatStyle;
-  Send(packet);
+  SendToServer(packet);
 }
 
 void CombatSettingsController::SetShowHelmet(bool value) {
   if (value == _combatSettings.ShowHelmet) return;
   auto packet = std::make_shared<ClientSetShowHelmetPacket>();
   packet->ShowHelmet = value;
-  Send(packet);
+  SendToServer(packet);
 }
 
 bool CombatSettingsController::GetWeaponClassSkillSelected(
@@ -87,7 +75,7 @@ void CombatSettingsController::SetWeaponClassSkillSelected(Combat::WeaponClassSk
   auto packet = std::make_shared<ClientSetSelectedWeaponSkillPacket>();
   packet->WeaponClassSkillType = weaponClassSkillType;
   packet->Enabled = enabled;
-  Send(packet);
+  SendToServer(packet);
 }
 
 void CombatSettingsController::Activate() {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+namespace varnhold {
+
+class PlayerEntity;
+
+// The controller of a summoned mount body, as the rider's mount controller uses it: it seats the player
+// and takes the player off again, each sequence ending with its callback on a later frame.
+class IMountBody {
+ public:
+  using Callback = std::function<void(IMountBody*)>;
+
+  virtual ~IMountBody() = default;
+  virtual void Mount(PlayerEntity& rider, Callback onMounted, bool instant) = 0;
+  // dissolve: fade the mount out; otherwise it is hidden at once.
+  virtual void Dismount(PlayerEntity& rider, Callback onDismounted, bool instant, bool dissolve) = 0;
+  // False once the mount has dissolved out or been hidden.
+  virtual bool IsVisible() const = 0;
+};
+
+}  // namespace varnhold
