@@ -8,6 +8,7 @@
 #include "core/services/inetwork_entity.h"
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
+#include "entities/controllers/name_plate_view.h"
 #include "hud/nameplates/nameplate_parts.h"
 #include "ui/hud_manager.h"
 #include "ui/local_player_widget.h"
@@ -19,7 +20,7 @@ class NetworkEntityComponent;
 // Every character's nameplate: name and level, faction tag, membership badge, tier stars, a health bar
 // that shows on a change and fades, and anchors for chat bubbles and experience gains. It lives with
 // its character's pooled body, so it is disabled and enabled again rather than destroyed.
-class CharacterUiView : public engine::Component {
+class CharacterUiView : public engine::Component, public INamePlateView {
  public:
   static constexpr float ShowHealthSeconds = 5;
   static constexpr float FadeStartSeconds = 0.5f;
@@ -44,8 +45,8 @@ class CharacterUiView : public engine::Component {
 
   // The name controller calls this whenever the name changes; the name arrives escaped and coloured.
   void SetName(const std::string& characterName, const std::string& factionName, bool isMyFaction,
-               bool alignNameToCenter);
-  void FadeOut();
+               bool alignNameToCenter) override;
+  void FadeOut() override;
   void HideHealth();
 
   INetworkEntity* Entity() const { return _networkEntity; }
