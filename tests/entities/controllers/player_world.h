@@ -68,8 +68,8 @@ class FakeMembership : public Controller, public IPlayerMembershipSource {
 class FixedCombatLevel : public IEntityStatsCalculator {
  public:
   explicit FixedCombatLevel(std::int32_t level) : level(level) {}
-  StatTable CalculateStats(const varnhold::NetworkEntity&) const override {
-    return {{StatType::CombatLevel, level}};
+  void CalculateStats(const varnhold::NetworkEntity&, StatTable& table) const override {
+    table[StatType::CombatLevel] = level;
   }
   std::int32_t level;
 };
