@@ -12,6 +12,14 @@ void MarkerFrameworkElement::StartElement() {
   _iconCreated = true;
 }
 
+void MarkerFrameworkElement::SetIconTemplate(Ref<MinimapIconElement> iconTemplate) {
+  if (IconTemplate == iconTemplate) return;
+  IconTemplate = iconTemplate;
+  if (!_iconCreated) return;
+  if (CreatedIcon) Destroy(&CreatedIcon->object());
+  ForgetIcon();
+}
+
 Vector3 MarkerFrameworkCanvas::WorldToMapPosition(Vector3 world, const MapProfile& profile, float mapScale) {
   const Rect& bounds = profile.MapBounds;
   if (bounds.width == 0 || bounds.height == 0) return {};

@@ -28,6 +28,8 @@ class MarkerFrameworkElement : public Component {
   MarkerFrameworkCanvas* Canvas = nullptr;
 
   bool IconCreated() const { return _iconCreated; }
+  // Another template: an icon already shown goes, and the next placement makes it from the new one.
+  void SetIconTemplate(Ref<MinimapIconElement> iconTemplate);
   // Creates the icon on the canvas (once) in the layer its template names.
   void StartElement();
 
