@@ -29,11 +29,13 @@ void Usage(std::ostream& out) {
          "                        [--game-port N] [--second-game-port N] [--no-starter-character]\n"
          "                        [--invalid-version] [--close-on-login REASON] [--stop-answering]\n"
          "                        [--ban-until TEXT] [--ban-reason TEXT] [--cleaning-up N]\n"
+         "                        [--issue-recovery-key ACCOUNT]\n"
          "Ports: 0 picks a free port, -1 turns that server off. Without key files the keys are made\n"
          "on first start under DIR/keys and reused afterwards. The game servers are the channels 1\n"
          "and 2 of the first realm; the knobs apply to both. The content version reported is that of\n"
          "PACK (default DIR/content when it exists, else the sample pack) unless DIR/world.json names\n"
-         "one. A new device account gets a character, unless --no-starter-character.\n";
+         "one. A new device account gets a character, unless --no-starter-character.\n"
+         "--issue-recovery-key prints a new recovery key for the account at start.\n";
 }
 
 // A command-line mistake: named with its option and value, answered with the usage and exit 2.
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
   std::optional<std::int32_t> closeOnLogin;
   std::optional<std::string> banUntil, banReason;
   int cleaningUp = 0;
+  std::optional<std::int32_t> recoveryAccount;
   try {
     for (int i = 1; i < argc; ++i) {
       const std::string arg = argv[i];
@@ -98,6 +101,7 @@ int main(int argc, char** argv) {
       else if (arg == "--ban-until") banUntil = value();
       else if (arg == "--ban-reason") banReason = value();
       else if (arg == "--cleaning-up") cleaningUp = ParseCount(arg, value());
+      else if (arg == "--issue-recovery-key") recoveryAccount = ParseCount(arg, value());
       else if (arg == "--help" || arg == "-h") {
         Usage(std::cout);
         return 0;
@@ -140,6 +144,15 @@ int main(int argc, char** argv) {
         w.ReportContentVersion(content);
         if (!fs::exists(data / "world.json")) w.UsePackFactions(content);
       });
+    }
+    if (recoveryAccount) {
+      auto key = service.IssueRecoveryKey(*recoveryAccount);
+      if (!key) {
+        throw std::runtime_error("--issue-recovery-key: there is no account " +
+                                 std::to_string(*recoveryAccount));
+      }
+      // The one place the key is shown: to the operator who asked for it.
+      std::cout << "recovery key for account " << *recoveryAccount << ": " << *key << std::endl;
     }
     service.Start();
 

@@ -53,6 +53,21 @@ std::string LoginCredential(const TestIdentityProvider* identities, AuthType typ
 
 }  // namespace
 
+std::optional<std::string> AccountService::IssueRecoveryKey(std::int32_t accountId) {
+  if (!_accounts->FindById(accountId)) return std::nullopt;
+  // Four groups of four hexadecimal digits: 64 random bits, easy to type.
+  const std::string hex = SandboxCrypto::RandomToken(8);
+  std::string key;
+  for (std::size_t i = 0; i < 16 && i < hex.size(); ++i) {
+    if (i > 0 && i % 4 == 0) key += '-';
+    key += static_cast<char>(std::toupper(static_cast<unsigned char>(hex[i])));
+  }
+  _accounts->RemoveLogins(accountId, AuthType::Recovery);
+  _accounts->AddLogin(accountId, AuthType::Recovery, key);
+  Log("Recovery key issued for account " + std::to_string(accountId));
+  return key;
+}
+
 AccountService::AccountService(AccountServiceOptions options) : _options(std::move(options)) {
   std::filesystem::create_directories(_options.DataFolder);
   _accounts = std::make_unique<AccountStore>(_options.DataFolder / "accounts.json");
@@ -238,9 +253,10 @@ void AccountService::Route(httplib::Server& server, bool https) {
           _accounts->Update(*account);
         }
       }
-      // A recovery code hands its account over to the device that used it.
+      // A recovery key hands its account over to the device that used it, taking the device from the
+      // account a fresh install made for it.
       if (account && type == AuthType::Recovery && request.DeviceGuid && !request.DeviceGuid->empty()) {
-        _accounts->AddLogin(account->AccountId, AuthType::Device, *request.DeviceGuid);
+        _accounts->MoveLogin(account->AccountId, AuthType::Device, *request.DeviceGuid);
         account = _accounts->FindById(account->AccountId);
       }
     }

@@ -96,6 +96,9 @@ class AccountService {
   std::string HttpsBaseUrl() const;
 
   AccountStore& Accounts() { return *_accounts; }
+  // A new recovery key for the account (replacing an earlier one), or none for an unknown account. Only
+  // its digest is kept; a sign-in with it moves the account to the device that uses it.
+  std::optional<std::string> IssueRecoveryKey(std::int32_t accountId);
   SandboxWorld World() const;
   void UpdateWorld(const std::function<void(SandboxWorld&)>& change);
 

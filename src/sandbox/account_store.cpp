@@ -143,6 +143,30 @@ bool AccountStore::AddLogin(std::int32_t accountId, AuthType type, const std::st
   return true;
 }
 
+bool AccountStore::MoveLogin(std::int32_t accountId, AuthType type, const std::string& credential) {
+  const std::string key = LoginKey(type, credential);
+  std::lock_guard lock(_mutex);
+  auto target = std::find_if(_accounts.begin(), _accounts.end(),
+                             [&](const SandboxAccount& a) { return a.AccountId == accountId; });
+  if (target == _accounts.end()) return false;
+  for (SandboxAccount& a : _accounts) a.Logins.erase(std::remove(a.Logins.begin(), a.Logins.end(), key), a.Logins.end());
+  target->Logins.push_back(key);
+  Save();
+  return true;
+}
+
+void AccountStore::RemoveLogins(std::int32_t accountId, AuthType type) {
+  const std::string prefix = std::to_string(static_cast<int>(type)) + ":";
+  std::lock_guard lock(_mutex);
+  for (SandboxAccount& a : _accounts) {
+    if (a.AccountId != accountId) continue;
+    a.Logins.erase(std::remove_if(a.Logins.begin(), a.Logins.end(),
+                                  [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }),
+                   a.Logins.end());
+  }
+  Save();
+}
+
 bool SandboxAccount::HasDeviceLogin() const {
   const std::string prefix = std::to_string(static_cast<int>(AuthType::Device)) + ":";
   return std::any_of(Logins.begin(), Logins.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });

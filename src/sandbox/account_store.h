@@ -62,6 +62,10 @@ class AccountStore {
   void Update(const SandboxAccount& account);
   // Binds a login; false when another account holds it already.
   bool AddLogin(std::int32_t accountId, AuthType type, const std::string& credential);
+  // Binds a login, taking it from the account that holds it; false when there is no such account.
+  bool MoveLogin(std::int32_t accountId, AuthType type, const std::string& credential);
+  // Drops every login of the type from the account.
+  void RemoveLogins(std::int32_t accountId, AuthType type);
   std::vector<SandboxAccount> All() const;
   // The account whose latest sign-in handed out this access token and that has a login of the type.
   std::optional<SandboxAccount> FindByAccessToken(AuthType type, const std::string& accessToken) const;

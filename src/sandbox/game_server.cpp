@@ -271,7 +271,9 @@ void GameServer::Run() {
           bool silent = false;
           {
             std::lock_guard lock(_mutex);
-            _received.push_back({event.Peer, opened.Message->ClientPacketType, opened.RSAWrapped});
+            _received.push_back({event.Peer, opened.Message->ClientPacketType, opened.RSAWrapped, {}});
+            if (auto* teleport = dynamic_cast<const ClientTeleportPlayerPacket*>(opened.Message.get()))
+              _received.back().TeleportTarget = teleport->EntityInstanceGuid;
             silent = _stopAnswering;
           }
           if (silent) break;

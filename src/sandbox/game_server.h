@@ -86,6 +86,8 @@ struct GameServerRecord {
   std::uint32_t Peer = 0;
   ClientPacketType Type = ClientPacketType::NotSet;
   bool RSAWrapped = false;
+  // The map entity a teleport request names.
+  Guid TeleportTarget;
 };
 
 // The sandbox game server of one channel on the server side of the reliable-UDP transport: accepts only

@@ -11,6 +11,7 @@
 #include "core/services/profanity_filter.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/ui/markers/map_profile.h"
 #include "world/grid_assets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     varnhold::RegisterDefinitionAssets(made->dataAssets());
     varnhold::RegisterWorldDataAssets(made->dataAssets());
     varnhold::ProfanityFilterData::Register(made->dataAssets());
+    engine::MapProfile::Register(made->dataAssets());
     return made;
   }();
   e->log().Clear();

@@ -6,6 +6,7 @@
 #include "core/definitions/static_object_definition_manager.h"
 #include "core/services/inetwork_manager.h"
 #include "entities/characters/character_actions_controller.h"
+#include "entities/input/input_manager.h"
 #include "entities/maps/map_collection.h"
 #include "hud/actions/button_action_data.h"
 #include "hud/actions/screen_actions.h"
@@ -17,7 +18,6 @@
 #include "ui/common_dialogs.h"
 #include "ui/popup_manager.h"
 #include "ui/ui_hooks.h"
-#include "world/actions/imovement_gate.h"
 
 namespace varnhold {
 
@@ -95,7 +95,7 @@ void TeleportPlayer::Confirm(const Guid& instanceId, const std::string& text, co
 }
 
 void TeleportPlayer::DoTeleport(const Guid& instanceId) {
-  if (auto* gate = IMovementGate::Instance()) gate->SetAllowMovement(false);
+  if (auto* input = InputManager::Instance()) input->AllowMovement = false;
   if (INetworkEntity* local = ButtonActions::LocalPlayer()) {
     engine::SceneObject* body = local->Body();
     if (auto* actions = body ? body->GetComponent<CharacterActionsController>() : nullptr)

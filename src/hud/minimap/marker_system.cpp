@@ -88,20 +88,7 @@ UserLevel LocalUserLevel() {
 }  // namespace
 
 void MarkerSystem::Awake() {
-  auto& registry = engine().dataAssets();
-  if (!registry.Knows("MapProfile")) {
-    registry.Register<engine::MapProfile>("MapProfile", [](const nlohmann::json& j, engine::MapProfile& p) {
-      p.PathToAsset = j.value("PathToAsset", std::string());
-      if (auto size = j.find("MapTextureSize"); size != j.end() && size->is_array() && size->size() == 2) {
-        p.MapTextureSize[0] = (*size)[0].get<std::int32_t>();
-        p.MapTextureSize[1] = (*size)[1].get<std::int32_t>();
-      }
-      if (auto b = j.find("MapBounds"); b != j.end() && b->is_object()) {
-        p.MapBounds = {b->value("x", 0.f), b->value("y", 0.f), b->value("width", 0.f),
-                       b->value("height", 0.f)};
-      }
-    });
-  }
+  engine::MapProfile::Register(engine().dataAssets());
   if (auto* menus = MenuManager::Instance()) {
     menus->MarkerSystems.push_back(engine::Ref<engine::Object>(this));
     if (StaticMap) menus->MarkerSystem = engine::Ref<engine::Object>(this);

@@ -13,6 +13,7 @@
 #include "entities/maps/map_collection.h"
 #include "ui/menu_manager.h"
 #include "ui/minimap/iminimap_system.h"
+#include "ui/minimap/zoom_fake.h"
 #include "world/streaming/streamer_manager.h"
 
 namespace varnhold {
@@ -46,19 +47,6 @@ class RecordingMinimap : public engine::Component, public IMinimapSystem {
   void UpdateLocalPlayerIndicator() override { calls.push_back("indicator"); }
   bool staticMap = false;
   std::vector<std::string> calls;
-};
-
-class RecordingZoom : public engine::Component, public IScrollRectZoom {
- public:
-  float MinZoom() const override { return minZoom; }
-  float MaxZoom() const override { return maxZoom; }
-  void SetZoomRange(float min, float max) override {
-    minZoom = min;
-    maxZoom = max;
-  }
-  void SetZoom(float z) override { zooms.push_back(z); }
-  float minZoom = 0, maxZoom = 0;
-  std::vector<float> zooms;
 };
 
 std::shared_ptr<MapDefinition> Map(int id, const std::string& profile, float minZoom) {

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "../../core/service_fakes.h"
 #include "core/definitions/data_assets.h"
 #include "core/definitions/static_object_definition_manager.h"
 #include "core/services/inetwork_manager.h"
+#include "entities/input/input_manager.h"
 #include "entities/maps/map_collection.h"
 #include "hud/actions/account_recovery_input.h"
 #include "hud/actions/link_actions.h"
@@ -19,38 +21,9 @@
 #include "shared/packets/client/character_packets.h"
 #include "ui/common_popup_builders.h"
 #include "ui/screen_fixture.h"
-#include "world/actions/imovement_gate.h"
 
 namespace varnhold {
 namespace {
-
-class ActionNetwork : public engine::Component, public INetworkManager {
- public:
-  void Awake() override {
-    engine().singletons().Set(typeid(INetworkManager), engine::Ref<engine::Component>(this));
-  }
-  void SendPacket(std::shared_ptr<ClientPacket> message) override { sent.push_back(std::move(message)); }
-  std::string GetMasterAddress() const override { return "http://127.0.0.1/"; }
-  template <class T>
-  std::vector<std::shared_ptr<T>> SentOf() const {
-    std::vector<std::shared_ptr<T>> out;
-    for (const auto& p : sent) {
-      if (auto t = std::dynamic_pointer_cast<T>(p)) out.push_back(t);
-    }
-    return out;
-  }
-  std::vector<std::shared_ptr<ClientPacket>> sent;
-};
-
-class MovementGate : public engine::Component, public IMovementGate {
- public:
-  void Awake() override {
-    engine().singletons().Set(typeid(IMovementGate), engine::Ref<engine::Component>(this));
-  }
-  bool AllowMovement() const override { return allow; }
-  void SetAllowMovement(bool a) override { allow = a; }
-  bool allow = true;
-};
 
 // The local player's controllers the actions read.
 class PlayerState : public IBagInventoryController,
@@ -76,8 +49,8 @@ class NamedPopup : public PopupWindow {
 class ButtonActionTest : public ScreenTest {
  protected:
   ButtonActionTest() {
-    network = &e.CreateObject("Network").AddComponent<ActionNetwork>();
-    gate = &e.CreateObject("Input").AddComponent<MovementGate>();
+    network = &e.CreateObject("Network").AddComponent<RecordingNetworkManager>();
+    input = &e.CreateObject("Input").AddComponent<InputManager>();
     HudServices::ResetAll();
     HudServices::SetController<IBagInventoryController>([this](INetworkEntity&) { return &state; });
     HudServices::SetController<IPlayerGuildInfo>([this](INetworkEntity&) { return &state; });
@@ -103,8 +76,8 @@ class ButtonActionTest : public ScreenTest {
     Add<T>().Run();
   }
 
-  ActionNetwork* network = nullptr;
-  MovementGate* gate = nullptr;
+  RecordingNetworkManager* network = nullptr;
+  InputManager* input = nullptr;
   PlayerState state;
   std::vector<std::string> sounds;
   std::vector<EventType> hidden;
@@ -431,7 +404,7 @@ TEST_F(TeleportTest, TheTableOfTeleportPoints) {
     manager->CloseAllPopups();
     network->sent.clear();
     sounds.clear();
-    gate->allow = true;
+    input->AllowMovement = true;
     state.membership = c.membership;
     Add<TeleportPlayer>().Teleport(Point(c.guid, c.type));
     if (c.dialogText == "-") {
@@ -446,12 +419,12 @@ TEST_F(TeleportTest, TheTableOfTeleportPoints) {
       EXPECT_EQ(dialog->_okButtonText->text, c.ok);
       EXPECT_EQ(dialog->_cancelButtonText->text, c.cancel);
       EXPECT_EQ(Teleports(), 0u);
-      EXPECT_TRUE(gate->allow);
+      EXPECT_TRUE(input->AllowMovement);
       dialog->Ok();
     }
     ASSERT_EQ(Teleports(), 1u);
     EXPECT_EQ(network->SentOf<ClientTeleportPlayerPacket>()[0]->EntityInstanceGuid, Guid::Parse(c.guid));
-    EXPECT_FALSE(gate->allow);
+    EXPECT_FALSE(input->AllowMovement);
     EXPECT_EQ(sounds, std::vector<std::string>{"player_teleport"});
   }
 }
@@ -466,7 +439,7 @@ TEST_F(TeleportTest, CancelOrAnOutsideTapSendsNothingAndKeepsMovementAllowed) {
   TapOutside();
   EXPECT_FALSE(DialogShown());
   EXPECT_EQ(Teleports(), 0u);
-  EXPECT_TRUE(gate->allow);
+  EXPECT_TRUE(input->AllowMovement);
   EXPECT_TRUE(sounds.empty());
 }
 

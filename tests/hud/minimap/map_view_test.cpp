@@ -4,21 +4,10 @@
 
 #include "entities/maps/map_collection.h"
 #include "hud/minimap/marker_fixture.h"
+#include "ui/minimap/zoom_fake.h"
 
 namespace varnhold {
 namespace {
-
-class ZoomView : public engine::Component, public IScrollRectZoom {
- public:
-  float MinZoom() const override { return minZoom; }
-  float MaxZoom() const override { return maxZoom; }
-  void SetZoomRange(float min, float max) override {
-    minZoom = min;
-    maxZoom = max;
-  }
-  void SetZoom(float z) override { zoom = z; }
-  float minZoom = 1, maxZoom = 3, zoom = 2;
-};
 
 TEST(MapViewDataTest, EqualityAndHash) {
   auto filter = std::make_shared<const std::vector<EntityType>>(std::vector<EntityType>{EntityType::Npc});
@@ -57,7 +46,9 @@ TEST(MapViewDataTest, EqualityAndHash) {
     c.change(other);
     EXPECT_EQ(base.Equals(other), c.equal);
     EXPECT_EQ(other.Equals(base), c.equal);
-    if (c.equal) EXPECT_EQ(base.GetHashCode(), other.GetHashCode());
+    if (c.equal) {
+      EXPECT_EQ(base.GetHashCode(), other.GetHashCode());
+    }
   }
   IScreenData plain;
   EXPECT_FALSE(base.Equals(plain));
@@ -113,7 +104,7 @@ class MapViewTest : public MarkerTest {
     auto& content = e.CreateObject("Content", &root);
     view = &root.AddComponent<MapView>();
     auto& scrollObject = e.CreateObject("Scroll", &content);
-    zoom = &scrollObject.AddComponent<ZoomView>();
+    zoom = &scrollObject.AddComponent<RecordingZoom>();
     scroll = &scrollObject.AddComponent<engine::ScrollRect>();
     auto& viewport = e.CreateObject("Viewport", &scrollObject);
     engine::RectOf(viewport).SetSize({100, 100});
@@ -134,7 +125,7 @@ class MapViewTest : public MarkerTest {
   MapCollection* maps = nullptr;
   MarkerSystem* world = nullptr;
   MapView* view = nullptr;
-  ZoomView* zoom = nullptr;
+  RecordingZoom* zoom = nullptr;
   engine::ScrollRect* scroll = nullptr;
   std::shared_ptr<MapEntityDefinition> cave, mainMarker;
 };
@@ -147,7 +138,7 @@ TEST_F(MapViewTest, OpeningWithDataShowsThatMapAndCentresOnTheFocusOneFrameLater
   data->FocusGridPosition = {150, 75};
   const engine::Vector2 before = scroll->normalizedPosition();
   view->Show(data);
-  EXPECT_EQ(zoom->zoom, 1.25f);  // the zoom range of the shown map, zoomed out
+  EXPECT_EQ(zoom->Zoom(), 1.25f);  // the zoom range of the shown map, zoomed out
   EXPECT_FALSE(view->Focus->activeSelf());
   EXPECT_FALSE(view->Key->activeSelf());
   EXPECT_FALSE(view->MainMapButton->activeSelf());

@@ -17,6 +17,11 @@ namespace engine {
 // the image covers, and optional overlay layers drawn over it.
 class MapProfile : public DataAsset {
  public:
+  static constexpr const char* kTypeName = "MapProfile";
+  // Reads and writes the image address, its size and the bounds ("MapBounds": x, y, width, height);
+  // the custom layers are set in code. Registering twice changes nothing.
+  static void Register(DataAssetRegistry& registry);
+
   struct CustomLayer {
     std::string name;
     std::shared_ptr<Sprite> sprite;
