@@ -28,11 +28,15 @@
 #include "entities/bodies/body_templates.h"
 #include "entities/input/follow_target.h"
 #include "entities/input/input_manager.h"
+#include "entities/managers/chest_object_manager.h"
+#include "entities/managers/npc_manager.h"
 #include "entities/managers/player_manager.h"
+#include "entities/managers/static_entity_manager.h"
 #include "entities/maps/map_change_participants.h"
 #include "entities/maps/map_collection.h"
 #include "entities/pools/effects_pool.h"
 #include "entities/pools/item_model_pools.h"
+#include "entities/pools/item_object_pool.h"
 #include "entities/pools/npc_pool.h"
 #include "entities/pools/player_pool.h"
 #include "entities/pools/static_object_pool.h"
@@ -162,8 +166,9 @@ engine::Routine LoadPlayer(std::weak_ptr<PlayerManagerStartup> weak) {
   co_yield load;
 }
 
-// The world's managers: the players and their pool, the map pools, the map registry with its change
-// steps, and the three streamers of a map's scene collections.
+// The world's managers: the players and their pool, the map pools, the NPC, static-object and chest
+// managers with the chests' item pool, the map registry with its change steps, and the three streamers of
+// a map's scene collections.
 void BuildWorldStreaming(engine::Scene& scene, StartupServices& services) {
   engine::SceneObject& root = scene.CreateObject("World");
   root.AddComponent<PlayerManager>();
@@ -172,6 +177,12 @@ void BuildWorldStreaming(engine::Scene& scene, StartupServices& services) {
                     std::make_shared<PoolStartupLoader<PlayerPool>>(engine::Ref<PlayerPool>(&players)));
   root.AddComponent<NpcPool>();
   root.AddComponent<StaticObjectPool>();
+  auto& items = root.AddComponent<ItemObjectPool>();
+  services.Register(LoadingProgress::ItemObjectPool,
+                    std::make_shared<PoolStartupLoader<ItemObjectPool>>(engine::Ref<ItemObjectPool>(&items)));
+  root.AddComponent<NpcManager>();
+  root.AddComponent<StaticEntityManager>();
+  root.AddComponent<ChestObjectManager>();
   root.AddComponent<MapChangeParticipants>();
   root.AddComponent<MapCollection>();
   auto& streamers = root.AddComponent<StreamerManager>();
@@ -319,6 +330,9 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   world.Hooks.ClearGuidePath = [] {};
   world.Hooks.ResetEntityManagers = [] {
     if (auto* players = PlayerManager::Instance()) players->Reset();
+    if (auto* npcs = NpcManager::Instance()) npcs->Reset();
+    if (auto* statics = StaticEntityManager::Instance()) statics->Reset();
+    if (auto* chests = ChestObjectManager::Instance()) chests->Reset();
   };
   world.Hooks.KillCurrentHelper = [] {};
   world.Hooks.SetupCreateCharacterLighting = [] {};
