@@ -14,6 +14,7 @@
 #include "client/client_scenes.h"
 #include "client/console_view.h"
 #include "client/loading_game.h"
+#include "client/sample_pack_client.h"
 #include "core/definitions/definition_hooks.h"
 #include "core/threading/main_thread_dispatcher.h"
 #include "core/scenes/scene_manager.h"
@@ -127,41 +128,14 @@ bool PlayToWorld(engine::Engine& e, ConsoleView& view) {
 
 class Startup : public ::testing::TestWithParam<Row> {
  protected:
-  static engine::EngineOptions Options() {
-    engine::EngineOptions o;
-    o.device.appVersion = "0.1.0";
-    return o;
-  }
-
-  Startup() : e(Options()) {}
+  Startup() : e(SamplePackClient::EngineOptions()) {}
 
   void SetUp() override {
-    const char* source = std::getenv("VH_SOURCE_DIR");
-    if (!source) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    DefinitionHooks::Reset();
-    vhtest::TrustTestKeys(e);
-    RestUtils::SetSettings({.MaxAttempts = 2});
-    servers.Accounts()->UpdateWorld([](SandboxWorld& w) {
-      for (auto& [platform, version] : w.AssetVersions) version = "1.0.0";
-    });
-    e.assets().Configure({fs::path(source) / "data", {}, {}, nullptr});
-    auto init = e.assets().InitializeAsync();
-    init.WaitForCompletion();
-    ASSERT_EQ(init.Status(), engine::OpStatus::Succeeded);
-    options = std::make_shared<ClientOptions>();
-    options->AuthUrl = servers.AuthUrl();
-    options->DeviceIdProvider = [] { return std::string(kDevice); };
-    options->IssueIdentityToken = vhtest::IdentityToken;
-    ClientScenes::Register(e, options);
-    engine::SceneObject& kept = e.CreateObject("Console");
-    e.scenes().KeepAcrossLoads(kept);
-    view = &kept.AddComponent<ConsoleView>();
+    options = SamplePackClient::Prepare(e, servers, kDevice, view);
+    if (!options) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
   }
 
-  void TearDown() override {
-    RestUtils::SetSettings({});
-    DefinitionHooks::Reset();
-  }
+  void TearDown() override { SamplePackClient::TearDown(); }
 
   void AddPlayer() { AddNamedPlayer(servers, AuthType::Device, kDevice, "Wren"); }
 

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,11 +12,10 @@
 #include "client/client_scenes.h"
 #include "client/console_view.h"
 #include "client/loading_game.h"
-#include "core/definitions/definition_hooks.h"
+#include "client/sample_pack_client.h"
 #include "core/events/packet_observer.h"
 #include "engine/engine.h"
 #include "net/network_manager.h"
-#include "net/rest_utils.h"
 #include "protocol/client/general_serializer.h"
 #include "sandbox/sandbox_crypto.h"
 #include "shared/packets/server/character_packets.h"
@@ -31,7 +28,6 @@
 namespace varnhold {
 namespace {
 
-namespace fs = std::filesystem;
 constexpr const char* kDevice = "device-first-launch";
 // Not the realm the list suggests, so the choice shows.
 constexpr std::int32_t kChosenRealm = 2;
@@ -100,42 +96,15 @@ struct Player {
 
 class FirstLaunch : public ::testing::Test {
  protected:
-  static engine::EngineOptions Options() {
-    engine::EngineOptions o;
-    o.device.appVersion = "0.1.0";
-    return o;
-  }
-  FirstLaunch() : e(Options()) {}
+  FirstLaunch() : e(SamplePackClient::EngineOptions()) {}
 
   void SetUp() override {
-    const char* source = std::getenv("VH_SOURCE_DIR");
-    if (!source) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    DefinitionHooks::Reset();
-    vhtest::TrustTestKeys(e);
-    RestUtils::SetSettings({.MaxAttempts = 2});
-    const fs::path pack = fs::path(source) / "data";
-    servers.UsePackFactions(pack);
-    servers.Accounts()->UpdateWorld([](SandboxWorld& w) {
-      for (auto& [platform, version] : w.AssetVersions) version = "1.0.0";
-    });
-    e.assets().Configure({pack, {}, {}, nullptr});
-    auto init = e.assets().InitializeAsync();
-    init.WaitForCompletion();
-    ASSERT_EQ(init.Status(), engine::OpStatus::Succeeded);
-    options = std::make_shared<ClientOptions>();
-    options->AuthUrl = servers.AuthUrl();
-    options->DeviceIdProvider = [] { return std::string(kDevice); };
-    options->IssueIdentityToken = vhtest::IdentityToken;
-    ClientScenes::Register(e, options);
-    engine::SceneObject& kept = e.CreateObject("Console");
-    e.scenes().KeepAcrossLoads(kept);
-    view = &kept.AddComponent<ConsoleView>();
+    options = SamplePackClient::Prepare(e, servers, kDevice, view);
+    if (!options) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
+    servers.UsePackFactions(SamplePackClient::Pack());
     ClientScenes::Start(e);
   }
-  void TearDown() override {
-    RestUtils::SetSettings({});
-    DefinitionHooks::Reset();
-  }
+  void TearDown() override { SamplePackClient::TearDown(); }
 
   CharacterCustomisationView* Screen() { return CharacterCreationScene::Find(e); }
   bool Run(const std::function<bool()>& pred, double seconds = 30) {

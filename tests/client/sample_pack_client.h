@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "client/client_scenes.h"
+#include "client/console_view.h"
+#include "core/definitions/definition_hooks.h"
+#include "engine/engine.h"
+#include "net/rest_utils.h"
+#include "support/game_harness.h"
+#include "support/sandbox_harness.h"
+
+namespace varnhold {
+
+// The real client on the sample content pack against the sandbox servers: the pack installed, the
+// client's scenes registered for one device, and the console view kept across loads. Empty options when
+// VH_SOURCE_DIR (where the pack is) is not set: the caller skips.
+struct SamplePackClient {
+  static engine::EngineOptions EngineOptions() {
+    engine::EngineOptions o;
+    o.device.appVersion = "0.1.0";
+    return o;
+  }
+
+  static std::filesystem::path Pack() {
+    const char* source = std::getenv("VH_SOURCE_DIR");
+    return source ? std::filesystem::path(source) / "data" : std::filesystem::path();
+  }
+
+  static std::shared_ptr<ClientOptions> Prepare(engine::Engine& e, vhtest::SandboxServers& servers,
+                                                const std::string& device, ConsoleView*& view) {
+    if (Pack().empty()) return nullptr;
+    DefinitionHooks::Reset();
+    vhtest::TrustTestKeys(e);
+    RestUtils::SetSettings({.MaxAttempts = 2});
+    servers.Accounts()->UpdateWorld([](SandboxWorld& w) {
+      for (auto& [platform, version] : w.AssetVersions) version = "1.0.0";
+    });
+    e.assets().Configure({Pack(), {}, {}, nullptr});
+    auto init = e.assets().InitializeAsync();
+    init.WaitForCompletion();
+    EXPECT_EQ(init.Status(), engine::OpStatus::Succeeded);
+    auto options = std::make_shared<ClientOptions>();
+    options->AuthUrl = servers.AuthUrl();
+    options->DeviceIdProvider = [device] { return device; };
+    options->IssueIdentityToken = vhtest::IdentityToken;
+    ClientScenes::Register(e, options);
+    engine::SceneObject& kept = e.CreateObject("Console");
+    e.scenes().KeepAcrossLoads(kept);
+    view = &kept.AddComponent<ConsoleView>();
+    return options;
+  }
+
+  static void TearDown() {
+    RestUtils::SetSettings({});
+    DefinitionHooks::Reset();
+  }
+};
+
+}  // namespace varnhold
