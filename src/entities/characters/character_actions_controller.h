@@ -121,6 +121,28 @@ class CharacterActionsController : public ICharacterActionsController {
   TilePosition EndTilePosition() const { return _endTilePosition; }
   const std::shared_ptr<PathMover>& ActivePathMover() const { return _pathMover; }
 
+  // ---- move requests ---------------------------------------------------------------------------------
+  // The client never walks by itself: it asks the path manager for a path, sends it, and walks when the
+  // server answers with its move. Ranges are in half tiles.
+  // Walks to a tapped world point on the map whose grid is loaded; elsewhere nothing.
+  void MoveToTarget(engine::Vector3 worldPoint, std::function<void()> onTargetReached);
+  void MoveToTarget(TilePosition tile, std::function<void()> onTargetReached, std::int32_t range,
+                    bool keepTarget);
+  // Chases a player or NPC until it is within range and seen, then calls onTargetReached. Ends the
+  // previous chase; none only ends it. Another kind of entity is logged and changes nothing.
+  void MoveToTargetEntity(INetworkEntity* entity, std::function<void()> onTargetReached, std::int32_t range);
+  // The path request: on success the path goes to the server (OnPathFound). Unless keepTarget, it ends a
+  // running chase at the chase's next check.
+  engine::Routine MoveToTargetPosition(TilePosition endTile, std::function<void()> onTargetReached,
+                                       std::int32_t range, bool keepTarget);
+  // World tiles, the character's own first.
+  void OnPathFound(std::vector<TilePosition> tiles);
+  void SendStopMove();
+  bool InProximity(TilePosition tile, std::int32_t range) const;
+  bool HasLineOfSight(TilePosition tile) const;
+  bool HasLineOfSightWithoutGap(TilePosition tile) const;
+  bool IsChasing() const { return static_cast<bool>(_moveTargetEntity); }
+
  protected:
   void ResetCached();
 
@@ -128,6 +150,8 @@ class CharacterActionsController : public ICharacterActionsController {
   TilePosition _endTilePosition = TilePosition::NullValue;
   std::shared_ptr<MoveTargetEntity> _moveTargetEntity;
   engine::RoutineHandle _previousRoutine;
+  // Seconds between two checks of a chase.
+  static constexpr float _smallWait = 0.05f;
 
  private:
   void OnNetworkEntitySet();
@@ -149,6 +173,10 @@ class CharacterActionsController : public ICharacterActionsController {
   engine::Routine SetCharacterActionForTarget(CharacterAction action);
   engine::Routine UpdateTileTypeRoutine();
   GridSystemRuntime* Grid();
+  engine::Routine ChaseRoutine(std::shared_ptr<MoveTargetEntity> target,
+                               std::function<void()> onTargetReached, std::int32_t range);
+  // Clears the request's callback and end tile when the request ends without a path.
+  void ClearRequest();
 
   engine::Ref<CharacterAnimationController> _animationController;
   engine::Ref<NetworkEntityComponent> _networkEntityComponent;
@@ -170,6 +198,8 @@ class CharacterActionsController : public ICharacterActionsController {
   std::shared_ptr<EntityEventObserver> _subscribedObserver;
   EventAction<IEventData> _stateHandler;
   engine::Delegate<void()> _entitySetHandler;
+  // Requests overlap; only the latest one may clear the callback and end tile it did not set.
+  std::uint64_t _pathRequestToken = 0;
 };
 
 }  // namespace varnhold

@@ -170,14 +170,17 @@ class MemoryGridAssets : public IGridAssetSource {
   }
 };
 
-// A small world for characters: map 0 (64 by 64 walkable tiles, a safe zone in x 20 to 29) with flat
-// ground at height 10, map 3 configured with the offset (-200, 40), the buses, the services around the
-// character actions, a main camera with an orbit, a sound manager with the character sounds, and a
-// manual UTC clock that drives the movement step.
+// A small world for characters: map 0 (64 by 64 walkable tiles but a short wall, a safe zone in x 20 to 29)
+// with flat ground at height 10, map 3 configured with the offset (-200, 40), the buses, the services around
+// the character actions, a main camera with an orbit, a sound manager with the character sounds, and a manual
+// UTC clock that drives the movement step.
 class CharacterWorld : public EntityFixture {
  public:
   static constexpr float kGroundHeight = 10;
   static constexpr int kSize = 64;
+  // A wall of tiles that are not walkable, in the far corner of map 0: x 56, z from 48 on.
+  static constexpr int kWallX = 56;
+  static constexpr int kWallFromZ = 48;
 
   CharacterWorld() : scoped(clock) {
     auto assets = std::make_shared<MemoryGridAssets>();
@@ -187,6 +190,7 @@ class CharacterWorld : public EntityFixture {
     for (int z = 0; z < kSize; ++z) {
       for (int x = 20; x < 30; ++x) tiles[static_cast<std::size_t>(z * kSize + x)] = 8 | 128;
     }
+    for (int z = kWallFromZ; z < kSize; ++z) tiles[static_cast<std::size_t>(z * kSize + kWallX)] = 0;
     JpsMapData g;
     g.Width = kSize;
     g.Height = kSize;
