@@ -12,6 +12,7 @@
 #include "client/client_scenes.h"
 #include "client/console_view.h"
 #include "client/loading_game.h"
+#include "client/split_scene_builder.h"
 #include "core/definitions/definition_hooks.h"
 #include "core/events/global_event_system.h"
 #include "engine/engine.h"
@@ -185,6 +186,7 @@ TEST_F(MapRoad, AReturningPlayersFirstMapStreamsInFillsThePoolsGroundsTheBodyAnd
   EXPECT_NEAR(ground, 1.0f, 0.1f);
   EXPECT_FLOAT_EQ(body->position().y, ground);
   EXPECT_TRUE(PlayerManager::Instance()->LocalPositionSet());
+  EXPECT_EQ(body->object().layer, WorldLayers::LocalPlayer);  // so that zone colliders answer it
   EXPECT_EQ(events.seen, std::vector<std::string>{"changed 0"});
   ASSERT_TRUE(Run([&] { return LoadingCompletes() >= 1 && !Zones().empty(); }, 10));
   e.RunFrames(10);

@@ -63,8 +63,10 @@ engine::SceneObject& BuildPlayer(engine::Scene& scene, engine::Transform* parent
   for (const char* part : {"Head", "UpperBody", "LowerBody", "Feet", "Hair"}) Mesh(rig, part);
   engine::SceneObject& cape = Mesh(rig, "Cape");
   cape.SetActive(false);  // shown by the equipment that has one
-  // The scenery's sound triggers answer the local body by this tag.
+  // The scenery's sound triggers answer the local body by this tag, zone colliders by this layer; a remote
+  // player's spawn sets its own.
   body.tag = "Player";
+  if (const int layer = scene.engine().render().LayerNameToNumber("LocalPlayer"); layer >= 0) body.layer = layer;
   body.AddComponent<CharacterAnimationController>();
   body.AddComponent<CharacterActionsController>();
   return body;
