@@ -366,20 +366,13 @@ engine::Routine MapCollection::LoadMap(engine::Vector3 position, std::int32_t ma
   ISpawnManager::FixAllHeights();
   if (auto* player = IStreamingPlayer::Instance()) player->FixLocalPlayerHeight();
 
-  auto* players = IPlayerManager::Instance();
-  if (INetworkEntity* local = players ? players->LocalPlayerEntity() : nullptr) {
-    if (auto observer = local->EventInstanceObserver()) {
-      if (_changingMap) {
-        auto data = std::make_shared<MapChangedEventData>();
-        data->MapId = ActiveMap->MapId();
-        data->ConfigId = ActiveMapConfig->ConfigId;
-        data->ShowQuestEntities = true;
-        observer->Invoke(EventType::MapChanged, data);
-      } else {
-        observer->Invoke(EventType::MapReloaded);
-        for (IMinimapSystem* system : IMinimapSystem::All()) system->UpdateLocalPlayerIndicator();
-      }
-    }
+  if (_changingMap) {
+    RaiseMapChanged(ActiveMap->MapId(), ActiveMapConfig->ConfigId, true);
+  } else {
+    auto* players = IPlayerManager::Instance();
+    INetworkEntity* local = players ? players->LocalPlayerEntity() : nullptr;
+    if (auto observer = local ? local->EventInstanceObserver() : nullptr) observer->Invoke(EventType::MapReloaded);
+    for (IMinimapSystem* system : IMinimapSystem::All()) system->UpdateLocalPlayerIndicator();
   }
 
   if (showingLoading) {
