@@ -192,5 +192,33 @@ TEST_F(FirstLaunch, ARefusedCreationKeepsTheScreenWithTheButtonUsable) {
   EXPECT_FALSE(Has(view->Lines, "screen: login menu"));
 }
 
+TEST_F(FirstLaunch, TheRealmStepListsTheRealmsOfTheSignIn) {
+  std::vector<FactionInformation> realms(2);
+  realms[0].FactionId = 5;
+  realms[0].FactionName = "Wildmoor";
+  realms[0].LaunchDate = "01/01/2020";
+  realms[0].ActiveFactionCount = 9;
+  realms[1].FactionId = 6;
+  realms[1].FactionName = "Fenreach";
+  realms[1].LaunchDate = "01/01/2020 11:00:00";
+  realms[1].ActiveFactionCount = 3;
+  servers.SetFactions(realms);
+  ASSERT_TRUE(Run([&] {
+    CharacterCustomisationView* screen = Screen();
+    return screen && screen->State() == CustomizationViewState::Body;
+  }));
+  CharacterCustomisationView& screen = *Screen();
+  screen.ChangeState(2);
+  // Both are old: the quieter one is suggested.
+  EXPECT_EQ(screen._selectedFactionText->text, "Fenreach");
+  screen.ChangeState(3);
+  e.Frame();
+  std::vector<std::string> shown;
+  for (const auto& row : screen.ServerListView->ScrollRect->VisibleRows()) {
+    shown.push_back(row.object->GetComponent<ServerListItemView>()->_name->text);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"Fenreach", "Wildmoor"}));
+}
+
 }  // namespace
 }  // namespace varnhold
