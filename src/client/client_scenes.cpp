@@ -26,6 +26,7 @@
 #include "engine/audio/audio.h"
 #include "engine/scenes.h"
 #include "entities/bodies/body_templates.h"
+#include "entities/controllers/pvp_target_rule.h"
 #include "entities/input/follow_target.h"
 #include "entities/input/input_manager.h"
 #include "entities/managers/chest_object_manager.h"
@@ -172,6 +173,7 @@ engine::Routine LoadPlayer(std::weak_ptr<PlayerManagerStartup> weak) {
 void BuildWorldStreaming(engine::Scene& scene, StartupServices& services) {
   engine::SceneObject& root = scene.CreateObject("World");
   root.AddComponent<PlayerManager>();
+  root.AddComponent<PvpTargetRule>();
   auto& players = root.AddComponent<PlayerPool>();
   services.Register(LoadingProgress::PlayerPool,
                     std::make_shared<PoolStartupLoader<PlayerPool>>(engine::Ref<PlayerPool>(&players)));

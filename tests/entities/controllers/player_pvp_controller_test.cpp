@@ -9,6 +9,7 @@
 
 #include "entities/controllers/effect_strategy.h"
 #include "entities/controllers/player_world.h"
+#include "entities/controllers/pvp_target_rule.h"
 #include "net/faction_tables.h"
 #include "shared/packets/server/quest_packets.h"
 
@@ -368,6 +369,21 @@ TEST_F(PlayerPvpTest, OnlyALinkedPlayerBodyWithCharacterActionsIsATarget) {
   engine::SceneObject& noActions = world.Engine().CreateObject("NoActions");
   noActions.AddComponent<NetworkEntityComponent>().SetNetworkEntity(target.entity.get());
   EXPECT_FALSE(PlayerPvpController::IsValidPvpTarget(noActions));
+}
+
+TEST_F(PlayerPvpTest, TheWorldSceneServesTheTestToTheModulesBelow) {
+  SetPvpSystem(true);
+  Player local = MakeLocal(WithPvp());
+  Player foe = MakeRemote(WithPvp(), 2);
+  Player friendOfMine = MakeRemote(WithPvp(), 1);
+  for (auto* p : {&local, &foe, &friendOfMine}) p->actions->TileType = Tile::RedWilderness;
+  EXPECT_FALSE(IPvpTargetRule::IsValidTarget(foe.body));  // nobody serves it yet
+  auto& rule = world.Common().AddComponent<PvpTargetRule>();
+  EXPECT_TRUE(IPvpTargetRule::IsValidTarget(foe.body));
+  EXPECT_FALSE(IPvpTargetRule::IsValidTarget(friendOfMine.body));
+  engine::Destroy(&rule);
+  world.Pump();
+  EXPECT_EQ(IPvpTargetRule::Instance(), nullptr);
 }
 
 }  // namespace
