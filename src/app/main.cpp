@@ -309,7 +309,30 @@ std::optional<std::string> ReadSmallFile(const fs::path& file, std::string& text
   return std::nullopt;
 }
 
+// A data folder must take files: in a read-only or full one the accounts and settings would be lost, and
+// every sign-in would fail far from its cause. The system's reason when it does not.
+std::optional<std::string> CheckWritableFolder(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) return "cannot create " + folder.string() + ": " + ec.message();
+  const fs::path probe = folder / ".write-check";
+  std::FILE* out = std::fopen(probe.c_str(), "wb");
+  if (!out) return "cannot write in " + folder.string() + ": " + std::strerror(errno);
+  const std::string_view text = "varnhold\n";
+  bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+  int error = ok ? 0 : errno;
+  if (std::fclose(out) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  fs::remove(probe, ec);
+  if (!ok) return "cannot write in " + folder.string() + ": " + std::strerror(error);
+  return std::nullopt;
+}
+
 int RunSandboxOnly(const Args& args) {
+  if (auto error = CheckWritableFolder(args.dataDir / "sandbox"))
+    return ConfigurationError("the data folder", *error);
   LocalSandbox sandbox;
   sandbox.Start(args.dataDir / "sandbox", false, args.content);
   std::printf("account service: %s\n", sandbox.Service->HttpBaseUrl().c_str());
@@ -352,7 +375,9 @@ int main(int argc, char** argv) {
       profileLog.SetSink(sink);
       options.device.ApplyArgs(args.deviceArgs, profileLog);
     }
-    fs::create_directories(options.persistentDataPath);
+    if (auto error = CheckWritableFolder(options.persistentDataPath)) {
+      return ConfigurationError("the data folder", *error);
+    }
     engine::Engine engine(options);
     engine.log().SetSink(sink);
 
@@ -362,10 +387,13 @@ int main(int argc, char** argv) {
     LocalSandbox sandbox;
     const std::string deviceId = varnhold::NetworkUtils::GetDeviceUniqueIdentifier();
     if (authUrl.empty()) {
+      if (auto error = CheckWritableFolder(args.dataDir / "sandbox")) {
+        return ConfigurationError("the data folder", *error);
+      }
       sandbox.Start(args.dataDir / "sandbox", !verbose, args.content);
       sandbox.EnsurePlayer(deviceId);
       sandbox.ReportContentVersion(args.content);
-      varnhold::RSAUtils::SetPublicKeyPem(sandbox.RsaPublicKeyPem);
+      varnhold::RSAUtils::SetPublicKeyPem(sandbox.RsaPublicKeyPem, "the in-process sandbox");
       authUrl = sandbox.Service->HttpBaseUrl();
       std::printf("sandbox: account service at %s, game server on 127.0.0.1:%u\n", authUrl.c_str(),
                   static_cast<unsigned>(sandbox.Game->Port()));
@@ -376,7 +404,7 @@ int main(int argc, char** argv) {
     if (!args.rsaPublicKey.empty()) {
       std::string pem;
       if (auto error = ReadSmallFile(args.rsaPublicKey, pem)) return ConfigurationError("--rsa-public-key", *error);
-      varnhold::RSAUtils::SetPublicKeyPem(pem);
+      varnhold::RSAUtils::SetPublicKeyPem(pem, args.rsaPublicKey.string());
     } else if (!sandbox.Service) {
       return ConfigurationError("--auth-url",
                                 "the account service's account-body key is missing: give it with --rsa-public-key "

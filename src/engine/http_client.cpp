@@ -13,6 +13,17 @@ namespace engine {
 
 namespace {
 
+// The reason a service gives with an error answer, when it is one short line of plain text; anything else
+// (a page, binary bytes) stays out of the error and the log.
+std::string ShortReason(const std::vector<std::uint8_t>& body) {
+  constexpr std::size_t kLongest = 200;
+  if (body.empty() || body.size() > kLongest) return {};
+  for (std::uint8_t c : body) {
+    if (c < 0x20 || c > 0x7e) return {};
+  }
+  return ": " + std::string(body.begin(), body.end());
+}
+
 std::once_flag g_curlInit;
 
 const char* ReasonPhrase(long status) {
@@ -127,7 +138,7 @@ struct HttpClient::Transfer {
     if (code == CURLE_OK) {
       if (status >= 400) {
         res.result = HttpResult::ProtocolError;
-        res.error = "HTTP/1.1 " + std::to_string(status) + " " + ReasonPhrase(status);
+        res.error = "HTTP/1.1 " + std::to_string(status) + " " + ReasonPhrase(status) + ShortReason(res.body);
       } else {
         res.result = HttpResult::Success;
       }

@@ -167,13 +167,18 @@ void KeyValueStore::Save() {
     return;
   }
   bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
+  std::string reason = ok ? std::string() : std::strerror(errno);
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    reason = std::strerror(errno);
+  }
   if (ok) {
     std::filesystem::rename(temp, *_file, ec);
     ok = !ec;
+    if (ec) reason = ec.message();
   }
   if (!ok) {
-    if (_log) _log->Error("Cannot write stored settings to " + _file->string());
+    if (_log) _log->Error("Cannot write stored settings to " + _file->string() + ": " + reason);
     std::filesystem::remove(temp, ec);
     return;
   }

@@ -9,28 +9,29 @@
 #include <string>
 #include <vector>
 
+#include "core/definitions/data_assets.h"
 #include "core/events/event_data.h"
-#include "core/services/inetwork_manager.h"
 #include "core/scenes/scene_singleton.h"
+#include "core/services/inetwork_manager.h"
 #include "engine/event.h"
+#include "engine/http_client.h"
+#include "engine/routine.h"
 #include "net/faction_tables.h"
 #include "net/iauth_manager.h"
 #include "net/inetworking_client.h"
 #include "net/network_ui.h"
 #include "net/session_client.h"
 #include "net/udp_networking_client.h"
-#include "engine/routine.h"
-#include "shared/time/date_time.h"
-#include "shared/time/time_span.h"
 #include "protocol/client/client_packet_serializer.h"
 #include "protocol/client/general_serializer.h"
 #include "protocol/server/server_packet_serializer.h"
 #include "shared/account/account_bodies.h"
-#include "core/definitions/data_assets.h"
-#include "shared/characters/character_data.h"
-#include "shared/inventory/inventory_slot.h"
 #include "shared/account/sign_in_records.h"
 #include "shared/account/xor_cryptographer.h"
+#include "shared/characters/character_data.h"
+#include "shared/inventory/inventory_slot.h"
+#include "shared/time/date_time.h"
+#include "shared/time/time_span.h"
 
 namespace varnhold {
 
@@ -200,6 +201,8 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
  private:
   void DoPlayerAuthentication(const std::string& authToken, varnhold::AuthType authType);
   void OnAuthResponse(std::shared_ptr<PlayerAuthResponse> authResponse);
+  // Names on the log why the sign-in got no answer, and keeps it for the dialog.
+  void NoteSignInFailure(const engine::HttpResponse& failure);
   void OnServerInformationReady();
   // A dialog button that reconnects (after the wait when waitFirst), while the manager lives.
   NetworkDialogButton ReconnectButton(std::string label, bool waitFirst = false);
@@ -237,6 +240,10 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
   bool _initialLoadComplete = false;
   // A misbehaving service could otherwise ask for fresh tokens for ever.
   bool _tokenRefreshed = false;
+  // Why the last sign-in ended without an answer: the service unreachable, refusing what this client
+  // sends (an account-body key not its own, say), or failing on its side.
+  enum class SignInFailure { None, Unreachable, Refused, ServiceFailed };
+  SignInFailure _signInFailure = SignInFailure::None;
   bool _registered = false;
   bool _reconnectSubscribed = false;
   // Sign-in callbacks that outlive this component test it first.

@@ -4,6 +4,7 @@
 #include "net/network_manager.h"
 #include "net/network_ui.h"
 #include "net/rest_utils.h"
+#include "net/rsa_utils.h"
 #include "net/udp_session_client.h"
 #include "net/version_rule.h"
 #include "shared/packets/info_types.h"
@@ -56,17 +57,21 @@ void NetworkManager::DoPlayerAuthentication(const std::string& authToken, varnho
   request.DeviceGuid = DeviceGuid();
   request.DeviceType = DeviceType;
   request.ClientVersion = ApplicationVersion;
+  _signInFailure = SignInFailure::None;
   std::weak_ptr<bool> alive = _alive;
-  auto onAnswer = [this, alive](std::shared_ptr<PlayerAuthResponse> response) {
-    if (Alive(alive)) OnAuthResponse(std::move(response));
+  auto failure = std::make_shared<engine::HttpResponse>();
+  auto onAnswer = [this, alive, failure](std::shared_ptr<PlayerAuthResponse> response) {
+    if (!Alive(alive)) return;
+    if (!response) NoteSignInFailure(*failure);
+    OnAuthResponse(std::move(response));
   };
   // A failure inside the request (no RSA key, say) is logged and ends like an unanswered request, so the
   // start-up does not wait for ever.
-  RoutineUtils::StartThrowingRoutine(
-      *this,
-      RestUtils::Post<PlayerAuthRequest, PlayerAuthResponse>(
-          GeneralSerializer, NetworkConfig.Data.AuthUrl + "api/Auth", std::move(request), onAnswer, 1),
-      RoutineUtils::OnException([onAnswer] { onAnswer(nullptr); }));
+  RoutineUtils::StartThrowingRoutine(*this,
+                                     RestUtils::Post<PlayerAuthRequest, PlayerAuthResponse>(
+                                         GeneralSerializer, NetworkConfig.Data.AuthUrl + "api/Auth",
+                                         std::move(request), onAnswer, 1, failure),
+                                     RoutineUtils::OnException([onAnswer] { onAnswer(nullptr); }));
 }
 
 void NetworkManager::OnAuthResponse(std::shared_ptr<PlayerAuthResponse> authResponse) {
@@ -135,6 +140,20 @@ void NetworkManager::OnAuthResponse(std::shared_ptr<PlayerAuthResponse> authResp
   InitializeNetworkClient(authResponse->Channel);
 }
 
+void NetworkManager::NoteSignInFailure(const engine::HttpResponse& failure) {
+  if (failure.status >= 400 && failure.status < 500) {
+    _signInFailure = SignInFailure::Refused;
+    const std::string source = RSAUtils::PublicKeySource();
+    Logger::Instance().LogError("The account service refused the sign-in (" + failure.error + ")" +
+                                (source.empty() ? "" : "; the account-body key in use is from " + source));
+  } else if (failure.status >= 500) {
+    _signInFailure = SignInFailure::ServiceFailed;
+    Logger::Instance().LogError("The account service could not answer the sign-in (" + failure.error + ")");
+  } else {
+    _signInFailure = SignInFailure::Unreachable;
+  }
+}
+
 bool NetworkManager::IsValidVersion(const std::string& version) const {
   return VersionRule::IsValidVersion(version, ApplicationVersion);
 }
@@ -173,7 +192,13 @@ void NetworkManager::OnServerInformationReady() {
     return;
   }
   if (!_networkClient) {
-    ShowFailedToContactDialog();
+    // A refusal of what this client sends (an account-body key not the service's, say) is cured by
+    // another build of the client, not by looking at the network.
+    if (_signInFailure == SignInFailure::Refused) {
+      ShowInvalidVersionDialog();
+    } else {
+      ShowFailedToContactDialog();
+    }
     return;
   }
   SetLoadingText("Received Server Info..");

@@ -32,15 +32,16 @@ class RestUtils {
   static constexpr const char* ProtobufContentType = "application/x-protobuf";
 
   // Encodes data (RSA-wrapped with the network manager's session cipher when its class is marked) and
-  // posts it. The result action receives the answer or null.
+  // posts it. The result action receives the answer or null; a caller that tells failures apart passes
+  // `failure`, which holds the last failed attempt's outcome before a null answer is handed over.
   template <class TRequest, class TResponse>
   static engine::Routine Post(GeneralSerializer serializer, std::string url, TRequest data,
-                              std::function<void(std::shared_ptr<TResponse>)> resultAction,
-                              int attemptNumber) {
+                              std::function<void(std::shared_ptr<TResponse>)> resultAction, int attemptNumber,
+                              std::shared_ptr<engine::HttpResponse> failure = nullptr) {
     std::vector<std::uint8_t> body = serializer.Serialize(data);
     if constexpr (kRSAEncrypted<TRequest>) body = WrapBody(serializer, body);
     auto post = PostInternal<TResponse>(serializer, std::move(url), std::move(body), std::move(resultAction),
-                                        attemptNumber);
+                                        attemptNumber, std::move(failure));
     co_yield post;
   }
 
@@ -48,7 +49,8 @@ class RestUtils {
   static engine::Routine PostInternal(GeneralSerializer serializer, std::string url,
                                       std::vector<std::uint8_t> requestData,
                                       std::function<void(std::shared_ptr<TResponse>)> resultAction,
-                                      int attemptNumber) {
+                                      int attemptNumber,
+                                      std::shared_ptr<engine::HttpResponse> failure = nullptr) {
     engine::HttpResponse response;
     auto send = Send(engine::HttpMethod::Post, url, requestData, response);
     co_yield send;
@@ -67,11 +69,15 @@ class RestUtils {
       co_return;
     }
     if (!Retry(error, attemptNumber, response.result)) {
+      if (failure) {
+        *failure = std::move(response);
+        failure->error = error;
+      }
       if (resultAction) resultAction(nullptr);
       co_return;
     }
     auto next = PostInternal<TResponse>(serializer, std::move(url), std::move(requestData),
-                                        std::move(resultAction), attemptNumber + 1);
+                                        std::move(resultAction), attemptNumber + 1, std::move(failure));
     co_yield next;
   }
 

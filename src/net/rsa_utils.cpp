@@ -21,6 +21,7 @@ constexpr std::size_t kPaddingOverhead = 11;
 struct KeyState {
   std::mutex Lock;
   std::string Pem;
+  std::string Source;
   std::shared_ptr<EVP_PKEY> Key;
 };
 
@@ -58,11 +59,18 @@ std::shared_ptr<EVP_PKEY> ReadPublicKey(const std::string& pem) {
 
 }  // namespace
 
-void RSAUtils::SetPublicKeyPem(std::string pem) {
+void RSAUtils::SetPublicKeyPem(std::string pem, std::string source) {
   KeyState& state = State();
   std::lock_guard lock(state.Lock);
   state.Pem = std::move(pem);
+  state.Source = std::move(source);
   state.Key.reset();
+}
+
+std::string RSAUtils::PublicKeySource() {
+  KeyState& state = State();
+  std::lock_guard lock(state.Lock);
+  return state.Source;
 }
 
 std::string RSAUtils::PublicKeyPem() {

@@ -35,8 +35,10 @@ class RSAUtils {
   // The datagram header that tells the server an RSA frame follows.
   static constexpr std::string_view Header = "rsa_encoding";
 
-  static void SetPublicKeyPem(std::string pem);
+  // `source` says where the key came from (a file, the sandbox), for the messages about a refused body.
+  static void SetPublicKeyPem(std::string pem, std::string source = {});
   static std::string PublicKeyPem();
+  static std::string PublicKeySource();
 
   // The encryptor for the configured key. Throws RsaException when no key is set, the text is not an RSA
   // public key, or the modulus is too small for a whole piece under PKCS#1 v1.5 padding.

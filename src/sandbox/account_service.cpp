@@ -10,6 +10,7 @@
 #include <iostream>
 #include <regex>
 #include <stdexcept>
+#include <type_traits>
 
 #include "protocol/client/general_serializer.h"
 #include "shared/text/enum_traits.h"
@@ -23,10 +24,15 @@ std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(),
 
 std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-// A request the service refuses: logged, answered with 400.
+// A request the service refuses: logged with its detail, answered with 400 and the reason alone.
 class BadRequest : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit BadRequest(const std::string& reason, const std::string& detail = {})
+      : std::runtime_error(detail.empty() ? reason : reason + ": " + detail), _reason(reason) {}
+  const std::string& Reason() const { return _reason; }
+
+ private:
+  std::string _reason;
 };
 
 std::string Credential(const std::shared_ptr<AuthToken>& token) {
@@ -84,6 +90,14 @@ AccountService::AccountService(AccountServiceOptions options) : _options(std::mo
 }
 
 AccountService::~AccountService() { Stop(); }
+
+void AccountService::LogError(const std::string& line) const {
+  if (_options.ErrorSink) {
+    _options.ErrorSink(line);
+  } else {
+    std::cerr << "[account service] error: " << line << "\n";
+  }
+}
 
 void AccountService::Log(const std::string& line) const {
   if (_options.LogSink) {
@@ -191,6 +205,15 @@ void AccountService::Route(httplib::Server& server, bool https) {
       if (!fault || fault->first == SandboxFault::Delay) {
         try {
           handler(req, res, record);
+        } catch (const AccountStoreError& e) {
+          // The service's own failure, not the client's: named where the operator sees it.
+          LogError("Cannot complete " + req.method + " " + req.path + ": " + e.what());
+          res.status = 500;
+          res.set_content("the service could not store the account", "text/plain");
+        } catch (const BadRequest& e) {
+          Log("Refused " + req.method + " " + req.path + ": " + e.what());
+          res.status = 400;
+          res.set_content(e.Reason(), "text/plain");
         } catch (const std::exception& e) {
           Log("Refused " + req.method + " " + req.path + ": " + e.what());
           res.status = 400;
@@ -218,16 +241,23 @@ void AccountService::Route(httplib::Server& server, bool https) {
   };
 
   GeneralSerializer serializer;
-  auto unwrap = [this, serializer](const httplib::Request& req, SandboxRequestRecord& record) {
+  // The request's account body: its RSA frame opened and decoded. Whatever fails, the answer reads the
+  // same, so that it tells nothing of where the opening failed; the service's log has the detail.
+  auto unwrap = [this, serializer](auto type, const httplib::Request& req, SandboxRequestRecord& record) {
+    using Body = typename decltype(type)::type;
     if (!_rsaKey) throw BadRequest("the service has no RSA key");
-    auto packet = serializer.Deserialize<RSAPacket>(Bytes(req.body));
-    record.DecryptedBody = _rsaKey->UnwrapBody(packet);
-    return record.DecryptedBody;
+    try {
+      auto packet = serializer.Deserialize<RSAPacket>(Bytes(req.body));
+      record.DecryptedBody = _rsaKey->UnwrapBody(packet);
+      return serializer.Deserialize<Body>(record.DecryptedBody);
+    } catch (const std::exception& e) {
+      throw BadRequest("the account body does not open with this service's key", e.what());
+    }
   };
 
   server.Post("/api/Auth", guarded([this, serializer, unwrap](const httplib::Request& req, httplib::Response& res,
                                                               SandboxRequestRecord& record) {
-    auto request = serializer.Deserialize<PlayerAuthRequest>(unwrap(req, record));
+    auto request = unwrap(std::type_identity<PlayerAuthRequest>{}, req, record);
     const AuthType type = request.AuthToken ? request.AuthToken->Type : AuthType::Device;
     const std::string credential = LoginCredential(_identities.get(), type, Credential(request.AuthToken));
     const SandboxWorld world = World();
@@ -284,7 +314,7 @@ void AccountService::Route(httplib::Server& server, bool https) {
 
   server.Post("/api/Bind", guarded([this, serializer, unwrap](const httplib::Request& req, httplib::Response& res,
                                                               SandboxRequestRecord& record) {
-    auto request = serializer.Deserialize<PlayerBindRequest>(unwrap(req, record));
+    auto request = unwrap(std::type_identity<PlayerBindRequest>{}, req, record);
     const std::string existing = Credential(request.ExistingAuthToken);
     const AuthType type = request.NewAuthToken ? request.NewAuthToken->Type : AuthType::Device;
     const auto identity = ProviderIdentity(_identities.get(), type, Credential(request.NewAuthToken));

@@ -35,6 +35,9 @@ struct AccountServiceOptions {
   std::string RsaPrivateKeyPem;
   // Where the service's own lines go; stderr when empty.
   std::function<void(const std::string&)> LogSink;
+  // Where its failures go (a request it could not complete, a file it could not write), also when the
+  // other lines are silenced; stderr when empty.
+  std::function<void(const std::string&)> ErrorSink;
   // A new device account is made with a character of this name (none when empty), so that a fresh
   // client reaches the world without the character creator.
   std::string StarterCharacterName;
@@ -117,6 +120,7 @@ class AccountService {
  private:
   struct Handled;
   void Log(const std::string& line) const;
+  void LogError(const std::string& line) const;
   void Route(httplib::Server& server, bool https);
   int Bind(httplib::Server& server, int port, const char* what);
   void Keep(std::uint64_t id, SandboxRequestRecord record);

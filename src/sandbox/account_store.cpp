@@ -85,7 +85,11 @@ void AccountStore::Save() const {
                         {"experience", a.Experience},
                         {"accessTokenDigest", a.AccessTokenDigest}});
   }
-  SandboxCrypto::WriteFileAtomic(_file, json{{"accounts", accounts}}.dump(2), true);
+  try {
+    SandboxCrypto::WriteFileAtomic(_file, json{{"accounts", accounts}}.dump(2), true);
+  } catch (const std::exception& e) {
+    throw AccountStoreError(std::string("the accounts cannot be stored: ") + e.what());
+  }
 }
 
 std::optional<SandboxAccount> AccountStore::FindByLogin(AuthType type, const std::string& credential) const {

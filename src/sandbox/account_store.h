@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
-#include "shared/util/guid.h"
 #include "shared/account/sign_in_records.h"
+#include "shared/util/guid.h"
 
 namespace varnhold {
 
@@ -43,6 +43,12 @@ struct SandboxAccount {
 };
 
 enum class SandboxBindResult { Bound, AlreadyThisAccount, AnotherAccount, NoAccount };
+
+// The accounts file could not be written (a read-only or full data folder): the change is not kept.
+class AccountStoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // Accounts by login, kept in a JSON file that is replaced atomically on every change. Thread-safe.
 class AccountStore {
@@ -84,7 +90,7 @@ class AccountStore {
  private:
   void Load();
   void LoadFrom(const nlohmann::json& doc);
-  void Save() const;  // caller holds the lock
+  void Save() const;  // caller holds the lock; throws AccountStoreError
 
   std::filesystem::path _file;
   mutable std::mutex _mutex;

@@ -147,14 +147,16 @@ void SandboxCrypto::WriteFileAtomic(const std::filesystem::path& path, const std
   temp += ".tmp-" + RandomToken(6);
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw SandboxCryptoError("Cannot write " + temp.string());
+    if (!out) throw SandboxCryptoError("Cannot write " + temp.string() + ": " + std::strerror(errno));
     if (secret) fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     out.flush();
     if (!out) {
+      const int error = errno;
       out.close();
-      fs::remove(temp);
-      throw SandboxCryptoError("Cannot write " + temp.string());
+      std::error_code ignored;
+      fs::remove(temp, ignored);
+      throw SandboxCryptoError("Cannot write " + temp.string() + ": " + std::strerror(error));
     }
   }
   std::error_code ec;

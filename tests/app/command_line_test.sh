@@ -48,5 +48,24 @@ check_setting "--rsa-public-key" --auth-url http://127.0.0.1:9/
 check_setting "cannot read $data/none.pem" --auth-url http://127.0.0.1:9/ --rsa-public-key "$data/none.pem"
 check_setting "--ca-file: cannot read $data/none.pem" --ca-file "$data/none.pem"
 
+# A data folder that takes no file: named with the system's reason before anything starts. A path under a
+# regular file refuses every user; a folder without write permission refuses all but root.
+check_folder() {  # text data-dir
+  "$bin" --data-dir "$2" --until-world --frames 600 >"$data/out" 2>"$data/err"
+  local got=$?
+  if [ "$got" != 2 ] || ! grep -q -F -- "$1" "$data/err"; then
+    echo "FAIL: varnhold --data-dir $2 -> exit $got; stderr: $(cat "$data/err")"
+    failures=$((failures + 1))
+  fi
+}
+touch "$data/file"
+check_folder "varnhold: the data folder: cannot create $data/file/run/client: Not a directory" "$data/file/run"
+if [ "$(id -u)" != 0 ]; then
+  mkdir -p "$data/locked/client"
+  chmod 500 "$data/locked/client"
+  check_folder "varnhold: the data folder: cannot write in $data/locked/client: Permission denied" "$data/locked"
+  chmod 700 "$data/locked/client"
+fi
+
 "$bin" --frames 0 --data-dir "$data/run" >/dev/null 2>&1 || { echo "FAIL: --frames 0 exit $?"; failures=$((failures + 1)); }
 exit $((failures > 0))

@@ -71,6 +71,18 @@ http_port=${http_port%/}
 check_refused 1 "port $http_port in use" --data "$data/second" --rsa-key "$keys/rsa_private.pem" \
   --http-port "$http_port" --https-port -1 --game-port 0 --second-game-port 0
 
+# An account-body key that is not the service's (here another sandbox's): the service refuses the
+# sign-in, standard error names its reason and the key file, and the dialog is the update one.
+"$client" --sandbox-only --data-dir "$data/other" --frames 1 >/dev/null 2>&1
+other_key="$data/other/sandbox/keys/rsa_public.pem"
+run_client wrongkey --auth-url "$http" --rsa-public-key "$other_key"
+code=$?
+[ "$code" = 3 ] || fail "with another key: exit $code"
+grep -q -F "the account body does not open with this service's key); the account-body key in use is from $other_key" \
+  "$data/wrongkey.err" || fail "with another key the cause was not named: $(cat "$data/wrongkey.err")"
+last=$(tail -n 1 "$data/wrongkey.out")
+[ "$last" = 'varnhold stopped before the world, at "Invalid Version"' ] || fail "with another key, last line: $last"
+
 # A dead account service: the client presses Retry a few times, then Quit, and ends with exit 3.
 kill "$pid"
 wait "$pid" 2>/dev/null

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -86,6 +88,27 @@ TEST_F(StoredSettings, UnsavedChangesAreNotWritten) {
     kv.Save();
     kv.SetInt("a", 2);
   }
+  EXPECT_EQ(engine::KeyValueStore(file, log).GetInt("a"), 1);
+}
+
+// A full disk: the write goes to a device that takes nothing. The error names the file and the system's
+// reason, and the stored file stays as it was.
+TEST_F(StoredSettings, ASaveThatCannotBeWrittenNamesTheFileAndTheReason) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to stand for a full disk";
+  {
+    engine::KeyValueStore kv(file, log);
+    kv.SetInt("a", 1);
+    kv.Save();
+  }
+  fs::path temp = file;
+  temp += ".tmp";
+  fs::create_symlink("/dev/full", temp);
+  engine::KeyValueStore kv(file, log);
+  kv.SetInt("a", 2);
+  kv.Save();
+  EXPECT_TRUE(kv.Dirty());
+  EXPECT_TRUE(log.Contains("Cannot write stored settings to " + file.string() + ": " + std::strerror(ENOSPC)))
+      << (log.Entries().empty() ? std::string() : log.Entries().back().message);
   EXPECT_EQ(engine::KeyValueStore(file, log).GetInt("a"), 1);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "net/rest_utils.h"
 #include "net/rsa_utils.h"
+#include "net/test_rsa_keys.h"
 #include "sandbox/sandbox_crypto.h"
 #include "shared/packets/server/chat_packets.h"
 #include "support/sandbox_harness.h"
@@ -390,6 +391,24 @@ TEST_F(NetworkManagerTest, DialogsAndTheirButtons) {
   EXPECT_EQ(host->Dialogs.size(), shown + 1);
   EXPECT_EQ(host->Dialogs.back().Title, "Invalid Version");
   EXPECT_EQ(invalidVersions, 2);
+}
+
+// The service refuses what this client sends: the dialog that fits is the update one, and the log names
+// the service's reason and where the key came from.
+TEST_F(NetworkManagerTest, ASignInUnderAnotherKeyNamesTheCauseAndAsksForAnUpdate) {
+  auto& service = Sandbox();
+  auto& m = Manager(service.HttpBase());
+  RSAUtils::SetPublicKeyPem(testing_keys::Pem(testing_keys::ServerKeyPair(), false), "/keys/other.pem");
+  m.FetchServerInformation(false);
+  ASSERT_TRUE(Settle());
+  e.RunFrames(3);
+  ASSERT_EQ(host->Dialogs.size(), 1u);
+  EXPECT_EQ(host->Dialogs[0].Title, NetworkManager::InvalidVersionTitle);
+  EXPECT_TRUE(
+      e.log().Contains("The account service refused the sign-in (HTTP/1.1 400 Bad Request: the account "
+                       "body does not open with this service's key); the account-body key in use is "
+                       "from /keys/other.pem"));
+  EXPECT_TRUE(service->Accounts().All().empty());
 }
 
 TEST_F(NetworkManagerTest, ASignInThatCannotBeEncryptedEndsInTheFailureDialog) {

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <httplib.h>
-
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "net/rsa_utils.h"
+#include "net/test_rsa_keys.h"
 #include "protocol/client/general_serializer.h"
 #include "sandbox/account_store.h"
 #include "sandbox/sandbox_crypto.h"
@@ -200,6 +200,51 @@ TEST(AccountService, RefusesBodiesItCannotReadAndLogsThem) {
   EXPECT_EQ(status, 400);
   EXPECT_EQ(sandbox.LogLines().size(), std::size(cases) + 1);
   EXPECT_TRUE(sandbox->Accounts().All().empty());
+}
+
+// A body under a key that is not the service's is refused with a reason the client can name; a damaged
+// frame is answered alike, so that the answer tells nothing of where the opening failed.
+TEST(AccountService, AnAccountBodyUnderAnotherKeyIsRefusedWithItsReason) {
+  SandboxService sandbox;
+  httplib::Client client("127.0.0.1", sandbox->HttpPort());
+  GeneralSerializer serializer;
+  PlayerAuthRequest request;
+  request.AuthToken = Token(AuthType::Device, "device-1");
+  XorCryptographer cipher(16);
+  RSAUtils::SetPublicKeyPem(testing_keys::Pem(testing_keys::ServerKeyPair(), false));
+  const auto foreign = serializer.Serialize(RSAUtils::WrapBody(serializer.Serialize(request), cipher));
+  RSAUtils::SetPublicKeyPem(vhtest::TestKeys::Shared().Rsa.PublicKeyPem);
+  auto damaged = serializer.Serialize(RSAUtils::WrapBody(serializer.Serialize(request), cipher));
+  damaged.back() ^= 0x5a;
+  for (const auto& body : {foreign, damaged}) {
+    auto res = client.Post("/api/Auth", std::string(body.begin(), body.end()), kProtobuf);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400);
+    EXPECT_EQ(res->body, "the account body does not open with this service's key");
+  }
+  EXPECT_TRUE(sandbox->Accounts().All().empty());
+}
+
+// A data folder that takes no file (read-only or full; here a regular file stands where the folder was,
+// which holds for every user): the service's own failure, answered with 500 and named on its error log.
+TEST(AccountService, AnAccountThatCannotBeStoredIsTheServicesFailureAndNamed) {
+  SandboxService sandbox;
+  httplib::Client client("127.0.0.1", sandbox->HttpPort());
+  fs::remove_all(sandbox.DataFolder());
+  std::ofstream(sandbox.DataFolder()) << "not a folder";
+  PlayerAuthRequest request;
+  request.AuthToken = Token(AuthType::Device, "device-new");
+  int status = 0;
+  const auto body = PostWrapped(client, "/api/Auth", GeneralSerializer().Serialize(request), status);
+  EXPECT_EQ(status, 500);
+  EXPECT_EQ(std::string(body.begin(), body.end()), "the service could not store the account");
+  const auto lines = sandbox.LogLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind("error: Cannot complete POST /api/Auth: the accounts cannot be stored: ", 0),
+            0u)
+      << lines.back();
+  EXPECT_NE(lines.back().find(sandbox.DataFolder().string()), std::string::npos) << lines.back();
+  fs::remove(sandbox.DataFolder());
 }
 
 TEST(AccountService, AnswersFromItsWorldAndAccounts) {

@@ -86,6 +86,10 @@ SandboxService::SandboxService(SandboxOptions options) {
     std::lock_guard lock(_logMutex);
     _log.push_back(line);
   };
+  o.ErrorSink = [this](const std::string& line) {
+    std::lock_guard lock(_logMutex);
+    _log.push_back("error: " + line);
+  };
   _service = std::make_unique<varnhold::AccountService>(std::move(o));
   _service->Start();
 }
