@@ -12,6 +12,7 @@
 #include "entities/characters/character_body_parts.h"
 #include "entities/controllers/entity_stats_calculators.h"
 #include "entities/controllers/health_controller.h"
+#include "entities/controllers/name_controller.h"
 #include "entities/controllers/stats_controller.h"
 #include "entities/managers/spawn_rules.h"
 #include "entities/network/dictionary_extensions.h"
@@ -224,6 +225,8 @@ void NpcManager::AddControllers(NpcEntity& npc, const Npc& definition) {
     npc.AddController<StatsController>(std::make_shared<StatsController>(NpcStatsCalculator::Instance()));
   }
   npc.AddController<HealthController>(std::make_shared<HealthController>(message.Health, message.MaxHealth));
+  npc.AddController<NameController>(std::make_shared<NameController>(definition.NpcData().Name, std::string(),
+                                                                     UserLevel::Standard, false, nullptr));
 }
 
 NpcEntity* NpcManager::PendingOf(const ServerPacket& message) const {
@@ -297,6 +300,11 @@ void NpcManager::OnServerDestroyNpcObjectPacket(const std::shared_ptr<ServerPack
 void NpcManager::Release(NpcEntity& npc, bool dissolve) {
   engine::SceneObject* body = npc.Body();
   const std::int32_t npcId = npc.NpcId;
+  // Kept past the teardown: the name plate fades while the body dissolves.
+  std::shared_ptr<Controller> name;
+  for (const auto& [key, controller] : npc.Controllers()) {
+    if (key == typeid(NameController)) name = controller;
+  }
   npc.PrepareDestroy();
   npc.NpcController = nullptr;
   npc.CharacterActionsController = nullptr;
@@ -305,6 +313,7 @@ void NpcManager::Release(NpcEntity& npc, bool dissolve) {
   if (!body) return;
   IDissolve* effect = dissolve ? body->GetComponent<IDissolve>() : nullptr;
   if (effect && !effect->IsDissolved()) {
+    if (name) static_cast<NameController&>(*name).FadeOut();
     engine::Ref<engine::SceneObject> held(body);
     effect->DissolveMesh(
         [held, npcId] {

@@ -10,9 +10,14 @@
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_animation_controller.h"
 #include "entities/characters/character_body_parts.h"
+#include "entities/controllers/character_data_controller.h"
 #include "entities/controllers/combat_settings_controller.h"
 #include "entities/controllers/entity_stats_calculators.h"
 #include "entities/controllers/health_controller.h"
+#include "entities/controllers/name_controller.h"
+#include "entities/controllers/player_buff_controller.h"
+#include "entities/controllers/player_mount_controller.h"
+#include "entities/controllers/player_pvp_controller.h"
 #include "entities/controllers/skills_controller.h"
 #include "entities/controllers/stats_controller.h"
 #include "entities/managers/inew_player_introduction.h"
@@ -245,6 +250,10 @@ void PlayerManager::OnServerDestroyEntityPacket(const std::shared_ptr<ServerPack
     _remotePlayers.erase(it);
     _allPlayers.erase(id);
     const Guid playerGuid = player->PlayerGuid;
+    std::shared_ptr<Controller> name;
+    for (const auto& [key, controller] : player->Controllers()) {
+      if (key == typeid(NameController)) name = controller;
+    }
     ICharacterActionsController* actions = player->CharacterActionsController;
     engine::SceneObject* body = actions ? &actions->object() : player->Body();
     player->PrepareDestroy();
@@ -257,6 +266,7 @@ void PlayerManager::OnServerDestroyEntityPacket(const std::shared_ptr<ServerPack
     if (!body) return;
     IDissolve* dissolve = body->GetComponent<IDissolve>();
     if (dissolve && !dissolve->IsDissolved()) {
+      if (name) static_cast<NameController&>(*name).FadeOut();
       engine::Ref<engine::SceneObject> held(body);
       engine::Ref<engine::Component> self(this);
       dissolve->DissolveMesh(
@@ -558,9 +568,27 @@ bool PlayerManager::SpawnPlayer(const std::shared_ptr<PlayerEntity>& player) {
   return true;
 }
 
+namespace {
+
+// The name plate's line of a player: the realm name is the home realm's, empty (warned when the player
+// was made) for a realm the realm list lacks. Membership counts once its controller exists.
+std::shared_ptr<NameController> NameOf(const PlayerEntity& player, const std::shared_ptr<CharacterData>& data,
+                                       bool membershipActive, std::shared_ptr<Guild> guild) {
+  std::string realm =
+      player.HomeFaction ? player.HomeFaction->FactionName.value_or(std::string()) : std::string();
+  return std::make_shared<NameController>(data && data->Name ? *data->Name : std::string(), std::move(realm),
+                                          data ? data->UserLevel : UserLevel::Standard, membershipActive,
+                                          std::move(guild));
+}
+
+}  // namespace
+
 void PlayerManager::AddOwnCompositionRows() {
   using Spawn = const ServerSpawnPlayerPacket&;
   using Information = const ServerPlayerInformationPacket&;
+  Composition.AddSpawnRow(1, [](PlayerEntity& p, Spawn m) {
+    p.AddController<CharacterDataController>(std::make_shared<CharacterDataController>(m.CharacterData));
+  });
   Composition.AddSpawnRow(2, [](PlayerEntity& p, Spawn) {
     p.AddController<StatsController>(std::make_shared<StatsController>(PlayerStatsCalculator::Instance()));
   });
@@ -575,8 +603,29 @@ void PlayerManager::AddOwnCompositionRows() {
   Composition.AddSpawnRow(6, [](PlayerEntity& p, Spawn m) {
     p.AddController<SkillsController>(std::make_shared<SkillsController>(m.Skills));
   });
+  Composition.AddSpawnRow(11, [](PlayerEntity& p, Spawn m) {
+    p.AddController<PlayerPvpController>(std::make_shared<PlayerPvpController>(m.PlayerPvpData));
+  });
+  Composition.AddSpawnRow(13, [](PlayerEntity& p, Spawn m) {
+    p.AddController<PlayerMountController>(std::make_shared<PlayerMountController>(m.RidingMountId));
+  });
+  Composition.AddSpawnRow(15, [](PlayerEntity& p, Spawn m) {
+    p.AddController<NameController>(NameOf(p, m.CharacterData, false, m.Guild));
+  });
   Composition.AddSpawnRow(18, [](PlayerEntity& p, Spawn m) {
     p.AddController<PlayerAuthController>(std::make_shared<PlayerAuthController>(m.ClientAuthData));
+  });
+  Composition.AddSpawnRow(19, [](PlayerEntity& p, Spawn m) {
+    p.AddController<PlayerBuffController>(std::make_shared<PlayerBuffController>(m.ActivePlayerBuffs));
+  });
+  Composition.AddInspectionRow(1, [](PlayerEntity& p, Information m) {
+    p.AddController<CharacterDataController>(std::make_shared<CharacterDataController>(m.CharacterData));
+  });
+  Composition.AddInspectionRow(6, [](PlayerEntity& p, Information m) {
+    p.AddController<NameController>(NameOf(p, m.CharacterData, false, nullptr));
+  });
+  Composition.AddInspectionRow(9, [](PlayerEntity& p, Information m) {
+    p.AddController<PlayerPvpController>(std::make_shared<PlayerPvpController>(m.PlayerPvpData));
   });
   Composition.AddInspectionRow(4, [](PlayerEntity& p, Information m) {
     p.AddController<SkillsController>(std::make_shared<SkillsController>(m.Skills));

@@ -7,8 +7,13 @@
 
 #include "core/definitions/character_data_manager.h"
 #include "entities/account/player_auth_controller.h"
+#include "entities/controllers/character_data_controller.h"
 #include "entities/controllers/combat_settings_controller.h"
 #include "entities/controllers/health_controller.h"
+#include "entities/controllers/name_controller.h"
+#include "entities/controllers/player_buff_controller.h"
+#include "entities/controllers/player_mount_controller.h"
+#include "entities/controllers/player_pvp_controller.h"
 #include "entities/controllers/skills_controller.h"
 #include "entities/controllers/stats_controller.h"
 #include "entities/managers/player_manager.h"
@@ -98,13 +103,16 @@ TEST_F(PlayerCompositionTest, RemoteAndLocalPlayersGetTheirControllersInOrder) {
   auto remote = world.Server().Send(vhtest::ScriptedServer::PlayerSpawn(Guid::NewGuid(), {4, 4}, Map));
   const PlayerEntity& other = *manager->RemotePlayers().at(remote->ServerInstanceId);
   const std::vector<std::type_index> shared = {
-      typeid(StatsController),   typeid(HealthController), typeid(CombatSettingsController),
-      typeid(RowFiveController), typeid(SkillsController), typeid(AnnouncingController)};
+      typeid(CharacterDataController),  typeid(StatsController),       typeid(HealthController),
+      typeid(CombatSettingsController), typeid(RowFiveController),     typeid(SkillsController),
+      typeid(PlayerPvpController),      typeid(PlayerMountController), typeid(NameController),
+      typeid(AnnouncingController)};
   EXPECT_EQ(Keys(other), shared);
   EXPECT_EQ(other.GetController<PlayerAuthController>(), nullptr);
 
   std::vector<std::type_index> localKeys = shared;
   localKeys.push_back(typeid(PlayerAuthController));
+  localKeys.push_back(typeid(PlayerBuffController));
   EXPECT_EQ(Keys(*manager->LocalPlayerEntity()), localKeys);
   EXPECT_EQ(manager->LocalPlayerEntity()->GetController<HealthController>()->MaxHealth, 0);
 }
@@ -131,7 +139,9 @@ TEST_F(PlayerCompositionTest, AnInspectionBuildsAnEntityOfItsOwnEachTimeWithActi
   EXPECT_EQ(inspected.Body(), nullptr);
   EXPECT_FALSE(inspected.Initialized());
   EXPECT_EQ(Keys(inspected),
-            (std::vector<std::type_index>{typeid(SkillsController), typeid(StatsController)}));
+            (std::vector<std::type_index>{typeid(CharacterDataController), typeid(SkillsController),
+                                          typeid(StatsController), typeid(NameController),
+                                          typeid(PlayerPvpController)}));
   EXPECT_TRUE(manager->AllPlayers().count(Guid::Empty) == 0);
 }
 
