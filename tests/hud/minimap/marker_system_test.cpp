@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "hud/minimap/marker_fixture.h"
+#include "net/network_manager.h"
 
 namespace varnhold {
 namespace {
@@ -126,6 +127,20 @@ TEST_F(MarkerSystemTest, AnIconHiddenInRedZonesGoesAtTheNextRefresh) {
   EXPECT_TRUE(hud.system->ContainsMapEntity(placed->InstanceId));
   Local().zone = PlayerPvpZoneType::Red;
   EXPECT_TRUE(hud.system->ContainsMapEntity(placed->InstanceId));
+  hud.system->StartMarkerSystem(0, 0, nullptr);
+  EXPECT_FALSE(hud.system->ContainsMapEntity(placed->InstanceId));
+}
+
+TEST_F(MarkerSystemTest, AnIconHiddenOnAChannelTypeIsLeftOutThere) {
+  Static(10)->HideIconToChannelTypes = {ChannelInstanceType::Open};
+  auto placed = source->Place(EntityType::StaticEntity, 10, {5, 5});
+  auto& network = e.CreateObject("Network").AddComponent<NetworkManager>();
+  network.ChannelInstance = std::make_shared<ChannelInstance>();
+  network.ChannelInstance->ChannelInstanceType = ChannelInstanceType::Faction;
+  auto hud = MakeSystem(false);
+  hud.system->StartMarkerSystem(0, 0, nullptr);
+  EXPECT_TRUE(hud.system->ContainsMapEntity(placed->InstanceId));
+  network.ChannelInstance->ChannelInstanceType = ChannelInstanceType::Open;
   hud.system->StartMarkerSystem(0, 0, nullptr);
   EXPECT_FALSE(hud.system->ContainsMapEntity(placed->InstanceId));
 }
