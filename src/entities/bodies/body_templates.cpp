@@ -12,6 +12,7 @@
 #include "engine/ui/widgets.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_animation_controller.h"
+#include "entities/characters/player_actions_controller.h"
 #include "ui/hud_manager.h"
 
 namespace varnhold {
@@ -69,6 +70,7 @@ engine::SceneObject& BuildPlayer(engine::Scene& scene, engine::Transform* parent
   if (const int layer = scene.engine().render().LayerNameToNumber("LocalPlayer"); layer >= 0) body.layer = layer;
   body.AddComponent<CharacterAnimationController>();
   body.AddComponent<CharacterActionsController>();
+  body.AddComponent<PlayerActionsController>();
   return body;
 }
 

@@ -10,6 +10,7 @@
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_animation_controller.h"
 #include "entities/characters/character_body_parts.h"
+#include "entities/characters/player_actions_controller.h"
 #include "entities/controllers/character_data_controller.h"
 #include "entities/controllers/combat_settings_controller.h"
 #include "entities/controllers/entity_stats_calculators.h"
@@ -185,6 +186,7 @@ void PlayerManager::DropPlayer(const std::shared_ptr<PlayerEntity>& player) {
   engine::SceneObject* body = actions ? &actions->object() : player->Body();
   player->PrepareDestroy();
   player->CharacterActionsController = nullptr;
+  player->PlayerActionsController = nullptr;
   player->SetBody(nullptr);
   player->Destroy();
   if (body) ReleasePlayerBody(*body);
@@ -258,6 +260,7 @@ void PlayerManager::OnServerDestroyEntityPacket(const std::shared_ptr<ServerPack
     engine::SceneObject* body = actions ? &actions->object() : player->Body();
     player->PrepareDestroy();
     player->CharacterActionsController = nullptr;
+    player->PlayerActionsController = nullptr;
     player->SetBody(nullptr);
     player->Destroy();
     RemotePlayerDestroyedEventData destroyed;
@@ -558,6 +561,7 @@ bool PlayerManager::SpawnPlayer(const std::shared_ptr<PlayerEntity>& player) {
   object.transform().SetRotation({});
   object.SetActive(true);
   player->SetBody(&object);
+  player->PlayerActionsController = object.GetComponent<varnhold::PlayerActionsController>();
   if (auto* animation = object.GetComponent<CharacterAnimationController>()) animation->Reset();
   Composition.Compose(*player, *player->SpawnPlayerData, player.get() == _localPlayerEntity.get());
   if (auto* dissolve = object.GetComponent<IDissolve>()) dissolve->ResetSetup();
@@ -684,6 +688,7 @@ void PlayerManager::Reset() {
     ICharacterActionsController* body = player->CharacterActionsController;
     player->PrepareDestroy();
     player->CharacterActionsController = nullptr;
+    player->PlayerActionsController = nullptr;
     engine::SceneObject* bodyObject = body ? &body->object() : player->Body();
     player->SetBody(nullptr);
     player->Destroy();

@@ -40,13 +40,15 @@ class ChaseWorld : public CharacterWorld {
   CharacterActionsController& Npc(int x, int z) { return *Spawn<NpcEntity>(x, z).actions; }
 
   template <class E>
-  Made& Spawn(int x, int z, const std::function<void(engine::SceneObject&)>& addParts = {}) {
+  Made& Spawn(int x, int z, const std::function<void(engine::SceneObject&)>& addParts = {},
+              const std::function<void(engine::SceneObject&)>& addAfterActions = {}) {
     Made m;
     m.body = &MakeBody(typeid(E) == typeid(PlayerEntity) ? "Player" : "Npc");
     m.body->AddComponent<engine::Animator>();
     m.body->AddComponent<CharacterAnimationController>();
     if (addParts) addParts(*m.body);
     m.actions = &m.body->AddComponent<CharacterActionsController>();
+    if (addAfterActions) addAfterActions(*m.body);
     std::unique_ptr<E> entity;
     if constexpr (std::is_same_v<E, PlayerEntity>) {
       auto spawn = std::make_shared<ServerSpawnPlayerPacket>();

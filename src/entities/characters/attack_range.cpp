@@ -1,0 +1,14 @@
+#include "entities/characters/attack_range.h"
+
+#include "entities/network/network_entity.h"
+#include "shared/characters/player_constants.h"
+
+namespace varnhold {
+
+std::int32_t AttackRangeOf(const INetworkEntity& player) {
+  const auto* entity = dynamic_cast<const NetworkEntity*>(&player);
+  const IAttackRangeSource* equipment = entity ? entity->FindController<IAttackRangeSource>() : nullptr;
+  return equipment ? equipment->AttackRange() : PlayerConstants::DefaultInteractionDistance;
+}
+
+}  // namespace varnhold
