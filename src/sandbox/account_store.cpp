@@ -54,6 +54,11 @@ void AccountStore::LoadFrom(const json& doc) {
     account.EquipmentBodies = a.value("equipmentBodies", std::vector<std::string>{});
     account.Experience = a.value("experience", std::int64_t{0});
     account.AccessTokenDigest = a.value("accessTokenDigest", std::string());
+    if (a.contains("tile")) {
+      const json& tile = a.at("tile");
+      account.TileMapId = tile.at("map").get<std::int32_t>();
+      account.Tile = {tile.at("x").get<std::int32_t>(), tile.at("z").get<std::int32_t>()};
+    }
     for (const json& b : a.value("boundLogins", json::array())) {
       SandboxBoundLogin login;
       login.Type = static_cast<AuthType>(b.value("type", 1));
@@ -84,6 +89,7 @@ void AccountStore::Save() const {
                         {"equipmentBodies", a.EquipmentBodies},
                         {"experience", a.Experience},
                         {"accessTokenDigest", a.AccessTokenDigest}});
+    if (a.TileMapId) accounts.back()["tile"] = {{"map", *a.TileMapId}, {"x", a.Tile.X}, {"z", a.Tile.Z}};
   }
   try {
     SandboxCrypto::WriteFileAtomic(_file, json{{"accounts", accounts}}.dump(2), true);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shared/account/sign_in_records.h"
+#include "shared/map/tile_position.h"
 #include "shared/util/guid.h"
 
 namespace varnhold {
@@ -35,6 +36,9 @@ struct SandboxAccount {
   std::string CharacterBody;
   std::vector<std::string> EquipmentBodies;
   std::int64_t Experience = 0;
+  // Where the character last stood, when it has walked: a map id and a tile on it.
+  std::optional<std::int32_t> TileMapId;
+  TilePosition Tile;
   std::string AccessTokenDigest;
   // The provider logins among Logins (keyed by the provider's user id), in binding order.
   std::vector<SandboxBoundLogin> BoundLogins;

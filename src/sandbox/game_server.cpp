@@ -53,6 +53,10 @@ GameServer::GameServer(GameServerOptions options, AccountStore& accounts)
   if (_options.ConnectionKey.empty()) _options.ConnectionKey = ConnectionKeySettings::ConnectionKey();
   _privateKey = ServerEnvelope::LoadPrivateKey(_options.RsaPrivateKeyPem);
   _identities = std::make_unique<TestIdentityProvider>(_options.RsaPrivateKeyPem);
+  _world = std::make_unique<GameWorld>(
+      _options.Maps, _options.WorldClock ? *_options.WorldClock : _systemClock,
+      [this](std::uint32_t peer, ServerPacket& message) { Send(peer, message); },
+      [this](std::uint32_t peer, std::int32_t mapId, TilePosition tile) { KeepTile(peer, mapId, tile); });
 }
 
 GameServer::~GameServer() { Stop(); }
@@ -237,6 +241,7 @@ void GameServer::Run() {
     }
     ApplyCommands();
     SendDueAnswers();
+    _world->Tick();
     std::vector<ServerEvent> events;
     try {
       // Waits on the socket; knobs and commands are taken up at least this often.
@@ -256,6 +261,7 @@ void GameServer::Run() {
           break;
         }
         case ServerEvent::EventKind::PeerDisconnected: {
+          _world->Leave(event.Peer);
           _sessions.erase(event.Peer);
           std::lock_guard lock(_mutex);
           _connected = static_cast<int>(_sessions.size());
@@ -372,7 +378,7 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
       auto held = std::move(session.HeldWorld);
       session.HeldWorld.clear();
       for (auto& world : held) Send(peer, *world);
-      SendMapSpawns(peer, session);
+      _world->Enter(peer, session.Seen);
       return;
     }
     case ClientPacketType::ClientGetChannelListPacket: {
@@ -400,8 +406,20 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
       HandleDelete(peer, session);
       return;
     default:
-      return;  // recorded only
+      // World messages before the map has loaded are recorded only.
+      if (session.LoadingComplete) _world->Handle(peer, *message);
+      return;
   }
+}
+
+void GameServer::KeepTile(std::uint32_t peer, std::int32_t mapId, TilePosition tile) {
+  auto it = _sessions.find(peer);
+  if (it == _sessions.end() || !it->second->AccountId) return;
+  std::optional<SandboxAccount> account = _accounts.FindById(*it->second->AccountId);
+  if (!account) return;
+  account->TileMapId = mapId;
+  account->Tile = tile;
+  _accounts.Update(*account);
 }
 
 void GameServer::HandleLogin(std::uint32_t peer, Session& session, const ClientPacket& message) {
@@ -487,7 +505,13 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
     std::lock_guard lock(_mutex);
     placement = _spawnPlacement;
   }
-  spawn->Position = placement.Position;
+  std::optional<TilePosition> wanted;
+  if (placement.Position != TilePosition::NullValue) {
+    wanted = placement.Position;
+  } else if (account.TileMapId && *account.TileMapId == placement.MapId) {
+    wanted = account.Tile;
+  }
+  spawn->Position = _world->StartTile(placement.MapId, placement.MapConfigId, wanted);
   spawn->MapId = placement.MapId;
   spawn->MapConfigId = placement.MapConfigId;
   spawn->Health = 100;
@@ -520,43 +544,6 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
   seen->CurrentCharacterAction = std::make_shared<CharacterAction>();
   session.Seen = std::move(seen);
   Send(peer, *spawn);
-}
-
-void GameServer::SendMapSpawns(std::uint32_t peer, Session& session) {
-  const ServerSpawnPlayerPacket& self = *session.Seen;
-  if (_options.Maps) {
-    for (const MapEntityAsset& entity : _options.Maps->EntitiesOf(self.MapId, self.MapConfigId)) {
-      const Guid instance = entity.ToDefinition()->InstanceId;
-      if (entity.Type == EntityType::Npc) {
-        ServerSpawnNpcPacket npc;
-        npc.ServerInstanceId = instance;
-        npc.NpcId = entity.ServerId;
-        npc.Position = entity.Position;
-        npc.MapId = self.MapId;
-        npc.MapConfigId = self.MapConfigId;
-        npc.Health = npc.MaxHealth = 100;
-        npc.RotationY = entity.AccurateRotationY;
-        npc.CurrentCharacterAction = std::make_shared<CharacterAction>();
-        Send(peer, npc);
-      } else if (entity.Type == EntityType::StaticEntity) {
-        ServerSpawnStaticEntityPacket object;
-        object.ServerInstanceId = instance;
-        object.StaticObjectId = entity.ServerId;
-        object.Position = entity.Position;
-        object.AccuratePosition = entity.AccuratePosition;
-        object.AccurateRotationY = static_cast<float>(entity.AccurateRotationY);
-        object.MapId = self.MapId;
-        object.EntityInstanceId = instance;
-        Send(peer, object);
-      }
-    }
-  }
-  for (auto& [otherPeer, other] : _sessions) {
-    if (otherPeer == peer || !other->LoadingComplete || !other->Seen || other->Seen->MapId != self.MapId)
-      continue;
-    Send(peer, *other->Seen);
-    Send(otherPeer, *session.Seen);
-  }
 }
 
 void GameServer::HandleCreatePlayer(std::uint32_t peer, Session& session, const ClientPacket& message) {

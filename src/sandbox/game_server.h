@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sandbox/account_store.h"
+#include "sandbox/game_world.h"
 #include "sandbox/sandbox_maps.h"
 #include "sandbox/test_identity_provider.h"
 #include "shared/account/sign_in_records.h"
@@ -61,14 +62,17 @@ struct GameServerOptions {
   // The content pack's maps, whose NPCs and static objects each client is sent after its first
   // loading-complete; none sends no map entities.
   std::shared_ptr<const SandboxMaps> Maps;
+  // The world's clock; the machine's when null. Must outlive the server.
+  const Clock* WorldClock = nullptr;
 };
 
 // Where a spawn puts the character.
 struct SpawnPlacement {
   std::int32_t MapId = 0;
   std::int32_t MapConfigId = 0;
-  // The sample map's spawn square.
-  TilePosition Position{4, 2};
+  // The tile; NullValue for the character's stored tile, else the map's spawn point. A tile that is
+  // blocked or off the map's grid gives the spawn point too.
+  TilePosition Position = TilePosition::NullValue;
 };
 
 // How character-name checks are answered; by default at once, naming the checked name.
@@ -161,14 +165,13 @@ class GameServer {
   void HandleUnbind(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleDelete(std::uint32_t peer, Session& session);
   void SendInfo(std::uint32_t peer, InfoTypes code);
+  // Keeps the tile a walk ended on with the player's account.
+  void KeepTile(std::uint32_t peer, std::int32_t mapId, TilePosition tile);
   // The account a login names: by device, by provider identity token, or by the access token of the
   // account service's sign-in.
   std::optional<SandboxAccount> FindLoginAccount(AuthType type, const std::string& credential) const;
   void Spawn(std::uint32_t peer, Session& session, const SandboxAccount& account);
   void SendWorld(std::uint32_t peer, Session& session, std::shared_ptr<ServerPacket> message);
-  // What a client sees when it has first loaded its map: the map's NPCs and static objects, and the other
-  // players there (who see it in turn).
-  void SendMapSpawns(std::uint32_t peer, Session& session);
   void Send(std::uint32_t peer, ServerPacket& message);
   void Log(const std::string& line);
   std::vector<ChannelInstance> ChannelList() const;
@@ -182,6 +185,8 @@ class GameServer {
   std::unique_ptr<ServerPacketSerializer> _serverSerializer;
   std::shared_ptr<evp_pkey_st> _privateKey;
   std::unique_ptr<TestIdentityProvider> _identities;
+  SystemClock _systemClock;
+  std::unique_ptr<GameWorld> _world;  // server thread only
   std::unordered_map<std::uint32_t, std::unique_ptr<Session>> _sessions;
   struct DueAnswer {
     std::chrono::steady_clock::time_point Due;

@@ -1,5 +1,6 @@
 #include "sandbox/sandbox_maps.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/definitions/data_assets.h"
@@ -7,34 +8,90 @@
 #include "engine/bundle_check.h"
 #include "engine/content_pack.h"
 #include "engine/data_asset.h"
+#include "protocol/client/map_file_codec.h"
+#include "shared/util/logger.h"
+#include "world/grid_assets.h"
+#include "world/grid_system_runtime.h"
+#include "world/walkability_grid.h"
 
 namespace varnhold {
+namespace {
+
+// One pack's catalog and asset reader; every asset is read from its checked bundle.
+class PackReader {
+ public:
+  explicit PackReader(std::filesystem::path pack) : _pack(std::move(pack)) {
+    std::string error;
+    auto text = engine::ReadFileText(_pack / "catalog.json", error);
+    auto catalog = text ? engine::Catalog::Parse(*text, error) : std::nullopt;
+    if (!catalog) throw std::runtime_error("cannot read the content pack's catalog: " + error);
+    _catalog = std::move(*catalog);
+    RegisterDefinitionAssets(_registry);
+    RegisterWorldDataAssets(_registry);
+  }
+
+  // Throws std::runtime_error naming the address when the asset is missing or cannot be read.
+  template <class T>
+  std::shared_ptr<T> Read(const std::string& address) {
+    const engine::CatalogEntry* entry = _catalog.Find(address);
+    const engine::CatalogBundle* bundle = entry ? _catalog.FindBundle(entry->bundle) : nullptr;
+    if (!bundle) throw std::runtime_error("the content pack has no " + address);
+    std::string error;
+    auto file = engine::ReadCheckedBundle(_pack / bundle->file, *bundle, error);
+    if (!file)
+      throw std::runtime_error("the content pack's bundle '" + bundle->name + "' is damaged: " + error);
+    const engine::BundleAsset* asset = file->Find(address);
+    if (!asset || !asset->body.contains("asset"))
+      throw std::runtime_error("the content pack's bundle holds no " + address);
+    try {
+      return _registry.ReadAs<T>(asset->body["asset"]);
+    } catch (const std::exception& e) {
+      throw std::runtime_error("the content pack's " + address + " cannot be read: " + e.what());
+    }
+  }
+
+ private:
+  std::filesystem::path _pack;
+  engine::Catalog _catalog;
+  engine::DataAssetRegistry _registry;
+};
+
+// Grids are optional: a map without one is logged, and its entities still stand.
+void ReadGrids(PackReader& reader, SandboxMaps& maps) {
+  std::shared_ptr<MapDataConfig> configs;
+  try {
+    configs = reader.Read<MapDataConfig>(GridSystemRuntime::MapDataConfigAddress);
+  } catch (const std::exception& e) {
+    Logger::Instance().LogError(std::string("No map grids: ") + e.what());
+    return;
+  }
+  for (const MapConfigAsset& entry : configs->MapConfigAssets) {
+    try {
+      MapConfigData config = MapFileCodec::ReadMapConfig(entry.ConfigFile);
+      auto it = maps.Maps.find(config.MapId);
+      if (it == maps.Maps.end()) continue;
+      it->second.Config = config;
+      const std::optional<std::string> address = MapFileCodec::GridLinkAddress(config);
+      if (!address) continue;
+      auto link = reader.Read<JpsMapDataLink>(*address);
+      std::optional<JpsMapData> file = MapFileCodec::LoadGrid(*address, link->JpsFile);
+      if (!file) continue;
+      auto grid = std::make_shared<NativeJpsMapData>(file->ToNative());
+      auto walk = WalkabilityGrid::Build(*grid);
+      if (!grid->IsCreated() || !walk) continue;
+      it->second.Grid = std::move(grid);
+      it->second.Walk = std::move(walk);
+    } catch (const std::exception& e) {
+      Logger::Instance().LogError(std::string("A map grid cannot be read: ") + e.what());
+    }
+  }
+}
+
+}  // namespace
 
 SandboxMaps SandboxMaps::Load(const std::filesystem::path& pack) {
-  std::string error;
-  auto text = engine::ReadFileText(pack / "catalog.json", error);
-  auto catalog = text ? engine::Catalog::Parse(*text, error) : std::nullopt;
-  if (!catalog) throw std::runtime_error("cannot read the content pack's catalog: " + error);
-  const engine::CatalogEntry* entry = catalog->Find(MapCollectionDefinition::kAddress);
-  const engine::CatalogBundle* bundle = entry ? catalog->FindBundle(entry->bundle) : nullptr;
-  if (!bundle)
-    throw std::runtime_error(std::string("the content pack has no ") + MapCollectionDefinition::kAddress);
-  auto file = engine::ReadCheckedBundle(pack / bundle->file, *bundle, error);
-  if (!file)
-    throw std::runtime_error("the content pack's bundle '" + bundle->name + "' is damaged: " + error);
-  const engine::BundleAsset* asset = file->Find(MapCollectionDefinition::kAddress);
-  if (!asset || !asset->body.contains("asset"))
-    throw std::runtime_error(std::string("the content pack's bundle holds no ") +
-                             MapCollectionDefinition::kAddress);
-
-  engine::DataAssetRegistry registry;
-  RegisterDefinitionAssets(registry);
-  std::shared_ptr<MapCollectionDefinition> list;
-  try {
-    list = registry.ReadAs<MapCollectionDefinition>(asset->body["asset"]);
-  } catch (const std::exception& e) {
-    throw std::runtime_error(std::string("the content pack's map list cannot be read: ") + e.what());
-  }
+  PackReader reader(pack);
+  auto list = reader.Read<MapCollectionDefinition>(MapCollectionDefinition::kAddress);
   SandboxMaps maps;
   if (!list->MapItems) return maps;
   for (const auto& definition : *list->MapItems) {
@@ -47,6 +104,7 @@ SandboxMaps SandboxMaps::Load(const std::filesystem::path& pack) {
                                                                  : MapEntityAssetList{});
     }
   }
+  ReadGrids(reader, maps);
   return maps;
 }
 
@@ -59,5 +117,24 @@ MapEntityAssetList SandboxMaps::EntitiesOf(std::int32_t mapId, std::int32_t conf
   entities.insert(entities.end(), it->second.Common.begin(), it->second.Common.end());
   return entities;
 }
+
+const SandboxMaps::Map* SandboxMaps::Find(std::int32_t mapId) const {
+  auto it = Maps.find(mapId);
+  return it == Maps.end() ? nullptr : &it->second;
+}
+
+std::optional<TilePosition> SandboxMaps::SpawnPosition(std::int32_t mapId, std::int32_t configId) const {
+  for (const MapEntityAsset& entity : EntitiesOf(mapId, configId)) {
+    if (entity.Type == EntityType::SpawnPosition) return entity.Position;
+  }
+  return std::nullopt;
+}
+
+TilePosition SandboxMaps::Map::LocalOffset() const {
+  if (!Config) return {0, 0};
+  return {std::min(Config->MinX, 0), std::min(Config->MinZ, 0)};
+}
+
+bool SandboxMaps::Map::IsWalkable(TilePosition tile) const { return Grid && Grid->IsWalkable(tile); }
 
 }  // namespace varnhold

@@ -3,13 +3,20 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "shared/map/jps_map_data.h"
+#include "shared/map/map_config_data.h"
 #include "shared/map/map_data_definition.h"
 #include "shared/map/map_entity_asset.h"
+#include "shared/map/tile_position.h"
 
 namespace varnhold {
+
+class WalkabilityGrid;
 
 // The maps of a content pack as the game server places things on them: each map's entities by map id and
 // configuration index, read from the pack's map list with the client's own readers.
@@ -19,6 +26,15 @@ struct SandboxMaps {
     // Per configuration index, its own entities.
     std::vector<MapEntityAssetList> Configurations;
     MapEntityAssetList Common;
+    // The map's configuration and walkability grid, read as the client reads them; none when the pack
+    // holds no readable grid for the map (logged), and then nothing on that map can walk.
+    std::optional<MapConfigData> Config;
+    std::shared_ptr<NativeJpsMapData> Grid;
+    std::shared_ptr<const WalkabilityGrid> Walk;
+
+    // What a grid tile is in the map-local tiles of move messages: the grid tile less this.
+    TilePosition LocalOffset() const;
+    bool IsWalkable(TilePosition tile) const;
   };
   std::map<std::int32_t, Map> Maps;
 
@@ -27,6 +43,10 @@ struct SandboxMaps {
   // A configuration's own entities, then the map's common ones; empty for a map or configuration the
   // pack does not have.
   MapEntityAssetList EntitiesOf(std::int32_t mapId, std::int32_t configId) const;
+  const Map* Find(std::int32_t mapId) const;
+  // Where a player without a usable tile starts on the map: the configuration's (then the map's common)
+  // spawn point; none when the map has none.
+  std::optional<TilePosition> SpawnPosition(std::int32_t mapId, std::int32_t configId) const;
 };
 
 }  // namespace varnhold

@@ -18,10 +18,10 @@ std::int32_t JpsPathfinderFast::StepCountFor(TilePosition start, TilePosition en
   return side * side;
 }
 
-void JpsPathfinderFast::Start(std::shared_ptr<const WalkabilityGrid> grid, TilePosition start, TilePosition end,
-                              std::int32_t proximity) {
-  auto state = std::make_shared<State>();
-  JpsPathfinderSettings& s = state->job.Settings;
+JpsPathfinderSettings JpsPathfinderFast::SettingsFor(std::shared_ptr<const WalkabilityGrid> grid,
+                                                     TilePosition start, TilePosition end,
+                                                     std::int32_t proximity) {
+  JpsPathfinderSettings s;
   s.StepCount = StepCountFor(start, end);
   if (grid) {
     s.Width = grid->Width();
@@ -37,6 +37,13 @@ void JpsPathfinderFast::Start(std::shared_ptr<const WalkabilityGrid> grid, TileP
   s.Proximity = proximity;
   s.OldMapScale = 2;
   s.MapData = std::move(grid);
+  return s;
+}
+
+void JpsPathfinderFast::Start(std::shared_ptr<const WalkabilityGrid> grid, TilePosition start,
+                              TilePosition end, std::int32_t proximity) {
+  auto state = std::make_shared<State>();
+  state->job.Settings = SettingsFor(std::move(grid), start, end, proximity);
   _state = state;
   _disposed = false;
   engine::CurrentPool().Post([state] {

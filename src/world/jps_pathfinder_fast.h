@@ -34,6 +34,10 @@ class JpsPathfinderFast {
   void Start(std::shared_ptr<const WalkabilityGrid> grid, TilePosition start, TilePosition end,
              std::int32_t proximity);
 
+  // The settings of a search between two map tiles on the grid, as Start runs it.
+  static JpsPathfinderSettings SettingsFor(std::shared_ptr<const WalkabilityGrid> grid, TilePosition start,
+                                           TilePosition end, std::int32_t proximity);
+
   // The search budget for a request between two tiles: 1024 expansions, 4096 from 512 tiles apart.
   static std::int32_t StepCountFor(TilePosition start, TilePosition end);
 

@@ -1,0 +1,190 @@
+#include "sandbox/game_world.h"
+
+#include "shared/map/bresenham_utils.h"
+#include "shared/packets/client/entity_packets.h"
+#include "shared/packets/client_packet.h"
+#include "shared/packets/server/entity_packets.h"
+#include "shared/packets/server/info_packets.h"
+#include "shared/packets/server/merchant_packets.h"
+#include "shared/packets/server/work_packets.h"
+#include "shared/util/logger.h"
+#include "world/jps_pathfinder_fast.h"
+#include "world/jps_pathfinder_job.h"
+
+namespace varnhold {
+namespace {
+
+// Longer wishes are no walk a client asks for; they are refused before any search.
+constexpr std::size_t kMaxWishedPathTiles = 4096;
+
+}  // namespace
+
+GameWorld::GameWorld(std::shared_ptr<const SandboxMaps> maps, const Clock& clock, Outbox outbox,
+                     TileKeeper keeper)
+    : _maps(std::move(maps)), _clock(clock), _outbox(std::move(outbox)), _keeper(std::move(keeper)) {}
+
+TilePosition GameWorld::StartTile(std::int32_t mapId, std::int32_t configId,
+                                  std::optional<TilePosition> wanted) const {
+  const SandboxMaps::Map* map = _maps ? _maps->Find(mapId) : nullptr;
+  const std::optional<TilePosition> spawn = _maps ? _maps->SpawnPosition(mapId, configId) : std::nullopt;
+  if (wanted && *wanted != TilePosition::NullValue && (!map || !map->Grid || map->IsWalkable(*wanted)))
+    return *wanted;
+  if (spawn) return *spawn;
+  return wanted && *wanted != TilePosition::NullValue ? *wanted : TilePosition{0, 0};
+}
+
+void GameWorld::Enter(std::uint32_t peer, std::shared_ptr<ServerSpawnPlayerPacket> seen) {
+  if (!seen || _players.count(peer)) return;
+  Player& self = _players[peer];
+  self.Seen = std::move(seen);
+  const ServerSpawnPlayerPacket& spawn = *self.Seen;
+  if (_maps) {
+    for (const MapEntityAsset& entity : _maps->EntitiesOf(spawn.MapId, spawn.MapConfigId)) {
+      const Guid instance = entity.ToDefinition()->InstanceId;
+      if (entity.Type == EntityType::Npc) {
+        ServerSpawnNpcPacket npc;
+        npc.ServerInstanceId = instance;
+        npc.NpcId = entity.ServerId;
+        npc.Position = entity.Position;
+        npc.MapId = spawn.MapId;
+        npc.MapConfigId = spawn.MapConfigId;
+        npc.Health = npc.MaxHealth = 100;
+        npc.RotationY = entity.AccurateRotationY;
+        npc.CurrentCharacterAction = std::make_shared<CharacterAction>();
+        _outbox(peer, npc);
+      } else if (entity.Type == EntityType::StaticEntity) {
+        ServerSpawnStaticEntityPacket object;
+        object.ServerInstanceId = instance;
+        object.StaticObjectId = entity.ServerId;
+        object.Position = entity.Position;
+        object.AccuratePosition = entity.AccuratePosition;
+        object.AccurateRotationY = static_cast<float>(entity.AccurateRotationY);
+        object.MapId = spawn.MapId;
+        object.EntityInstanceId = instance;
+        _outbox(peer, object);
+      }
+    }
+  }
+  for (auto& [otherPeer, other] : _players) {
+    if (otherPeer == peer || other.Seen->MapId != spawn.MapId) continue;
+    other.Seen->Position = Advance(otherPeer, other);
+    _outbox(peer, *other.Seen);
+    _outbox(otherPeer, *self.Seen);
+  }
+}
+
+void GameWorld::Leave(std::uint32_t peer) {
+  auto it = _players.find(peer);
+  if (it == _players.end()) return;
+  ServerDestroyEntityPacket destroy;
+  destroy.ServerInstanceId = it->second.Seen->ServerInstanceId;
+  const std::int32_t mapId = it->second.Seen->MapId;
+  _players.erase(it);
+  SendToMap(mapId, destroy);
+}
+
+bool GameWorld::Handle(std::uint32_t peer, const ClientPacket& message) {
+  auto it = _players.find(peer);
+  if (it == _players.end()) return false;
+  if (auto* move = dynamic_cast<const ClientMoveEntityPacket*>(&message)) {
+    HandleMove(peer, it->second, move->Path);
+    return true;
+  }
+  return false;
+}
+
+void GameWorld::Tick() {
+  for (auto& [peer, player] : _players) {
+    if (player.Walking) Advance(peer, player);
+  }
+}
+
+std::optional<TilePosition> GameWorld::PlayerTile(std::uint32_t peer) const {
+  auto it = _players.find(peer);
+  if (it == _players.end()) return std::nullopt;
+  // Reading does not end a walk: the tick does that.
+  if (!it->second.Walking) return it->second.Seen->Position;
+  const Walk& walk = *it->second.Walking;
+  std::optional<std::vector<TilePosition>> rest;
+  return BresenHamUtils::InterpolatePath(
+      walk.Path, walk.Speed, static_cast<float>((_clock.UtcNow() - walk.Started).TotalSeconds()), rest);
+}
+
+std::vector<TilePosition> GameWorld::PlayerPath(std::uint32_t peer) const {
+  auto it = _players.find(peer);
+  if (it == _players.end() || !it->second.Walking) return {};
+  return it->second.Walking->Path;
+}
+
+TilePosition GameWorld::Advance(std::uint32_t peer, Player& player) {
+  if (!player.Walking) return player.Seen->Position;
+  const Walk& walk = *player.Walking;
+  std::optional<std::vector<TilePosition>> rest;
+  const TilePosition at = BresenHamUtils::InterpolatePath(
+      walk.Path, walk.Speed, static_cast<float>((_clock.UtcNow() - walk.Started).TotalSeconds()), rest);
+  if (at == TilePosition::NullValue) {
+    player.Walking.reset();
+    return player.Seen->Position;
+  }
+  player.Seen->Position = at;
+  if (!rest) {
+    player.Walking.reset();
+    if (_keeper) _keeper(peer, player.Seen->MapId, at);
+  }
+  return at;
+}
+
+void GameWorld::HandleMove(std::uint32_t peer, Player& player, const std::vector<TilePosition>& localPath) {
+  const SandboxMaps::Map* map = _maps ? _maps->Find(player.Seen->MapId) : nullptr;
+  if (localPath.empty() || localPath.size() > kMaxWishedPathTiles || !map || !map->Walk) {
+    SendInfo(peer, InfoTypes::CantPerformAction);
+    return;
+  }
+  // Only the wished end counts: the way there is the server's own.
+  const TilePosition offset = map->LocalOffset();
+  const TilePosition goal = localPath.back() + offset;
+  const TilePosition from = Advance(peer, player);
+  std::optional<std::vector<TilePosition>> path;
+  if (map->IsWalkable(goal)) path = FindPath(*map, from, goal);
+  if (!path) {
+    SendInfo(peer, InfoTypes::CantPerformAction);
+    return;
+  }
+  const float speed = player.Seen->MoveSpeed > 0 ? player.Seen->MoveSpeed : 1.0f;
+  player.Walking = Walk{*path, speed, _clock.UtcNow()};
+  ServerMoveEntityPacket move;
+  move.ServerInstanceId = player.Seen->ServerInstanceId;
+  move.Speed = speed;
+  move.Path.reserve(path->size());
+  for (TilePosition t : *path) move.Path.push_back(t - offset);
+  SendToMap(player.Seen->MapId, move);
+}
+
+std::optional<std::vector<TilePosition>> GameWorld::FindPath(const SandboxMaps::Map& map, TilePosition from,
+                                                             TilePosition to) const {
+  if (from == to) return std::vector<TilePosition>{from, to};
+  JpsPathfinderJob job;
+  job.Settings = JpsPathfinderFast::SettingsFor(map.Walk, from, to, 0);
+  job.Execute();
+  if (job.PathSize < 2 || job.Path.empty() || job.Path.back() != to) return std::nullopt;
+  job.Path.resize(static_cast<std::size_t>(job.PathSize));
+  std::vector<TilePosition> smooth = BresenHamUtils::SmoothPath(
+      std::span<const TilePosition>(job.Path), *map.Grid,
+      [](TilePosition t, const NativeJpsMapData& grid) { return grid.IsWalkable(t); });
+  if (smooth.size() < 2) return std::nullopt;
+  return smooth;
+}
+
+void GameWorld::SendInfo(std::uint32_t peer, InfoTypes code) {
+  ServerInfoPacket info;
+  info.Information = code;
+  _outbox(peer, info);
+}
+
+void GameWorld::SendToMap(std::int32_t mapId, ServerPacket& message) {
+  for (auto& [peer, player] : _players) {
+    if (player.Seen->MapId == mapId) _outbox(peer, message);
+  }
+}
+
+}  // namespace varnhold
