@@ -212,13 +212,6 @@ class IShopView {
   virtual std::vector<ShopPackItemInfo> GetShopPackItems() const = 0;
 };
 
-// The dissolve effect of a character's body.
-class IDissolve : public engine::Component {
- public:
-  // The nameplate has been shown again.
-  virtual void Show() = 0;
-};
-
 // ---- world and players ----------------------------------------------------------------------------------
 class IInputTargeting {
  public:

@@ -8,6 +8,7 @@
 #include "core/settings/settings_manager.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
+#include "entities/characters/character_body_parts.h"
 #include "hud/badges/badge.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"

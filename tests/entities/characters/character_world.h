@@ -61,6 +61,10 @@ class FakeDissolve : public engine::Component, public IDissolve {
     dissolved = true;
     if (failHide) throw std::runtime_error("hide failed");
   }
+  void Show() override {
+    calls.push_back("show");
+    dissolved = false;
+  }
   bool IsDissolved() const override { return dissolved; }
   void ResetSetup() override {
     calls.push_back("reset");
@@ -99,7 +103,8 @@ class FakeDirectory : public Registered<IEntityDirectory> {
   }
 };
 
-class FakePlayerManager : public Registered<IPlayerManager> {
+// The test world's player manager: it answers with the local player the test sets and nothing else.
+class WorldPlayerManager : public Registered<IPlayerManager> {
  public:
   void SubscribeLocalPlayerSpawnedAndDestroyed(LocalPlayerCallback, LocalPlayerCallback) override {}
   void UnsubscribeLocalPlayerSpawnedAndDestroyed(const LocalPlayerCallback&,
@@ -214,7 +219,7 @@ class CharacterWorld : public EntityFixture {
 
     auto& services = e.CreateObject("Services");
     directory = &services.AddComponent<FakeDirectory>();
-    players = &services.AddComponent<FakePlayerManager>();
+    players = &services.AddComponent<WorldPlayerManager>();
     loader = &services.AddComponent<FakeMapLoader>();
     analytics = &services.AddComponent<FakeAnalytics>();
     selection = &services.AddComponent<FakeSelection>();
@@ -270,7 +275,7 @@ class CharacterWorld : public EntityFixture {
   ScopedClock scoped;
   GridSystemRuntime* grid = nullptr;
   FakeDirectory* directory = nullptr;
-  FakePlayerManager* players = nullptr;
+  WorldPlayerManager* players = nullptr;
   FakeMapLoader* loader = nullptr;
   FakeAnalytics* analytics = nullptr;
   FakeSelection* selection = nullptr;

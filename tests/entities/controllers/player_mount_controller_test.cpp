@@ -50,6 +50,7 @@ class FakeMount : public engine::Component, public IPooledMount, public IMountBo
   void DissolveMesh(IDissolve::Callback, std::optional<engine::Color>, float) override {}
   void ReMaterialize(IDissolve::Callback, std::optional<engine::Color>, float) override {}
   void Hide() override { calls.push_back("hide"); }
+  void Show() override { calls.push_back("show"); }
   bool IsDissolved() const override { return !visible; }
   void ResetSetup() override {}
 

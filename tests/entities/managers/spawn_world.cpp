@@ -11,7 +11,7 @@ SpawnWorld::SpawnWorld(std::uint32_t seed) : world(seed) {
   staticDefinitions = &common.AddComponent<StaticObjectDefinitionManager>();
   items = &common.AddComponent<ItemDefinitionManager>();
   map = &common.AddComponent<FakeMapEntities>();
-  players = &common.AddComponent<FakePlayerManager>();
+  players = &common.AddComponent<WorldPlayerManager>();
   menus = &common.AddComponent<MenuManager>();
 
   auto deer = Definitions::Make<BackgroundNpc>(Deer, kDeer);

@@ -106,7 +106,7 @@ class SpawnWorld : public ::testing::Test {
   NpcPool* npcPool = nullptr;
   StaticObjectPool* staticPool = nullptr;
   ItemObjectPool* itemPool = nullptr;
-  FakePlayerManager* players = nullptr;
+  WorldPlayerManager* players = nullptr;
   MenuManager* menus = nullptr;
   NpcManager* npcs = nullptr;
   StaticEntityManager* statics = nullptr;

@@ -1,14 +1,20 @@
 #include "hud/nameplates/character_ui_view.h"
 
 #include "core/services/network_entity_component.h"
+#include "entities/characters/character_body_parts.h"
 #include "hud/hud_fixture.h"
 
 namespace varnhold {
 namespace {
 
-class CountingDissolve : public IDissolve {
+class CountingDissolve : public engine::Component, public IDissolve {
  public:
+  void DissolveMesh(Callback, std::optional<engine::Color>, float) override {}
+  void ReMaterialize(Callback, std::optional<engine::Color>, float) override {}
+  void Hide() override {}
   void Show() override { ++shows; }
+  bool IsDissolved() const override { return false; }
+  void ResetSetup() override {}
   int shows = 0;
 };
 
