@@ -13,6 +13,7 @@
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_animation_controller.h"
 #include "entities/characters/player_actions_controller.h"
+#include "entities/npcs/npc_enemy_controller.h"
 #include "ui/hud_manager.h"
 
 namespace varnhold {
@@ -67,7 +68,8 @@ engine::SceneObject& BuildPlayer(engine::Scene& scene, engine::Transform* parent
   // The scenery's sound triggers answer the local body by this tag, zone colliders by this layer; a remote
   // player's spawn sets its own.
   body.tag = "Player";
-  if (const int layer = scene.engine().render().LayerNameToNumber("LocalPlayer"); layer >= 0) body.layer = layer;
+  if (const int layer = scene.engine().render().LayerNameToNumber("LocalPlayer"); layer >= 0)
+    body.layer = layer;
   body.AddComponent<CharacterAnimationController>();
   body.AddComponent<CharacterActionsController>();
   body.AddComponent<PlayerActionsController>();
@@ -77,12 +79,18 @@ engine::SceneObject& BuildPlayer(engine::Scene& scene, engine::Transform* parent
 engine::SceneObject& BuildEnemy(engine::Scene& scene, engine::Transform* parent) {
   engine::SceneObject& body = Character(scene, parent, "Enemy", 1.2f);
   Mesh(body, "Weapon");
+  body.AddComponent<CharacterAnimationController>();
+  body.AddComponent<CharacterActionsController>();
+  body.AddComponent<NpcEnemyController>();
   return body;
 }
 
 engine::SceneObject& BuildMerchant(engine::Scene& scene, engine::Transform* parent) {
   engine::SceneObject& body = Character(scene, parent, "Merchant", 1.8f);
   Mesh(body, "Stall");
+  body.AddComponent<CharacterAnimationController>();
+  body.AddComponent<CharacterActionsController>();
+  body.AddComponent<NpcController>();
   return body;
 }
 

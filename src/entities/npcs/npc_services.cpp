@@ -1,0 +1,11 @@
+#include "entities/npcs/npc_services.h"
+
+#include "entities/characters/character_services.h"
+
+namespace varnhold {
+
+INpcInvaderPopup* INpcInvaderPopup::Instance() { return RegisteredService<INpcInvaderPopup>(); }
+
+IEnemyInfoPopup* IEnemyInfoPopup::Instance() { return RegisteredService<IEnemyInfoPopup>(); }
+
+}  // namespace varnhold
