@@ -7,54 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "../support/small_world_map.h"
 #include "shared/map/bresenham_utils.h"
 #include "shared/packets/client/entity_packets.h"
 #include "shared/packets/server/entity_packets.h"
 #include "shared/packets/server/info_packets.h"
-#include "world/walkability_grid.h"
 
 namespace varnhold {
 namespace {
 
 constexpr std::uint32_t kAda = 1, kBo = 2;
-
-// A 12 x 8 grid from (-2, -1): a wall along x = 4 with a gap at both ends, and a walkable tile (8, 3)
-// walled in on every side.
-std::shared_ptr<SandboxMaps> SmallMaps() {
-  const std::vector<std::string> rows = {"............", "......#.....", "......#.....", "......#..###",
-                                         "......#..#.#", "......#..###", "......#.....", "............"};
-  JpsMapData file;
-  file.Width = 12;
-  file.Height = 8;
-  file.MinX = -2;
-  file.MinZ = -1;
-  file.Data.emplace();
-  for (const std::string& row : rows)
-    for (char c : row) file.Data->push_back(c == '#' ? 0 : 128);
-  auto maps = std::make_shared<SandboxMaps>();
-  SandboxMaps::Map& map = maps->Maps[3];
-  map.Name = "Small";
-  MapConfigData config;
-  config.MapId = 3;
-  config.MinX = -2;
-  config.MinZ = -1;
-  map.Config = config;
-  map.Grid = std::make_shared<NativeJpsMapData>(file.ToNative());
-  map.Walk = WalkabilityGrid::Build(*map.Grid);
-  auto entity = [](EntityType type, TilePosition tile, const char* guid) {
-    MapEntityAsset asset;
-    asset.Type = type;
-    asset.Position = tile;
-    asset.ServerId = 7;
-    asset.InstanceIdGuid = guid;
-    return asset;
-  };
-  map.Configurations.push_back(
-      {entity(EntityType::Npc, {2, 2}, "6f1c2a4e-1b7d-4f7e-9a51-3d2f1e0a9b01"),
-       entity(EntityType::StaticEntity, {3, 5}, "6f1c2a4e-1b7d-4f7e-9a51-3d2f1e0a9b02")});
-  map.Common.push_back(entity(EntityType::SpawnPosition, {0, 0}, ""));
-  return maps;
-}
 
 struct Sent {
   std::uint32_t Peer;
@@ -103,7 +65,7 @@ class GameWorldTest : public ::testing::Test {
     return out;
   }
 
-  std::shared_ptr<SandboxMaps> maps = SmallMaps();
+  std::shared_ptr<SandboxMaps> maps = testing::SmallWorldMaps();
   ManualClock clock;
   std::vector<TilePosition> kept;
   std::vector<Sent> sent_;

@@ -1,0 +1,79 @@
+// Client messages reach the sandbox's world once decoded. Whatever a message asks for, and in whatever
+// order, the world must never fault, and the player must never stand on a tile it could not walk to.
+#include "sandbox/game_world.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <span>
+
+#include "../support/small_world_map.h"
+#include "engine/log.h"
+#include "protocol/client/client_packet_serializer.h"
+#include "shared/packets/client/entity_packets.h"
+#include "shared/time/clock.h"
+
+using namespace varnhold;
+
+namespace {
+
+template <class T>
+T Take(const std::uint8_t*& data, std::size_t& size) {
+  T value{};
+  if (size >= sizeof(T)) {
+    std::memcpy(&value, data, sizeof(T));
+    data += sizeof(T);
+    size -= sizeof(T);
+  }
+  return value;
+}
+
+struct Fixture {
+  std::shared_ptr<SandboxMaps> Maps = testing::SmallWorldMaps();
+  ClientPacketSerializer Serializer;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static Fixture fixture;
+  engine::CurrentLog().Clear();
+  ManualClock clock;
+  GameWorld world(fixture.Maps, clock, [](std::uint32_t, ServerPacket&) {});
+  auto seen = std::make_shared<ServerSpawnPlayerPacket>();
+  seen->MapId = 3;
+  seen->Position = {0, 0};
+  seen->MoveSpeed = 4;
+  world.Enter(1, seen);
+  const SandboxMaps::Map& map = fixture.Maps->Maps.at(3);
+  while (size > 0) {
+    const std::uint8_t kind = Take<std::uint8_t>(data, size);
+    if (kind & 1) {
+      // A whole datagram body as the client's codec reads it.
+      const std::size_t length = std::min<std::size_t>(Take<std::uint8_t>(data, size), size);
+      try {
+        if (auto message = fixture.Serializer.Deserialize(std::span<const std::uint8_t>(data, length)))
+          world.Handle(1, *message);
+      } catch (const std::exception&) {
+        // The server logs and drops what does not decode.
+      }
+      data += length;
+      size -= length;
+    } else {
+      ClientMoveEntityPacket move;
+      const std::uint8_t tiles = Take<std::uint8_t>(data, size) % 8;
+      for (std::uint8_t i = 0; i < tiles; ++i) {
+        const auto x = Take<std::int32_t>(data, size);
+        move.Path.push_back({x, Take<std::int32_t>(data, size)});
+      }
+      world.Handle(1, move);
+    }
+    clock.Advance(TimeSpan::FromMilliseconds(Take<std::uint16_t>(data, size)));
+    world.Tick();
+    if (!map.IsWalkable(*world.PlayerTile(1))) std::abort();
+  }
+  return 0;
+}
