@@ -169,6 +169,20 @@ void GameServer::SendWorldMessage(std::shared_ptr<ServerPacket> message) {
   });
 }
 
+Guid GameServer::SpawnNpc(std::int32_t mapId, std::int32_t configId, std::int32_t npcId, TilePosition tile) {
+  const Guid id = Guid::NewGuid();
+  std::lock_guard lock(_mutex);
+  _commands.push_back([this, mapId, configId, npcId, tile, id] { _world->SpawnNpc(mapId, configId, npcId, tile, id); });
+  return id;
+}
+
+void GameServer::Despawn(Guid id) {
+  std::lock_guard lock(_mutex);
+  _commands.push_back([this, id] {
+    if (!_world->Despawn(id)) Log("No entity " + id.ToString() + " to despawn");
+  });
+}
+
 std::vector<GameZone> GameServer::EnteredZones() const {
   std::lock_guard lock(_mutex);
   return _enteredZones;

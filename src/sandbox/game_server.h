@@ -141,6 +141,10 @@ class GameServer {
   void RefuseNextCreations(int count);
   // A world message for every logged-in client, held for each until its loading is complete.
   void SendWorldMessage(std::shared_ptr<ServerPacket> message);
+  // An NPC of the definition stands at the tile of the map and configuration, for everyone there; its id.
+  Guid SpawnNpc(std::int32_t mapId, std::int32_t configId, std::int32_t npcId, TilePosition tile);
+  // An NPC or static object leaves the world, destroyed for everyone who saw it.
+  void Despawn(Guid id);
 
   std::vector<GameServerRecord> Received() const;
   // The zones that clients reported entering, in order.

@@ -21,7 +21,19 @@ constexpr std::size_t kMaxWishedPathTiles = 4096;
 
 GameWorld::GameWorld(std::shared_ptr<const SandboxMaps> maps, const Clock& clock, Outbox outbox,
                      TileKeeper keeper)
-    : _maps(std::move(maps)), _clock(clock), _outbox(std::move(outbox)), _keeper(std::move(keeper)) {}
+    : _maps(std::move(maps)), _clock(clock), _outbox(std::move(outbox)), _keeper(std::move(keeper)) {
+  if (!_maps) return;
+  for (const auto& [mapId, map] : _maps->Maps) {
+    for (std::size_t config = 0; config < map.Configurations.size(); ++config) {
+      const auto configId = static_cast<std::int32_t>(config);
+      for (const MapEntityAsset& asset : _maps->EntitiesOf(mapId, configId)) {
+        if (asset.Type != EntityType::Npc && asset.Type != EntityType::StaticEntity) continue;
+        _entities.push_back({asset.ToDefinition()->InstanceId, asset.Type, asset.ServerId, mapId, configId,
+                             asset.Position, asset.AccuratePosition, asset.AccurateRotationY});
+      }
+    }
+  }
+}
 
 TilePosition GameWorld::StartTile(std::int32_t mapId, std::int32_t configId,
                                   std::optional<TilePosition> wanted) const {
@@ -38,32 +50,8 @@ void GameWorld::Enter(std::uint32_t peer, std::shared_ptr<ServerSpawnPlayerPacke
   Player& self = _players[peer];
   self.Seen = std::move(seen);
   const ServerSpawnPlayerPacket& spawn = *self.Seen;
-  if (_maps) {
-    for (const MapEntityAsset& entity : _maps->EntitiesOf(spawn.MapId, spawn.MapConfigId)) {
-      const Guid instance = entity.ToDefinition()->InstanceId;
-      if (entity.Type == EntityType::Npc) {
-        ServerSpawnNpcPacket npc;
-        npc.ServerInstanceId = instance;
-        npc.NpcId = entity.ServerId;
-        npc.Position = entity.Position;
-        npc.MapId = spawn.MapId;
-        npc.MapConfigId = spawn.MapConfigId;
-        npc.Health = npc.MaxHealth = 100;
-        npc.RotationY = entity.AccurateRotationY;
-        npc.CurrentCharacterAction = std::make_shared<CharacterAction>();
-        _outbox(peer, npc);
-      } else if (entity.Type == EntityType::StaticEntity) {
-        ServerSpawnStaticEntityPacket object;
-        object.ServerInstanceId = instance;
-        object.StaticObjectId = entity.ServerId;
-        object.Position = entity.Position;
-        object.AccuratePosition = entity.AccuratePosition;
-        object.AccurateRotationY = static_cast<float>(entity.AccurateRotationY);
-        object.MapId = spawn.MapId;
-        object.EntityInstanceId = instance;
-        _outbox(peer, object);
-      }
-    }
+  for (const Entity& entity : _entities) {
+    if (entity.MapId == spawn.MapId && entity.ConfigId == spawn.MapConfigId) SendSpawn(peer, entity);
   }
   for (auto& [otherPeer, other] : _players) {
     if (otherPeer == peer || other.Seen->MapId != spawn.MapId) continue;
@@ -71,6 +59,65 @@ void GameWorld::Enter(std::uint32_t peer, std::shared_ptr<ServerSpawnPlayerPacke
     _outbox(peer, *other.Seen);
     _outbox(otherPeer, *self.Seen);
   }
+}
+
+void GameWorld::SendSpawn(std::uint32_t peer, const Entity& entity) {
+  if (entity.Type == EntityType::Npc) {
+    ServerSpawnNpcPacket npc;
+    npc.ServerInstanceId = entity.Id;
+    npc.NpcId = entity.ServerId;
+    npc.Position = entity.Position;
+    npc.MapId = entity.MapId;
+    npc.MapConfigId = entity.ConfigId;
+    npc.Health = npc.MaxHealth = 100;
+    npc.RotationY = entity.RotationY;
+    npc.CurrentCharacterAction = std::make_shared<CharacterAction>();
+    _outbox(peer, npc);
+  } else {
+    ServerSpawnStaticEntityPacket object;
+    object.ServerInstanceId = entity.Id;
+    object.StaticObjectId = entity.ServerId;
+    object.Position = entity.Position;
+    object.AccuratePosition = entity.AccuratePosition;
+    object.AccurateRotationY = static_cast<float>(entity.RotationY);
+    object.MapId = entity.MapId;
+    object.EntityInstanceId = entity.Id;
+    _outbox(peer, object);
+  }
+}
+
+Guid GameWorld::SpawnNpc(std::int32_t mapId, std::int32_t configId, std::int32_t npcId, TilePosition tile,
+                         Guid id) {
+  _entities.push_back({id, EntityType::Npc, npcId, mapId, configId, tile, {}, 0});
+  for (auto& [peer, player] : _players) {
+    if (player.Seen->MapId == mapId && player.Seen->MapConfigId == configId)
+      SendSpawn(peer, _entities.back());
+  }
+  return id;
+}
+
+bool GameWorld::Despawn(const Guid& id) {
+  bool found = false;
+  for (auto it = _entities.begin(); it != _entities.end();) {
+    if (it->Id != id) {
+      ++it;
+      continue;
+    }
+    found = true;
+    ServerDestroyEntityPacket destroy;
+    destroy.ServerInstanceId = id;
+    SendToView(it->MapId, it->ConfigId, destroy);
+    it = _entities.erase(it);
+  }
+  return found;
+}
+
+std::vector<Guid> GameWorld::EntitiesOn(std::int32_t mapId, std::int32_t configId) const {
+  std::vector<Guid> ids;
+  for (const Entity& entity : _entities) {
+    if (entity.MapId == mapId && entity.ConfigId == configId) ids.push_back(entity.Id);
+  }
+  return ids;
 }
 
 void GameWorld::Leave(std::uint32_t peer) {
@@ -179,6 +226,12 @@ void GameWorld::SendInfo(std::uint32_t peer, InfoTypes code) {
   ServerInfoPacket info;
   info.Information = code;
   _outbox(peer, info);
+}
+
+void GameWorld::SendToView(std::int32_t mapId, std::int32_t configId, ServerPacket& message) {
+  for (auto& [peer, player] : _players) {
+    if (player.Seen->MapId == mapId && player.Seen->MapConfigId == configId) _outbox(peer, message);
+  }
 }
 
 void GameWorld::SendToMap(std::int32_t mapId, ServerPacket& message) {

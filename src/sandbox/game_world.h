@@ -36,12 +36,21 @@ class GameWorld {
   // point; the wanted tile as it is when the map has no grid or no spawn point to fall back on.
   TilePosition StartTile(std::int32_t mapId, std::int32_t configId, std::optional<TilePosition> wanted) const;
 
-  // A player whose loading is complete: it is sent the map's NPCs and static objects and the players on
-  // its map, who see it in turn.
+  // A player whose loading is complete: it is sent the NPCs and static objects of its map and
+  // configuration, and the players on its map, who see it in turn.
   void Enter(std::uint32_t peer, std::shared_ptr<ServerSpawnPlayerPacket> seen);
   // The player's entity is destroyed for everyone who saw it.
   void Leave(std::uint32_t peer);
   bool Contains(std::uint32_t peer) const { return _players.count(peer) != 0; }
+
+  // An NPC of the definition at the tile, shown to the players on that map and configuration; its id.
+  Guid SpawnNpc(std::int32_t mapId, std::int32_t configId, std::int32_t npcId, TilePosition tile,
+                Guid id = Guid::NewGuid());
+  // Takes an NPC or static object out of the world, destroying it for those who see it; false when the
+  // world holds no such entity.
+  bool Despawn(const Guid& id);
+  // The NPCs and static objects standing on the map and configuration.
+  std::vector<Guid> EntitiesOn(std::int32_t mapId, std::int32_t configId) const;
 
   // A world message from a player that has entered; false when it is not one the world answers.
   bool Handle(std::uint32_t peer, const ClientPacket& message);
@@ -60,11 +69,25 @@ class GameWorld {
     float Speed = 0;
     DateTime Started;
   };
+  // A map's NPC or static object, as the world holds it.
+  struct Entity {
+    Guid Id;
+    EntityType Type{};
+    std::int32_t ServerId = 0;
+    std::int32_t MapId = 0;
+    std::int32_t ConfigId = 0;
+    TilePosition Position;
+    TilePositionF AccuratePosition;
+    std::int32_t RotationY = 0;
+  };
   struct Player {
     std::shared_ptr<ServerSpawnPlayerPacket> Seen;
     std::optional<Walk> Walking;
   };
 
+  void SendSpawn(std::uint32_t peer, const Entity& entity);
+  // Every player on the map and configuration.
+  void SendToView(std::int32_t mapId, std::int32_t configId, ServerPacket& message);
   void HandleMove(std::uint32_t peer, Player& player, const std::vector<TilePosition>& localPath);
   void SendInfo(std::uint32_t peer, InfoTypes code);
   // Every player on the map, the mover among them.
@@ -78,6 +101,7 @@ class GameWorld {
   const Clock& _clock;
   Outbox _outbox;
   TileKeeper _keeper;
+  std::vector<Entity> _entities;
   std::map<std::uint32_t, Player> _players;
 };
 

@@ -18,12 +18,18 @@
 #include "protocol/server/server_packet_serializer.h"
 #include "shared/packets/client/account_packets.h"
 #include "shared/packets/client/character_packets.h"
+#include "shared/packets/client/entity_packets.h"
 #include "shared/packets/include_packet_types.h"
 #include "shared/packets/packet_type_util.h"
 #include "shared/packets/server/account_packets.h"
 #include "shared/packets/server/character_packets.h"
+#include "shared/packets/server/entity_packets.h"
+#include "shared/packets/server/info_packets.h"
+#include "shared/packets/server/merchant_packets.h"
+#include "shared/packets/server/work_packets.h"
 #include "shared/packets/special_disconnect_reason.h"
 #include "support/sandbox_harness.h"
+#include "support/small_world_map.h"
 
 namespace varnhold {
 namespace {
@@ -322,6 +328,90 @@ TEST_F(GameServerTest, KnobsShapeTheLoginAnswer) {
   ASSERT_EQ(client.Disconnect->AdditionalData.size(), 4u);
   EXPECT_EQ(client.Disconnect->AdditionalData[0],
             static_cast<std::uint8_t>(SpecialDisconnectReason::MaxPlayersOnline));
+}
+
+}  // namespace
+}  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+// The world of the server, on the small test map and a clock of the test's.
+class GameServerWorldTest : public GameServerTest {
+ protected:
+  void SetUp() override {
+    GameServerTest::SetUp();
+    server->Stop();
+    GameServerOptions options;
+    options.RsaPrivateKeyPem = vhtest::TestKeys::Shared().Rsa.PrivateKeyPem;
+    options.Channel.ChannelId = 1;
+    options.Channel.FactionId = 1;
+    options.LogSink = [](const std::string&) {};
+    options.Maps = testing::SmallWorldMaps();
+    options.WorldClock = &clock;
+    server = std::make_unique<GameServer>(options, *store);
+    server->PlaceNextSpawn({3, 0, TilePosition::NullValue});
+    server->Start();
+    SandboxAccount account = store->Create(AuthType::Device, "device-walker", 1);
+    AccountStore::GiveCharacter(account, "Walker");
+    store->Update(account);
+    accountId = account.AccountId;
+  }
+
+  void Move(BareClient& client, TilePosition gridEnd) {
+    ClientMoveEntityPacket move;
+    move.ClientPacketType = ClientPacketType::ClientMoveEntityPacket;
+    move.Path = {gridEnd - TilePosition{-2, -1}};
+    client.Send(move);
+  }
+
+  ManualClock clock;
+  std::int32_t accountId = 0;
+};
+
+TEST_F(GameServerWorldTest, APlayerWalksTheServersPathSeesTheMapAndKeepsItsTile) {
+  BareClient client(server->Port());
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Connected; }));
+  client.Login("device-walker");
+  ASSERT_TRUE(client.PumpUntil([&] { return !client.Of<ServerSpawnPlayerPacket>().empty(); }));
+  const auto self = client.Of<ServerSpawnPlayerPacket>()[0];
+  EXPECT_EQ(self->Position, (TilePosition{0, 0}));  // the map's spawn point: no stored tile yet
+
+  // Before the map has loaded a move is recorded and dropped.
+  Move(client, {7, 1});
+  ASSERT_TRUE(client.PumpUntil([&] {
+    for (const auto& r : server->Received())
+      if (r.Type == ClientPacketType::ClientMoveEntityPacket) return true;
+    return false;
+  }));
+  ClientLoadingCompletePacket loaded;
+  loaded.ClientPacketType = ClientPacketType::ClientLoadingCompletePacket;
+  client.Send(loaded);
+  ASSERT_TRUE(client.PumpUntil([&] { return !client.Of<ServerSpawnStaticEntityPacket>().empty(); }));
+  EXPECT_EQ(client.Of<ServerSpawnNpcPacket>().size(), 1u);
+  EXPECT_TRUE(client.Of<ServerMoveEntityPacket>().empty());
+  EXPECT_TRUE(client.Of<ServerInfoPacket>().empty());
+
+  Move(client, {4, 2});  // the wall
+  ASSERT_TRUE(client.PumpUntil([&] { return !client.Of<ServerInfoPacket>().empty(); }));
+  EXPECT_EQ(client.Of<ServerInfoPacket>()[0]->Information, InfoTypes::CantPerformAction);
+
+  Move(client, {7, 1});
+  ASSERT_TRUE(client.PumpUntil([&] { return !client.Of<ServerMoveEntityPacket>().empty(); }));
+  const auto move = client.Of<ServerMoveEntityPacket>()[0];
+  EXPECT_EQ(move->ServerInstanceId, self->ServerInstanceId);
+  ASSERT_FALSE(move->Path.empty());
+  EXPECT_EQ(move->Path.back(), (TilePosition{9, 2}));  // map-local
+  clock.Advance(TimeSpan::FromSeconds(60));
+  ASSERT_TRUE(client.PumpUntil([&] { return store->FindById(accountId)->TileMapId.has_value(); }));
+  EXPECT_EQ(store->FindById(accountId)->Tile, (TilePosition{7, 1}));
+
+  const Guid wolf = server->SpawnNpc(3, 0, 11, {5, 5});
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Of<ServerSpawnNpcPacket>().size() == 2; }));
+  EXPECT_EQ(client.Of<ServerSpawnNpcPacket>()[1]->ServerInstanceId, wolf);
+  server->Despawn(wolf);
+  ASSERT_TRUE(client.PumpUntil([&] { return !client.Of<ServerDestroyEntityPacket>().empty(); }));
+  EXPECT_EQ(client.Of<ServerDestroyEntityPacket>()[0]->ServerInstanceId, wolf);
 }
 
 }  // namespace

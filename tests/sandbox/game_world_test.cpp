@@ -104,6 +104,44 @@ TEST_F(GameWorldTest, EnteringShowsTheMapAndThePlayersToEachOtherAndLeavingDestr
   EXPECT_FALSE(world.Contains(kBo));
 }
 
+TEST_F(GameWorldTest, SpawnedNpcsAreShownToThoseInViewAndDespawnedOnesDestroyed) {
+  Enter(kAda, {0, 0});
+  auto bo = std::make_shared<ServerSpawnPlayerPacket>();
+  bo->ServerInstanceId = Guid::NewGuid();
+  bo->MapId = 3;
+  bo->MapConfigId = 1;  // the same map, another configuration
+  world.Enter(kBo, bo);
+  ASSERT_EQ(world.EntitiesOn(3, 0).size(), 2u);
+  sent_.clear();
+
+  const Guid wolf = world.SpawnNpc(3, 0, 11, {5, 5});
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_EQ(sent_[0].Peer, kAda);
+  EXPECT_EQ(sent_[0].Type, ServerPacketType::ServerSpawnNpcPacket);
+  EXPECT_EQ(sent_[0].Addressee, wolf);
+  EXPECT_EQ(world.EntitiesOn(3, 0).size(), 3u);
+
+  sent_.clear();
+  const Guid marked = world.EntitiesOn(3, 0).front();
+  EXPECT_TRUE(world.Despawn(marked));
+  EXPECT_TRUE(world.Despawn(wolf));
+  ASSERT_EQ(sent_.size(), 2u);
+  for (const Sent& s : sent_) {
+    EXPECT_EQ(s.Peer, kAda);
+    EXPECT_EQ(s.Type, ServerPacketType::ServerDestroyEntityPacket);
+  }
+  EXPECT_FALSE(world.Despawn(wolf));
+  EXPECT_FALSE(world.Despawn(Guid::NewGuid()));
+
+  // Who enters later sees only what is left.
+  sent_.clear();
+  world.Leave(kAda);
+  Enter(kAda, {0, 0});
+  EXPECT_EQ(Of(kAda, ServerPacketType::ServerSpawnNpcPacket).size() +
+                Of(kAda, ServerPacketType::ServerSpawnStaticEntityPacket).size(),
+            1u);
+}
+
 TEST_F(GameWorldTest, AMoveIsTheServersOwnPathOverWalkableTilesInMapLocalTiles) {
   auto ada = Enter(kAda, {0, 0});
   Move(kAda, {7, 1});  // beyond the wall: round one of its ends
