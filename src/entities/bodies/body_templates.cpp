@@ -1,6 +1,7 @@
 #include "entities/bodies/body_templates.h"
 
 #include <functional>
+#include <vector>
 
 #include "core/services/network_entity_component.h"
 #include "engine/anim/animator.h"
@@ -14,6 +15,7 @@
 #include "entities/characters/character_animation_controller.h"
 #include "entities/characters/player_actions_controller.h"
 #include "entities/npcs/npc_enemy_controller.h"
+#include "entities/statics/world_object_actions.h"
 #include "ui/hud_manager.h"
 
 namespace varnhold {
@@ -41,6 +43,11 @@ engine::SceneObject& NamePlate(engine::SceneObject& body, float height) {
   engine::SceneObject& name = Child(plate, "Name");
   name.AddComponent<engine::Label>();
   return plate;
+}
+
+// The action row's entries of a body: operations of the body's own components by name.
+void AddActions(engine::SceneObject& body, std::vector<WorldObjectActions::ActionEntry> entries) {
+  body.AddComponent<WorldObjectActions>().Entries = std::move(entries);
 }
 
 // A character: animated, hit by taps and projectiles through its collider, moved by its path.
@@ -73,6 +80,7 @@ engine::SceneObject& BuildPlayer(engine::Scene& scene, engine::Transform* parent
   body.AddComponent<CharacterAnimationController>();
   body.AddComponent<CharacterActionsController>();
   body.AddComponent<PlayerActionsController>();
+  AddActions(body, {{ActionTypes::Attack, "Attack"}, {ActionTypes::Info, "Info"}});
   return body;
 }
 
@@ -82,6 +90,7 @@ engine::SceneObject& BuildEnemy(engine::Scene& scene, engine::Transform* parent)
   body.AddComponent<CharacterAnimationController>();
   body.AddComponent<CharacterActionsController>();
   body.AddComponent<NpcEnemyController>();
+  AddActions(body, {{ActionTypes::Attack, "Attack"}, {ActionTypes::Info, "Info"}});
   return body;
 }
 

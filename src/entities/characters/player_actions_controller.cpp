@@ -204,6 +204,19 @@ void PlayerActionsController::Info() {
   if (player && players) players->GetPlayerInformation(player->PlayerGuid);
 }
 
+std::function<void()> PlayerActionsController::WorldObjectOperation(std::string_view name) {
+  engine::Ref<PlayerActionsController> self(this);
+  if (name == "Attack")
+    return [self] {
+      if (self) self->Attack();
+    };
+  if (name == "Info")
+    return [self] {
+      if (self) self->Info();
+    };
+  return nullptr;
+}
+
 // ---- the local player's interaction with a player -------------------------------------------------------
 
 const InteractionTask::Target& PlayerActionsController::PlayerTarget() {

@@ -9,6 +9,7 @@
 #include "entities/characters/interaction_task.h"
 #include "entities/characters/iplayer_actions_controller.h"
 #include "entities/network/body_entity_link.h"
+#include "entities/statics/world_object_operations.h"
 #include "shared/map/tile_position.h"
 #include "shared/util/guid.h"
 
@@ -22,7 +23,7 @@ class PlayerEntity;
 // for that player (moves, teleports, attacks, work, avatar, enemy debug text) into calls on the body's
 // character actions, and offers the local player's walk to a tapped point and its actions on another
 // player.
-class PlayerActionsController : public IPlayerActionsController {
+class PlayerActionsController : public IPlayerActionsController, public IWorldObjectOperations {
  public:
   // The body's character actions, cached at creation.
   engine::Ref<varnhold::CharacterActionsController> CharacterActionsController;
@@ -36,6 +37,8 @@ class PlayerActionsController : public IPlayerActionsController {
   void Attack();
   // Opens the information of the player this body shows.
   void Info();
+  // "Attack" and "Info", for the action row's entries.
+  std::function<void()> WorldObjectOperation(std::string_view name) override;
   void StartAttack(TilePosition attackPosition, const Guid& targetGuid);
   void CancelAttack();
   void StartWork(const Guid& targetGuid);

@@ -26,6 +26,10 @@ class IWorldObjectActions : public engine::Component {
   // Less than DoubleTapMilliseconds since the recorded show time; false before any.
   bool IsDoubleTap() const;
 
+ protected:
+  // Forgets the show time: the next tap is never a double tap.
+  void ResetShowTime() { _showTime.reset(); }
+
  private:
   std::optional<double> _showTime;
 };

@@ -73,6 +73,19 @@ void NpcEnemyController::SendAttack(const Guid& targetGuid) {
   PlayerActionsController::SendAttack(targetGuid);
 }
 
+std::function<void()> NpcEnemyController::WorldObjectOperation(std::string_view name) {
+  engine::Ref<NpcEnemyController> self(this);
+  if (name == "Attack")
+    return [self] {
+      if (self) self->Attack();
+    };
+  if (name == "Info")
+    return [self] {
+      if (self) self->Info();
+    };
+  return nullptr;
+}
+
 void NpcEnemyController::Info() {
   const auto* enemy = dynamic_cast<const EnemyNpc*>(NpcDefinition());
   if (!enemy) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "entities/npcs/npc_controller.h"
+#include "entities/statics/world_object_operations.h"
 #include "shared/map/tile_position.h"
 #include "shared/util/guid.h"
 
@@ -10,7 +11,7 @@ namespace varnhold {
 
 // An enemy NPC: it fights the players the server names, and offers the local player's attack on it and
 // its information.
-class NpcEnemyController : public NpcController {
+class NpcEnemyController : public NpcController, public IWorldObjectOperations {
  public:
   void StartAttack(TilePosition attackPosition, const Guid& targetGuid);
   // The target is not looked at: any cancel ends the attack.
@@ -18,6 +19,8 @@ class NpcEnemyController : public NpcController {
   // The local player attacks this NPC, walking into range first.
   void Attack();
   void Info();
+  // "Attack" and "Info", for the action row's entries.
+  std::function<void()> WorldObjectOperation(std::string_view name) override;
   static void SendAttack(const Guid& targetGuid);
 
   // A started attack may still begin once the NPC has reached its attack tile.
