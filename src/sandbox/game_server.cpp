@@ -43,6 +43,8 @@ struct GameServer::Session {
   // The player as others see it, once spawned.
   std::shared_ptr<ServerSpawnPlayerPacket> Seen;
   std::vector<std::shared_ptr<ServerPacket>> HeldWorld;
+  // An allowed channel switch closes the connection at this time unless cancelled.
+  std::optional<std::chrono::steady_clock::time_point> SwitchDue;
 };
 
 GameServer::GameServer(GameServerOptions options, AccountStore& accounts)
@@ -147,6 +149,11 @@ void GameServer::SetRequireNewTokenBinds(int count) {
 void GameServer::SetClockOffset(TimeSpan offset) {
   std::lock_guard lock(_mutex);
   _clockOffset = offset;
+}
+
+void GameServer::SetSwitchTimes(SwitchTimes times) {
+  std::lock_guard lock(_mutex);
+  _switchTimes = times;
 }
 
 void GameServer::SetNameCheckAnswers(NameCheckAnswers answers) {
@@ -256,6 +263,7 @@ void GameServer::Run() {
     ApplyCommands();
     SendDueAnswers();
     _world->Tick();
+    CloseDueSwitches();
     std::vector<ServerEvent> events;
     try {
       // Waits on the socket; knobs and commands are taken up at least this often.
@@ -402,7 +410,11 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
       return;
     }
     case ClientPacketType::ClientSafeDisconnectPacket:
-      HandleSwitch(peer, *message);
+      HandleSwitch(peer, session, *message);
+      return;
+    case ClientPacketType::ClientCancelDisconnectPacket:
+      if (session.SwitchDue) Log("Channel switch cancelled");
+      session.SwitchDue.reset();
       return;
     case ClientPacketType::ClientEnteredZonePacket: {
       auto& zone = dynamic_cast<const ClientEnteredZonePacket&>(*message);
@@ -605,10 +617,23 @@ bool GameServer::IsRealm(std::int32_t factionId) const {
                            : factionId == _options.Channel.FactionId;
 }
 
-void GameServer::HandleSwitch(std::uint32_t peer, const ClientPacket& message) {
+void GameServer::HandleSwitch(std::uint32_t peer, Session& session, const ClientPacket& message) {
   auto& request = dynamic_cast<const ClientSafeDisconnectPacket&>(message);
   ServerDisconnectWaitPacket answer;
-  if (request.SwitchChannel && !(*request.SwitchChannel == _options.Channel)) {
+  SwitchTimes times;
+  {
+    std::lock_guard lock(_mutex);
+    times = _switchTimes;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  const auto last = session.AccountId ? _lastSwitches.find(*session.AccountId) : _lastSwitches.end();
+  const auto cooldown = std::chrono::microseconds(times.Cooldown.Ticks() / 10);
+  if (!session.Spawned || !session.AccountId || session.SwitchDue) {
+    // Nothing to switch yet, or a switch already counting down: interrupted.
+  } else if (last != _lastSwitches.end() && now < last->second + cooldown) {
+    const auto left = std::chrono::ceil<std::chrono::seconds>(last->second + cooldown - now);
+    answer.RemainingTimeToSwitch = static_cast<std::int32_t>(left.count());
+  } else if (request.SwitchChannel && !(*request.SwitchChannel == _options.Channel)) {
     for (const auto& channel : ChannelList()) {
       if (channel == *request.SwitchChannel) {
         answer.Allowed = true;
@@ -619,6 +644,16 @@ void GameServer::HandleSwitch(std::uint32_t peer, const ClientPacket& message) {
   }
   Send(peer, answer);
   if (answer.Allowed) {
+    _lastSwitches[*session.AccountId] = now;
+    session.SwitchDue = now + std::chrono::microseconds(times.Countdown.Ticks() / 10);
+  }
+}
+
+void GameServer::CloseDueSwitches() {
+  const auto now = std::chrono::steady_clock::now();
+  for (auto& [peer, session] : _sessions) {
+    if (!session->SwitchDue || *session->SwitchDue > now) continue;
+    session->SwitchDue.reset();
     _transport->Close(peer, static_cast<std::int32_t>(SpecialDisconnectReason::ForceReconnect));
   }
 }

@@ -66,6 +66,13 @@ struct GameServerOptions {
   const Clock* WorldClock = nullptr;
 };
 
+// How channel switches are paced: an allowed switch closes the connection after the countdown (unless
+// cancelled), and an account may ask again only once the cooldown since its last allowed switch is over.
+struct SwitchTimes {
+  TimeSpan Countdown = TimeSpan::FromSeconds(10);
+  TimeSpan Cooldown = TimeSpan::FromSeconds(60);
+};
+
 // Where a spawn puts the character.
 struct SpawnPlacement {
   std::int32_t MapId = 0;
@@ -135,6 +142,7 @@ class GameServer {
   // The server clock runs this far ahead of the machine's.
   void SetClockOffset(TimeSpan offset);
   void SetNameCheckAnswers(NameCheckAnswers answers);
+  void SetSwitchTimes(SwitchTimes times);
   // The map, configuration and tile of every spawn from now on.
   void PlaceNextSpawn(SpawnPlacement placement);
   // The next count character creations are refused, whatever they ask for.
@@ -164,7 +172,8 @@ class GameServer {
   void Handle(std::uint32_t peer, Session& session, const std::shared_ptr<ClientPacket>& message);
   void HandleLogin(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleCreatePlayer(std::uint32_t peer, Session& session, const ClientPacket& message);
-  void HandleSwitch(std::uint32_t peer, const ClientPacket& message);
+  void HandleSwitch(std::uint32_t peer, Session& session, const ClientPacket& message);
+  void CloseDueSwitches();
   void HandleBind(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleUnbind(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleDelete(std::uint32_t peer, Session& session);
@@ -215,6 +224,9 @@ class GameServer {
   int _refuseCreations = 0;
   TimeSpan _clockOffset;
   NameCheckAnswers _nameCheckAnswers;
+  SwitchTimes _switchTimes;
+  // When each account last had a switch allowed; server thread only.
+  std::unordered_map<std::int32_t, std::chrono::steady_clock::time_point> _lastSwitches;
   SpawnPlacement _spawnPlacement;
   int _loadingCompletes = 0;
   std::vector<std::function<void()>> _commands;

@@ -21,7 +21,7 @@
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/character_packets.h"
 #include "support/game_harness.h"
-#include "support/standing_body.h"
+#include "support/spawned_local_player.h"
 #include "ui/common_dialogs.h"
 #include "ui/common_popup_builders.h"
 #include "ui/popup_manager.h"
@@ -35,14 +35,13 @@ using vhtest::SandboxServers;
 constexpr const char* kDevice = "device-account-e2e";
 constexpr const char* kIdentity = "google-hero";
 constexpr const char* kEmail = "hero@example.com";
-constexpr const char* kPlayerTemplate = "Assets/Prefabs/Player.prefab";
 
-using vhtest::StandingBody;
+using vhtest::SpawnedLocalPlayer;
 
 // One run of the app: the client in the world as a spawned local player, with the account panel.
 class Launch {
  public:
-  Launch(SandboxServers& servers, AuthType storedAuthType) : client(servers, Options()) {
+  Launch(SandboxServers& servers, AuthType storedAuthType) : client(servers, Options()), local(client) {
     google = std::make_shared<ScriptedGoogleSignIn>();
     google->Account = ScriptedProviderAccount{kIdentity, kEmail, "Hero"};
     // The platform remembers a Google account that signed in on an earlier run.
@@ -53,19 +52,6 @@ class Launch {
     GoogleSignInPlatform::Install(google);
     AppleSignInPlatform::Install(std::make_shared<ScriptedAppleSignIn>());
     engine::Engine& e = client.Engine();
-    auto& core = e.CreateObject("core");
-    core.AddComponent<MainThreadDispatcher>();
-    core.AddComponent<EntityEventSystem>();
-    e.assets().RegisterPrefab(kPlayerTemplate,
-                              [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
-                                engine::SceneObject& body = scene.CreateObject("Player", parent);
-                                body.AddComponent<NetworkEntityComponent>();
-                                body.AddComponent<StandingBody>();
-                                return body;
-                              });
-    core.AddComponent<CharacterCreationData>().PlayerTemplate = kPlayerTemplate;
-    playerPool = &core.AddComponent<PlayerPool>();
-    players = &core.AddComponent<PlayerManager>();
     auto& googleManager = client.Manager().object().AddComponent<GoogleAuthManager>();
     client.Manager().object().AddComponent<AppleAuthManager>();
     client.Manager().SetAuthManager(AuthType::Google, &googleManager);
@@ -106,27 +92,9 @@ class Launch {
   // Signed in, connected and spawned by the player manager, whose composition gives the local player its
   // account controller from the spawn.
   bool PlayOn() {
-    if (!client.SignIn() || !client.CompletedWithPlayer) return false;
-    auto spawns = client.Collect<ServerSpawnPlayerPacket>();
-    if (!client.Connect()) return false;
-    PacketObserver::Instance().HandlePacketQueue();
-    client.Manager().SetInitialLoadComplete();
-    if (!client.RunUntil([&] { return !spawns->empty(); })) return false;
-    spawn = spawns->front();
-    client.World().LocalPlayer = spawn->ServerInstanceId;
-    bool pooled = false, spawned = false;
-    auto run = [](engine::Routine routine, bool* done) -> engine::Routine {
-      co_yield routine;
-      *done = true;
-    };
-    playerPool->StartRoutine(run(playerPool->LoadPool(), &pooled));
-    if (!client.RunUntil([&] { return pooled; })) return false;
-    players->StartRoutine(run(players->EnablePending(false), &spawned));
-    if (!client.RunUntil([&] { return spawned; })) return false;
-    PlayerEntity* local = players->LocalPlayerEntity();
-    if (!local || local->ServerGuid() != spawn->ServerInstanceId) return false;
-    auth = local->GetController<PlayerAuthController>();
-    client.Send(std::make_shared<ClientLoadingCompletePacket>());
+    if (!local.PlayOn()) return false;
+    spawn = local.spawn;
+    auth = local.players->LocalPlayerEntity()->GetController<PlayerAuthController>();
     popup->object().SetActive(true);
     client.Engine().Frame();
     return true;
@@ -136,9 +104,8 @@ class Launch {
   bool Bound(AuthType type) const { return auth && auth->FirstOfType(type); }
 
   GameClient client;
+  SpawnedLocalPlayer local;
   std::shared_ptr<ScriptedGoogleSignIn> google;
-  PlayerManager* players = nullptr;
-  PlayerPool* playerPool = nullptr;
   PopupManagerScene scene;
   PopupDialogView* dialog = nullptr;
   InputFieldPopupSmallView* input = nullptr;

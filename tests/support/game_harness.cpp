@@ -28,6 +28,8 @@ SandboxServers::SandboxServers() {
     options.LogSink = [](const std::string&) {};
     options.Maps = maps;
     _games.push_back(std::make_unique<varnhold::GameServer>(options, _accounts->Accounts()));
+    // Switches close soon after they are allowed, so tests wait little for the reconnect.
+    _games.back()->SetSwitchTimes({.Countdown = varnhold::TimeSpan::FromSeconds(0.5)});
     _games.back()->Start();
   }
   _accounts->UpdateWorld([this](varnhold::SandboxWorld& world) {

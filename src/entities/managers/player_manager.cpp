@@ -7,6 +7,7 @@
 #include "core/scenes/scene_manager.h"
 #include "core/settings/remote_config_manager.h"
 #include "entities/account/player_auth_controller.h"
+#include "entities/account/player_disconnect_controller.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_animation_controller.h"
 #include "entities/characters/character_body_parts.h"
@@ -621,6 +622,9 @@ void PlayerManager::AddOwnCompositionRows() {
   });
   Composition.AddSpawnRow(19, [](PlayerEntity& p, Spawn m) {
     p.AddController<PlayerBuffController>(std::make_shared<PlayerBuffController>(m.ActivePlayerBuffs));
+  });
+  Composition.AddSpawnRow(20, [](PlayerEntity& p, Spawn) {
+    p.AddController<PlayerDisconnectController>(std::make_shared<PlayerDisconnectController>());
   });
   Composition.AddInspectionRow(1, [](PlayerEntity& p, Information m) {
     p.AddController<CharacterDataController>(std::make_shared<CharacterDataController>(m.CharacterData));

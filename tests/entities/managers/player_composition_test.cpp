@@ -7,6 +7,7 @@
 
 #include "core/definitions/character_data_manager.h"
 #include "entities/account/player_auth_controller.h"
+#include "entities/account/player_disconnect_controller.h"
 #include "entities/controllers/character_data_controller.h"
 #include "entities/controllers/combat_settings_controller.h"
 #include "entities/controllers/health_controller.h"
@@ -113,6 +114,7 @@ TEST_F(PlayerCompositionTest, RemoteAndLocalPlayersGetTheirControllersInOrder) {
   std::vector<std::type_index> localKeys = shared;
   localKeys.push_back(typeid(PlayerAuthController));
   localKeys.push_back(typeid(PlayerBuffController));
+  localKeys.push_back(typeid(PlayerDisconnectController));
   EXPECT_EQ(Keys(*manager->LocalPlayerEntity()), localKeys);
   EXPECT_EQ(manager->LocalPlayerEntity()->GetController<HealthController>()->MaxHealth, 0);
 }

@@ -1,0 +1,103 @@
+// Channel switching end to end: the real client (network manager, session client, player manager with
+// the local player's disconnect controller, the popups) against the sandbox's two game servers over
+// loopback sockets.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "shared/packets/client/character_packets.h"
+#include "shared/packets/server/character_packets.h"
+#include "support/game_harness.h"
+#include "support/spawned_local_player.h"
+#include "ui/common_dialogs.h"
+#include "ui/common_popup_builders.h"
+#include "ui/popup_manager.h"
+
+namespace varnhold {
+namespace {
+
+using vhtest::GameClient;
+using vhtest::SandboxServers;
+
+constexpr const char* kDevice = "device-channel-e2e";
+
+class Launch {
+ public:
+  explicit Launch(SandboxServers& servers) : client(servers, Options()), local(client) {
+    scene = CommonPopupBuilders::BuildPopupManagerScene(client.Engine().activeScene());
+    timer = &CommonPopupBuilders::BuildTimerPopup(*scene.popupParent);
+    scene.manager->PopupWindows = {engine::Ref<PopupWindow>(timer)};
+  }
+  static GameClient::Options Options() {
+    GameClient::Options options;
+    options.DeviceId = kDevice;
+    return options;
+  }
+
+  void AskToSwitch(const ChannelInstance& channel) {
+    auto request = std::make_shared<ClientSafeDisconnectPacket>();
+    request->SwitchChannel = std::make_shared<ChannelInstance>(channel);
+    client.Send(request);
+  }
+  bool CountdownShowing() const { return scene.manager->IsShowingPopup<TimerPopup>(); }
+  std::string Info() const {
+    return scene.infoPopup->object().activeSelf() ? scene.infoPopup->_message->VisibleText() : "";
+  }
+
+  GameClient client;
+  vhtest::SpawnedLocalPlayer local;
+  PopupManagerScene scene;
+  TimerPopup* timer = nullptr;
+};
+
+class ChannelEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override { servers.Accounts().AddAccountWithCharacter(AuthType::Device, kDevice, "Aldric"); }
+  SandboxServers servers;
+};
+
+TEST_F(ChannelEndToEndTest, AnAllowedSwitchCountsDownAndReconnectsToTheOtherServerWithoutASignIn) {
+  Launch run(servers);
+  ASSERT_TRUE(run.local.PlayOn());
+  const int signIns = servers.AuthRequests();
+  run.AskToSwitch(servers.Game(1).Channel());
+  ASSERT_TRUE(run.client.RunUntil([&] { return run.CountdownShowing(); }));
+  EXPECT_EQ(run.timer->_text->VisibleText(),
+            "Please wait while you're switched to the channel 'Channel 2-2'.");
+  ASSERT_TRUE(run.client.RunUntil([&] { return run.client.Connects.size() == 2; }));
+  EXPECT_EQ(servers.AuthRequests(), signIns);
+  EXPECT_EQ(servers.Game(1).Logins(), 1);
+  EXPECT_EQ(run.client.Manager().ChannelInstance->UdpPort, servers.Game(1).Port());
+  EXPECT_EQ(run.client.Manager().ChannelInstanceForReconnect(), nullptr);
+  EXPECT_TRUE(run.client.Host().Dialogs.empty());
+}
+
+TEST_F(ChannelEndToEndTest, ACancelledSwitchKeepsTheConnectionAndTheNextAskWaitsForTheCooldown) {
+  servers.Game(0).SetSwitchTimes(
+      {.Countdown = TimeSpan::FromSeconds(60), .Cooldown = TimeSpan::FromSeconds(90)});
+  Launch run(servers);
+  ASSERT_TRUE(run.local.PlayOn());
+  run.AskToSwitch(servers.Game(1).Channel());
+  ASSERT_TRUE(run.client.RunUntil([&] { return run.CountdownShowing(); }));
+  run.timer->Cancel();
+  ASSERT_TRUE(run.client.RunUntil([&] {
+    for (const auto& line : servers.Game(0).LogLines())
+      if (line == "Channel switch cancelled") return true;
+    return false;
+  }));
+  EXPECT_EQ(run.client.Manager().ChannelInstanceForReconnect()->UdpPort, servers.Game(1).Port());
+
+  run.AskToSwitch(servers.Game(1).Channel());
+  ASSERT_TRUE(run.client.RunUntil([&] { return !run.Info().empty(); }));
+  // The cooldown began with the first, allowed ask: a minute and a half, less the moments since.
+  EXPECT_TRUE(run.Info().starts_with("You must wait 1 minutes ")) << run.Info();
+  EXPECT_TRUE(run.Info().ends_with(" seconds before you can change channel")) << run.Info();
+  EXPECT_EQ(run.client.Manager().ChannelInstanceForReconnect(), nullptr);
+  EXPECT_EQ(run.client.Connects.size(), 1u);
+  EXPECT_EQ(run.client.Disconnects, 0);
+  EXPECT_EQ(servers.Game(0).ConnectedPeers(), 1);
+}
+
+}  // namespace
+}  // namespace varnhold
