@@ -28,8 +28,8 @@ GameWorld::GameWorld(std::shared_ptr<const SandboxMaps> maps, const Clock& clock
       const auto configId = static_cast<std::int32_t>(config);
       for (const MapEntityAsset& asset : _maps->EntitiesOf(mapId, configId)) {
         if (asset.Type != EntityType::Npc && asset.Type != EntityType::StaticEntity) continue;
-        _entities.push_back({asset.ToDefinition()->InstanceId, asset.Type, asset.ServerId, mapId, configId,
-                             asset.Position, asset.AccuratePosition, asset.AccurateRotationY});
+        Entity& entity = _entities.emplace_back(Entity{MapEntityDefinition(asset), configId});
+        entity.Placed.MapId = mapId;
       }
     }
   }
@@ -51,7 +51,7 @@ void GameWorld::Enter(std::uint32_t peer, std::shared_ptr<ServerSpawnPlayerPacke
   self.Seen = std::move(seen);
   const ServerSpawnPlayerPacket& spawn = *self.Seen;
   for (const Entity& entity : _entities) {
-    if (entity.MapId == spawn.MapId && entity.ConfigId == spawn.MapConfigId) SendSpawn(peer, entity);
+    if (entity.Placed.MapId == spawn.MapId && entity.ConfigId == spawn.MapConfigId) SendSpawn(peer, entity);
   }
   for (auto& [otherPeer, other] : _players) {
     if (otherPeer == peer || other.Seen->MapId != spawn.MapId) continue;
@@ -62,33 +62,33 @@ void GameWorld::Enter(std::uint32_t peer, std::shared_ptr<ServerSpawnPlayerPacke
 }
 
 void GameWorld::SendSpawn(std::uint32_t peer, const Entity& entity) {
-  if (entity.Type == EntityType::Npc) {
+  if (entity.Placed.Type == EntityType::Npc) {
     ServerSpawnNpcPacket npc;
-    npc.ServerInstanceId = entity.Id;
-    npc.NpcId = entity.ServerId;
-    npc.Position = entity.Position;
-    npc.MapId = entity.MapId;
+    npc.ServerInstanceId = entity.Placed.InstanceId;
+    npc.NpcId = entity.Placed.ServerId;
+    npc.Position = entity.Placed.Position;
+    npc.MapId = entity.Placed.MapId;
     npc.MapConfigId = entity.ConfigId;
     npc.Health = npc.MaxHealth = 100;
-    npc.RotationY = entity.RotationY;
+    npc.RotationY = entity.Placed.AccurateRotationY;
     npc.CurrentCharacterAction = std::make_shared<CharacterAction>();
     _outbox(peer, npc);
   } else {
     ServerSpawnStaticEntityPacket object;
-    object.ServerInstanceId = entity.Id;
-    object.StaticObjectId = entity.ServerId;
-    object.Position = entity.Position;
-    object.AccuratePosition = entity.AccuratePosition;
-    object.AccurateRotationY = static_cast<float>(entity.RotationY);
-    object.MapId = entity.MapId;
-    object.EntityInstanceId = entity.Id;
+    object.ServerInstanceId = entity.Placed.InstanceId;
+    object.StaticObjectId = entity.Placed.ServerId;
+    object.Position = entity.Placed.Position;
+    object.AccuratePosition = entity.Placed.AccuratePosition;
+    object.AccurateRotationY = static_cast<float>(entity.Placed.AccurateRotationY);
+    object.MapId = entity.Placed.MapId;
+    object.EntityInstanceId = entity.Placed.InstanceId;
     _outbox(peer, object);
   }
 }
 
 Guid GameWorld::SpawnNpc(std::int32_t mapId, std::int32_t configId, std::int32_t npcId, TilePosition tile,
                          Guid id) {
-  _entities.push_back({id, EntityType::Npc, npcId, mapId, configId, tile, {}, 0});
+  _entities.push_back({MapEntityDefinition(tile, EntityType::Npc, id, npcId, mapId), configId});
   for (auto& [peer, player] : _players) {
     if (player.Seen->MapId == mapId && player.Seen->MapConfigId == configId)
       SendSpawn(peer, _entities.back());
@@ -99,14 +99,14 @@ Guid GameWorld::SpawnNpc(std::int32_t mapId, std::int32_t configId, std::int32_t
 bool GameWorld::Despawn(const Guid& id) {
   bool found = false;
   for (auto it = _entities.begin(); it != _entities.end();) {
-    if (it->Id != id) {
+    if (it->Placed.InstanceId != id) {
       ++it;
       continue;
     }
     found = true;
     ServerDestroyEntityPacket destroy;
     destroy.ServerInstanceId = id;
-    SendToView(it->MapId, it->ConfigId, destroy);
+    SendToView(it->Placed.MapId, it->ConfigId, destroy);
     it = _entities.erase(it);
   }
   return found;
@@ -115,7 +115,7 @@ bool GameWorld::Despawn(const Guid& id) {
 std::vector<Guid> GameWorld::EntitiesOn(std::int32_t mapId, std::int32_t configId) const {
   std::vector<Guid> ids;
   for (const Entity& entity : _entities) {
-    if (entity.MapId == mapId && entity.ConfigId == configId) ids.push_back(entity.Id);
+    if (entity.Placed.MapId == mapId && entity.ConfigId == configId) ids.push_back(entity.Placed.InstanceId);
   }
   return ids;
 }

@@ -69,16 +69,10 @@ class GameWorld {
     float Speed = 0;
     DateTime Started;
   };
-  // A map's NPC or static object, as the world holds it.
+  // A map's NPC or static object, as the world holds it: where it was placed, and in which configuration.
   struct Entity {
-    Guid Id;
-    EntityType Type{};
-    std::int32_t ServerId = 0;
-    std::int32_t MapId = 0;
+    MapEntityDefinition Placed;
     std::int32_t ConfigId = 0;
-    TilePosition Position;
-    TilePositionF AccuratePosition;
-    std::int32_t RotationY = 0;
   };
   struct Player {
     std::shared_ptr<ServerSpawnPlayerPacket> Seen;

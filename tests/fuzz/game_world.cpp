@@ -12,6 +12,7 @@
 
 #include "../support/small_world_map.h"
 #include "engine/log.h"
+#include "fuzz_input.h"
 #include "protocol/client/client_packet_serializer.h"
 #include "shared/packets/client/entity_packets.h"
 #include "shared/time/clock.h"
@@ -19,17 +20,6 @@
 using namespace varnhold;
 
 namespace {
-
-template <class T>
-T Take(const std::uint8_t*& data, std::size_t& size) {
-  T value{};
-  if (size >= sizeof(T)) {
-    std::memcpy(&value, data, sizeof(T));
-    data += sizeof(T);
-    size -= sizeof(T);
-  }
-  return value;
-}
 
 struct Fixture {
   std::shared_ptr<SandboxMaps> Maps = testing::SmallWorldMaps();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -18,17 +19,6 @@
 using namespace varnhold;
 
 namespace {
-
-template <class T>
-T Take(const std::uint8_t*& data, std::size_t& size) {
-  T value{};
-  if (size >= sizeof(T)) {
-    std::memcpy(&value, data, sizeof(T));
-    data += sizeof(T);
-    size -= sizeof(T);
-  }
-  return value;
-}
 
 }  // namespace
 
