@@ -205,16 +205,7 @@ void PlayerActionsController::Info() {
 }
 
 std::function<void()> PlayerActionsController::WorldObjectOperation(std::string_view name) {
-  engine::Ref<PlayerActionsController> self(this);
-  if (name == "Attack")
-    return [self] {
-      if (self) self->Attack();
-    };
-  if (name == "Info")
-    return [self] {
-      if (self) self->Info();
-    };
-  return nullptr;
+  return AttackOrInfoOperation(*this, name);
 }
 
 // ---- the local player's interaction with a player -------------------------------------------------------

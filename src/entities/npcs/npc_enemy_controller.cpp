@@ -74,16 +74,7 @@ void NpcEnemyController::SendAttack(const Guid& targetGuid) {
 }
 
 std::function<void()> NpcEnemyController::WorldObjectOperation(std::string_view name) {
-  engine::Ref<NpcEnemyController> self(this);
-  if (name == "Attack")
-    return [self] {
-      if (self) self->Attack();
-    };
-  if (name == "Info")
-    return [self] {
-      if (self) self->Info();
-    };
-  return nullptr;
+  return AttackOrInfoOperation(*this, name);
 }
 
 void NpcEnemyController::Info() {

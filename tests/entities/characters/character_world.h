@@ -25,6 +25,7 @@
 #include "shared/time/clock.h"
 #include "world/grid_system_runtime.h"
 #include "world/icamera_orbit.h"
+#include "world/memory_grid_assets.h"
 
 namespace varnhold {
 
@@ -156,25 +157,6 @@ class FakeOrbit : public engine::Component, public ICameraOrbit {
   std::vector<bool> calls;
 };
 
-// Map configurations and grids in memory, loaded at once.
-class MemoryGridAssets : public IGridAssetSource {
- public:
-  std::shared_ptr<MapDataConfig> config = std::make_shared<MapDataConfig>();
-  std::map<std::string, std::shared_ptr<JpsMapDataLink>> links;
-
-  std::shared_ptr<GridAssetLoad<MapDataConfig>> LoadMapDataConfig(const std::string&) override {
-    auto load = std::make_shared<ManualGridAssetLoad<MapDataConfig>>();
-    load->Finish(config);
-    return load;
-  }
-  std::shared_ptr<GridAssetLoad<JpsMapDataLink>> LoadGridLink(const std::string& address) override {
-    auto load = std::make_shared<ManualGridAssetLoad<JpsMapDataLink>>();
-    auto it = links.find(address);
-    load->Finish(it == links.end() ? nullptr : it->second);
-    return load;
-  }
-};
-
 // A small world for characters: map 0 (64 by 64 walkable tiles but a short wall, a safe zone in x 20 to 29)
 // with flat ground at height 10, map 3 configured with the offset (-200, 40), the buses, the services around
 // the character actions, a main camera with an orbit, a sound manager with the character sounds, and a manual
@@ -196,13 +178,7 @@ class CharacterWorld : public EntityFixture {
       for (int x = 20; x < 30; ++x) tiles[static_cast<std::size_t>(z * kSize + x)] = 8 | 128;
     }
     for (int z = kWallFromZ; z < kSize; ++z) tiles[static_cast<std::size_t>(z * kSize + kWallX)] = 0;
-    JpsMapData g;
-    g.Width = kSize;
-    g.Height = kSize;
-    g.Data = tiles;
-    auto link = std::make_shared<JpsMapDataLink>();
-    link->JpsFile = MapFileCodec::WriteGrid(g);
-    assets->links["Assets/Data/Maps/JpsData/World_Link.asset"] = link;
+    assets->AddGrid("World", kSize, std::move(tiles));
 
     auto& gridObject = e.CreateObject("Grid");
     grid = &gridObject.AddComponent<GridSystemRuntime>();
@@ -285,14 +261,7 @@ class CharacterWorld : public EntityFixture {
  private:
   static MapConfigAsset Config(std::int32_t mapId, const std::string& name, std::int32_t minX,
                                std::int32_t minZ) {
-    MapConfigData c;
-    c.MapId = mapId;
-    c.MapName = name;
-    c.WaterHeight = 2;
-    c.MinX = minX;
-    c.MinZ = minZ;
-    c.Width = kSize;
-    return MapConfigAsset{MapFileCodec::WriteMapConfig(c), ""};
+    return MemoryGridAssets::MapConfig(mapId, name, minX, minZ, kSize);
   }
   void Run(engine::Routine routine) {
     auto handle = grid->StartRoutine(std::move(routine));

@@ -24,15 +24,6 @@ class CountingOperations : public engine::Component, public IWorldObjectOperatio
   std::vector<std::string> calls;
 };
 
-class PvpRule : public engine::Component, public IPvpTargetRule {
- public:
-  void Awake() override {
-    engine().singletons().Set(typeid(IPvpTargetRule), engine::Ref<engine::Component>(this));
-  }
-  bool IsValidPvpTarget(engine::SceneObject&) const override { return valid; }
-  bool valid = false;
-};
-
 using Entry = WorldObjectActions::ActionEntry;
 
 bool FacesForward(engine::Quaternion q) {

@@ -1,0 +1,221 @@
+// Spawned enemy NPCs walking the paths the server sends them, through their packet observers, NPC
+// controllers and character actions, while the local player chases one of them that walks away: the
+// frame time, the allocations a frame makes after warm-up, and how many paths the chase asks for.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "allocation_counter.h"
+#include "core/events/entity_event_system.h"
+#include "core/events/packet_observer.h"
+#include "core/services/iplayer_manager.h"
+#include "core/services/network_entity_component.h"
+#include "core/threading/main_thread_dispatcher.h"
+#include "engine/anim/animator.h"
+#include "engine/box_collider.h"
+#include "engine/engine.h"
+#include "entities/characters/character_actions_controller.h"
+#include "entities/characters/character_animation_controller.h"
+#include "entities/characters/character_services.h"
+#include "entities/characters/npc_entity.h"
+#include "entities/characters/player_entity.h"
+#include "entities/npcs/npc_enemy_controller.h"
+#include "net/client_packet_observer.h"
+#include "shared/packets/server/entity_packets.h"
+#include "shared/time/clock.h"
+#include "support/recording_network.h"
+#include "world/grid_system_runtime.h"
+#include "world/memory_grid_assets.h"
+#include "world/path_manager.h"
+
+namespace varnhold {
+namespace {
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double Percentile99(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(0.99 * static_cast<double>(values.size() - 1))];
+}
+
+double Mean(const std::vector<double>& values) {
+  double total = 0;
+  for (double v : values) total += v;
+  return total / static_cast<double>(values.size());
+}
+
+constexpr int kFrames = 600;
+constexpr int kWarmUpFrames = 60;
+constexpr int kSize = 512;
+
+class Directory : public engine::Component, public IEntityDirectory, public IPlayerManager {
+ public:
+  void Awake() override {
+    engine().singletons().Set(typeid(IEntityDirectory), engine::Ref<engine::Component>(this));
+    engine().singletons().Set(typeid(IPlayerManager), engine::Ref<engine::Component>(this));
+  }
+  INetworkEntity* GetPlayerData(const Guid& id) const override {
+    return local && id == local->ServerGuid() ? local : nullptr;
+  }
+  INetworkEntity* GetNpc(const Guid& id) const override {
+    auto it = npcs.find(id);
+    return it == npcs.end() ? nullptr : it->second;
+  }
+  INetworkEntity* GetEntity(const Guid&) const override { return nullptr; }
+  void SubscribeLocalPlayerSpawnedAndDestroyed(LocalPlayerCallback, LocalPlayerCallback) override {}
+  void UnsubscribeLocalPlayerSpawnedAndDestroyed(const LocalPlayerCallback&,
+                                                 const LocalPlayerCallback&) override {}
+  INetworkEntity* LocalPlayerEntity() const override { return local; }
+  ICombatSettingsController* CombatSettingsControllerOf(INetworkEntity&) const override { return nullptr; }
+
+  std::unordered_map<Guid, INetworkEntity*> npcs;
+  INetworkEntity* local = nullptr;
+};
+
+template <class E>
+engine::SceneObject& Body(engine::Engine& e, E& entity, TilePosition at, bool enemy) {
+  auto& body = e.CreateObject("Body");
+  body.AddComponent<NetworkEntityComponent>();
+  body.AddComponent<engine::Animator>();
+  auto& animation = body.AddComponent<CharacterAnimationController>();
+  auto& actions = body.AddComponent<CharacterActionsController>();
+  if (enemy) body.AddComponent<NpcEnemyController>();
+  animation.Reset();
+  entity.SetPosition(at);
+  entity.SetBody(&body);
+  entity.CharacterActionsController = &actions;
+  entity.Activate();
+  return body;
+}
+
+std::shared_ptr<ServerMoveEntityPacket> Move(std::vector<TilePosition> path, float speed) {
+  auto move = std::make_shared<ServerMoveEntityPacket>();
+  move->Path = std::move(path);
+  move->Speed = speed;
+  return move;
+}
+
+void BM_NpcsWalkingAndAChase(benchmark::State& state) {
+  const int npcCount = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    ManualClock clock;
+    ScopedClock scoped(clock);
+    engine::Engine e;
+    PacketObserver::Instance().Initialize<ClientPacketObserver>();
+    auto& common = e.CreateObject("Common");
+    common.AddComponent<MainThreadDispatcher>();
+    common.AddComponent<EntityEventSystem>();
+    auto& directory = common.AddComponent<Directory>();
+    auto& paths = common.AddComponent<PathManager>();
+    auto& network = common.AddComponent<NetworkManager>();
+    auto client = vhtest::ConnectRecordingClient(network);
+    (void)paths;
+
+    auto& gridObject = e.CreateObject("Grid");
+    auto& grid = gridObject.AddComponent<GridSystemRuntime>();
+    grid.SetAssetSource(MemoryGridAssets::Flat(kSize));
+    grid.WalkableLayers = 1 << 8;
+    auto load = grid.StartRoutine(grid.Load());
+    for (int i = 0; i < 100 && load.IsRunning(); ++i) e.Frame();
+    auto bundle = grid.StartRoutine(grid.LoadBundle(0, true));
+    for (int i = 0; i < 100 && bundle.IsRunning(); ++i) e.Frame();
+    auto& ground = e.CreateObject("Ground");
+    ground.layer = 8;
+    ground.transform().SetPosition({256, 9.45f, 256});
+    ground.AddComponent<engine::BoxCollider>().size = {1024, 1, 1024};
+
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> step(-2, 2);
+    std::vector<std::unique_ptr<NpcEntity>> npcs;
+    for (int i = 0; i < npcCount; ++i) {
+      auto spawn = std::make_shared<ServerSpawnNpcPacket>();
+      spawn->ServerInstanceId = Guid::NewGuid();
+      npcs.push_back(std::make_unique<NpcEntity>(spawn));
+      directory.npcs[spawn->ServerInstanceId] = npcs.back().get();
+      Body(e, *npcs.back(), TilePosition(40 + (i % 25) * 18, 40 + (i / 25) * 18), true);
+    }
+    auto playerSpawn = std::make_shared<ServerSpawnPlayerPacket>();
+    playerSpawn->ServerInstanceId = Guid::NewGuid();
+    playerSpawn->CharacterData = std::make_shared<CharacterData>();
+    PlayerEntity local(playerSpawn);
+    directory.local = &local;
+    Body(e, local, {20, 20}, false);
+    auto* chaser = dynamic_cast<CharacterActionsController*>(local.CharacterActionsController);
+
+    // Every NPC walks a server path, and a new one when it ends; the chased one walks away in steps.
+    auto walk = [&](NpcEntity& npc, float speed) {
+      std::vector<TilePosition> path{npc.Position()};
+      for (int k = 0; k < 12; ++k) {
+        const TilePosition next = path.back() + TilePosition(step(random), step(random));
+        if (next.X > 2 && next.Z > 2 && next.X < kSize - 3 && next.Z < kSize - 3 && next != path.back())
+          path.push_back(next);
+      }
+      npc.PacketInstanceObserver()->Invoke(Move(std::move(path), speed));
+    };
+    NpcEntity& chased = *npcs.front();
+    auto* chasedActions = dynamic_cast<CharacterActionsController*>(chased.CharacterActionsController);
+    chaser->MoveToTargetEntity(&chased, nullptr, 2);
+
+    std::vector<double> frameMs, frameCpuMs;
+    long long allocations = 0;
+    std::size_t answered = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      for (auto& npc : npcs) {
+        auto* actions = dynamic_cast<CharacterActionsController*>(npc->CharacterActionsController);
+        if (!actions->IsMoving() && npc.get() != &chased) walk(*npc, 3);
+      }
+      if (!chasedActions->IsMoving()) {
+        const TilePosition at = chased.Position();
+        chased.PacketInstanceObserver()->Invoke(Move({at, at + TilePosition(6, 1)}, 2));
+      }
+      // The server's answer to each move request of the chaser.
+      for (; answered < client->Sent.size(); ++answered) {
+        if (auto m = std::dynamic_pointer_cast<ClientMoveEntityPacket>(client->Sent[answered]))
+          local.PacketInstanceObserver()->Invoke(Move(m->Path, 5));
+      }
+      clock.Advance(TimeSpan::FromTicks(TimeSpan::TicksPerSecond / 60));
+      const long long before = g_allocations.load(std::memory_order_relaxed);
+      const double cpuStart = ThreadCpuMs();
+      const auto start = std::chrono::steady_clock::now();
+      e.Frame();
+      const auto end = std::chrono::steady_clock::now();
+      const double cpuEnd = ThreadCpuMs();
+      if (frame >= kWarmUpFrames) {
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        frameCpuMs.push_back(cpuEnd - cpuStart);
+      }
+    }
+    std::size_t requests = 0;
+    for (const auto& m : client->Sent)
+      requests += std::dynamic_pointer_cast<ClientMoveEntityPacket>(m) != nullptr;
+
+    state.SetIterationTime(Mean(frameMs) * static_cast<double>(frameMs.size()) / 1000.0);
+    state.counters["mean_frame_ms"] = Mean(frameMs);
+    state.counters["p99_frame_ms"] = Percentile99(frameMs);
+    state.counters["mean_frame_cpu_ms"] = Mean(frameCpuMs);
+    state.counters["p99_frame_cpu_ms"] = Percentile99(frameCpuMs);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(frameMs.size());
+    state.counters["chase_path_requests"] = static_cast<double>(requests);
+    state.counters["chasing_at_end"] = chaser->IsChasing();
+    for (auto& npc : npcs) npc->Destroy();
+    local.Destroy();
+  }
+}
+
+BENCHMARK(BM_NpcsWalkingAndAChase)->Arg(1)->Arg(500)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace varnhold
+
+BENCHMARK_MAIN();
