@@ -4,6 +4,7 @@
 #include "client/character_menu_scene.h"
 #include "client/client_host.h"
 #include "client/loading_game.h"
+#include "client/player_feature_rows.h"
 #include "client/login_menu_view.h"
 #include "client/sample_map_scenes.h"
 #include "client/startup_services.h"
@@ -172,7 +173,8 @@ engine::Routine LoadPlayer(std::weak_ptr<PlayerManagerStartup> weak) {
 // a map's scene collections.
 void BuildWorldStreaming(engine::Scene& scene, StartupServices& services) {
   engine::SceneObject& root = scene.CreateObject("World");
-  root.AddComponent<PlayerManager>();
+  PlayerFeatureRows::AddTo(root.AddComponent<PlayerManager>().Composition);
+  PlayerFeatureRows::InstallHudControllers();
   root.AddComponent<PvpTargetRule>();
   auto& players = root.AddComponent<PlayerPool>();
   services.Register(LoadingProgress::PlayerPool,

@@ -17,14 +17,6 @@ class IBagInventoryController {
   virtual ~IBagInventoryController() = default;
 };
 
-// The player's guild as the HUD reads it (the guild controller owns it).
-class IPlayerGuildInfo {
- public:
-  virtual ~IPlayerGuildInfo() = default;
-  // None without a guild.
-  virtual std::shared_ptr<const varnhold::Guild> Guild() const = 0;
-};
-
 // An item link's name in its rarity colour, as the inventory shows item names.
 class IItemNameColours {
  public:

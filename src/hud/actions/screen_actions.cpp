@@ -3,6 +3,7 @@
 #include "core/events/entity_event_system.h"
 #include "core/events/event_data.h"
 #include "core/services/iplayer_manager.h"
+#include "entities/controllers/player_social_sources.h"
 #include "hud/hud_services.h"
 #include "shared/util/logger.h"
 #include "ui/menu_manager.h"
@@ -92,7 +93,7 @@ OpenShop::OpenShop() : OpenScreenAction(ScreenKeys::ShopWindow, false) {}
 OpenWardrobe::OpenWardrobe() : OpenScreenAction(ScreenKeys::WardrobeWindow, false) {}
 
 void OpenGuildView::Run() {
-  auto* guild = HudServices::ControllerOf<IPlayerGuildInfo>(ButtonActions::LocalPlayer());
+  auto* guild = HudServices::ControllerOf<IPlayerGuildSource>(ButtonActions::LocalPlayer());
   auto playerGuild = guild ? guild->Guild() : nullptr;
   if (!playerGuild) {
     ButtonActions::ShowScreen(ScreenKeys::GuildSearchWindow);

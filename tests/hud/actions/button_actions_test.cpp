@@ -9,6 +9,7 @@
 #include "core/definitions/data_assets.h"
 #include "core/definitions/static_object_definition_manager.h"
 #include "core/services/inetwork_manager.h"
+#include "entities/controllers/player_social_sources.h"
 #include "entities/input/input_manager.h"
 #include "entities/maps/map_collection.h"
 #include "hud/actions/account_recovery_input.h"
@@ -27,12 +28,12 @@ namespace {
 
 // The local player's controllers the actions read.
 class PlayerState : public IBagInventoryController,
-                    public IPlayerGuildInfo,
+                    public IPlayerGuildSource,
                     public IPlayerMembershipController {
  public:
-  std::shared_ptr<const varnhold::Guild> Guild() const override { return guild; }
+  std::shared_ptr<varnhold::Guild> Guild() const override { return guild; }
   MembershipType GetMembershipType() const override { return membership; }
-  std::shared_ptr<const varnhold::Guild> guild;
+  std::shared_ptr<varnhold::Guild> guild;
   MembershipType membership = MembershipType::None;
 };
 
@@ -53,7 +54,7 @@ class ButtonActionTest : public ScreenTest {
     input = &e.CreateObject("Input").AddComponent<InputManager>();
     HudServices::ResetAll();
     HudServices::SetController<IBagInventoryController>([this](INetworkEntity&) { return &state; });
-    HudServices::SetController<IPlayerGuildInfo>([this](INetworkEntity&) { return &state; });
+    HudServices::SetController<IPlayerGuildSource>([this](INetworkEntity&) { return &state; });
     HudServices::SetController<IPlayerMembershipController>([this](INetworkEntity&) { return &state; });
     UiHooks::PlayEventSound() = [this](const std::string& name) { sounds.push_back(name); };
     for (auto type : {EventType::BagButtonHighlight, EventType::QuestHudButtonHighlight}) {

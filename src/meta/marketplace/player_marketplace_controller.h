@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "entities/network/controller.h"
+#include "shared/meta/marketplace_item.h"
+
+namespace varnhold {
+
+// The local player's own marketplace listings and whether something changed on the marketplace since the
+// player last looked.
+class PlayerMarketplaceController : public Controller {
+ public:
+  using ListingList = std::vector<std::shared_ptr<MarketplaceItem>>;
+
+  explicit PlayerMarketplaceController(bool hasMarketplaceUpdate) : _hasMarketplaceUpdate(hasMarketplaceUpdate) {}
+
+  bool HasMarketplaceUpdate() const { return _hasMarketplaceUpdate; }
+  const ListingList& Items() const { return _items; }
+  // Replaces the stored listings; empty entries are dropped.
+  void SetItems(ListingList listings) {
+    _items = std::move(listings);
+    std::erase(_items, nullptr);
+  }
+
+  void Activate() override {}
+  void Deactivate() override {}
+
+ private:
+  bool _hasMarketplaceUpdate = false;
+  ListingList _items;
+};
+
+}  // namespace varnhold

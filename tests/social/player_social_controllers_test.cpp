@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "entities/characters/player_entity.h"
+#include "shared/guilds/guild_constants.h"
+#include "social/friends/player_friend_controller.h"
+#include "social/guilds/player_guild_controller.h"
+#include "social/party/player_party_controller.h"
+
+namespace varnhold {
+namespace {
+
+TEST(PlayerGuildControllerTest, BonusesNeedAGuildWithDataAndSkills) {
+  EXPECT_FALSE(PlayerGuildController(nullptr, {}).GetStatBonuses());
+  auto guild = std::make_shared<Guild>();
+  EXPECT_FALSE(PlayerGuildController(guild, {}).GetStatBonuses());
+  guild->GuildData = std::make_shared<GuildData>();
+  EXPECT_FALSE(PlayerGuildController(guild, {}).GetStatBonuses());
+
+  guild->GuildSkills = GuildUtils::SkillMap{{GuildSkillType::AttackPercentBoost, 1'000'000'000}};
+  const PlayerGuildController controller(guild, {std::make_shared<GuildMember>()});
+  EXPECT_EQ(controller.Guild(), guild);
+  EXPECT_EQ(controller.GuildRequestsAndInvites().size(), 1u);
+  const auto bonuses = controller.GetStatBonuses();
+  ASSERT_TRUE(bonuses);
+  const std::int32_t attack = GuildUtils::GetSkillValue(guild->GuildSkills, GuildSkillType::AttackPercentBoost);
+  EXPECT_GT(attack, 0);
+  EXPECT_EQ(bonuses->at(StatType::AttackPercent), attack);
+  EXPECT_EQ(bonuses->at(StatType::MagicAttackPercent), attack);
+  EXPECT_EQ(bonuses->at(StatType::DefencePercent), 0);
+}
+
+TEST(PlayerPartyControllerTest, BothMustBeFullMembersOfTheParty) {
+  const Guid self = Guid::NewGuid(), member = Guid::NewGuid(), invited = Guid::NewGuid(), stranger = Guid::NewGuid();
+  auto party = std::make_shared<Party>();
+  for (const auto& [guid, rank] : std::vector<std::pair<Guid, PartyMemberRank>>{
+           {self, PartyMemberRank::Leader}, {member, PartyMemberRank::Member}, {invited, PartyMemberRank::Invited}}) {
+    auto entry = std::make_shared<PartyMember>();
+    entry->PlayerGuid = guid;
+    entry->Rank = rank;
+    party->PartyMembers.push_back(entry);
+  }
+  PlayerEntity player(self, 1);
+  auto* controller = player.AddController<PlayerPartyController>(std::make_shared<PlayerPartyController>(party));
+  EXPECT_TRUE(controller->IsPlayerInSamePartyAndFullMember(PlayerEntity(member, 1)));
+  EXPECT_FALSE(controller->IsPlayerInSamePartyAndFullMember(PlayerEntity(invited, 1)));
+  EXPECT_FALSE(controller->IsPlayerInSamePartyAndFullMember(PlayerEntity(stranger, 1)));
+
+  PlayerEntity invitedPlayer(invited, 1);
+  auto* invitedController =
+      invitedPlayer.AddController<PlayerPartyController>(std::make_shared<PlayerPartyController>(party));
+  EXPECT_FALSE(invitedController->IsPlayerInSamePartyAndFullMember(PlayerEntity(member, 1)));
+
+  PlayerEntity alone(self, 1);
+  auto* noParty = alone.AddController<PlayerPartyController>(std::make_shared<PlayerPartyController>(nullptr));
+  EXPECT_FALSE(noParty->IsPlayerInSamePartyAndFullMember(PlayerEntity(member, 1)));
+}
+
+TEST(PlayerFriendControllerTest, KeepsTheListedFriends) {
+  EXPECT_EQ(PlayerFriendController({std::make_shared<PlayerFriend>(), nullptr}).PlayerFriends().size(), 1u);
+}
+
+}  // namespace
+}  // namespace varnhold
