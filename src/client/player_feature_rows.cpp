@@ -42,51 +42,47 @@ void InstallFinder() {
 void PlayerFeatureRows::AddTo(PlayerComposition& composition) {
   using Spawn = const ServerSpawnPlayerPacket&;
   using Information = const ServerPlayerInformationPacket&;
-  composition.AddSpawnRow(5, [](PlayerEntity& p, Spawn m) { Add<PlayerMembershipController>(p, m.PlayerMembershipData); });
-  composition.AddSpawnRow(7, [](PlayerEntity& p, Spawn m) {
-    Add<PlayerGuildController>(p, m.Guild, m.GuildRequestsAndInvites);
-  });
-  composition.AddSpawnRow(8, [](PlayerEntity& p, Spawn m) {
-    Add<PlayerEldrithPointsController>(p, m.PlayerEldrithPointsData);
-  });
-  composition.AddSpawnRow(9, [](PlayerEntity& p, Spawn m) { Add<BagInventoryController>(p, m.BagInventory); });
-  composition.AddSpawnRow(10, [](PlayerEntity& p, Spawn m) {
-    Add<EquipmentInventoryController>(p, m.EquipmentItems);
-  });
+  composition.AddSpawnRow(
+      5, [](PlayerEntity& p, Spawn m) { Add<PlayerMembershipController>(p, m.PlayerMembershipData); });
+  composition.AddSpawnRow(
+      7, [](PlayerEntity& p, Spawn m) { Add<PlayerGuildController>(p, m.Guild, m.GuildRequestsAndInvites); });
+  composition.AddSpawnRow(
+      8, [](PlayerEntity& p, Spawn m) { Add<PlayerEldrithPointsController>(p, m.PlayerEldrithPointsData); });
+  composition.AddSpawnRow(9,
+                          [](PlayerEntity& p, Spawn m) { Add<BagInventoryController>(p, m.BagInventory); });
+  composition.AddSpawnRow(
+      10, [](PlayerEntity& p, Spawn m) { Add<EquipmentInventoryController>(p, m.EquipmentItems); });
   composition.AddSpawnRow(12, [](PlayerEntity& p, Spawn m) { Add<PlayerPartyController>(p, m.Party); });
   composition.AddSpawnRow(14, [](PlayerEntity& p, Spawn) { Add<PlayerCollectionsController>(p); });
   // The local player only.
   composition.AddSpawnRow(16, [](PlayerEntity& p, Spawn m) { Add<PlayerTasksController>(p, m.PlayerTasks); });
-  composition.AddSpawnRow(17, [](PlayerEntity& p, Spawn m) { Add<PlayerFriendController>(p, m.PlayerFriends); });
+  composition.AddSpawnRow(17,
+                          [](PlayerEntity& p, Spawn m) { Add<PlayerFriendController>(p, m.PlayerFriends); });
   composition.AddSpawnRow(20, [](PlayerEntity& p, Spawn m) { Add<PlayerQuestController>(p, m.Quests); });
   composition.AddSpawnRow(21, [](PlayerEntity& p, Spawn) { Add<BankInventoryController>(p); });
-  composition.AddSpawnRow(22, [](PlayerEntity& p, Spawn m) {
-    Add<PlayerMarketplaceController>(p, m.HasMarketplaceUpdate);
-  });
+  composition.AddSpawnRow(
+      22, [](PlayerEntity& p, Spawn m) { Add<PlayerMarketplaceController>(p, m.HasMarketplaceUpdate); });
   composition.AddSpawnRow(24, [](PlayerEntity& p, Spawn) { Add<SkinController>(p); });
-  composition.AddSpawnRow(25, [](PlayerEntity& p, Spawn m) {
-    Add<PlayerTaskQuestController>(p, m.PlayerTaskQuests);
-  });
+  composition.AddSpawnRow(
+      25, [](PlayerEntity& p, Spawn m) { Add<PlayerTaskQuestController>(p, m.PlayerTaskQuests); });
 
-  composition.AddInspectionRow(2, [](PlayerEntity& p, Information m) {
-    Add<EquipmentInventoryController>(p, m.EquipmentItems);
-  });
-  composition.AddInspectionRow(3, [](PlayerEntity& p, Information m) {
-    Add<BagInventoryController>(p, m.InventorySlots);
-  });
+  composition.AddInspectionRow(
+      2, [](PlayerEntity& p, Information m) { Add<EquipmentInventoryController>(p, m.EquipmentItems); });
+  composition.AddInspectionRow(
+      3, [](PlayerEntity& p, Information m) { Add<BagInventoryController>(p, m.InventorySlots); });
   composition.AddInspectionRow(7, [](PlayerEntity& p, Information m) {
     Add<PlayerGuildController>(p, m.Guild, PlayerGuildController::MemberList{});
   });
   composition.AddInspectionRow(8, [](PlayerEntity& p, Information m) {
     Add<PlayerEldrithPointsController>(p, m.PlayerEldrithPointsData);
   });
-  composition.AddInspectionRow(10, [](PlayerEntity& p, Information m) { Add<PlayerPartyController>(p, m.Party); });
+  composition.AddInspectionRow(
+      10, [](PlayerEntity& p, Information m) { Add<PlayerPartyController>(p, m.Party); });
 }
 
 void PlayerFeatureRows::InstallHudControllers() {
   InstallFinder<IBagInventoryController>();
   InstallFinder<IPlayerGuildSource>();
-  InstallFinder<IPlayerMembershipController>();
 }
 
 }  // namespace varnhold

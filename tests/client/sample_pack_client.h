@@ -12,6 +12,8 @@
 #include "core/definitions/definition_hooks.h"
 #include "engine/engine.h"
 #include "net/rest_utils.h"
+#include "protocol/client/general_serializer.h"
+#include "sandbox/sandbox_crypto.h"
 #include "support/game_harness.h"
 #include "support/sandbox_harness.h"
 
@@ -54,6 +56,17 @@ struct SamplePackClient {
     e.scenes().KeepAcrossLoads(kept);
     view = &kept.AddComponent<ConsoleView>();
     return options;
+  }
+
+  // An account whose character is named.
+  static void AddNamedPlayer(vhtest::SandboxServers& servers, AuthType type, const std::string& credential,
+                             const std::string& name) {
+    auto account = servers.Accounts().AddAccountWithCharacter(type, credential, name);
+    CharacterData character;
+    character.PlayerGuid = account.PlayerGuid;
+    character.Name = name;
+    account.CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(character));
+    servers.Accounts()->Accounts().Update(account);
   }
 
   static void TearDown() {

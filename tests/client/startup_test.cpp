@@ -16,8 +16,8 @@
 #include "client/loading_game.h"
 #include "client/sample_pack_client.h"
 #include "core/definitions/definition_hooks.h"
-#include "core/threading/main_thread_dispatcher.h"
 #include "core/scenes/scene_manager.h"
+#include "core/threading/main_thread_dispatcher.h"
 #include "engine/asset_system.h"
 #include "engine/content_pack.h"
 #include "engine/engine.h"
@@ -63,17 +63,6 @@ int CountOf(const std::vector<std::string>& lines, const std::string& fragment) 
   return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
     return l.find(fragment) != std::string::npos;
   }));
-}
-
-// An account whose character is named.
-void AddNamedPlayer(vhtest::SandboxServers& servers, AuthType type, const std::string& credential,
-                    const std::string& name) {
-  auto account = servers.Accounts().AddAccountWithCharacter(type, credential, name);
-  CharacterData character;
-  character.PlayerGuid = account.PlayerGuid;
-  character.Name = name;
-  account.CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(character));
-  servers.Accounts()->Accounts().Update(account);
 }
 
 // The sample pack served by the account service under content/, its core bundle announced with a hash
@@ -137,7 +126,7 @@ class Startup : public ::testing::TestWithParam<Row> {
 
   void TearDown() override { SamplePackClient::TearDown(); }
 
-  void AddPlayer() { AddNamedPlayer(servers, AuthType::Device, kDevice, "Wren"); }
+  void AddPlayer() { SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kDevice, "Wren"); }
 
   std::vector<ClientPacketType> ReceivedTypes() {
     std::vector<ClientPacketType> types;
@@ -321,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"SecondSignInSkipsThePreload",
             Start::ReturningPlayer,
             [](engine::Engine&, vhtest::SandboxServers& servers, ClientOptions&) {
-              AddNamedPlayer(servers, AuthType::Google, "google-player", "Heron");
+              SamplePackClient::AddNamedPlayer(servers, AuthType::Google, "google-player", "Heron");
             },
             [](engine::Engine& e, ConsoleView& view) {
               auto* game = Game(e);

@@ -13,11 +13,11 @@ namespace {
 
 TEST(PlayerMembershipControllerTest, ActiveForTheMembershipAndBothSubscriptions) {
   EXPECT_FALSE(PlayerMembershipController(nullptr).IsMembershipActive());
-  for (const auto& [type, active] : std::vector<std::pair<MembershipType, bool>>{
-           {MembershipType::None, false},
-           {MembershipType::Membership, true},
-           {MembershipType::SubscriptionSilver, true},
-           {MembershipType::SubscriptionGold, true}}) {
+  for (const auto& [type, active] :
+       std::vector<std::pair<MembershipType, bool>>{{MembershipType::None, false},
+                                                    {MembershipType::Membership, true},
+                                                    {MembershipType::SubscriptionSilver, true},
+                                                    {MembershipType::SubscriptionGold, true}}) {
     auto data = std::make_shared<PlayerMembershipData>();
     data->MembershipType = type;
     const PlayerMembershipController controller(data);

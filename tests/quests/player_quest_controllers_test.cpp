@@ -32,7 +32,9 @@ TEST(PlayerQuestControllerTest, FindsTheProgressOfAQuest) {
 }
 
 TEST(PlayerTaskQuestControllerTest, KeepsTheListedTaskQuests) {
-  EXPECT_EQ(PlayerTaskQuestController({std::make_shared<PlayerTaskQuest>(), nullptr}).PlayerTaskQuests().size(), 1u);
+  EXPECT_EQ(
+      PlayerTaskQuestController({std::make_shared<PlayerTaskQuest>(), nullptr}).PlayerTaskQuests().size(),
+      1u);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ TEST(PlayerGuildControllerTest, BonusesNeedAGuildWithDataAndSkills) {
   EXPECT_EQ(controller.GuildRequestsAndInvites().size(), 1u);
   const auto bonuses = controller.GetStatBonuses();
   ASSERT_TRUE(bonuses);
-  const std::int32_t attack = GuildUtils::GetSkillValue(guild->GuildSkills, GuildSkillType::AttackPercentBoost);
+  const std::int32_t attack =
+      GuildUtils::GetSkillValue(guild->GuildSkills, GuildSkillType::AttackPercentBoost);
   EXPECT_GT(attack, 0);
   EXPECT_EQ(bonuses->at(StatType::AttackPercent), attack);
   EXPECT_EQ(bonuses->at(StatType::MagicAttackPercent), attack);
@@ -34,17 +35,21 @@ TEST(PlayerGuildControllerTest, BonusesNeedAGuildWithDataAndSkills) {
 }
 
 TEST(PlayerPartyControllerTest, BothMustBeFullMembersOfTheParty) {
-  const Guid self = Guid::NewGuid(), member = Guid::NewGuid(), invited = Guid::NewGuid(), stranger = Guid::NewGuid();
+  const Guid self = Guid::NewGuid(), member = Guid::NewGuid(), invited = Guid::NewGuid(),
+             stranger = Guid::NewGuid();
   auto party = std::make_shared<Party>();
-  for (const auto& [guid, rank] : std::vector<std::pair<Guid, PartyMemberRank>>{
-           {self, PartyMemberRank::Leader}, {member, PartyMemberRank::Member}, {invited, PartyMemberRank::Invited}}) {
+  for (const auto& [guid, rank] :
+       std::vector<std::pair<Guid, PartyMemberRank>>{{self, PartyMemberRank::Leader},
+                                                     {member, PartyMemberRank::Member},
+                                                     {invited, PartyMemberRank::Invited}}) {
     auto entry = std::make_shared<PartyMember>();
     entry->PlayerGuid = guid;
     entry->Rank = rank;
     party->PartyMembers.push_back(entry);
   }
   PlayerEntity player(self, 1);
-  auto* controller = player.AddController<PlayerPartyController>(std::make_shared<PlayerPartyController>(party));
+  auto* controller =
+      player.AddController<PlayerPartyController>(std::make_shared<PlayerPartyController>(party));
   EXPECT_TRUE(controller->IsPlayerInSamePartyAndFullMember(PlayerEntity(member, 1)));
   EXPECT_FALSE(controller->IsPlayerInSamePartyAndFullMember(PlayerEntity(invited, 1)));
   EXPECT_FALSE(controller->IsPlayerInSamePartyAndFullMember(PlayerEntity(stranger, 1)));
@@ -55,7 +60,8 @@ TEST(PlayerPartyControllerTest, BothMustBeFullMembersOfTheParty) {
   EXPECT_FALSE(invitedController->IsPlayerInSamePartyAndFullMember(PlayerEntity(member, 1)));
 
   PlayerEntity alone(self, 1);
-  auto* noParty = alone.AddController<PlayerPartyController>(std::make_shared<PlayerPartyController>(nullptr));
+  auto* noParty =
+      alone.AddController<PlayerPartyController>(std::make_shared<PlayerPartyController>(nullptr));
   EXPECT_FALSE(noParty->IsPlayerInSamePartyAndFullMember(PlayerEntity(member, 1)));
 }
 

@@ -24,7 +24,8 @@ class BagInventoryController : public Controller, public IBagItemLookup, public 
 
   // The stack with both ids; with searchAll and no such stack, a new stack holding the total of the item
   // (its slot id only when the bag holds one stack of it); none otherwise.
-  std::shared_ptr<InventorySlot> GetItem(std::int32_t itemId, std::int16_t slotId, bool searchAll) const override;
+  std::shared_ptr<InventorySlot> GetItem(std::int32_t itemId, std::int16_t slotId,
+                                         bool searchAll) const override;
 
   void Activate() override {}
   void Deactivate() override {}

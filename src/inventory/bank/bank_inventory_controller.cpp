@@ -14,7 +14,8 @@ void BankInventoryController::SetData(SlotList slots) {
 }
 
 std::int32_t BankInventoryController::GetInventoryLimitSize() const {
-  const auto* membership = NetworkEntity() ? NetworkEntity()->FindController<IPlayerMembershipSource>() : nullptr;
+  const auto* membership =
+      NetworkEntity() ? NetworkEntity()->FindController<IPlayerMembershipSource>() : nullptr;
   return membership && membership->IsMembershipActive() ? PlayerConstants::BankStorageMember
                                                         : PlayerConstants::BankStorageNonMember;
 }

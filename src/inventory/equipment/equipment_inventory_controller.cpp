@@ -13,7 +13,9 @@ namespace varnhold {
 
 namespace {
 
-ItemTypes TypeOf(const std::shared_ptr<IItem>& item) { return item ? item->ItemData().Type : ItemTypes::None; }
+ItemTypes TypeOf(const std::shared_ptr<IItem>& item) {
+  return item ? item->ItemData().Type : ItemTypes::None;
+}
 
 bool NeedsAmmo(const std::shared_ptr<IItem>& item) { return item && item->ItemData().NeedsAmmoEquipped(); }
 
@@ -57,7 +59,8 @@ EquipmentInventoryController::SlotPtr EquipmentInventoryController::AmmoSlot() c
   return nullptr;
 }
 
-EquipmentInventoryController::SlotPtr EquipmentInventoryController::GetEquippedSlot(ItemTypes itemType) const {
+EquipmentInventoryController::SlotPtr EquipmentInventoryController::GetEquippedSlot(
+    ItemTypes itemType) const {
   return FirstPrimary(itemType);
 }
 

@@ -14,7 +14,8 @@ class PlayerMarketplaceController : public Controller {
  public:
   using ListingList = std::vector<std::shared_ptr<MarketplaceItem>>;
 
-  explicit PlayerMarketplaceController(bool hasMarketplaceUpdate) : _hasMarketplaceUpdate(hasMarketplaceUpdate) {}
+  explicit PlayerMarketplaceController(bool hasMarketplaceUpdate)
+      : _hasMarketplaceUpdate(hasMarketplaceUpdate) {}
 
   bool HasMarketplaceUpdate() const { return _hasMarketplaceUpdate; }
   const ListingList& Items() const { return _items; }

@@ -109,7 +109,8 @@ TEST_F(EquipmentTest, WeaponTypeAndRangesFollowTheMainHandAndItsAmmunition) {
 }
 
 TEST_F(EquipmentTest, OnlyThePrimarySetCountsAndAmmunitionIsFoundInEither) {
-  const EquipmentInventoryController& equipment = Equip({Slot(kSword, true), Slot(kArrows, true), Slot(kPickaxe)});
+  const EquipmentInventoryController& equipment =
+      Equip({Slot(kSword, true), Slot(kArrows, true), Slot(kPickaxe)});
   EXPECT_EQ(equipment.EquippedWeapon(), items[kPickaxe]);
   EXPECT_EQ(equipment.GetEquippedSlot(ItemTypes::MainHand)->ItemId, kPickaxe);
   EXPECT_EQ(equipment.GetEquippedSlot(ItemTypes::Head), nullptr);
@@ -123,7 +124,8 @@ TEST_F(EquipmentTest, APieceNeedsItsSkillsAndAnUnbrokenBagStack) {
   EXPECT_FALSE(Equip({Slot(kHelmet)}).ItemValidToUse(Slot(kHelmet), false));
 
   player = std::make_unique<PlayerEntity>(Guid::NewGuid(), 1);
-  EXPECT_TRUE(Equip({Slot(kHelmet)}, {Skill(SkillType::Defence, 100'000'000)}).ItemValidToUse(Slot(kHelmet), false));
+  EXPECT_TRUE(
+      Equip({Slot(kHelmet)}, {Skill(SkillType::Defence, 100'000'000)}).ItemValidToUse(Slot(kHelmet), false));
 
   player = std::make_unique<PlayerEntity>(Guid::NewGuid(), 1);
   EXPECT_FALSE(Equip({Slot(kSword)}, {}, false).ItemValidToUse(Slot(kSword), false));
