@@ -52,8 +52,8 @@
 #include "ui/network_dialogs.h"
 #include "ui/scene_session_world.h"
 #include "ui/text_reveal.h"
-#include "ui/ui_builder.h"
 #include "ui/ui_hooks.h"
+#include "ui/ui_builder.h"
 #include "world/grid_assets.h"
 #include "world/grid_system_runtime.h"
 #include "world/map_link_manager.h"
@@ -91,8 +91,7 @@ void BuildLoadGame(engine::Scene& scene) {
   auto& streamer = loading.AddComponent<UILoadingStreamer>();
   streamer.RegisterWithSceneManager = false;
   streamer.CanvasObject = engine::Ref<engine::SceneObject>(&loading);
-  streamer._logo =
-      engine::Ref<engine::SceneObject>(&B::Image(loading, "Logo", {0, 200}, {600, 300}).object());
+  streamer._logo = engine::Ref<engine::SceneObject>(&B::Image(loading, "Logo", {0, 200}, {600, 300}).object());
   B::Label(loading, "LoadingText", {0, -400}, {1200, 60});
   loading.SetActive(false);
   controller._loadingScreen = engine::Ref<UILoadingStreamer>(&streamer);
@@ -132,10 +131,9 @@ void BuildLoadGame(engine::Scene& scene) {
   engine::Button& signOut = B::Button(menu, "SignOut", {-700, 450}, {250, 80}, "Sign Out");
   Bind(signOut, controller, &LoadingGame::SignOut);
   view._signOutButton = engine::Ref<engine::SceneObject>(&signOut.object());
-  view._warningBind =
-      engine::Ref<engine::SceneObject>(&B::Label(menu, "WarningBind", {0, -200}, {1200, 60},
-                                                 "Bind your account so that your character is never lost")
-                                            .object());
+  view._warningBind = engine::Ref<engine::SceneObject>(
+      &B::Label(menu, "WarningBind", {0, -200}, {1200, 60}, "Bind your account so that your character is never lost")
+           .object());
   Bind(B::Button(menu, "GoogleLogin", {-300, -450}, {300, 80}, "Google"), google,
        &GoogleAuthMenu::LoginToGoogle);
   engine::Button& googleBind = B::Button(menu, "GoogleBind", {-300, -350}, {300, 80}, "Bind Google");
@@ -385,9 +383,7 @@ namespace {
 ScriptedTokenIssuer Issuer(const std::shared_ptr<const ClientOptions>& options, AuthType type) {
   auto issue = options->IssueIdentityToken;
   if (!issue) return {};
-  return [issue, type](const ScriptedProviderAccount& account) {
-    return issue(type, account.Identity, account.Email);
-  };
+  return [issue, type](const ScriptedProviderAccount& account) { return issue(type, account.Identity, account.Email); };
 }
 
 std::optional<ScriptedProviderAccount> Account(const std::string& identity, const std::string& email) {
