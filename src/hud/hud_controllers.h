@@ -11,6 +11,7 @@
 #include "shared/account/membership_type.h"
 #include "shared/characters/character_data.h"
 #include "shared/combat/skills.h"
+#include "shared/guilds/guild.h"
 #include "shared/inventory/inventory_slot.h"
 #include "shared/inventory/player_task.h"
 #include "shared/items/item_types.h"
@@ -64,6 +65,13 @@ class IPlayerMountController {
 };
 
 // A player character: whether it is on its home faction's server.
+class IPlayerPvpController {
+ public:
+  virtual ~IPlayerPvpController() = default;
+  // The player's PvP zone type is Invader.
+  virtual bool IsInvader() const = 0;
+};
+
 class IPlayerEntityInfo {
  public:
   virtual ~IPlayerEntityInfo() = default;
@@ -144,6 +152,8 @@ class IPlayerGuildController {
   virtual ~IPlayerGuildController() = default;
   virtual bool HasInvites() const = 0;
   virtual bool HasRequestsToManage() const = 0;
+  // The guild's members of rank R1 and above, sorted; empty without a guild.
+  virtual std::vector<std::shared_ptr<GuildMember>> GetFilteredGuildMembers() const { return {}; }
 };
 
 class IPlayerFriendController {

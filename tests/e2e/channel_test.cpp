@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "hud/channels/channel_select_builder.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/character_packets.h"
 #include "support/game_harness.h"
@@ -27,7 +28,8 @@ class Launch {
   explicit Launch(SandboxServers& servers) : client(servers, Options()), local(client) {
     scene = CommonPopupBuilders::BuildPopupManagerScene(client.Engine().activeScene());
     timer = &CommonPopupBuilders::BuildTimerPopup(*scene.popupParent);
-    scene.manager->PopupWindows = {engine::Ref<PopupWindow>(timer)};
+    channels = ChannelSelectBuilder::Build(*scene.popupParent);
+    scene.manager->PopupWindows = {engine::Ref<PopupWindow>(timer), engine::Ref<PopupWindow>(channels.view)};
   }
   static GameClient::Options Options() {
     GameClient::Options options;
@@ -49,6 +51,7 @@ class Launch {
   vhtest::SpawnedLocalPlayer local;
   PopupManagerScene scene;
   TimerPopup* timer = nullptr;
+  ChannelSelect channels;
 };
 
 class ChannelEndToEndTest : public ::testing::Test {
@@ -61,7 +64,19 @@ TEST_F(ChannelEndToEndTest, AnAllowedSwitchCountsDownAndReconnectsToTheOtherServ
   Launch run(servers);
   ASSERT_TRUE(run.local.PlayOn());
   const int signIns = servers.AuthRequests();
-  run.AskToSwitch(servers.Game(1).Channel());
+  // The popup lists both live channels, the player's own marked; a tap on the other and Join.
+  run.channels.view->Initialize(nullptr)->Show();
+  ASSERT_TRUE(run.client.RunUntil([&] { return run.channels.scroll->VisibleRows().size() == 2; }));
+  auto row = [&](int i) {
+    return run.channels.scroll->VisibleRows()
+        .at(static_cast<std::size_t>(i))
+        .object->GetComponent<ChannelListItemView>();
+  };
+  EXPECT_EQ(row(0)->Name->VisibleText(), "Channel 1-1 [Current]");
+  row(1)->Select();
+  ASSERT_TRUE(run.channels.view->JoinButton->interactable);
+  run.channels.view->OnJoinButtonPressed();
+  EXPECT_FALSE(run.channels.view->object().activeSelf());
   ASSERT_TRUE(run.client.RunUntil([&] { return run.CountdownShowing(); }));
   EXPECT_EQ(run.timer->_text->VisibleText(),
             "Please wait while you're switched to the channel 'Channel 2-2'.");

@@ -27,6 +27,7 @@ class FakeCharacter : public IHealthController,
                       public ISkillsController,
                       public ICharacterDataController,
                       public IPlayerMountController,
+                      public IPlayerPvpController,
                       public IPlayerEntityInfo,
                       public INpcEntityInfo,
                       public IEquipmentInventoryController,
@@ -84,6 +85,8 @@ class FakeCharacter : public IHealthController,
   bool HasInvites() const override { return guildInvites; }
   bool HasRequestsToManage() const override { return guildRequests; }
   const std::vector<PlayerFriend>& PlayerFriends() const override { return friends; }
+  std::vector<std::shared_ptr<GuildMember>> GetFilteredGuildMembers() const override { return guildMembers; }
+  bool IsInvader() const override { return invader; }
   bool IsLocalPartyLeader() const override { return partyLeader; }
   bool HasMarketplaceUpdate() const override { return marketplaceUpdate; }
   bool HasNewItems() const override { return newCollections; }
@@ -108,6 +111,8 @@ class FakeCharacter : public IHealthController,
   bool unreadQuest = false, tutorialComplete = false;
   bool guildInvites = false, guildRequests = false;
   std::vector<PlayerFriend> friends;
+  std::vector<std::shared_ptr<GuildMember>> guildMembers;
+  bool invader = false;
   bool partyLeader = false;
   bool marketplaceUpdate = false, newCollections = false;
   MembershipType membership = MembershipType::None;
@@ -191,6 +196,7 @@ class HudTest : public ::testing::Test {
     resolve.template operator()<ISkillsController>(player);
     resolve.template operator()<ICharacterDataController>(player);
     resolve.template operator()<IPlayerMountController>(player);
+    resolve.template operator()<IPlayerPvpController>(player);
     resolve.template operator()<IPlayerEntityInfo>(player);
     resolve.template operator()<INpcEntityInfo>(npc);
     resolve.template operator()<IEquipmentInventoryController>(player);

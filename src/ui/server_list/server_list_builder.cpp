@@ -37,19 +37,7 @@ ServerList ServerListBuilder::Build(engine::SceneObject& parent) {
   ServerList list;
   list.root = &UiBuilder::Rect(parent, "ServerList", {0, 0}, {800, 640});
   list.search = &UiBuilder::InputField(*list.root, "Search", {0, 280}, {500, 60});
-  engine::SceneObject& viewport = UiBuilder::Rect(*list.root, "Viewport", {0, -40}, {780, 540});
-  auto& scroll = viewport.AddComponent<engine::ScrollRect>();
-  scroll.horizontal = false;
-  scroll.viewport = &engine::RectOf(viewport);
-  engine::SceneObject& content = UiBuilder::Rect(viewport, "Content", {0, 0}, {780, 0});
-  engine::RectTransform& contentRect = engine::RectOf(content);
-  contentRect.SetAnchors({0.5f, 1}, {0.5f, 1});
-  contentRect.SetPivot({0.5f, 1});
-  contentRect.SetAnchoredPosition({0, 0});
-  scroll.content = &contentRect;
-  list.scroll = &viewport.AddComponent<engine::RecyclingScrollList>();
-  list.scroll->rowHeight = RowHeight;
-  list.scroll->rowTemplate = &Row;
+  list.scroll = &UiBuilder::RecyclingList(*list.root, {0, -40}, {780, 540}, RowHeight, &Row);
   // The list reads the realms when it is created, so it comes after its scroll list.
   list.view = &list.root->AddComponent<ServerListView>();
   list.view->ScrollRect = engine::Ref<engine::RecyclingScrollList>(list.scroll);
