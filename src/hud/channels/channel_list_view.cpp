@@ -142,14 +142,8 @@ std::shared_ptr<ChannelListItem> ChannelListView::GetChannelListItem(int index) 
 // ---- ChannelListItemView ------------------------------------------------------------------------
 
 ChannelListView* ChannelListItemView::List() {
-  if (!_channelListView) {
-    for (engine::SceneObject* o = object().parent(); o; o = o->parent()) {
-      if (auto* list = o->GetComponent<ChannelListView>()) {
-        _channelListView = engine::Ref<ChannelListView>(list);
-        break;
-      }
-    }
-  }
+  if (!_channelListView)
+    _channelListView = engine::Ref<ChannelListView>(object().GetComponentInParent<ChannelListView>(true));
   return _channelListView.get();
 }
 
