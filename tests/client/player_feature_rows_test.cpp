@@ -12,6 +12,9 @@
 #include "client/loading_game.h"
 #include "client/sample_pack_client.h"
 #include "entities/controllers/character_data_controller.h"
+#include "entities/controllers/name_controller.h"
+#include "entities/controllers/player_pvp_controller.h"
+#include "entities/controllers/skills_controller.h"
 #include "entities/controllers/stats_controller.h"
 #include "entities/managers/player_manager.h"
 #include "inventory/bag/bag_inventory_controller.h"
@@ -106,7 +109,7 @@ class PlayerFeatureRowsTest : public ::testing::Test {
   ConsoleView* view = nullptr;
 };
 
-TEST_F(PlayerFeatureRowsTest, SpawnedPlayersCarryTheRowsInOrderAndTheLocalStatsReadCleanly) {
+TEST_F(PlayerFeatureRowsTest, SpawnedAndInspectedPlayersCarryTheRowsInOrderAndTheirStatsReadCleanly) {
   EnterWorld();
   PlayerManager* players = PlayerManager::Instance();
   ASSERT_NE(players, nullptr);
@@ -129,6 +132,21 @@ TEST_F(PlayerFeatureRowsTest, SpawnedPlayersCarryTheRowsInOrderAndTheLocalStatsR
   }
 
   EXPECT_FALSE(local->GetController<StatsController>()->Stats().empty());
+  // An inspected player: the profile's reduced composition, its stats its own.
+  PlayerEntity inspected(Guid::NewGuid(), local->SpawnPlayerData->CharacterData->FactionId);
+  ServerPlayerInformationPacket information;
+  information.CharacterData = local->SpawnPlayerData->CharacterData;
+  information.PlayerGuid = inspected.PlayerGuid;
+  players->Composition.ComposeInspection(inspected, information);
+  EXPECT_EQ(Keys(inspected),
+            (std::vector<std::type_index>{
+                typeid(CharacterDataController), typeid(EquipmentInventoryController),
+                typeid(BagInventoryController), typeid(SkillsController), typeid(StatsController),
+                typeid(NameController), typeid(PlayerGuildController), typeid(PlayerEldrithPointsController),
+                typeid(PlayerPvpController), typeid(PlayerPartyController)}));
+  inspected.ActivateControllers();
+  EXPECT_FALSE(inspected.GetController<StatsController>()->Stats().empty());
+
   for (const auto& entry : e.log().Entries()) {
     EXPECT_FALSE(entry.type == engine::LogType::Error || entry.type == engine::LogType::Exception)
         << entry.message;
