@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/routine.h"
+#include "entities/characters/attack_range.h"
 #include "entities/controllers/character_data_controller.h"
 #include "entities/controllers/effect_strategy.h"
 #include "entities/controllers/stats_inputs.h"
@@ -23,6 +24,7 @@ class SkillsController;
 // counts; the secondary weapon set is only carried.
 class EquipmentInventoryController : public Controller,
                                      public IEquipmentForStats,
+                                     public IAttackRangeSource,
                                      public IEquipmentReEquip,
                                      public IDamagedEquipmentEffect,
                                      public IControllerInitializeAsync {
@@ -45,7 +47,7 @@ class EquipmentInventoryController : public Controller,
   WeaponTypes GetEquippedWeaponType(bool returnNoneWhenInvalid) const override;
   // In half tiles: the main-hand weapon's range when it is no gathering tool and has its ammunition,
   // else the default interaction distance.
-  std::int32_t AttackRange() const;
+  std::int32_t AttackRange() const override;
   // In half tiles: the main-hand item's range, gathering tools included, else the default distance.
   std::int32_t InteractRange() const;
   // Ammunition pairing, skill requirements and whether the piece may be worn; a missing slot is valid.

@@ -103,6 +103,7 @@ TEST_F(EquipmentTest, WeaponTypeAndRangesFollowTheMainHandAndItsAmmunition) {
     EXPECT_EQ(equipment.GetEquippedWeaponType(true), c.validType);
     EXPECT_EQ(equipment.GetEquippedWeaponType(false), c.anyType);
     EXPECT_EQ(equipment.AttackRange(), c.attackRange);
+    EXPECT_EQ(AttackRangeOf(*player), c.attackRange);
     EXPECT_EQ(equipment.InteractRange(), c.interactRange);
     EXPECT_EQ(equipment.EquipmentValidForStats().size(), c.validForStats);
   }
