@@ -83,6 +83,7 @@ void PlayerFeatureRows::AddTo(PlayerComposition& composition) {
 void PlayerFeatureRows::InstallHudControllers() {
   InstallFinder<IBagInventoryController>();
   InstallFinder<IPlayerGuildSource>();
+  InstallFinder<IPlayerMembershipController>();
 }
 
 }  // namespace varnhold

@@ -17,6 +17,7 @@
 #include "entities/controllers/skills_controller.h"
 #include "entities/controllers/stats_controller.h"
 #include "entities/managers/player_manager.h"
+#include "hud/hud_services.h"
 #include "inventory/bag/bag_inventory_controller.h"
 #include "inventory/bank/bank_inventory_controller.h"
 #include "inventory/equipment/equipment_inventory_controller.h"
@@ -119,6 +120,9 @@ TEST_F(PlayerFeatureRowsTest, SpawnedAndInspectedPlayersCarryTheRowsInOrderAndTh
   localRows.insert(localRows.end(), LocalRows().begin(), LocalRows().end());
   EXPECT_TRUE(InOrder(Keys(*local), localRows));
   EXPECT_TRUE(local->GetController<EquipmentInventoryController>()->FinishedInitialize());
+  // The HUD finds the player's membership (nameplates, paid teleports) through its own interface.
+  EXPECT_EQ(HudServices::ControllerOf<IPlayerMembershipController>(local),
+            static_cast<IPlayerMembershipController*>(local->GetController<PlayerMembershipController>()));
 
   // A remote player: the same message composed as another player's.
   auto message = std::make_shared<ServerSpawnPlayerPacket>(*local->SpawnPlayerData);
