@@ -187,6 +187,8 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
   bool InvalidVersion() const { return _invalidVersion; }
   bool Reconnecting() const { return _reconnecting; }
   std::int32_t FactionId() const { return _factionId; }
+  // The realm of the signed-in character; the sign-in answer sets it.
+  void SetFactionId(std::int32_t factionId) { _factionId = factionId; }
   void SetChannelInstanceForReconnect(std::shared_ptr<varnhold::ChannelInstance> channel) {
     _channelInstanceForReconnect = std::move(channel);
   }
