@@ -28,7 +28,7 @@ GameWorld::GameWorld(std::shared_ptr<const SandboxMaps> maps, const Clock& clock
       const auto configId = static_cast<std::int32_t>(config);
       for (const MapEntityAsset& asset : _maps->EntitiesOf(mapId, configId)) {
         if (asset.Type != EntityType::Npc && asset.Type != EntityType::StaticEntity) continue;
-        Entity& entity = _entities.emplace_back(Entity{MapEntityDefinition(asset), configId});
+        Entity& entity = _entities.emplace_back(MapEntityDefinition(asset), configId);
         entity.Placed.MapId = mapId;
       }
     }
@@ -49,6 +49,7 @@ void GameWorld::Enter(std::uint32_t peer, std::shared_ptr<ServerSpawnPlayerPacke
   if (!seen || _players.count(peer)) return;
   Player& self = _players[peer];
   self.Seen = std::move(seen);
+  ComputeStats(self);
   const ServerSpawnPlayerPacket& spawn = *self.Seen;
   for (const Entity& entity : _entities) {
     if (entity.Placed.MapId == spawn.MapId && entity.ConfigId == spawn.MapConfigId) SendSpawn(peer, entity);
@@ -69,7 +70,8 @@ void GameWorld::SendSpawn(std::uint32_t peer, const Entity& entity) {
     npc.Position = entity.Placed.Position;
     npc.MapId = entity.Placed.MapId;
     npc.MapConfigId = entity.ConfigId;
-    npc.Health = npc.MaxHealth = 100;
+    npc.Health = entity.Health;
+    npc.MaxHealth = entity.MaxHealth;
     npc.RotationY = entity.Placed.AccurateRotationY;
     npc.CurrentCharacterAction = std::make_shared<CharacterAction>();
     _outbox(peer, npc);
@@ -88,7 +90,8 @@ void GameWorld::SendSpawn(std::uint32_t peer, const Entity& entity) {
 
 Guid GameWorld::SpawnNpc(std::int32_t mapId, std::int32_t configId, std::int32_t npcId, TilePosition tile,
                          Guid id) {
-  _entities.push_back({MapEntityDefinition(tile, EntityType::Npc, id, npcId, mapId), configId});
+  _entities.emplace_back(MapEntityDefinition(tile, EntityType::Npc, id, npcId, mapId), configId);
+  ResetHealth(_entities.back());
   for (auto& [peer, player] : _players) {
     if (player.Seen->MapId == mapId && player.Seen->MapConfigId == configId)
       SendSpawn(peer, _entities.back());
@@ -107,6 +110,7 @@ bool GameWorld::Despawn(const Guid& id) {
     ServerDestroyEntityPacket destroy;
     destroy.ServerInstanceId = id;
     SendToView(it->Placed.MapId, it->ConfigId, destroy);
+    EndNpcFight(*it);
     it = _entities.erase(it);
   }
   return found;
@@ -126,6 +130,9 @@ void GameWorld::Leave(std::uint32_t peer) {
   ServerDestroyEntityPacket destroy;
   destroy.ServerInstanceId = it->second.Seen->ServerInstanceId;
   const std::int32_t mapId = it->second.Seen->MapId;
+  for (Entity& entity : _entities) {
+    if (entity.FightsPeer == peer) EndNpcFight(entity);
+  }
   _players.erase(it);
   SendToMap(mapId, destroy);
 }
@@ -137,6 +144,10 @@ bool GameWorld::Handle(std::uint32_t peer, const ClientPacket& message) {
     HandleMove(peer, it->second, move->Path);
     return true;
   }
+  if (auto* attack = dynamic_cast<const ClientAttackEntityPacket*>(&message)) {
+    HandleAttack(peer, it->second, attack->TargetGuid);
+    return true;
+  }
   return false;
 }
 
@@ -144,6 +155,7 @@ void GameWorld::Tick() {
   for (auto& [peer, player] : _players) {
     if (player.Walking) Advance(peer, player);
   }
+  TickFights();
 }
 
 std::optional<TilePosition> GameWorld::PlayerTile(std::uint32_t peer) const {
@@ -183,7 +195,7 @@ TilePosition GameWorld::Advance(std::uint32_t peer, Player& player) {
 
 void GameWorld::HandleMove(std::uint32_t peer, Player& player, const std::vector<TilePosition>& localPath) {
   const SandboxMaps::Map* map = _maps ? _maps->Find(player.Seen->MapId) : nullptr;
-  if (localPath.empty() || localPath.size() > kMaxWishedPathTiles || !map || !map->Walk) {
+  if (player.RespawnAt || localPath.empty() || localPath.size() > kMaxWishedPathTiles || !map || !map->Walk) {
     SendInfo(peer, InfoTypes::CantPerformAction);
     return;
   }
@@ -197,6 +209,8 @@ void GameWorld::HandleMove(std::uint32_t peer, Player& player, const std::vector
     SendInfo(peer, InfoTypes::CantPerformAction);
     return;
   }
+  // Walking away ends the player's own attack; the enemy follows it no further than its range.
+  EndPlayerFight(player);
   const float speed = player.Seen->MoveSpeed > 0 ? player.Seen->MoveSpeed : 1.0f;
   player.Walking = Walk{*path, speed, _clock.UtcNow()};
   ServerMoveEntityPacket move;

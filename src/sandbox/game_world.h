@@ -9,16 +9,42 @@
 #include <vector>
 
 #include "sandbox/sandbox_maps.h"
+#include "shared/combat/battle_simulation.h"
+#include "shared/combat/skills.h"
 #include "shared/map/tile_position.h"
+#include "shared/npcs/npc_data.h"
 #include "shared/packets/info_types.h"
 #include "shared/packets/server/character_packets.h"
 #include "shared/packets/server_packet.h"
+#include "shared/stats/player_stat_rules.h"
 #include "shared/time/clock.h"
 #include "shared/util/guid.h"
 
 namespace varnhold {
 
 class ClientPacket;
+
+// How the world's fights run; the game server's knobs change them between ticks.
+struct FightSettings {
+  TimeSpan StrikeInterval = TimeSpan::FromSeconds(2);
+  // None: the enemy definition's respawn time.
+  std::optional<TimeSpan> NpcRespawnDelay;
+  TimeSpan PlayerRespawnDelay = TimeSpan::FromSeconds(5);
+  // Multiplies the damage each side deals (players, NPCs); a hit stays at least 1 while the scale is above 0.
+  float PlayerDamageScale = 1.0f;
+  float NpcDamageScale = 1.0f;
+  std::uint32_t Seed = 1;
+  // Multiplies an enemy's experience base on a kill.
+  double ExperienceMultiplier = 1.0;
+  // Frozen NPCs neither strike nor start fights back.
+  bool NpcsFrozen = false;
+};
+
+// What the world reads of an NPC definition: its common block and, for an enemy, its fighting block.
+struct WorldNpcDefinition {
+  NpcData Npc;
+  std::optional<EnemyNpcData> Enemy;
+};
 
 // The world of one channel: the map entities, the players who have loaded their map, and their walks.
 // Knows nothing of sockets: what it sends goes to the outbox by peer, and the game server ticks it on
@@ -28,6 +54,8 @@ class GameWorld {
   using Outbox = std::function<void(std::uint32_t peer, ServerPacket& message)>;
   // A player's tile after a walk ended, so that it can be kept with the account.
   using TileKeeper = std::function<void(std::uint32_t peer, std::int32_t mapId, TilePosition tile)>;
+  // A player's skill totals after a kill, so that they can be kept with the account.
+  using SkillKeeper = std::function<void(std::uint32_t peer, const std::vector<Skill>& skills)>;
 
   GameWorld(std::shared_ptr<const SandboxMaps> maps, const Clock& clock, Outbox outbox,
             TileKeeper keeper = nullptr);
@@ -52,10 +80,24 @@ class GameWorld {
   // The NPCs and static objects standing on the map and configuration.
   std::vector<Guid> EntitiesOn(std::int32_t mapId, std::int32_t configId) const;
 
+  // The NPC definitions by id: an NPC without one is not interactable.
+  void DefineNpc(std::int32_t npcId, WorldNpcDefinition definition);
+  // The calculator definitions of the players' stat tables; without them every calculated stat reads 0.
+  void SetStatDefinitions(CalculatorDefinitionLookup definitions);
+  void SetSkillKeeper(SkillKeeper keeper) { _skillKeeper = std::move(keeper); }
+  // Takes effect at once; a new seed restarts the strike draws.
+  void SetFightSettings(const FightSettings& settings);
+  const FightSettings& Fights() const { return _fights; }
+
+  // Health of an NPC or a player's entity; none for an id the world does not hold.
+  std::optional<std::int32_t> HealthOf(const Guid& id) const;
+  // The player's skill totals as the world keeps them.
+  std::vector<Skill> PlayerSkills(std::uint32_t peer) const;
+
   // A world message from a player that has entered; false when it is not one the world answers.
   bool Handle(std::uint32_t peer, const ClientPacket& message);
 
-  // Advances every walk to the clock's time.
+  // Advances every walk, strike and respawn to the clock's time.
   void Tick();
 
   // Where the player stands now; none for a player that has not entered.
@@ -70,13 +112,30 @@ class GameWorld {
     DateTime Started;
   };
   // A map's NPC or static object, as the world holds it: where it was placed, and in which configuration.
+  // Who an attacker strikes and when next.
+  struct Fight {
+    Guid Target;
+    DateTime NextStrike;
+  };
   struct Entity {
+    Entity(MapEntityDefinition placed, std::int32_t configId)
+        : Placed(std::move(placed)), ConfigId(configId) {}
     MapEntityDefinition Placed;
     std::int32_t ConfigId = 0;
+    std::int32_t Health = 100;
+    std::int32_t MaxHealth = 100;
+    // An enemy fights the player of this peer.
+    std::optional<std::uint32_t> FightsPeer;
+    DateTime NextStrike;
+    std::optional<DateTime> RespawnAt;
   };
   struct Player {
     std::shared_ptr<ServerSpawnPlayerPacket> Seen;
     std::optional<Walk> Walking;
+    StatTable Stats;
+    std::int32_t MaxHealth = 100;
+    std::optional<Fight> Fighting;
+    std::optional<DateTime> RespawnAt;
   };
 
   void SendSpawn(std::uint32_t peer, const Entity& entity);
@@ -88,6 +147,25 @@ class GameWorld {
   void SendToMap(std::int32_t mapId, ServerPacket& message);
   // Where the walk has got to; clears it once it has ended.
   TilePosition Advance(std::uint32_t peer, Player& player);
+  void HandleAttack(std::uint32_t peer, Player& player, const Guid& target);
+  // The refusal of an attack on another player, by the shared PvP rule.
+  InfoTypes PlayerAttackRefusal(const Player& attacker, TilePosition attackerTile,
+                                const Player& target) const;
+  bool HasLineOfSight(const SandboxMaps::Map* map, TilePosition from, TilePosition to) const;
+  const WorldNpcDefinition* DefinitionOf(const Entity& entity) const;
+  Entity* FindEntity(const Guid& id);
+  Player* FindPlayer(const Guid& id);
+  void ComputeStats(Player& player);
+  void ResetHealth(Entity& entity) const;
+  void TickFights();
+  void PlayerStrikes(std::uint32_t peer, Player& player);
+  void NpcStrikes(Entity& npc);
+  void Kill(std::uint32_t killer, Entity& npc);
+  void Die(std::uint32_t peer, Player& player);
+  void AwardExperience(std::uint32_t peer, Player& player, const EnemyNpcData& enemy);
+  // The enemy stops fighting and the fight is cancelled for those who see it.
+  void EndNpcFight(Entity& npc);
+  void EndPlayerFight(Player& player);
   std::optional<std::vector<TilePosition>> FindPath(const SandboxMaps::Map& map, TilePosition from,
                                                     TilePosition to) const;
 
@@ -95,6 +173,11 @@ class GameWorld {
   const Clock& _clock;
   Outbox _outbox;
   TileKeeper _keeper;
+  SkillKeeper _skillKeeper;
+  FightSettings _fights;
+  SeededStrikeRandom _random{_fights.Seed};
+  std::map<std::int32_t, WorldNpcDefinition> _npcDefinitions;
+  CalculatorDefinitionLookup _statDefinitions;
   std::vector<Entity> _entities;
   std::map<std::uint32_t, Player> _players;
 };

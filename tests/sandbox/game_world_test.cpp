@@ -4,10 +4,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "../support/small_world_map.h"
+#include "shared/combat/combat.h"
+#include "shared/combat/combat_settings.h"
+#include "shared/combat/pvp_utils.h"
 #include "shared/map/bresenham_utils.h"
 #include "shared/packets/client/entity_packets.h"
 #include "shared/packets/server/entity_packets.h"
@@ -24,6 +28,9 @@ struct Sent {
   Guid Addressee;
   std::vector<TilePosition> Path;
   InfoTypes Info{};
+  Guid Target;
+  std::int32_t Health = -1;
+  std::vector<Skill> Skills;
 };
 
 class GameWorldTest : public ::testing::Test {
@@ -34,10 +41,18 @@ class GameWorldTest : public ::testing::Test {
             [this](std::uint32_t, std::int32_t, TilePosition tile) { kept.push_back(tile); }) {}
 
   void Record(std::uint32_t peer, ServerPacket& message) {
-    Sent sent{peer, message.ClassPacketType(), message.ServerInstanceId, {}, {}};
+    Sent sent{peer, message.ClassPacketType(), message.ServerInstanceId, {}, {}, {}, -1, {}};
     if (auto* move = dynamic_cast<ServerMoveEntityPacket*>(&message)) sent.Path = move->Path;
     if (auto* info = dynamic_cast<ServerInfoPacket*>(&message))
       sent.Info = info->Information.value_or(InfoTypes{});
+    if (auto* attack = dynamic_cast<ServerStartAttackEntityPacket*>(&message))
+      sent.Target = attack->TargetGuid;
+    if (auto* health = dynamic_cast<ServerHealthEntityPacket*>(&message)) sent.Health = health->Health;
+    if (auto* respawn = dynamic_cast<ServerRespawnEntityPacket*>(&message)) {
+      sent.Health = respawn->Health;
+      sent.Path = {respawn->SpawnPosition};
+    }
+    if (auto* skills = dynamic_cast<ServerSkillsUpdatePacket*>(&message)) sent.Skills = skills->Skills;
     sent_.push_back(sent);
   }
 
@@ -199,6 +214,272 @@ TEST_F(GameWorldTest, MessagesOfAPlayerThatHasNotEnteredAreNotAnswered) {
   move.Path = {{1, 1}};
   EXPECT_FALSE(world.Handle(kAda, move));
   EXPECT_TRUE(sent_.empty());
+}
+
+// The sample NPC (7) is a merchant; 11 is a wolf with 30 health that bites hard enough to matter.
+constexpr std::int32_t kMerchant = 7, kWolf = 11;
+
+WorldNpcDefinition Wolf() {
+  WorldNpcDefinition wolf;
+  wolf.Npc.Type = NpcTypes::Enemy;
+  EnemyNpcData enemy;
+  enemy.Stats.Stats = {StatValue(StatType::Health, 30), StatValue(StatType::Attack, 12),
+                       StatValue(StatType::Accuracy, 60)};
+  enemy.ExperienceBase = 20;
+  enemy.RespawnTimeInSec = 30;
+  wolf.Enemy = enemy;
+  return wolf;
+}
+
+// Attack and accuracy from strength, so that a player with no gear still lands blows.
+const CalculatorTypeDefinitionData* StrengthDefinitions(StatType type) {
+  static const auto make = [](StatType stat) {
+    CalculatorTypeDefinitionData d;
+    d.StatType = stat;
+    d.AllowNoWeapon = true;
+    d.SkillFactors = {{SkillType::Strength, 2.0f}};
+    return d;
+  };
+  static const CalculatorTypeDefinitionData attack = make(StatType::Attack),
+                                            accuracy = make(StatType::Accuracy);
+  if (type == StatType::Attack) return &attack;
+  if (type == StatType::Accuracy) return &accuracy;
+  return nullptr;
+}
+
+class GameWorldFightTest : public GameWorldTest {
+ protected:
+  GameWorldFightTest() {
+    WorldNpcDefinition merchant;
+    merchant.Npc.Type = NpcTypes::Merchant;
+    world.DefineNpc(kMerchant, merchant);
+    world.DefineNpc(kWolf, Wolf());
+    world.SetStatDefinitions(&StrengthDefinitions);
+    world.SetSkillKeeper([this](std::uint32_t, const std::vector<Skill>& skills) { keptSkills = skills; });
+    wolf = world.SpawnNpc(3, 0, kWolf, {5, 2});
+  }
+
+  std::shared_ptr<ServerSpawnPlayerPacket> Fighter(TilePosition tile, std::int32_t trained) {
+    auto seen = std::make_shared<ServerSpawnPlayerPacket>();
+    seen->ServerInstanceId = Guid::NewGuid();
+    seen->MapId = 3;
+    seen->Position = tile;
+    seen->MoveSpeed = 4;
+    seen->Skills = {Skill(SkillType::Strength, 5000), Skill(SkillType::Vitality, 5000)};
+    seen->CombatSettings = std::make_shared<CombatSettings>();
+    seen->CombatSettings->WeaponClassSelectedSkills = trained;
+    world.Enter(kAda, seen);
+    return seen;
+  }
+
+  void Attack(std::uint32_t peer, const Guid& target) {
+    ClientAttackEntityPacket attack;
+    attack.TargetGuid = target;
+    EXPECT_TRUE(world.Handle(peer, attack));
+  }
+
+  // Steps the clock a strike at a time until the entity's health reaches 0; the steps taken.
+  int StrikeUntilDead(const Guid& id, int limit = 200) {
+    for (int step = 1; step <= limit; ++step) {
+      clock.Advance(world.Fights().StrikeInterval);
+      world.Tick();
+      if (world.HealthOf(id) == 0) return step;
+    }
+    return -1;
+  }
+
+  std::vector<std::int32_t> HealthOf(const Guid& id) const {
+    std::vector<std::int32_t> out;
+    for (const Sent& s : Of(kAda, ServerPacketType::ServerHealthEntityPacket))
+      if (s.Addressee == id) out.push_back(s.Health);
+    return out;
+  }
+
+  Guid wolf;
+  std::vector<Skill> keptSkills;
+};
+
+TEST_F(GameWorldFightTest, AnAttackThatCannotBeMadeIsRefusedWithTheServersCode) {
+  auto ada = Fighter({0, 0}, 0);
+  auto bo = Enter(kBo, {1, 0});
+  const Guid merchant = world.EntitiesOn(3, 0).front();
+  struct Case {
+    const char* Name;
+    TilePosition From;
+    Guid Target;
+    InfoTypes Expected;
+  } cases[] = {
+      {"unknown", {0, 0}, Guid::NewGuid(), InfoTypes::EntityDoesntExist},
+      {"itself", {0, 0}, ada->ServerInstanceId, InfoTypes::EntityDoesntExist},
+      {"a merchant", {2, 3}, merchant, InfoTypes::NpcIsNotInteractable},
+      {"out of range", {0, 0}, wolf, InfoTypes::OutOfRange},
+      {"two tiles off diagonally", {3, 0}, wolf, InfoTypes::OutOfRange},
+      {"behind the wall", {3, 2}, wolf, InfoTypes::LineOfSight},
+      {"a player off the PvP grounds",
+       {0, 0},
+       bo->ServerInstanceId,
+       static_cast<InfoTypes>(PvpUtils::CantAttackPlayer)},
+  };
+  for (const Case& c : cases) {
+    ada->Position = c.From;
+    sent_.clear();
+    Attack(kAda, c.Target);
+    ASSERT_EQ(sent_.size(), 1u) << c.Name;
+    EXPECT_EQ(sent_[0].Peer, kAda) << c.Name;
+    EXPECT_EQ(sent_[0].Type, ServerPacketType::ServerInfoPacket) << c.Name;
+    EXPECT_EQ(sent_[0].Info, c.Expected) << c.Name;
+  }
+  // Refused attacks start nothing: time passes without a blow.
+  clock.Advance(TimeSpan::FromSeconds(30));
+  world.Tick();
+  EXPECT_TRUE(Of(kAda, ServerPacketType::ServerHealthEntityPacket).empty());
+}
+
+TEST_F(GameWorldFightTest, AnAttackInRangeStartsTheFightBothWaysForTheSendersOwnEntity) {
+  auto ada = Fighter({5, 1}, 0);
+  auto bo = Enter(kBo, {1, 0});
+  sent_.clear();
+  Attack(kAda, wolf);
+  for (std::uint32_t peer : {kAda, kBo}) {
+    auto starts = Of(peer, ServerPacketType::ServerStartAttackEntityPacket);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].Addressee, ada->ServerInstanceId);
+    EXPECT_EQ(starts[0].Target, wolf);
+    EXPECT_EQ(starts[1].Addressee, wolf);
+    EXPECT_EQ(starts[1].Target, ada->ServerInstanceId);
+  }
+  EXPECT_NE(bo->ServerInstanceId, ada->ServerInstanceId);
+}
+
+TEST_F(GameWorldFightTest, ASeededFightEndsInTheEnemysDeathAndRespawnAndRepeatsWithTheSeed) {
+  FightSettings settings = world.Fights();
+  settings.Seed = 7;
+  settings.NpcRespawnDelay = TimeSpan::FromSeconds(10);
+  world.SetFightSettings(settings);
+  auto ada = Fighter({5, 1}, 0);
+  Attack(kAda, wolf);
+  const int steps = StrikeUntilDead(wolf);
+  ASSERT_GT(steps, 0);
+  const std::vector<std::int32_t> wolfHealth = HealthOf(wolf);
+  ASSERT_FALSE(wolfHealth.empty());
+  for (std::size_t i = 1; i < wolfHealth.size(); ++i) EXPECT_LE(wolfHealth[i], wolfHealth[i - 1]);
+  EXPECT_EQ(wolfHealth.back(), 0);
+  const std::vector<std::int32_t> adaHealth = HealthOf(ada->ServerInstanceId);
+  EXPECT_FALSE(adaHealth.empty());  // the wolf bit back
+  EXPECT_TRUE(Of(kAda, ServerPacketType::ServerRespawnEntityPacket).empty());
+
+  // The dead wolf neither strikes nor can be attacked until it is back, at full health on its tile.
+  sent_.clear();
+  Attack(kAda, wolf);
+  ASSERT_EQ(Of(kAda, ServerPacketType::ServerInfoPacket).size(), 1u);
+  EXPECT_EQ(Of(kAda, ServerPacketType::ServerInfoPacket)[0].Info, InfoTypes::EntityDoesntExist);
+  clock.Advance(TimeSpan::FromSeconds(9));
+  world.Tick();
+  EXPECT_TRUE(HealthOf(ada->ServerInstanceId).empty());
+  EXPECT_TRUE(Of(kAda, ServerPacketType::ServerRespawnEntityPacket).empty());
+  clock.Advance(TimeSpan::FromSeconds(1));
+  world.Tick();
+  auto respawns = Of(kAda, ServerPacketType::ServerRespawnEntityPacket);
+  ASSERT_EQ(respawns.size(), 1u);
+  EXPECT_EQ(respawns[0].Addressee, wolf);
+  EXPECT_EQ(respawns[0].Health, 30);
+  EXPECT_EQ(respawns[0].Path, (std::vector<TilePosition>{{5, 2}}));
+  EXPECT_EQ(world.HealthOf(wolf), 30);
+
+  // Another world with the same seed fights the same fight, blow for blow.
+  std::vector<Sent> again;
+  ManualClock otherClock;
+  GameWorld other(maps, otherClock, [&](std::uint32_t peer, ServerPacket& m) {
+    if (m.ClassPacketType() == ServerPacketType::ServerHealthEntityPacket)
+      again.push_back({peer,
+                       m.ClassPacketType(),
+                       m.ServerInstanceId,
+                       {},
+                       {},
+                       {},
+                       dynamic_cast<ServerHealthEntityPacket&>(m).Health,
+                       {}});
+  });
+  other.DefineNpc(kWolf, Wolf());
+  other.SetStatDefinitions(&StrengthDefinitions);
+  other.SetFightSettings(settings);
+  const Guid otherWolf = other.SpawnNpc(3, 0, kWolf, {5, 2});
+  auto twin = std::make_shared<ServerSpawnPlayerPacket>(*ada);
+  twin->Health = 0;
+  other.Enter(kAda, twin);
+  ClientAttackEntityPacket attack;
+  attack.TargetGuid = otherWolf;
+  other.Handle(kAda, attack);
+  for (int step = 0; step < steps; ++step) {
+    otherClock.Advance(settings.StrikeInterval);
+    other.Tick();
+  }
+  std::vector<std::int32_t> otherWolfHealth;
+  for (const Sent& s : again)
+    if (s.Addressee == otherWolf) otherWolfHealth.push_back(s.Health);
+  EXPECT_EQ(otherWolfHealth, wolfHealth);
+  EXPECT_EQ(other.HealthOf(otherWolf), 0);
+}
+
+TEST_F(GameWorldFightTest, APlayerKilledByTheEnemyRespawnsAtTheSpawnPointAtFullHealth) {
+  FightSettings settings = world.Fights();
+  settings.PlayerDamageScale = 0;
+  settings.NpcDamageScale = 1000;
+  settings.PlayerRespawnDelay = TimeSpan::FromSeconds(5);
+  world.SetFightSettings(settings);
+  auto ada = Fighter({5, 1}, 0);
+  const std::int32_t full = ada->Health;
+  ASSERT_GT(full, 0);
+  Attack(kAda, wolf);
+  ASSERT_GT(StrikeUntilDead(ada->ServerInstanceId, 20), 0);
+  EXPECT_EQ(world.HealthOf(wolf), 30);  // no damage from this side
+  // Dead, the player can neither walk nor fight.
+  sent_.clear();
+  Move(kAda, {7, 1});
+  Attack(kAda, wolf);
+  auto refusals = Of(kAda, ServerPacketType::ServerInfoPacket);
+  ASSERT_EQ(refusals.size(), 2u);
+  for (const Sent& r : refusals) EXPECT_EQ(r.Info, InfoTypes::CantPerformAction);
+  clock.Advance(TimeSpan::FromSeconds(5));
+  world.Tick();
+  auto respawns = Of(kAda, ServerPacketType::ServerRespawnEntityPacket);
+  ASSERT_EQ(respawns.size(), 1u);
+  EXPECT_EQ(respawns[0].Addressee, ada->ServerInstanceId);
+  EXPECT_EQ(respawns[0].Health, full);
+  EXPECT_EQ(respawns[0].Path, (std::vector<TilePosition>{{0, 0}}));
+  EXPECT_EQ(world.PlayerTile(kAda), (TilePosition{0, 0}));
+  EXPECT_EQ(kept.back(), (TilePosition{0, 0}));
+}
+
+TEST_F(GameWorldFightTest, EachKillSendsRisingAbsoluteTotalsOfTheTrainedSkillsAndKeepsThem) {
+  FightSettings settings = world.Fights();
+  settings.NpcDamageScale = 0;
+  settings.NpcRespawnDelay = TimeSpan::FromSeconds(1);
+  settings.ExperienceMultiplier = 1.5;
+  world.SetFightSettings(settings);
+  const std::int32_t trained = static_cast<std::int32_t>(Combat::WeaponClassSkillType::MeleeStrength) |
+                               static_cast<std::int32_t>(Combat::WeaponClassSkillType::MeleeDefence);
+  Fighter({5, 1}, trained);
+  for (int kill = 1; kill <= 2; ++kill) {
+    sent_.clear();
+    Attack(kAda, wolf);
+    ASSERT_GT(StrikeUntilDead(wolf), 0) << kill;
+    auto updates = Of(kAda, ServerPacketType::ServerSkillsUpdatePacket);
+    ASSERT_EQ(updates.size(), 1u) << kill;
+    std::map<SkillType, std::int64_t> totals;
+    for (const Skill& s : updates[0].Skills) totals[s.SkillType] = s.TotalXp;
+    // 20 experience base at 1.5 is 30 per kill, on top of what the skill held.
+    EXPECT_EQ(totals, (std::map<SkillType, std::int64_t>{{SkillType::Strength, 5000 + 30 * kill},
+                                                         {SkillType::Defence, 30 * kill}}))
+        << kill;
+    std::map<SkillType, std::int64_t> stored;
+    for (const Skill& s : keptSkills) stored[s.SkillType] = s.TotalXp;
+    EXPECT_EQ(stored[SkillType::Strength], 5000 + 30 * kill);
+    EXPECT_EQ(stored[SkillType::Defence], 30 * kill);
+    EXPECT_EQ(stored[SkillType::Vitality], 5000);  // not trained
+    clock.Advance(TimeSpan::FromSeconds(1));
+    world.Tick();
+  }
 }
 
 TEST(GameWorldSampleTest, ThePlayerStartsOnTheSampleMapsSpawnPoint) {

@@ -1,0 +1,399 @@
+// The fights of the world: attack requests, strikes on the world's clock, deaths, respawns and the
+// experience of a kill.
+#include <algorithm>
+#include <cmath>
+
+#include "sandbox/game_world.h"
+#include "shared/characters/character_data.h"
+#include "shared/characters/player_constants.h"
+#include "shared/combat/combat.h"
+#include "shared/combat/pvp_utils.h"
+#include "shared/map/bresenham_utils.h"
+#include "shared/packets/server/entity_packets.h"
+#include "shared/util/logger.h"
+
+namespace varnhold {
+namespace {
+
+// The reach of an unarmed player, and of an enemy striking back, in half tiles, as the client's
+// interactions measure it.
+constexpr std::int32_t kAttackRange = PlayerConstants::DefaultInteractionDistance;
+constexpr std::int32_t kDefaultMaxHealth = 100;
+// More strikes than this in one tick mean the clock jumped; the rest are dropped rather than replayed.
+constexpr int kMaxStrikesPerTick = 16;
+
+std::int32_t StatOf(const StatTable& table, StatType type) {
+  auto it = table.find(type);
+  return it == table.end() ? 0 : it->second;
+}
+
+StatTable EnemyStats(const EnemyNpcData& enemy) {
+  StatTable table;
+  for (const StatValue& stat : enemy.Stats.Stats) {
+    if (!stat.IsSkill) table[stat.StatType] = stat.Value;
+  }
+  return table;
+}
+
+std::int32_t Scaled(std::int32_t damage, float scale) {
+  if (damage <= 0 || scale <= 0) return 0;
+  const double scaled = std::round(static_cast<double>(damage) * scale);
+  return static_cast<std::int32_t>(std::clamp(scaled, 1.0, 1e9));
+}
+
+// The zone kind of a grid tile for the PvP rule: its zone flag, else plain walkable ground.
+TileType ZoneOf(const SandboxMaps::Map* map, TilePosition tile) {
+  const std::optional<std::uint8_t> flags =
+      map && map->Grid ? map->Grid->TryGetTileFlags(tile) : std::nullopt;
+  if (!flags) return TileType::Walkable;
+  for (TileType zone : {TileType::Arena, TileType::SafeZone, TileType::RedWilderness,
+                        TileType::OrangeWilderness, TileType::BlackWilderness}) {
+    if (*flags & static_cast<std::uint8_t>(zone)) return zone;
+  }
+  return TileType::Walkable;
+}
+
+}  // namespace
+
+void GameWorld::DefineNpc(std::int32_t npcId, WorldNpcDefinition definition) {
+  _npcDefinitions[npcId] = std::move(definition);
+  for (Entity& entity : _entities) {
+    if (entity.Placed.Type == EntityType::Npc && entity.Placed.ServerId == npcId && !entity.FightsPeer)
+      ResetHealth(entity);
+  }
+}
+
+void GameWorld::SetStatDefinitions(CalculatorDefinitionLookup definitions) {
+  _statDefinitions = std::move(definitions);
+  for (auto& [peer, player] : _players) ComputeStats(player);
+}
+
+void GameWorld::SetFightSettings(const FightSettings& settings) {
+  if (settings.Seed != _fights.Seed) _random = SeededStrikeRandom(settings.Seed);
+  _fights = settings;
+}
+
+std::optional<std::int32_t> GameWorld::HealthOf(const Guid& id) const {
+  for (const Entity& entity : _entities) {
+    if (entity.Placed.InstanceId == id) return entity.Health;
+  }
+  for (const auto& [peer, player] : _players) {
+    if (player.Seen->ServerInstanceId == id) return player.Seen->Health;
+  }
+  return std::nullopt;
+}
+
+std::vector<Skill> GameWorld::PlayerSkills(std::uint32_t peer) const {
+  auto it = _players.find(peer);
+  return it == _players.end() ? std::vector<Skill>{} : it->second.Seen->Skills;
+}
+
+const WorldNpcDefinition* GameWorld::DefinitionOf(const Entity& entity) const {
+  if (entity.Placed.Type != EntityType::Npc) return nullptr;
+  auto it = _npcDefinitions.find(entity.Placed.ServerId);
+  return it == _npcDefinitions.end() ? nullptr : &it->second;
+}
+
+void GameWorld::ResetHealth(Entity& entity) const {
+  const WorldNpcDefinition* definition = DefinitionOf(entity);
+  std::int32_t health = kDefaultMaxHealth;
+  if (definition && definition->Enemy) {
+    const std::int32_t stat = StatOf(EnemyStats(*definition->Enemy), StatType::Health);
+    if (stat > 0) health = stat;
+  }
+  entity.MaxHealth = entity.Health = health;
+}
+
+void GameWorld::ComputeStats(Player& player) {
+  SkillExperience skills;
+  for (const Skill& skill : player.Seen->Skills) skills[skill.SkillType] = skill.TotalXp;
+  const CombatStyleType style =
+      player.Seen->CombatSettings ? player.Seen->CombatSettings->CombatStyle : CombatStyleType::Controlled;
+  const CalculatorDefinitionLookup none = [](StatType) -> const CalculatorTypeDefinitionData* {
+    return nullptr;
+  };
+  player.Stats = PlayerStatRules::CalculateStats(
+      WeaponTypeDefinitionData{}, _statDefinitions ? _statDefinitions : none, skills, {}, style);
+  const std::int32_t health = StatOf(player.Stats, StatType::Health);
+  player.MaxHealth =
+      health > 0 ? health : (player.Seen->Health > 0 ? player.Seen->Health : kDefaultMaxHealth);
+  if (player.Seen->Health <= 0 && !player.RespawnAt) player.Seen->Health = player.MaxHealth;
+  player.Seen->Health = std::min(player.Seen->Health, player.MaxHealth);
+}
+
+GameWorld::Entity* GameWorld::FindEntity(const Guid& id) {
+  for (Entity& entity : _entities) {
+    if (entity.Placed.InstanceId == id) return &entity;
+  }
+  return nullptr;
+}
+
+GameWorld::Player* GameWorld::FindPlayer(const Guid& id) {
+  for (auto& [peer, player] : _players) {
+    if (player.Seen->ServerInstanceId == id) return &player;
+  }
+  return nullptr;
+}
+
+bool GameWorld::HasLineOfSight(const SandboxMaps::Map* map, TilePosition from, TilePosition to) const {
+  if (from == to) return true;
+  if (!map || !map->Grid) return false;
+  // The same line from either end, so that sight is mutual.
+  const bool fromFirst = from.X < to.X || (from.X == to.X && from.Z <= to.Z);
+  for (TilePosition t : fromFirst ? BresenHamUtils::PopulatePathTo(from, to, true)
+                                  : BresenHamUtils::PopulatePathTo(to, from, true)) {
+    if (!map->IsWalkable(t)) return false;
+  }
+  return true;
+}
+
+InfoTypes GameWorld::PlayerAttackRefusal(const Player& attacker, TilePosition attackerTile,
+                                         const Player& target) const {
+  const SandboxMaps::Map* map = _maps ? _maps->Find(attacker.Seen->MapId) : nullptr;
+  auto levelOf = [](const Player& p) {
+    SkillExperience skills;
+    for (const Skill& skill : p.Seen->Skills) skills[skill.SkillType] = skill.TotalXp;
+    return PlayerStatRules::CombatLevel(skills);
+  };
+  const std::optional<InfoTypes> refusal = PvpUtils::CanAttackTarget(
+      levelOf(attacker), levelOf(target), PlayerPvpZoneType::None, PlayerPvpZoneType::None,
+      ZoneOf(map, attackerTile), ZoneOf(map, target.Seen->Position), false, false, false, false, false, true);
+  // The sandbox holds no fights between players: where the rule allows one, it still refuses.
+  return refusal.value_or(static_cast<InfoTypes>(PvpUtils::CantAttackPlayer));
+}
+
+void GameWorld::HandleAttack(std::uint32_t peer, Player& player, const Guid& targetId) {
+  const TilePosition at = Advance(peer, player);
+  const SandboxMaps::Map* map = _maps ? _maps->Find(player.Seen->MapId) : nullptr;
+  if (player.RespawnAt) {
+    SendInfo(peer, InfoTypes::CantPerformAction);
+    return;
+  }
+  Entity* npc = FindEntity(targetId);
+  if (npc && (npc->Placed.MapId != player.Seen->MapId || npc->ConfigId != player.Seen->MapConfigId ||
+              npc->RespawnAt))
+    npc = nullptr;
+  if (!npc) {
+    Player* other = FindPlayer(targetId);
+    if (other && other != &player && other->Seen->MapId == player.Seen->MapId && !other->RespawnAt) {
+      SendInfo(peer, PlayerAttackRefusal(player, at, *other));
+    } else {
+      SendInfo(peer, InfoTypes::EntityDoesntExist);
+    }
+    return;
+  }
+  const WorldNpcDefinition* definition = DefinitionOf(*npc);
+  if (!definition || !definition->Enemy || definition->Npc.Type != NpcTypes::Enemy) {
+    SendInfo(peer, InfoTypes::NpcIsNotInteractable);
+    return;
+  }
+  const TilePosition npcTile = npc->Placed.Position;
+  if (!TilePosition::InProximity(at, npcTile, kAttackRange)) {
+    SendInfo(peer, InfoTypes::OutOfRange);
+    return;
+  }
+  if (!HasLineOfSight(map, at, npcTile)) {
+    SendInfo(peer, InfoTypes::LineOfSight);
+    return;
+  }
+
+  // The attacker stands where it is and fights from there.
+  player.Walking.reset();
+  player.Seen->Position = at;
+  const DateTime now = _clock.UtcNow();
+  if (!player.Fighting || player.Fighting->Target != targetId)
+    player.Fighting = Fight{targetId, now + _fights.StrikeInterval};
+  ServerStartAttackEntityPacket attack;
+  attack.ServerInstanceId = player.Seen->ServerInstanceId;
+  attack.TargetGuid = targetId;
+  attack.AttackPosition = at;
+  SendToMap(player.Seen->MapId, attack);
+
+  if (npc->FightsPeer || _fights.NpcsFrozen) return;
+  npc->FightsPeer = peer;
+  npc->NextStrike = now + _fights.StrikeInterval;
+  ServerStartAttackEntityPacket back;
+  back.ServerInstanceId = npc->Placed.InstanceId;
+  back.TargetGuid = player.Seen->ServerInstanceId;
+  back.AttackPosition = npcTile;
+  SendToMap(npc->Placed.MapId, back);
+}
+
+void GameWorld::EndNpcFight(Entity& npc) {
+  if (!npc.FightsPeer) return;
+  npc.FightsPeer.reset();
+  ServerCancelAttackEntityPacket cancel;
+  cancel.ServerInstanceId = npc.Placed.InstanceId;
+  SendToMap(npc.Placed.MapId, cancel);
+}
+
+void GameWorld::EndPlayerFight(Player& player) {
+  if (!player.Fighting) return;
+  ServerCancelAttackEntityPacket cancel;
+  cancel.ServerInstanceId = player.Seen->ServerInstanceId;
+  cancel.TargetGuid = player.Fighting->Target;
+  player.Fighting.reset();
+  SendToMap(player.Seen->MapId, cancel);
+}
+
+void GameWorld::TickFights() {
+  const DateTime now = _clock.UtcNow();
+  // Players first, by peer, then the NPCs in the order they were placed: one seed, one fight.
+  for (auto& [peer, player] : _players) {
+    if (player.Fighting) PlayerStrikes(peer, player);
+  }
+  for (Entity& npc : _entities) {
+    if (npc.FightsPeer) NpcStrikes(npc);
+  }
+  for (Entity& npc : _entities) {
+    if (!npc.RespawnAt || now < *npc.RespawnAt) continue;
+    npc.RespawnAt.reset();
+    ResetHealth(npc);
+    ServerRespawnEntityPacket respawn;
+    respawn.ServerInstanceId = npc.Placed.InstanceId;
+    respawn.SpawnPosition = npc.Placed.Position;
+    respawn.Health = npc.Health;
+    respawn.MapId = npc.Placed.MapId;
+    respawn.ConfigId = npc.ConfigId;
+    SendToView(npc.Placed.MapId, npc.ConfigId, respawn);
+  }
+  for (auto& [peer, player] : _players) {
+    if (!player.RespawnAt || now < *player.RespawnAt) continue;
+    player.RespawnAt.reset();
+    ServerSpawnPlayerPacket& seen = *player.Seen;
+    seen.Position = StartTile(seen.MapId, seen.MapConfigId, std::nullopt);
+    seen.Health = player.MaxHealth;
+    ServerRespawnEntityPacket respawn;
+    respawn.ServerInstanceId = seen.ServerInstanceId;
+    respawn.SpawnPosition = seen.Position;
+    respawn.Health = seen.Health;
+    respawn.MapId = seen.MapId;
+    respawn.ConfigId = seen.MapConfigId;
+    SendToMap(seen.MapId, respawn);
+    if (_keeper) _keeper(peer, seen.MapId, seen.Position);
+  }
+}
+
+void GameWorld::PlayerStrikes(std::uint32_t peer, Player& player) {
+  const DateTime now = _clock.UtcNow();
+  for (int strikes = 0; player.Fighting && now >= player.Fighting->NextStrike; ++strikes) {
+    Entity* npc = FindEntity(player.Fighting->Target);
+    const WorldNpcDefinition* definition = npc ? DefinitionOf(*npc) : nullptr;
+    if (!npc || npc->RespawnAt || !definition || !definition->Enemy ||
+        !TilePosition::InProximity(player.Seen->Position, npc->Placed.Position, kAttackRange)) {
+      EndPlayerFight(player);
+      return;
+    }
+    if (strikes == kMaxStrikesPerTick) {
+      player.Fighting->NextStrike = now + _fights.StrikeInterval;
+      return;
+    }
+    player.Fighting->NextStrike += _fights.StrikeInterval;
+    const std::int32_t damage =
+        Scaled(BattleSimulation::CalculateDamageDone(player.Stats, EnemyStats(*definition->Enemy), _random),
+               _fights.PlayerDamageScale);
+    ServerHealthEntityPacket health;
+    health.ServerInstanceId = npc->Placed.InstanceId;
+    health.PreviousHealth = npc->Health;
+    npc->Health = std::max(0, npc->Health - damage);
+    health.Health = npc->Health;
+    health.ChangeReason = ServerHealthEntityPacket::Reason::PlayerDamage;
+    auto reason = std::make_shared<ServerHealthEntityPacket::PlayerChangeReason>();
+    if (player.Seen->CharacterData) reason->Name = player.Seen->CharacterData->Name;
+    health.HealthChangeReasonData = reason;
+    SendToMap(npc->Placed.MapId, health);
+    if (npc->Health == 0) Kill(peer, *npc);
+  }
+}
+
+void GameWorld::NpcStrikes(Entity& npc) {
+  const DateTime now = _clock.UtcNow();
+  if (_fights.NpcsFrozen) {
+    // Frozen enemies hold their blows; the clock does not bank them.
+    npc.NextStrike = std::max(npc.NextStrike, now);
+    return;
+  }
+  for (int strikes = 0; npc.FightsPeer && now >= npc.NextStrike; ++strikes) {
+    auto it = _players.find(*npc.FightsPeer);
+    const WorldNpcDefinition* definition = DefinitionOf(npc);
+    if (it == _players.end() || it->second.RespawnAt || !definition || !definition->Enemy ||
+        !definition->Enemy->DoesDamage ||
+        !TilePosition::InProximity(npc.Placed.Position, it->second.Seen->Position, kAttackRange)) {
+      EndNpcFight(npc);
+      return;
+    }
+    if (strikes == kMaxStrikesPerTick) {
+      npc.NextStrike = now + _fights.StrikeInterval;
+      return;
+    }
+    npc.NextStrike += _fights.StrikeInterval;
+    Player& player = it->second;
+    const std::int32_t damage =
+        Scaled(BattleSimulation::CalculateDamageDone(EnemyStats(*definition->Enemy), player.Stats, _random),
+               _fights.NpcDamageScale);
+    ServerHealthEntityPacket health;
+    health.ServerInstanceId = player.Seen->ServerInstanceId;
+    health.PreviousHealth = player.Seen->Health;
+    player.Seen->Health = std::max(0, player.Seen->Health - damage);
+    health.Health = player.Seen->Health;
+    health.ChangeReason = ServerHealthEntityPacket::Reason::NpcDamage;
+    auto reason = std::make_shared<ServerHealthEntityPacket::NpcChangeReason>();
+    reason->NpcId = npc.Placed.ServerId;
+    health.HealthChangeReasonData = reason;
+    SendToMap(player.Seen->MapId, health);
+    if (player.Seen->Health == 0) Die(it->first, player);
+  }
+}
+
+void GameWorld::Kill(std::uint32_t killer, Entity& npc) {
+  const WorldNpcDefinition* definition = DefinitionOf(npc);
+  const TimeSpan delay = _fights.NpcRespawnDelay.value_or(
+      TimeSpan::FromSeconds(definition && definition->Enemy ? definition->Enemy->RespawnTimeInSec : 60));
+  npc.RespawnAt = _clock.UtcNow() + delay;
+  npc.FightsPeer.reset();
+  for (auto& [peer, player] : _players) {
+    if (player.Fighting && player.Fighting->Target == npc.Placed.InstanceId) player.Fighting.reset();
+  }
+  auto it = _players.find(killer);
+  if (it != _players.end() && definition && definition->Enemy)
+    AwardExperience(killer, it->second, *definition->Enemy);
+}
+
+void GameWorld::Die(std::uint32_t peer, Player& player) {
+  player.RespawnAt = _clock.UtcNow() + _fights.PlayerRespawnDelay;
+  player.Fighting.reset();
+  player.Walking.reset();
+  for (Entity& npc : _entities) {
+    if (npc.FightsPeer == peer) npc.FightsPeer.reset();
+  }
+}
+
+void GameWorld::AwardExperience(std::uint32_t peer, Player& player, const EnemyNpcData& enemy) {
+  const double gain = std::round(static_cast<double>(std::max(0, enemy.ExperienceBase)) *
+                                 std::max(0.0, _fights.ExperienceMultiplier));
+  if (gain <= 0) return;
+  // The sandbox's rule: the enemy's experience base goes whole into each combat skill the player trains
+  // for its (unarmed, melee) weapon class; a player who trains none trains strength.
+  const std::int32_t bits =
+      player.Seen->CombatSettings ? player.Seen->CombatSettings->WeaponClassSelectedSkills : 0;
+  std::vector<SkillType> trained =
+      Combat::GetSelectedSkillsForWeaponClass(bits, WeaponClass::Melee).value_or(std::vector<SkillType>{});
+  if (trained.empty()) trained.push_back(SkillType::Strength);
+
+  ServerSkillsUpdatePacket update;
+  update.ServerInstanceId = player.Seen->ServerInstanceId;
+  for (SkillType type : trained) {
+    auto skill = std::find_if(player.Seen->Skills.begin(), player.Seen->Skills.end(),
+                              [type](const Skill& s) { return s.SkillType == type; });
+    if (skill == player.Seen->Skills.end())
+      skill = player.Seen->Skills.insert(player.Seen->Skills.end(), Skill(type, 0));
+    skill->TotalXp =
+        std::min<std::int64_t>(skill->TotalXp + static_cast<std::int64_t>(gain), std::int64_t{1} << 53);
+    update.Skills.push_back(*skill);
+  }
+  _outbox(peer, update);
+  ComputeStats(player);
+  if (_skillKeeper) _skillKeeper(peer, player.Seen->Skills);
+}
+
+}  // namespace varnhold
