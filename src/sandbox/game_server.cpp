@@ -635,7 +635,8 @@ void GameServer::HandleSwitch(std::uint32_t peer, Session& session, const Client
     answer.RemainingTimeToSwitch = static_cast<std::int32_t>(left.count());
   } else if (request.SwitchChannel && !(*request.SwitchChannel == _options.Channel)) {
     for (const auto& channel : ChannelList()) {
-      if (channel == *request.SwitchChannel) {
+      // A listed channel that no server answers on cannot be switched to.
+      if (channel == *request.SwitchChannel && channel.UdpPort != 0) {
         answer.Allowed = true;
         answer.NewChannel = std::make_shared<ChannelInstance>(channel);
         break;

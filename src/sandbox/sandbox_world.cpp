@@ -71,6 +71,7 @@ SandboxWorld SandboxWorld::Load(const std::filesystem::path& file) {
     channel.ChannelId = c.value("channelId", 0);
     channel.ChannelName = c.value("name", std::string());
     channel.FactionId = c.value("factionId", 0);
+    channel.OnlineCount = c.value("onlineCount", 0);
     world.Channels.push_back(std::move(channel));
   }
   if (doc.contains("minClientVersion")) world.MinClientVersion = doc.at("minClientVersion").get<std::string>();

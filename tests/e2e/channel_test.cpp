@@ -114,5 +114,21 @@ TEST_F(ChannelEndToEndTest, ACancelledSwitchKeepsTheConnectionAndTheNextAskWaits
   EXPECT_EQ(servers.Game(0).ConnectedPeers(), 1);
 }
 
+TEST_F(ChannelEndToEndTest, AListedChannelThatNoServerAnswersOnIsRefused) {
+  ChannelInstance unserved;
+  unserved.ChannelId = 3;
+  unserved.ChannelName = "Channel 3";
+  unserved.FactionId = servers.Game(0).Channel().FactionId;
+  // Listed after the live ones, so the sign-in still names a served channel.
+  servers.Accounts()->UpdateWorld([&](SandboxWorld& world) { world.Channels.push_back(unserved); });
+  Launch run(servers);
+  ASSERT_TRUE(run.local.PlayOn());
+  run.AskToSwitch(unserved);
+  ASSERT_TRUE(run.client.RunUntil([&] { return !run.Info().empty(); }));
+  EXPECT_EQ(run.Info(), "Action interrupted");
+  EXPECT_FALSE(run.CountdownShowing());
+  EXPECT_EQ(run.client.Manager().ChannelInstanceForReconnect(), nullptr);
+}
+
 }  // namespace
 }  // namespace varnhold
