@@ -59,6 +59,10 @@ void AccountStore::LoadFrom(const json& doc) {
       account.TileMapId = tile.at("map").get<std::int32_t>();
       account.Tile = {tile.at("x").get<std::int32_t>(), tile.at("z").get<std::int32_t>()};
     }
+    for (const json& s : a.value("skills", json::array())) {
+      account.Skills.emplace_back(static_cast<SkillType>(s.at("type").get<std::int32_t>()),
+                                  s.at("xp").get<std::int64_t>());
+    }
     for (const json& b : a.value("boundLogins", json::array())) {
       SandboxBoundLogin login;
       login.Type = static_cast<AuthType>(b.value("type", 1));
@@ -89,6 +93,10 @@ void AccountStore::Save() const {
                         {"equipmentBodies", a.EquipmentBodies},
                         {"experience", a.Experience},
                         {"accessTokenDigest", a.AccessTokenDigest}});
+    json skills = json::array();
+    for (const Skill& s : a.Skills)
+      skills.push_back({{"type", static_cast<int>(s.SkillType)}, {"xp", s.TotalXp}});
+    accounts.back()["skills"] = skills;
     if (a.TileMapId) accounts.back()["tile"] = {{"map", *a.TileMapId}, {"x", a.Tile.X}, {"z", a.Tile.Z}};
   }
   try {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shared/account/sign_in_records.h"
+#include "shared/combat/skills.h"
 #include "shared/map/tile_position.h"
 #include "shared/util/guid.h"
 
@@ -39,6 +40,8 @@ struct SandboxAccount {
   // Where the character last stood, when it has walked: a map id and a tile on it.
   std::optional<std::int32_t> TileMapId;
   TilePosition Tile;
+  // The character's skill totals, as its fights have raised them.
+  std::vector<Skill> Skills;
   std::string AccessTokenDigest;
   // The provider logins among Logins (keyed by the provider's user id), in binding order.
   std::vector<SandboxBoundLogin> BoundLogins;

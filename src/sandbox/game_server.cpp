@@ -59,6 +59,8 @@ GameServer::GameServer(GameServerOptions options, AccountStore& accounts)
       _options.Maps, _options.WorldClock ? *_options.WorldClock : _systemClock,
       [this](std::uint32_t peer, ServerPacket& message) { Send(peer, message); },
       [this](std::uint32_t peer, std::int32_t mapId, TilePosition tile) { KeepTile(peer, mapId, tile); });
+  _world->SetSkillKeeper(
+      [this](std::uint32_t peer, const std::vector<Skill>& skills) { KeepSkills(peer, skills); });
 }
 
 GameServer::~GameServer() { Stop(); }
@@ -181,6 +183,23 @@ Guid GameServer::SpawnNpc(std::int32_t mapId, std::int32_t configId, std::int32_
   std::lock_guard lock(_mutex);
   _commands.push_back([this, mapId, configId, npcId, tile, id] { _world->SpawnNpc(mapId, configId, npcId, tile, id); });
   return id;
+}
+
+void GameServer::SetFightSettings(const FightSettings& settings) {
+  std::lock_guard lock(_mutex);
+  _commands.push_back([this, settings] { _world->SetFightSettings(settings); });
+}
+
+void GameServer::DefineNpc(std::int32_t npcId, WorldNpcDefinition definition) {
+  std::lock_guard lock(_mutex);
+  _commands.push_back(
+      [this, npcId, definition = std::move(definition)] { _world->DefineNpc(npcId, definition); });
+}
+
+void GameServer::SetStatDefinitions(CalculatorDefinitionLookup definitions) {
+  std::lock_guard lock(_mutex);
+  _commands.push_back(
+      [this, definitions = std::move(definitions)] { _world->SetStatDefinitions(definitions); });
 }
 
 void GameServer::Despawn(Guid id) {
@@ -448,6 +467,19 @@ void GameServer::KeepTile(std::uint32_t peer, std::int32_t mapId, TilePosition t
   _accounts.Update(*account);
 }
 
+void GameServer::KeepSkills(std::uint32_t peer, const std::vector<Skill>& skills) {
+  auto it = _sessions.find(peer);
+  if (it == _sessions.end() || !it->second->AccountId) return;
+  std::optional<SandboxAccount> account = _accounts.FindById(*it->second->AccountId);
+  if (!account) return;
+  account->Skills = skills;
+  try {
+    _accounts.Update(*account);
+  } catch (const AccountStoreError& e) {
+    Log(std::string("The skills are not kept: ") + e.what());
+  }
+}
+
 void GameServer::HandleLogin(std::uint32_t peer, Session& session, const ClientPacket& message) {
   auto& login = dynamic_cast<const ClientAuthPacket&>(message);
   bool invalidVersion = false;
@@ -542,6 +574,7 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
   spawn->MapConfigId = placement.MapConfigId;
   spawn->Health = 100;
   spawn->MoveSpeed = 4;
+  spawn->Skills = account.Skills;
   for (const SandboxBoundLogin& bound : account.BoundLogins) {
     auto data = std::make_shared<ClientPlayerAuthData>();
     data->AuthIdentifier = std::make_shared<PlayerAuthIdentifier>();
@@ -567,6 +600,8 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
   seen->MapConfigId = spawn->MapConfigId;
   seen->Health = spawn->Health;
   seen->MoveSpeed = spawn->MoveSpeed;
+  seen->Skills = spawn->Skills;
+  seen->CombatSettings = spawn->CombatSettings;
   seen->CurrentCharacterAction = std::make_shared<CharacterAction>();
   session.Seen = std::move(seen);
   Send(peer, *spawn);

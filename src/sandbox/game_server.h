@@ -153,6 +153,13 @@ class GameServer {
   Guid SpawnNpc(std::int32_t mapId, std::int32_t configId, std::int32_t npcId, TilePosition tile);
   // An NPC or static object leaves the world, destroyed for everyone who saw it.
   void Despawn(Guid id);
+  // The world's fights from now on: strike interval, respawn delays, damage scale per side, seed,
+  // experience multiplier, frozen NPCs.
+  void SetFightSettings(const FightSettings& settings);
+  // The NPC definition the world's fights read for NPCs of that id.
+  void DefineNpc(std::int32_t npcId, WorldNpcDefinition definition);
+  // The calculator definitions of the players' stat tables in fights.
+  void SetStatDefinitions(CalculatorDefinitionLookup definitions);
 
   std::vector<GameServerRecord> Received() const;
   // The zones that clients reported entering, in order.
@@ -180,6 +187,7 @@ class GameServer {
   void SendInfo(std::uint32_t peer, InfoTypes code);
   // Keeps the tile a walk ended on with the player's account.
   void KeepTile(std::uint32_t peer, std::int32_t mapId, TilePosition tile);
+  void KeepSkills(std::uint32_t peer, const std::vector<Skill>& skills);
   // The account a login names: by device, by provider identity token, or by the access token of the
   // account service's sign-in.
   std::optional<SandboxAccount> FindLoginAccount(AuthType type, const std::string& credential) const;

@@ -414,5 +414,67 @@ TEST_F(GameServerWorldTest, APlayerWalksTheServersPathSeesTheMapAndKeepsItsTile)
   EXPECT_EQ(client.Of<ServerDestroyEntityPacket>()[0]->ServerInstanceId, wolf);
 }
 
+TEST_F(GameServerWorldTest, TheFightKnobsReachTheWorldAndAKillsExperienceIsKeptWithTheAccount) {
+  WorldNpcDefinition wolf;
+  wolf.Npc.Type = NpcTypes::Enemy;
+  wolf.Enemy.emplace();
+  wolf.Enemy->Stats.Stats = {StatValue(StatType::Health, 5)};
+  wolf.Enemy->ExperienceBase = 10;
+  server->DefineNpc(11, wolf);
+  static const CalculatorTypeDefinitionData attack = [] {
+    CalculatorTypeDefinitionData d;
+    d.StatType = StatType::Attack;
+    d.AllowNoWeapon = true;
+    d.SkillFactors = {{SkillType::Strength, 2.0f}};
+    return d;
+  }();
+  static const CalculatorTypeDefinitionData accuracy = [] {
+    CalculatorTypeDefinitionData d = attack;
+    d.StatType = StatType::Accuracy;
+    return d;
+  }();
+  server->SetStatDefinitions([](StatType type) -> const CalculatorTypeDefinitionData* {
+    return type == StatType::Attack ? &attack : type == StatType::Accuracy ? &accuracy : nullptr;
+  });
+  FightSettings settings;
+  settings.StrikeInterval = TimeSpan::FromSeconds(1);
+  settings.PlayerDamageScale = 100;
+  settings.NpcsFrozen = true;
+  settings.ExperienceMultiplier = 3;
+  server->SetFightSettings(settings);
+  SandboxAccount account = *store->FindById(accountId);
+  account.Skills = {Skill(SkillType::Strength, 5000)};
+  store->Update(account);
+
+  BareClient client(server->Port());
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Connected; }));
+  client.Login("device-walker");
+  ASSERT_TRUE(client.PumpUntil([&] { return !client.Of<ServerSpawnPlayerPacket>().empty(); }));
+  ClientLoadingCompletePacket loaded;
+  loaded.ClientPacketType = ClientPacketType::ClientLoadingCompletePacket;
+  client.Send(loaded);
+  const Guid target = server->SpawnNpc(3, 0, 11, {1, 0});
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Of<ServerSpawnNpcPacket>().size() == 2; }));
+  ClientAttackEntityPacket attackPacket;
+  attackPacket.ClientPacketType = ClientPacketType::ClientAttackEntityPacket;
+  attackPacket.TargetGuid = target;
+  client.Send(attackPacket);
+  // Frozen, the wolf does not strike back: only the player's start-attack arrives.
+  ASSERT_TRUE(client.PumpUntil([&] { return !client.Of<ServerStartAttackEntityPacket>().empty(); }));
+  ASSERT_TRUE(client.PumpUntil([&] {
+    clock.Advance(TimeSpan::FromSeconds(1));
+    return !client.Of<ServerSkillsUpdatePacket>().empty();
+  }));
+  EXPECT_EQ(client.Of<ServerStartAttackEntityPacket>().size(), 1u);
+  const auto update = client.Of<ServerSkillsUpdatePacket>()[0];
+  ASSERT_EQ(update->Skills.size(), 1u);
+  EXPECT_EQ(update->Skills[0].SkillType, SkillType::Strength);
+  EXPECT_EQ(update->Skills[0].TotalXp, 5030);
+  ASSERT_TRUE(client.PumpUntil([&] {
+    return !store->FindById(accountId)->Skills.empty() &&
+           store->FindById(accountId)->Skills[0].TotalXp == 5030;
+  }));
+}
+
 }  // namespace
 }  // namespace varnhold
