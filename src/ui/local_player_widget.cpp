@@ -18,21 +18,12 @@ INetworkEntity* LocalPlayerWidget::LocalPlayer() const {
 }
 
 void LocalPlayerWidget::Start() {
-  IPlayerManager* players = IPlayerManager::Instance();
-  if (!players) return;
-  _registered = true;
-  players->SubscribeLocalPlayerSpawnedAndDestroyed(SpawnedOf(this, &LocalPlayerWidget::HandleSpawned),
-                                                   SpawnedOf(this, &LocalPlayerWidget::HandleDestroyed));
+  _localPlayer.Subscribe(SpawnedOf(this, &LocalPlayerWidget::HandleSpawned),
+                         SpawnedOf(this, &LocalPlayerWidget::HandleDestroyed));
 }
 
 void LocalPlayerWidget::OnDestroy() {
-  if (_registered) {
-    _registered = false;
-    if (IPlayerManager* players = IPlayerManager::Instance()) {
-      players->UnsubscribeLocalPlayerSpawnedAndDestroyed(SpawnedOf(this, &LocalPlayerWidget::HandleSpawned),
-                                                         SpawnedOf(this, &LocalPlayerWidget::HandleDestroyed));
-    }
-  }
+  _localPlayer.Unsubscribe();
   Unsubscribe();
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/services/local_player_subscription.h"
 #include "core/events/event_data.h"
 #include "core/events/event_instance_observer.h"
 #include "core/events/event_type.h"
@@ -45,7 +46,7 @@ class LocalPlayerWidget : public engine::Component {
 
   std::weak_ptr<EntityEventObserver> _observer;
   std::vector<Subscription> _subscriptions;
-  bool _registered = false;
+  LocalPlayerSubscription _localPlayer;
 };
 
 }  // namespace varnhold

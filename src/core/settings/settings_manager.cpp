@@ -132,11 +132,8 @@ void SettingsManager::Start() {
     // A rating that finished before this start would otherwise never be heard.
     if (detector->rated()) OnQualityRated();
   }
-  if (IPlayerManager* players = IPlayerManager::Instance()) {
-    _listeningToPlayer = true;
-    players->SubscribeLocalPlayerSpawnedAndDestroyed({this, &SettingsManager::OnLocalPlayerSpawned},
-                                                     {this, &SettingsManager::OnLocalPlayerDestroyed});
-  }
+  _localPlayer.Subscribe({this, &SettingsManager::OnLocalPlayerSpawned},
+                         {this, &SettingsManager::OnLocalPlayerDestroyed});
 }
 
 void SettingsManager::OnDestroy() {
@@ -144,13 +141,7 @@ void SettingsManager::OnDestroy() {
     detector->Rated -= engine::Delegate<void()>(this, &SettingsManager::OnQualityRated);
   }
   _listenedDetector.Reset();
-  if (_listeningToPlayer) {
-    _listeningToPlayer = false;
-    if (IPlayerManager* players = IPlayerManager::Instance()) {
-      players->UnsubscribeLocalPlayerSpawnedAndDestroyed({this, &SettingsManager::OnLocalPlayerSpawned},
-                                                         {this, &SettingsManager::OnLocalPlayerDestroyed});
-    }
-  }
+  _localPlayer.Unsubscribe();
   _combatSettingsController = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/services/iplayer_manager.h"
+#include "core/services/local_player_subscription.h"
 #include "core/scenes/scene_singleton.h"
 #include "engine/event.h"
 #include "engine/render/quality_detector.h"
@@ -147,7 +148,7 @@ class SettingsManager : public SceneSingleton<SettingsManager> {
   float _qualityTimer = 0;
   ICombatSettingsController* _combatSettingsController = nullptr;
   engine::Ref<engine::QualityDetector> _listenedDetector;
-  bool _listeningToPlayer = false;
+  LocalPlayerSubscription _localPlayer;
 };
 
 }  // namespace varnhold

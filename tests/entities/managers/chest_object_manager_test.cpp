@@ -114,11 +114,12 @@ TEST_F(ChestObjectManagerTest, ASecondSpawnWhileTheBodyLoadsMakesOneChest) {
 
 TEST_F(ChestObjectManagerTest, ResetLeavesNoChestBodyAndWaitsForTheNextLoad) {
   auto a = SendChest({1, 1});
-  engine::SceneObject* body = SpawnedChest(a->ServerInstanceId)->Body();
+  // A handle, not a pointer: the body is freed once it has gone.
+  engine::Ref<engine::SceneObject> body = SpawnedChest(a->ServerInstanceId)->Body();
   chests->Reset();
   world.Pump();
   EXPECT_TRUE(chests->Spawned().empty());
-  EXPECT_TRUE(body->IsDestroyed() || body->IsDestroyPending());
+  EXPECT_TRUE(!body || body->IsDestroyPending());
   auto next = SendChest({1, 1});
   EXPECT_TRUE(chests->IsPending(next->ServerInstanceId));
 }

@@ -179,7 +179,7 @@ TEST_F(MapLoadScenarioTest, ResetOnReconnectLeavesNoBodyInTheWorld) {
   world.Server().Send(StaticSpawn(Sign, {5, 5}));
   auto chest = world.Server().Send(ChestSpawn({6, 6}));
   ASSERT_TRUE(world.PumpUntil([&] { return chests->GetChest(chest->ServerInstanceId) != nullptr; }));
-  engine::SceneObject* chestBody = chests->GetChest(chest->ServerInstanceId)->Body();
+  engine::Ref<engine::SceneObject> chestBody = chests->GetChest(chest->ServerInstanceId)->Body();
   manager->Reset();
   npcs->Reset();
   statics->Reset();
@@ -191,8 +191,7 @@ TEST_F(MapLoadScenarioTest, ResetOnReconnectLeavesNoBodyInTheWorld) {
   EXPECT_TRUE(chests->Spawned().empty());
   EXPECT_EQ(npcPool->HandedOutCount(kWolf), 0u);
   EXPECT_EQ(staticPool->HandedOutCount(kSign), 0u);
-  EXPECT_TRUE(chestBody->IsDestroyed() ||
-              chestBody->IsDestroyPending());  // chest bodies go with their chests
+  EXPECT_TRUE(!chestBody || chestBody->IsDestroyPending());  // chest bodies go with their chests
 }
 
 }  // namespace
