@@ -115,6 +115,15 @@ bool PlayToWorld(engine::Engine& e, ConsoleView& view) {
   return InWorld(e, view);
 }
 
+// A device-bound player at the login menu first presses Sign Out, which is refused with a notice, then plays.
+bool SignOutRefusedThenPlay(engine::Engine& e, ConsoleView& view) {
+  if (MenuShown(e) && !Has(view.Lines, std::string("info: ") + LoadingGame::kDeviceBoundSignOut)) {
+    Game(e)->SignOut();
+    return false;
+  }
+  return PlayToWorld(e, view);
+}
+
 class Startup : public ::testing::TestWithParam<Row> {
  protected:
   Startup() : e(SamplePackClient::EngineOptions()) {}
@@ -242,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"ReturningPlayer",
             Start::ReturningPlayer,
             nullptr,
-            PlayToWorld,
+            SignOutRefusedThenPlay,
             Concat({{"screen: splash", "loading: Contacting Server..", "version: v0.1.0"},
                     kPreload,
                     {"version: v0.1.0 b1.0.0", "screen: login menu, player \"Wren\" (device)",
@@ -266,9 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
               ASSERT_TRUE(UiHooks::AllowMovement());
               UiHooks::AllowMovement()();
               EXPECT_TRUE(input->AllowMovement);
-              // A device-bound player cannot sign out.
-              Game(e)->SignOut();
-              e.Frame();
+              // A device-bound player could not sign out at the login menu.
               EXPECT_TRUE(Has(view.Lines, std::string("info: ") + LoadingGame::kDeviceBoundSignOut));
             }},
         Row{"FirstLaunch",
