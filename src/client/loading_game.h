@@ -92,7 +92,6 @@ class LoadingGame : public engine::Component {
   bool _listening = false;
   bool _networkListening = false;
   ViewState _viewState = ViewState::Splash;
-  int _sceneLoadedListener = 0;
   StartupNetwork::AuthHandler _authHandler;
   StartupNetwork::ConnectHandler _connectHandler;
   engine::Event<engine::Scene*, engine::LoadSceneMode>::Handler _sceneHandler;

@@ -122,7 +122,7 @@ void PopupManager::RemovePopups(const std::vector<engine::Ref<PopupWindow>>& pop
                                 const std::vector<PopupBundleLoadEntry>& bundleLoad) {
   std::vector<std::type_index> types;
   for (const auto& w : popupWindows) {
-    if (w) types.emplace_back(typeid(*w.get()));
+    if (const PopupWindow* window = w.get()) types.emplace_back(typeid(*window));
   }
   RemovePopupClasses(types, bundleLoad);
 }
@@ -178,7 +178,8 @@ std::string PopupManager::Describe() const {
   if (_activePopupStack.empty()) out += " empty";
   for (auto it = _activePopupStack.rbegin(); it != _activePopupStack.rend(); ++it) {
     if (!*it) continue;
-    out += " " + ShortTypeName(typeid(*it->get())) + (Active(*it) ? "" : " (inactive)");
+    const PopupWindow* window = it->get();
+    out += " " + ShortTypeName(typeid(*window)) + (Active(*it) ? "" : " (inactive)");
   }
   out += "\nWaiting messages:";
   if (_infoMessages.empty()) out += " none";
@@ -250,7 +251,8 @@ bool PopupManager::IsShowingPopup(const PopupWindow* popupWindow) const {
 
 bool PopupManager::IsShowingPopupOfClass(std::type_index type) const {
   for (auto it = _activePopupStack.rbegin(); it != _activePopupStack.rend(); ++it) {
-    if (*it && std::type_index(typeid(**it)) == type) return Active(*it);
+    const PopupWindow* window = it->get();
+    if (window && std::type_index(typeid(*window)) == type) return Active(*it);
   }
   return false;
 }
@@ -432,7 +434,7 @@ void PopulatePopupManager::Start() {
   manager->AddPopups(PopupWindows, PopupBundleLoad);
   manager->ItemStatsPopup = ItemStatsPopup;
   for (const auto& w : PopupWindows) {
-    if (w) _addedClasses.emplace_back(typeid(*w.get()));
+    if (const PopupWindow* window = w.get()) _addedClasses.emplace_back(typeid(*window));
   }
   _added = true;
 }

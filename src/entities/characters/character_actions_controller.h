@@ -85,7 +85,7 @@ class CharacterActionsController : public ICharacterActionsController {
   // To a grid tile of mapId: a glide for the local player's short hops on its map, else a jump (for the
   // local player a map load).
   void Teleport(TilePosition tile, std::optional<std::int32_t> rotationY, std::int32_t mapId,
-                std::int32_t configId, bool fromSpawn);
+                std::int32_t configId, bool fromSpawn) override;
   void SetMapPosition(engine::Vector3 worldPosition, std::int32_t mapId);
   // The action the character has when its entity spawns.
   void SetCharacterAction(const CharacterAction& action) override;

@@ -74,7 +74,9 @@ TEST(ChannelListItemTest, EqualityAndHashFollowTheChannelAndTheName) {
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(cases[i].left == cases[i].right, cases[i].equal);
-    if (cases[i].equal) EXPECT_EQ(cases[i].left.GetHashCode(), cases[i].right.GetHashCode());
+    if (cases[i].equal) {
+      EXPECT_EQ(cases[i].left.GetHashCode(), cases[i].right.GetHashCode());
+    }
   }
   EXPECT_EQ(ChannelListItem{}.GetHashCode(), 0);
   ChannelListItem row{a, "Brenna"};
