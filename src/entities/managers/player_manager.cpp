@@ -94,23 +94,23 @@ void PlayerManager::EnableListenWhilePendingSpawns(bool enable) {
   IPacketInstanceObserver& generic = PacketObserver::Instance().GenericObserver();
   const PacketAction move(this, &PlayerManager::OnPendingMoveEntityPacket);
   const PacketAction attack(this, &PlayerManager::OnPendingStartAttackEntityPacket);
-  const PacketAction cancelAttack(this, &PlayerManager::OnPendingCancelAttackEntityPacket);
+  // A cancelled attack and a cancelled work both leave the player idle.
+  const PacketAction cancel(this, &PlayerManager::OnPendingCancelActionPacket);
   const PacketAction work(this, &PlayerManager::OnPendingStartWorkEntityPacket);
-  const PacketAction cancelWork(this, &PlayerManager::OnPendingCancelWorkEntityPacket);
   const PacketAction mount(this, &PlayerManager::OnPendingUpdateMountPacket);
   if (enable) {
     generic.Subscribe<ServerMoveEntityPacket>(move);
     generic.Subscribe<ServerStartAttackEntityPacket>(attack);
-    generic.Subscribe<ServerCancelAttackEntityPacket>(cancelAttack);
+    generic.Subscribe<ServerCancelAttackEntityPacket>(cancel);
     generic.Subscribe<ServerStartWorkEntityPacket>(work);
-    generic.Subscribe<ServerCancelWorkEntityPacket>(cancelWork);
+    generic.Subscribe<ServerCancelWorkEntityPacket>(cancel);
     generic.Subscribe<ServerUpdateMountPacket>(mount);
   } else {
     generic.Unsubscribe<ServerMoveEntityPacket>(move);
     generic.Unsubscribe<ServerStartAttackEntityPacket>(attack);
-    generic.Unsubscribe<ServerCancelAttackEntityPacket>(cancelAttack);
+    generic.Unsubscribe<ServerCancelAttackEntityPacket>(cancel);
     generic.Unsubscribe<ServerStartWorkEntityPacket>(work);
-    generic.Unsubscribe<ServerCancelWorkEntityPacket>(cancelWork);
+    generic.Unsubscribe<ServerCancelWorkEntityPacket>(cancel);
     generic.Unsubscribe<ServerUpdateMountPacket>(mount);
   }
 }
@@ -214,9 +214,8 @@ void PlayerManager::OnPendingStartAttackEntityPacket(const std::shared_ptr<Serve
   if (player) player->CharacterAction = CharacterAction{CharacterState::Combat, message->TargetGuid};
 }
 
-void PlayerManager::OnPendingCancelAttackEntityPacket(const std::shared_ptr<ServerPacket>& packet) {
-  auto message = PacketAs<ServerCancelAttackEntityPacket>(packet);
-  PlayerEntity* player = message ? PendingOf(*message) : nullptr;
+void PlayerManager::OnPendingCancelActionPacket(const std::shared_ptr<ServerPacket>& packet) {
+  PlayerEntity* player = packet ? PendingOf(*packet) : nullptr;
   if (player) player->CharacterAction.CharacterState = CharacterState::Idle;
 }
 
@@ -224,12 +223,6 @@ void PlayerManager::OnPendingStartWorkEntityPacket(const std::shared_ptr<ServerP
   auto message = PacketAs<ServerStartWorkEntityPacket>(packet);
   PlayerEntity* player = message ? PendingOf(*message) : nullptr;
   if (player) player->CharacterAction = CharacterAction{CharacterState::Work, message->TargetGuid};
-}
-
-void PlayerManager::OnPendingCancelWorkEntityPacket(const std::shared_ptr<ServerPacket>& packet) {
-  auto message = PacketAs<ServerCancelWorkEntityPacket>(packet);
-  PlayerEntity* player = message ? PendingOf(*message) : nullptr;
-  if (player) player->CharacterAction.CharacterState = CharacterState::Idle;
 }
 
 void PlayerManager::OnPendingUpdateMountPacket(const std::shared_ptr<ServerPacket>& packet) {

@@ -137,9 +137,8 @@ class PlayerManager : public SceneSingleton<PlayerManager>,
   void OnServerPlayerInformationPacket(const std::shared_ptr<ServerPacket>& packet);
   void OnPendingMoveEntityPacket(const std::shared_ptr<ServerPacket>& packet);
   void OnPendingStartAttackEntityPacket(const std::shared_ptr<ServerPacket>& packet);
-  void OnPendingCancelAttackEntityPacket(const std::shared_ptr<ServerPacket>& packet);
+  void OnPendingCancelActionPacket(const std::shared_ptr<ServerPacket>& packet);
   void OnPendingStartWorkEntityPacket(const std::shared_ptr<ServerPacket>& packet);
-  void OnPendingCancelWorkEntityPacket(const std::shared_ptr<ServerPacket>& packet);
   void OnPendingUpdateMountPacket(const std::shared_ptr<ServerPacket>& packet);
 
  protected:
