@@ -433,9 +433,19 @@ TEST_F(EnetTransportTest, AnIdleServerDoesNotSpin) {
 }
 
 TEST_F(EnetTransportTest, ThousandReliableDatagramsThroughALossyRelayArriveOnceAndIntact) {
+  // ENet doubles a resend's wait after each loss, from a round trip it measures; on a loaded machine that
+  // round trip is long, and a datagram lost a few times in a row can wait out the usual 30 s silence limit.
+  // Delivery is what is tested here, so both ends allow a long silence, and a lost link ends the wait.
+  constexpr std::int32_t kPatientMs = 120000;
+  ServerTransportSettings serverSettings;
+  serverSettings.ConnectionKey = kKey;
+  serverSettings.DisconnectTimeoutMs = kPatientMs;
+  _server = std::make_unique<EnetServerTransport>(serverSettings);
+  ASSERT_TRUE(_server->Start("127.0.0.1", 0));
   LossyRelay relay(_server->Port(), 0.10);
   TransportSettings settings;
   settings.ConnectTimeoutMs = 10000;
+  settings.DisconnectTimeoutMs = kPatientMs;
   auto client = MakeClient(settings);
   INetPeer* peer = client->Connect("127.0.0.1", relay.Port(), kKey);
   const auto pumpRelay = [&] { relay.Pump(); };
@@ -452,9 +462,18 @@ TEST_F(EnetTransportTest, ThousandReliableDatagramsThroughALossyRelayArriveOnceA
   };
   for (std::uint32_t n = 0; n < kCount; ++n)
     ASSERT_TRUE(peer->Send(datagram(n), DeliveryMethod::ReliableUnordered));
-  ASSERT_TRUE(PumpUntil(
-      *client, [&] { return _serverLog.Received.size() >= kCount; }, true, std::chrono::seconds(120),
-      pumpRelay));
+  PumpUntil(
+      *client,
+      [&] {
+        return _serverLog.Received.size() >= kCount || !_recorder.Disconnects.empty() ||
+               !_serverLog.Disconnected.empty();
+      },
+      true, std::chrono::seconds(240), pumpRelay);
+  ASSERT_TRUE(_recorder.Disconnects.empty())
+      << "client lost the link: reason " << static_cast<int>(_recorder.Disconnects.front().Reason) << " after "
+      << _serverLog.Received.size() << " datagrams";
+  ASSERT_TRUE(_serverLog.Disconnected.empty()) << "server lost the client after " << _serverLog.Received.size();
+  ASSERT_GE(_serverLog.Received.size(), kCount);
   // Anything extra would be a duplicate: give it a moment to show.
   PumpUntil(
       *client, [] { return false; }, true, std::chrono::milliseconds(200), pumpRelay);
