@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "entities/appearance/player_slots.h"
 #include "entities/appearance/skin_selector.h"
+#include "hud/appearance/customisation_steppers.h"
 #include "ui/ui_builder.h"
 
 namespace varnhold {
@@ -37,18 +38,17 @@ engine::SceneObject& RevealedPanel(engine::SceneObject& parent, const std::strin
   return panel;
 }
 
-CustomizationTypeView& Stepper(engine::SceneObject& parent, CustomisationType type,
-                               const std::string& caption, float y) {
-  engine::SceneObject& row = B::Rect(parent, caption, {0, y}, {460, 60});
-  B::Label(row, "Caption", {-150, 0}, {160, 50}, caption);
-  auto& stepper = row.AddComponent<CustomizationTypeView>();
-  stepper._type = type;
-  stepper._info = engine::Ref<engine::Label>(&B::Label(row, "Info", {90, 0}, {120, 50}));
+CustomizationTypeView& Stepper(engine::SceneObject& parent, const CustomisationSteppers::Option& option,
+                               float y) {
+  const CustomisationSteppers::Row row = CustomisationSteppers::BuildRow(parent, option, y);
+  auto& stepper = row.row->AddComponent<CustomizationTypeView>();
+  stepper._type = option.type;
+  stepper._info = engine::Ref<engine::Label>(&B::Label(*row.row, "Info", {90, 0}, {120, 50}));
   engine::Ref<CustomizationTypeView> self(&stepper);
-  On(B::Button(row, "Previous", {10, 0}, {50, 50}, "<"), [self] {
+  On(*row.previous, [self] {
     if (self) self->Decrement();
   });
-  On(B::Button(row, "Next", {190, 0}, {50, 50}, ">"), [self] {
+  On(*row.next, [self] {
     if (self) self->Increment();
   });
   return stepper;
@@ -97,19 +97,10 @@ CharacterCreationScene CharacterCreationScene::Build(
                    press([](CharacterCustomisationView& v) { v.SetClassType(0); }));
   built.female = &On(B::Button(body, "Female", {120, 380}, {200, 70}, "Female"),
                      press([](CharacterCustomisationView& v) { v.SetClassType(1); }));
-  const std::pair<CustomisationType, const char*> options[] = {
-      {CustomisationType::ClothesUpper, "Top"},
-      {CustomisationType::ClothesUpperColour, "Top Colour"},
-      {CustomisationType::ClothesLower, "Trousers"},
-      {CustomisationType::ClothesLowerColour, "Trousers Colour"},
-      {CustomisationType::HairType, "Hair"},
-      {CustomisationType::HairColour, "Hair Colour"},
-      {CustomisationType::Skin, "Skin"},
-      {CustomisationType::Body, "Body"},
-  };
+  const auto& options = CustomisationSteppers::Options();
   for (std::size_t i = 0; i < built.steppers.size(); ++i) {
     built.steppers[i] =
-        &Stepper(body, options[i].first, options[i].second, 280 - 75.f * static_cast<float>(i));
+        &Stepper(body, options[i], 280 - CustomisationSteppers::kRowSpacing * static_cast<float>(i));
   }
   built.randomize = &On(B::Button(body, "Randomize", {-120, -340}, {200, 70}, "Randomize"),
                         press([](CharacterCustomisationView& v) { v.OnRandomizeAppearanceButtonPressed(); }));

@@ -108,34 +108,7 @@ void CharacterCustomisationView::SetClassType(int classType) {
 void CharacterCustomisationView::ChangeCustomizationType(CustomisationType type, Direction direction) {
   if (!CharacterDataComponent) return;
   varnhold::CharacterDataComponent& look = *CharacterDataComponent;
-  switch (type) {
-    case CustomisationType::ClothesUpper:
-      look.ModifyClothesUpper(direction, false);
-      break;
-    case CustomisationType::ClothesUpperColour:
-      look.ModifyClothesUpper(direction, true);
-      break;
-    case CustomisationType::ClothesLower:
-      look.ModifyClothesLower(direction, false);
-      break;
-    case CustomisationType::ClothesLowerColour:
-      look.ModifyClothesLower(direction, true);
-      break;
-    case CustomisationType::HairType:
-      look.ModifyHair(direction, false);
-      break;
-    case CustomisationType::HairColour:
-      look.ModifyHair(direction, true);
-      break;
-    case CustomisationType::Skin:
-      look.ModifySkin(direction);
-      break;
-    case CustomisationType::Body:
-      look.ModifyBody(direction);
-      break;
-    case CustomisationType::None:
-      break;
-  }
+  StepCustomisation(look, type, direction);
   look.UpdatePlayerSlots(true);
   OnViewChanged.Invoke();
 }
@@ -209,27 +182,7 @@ void CustomizationTypeView::Decrement() {
 }
 
 bool CustomizationTypeView::TryGetOptionType(OptionType& optionType, bool& isColor) const {
-  optionType = OptionType::Hair;
-  isColor = false;
-  switch (_type) {
-    case CustomisationType::ClothesUpper:
-    case CustomisationType::ClothesUpperColour:
-      optionType = OptionType::Top;
-      break;
-    case CustomisationType::ClothesLower:
-    case CustomisationType::ClothesLowerColour:
-      optionType = OptionType::Pants;
-      break;
-    case CustomisationType::HairType:
-    case CustomisationType::HairColour:
-      optionType = OptionType::Hair;
-      break;
-    default:
-      return false;
-  }
-  isColor = _type == CustomisationType::ClothesUpperColour ||
-            _type == CustomisationType::ClothesLowerColour || _type == CustomisationType::HairColour;
-  return true;
+  return TryGetCustomisationOption(_type, optionType, isColor);
 }
 
 void CustomizationTypeView::UpdateView() {

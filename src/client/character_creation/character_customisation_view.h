@@ -13,6 +13,7 @@
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
 #include "entities/appearance/character_data_component.h"
+#include "entities/appearance/customisation_type.h"
 #include "entities/controllers/create_character_controller.h"
 #include "ui/character_creation/icharacter_creation_screen.h"
 #include "ui/server_list/server_list_view.h"
@@ -20,19 +21,6 @@
 namespace varnhold {
 
 enum class CustomizationViewState : std::int32_t { Start = 0, Body = 1, NameFaction = 2, FactionSelect = 3 };
-
-// The appearance options the creator's steppers change; 0 is none.
-enum class CustomisationType : std::int32_t {
-  None = 0,
-  ClothesUpper = 1,
-  ClothesUpperColour = 2,
-  ClothesLower = 3,
-  ClothesLowerColour = 4,
-  HairType = 5,
-  HairColour = 6,
-  Skin = 7,
-  Body = 8,
-};
 
 // The character creation screen: a preview character with a fresh random look, the gender, eight
 // appearance steppers, the name and the realm, and the confirmation that sends the new character. Moves
@@ -98,7 +86,7 @@ class CustomizationTypeView : public engine::Component {
   void Increment();
   void Decrement();
   void UpdateView();
-  // The option kind and colour flag of the stepper's option; false (hair, style) for skin, body and none.
+  // The option kind and colour flag of the stepper's option (see TryGetCustomisationOption).
   bool TryGetOptionType(OptionType& optionType, bool& isColor) const;
 
  private:
