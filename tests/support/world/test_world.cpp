@@ -1,5 +1,6 @@
 #include "support/world/test_world.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -8,7 +9,10 @@
 #include "core/threading/main_thread_dispatcher.h"
 #include "engine/box_collider.h"
 #include "protocol/client/map_file_codec.h"
+#include "shared/combat/skills.h"
 #include "shared/map/jps_map_data.h"
+#include "shared/packets/client/entity_packets.h"
+#include "shared/packets/server/entity_packets.h"
 #include "support/recording_network.h"
 
 namespace vhtest {
@@ -90,6 +94,102 @@ void ScriptedServer::Inject(std::shared_ptr<ServerPacket> message) {
   PacketObserver::Instance().HandleServerPacket(std::move(message));
 }
 
+ScriptedServer::Fighter* ScriptedServer::FindFighter(const Guid& id) {
+  for (Fighter& fighter : Fighters) {
+    if (fighter.Id == id) return &fighter;
+  }
+  return nullptr;
+}
+
+void ScriptedServer::Answer(const std::shared_ptr<ClientPacket>& message) {
+  if (auto move = std::dynamic_pointer_cast<ClientMoveEntityPacket>(message)) {
+    if (move->Path.empty()) return;
+    // A walk ends any fight; the player is where its path ends as far as the script cares.
+    Fight.reset();
+    LocalTile = move->Path.back();
+    auto answer = std::make_shared<ServerMoveEntityPacket>();
+    answer->ServerInstanceId = LocalPlayer;
+    answer->Path = move->Path;
+    answer->Speed = MoveSpeed;
+    Inject(answer);
+    return;
+  }
+  auto attack = std::dynamic_pointer_cast<ClientAttackEntityPacket>(message);
+  Fighter* target = attack ? FindFighter(attack->TargetGuid) : nullptr;
+  if (!target || target->Health <= 0 || LocalHealth <= 0 ||
+      !TilePosition::InProximity(LocalTile, target->Tile, AttackRange)) {
+    return;
+  }
+  Fight = target->Id;
+  auto start = std::make_shared<ServerStartAttackEntityPacket>();
+  start->ServerInstanceId = LocalPlayer;
+  start->TargetGuid = target->Id;
+  start->AttackPosition = LocalTile;
+  Inject(start);
+  auto back = std::make_shared<ServerStartAttackEntityPacket>();
+  back->ServerInstanceId = target->Id;
+  back->TargetGuid = LocalPlayer;
+  back->AttackPosition = target->Tile;
+  Inject(back);
+}
+
+void ScriptedServer::SendHealth(const Guid& id, std::int32_t previous, std::int32_t health, bool byPlayer,
+                                std::int32_t npcId) {
+  auto message = std::make_shared<ServerHealthEntityPacket>();
+  message->ServerInstanceId = id;
+  message->PreviousHealth = previous;
+  message->Health = health;
+  if (byPlayer) {
+    message->ChangeReason = ServerHealthEntityPacket::Reason::PlayerDamage;
+    message->HealthChangeReasonData = std::make_shared<ServerHealthEntityPacket::PlayerChangeReason>();
+  } else {
+    auto reason = std::make_shared<ServerHealthEntityPacket::NpcChangeReason>();
+    reason->NpcId = npcId;
+    message->HealthChangeReasonData = reason;
+  }
+  Inject(message);
+}
+
+bool ScriptedServer::Exchange() {
+  Fighter* target = Fight ? FindFighter(*Fight) : nullptr;
+  if (!target) return false;
+  const std::int32_t before = target->Health;
+  target->Health = std::max(0, before - LocalDamage);
+  SendHealth(target->Id, before, target->Health, true, 0);
+  if (target->Health == 0) {
+    Fight.reset();
+    LocalStrengthXp += target->Experience;
+    auto update = std::make_shared<ServerSkillsUpdatePacket>();
+    update->ServerInstanceId = LocalPlayer;
+    update->Skills.push_back(Skill(SkillType::Strength, LocalStrengthXp));
+    Inject(update);
+    return true;
+  }
+  const std::int32_t mine = LocalHealth;
+  LocalHealth = std::max(0, mine - target->Damage);
+  SendHealth(LocalPlayer, mine, LocalHealth, false, target->NpcId);
+  if (LocalHealth == 0) {
+    // The fallen player is no one's target any more.
+    Fight.reset();
+    auto cancel = std::make_shared<ServerCancelAttackEntityPacket>();
+    cancel->ServerInstanceId = target->Id;
+    cancel->TargetGuid = LocalPlayer;
+    Inject(cancel);
+  }
+  return true;
+}
+
+void ScriptedServer::RespawnLocalPlayer(TilePosition tile) {
+  LocalTile = tile;
+  LocalHealth = LocalMaxHealth;
+  auto respawn = std::make_shared<ServerRespawnEntityPacket>();
+  respawn->ServerInstanceId = LocalPlayer;
+  respawn->SpawnPosition = tile;
+  respawn->Health = LocalHealth;
+  respawn->MapId = LocalMapId;
+  Inject(respawn);
+}
+
 std::shared_ptr<ServerSpawnPlayerPacket> ScriptedServer::PlayerSpawn(const Guid& serverId,
                                                                      TilePosition position,
                                                                      std::int32_t mapId,
@@ -117,6 +217,7 @@ TestWorld::TestWorld(std::uint32_t randomSeed) {
   _session = ConnectRecordingClient(*_network);
   if (!_session) throw std::logic_error("the network manager made no session client");
   _session->Server = Guid::NewGuid();
+  _server.LocalPlayer = _session->Server;
   // As after the initial load: messages are handled as they arrive, not queued.
   PacketObserver::Instance().HandlePacketQueue();
   _gridRuntime = &_common->AddComponent<GridSystemRuntime>();
@@ -139,6 +240,13 @@ void TestWorld::Pump(int frames) {
   for (int i = 0; i < frames; ++i) {
     _utc.Advance(TimeSpan::FromSeconds(FrameSeconds));
     _engine->Frame();
+    // Answered between frames, as a server's replies arrive in a later poll.
+    // A copy: an answer may make the client send more, which grows the list.
+    for (; _server.Answering && _answered < _session->Sent.size(); ++_answered) {
+      const std::shared_ptr<ClientPacket> sent = _session->Sent[_answered];
+      _server.Answer(sent);
+    }
+    if (!_server.Answering) _answered = _session->Sent.size();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,26 @@ class FlatGrid : public varnhold::IGridAssetSource {
 
 // The server's side of the session: messages it sends reach the client's packet observer exactly as the
 // session client hands over what it receives, so entity and generic observers see them in order.
+//
+// With Answering set it also plays a small game of its own with the local player: a move is confirmed
+// with the same path, an attack on a listed fighter within reach starts the fight both ways, and each
+// Exchange trades one blow each way in health messages until one side falls; a kill is paid in experience.
 class ScriptedServer {
  public:
+  // A character the local player may fight.
+  struct Fighter {
+    varnhold::Guid Id;
+    varnhold::TilePosition Tile;
+    std::int32_t Health = 0;
+    std::int32_t MaxHealth = 0;
+    // Taken from the local player by each of its blows.
+    std::int32_t Damage = 0;
+    // The NPC definition named as the cause of its blows.
+    std::int32_t NpcId = 0;
+    // Paid in Strength when the local player kills it.
+    std::int64_t Experience = 0;
+  };
+
   void Inject(std::shared_ptr<varnhold::ServerPacket> message);
   template <class T>
   std::shared_ptr<T> Send(std::shared_ptr<T> message) {
@@ -60,7 +79,36 @@ class ScriptedServer {
                                                                         std::int32_t mapId,
                                                                         std::int32_t factionId = 1);
 
+  // The answers to one message the client sent (with Answering set).
+  void Answer(const std::shared_ptr<varnhold::ClientPacket>& message);
+  // One blow each way in the running fight: the local player's first, then the fighter's. False when no
+  // fight runs.
+  bool Exchange();
+  // The local player stands again at the tile with its full health.
+  void RespawnLocalPlayer(varnhold::TilePosition tile);
+  Fighter* FindFighter(const varnhold::Guid& id);
+
+  bool Answering = false;
+  // The local player as the server sees it.
+  varnhold::Guid LocalPlayer;
+  varnhold::TilePosition LocalTile;
+  std::int32_t LocalMapId = 0;
+  std::int32_t LocalHealth = 0;
+  std::int32_t LocalMaxHealth = 0;
+  std::int32_t LocalDamage = 0;
+  std::int64_t LocalStrengthXp = 0;
+  // Tiles per second of the walks it confirms; reach of an attack in half tiles.
+  float MoveSpeed = 5;
+  std::int32_t AttackRange = 4;
+  std::vector<Fighter> Fighters;
+  // The fighter the local player fights, when a fight runs.
+  std::optional<varnhold::Guid> Fight;
+
   std::vector<std::shared_ptr<varnhold::ServerPacket>> Injected;
+
+ private:
+  void SendHealth(const varnhold::Guid& id, std::int32_t previous, std::int32_t health, bool byPlayer,
+                  std::int32_t npcId);
 };
 
 // A client world without a renderer: one engine, the buses, a network manager whose session client records
@@ -120,6 +168,7 @@ class TestWorld {
   std::shared_ptr<FlatGrid> _grid = std::make_shared<FlatGrid>();
   varnhold::GridSystemRuntime* _gridRuntime = nullptr;
   ScriptedServer _server;
+  std::size_t _answered = 0;
 };
 
 }  // namespace vhtest
