@@ -77,6 +77,17 @@ void RecyclingScrollList::RefillCells() {
 
 void RecyclingScrollList::RefreshCells() { Layout(true); }
 
+void RecyclingScrollList::ShowEntries(int count, bool inPlace) {
+  SetTotalCount(count);
+  if (count <= 0) {
+    ClearCells();
+  } else if (inPlace) {
+    RefreshCells();
+  } else {
+    RefillCells();
+  }
+}
+
 void RecyclingScrollList::OnScrolled(Vector2) {
   if (!_refilling) Layout(false);
 }

@@ -38,6 +38,9 @@ class RecyclingScrollList : public Component {
   void RefillCells();
   // The rows shown ask for their entries again, where they stand.
   void RefreshCells();
+  // A list of `count` entries: none hides every row; otherwise the rows refill from the top, or with
+  // `inPlace` ask for their entries again where they stand.
+  void ShowEntries(int count, bool inPlace = false);
 
   // The index of the entry at the top of the viewport.
   int FirstVisibleIndex() const;

@@ -117,18 +117,7 @@ void ChannelListView::UpdateView(const ChannelList& channels,
 }
 
 void ChannelListView::SetCount(bool refresh) {
-  if (!ScrollRect) return;
-  if (_filteredItems.empty()) {
-    ScrollRect->SetTotalCount(0);
-    ScrollRect->ClearCells();
-    return;
-  }
-  ScrollRect->SetTotalCount(static_cast<int>(_filteredItems.size()));
-  if (refresh) {
-    ScrollRect->RefreshCells();
-  } else {
-    ScrollRect->RefillCells();
-  }
+  if (ScrollRect) ScrollRect->ShowEntries(static_cast<int>(_filteredItems.size()), refresh);
 }
 
 void ChannelListView::UpdateItems() { SetCount(false); }

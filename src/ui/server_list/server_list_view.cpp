@@ -76,14 +76,7 @@ void ServerListView::SetSelectedFactionId(int factionId) {
 }
 
 void ServerListView::UpdateView() {
-  if (!ScrollRect) return;
-  if (_filteredItems.empty()) {
-    ScrollRect->SetTotalCount(0);
-    ScrollRect->ClearCells();
-    return;
-  }
-  ScrollRect->SetTotalCount(static_cast<int>(_filteredItems.size()));
-  ScrollRect->RefillCells();
+  if (ScrollRect) ScrollRect->ShowEntries(static_cast<int>(_filteredItems.size()));
 }
 
 int ServerListView::SuggestFaction() const {
