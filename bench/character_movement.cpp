@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+#include "allocation_counter.h"
+#include "bench_support.h"
 #include "core/definitions/npc.h"
 #include "engine/anim/animator.h"
 #include "engine/box_collider.h"
@@ -19,8 +21,6 @@
 #include "shared/time/clock.h"
 #include "world/grid_system_runtime.h"
 
-#include "allocation_counter.h"
-
 namespace varnhold {
 namespace {
 
@@ -30,23 +30,9 @@ class BenchNpcBody : public engine::Component, public INpcBody {
   std::shared_ptr<Npc> npc;
 };
 
-// This thread's CPU time: on a shared machine wall time also counts the time other processes had.
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-double Percentile99(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(0.99 * static_cast<double>(values.size() - 1))];
-}
-
-double Mean(const std::vector<double>& values) {
-  double total = 0;
-  for (double v : values) total += v;
-  return total / static_cast<double>(values.size());
-}
+using bench::Mean;
+using bench::Percentile99;
+using bench::ThreadCpuMs;
 
 constexpr int kFrames = 600;
 constexpr int kWarmUpFrames = 30;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../tests/core/service_fakes.h"
+#include "bench_support.h"
 #include "core/definitions/data_assets.h"
 #include "core/definitions/npc_definition_manager.h"
 #include "core/definitions/static_object_definition_manager.h"
@@ -46,17 +47,6 @@ class BenchPlayers : public engine::Component, public IPlayerManager {
   std::unique_ptr<BenchEntity> local;
 };
 
-class BenchEntities : public engine::Component, public IMapEntitySource {
- public:
-  void Awake() override {
-    engine().singletons().Set(typeid(IMapEntitySource), engine::Ref<engine::Component>(this));
-  }
-  std::vector<std::shared_ptr<MapEntityDefinition>> GetEntitiesForMap(std::int32_t, std::int32_t) override {
-    return entities;
-  }
-  std::vector<std::shared_ptr<MapEntityDefinition>> entities;
-};
-
 std::vector<std::shared_ptr<MapEntityDefinition>> MixedEntities(int count) {
   std::mt19937 random(42);
   std::uniform_int_distribution<int> tile(-1500, 1500);
@@ -84,7 +74,7 @@ struct World {
     auto& statics = managers.AddComponent<StaticObjectDefinitionManager>();
     managers.AddComponent<BenchPlayers>().local =
         std::make_unique<BenchEntity>(Guid::NewGuid(), e.CreateObject("Body"));
-    managers.AddComponent<BenchEntities>().entities = MixedEntities(count);
+    managers.AddComponent<bench::ListedMapEntities>().entities = MixedEntities(count);
     e.assets().RegisterPrefab("Icons/Marker",
                               [](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
                                 auto& o = s.CreateObject("Marker", parent);

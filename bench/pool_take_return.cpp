@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "allocation_counter.h"
+#include "bench_support.h"
 #include "core/definitions/data_assets.h"
 #include "core/definitions/npc_definition_manager.h"
 #include "core/definitions/static_object_definition_manager.h"
@@ -22,39 +24,12 @@
 #include "entities/pools/object_pool.h"
 #include "world/imap_entity_source.h"
 
-// Heap allocations are counted by replacing the global operator new with a counting malloc; GCC cannot
-// see that the replaced pair matches once it inlines them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 namespace varnhold {
 namespace {
 
 constexpr int kTemplates = 50;
 
 class Host : public engine::Component {};
-
-class MapEntities : public engine::Component, public IMapEntitySource {
- public:
-  void Awake() override {
-    engine().singletons().Set(typeid(IMapEntitySource), engine::Ref<engine::Component>(this));
-  }
-  std::vector<std::shared_ptr<MapEntityDefinition>> GetEntitiesForMap(std::int32_t, std::int32_t) override {
-    return entities;
-  }
-  std::vector<std::shared_ptr<MapEntityDefinition>> entities;
-};
 
 class Model : public engine::Component {};
 class ModelPool : public ObjectPool<int, Model, ModelPool> {
@@ -69,13 +44,6 @@ class ModelPool : public ObjectPool<int, Model, ModelPool> {
 };
 
 std::string NpcPath(int t) { return "Assets/Prefabs/Bench/Npc" + std::to_string(t) + ".prefab"; }
-
-// This thread's CPU time: the machine may be shared, and waiting for a core is not the pool's cost.
-double ThreadNs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
 
 struct Round {
   double takeNs = 0;
@@ -99,7 +67,7 @@ struct World {
     host = &root.AddComponent<Host>();
     auto& npcDefinitions = root.AddComponent<NpcDefinitionManager>();
     root.AddComponent<StaticObjectDefinitionManager>();
-    auto& map = root.AddComponent<MapEntities>();
+    auto& map = root.AddComponent<bench::ListedMapEntities>();
     BundleGroupData_Npcs group;
     for (int t = 0; t < kTemplates; ++t) {
       auto npc = std::make_shared<EnemyNpc>();
@@ -153,13 +121,13 @@ struct World {
       return engine::Routine();
     };
     const long long a0 = g_allocations.load();
-    const double t0 = ThreadNs();
+    const double t0 = bench::ThreadCpuNs();
     for (int i = 0; i < count; ++i) host->StartRoutine(npcs->TakeFromPool(1000 + i % kTemplates, keep));
-    const double t1 = ThreadNs();
+    const double t1 = bench::ThreadCpuNs();
     const long long a1 = g_allocations.load();
     for (int i = 0; i < count; ++i)
       npcs->ReturnToPool(bodies[static_cast<std::size_t>(i)], 1000 + i % kTemplates);
-    const double t2 = ThreadNs();
+    const double t2 = bench::ThreadCpuNs();
     round.takeNs = (t1 - t0) / count;
     round.returnNs = (t2 - t1) / count;
     round.allocationsPerTake = static_cast<double>(a1 - a0) / count;
@@ -177,12 +145,12 @@ struct World {
       return engine::Routine();
     };
     const long long a0 = g_allocations.load();
-    const double t0 = ThreadNs();
+    const double t0 = bench::ThreadCpuNs();
     for (int i = 0; i < count; ++i) host->StartRoutine(models->TakeFromPool(i % kTemplates, keep));
-    const double t1 = ThreadNs();
+    const double t1 = bench::ThreadCpuNs();
     const long long a1 = g_allocations.load();
     for (int i = 0; i < count; ++i) models->ReturnToPool(got[static_cast<std::size_t>(i)], i % kTemplates);
-    const double t2 = ThreadNs();
+    const double t2 = bench::ThreadCpuNs();
     round.takeNs = (t1 - t0) / count;
     round.returnNs = (t2 - t1) / count;
     round.allocationsPerTake = static_cast<double>(a1 - a0) / count;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/definitions/character_data_manager.h"
 #include "core/definitions/data_assets.h"
 #include "core/definitions/item.h"
@@ -51,23 +52,6 @@ constexpr const char* kBag = "Assets/Prefabs/Bench/Bag.prefab";
 std::string NpcPath(int t) { return "Assets/Prefabs/Bench/Npc" + std::to_string(t) + ".prefab"; }
 std::string StaticPath(int t) { return "Assets/Prefabs/Bench/Static" + std::to_string(t) + ".prefab"; }
 
-double ThreadNs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
-}
-
-class MapEntities : public engine::Component, public IMapEntitySource {
- public:
-  void Awake() override {
-    engine().singletons().Set(typeid(IMapEntitySource), engine::Ref<engine::Component>(this));
-  }
-  std::vector<std::shared_ptr<MapEntityDefinition>> GetEntitiesForMap(std::int32_t, std::int32_t) override {
-    return entities;
-  }
-  std::vector<std::shared_ptr<MapEntityDefinition>> entities;
-};
-
 using vhtest::StandingBody;
 
 struct Round {
@@ -96,7 +80,7 @@ struct World {
     auto& npcDefinitions = common.AddComponent<NpcDefinitionManager>();
     auto& staticDefinitions = common.AddComponent<StaticObjectDefinitionManager>();
     auto& items = common.AddComponent<ItemDefinitionManager>();
-    auto& map = common.AddComponent<MapEntities>();
+    auto& map = common.AddComponent<bench::ListedMapEntities>();
     common.AddComponent<CharacterCreationData>().PlayerTemplate = kPlayer;
     BundleGroupData_Npcs npcGroup;
     BundleGroupData_StaticObjects staticGroup;
@@ -220,17 +204,17 @@ struct World {
     for (int i = 0; i < staticCount; ++i) messages.push_back(Static(i));
     for (int i = 0; i < chestCount; ++i) messages.push_back(Chest(i));
     for (const auto& m : messages) ids.push_back(m->ServerInstanceId);
-    const double t0 = ThreadNs();
+    const double t0 = bench::ThreadCpuNs();
     for (const auto& m : messages) Send(m);
-    const double t1 = ThreadNs();
+    const double t1 = bench::ThreadCpuNs();
     e.RunFrames(3);
-    const double t2 = ThreadNs();
+    const double t2 = bench::ThreadCpuNs();
     for (const Guid& id : ids) {
       auto destroy = std::make_shared<ServerDestroyEntityPacket>();
       destroy->ServerInstanceId = id;
       Send(destroy);
     }
-    const double t3 = ThreadNs();
+    const double t3 = bench::ThreadCpuNs();
     e.RunFrames(1);
     const auto count = static_cast<double>(messages.size());
     round.spawnNs = (t1 - t0) / count;

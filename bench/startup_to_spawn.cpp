@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_support.h"
 #include "client/client_scenes.h"
 #include "client/console_view.h"
 #include "client/loading_game.h"
@@ -26,12 +27,6 @@ namespace {
 using namespace varnhold;
 namespace fs = std::filesystem;
 constexpr const char* kDevice = "device-bench";
-
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 double WallSeconds() {
   timespec t{};
@@ -104,7 +99,7 @@ void BM_StartupToSpawn(benchmark::State& state) {
     bool entered = false;
     options->OnEnteredMap = [&entered](const std::string&) { entered = true; };
     ClientScenes::Register(e, options);
-    const double cpu0 = ThreadCpuSeconds();
+    const double cpu0 = bench::ThreadCpuNs() / 1e9;
     const double wall0 = WallSeconds();
     ClientScenes::Start(e);
     bool pressed = false;
@@ -117,7 +112,7 @@ void BM_StartupToSpawn(benchmark::State& state) {
       }
       if (WallSeconds() - wall0 > 20) break;
     }
-    clientCpu += ThreadCpuSeconds() - cpu0;
+    clientCpu += bench::ThreadCpuNs() / 1e9 - cpu0;
     wall += WallSeconds() - wall0;
     ++runs;
     if (!entered) state.SkipWithError("the start-up did not reach the world");
