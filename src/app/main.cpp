@@ -204,6 +204,12 @@ struct LocalSandbox {
     game.Factions = [service] { return service->World().Factions; };
     if (quiet) game.LogSink = [](const std::string&) {};
     game.Maps = std::make_shared<const varnhold::SandboxMaps>(varnhold::SandboxMaps::Load(content));
+    try {
+      game.Items = std::make_shared<const varnhold::SandboxItems>(varnhold::SandboxItems::Load(content));
+    } catch (const std::exception& e) {
+      // The client's own check of the pack reports a damaged pack and ends the run.
+      if (!quiet) std::fprintf(stderr, "sandbox: no bag items: %s\n", e.what());
+    }
     Game = std::make_unique<varnhold::GameServer>(game, Service->Accounts());
     Game->Start();
     Service->UpdateWorld([&](varnhold::SandboxWorld& w) {

@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
     // The channels of the first realm, each a game server; the account service names them.
     std::vector<std::unique_ptr<varnhold::GameServer>> games;
     auto maps = std::make_shared<const varnhold::SandboxMaps>(varnhold::SandboxMaps::Load(content));
+    auto items = std::make_shared<const varnhold::SandboxItems>(varnhold::SandboxItems::Load(content));
     const varnhold::SandboxWorld world = service.World();
     const std::int32_t realm = world.DefaultFactionId();
     int channelId = 1;
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
       game.Channel.FactionId = realm;
       game.Channels = [&service] { return service.World().Channels; };
       game.Maps = maps;
+      game.Items = items;
       game.Factions = [&service] { return service.World().Factions; };
       games.push_back(std::make_unique<varnhold::GameServer>(game, service.Accounts()));
       auto& server = *games.back();

@@ -13,6 +13,40 @@ namespace varnhold {
 
 using nlohmann::json;
 
+namespace {
+
+json SlotJson(const InventorySlot& slot) {
+  json j = {{"itemId", slot.ItemId},       {"count", slot.ItemCount},
+            {"slotId", slot.SlotId},       {"durability", slot.Durability},
+            {"failedEnhanceCount", slot.FailedEnhanceCount}};
+  if (slot.Skin) j["skin"] = slot.Skin->ItemId;
+  if (slot.Augment) j["augment"] = slot.Augment->ItemId;
+  if (slot.Sockets) {
+    json sockets = json::array();
+    for (const SocketSlot& s : *slot.Sockets) sockets.push_back(s.ItemId);
+    j["sockets"] = sockets;
+  }
+  return j;
+}
+
+InventorySlot SlotFromJson(const json& j) {
+  InventorySlot slot;
+  slot.ItemId = j.at("itemId").get<std::int32_t>();
+  slot.ItemCount = j.at("count").get<std::int32_t>();
+  slot.SlotId = j.value("slotId", std::int16_t{0});
+  slot.Durability = j.value("durability", 0);
+  slot.FailedEnhanceCount = j.value("failedEnhanceCount", 0);
+  if (j.contains("skin")) slot.Skin = SkinSlot{j.at("skin").get<std::int32_t>()};
+  if (j.contains("augment")) slot.Augment = SkinSlot{j.at("augment").get<std::int32_t>()};
+  if (j.contains("sockets")) {
+    slot.Sockets.emplace();
+    for (const json& s : j.at("sockets")) slot.Sockets->push_back(SocketSlot{s.get<std::int32_t>()});
+  }
+  return slot;
+}
+
+}  // namespace
+
 AccountStore::AccountStore(std::filesystem::path file) : _file(std::move(file)) { Load(); }
 
 std::string AccountStore::LoginKey(AuthType type, const std::string& credential) {
@@ -23,6 +57,8 @@ void AccountStore::GiveCharacter(SandboxAccount& account, const std::string& nam
   account.HasCharacter = true;
   account.PlayerGuid = Guid::NewGuid();
   account.CharacterName = name;
+  account.Bag.clear();
+  account.StarterBagDue = true;
   CharacterData character;
   character.PlayerGuid = account.PlayerGuid;
   character.Name = name;
@@ -63,6 +99,8 @@ void AccountStore::LoadFrom(const json& doc) {
       account.Skills.emplace_back(static_cast<SkillType>(s.at("type").get<std::int32_t>()),
                                   s.at("xp").get<std::int64_t>());
     }
+    for (const json& slot : a.value("bag", json::array())) account.Bag.push_back(SlotFromJson(slot));
+    account.StarterBagDue = a.value("starterBagDue", false);
     for (const json& b : a.value("boundLogins", json::array())) {
       SandboxBoundLogin login;
       login.Type = static_cast<AuthType>(b.value("type", 1));
@@ -97,6 +135,10 @@ void AccountStore::Save() const {
     for (const Skill& s : a.Skills)
       skills.push_back({{"type", static_cast<int>(s.SkillType)}, {"xp", s.TotalXp}});
     accounts.back()["skills"] = skills;
+    json bag = json::array();
+    for (const InventorySlot& slot : a.Bag) bag.push_back(SlotJson(slot));
+    accounts.back()["bag"] = bag;
+    accounts.back()["starterBagDue"] = a.StarterBagDue;
     if (a.TileMapId) accounts.back()["tile"] = {{"map", *a.TileMapId}, {"x", a.Tile.X}, {"z", a.Tile.Z}};
   }
   try {

@@ -11,6 +11,7 @@
 
 #include "shared/account/sign_in_records.h"
 #include "shared/combat/skills.h"
+#include "shared/inventory/inventory_slot.h"
 #include "shared/map/tile_position.h"
 #include "shared/util/guid.h"
 
@@ -42,6 +43,11 @@ struct SandboxAccount {
   TilePosition Tile;
   // The character's skill totals, as its fights have raised them.
   std::vector<Skill> Skills;
+  // The character's bag, one entry per stack.
+  std::vector<InventorySlot> Bag;
+  // A new character whose starting items the game server still has to put in its bag (the server knows
+  // the content pack's items; the account service does not).
+  bool StarterBagDue = false;
   std::string AccessTokenDigest;
   // The provider logins among Logins (keyed by the provider's user id), in binding order.
   std::vector<SandboxBoundLogin> BoundLogins;
@@ -64,7 +70,7 @@ class AccountStore {
   explicit AccountStore(std::filesystem::path file);
 
   static std::string LoginKey(AuthType type, const std::string& credential);
-  // Gives the account a new character of that name (not saved: Update does that).
+  // Gives the account a new character of that name, its starting items due (not saved: Update does that).
   static void GiveCharacter(SandboxAccount& account, const std::string& name);
 
   std::optional<SandboxAccount> FindByLogin(AuthType type, const std::string& credential) const;

@@ -11,6 +11,7 @@
 #include "protocol/client/client_packet_serializer.h"
 #include "protocol/client/general_serializer.h"
 #include "protocol/server/server_packet_serializer.h"
+#include "sandbox/game_server_session.h"
 #include "sandbox/sandbox_crypto.h"
 #include "sandbox/sandbox_world.h"
 #include "shared/packets/client/account_packets.h"
@@ -30,22 +31,6 @@ namespace {
 constexpr std::int32_t kCommandIntervalMs = 15;
 
 }  // namespace
-
-struct GameServer::Session {
-  std::unique_ptr<ServerEnvelope> Envelope;
-  std::optional<std::int32_t> AccountId;
-  // The id of the player's entity on this channel, fresh for every session.
-  Guid EntityGuid = Guid::NewGuid();
-  // The device the login came from; in memory only.
-  std::string DeviceGuid;
-  bool Spawned = false;
-  bool LoadingComplete = false;
-  // The player as others see it, once spawned.
-  std::shared_ptr<ServerSpawnPlayerPacket> Seen;
-  std::vector<std::shared_ptr<ServerPacket>> HeldWorld;
-  // An allowed channel switch closes the connection at this time unless cancelled.
-  std::optional<std::chrono::steady_clock::time_point> SwitchDue;
-};
 
 GameServer::GameServer(GameServerOptions options, AccountStore& accounts)
     : _options(std::move(options)),
@@ -450,6 +435,12 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     case ClientPacketType::ClientDeleteAccountPacket:
       HandleDelete(peer, session);
       return;
+    case ClientPacketType::ClientUseChangeFactionBagItemPacket:
+      HandleUseFactionChange(peer, session, *message);
+      return;
+    case ClientPacketType::ClientUseChangeCharacterBagItemPacket:
+      HandleUseAppearanceChange(peer, session, *message);
+      return;
     default:
       // World messages before the map has loaded are recorded only.
       if (session.LoadingComplete) _world->Handle(peer, *message);
@@ -543,8 +534,9 @@ void GameServer::HandleLogin(std::uint32_t peer, Session& session, const ClientP
   if (answer.PlayerExists && !answer.CleaningUp && !answer.RefreshToken && !banned) Spawn(peer, session, *account);
 }
 
-void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccount& account) {
+void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccount& stored) {
   if (session.Spawned) return;
+  const SandboxAccount account = WithStarterBag(stored);
   auto spawn = std::make_shared<ServerSpawnPlayerPacket>();
   spawn->ServerInstanceId = session.EntityGuid;
   spawn->PlayerGuid = account.PlayerGuid;
@@ -575,6 +567,7 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
   spawn->Health = 100;
   spawn->MoveSpeed = 4;
   spawn->Skills = account.Skills;
+  for (const InventorySlot& slot : account.Bag) spawn->BagInventory.push_back(std::make_shared<InventorySlot>(slot));
   for (const SandboxBoundLogin& bound : account.BoundLogins) {
     auto data = std::make_shared<ClientPlayerAuthData>();
     data->AuthIdentifier = std::make_shared<PlayerAuthIdentifier>();
@@ -634,11 +627,15 @@ void GameServer::HandleCreatePlayer(std::uint32_t peer, Session& session, const 
     return;
   }
   CharacterData character = *create.CharacterData;
+  // The client chooses looks and a realm, never its own rights.
+  character.UserLevel = UserLevel::Standard;
   if (realm != 0) account->FactionId = realm;
   character.FactionId = account->FactionId;
   account->HasCharacter = true;
   account->PlayerGuid = Guid::NewGuid();
   account->CharacterName = name;
+  account->Bag.clear();
+  account->StarterBagDue = true;
   character.PlayerGuid = account->PlayerGuid;
   account->CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(character));
   _accounts.Update(*account);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 
 #include "sandbox/account_store.h"
 #include "sandbox/game_world.h"
+#include "sandbox/sandbox_items.h"
 #include "sandbox/sandbox_maps.h"
 #include "sandbox/test_identity_provider.h"
 #include "shared/account/sign_in_records.h"
@@ -33,6 +35,7 @@ class ClientPacket;
 class ClientPacketSerializer;
 class ServerPacketSerializer;
 class GeneralSerializer;
+class CharacterData;
 }  // namespace varnhold
 
 struct evp_pkey_st;
@@ -62,6 +65,9 @@ struct GameServerOptions {
   // The content pack's maps, whose NPCs and static objects each client is sent after its first
   // loading-complete; none sends no map entities.
   std::shared_ptr<const SandboxMaps> Maps;
+  // The content pack's items: new characters start with its faction change and appearance change items,
+  // which the bag-item messages use up. None gives no starting items and refuses every such use.
+  std::shared_ptr<const SandboxItems> Items;
   // The world's clock; the machine's when null. Must outlive the server.
   const Clock* WorldClock = nullptr;
 };
@@ -184,6 +190,15 @@ class GameServer {
   void HandleBind(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleUnbind(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleDelete(std::uint32_t peer, Session& session);
+  void HandleUseFactionChange(std::uint32_t peer, Session& session, const ClientPacket& message);
+  void HandleUseAppearanceChange(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // Uses one item of the stack that the message names, of the kinds, for a change of the stored account
+  // and character (which may refuse with an info code); refused, the player is told and nothing changes.
+  void UseCharacterItem(std::uint32_t peer, Session& session, const std::shared_ptr<InventorySlot>& named,
+                        const std::set<std::int32_t>& kinds, bool exactlyOne,
+                        const std::function<std::optional<InfoTypes>(SandboxAccount&, CharacterData&)>& change);
+  // The account with its starting items in the bag when they are due (and saved so).
+  SandboxAccount WithStarterBag(const SandboxAccount& account);
   void SendInfo(std::uint32_t peer, InfoTypes code);
   // Keeps the tile a walk ended on with the player's account.
   void KeepTile(std::uint32_t peer, std::int32_t mapId, TilePosition tile);

@@ -5,10 +5,8 @@
 
 #include "core/definitions/data_assets.h"
 #include "core/definitions/map_collection_definition.h"
-#include "engine/bundle_check.h"
-#include "engine/content_pack.h"
-#include "engine/data_asset.h"
 #include "protocol/client/map_file_codec.h"
+#include "sandbox/sandbox_pack_reader.h"
 #include "shared/util/logger.h"
 #include "world/grid_assets.h"
 #include "world/grid_system_runtime.h"
@@ -17,47 +15,8 @@
 namespace varnhold {
 namespace {
 
-// One pack's catalog and asset reader; every asset is read from its checked bundle.
-class PackReader {
- public:
-  explicit PackReader(std::filesystem::path pack) : _pack(std::move(pack)) {
-    std::string error;
-    auto text = engine::ReadFileText(_pack / "catalog.json", error);
-    auto catalog = text ? engine::Catalog::Parse(*text, error) : std::nullopt;
-    if (!catalog) throw std::runtime_error("cannot read the content pack's catalog: " + error);
-    _catalog = std::move(*catalog);
-    RegisterDefinitionAssets(_registry);
-    RegisterWorldDataAssets(_registry);
-  }
-
-  // Throws std::runtime_error naming the address when the asset is missing or cannot be read.
-  template <class T>
-  std::shared_ptr<T> Read(const std::string& address) {
-    const engine::CatalogEntry* entry = _catalog.Find(address);
-    const engine::CatalogBundle* bundle = entry ? _catalog.FindBundle(entry->bundle) : nullptr;
-    if (!bundle) throw std::runtime_error("the content pack has no " + address);
-    std::string error;
-    auto file = engine::ReadCheckedBundle(_pack / bundle->file, *bundle, error);
-    if (!file)
-      throw std::runtime_error("the content pack's bundle '" + bundle->name + "' is damaged: " + error);
-    const engine::BundleAsset* asset = file->Find(address);
-    if (!asset || !asset->body.contains("asset"))
-      throw std::runtime_error("the content pack's bundle holds no " + address);
-    try {
-      return _registry.ReadAs<T>(asset->body["asset"]);
-    } catch (const std::exception& e) {
-      throw std::runtime_error("the content pack's " + address + " cannot be read: " + e.what());
-    }
-  }
-
- private:
-  std::filesystem::path _pack;
-  engine::Catalog _catalog;
-  engine::DataAssetRegistry _registry;
-};
-
 // Grids are optional: a map without one is logged, and its entities still stand.
-void ReadGrids(PackReader& reader, SandboxMaps& maps) {
+void ReadGrids(SandboxPackReader& reader, SandboxMaps& maps) {
   std::shared_ptr<MapDataConfig> configs;
   try {
     configs = reader.Read<MapDataConfig>(GridSystemRuntime::MapDataConfigAddress);
@@ -90,7 +49,7 @@ void ReadGrids(PackReader& reader, SandboxMaps& maps) {
 }  // namespace
 
 SandboxMaps SandboxMaps::Load(const std::filesystem::path& pack) {
-  PackReader reader(pack);
+  SandboxPackReader reader(pack);
   auto list = reader.Read<MapCollectionDefinition>(MapCollectionDefinition::kAddress);
   SandboxMaps maps;
   if (!list->MapItems) return maps;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "../support/temp_files.h"
 
 namespace varnhold {
@@ -47,6 +49,60 @@ TEST(AccountStoreTest, SkillTotalsSurviveAReload) {
     EXPECT_EQ(account->Skills[i].SkillType, skills[i].SkillType);
     EXPECT_EQ(account->Skills[i].TotalXp, skills[i].TotalXp);
   }
+}
+
+TEST(AccountStoreTest, TheBagSurvivesAReloadWithEveryFieldOfItsStacks) {
+  const auto folder = testing::TempDir("account_store_bag");
+  const auto file = folder / "accounts.json";
+  std::int32_t id = 0;
+  InventorySlot sword;
+  sword.ItemId = 120;
+  sword.ItemCount = 1;
+  sword.SlotId = 3;
+  sword.Durability = 97;
+  sword.FailedEnhanceCount = 2;
+  sword.Skin = SkinSlot{310};
+  sword.Augment = SkinSlot{320};
+  sword.Sockets = std::vector<SocketSlot>{{190}, {0}};
+  InventorySlot twine;
+  twine.ItemId = 110;
+  twine.ItemCount = 42;
+  twine.SlotId = kSlotIdExemptFromUniqueness;
+  {
+    AccountStore store(file);
+    SandboxAccount account = store.Create(AuthType::Device, "carrier", 1);
+    id = account.AccountId;
+    AccountStore::GiveCharacter(account, "Carrier");
+    EXPECT_TRUE(account.StarterBagDue);
+    account.Bag = {sword, twine};
+    store.Update(account);
+  }
+  const auto account = AccountStore(file).FindById(id);
+  ASSERT_TRUE(account);
+  EXPECT_TRUE(account->StarterBagDue);
+  ASSERT_EQ(account->Bag.size(), 2u);
+  const InventorySlot& s = account->Bag[0];
+  EXPECT_EQ(std::tie(s.ItemId, s.ItemCount, s.SlotId, s.Durability, s.FailedEnhanceCount),
+            std::tie(sword.ItemId, sword.ItemCount, sword.SlotId, sword.Durability, sword.FailedEnhanceCount));
+  EXPECT_EQ(s.Skin, sword.Skin);
+  EXPECT_EQ(s.Augment, sword.Augment);
+  EXPECT_EQ(s.Sockets, sword.Sockets);
+  const InventorySlot& t = account->Bag[1];
+  EXPECT_EQ(t.ItemCount, 42);
+  EXPECT_EQ(t.SlotId, kSlotIdExemptFromUniqueness);
+  EXPECT_FALSE(t.Skin || t.Augment || t.Sockets);
+}
+
+TEST(AccountStoreTest, AnAccountsFileFromBeforeBagsLoadsWithEmptyBagsAndNoStartingItemsDue) {
+  const auto folder = testing::TempDir("account_store_old");
+  const auto file = folder / "accounts.json";
+  testing::WriteText(file, R"({"accounts": [{"id": 4, "logins": ["0:ab"], "factionId": 2, "hasCharacter": true,
+                                             "characterName": "Elder"}]})");
+  const auto account = AccountStore(file).FindById(4);
+  ASSERT_TRUE(account);
+  EXPECT_EQ(account->CharacterName, "Elder");
+  EXPECT_TRUE(account->Bag.empty());
+  EXPECT_FALSE(account->StarterBagDue);
 }
 
 }  // namespace

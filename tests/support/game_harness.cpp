@@ -14,9 +14,13 @@ SandboxServers::SandboxServers() {
   const std::int32_t realm = _accounts->World().DefaultFactionId();
   // The sample pack's maps when the tests know where it is.
   std::shared_ptr<const varnhold::SandboxMaps> maps;
-  if (const char* source = std::getenv("VH_SOURCE_DIR"))
+  std::shared_ptr<const varnhold::SandboxItems> items;
+  if (const char* source = std::getenv("VH_SOURCE_DIR")) {
     maps = std::make_shared<const varnhold::SandboxMaps>(
         varnhold::SandboxMaps::Load(std::filesystem::path(source) / "data"));
+    items = std::make_shared<const varnhold::SandboxItems>(
+        varnhold::SandboxItems::Load(std::filesystem::path(source) / "data"));
+  }
   for (int id : {1, 2}) {
     varnhold::GameServerOptions options;
     options.RsaPrivateKeyPem = TestKeys::Shared().Rsa.PrivateKeyPem;
@@ -27,6 +31,7 @@ SandboxServers::SandboxServers() {
     options.Factions = [this] { return _accounts->World().Factions; };
     options.LogSink = [](const std::string&) {};
     options.Maps = maps;
+    options.Items = items;
     _games.push_back(std::make_unique<varnhold::GameServer>(options, _accounts->Accounts()));
     // Switches close soon after they are allowed, so tests wait little for the reconnect.
     _games.back()->SetSwitchTimes({.Countdown = varnhold::TimeSpan::FromSeconds(0.5)});

@@ -109,6 +109,7 @@ varnhold::SandboxAccount SandboxService::AddAccountWithCharacter(varnhold::AuthT
   account.HasCharacter = true;
   account.PlayerGuid = varnhold::Guid::NewGuid();
   account.CharacterName = name;
+  account.StarterBagDue = true;
   varnhold::CharacterData character;
   character.PlayerGuid = account.PlayerGuid;
   account.CharacterBody = SandboxCrypto::Base64Encode(varnhold::GeneralSerializer().Serialize(character));

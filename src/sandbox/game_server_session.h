@@ -1,0 +1,33 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/server_envelope.h"
+#include "sandbox/game_server.h"
+#include "shared/packets/server/character_packets.h"
+
+namespace varnhold {
+
+// What the game server keeps of one connected client; its handlers share it across their source files.
+struct GameServer::Session {
+  std::unique_ptr<ServerEnvelope> Envelope;
+  std::optional<std::int32_t> AccountId;
+  // The id of the player's entity on this channel, fresh for every session.
+  Guid EntityGuid = Guid::NewGuid();
+  // The device the login came from; in memory only.
+  std::string DeviceGuid;
+  bool Spawned = false;
+  bool LoadingComplete = false;
+  // The player as others see it, once spawned.
+  std::shared_ptr<ServerSpawnPlayerPacket> Seen;
+  std::vector<std::shared_ptr<ServerPacket>> HeldWorld;
+  // An allowed channel switch closes the connection at this time unless cancelled.
+  std::optional<std::chrono::steady_clock::time_point> SwitchDue;
+};
+
+}  // namespace varnhold

@@ -1,0 +1,50 @@
+#include "sandbox/sandbox_items.h"
+
+#include "core/definitions/data_assets.h"
+#include "core/definitions/item.h"
+#include "core/definitions/item_definition_manager.h"
+#include "sandbox/sandbox_pack_reader.h"
+#include "shared/combat/effect_definition.h"
+#include "shared/util/logger.h"
+
+namespace varnhold {
+
+SandboxItems SandboxItems::Load(const std::filesystem::path& pack) {
+  SandboxPackReader reader(pack);
+  auto list = reader.Read<BundleGroupData_Items>(ItemDefinitionManager::DataAssetPath);
+  SandboxItems items;
+  for (const DataAssetReadError& error : list->ReadErrors)
+    Logger::Instance().LogError("An item definition is left out (" + error.Member + "): " + error.Message);
+  for (const auto& item : list->Objects) {
+    if (!item) continue;
+    items.Names[item->ServerId()] = item->ItemData().Name;
+    auto consumable = std::dynamic_pointer_cast<ConsumableItem>(item);
+    if (!consumable) continue;
+    for (const auto& effect : consumable->ConsumableItemData.Effects) {
+      if (!effect) continue;
+      if (effect->EffectType == EffectType::ChangeFaction) items.FactionChangeItems.insert(item->ServerId());
+      if (effect->EffectType == EffectType::ChangeAvatar) items.AppearanceChangeItems.insert(item->ServerId());
+    }
+  }
+  return items;
+}
+
+std::vector<InventorySlot> SandboxItems::StarterBag() const {
+  std::vector<InventorySlot> bag;
+  for (const auto* kind : {&FactionChangeItems, &AppearanceChangeItems}) {
+    if (kind->empty()) continue;
+    InventorySlot slot;
+    slot.ItemId = *kind->begin();
+    slot.ItemCount = 1;
+    slot.SlotId = static_cast<std::int16_t>(bag.size() + 1);
+    bag.push_back(std::move(slot));
+  }
+  return bag;
+}
+
+std::string SandboxItems::NameOf(std::int32_t itemId) const {
+  auto it = Names.find(itemId);
+  return it == Names.end() ? "item " + std::to_string(itemId) : it->second;
+}
+
+}  // namespace varnhold

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/scene_object.h"
+#include "engine/ui/widgets.h"
+#include "ui/faction_change/faction_change_view.h"
+#include "ui/server_list/server_list_builder.h"
+
+namespace varnhold {
+
+// The authored faction change popup: the player's realm, the realm list to pick from, and the join
+// button.
+struct FactionChange {
+  FactionChangeView* view = nullptr;
+  ServerList list;
+  engine::Button* join = nullptr;
+};
+
+class FactionChangeBuilder {
+ public:
+  static FactionChange Build(engine::SceneObject& parent);
+};
+
+}  // namespace varnhold

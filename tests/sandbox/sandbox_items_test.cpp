@@ -1,0 +1,38 @@
+#include "sandbox/sandbox_items.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "../support/temp_files.h"
+
+namespace varnhold {
+namespace {
+
+TEST(SandboxItemsTest, TheSamplePacksCharacterItemsAreFoundByTheirEffects) {
+  const char* source = std::getenv("VH_SOURCE_DIR");
+  if (!source) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
+  const SandboxItems items = SandboxItems::Load(std::filesystem::path(source) / "data");
+  EXPECT_EQ(items.FactionChangeItems, (std::set<std::int32_t>{200}));
+  EXPECT_EQ(items.AppearanceChangeItems, (std::set<std::int32_t>{201}));
+  EXPECT_EQ(items.NameOf(200), "Faction Change Scroll");
+  EXPECT_EQ(items.NameOf(999), "item 999");
+  const auto bag = items.StarterBag();
+  ASSERT_EQ(bag.size(), 2u);
+  EXPECT_EQ(std::tie(bag[0].ItemId, bag[0].ItemCount, bag[0].SlotId), std::make_tuple(200, 1, std::int16_t{1}));
+  EXPECT_EQ(std::tie(bag[1].ItemId, bag[1].ItemCount, bag[1].SlotId), std::make_tuple(201, 1, std::int16_t{2}));
+}
+
+TEST(SandboxItemsTest, APackWithoutSuchItemsStartsCharactersEmptyAndAMissingPackIsAnError) {
+  SandboxItems none;
+  EXPECT_TRUE(none.StarterBag().empty());
+  SandboxItems mirrorOnly;
+  mirrorOnly.AppearanceChangeItems = {201};
+  ASSERT_EQ(mirrorOnly.StarterBag().size(), 1u);
+  EXPECT_EQ(mirrorOnly.StarterBag()[0].SlotId, 1);
+  EXPECT_THROW(SandboxItems::Load(testing::TempDir("sandbox_items_empty")), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace varnhold
