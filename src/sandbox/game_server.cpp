@@ -566,7 +566,7 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
   spawn->MapConfigId = placement.MapConfigId;
   spawn->Health = 100;
   spawn->MoveSpeed = 4;
-  spawn->Skills = account.Skills;
+  spawn->Skills = GameWorld::CompleteSkills(account.Skills);
   for (const InventorySlot& slot : account.Bag) spawn->BagInventory.push_back(std::make_shared<InventorySlot>(slot));
   for (const SandboxBoundLogin& bound : account.BoundLogins) {
     auto data = std::make_shared<ClientPlayerAuthData>();

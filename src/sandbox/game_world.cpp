@@ -1,5 +1,7 @@
 #include "sandbox/game_world.h"
 
+#include <algorithm>
+
 #include "shared/map/bresenham_utils.h"
 #include "shared/packets/client/entity_packets.h"
 #include "shared/packets/client_packet.h"
@@ -23,6 +25,9 @@ GameWorld::GameWorld(std::shared_ptr<const SandboxMaps> maps, const Clock& clock
                      TileKeeper keeper)
     : _maps(std::move(maps)), _clock(clock), _outbox(std::move(outbox)), _keeper(std::move(keeper)) {
   if (!_maps) return;
+  _npcDefinitions.insert(_maps->Npcs.begin(), _maps->Npcs.end());
+  if (!_maps->Calculators.empty())
+    _statDefinitions = [maps = _maps](StatType type) { return maps->Calculator(type); };
   for (const auto& [mapId, map] : _maps->Maps) {
     for (std::size_t config = 0; config < map.Configurations.size(); ++config) {
       const auto configId = static_cast<std::int32_t>(config);
@@ -30,6 +35,7 @@ GameWorld::GameWorld(std::shared_ptr<const SandboxMaps> maps, const Clock& clock
         if (asset.Type != EntityType::Npc && asset.Type != EntityType::StaticEntity) continue;
         Entity& entity = _entities.emplace_back(MapEntityDefinition(asset), configId);
         entity.Placed.MapId = mapId;
+        ResetHealth(entity);
       }
     }
   }
@@ -43,6 +49,15 @@ TilePosition GameWorld::StartTile(std::int32_t mapId, std::int32_t configId,
     return *wanted;
   if (spawn) return *spawn;
   return wanted && *wanted != TilePosition::NullValue ? *wanted : TilePosition{0, 0};
+}
+
+std::vector<Skill> GameWorld::CompleteSkills(std::vector<Skill> skills) {
+  for (SkillType type : Skills::AllTypes()) {
+    if (type == SkillType::None) continue;
+    if (std::none_of(skills.begin(), skills.end(), [type](const Skill& s) { return s.SkillType == type; }))
+      skills.emplace_back(type, 0);
+  }
+  return skills;
 }
 
 void GameWorld::Enter(std::uint32_t peer, std::shared_ptr<ServerSpawnPlayerPacket> seen) {

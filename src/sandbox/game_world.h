@@ -40,12 +40,6 @@ struct FightSettings {
   bool NpcsFrozen = false;
 };
 
-// What the world reads of an NPC definition: its common block and, for an enemy, its fighting block.
-struct WorldNpcDefinition {
-  NpcData Npc;
-  std::optional<EnemyNpcData> Enemy;
-};
-
 // The world of one channel: the map entities, the players who have loaded their map, and their walks.
 // Knows nothing of sockets: what it sends goes to the outbox by peer, and the game server ticks it on
 // its own thread. Time comes from the clock it is given, so tests step it by hand.
@@ -63,6 +57,9 @@ class GameWorld {
   // Where a player starts: the wanted tile when it is walkable on the map's grid, else the map's spawn
   // point; the wanted tile as it is when the map has no grid or no spawn point to fall back on.
   TilePosition StartTile(std::int32_t mapId, std::int32_t configId, std::optional<TilePosition> wanted) const;
+
+  // Every skill, as a real server lists them: those held as they are, the others at 0 experience.
+  static std::vector<Skill> CompleteSkills(std::vector<Skill> skills);
 
   // A player whose loading is complete: it is sent the NPCs and static objects of its map and
   // configuration, and the players on its map, who see it in turn.

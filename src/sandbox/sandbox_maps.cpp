@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/definitions/constant_definition_managers.h"
 #include "core/definitions/data_assets.h"
 #include "core/definitions/map_collection_definition.h"
+#include "core/definitions/npc_definition_manager.h"
 #include "protocol/client/map_file_codec.h"
 #include "sandbox/sandbox_pack_reader.h"
 #include "shared/util/logger.h"
@@ -46,6 +48,37 @@ void ReadGrids(SandboxPackReader& reader, SandboxMaps& maps) {
   }
 }
 
+// Definitions are optional too: without them the world's NPCs are not interactable and players fight with
+// no calculated stats, which is logged.
+void ReadDefinitions(SandboxPackReader& reader, SandboxMaps& maps) {
+  try {
+    auto npcs = reader.Read<BundleGroupData_Npcs>(NpcDefinitionManager::DataAssetPath);
+    for (const auto& npc : npcs->Objects) {
+      if (!npc || npc->ServerId() == 0) continue;
+      WorldNpcDefinition definition{npc->NpcData(), std::nullopt};
+      if (auto enemy = std::dynamic_pointer_cast<EnemyNpc>(npc)) definition.Enemy = enemy->EnemyNpcData;
+      if (!maps.Npcs.emplace(npc->ServerId(), std::move(definition)).second)
+        Logger::Instance().LogError("Two NPC definitions with server id " + std::to_string(npc->ServerId()) +
+                                    "; the first is kept");
+    }
+  } catch (const std::exception& e) {
+    Logger::Instance().LogError(std::string("No NPC definitions: ") + e.what());
+  }
+  try {
+    auto calculators =
+        reader.Read<BundleGroupData_CalculatorType>(CalculatorTypeDefinitionManager::DataAssetPath);
+    for (const auto& entry : calculators->Objects) {
+      auto calculator = std::dynamic_pointer_cast<CalculatorTypeDefinitionObject>(entry);
+      if (!calculator) continue;
+      const CalculatorTypeDefinitionData& data = calculator->CalculatorTypeDefinitionData;
+      if (!maps.Calculators.emplace(data.StatType, data).second)
+        Logger::Instance().LogError("Two calculator definitions for one stat type; the first is kept");
+    }
+  } catch (const std::exception& e) {
+    Logger::Instance().LogError(std::string("No calculator definitions: ") + e.what());
+  }
+}
+
 }  // namespace
 
 SandboxMaps SandboxMaps::Load(const std::filesystem::path& pack) {
@@ -64,6 +97,7 @@ SandboxMaps SandboxMaps::Load(const std::filesystem::path& pack) {
     }
   }
   ReadGrids(reader, maps);
+  ReadDefinitions(reader, maps);
   return maps;
 }
 
@@ -92,6 +126,11 @@ std::optional<TilePosition> SandboxMaps::SpawnPosition(std::int32_t mapId, std::
 TilePosition SandboxMaps::Map::LocalOffset() const {
   if (!Config) return {0, 0};
   return {std::min(Config->MinX, 0), std::min(Config->MinZ, 0)};
+}
+
+const CalculatorTypeDefinitionData* SandboxMaps::Calculator(StatType type) const {
+  auto it = Calculators.find(type);
+  return it == Calculators.end() ? nullptr : &it->second;
 }
 
 bool SandboxMaps::Map::IsWalkable(TilePosition tile) const { return Grid && Grid->IsWalkable(tile); }

@@ -13,13 +13,22 @@
 #include "shared/map/map_data_definition.h"
 #include "shared/map/map_entity_asset.h"
 #include "shared/map/tile_position.h"
+#include "shared/npcs/npc_data.h"
+#include "shared/stats/calculator_type_definition_data.h"
 
 namespace varnhold {
 
 class WalkabilityGrid;
 
+// What the world reads of an NPC definition: its common block and, for an enemy, its fighting block.
+struct WorldNpcDefinition {
+  NpcData Npc;
+  std::optional<EnemyNpcData> Enemy;
+};
+
 // The maps of a content pack as the game server places things on them: each map's entities by map id and
-// configuration index, read from the pack's map list with the client's own readers.
+// configuration index, read from the pack's map list with the client's own readers; and the definitions
+// the world fights by, read from the pack's definition groups the same way.
 struct SandboxMaps {
   struct Map {
     std::string Name;
@@ -37,6 +46,10 @@ struct SandboxMaps {
     bool IsWalkable(TilePosition tile) const;
   };
   std::map<std::int32_t, Map> Maps;
+  // The NPC definitions by server id; empty when the pack has none (logged).
+  std::map<std::int32_t, WorldNpcDefinition> Npcs;
+  // The calculator definitions of the players' stats by stat type; empty when the pack has none (logged).
+  std::map<StatType, CalculatorTypeDefinitionData> Calculators;
 
   // Throws std::runtime_error naming the fault when the pack's map list cannot be read.
   static SandboxMaps Load(const std::filesystem::path& pack);
@@ -47,6 +60,8 @@ struct SandboxMaps {
   // Where a player without a usable tile starts on the map: the configuration's (then the map's common)
   // spawn point; none when the map has none.
   std::optional<TilePosition> SpawnPosition(std::int32_t mapId, std::int32_t configId) const;
+  // The calculator definition of the stat; null when the pack has none.
+  const CalculatorTypeDefinitionData* Calculator(StatType type) const;
 };
 
 }  // namespace varnhold

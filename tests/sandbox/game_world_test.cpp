@@ -497,5 +497,70 @@ TEST(GameWorldSampleTest, ThePlayerStartsOnTheSampleMapsSpawnPoint) {
   }
 }
 
+// The sample pack as a default run has it: its own enemy and stat definitions, no knobs.
+TEST(GameWorldSampleTest, ThePlayerWalksToTheNearestEnemyKillsItAndGainsExperience) {
+  const char* source = std::getenv("VH_SOURCE_DIR");
+  if (!source) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
+  auto maps = std::make_shared<SandboxMaps>(SandboxMaps::Load(std::filesystem::path(source) / "data"));
+  ASSERT_FALSE(maps->Npcs.empty());
+  ASSERT_FALSE(maps->Calculators.empty());
+  ManualClock clock;
+  std::vector<std::int32_t> enemyHealth, playerHealth;
+  std::vector<Skill> gained;
+  Guid self = Guid::NewGuid();
+  GameWorld world(maps, clock, [&](std::uint32_t, ServerPacket& m) {
+    if (auto* health = dynamic_cast<ServerHealthEntityPacket*>(&m))
+      (health->ServerInstanceId == self ? playerHealth : enemyHealth).push_back(health->Health);
+    if (auto* skills = dynamic_cast<ServerSkillsUpdatePacket*>(&m)) gained = skills->Skills;
+  });
+  const TilePosition spawn = world.StartTile(0, 0, std::nullopt);
+  auto seen = std::make_shared<ServerSpawnPlayerPacket>();
+  seen->ServerInstanceId = self;
+  seen->Position = spawn;
+  seen->Health = 100;
+  seen->MoveSpeed = 4;
+  seen->Skills = GameWorld::CompleteSkills({});
+  world.Enter(1, seen);
+
+  // The nearest enemy of the map, and a walk to a tile beside it.
+  std::optional<Guid> enemy;
+  TilePosition enemyTile;
+  for (const MapEntityAsset& asset : maps->EntitiesOf(0, 0)) {
+    auto it = maps->Npcs.find(asset.ServerId);
+    if (asset.Type != EntityType::Npc || it == maps->Npcs.end() || !it->second.Enemy) continue;
+    if (enemy && TilePosition::DistanceSquared(asset.Position - spawn) >=
+                     TilePosition::DistanceSquared(enemyTile - spawn))
+      continue;
+    enemy = Guid::TryParse(asset.InstanceIdGuid);
+    enemyTile = asset.Position;
+  }
+  ASSERT_TRUE(enemy);
+  EXPECT_LE(TilePosition::Distance(enemyTile - spawn), 12);
+  const TilePosition local = maps->Find(0)->LocalOffset();
+  ClientMoveEntityPacket move;
+  move.Path = {spawn - local, enemyTile - TilePosition{0, 1} - local};
+  ASSERT_TRUE(world.Handle(1, move));
+  clock.Advance(TimeSpan::FromSeconds(10));
+  world.Tick();
+  ASSERT_EQ(world.PlayerTile(1), enemyTile - TilePosition(0, 1));
+
+  ClientAttackEntityPacket attack;
+  attack.TargetGuid = *enemy;
+  ASSERT_TRUE(world.Handle(1, attack));
+  for (int strike = 0; strike < 100 && world.HealthOf(*enemy) != 0; ++strike) {
+    clock.Advance(world.Fights().StrikeInterval);
+    world.Tick();
+  }
+  EXPECT_EQ(world.HealthOf(*enemy), 0) << enemyHealth.size() << " blows";
+  ASSERT_FALSE(enemyHealth.empty());
+  EXPECT_LT(enemyHealth.front(), 60);  // the first blow already did damage
+  ASSERT_FALSE(playerHealth.empty());  // and the enemy bit back
+  EXPECT_GT(playerHealth.back(), 0);
+  // Strength, trained by default, rose by the wolf's experience base.
+  ASSERT_EQ(gained.size(), 1u);
+  EXPECT_EQ(gained[0].SkillType, SkillType::Strength);
+  EXPECT_EQ(gained[0].TotalXp, 6);
+}
+
 }  // namespace
 }  // namespace varnhold
