@@ -46,6 +46,8 @@ GameServer::GameServer(GameServerOptions options, AccountStore& accounts)
       [this](std::uint32_t peer, std::int32_t mapId, TilePosition tile) { KeepTile(peer, mapId, tile); });
   _world->SetSkillKeeper(
       [this](std::uint32_t peer, const std::vector<Skill>& skills) { KeepSkills(peer, skills); });
+  if (_options.Maps)
+    for (const std::string& problem : _options.Maps->Problems) Log(problem);
 }
 
 GameServer::~GameServer() { Stop(); }

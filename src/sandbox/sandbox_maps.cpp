@@ -9,7 +9,6 @@
 #include "core/definitions/npc_definition_manager.h"
 #include "protocol/client/map_file_codec.h"
 #include "sandbox/sandbox_pack_reader.h"
-#include "shared/util/logger.h"
 #include "world/grid_assets.h"
 #include "world/grid_system_runtime.h"
 #include "world/walkability_grid.h"
@@ -23,7 +22,7 @@ void ReadGrids(SandboxPackReader& reader, SandboxMaps& maps) {
   try {
     configs = reader.Read<MapDataConfig>(GridSystemRuntime::MapDataConfigAddress);
   } catch (const std::exception& e) {
-    Logger::Instance().LogError(std::string("No map grids: ") + e.what());
+    maps.Problems.push_back(std::string("No map grids: ") + e.what());
     return;
   }
   for (const MapConfigAsset& entry : configs->MapConfigAssets) {
@@ -43,7 +42,7 @@ void ReadGrids(SandboxPackReader& reader, SandboxMaps& maps) {
       it->second.Grid = std::move(grid);
       it->second.Walk = std::move(walk);
     } catch (const std::exception& e) {
-      Logger::Instance().LogError(std::string("A map grid cannot be read: ") + e.what());
+      maps.Problems.push_back(std::string("A map grid cannot be read: ") + e.what());
     }
   }
 }
@@ -58,11 +57,11 @@ void ReadDefinitions(SandboxPackReader& reader, SandboxMaps& maps) {
       WorldNpcDefinition definition{npc->NpcData(), std::nullopt};
       if (auto enemy = std::dynamic_pointer_cast<EnemyNpc>(npc)) definition.Enemy = enemy->EnemyNpcData;
       if (!maps.Npcs.emplace(npc->ServerId(), std::move(definition)).second)
-        Logger::Instance().LogError("Two NPC definitions with server id " + std::to_string(npc->ServerId()) +
-                                    "; the first is kept");
+        maps.Problems.push_back("Two NPC definitions with server id " + std::to_string(npc->ServerId()) +
+                                "; the first is kept");
     }
   } catch (const std::exception& e) {
-    Logger::Instance().LogError(std::string("No NPC definitions: ") + e.what());
+    maps.Problems.push_back(std::string("No NPC definitions: ") + e.what());
   }
   try {
     auto calculators =
@@ -72,10 +71,10 @@ void ReadDefinitions(SandboxPackReader& reader, SandboxMaps& maps) {
       if (!calculator) continue;
       const CalculatorTypeDefinitionData& data = calculator->CalculatorTypeDefinitionData;
       if (!maps.Calculators.emplace(data.StatType, data).second)
-        Logger::Instance().LogError("Two calculator definitions for one stat type; the first is kept");
+        maps.Problems.push_back("Two calculator definitions for one stat type; the first is kept");
     }
   } catch (const std::exception& e) {
-    Logger::Instance().LogError(std::string("No calculator definitions: ") + e.what());
+    maps.Problems.push_back(std::string("No calculator definitions: ") + e.what());
   }
 }
 

@@ -50,6 +50,8 @@ struct SandboxMaps {
   std::map<std::int32_t, WorldNpcDefinition> Npcs;
   // The calculator definitions of the players' stats by stat type; empty when the pack has none (logged).
   std::map<StatType, CalculatorTypeDefinitionData> Calculators;
+  // What of the pack could not be read and was left out, for the server that uses it to log.
+  std::vector<std::string> Problems;
 
   // Throws std::runtime_error naming the fault when the pack's map list cannot be read.
   static SandboxMaps Load(const std::filesystem::path& pack);

@@ -29,6 +29,39 @@ TEST(SandboxMapsTest, TheSamplePackHasBothMapsWithTheirEntities) {
     EXPECT_TRUE(maps.EntitiesOf(mapId, configId).empty()) << mapId << "/" << configId;
 }
 
+TEST(SandboxMapsTest, TheSamplePackDefinesItsEnemiesAndThePlayersCalculators) {
+  const char* source = std::getenv("VH_SOURCE_DIR");
+  if (!source) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
+  const SandboxMaps maps = SandboxMaps::Load(std::filesystem::path(source) / "data");
+  EXPECT_TRUE(maps.Problems.empty());
+  const WorldNpcDefinition& wolf = maps.Npcs.at(1001);
+  EXPECT_EQ(wolf.Npc.Type, NpcTypes::Enemy);
+  ASSERT_TRUE(wolf.Enemy);
+  EXPECT_EQ(wolf.Enemy->ExperienceBase, 6);
+  EXPECT_FALSE(maps.Npcs.at(1011).Enemy);  // the trader
+  ASSERT_NE(maps.Calculator(StatType::Health), nullptr);
+  EXPECT_EQ(maps.Calculator(StatType::Health)->StatType, StatType::Health);
+  EXPECT_EQ(maps.Calculator(StatType::None), nullptr);
+}
+
+// A damaged definitions bundle leaves the maps standing; what is missing is listed for the server's log.
+TEST(SandboxMapsTest, APackWithoutItsDefinitionsBundleStillHasItsMaps) {
+  const char* source = std::getenv("VH_SOURCE_DIR");
+  if (!source) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
+  const auto pack = testing::TempDir("sandbox_maps_no_definitions");
+  std::filesystem::copy(std::filesystem::path(source) / "data", pack,
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::remove(pack / "bundles" / "gamedata.json");
+  const SandboxMaps maps = SandboxMaps::Load(pack);
+  EXPECT_EQ(maps.Maps.size(), 2u);
+  EXPECT_TRUE(maps.Npcs.empty());
+  EXPECT_TRUE(maps.Calculators.empty());
+  ASSERT_EQ(maps.Problems.size(), 2u);
+  EXPECT_NE(maps.Problems[0].find("No NPC definitions"), std::string::npos) << maps.Problems[0];
+  EXPECT_NE(maps.Problems[1].find("No calculator definitions"), std::string::npos) << maps.Problems[1];
+  std::filesystem::remove_all(pack);
+}
+
 TEST(SandboxMapsTest, APackWithoutACatalogIsNamed) {
   const auto empty = testing::TempDir("sandbox_maps_empty");
   try {
