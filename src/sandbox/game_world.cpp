@@ -35,6 +35,7 @@ GameWorld::GameWorld(std::shared_ptr<const SandboxMaps> maps, const Clock& clock
         if (asset.Type != EntityType::Npc && asset.Type != EntityType::StaticEntity) continue;
         Entity& entity = _entities.emplace_back(MapEntityDefinition(asset), configId);
         entity.Placed.MapId = mapId;
+        entity.NextWander = _clock.UtcNow() + IdleTime();
         ResetHealth(entity);
       }
     }
@@ -66,8 +67,10 @@ void GameWorld::Enter(std::uint32_t peer, std::shared_ptr<ServerSpawnPlayerPacke
   self.Seen = std::move(seen);
   ComputeStats(self);
   const ServerSpawnPlayerPacket& spawn = *self.Seen;
-  for (const Entity& entity : _entities) {
-    if (entity.Placed.MapId == spawn.MapId && entity.ConfigId == spawn.MapConfigId) SendSpawn(peer, entity);
+  for (Entity& entity : _entities) {
+    if (entity.Placed.MapId != spawn.MapId || entity.ConfigId != spawn.MapConfigId) continue;
+    AdvanceNpc(entity);
+    SendSpawn(peer, entity);
   }
   for (auto& [otherPeer, other] : _players) {
     if (otherPeer == peer || other.Seen->MapId != spawn.MapId) continue;
@@ -83,6 +86,11 @@ void GameWorld::SendSpawn(std::uint32_t peer, const Entity& entity) {
     npc.ServerInstanceId = entity.Placed.InstanceId;
     npc.NpcId = entity.Placed.ServerId;
     npc.Position = entity.Placed.Position;
+    if (entity.Walking) {
+      const SandboxMaps::Map* map = _maps ? _maps->Find(entity.Placed.MapId) : nullptr;
+      npc.MovePath = RemainingLocalPath(*entity.Walking, map ? map->LocalOffset() : TilePosition{0, 0});
+      if (!npc.MovePath.empty()) npc.MoveSpeed = entity.Walking->Speed;
+    }
     npc.MapId = entity.Placed.MapId;
     npc.MapConfigId = entity.ConfigId;
     npc.Health = entity.Health;
@@ -106,6 +114,7 @@ void GameWorld::SendSpawn(std::uint32_t peer, const Entity& entity) {
 Guid GameWorld::SpawnNpc(std::int32_t mapId, std::int32_t configId, std::int32_t npcId, TilePosition tile,
                          Guid id) {
   _entities.emplace_back(MapEntityDefinition(tile, EntityType::Npc, id, npcId, mapId), configId);
+  _entities.back().NextWander = _clock.UtcNow() + IdleTime();
   ResetHealth(_entities.back());
   for (auto& [peer, player] : _players) {
     if (player.Seen->MapId == mapId && player.Seen->MapConfigId == configId)
@@ -170,6 +179,7 @@ void GameWorld::Tick() {
   for (auto& [peer, player] : _players) {
     if (player.Walking) Advance(peer, player);
   }
+  TickWanderers();
   TickFights();
 }
 
@@ -178,10 +188,20 @@ std::optional<TilePosition> GameWorld::PlayerTile(std::uint32_t peer) const {
   if (it == _players.end()) return std::nullopt;
   // Reading does not end a walk: the tick does that.
   if (!it->second.Walking) return it->second.Seen->Position;
-  const Walk& walk = *it->second.Walking;
-  std::optional<std::vector<TilePosition>> rest;
-  return BresenHamUtils::InterpolatePath(
-      walk.Path, walk.Speed, static_cast<float>((_clock.UtcNow() - walk.Started).TotalSeconds()), rest);
+  bool ended = false;
+  const TilePosition at = WalkPosition(*it->second.Walking, ended);
+  return at == TilePosition::NullValue ? it->second.Seen->Position : at;
+}
+
+std::optional<TilePosition> GameWorld::NpcTile(const Guid& id) const {
+  for (const Entity& entity : _entities) {
+    if (entity.Placed.InstanceId != id || entity.Placed.Type != EntityType::Npc) continue;
+    if (!entity.Walking) return entity.Placed.Position;
+    bool ended = false;
+    const TilePosition at = WalkPosition(*entity.Walking, ended);
+    return at == TilePosition::NullValue ? entity.Placed.Position : at;
+  }
+  return std::nullopt;
 }
 
 std::vector<TilePosition> GameWorld::PlayerPath(std::uint32_t peer) const {
@@ -192,20 +212,35 @@ std::vector<TilePosition> GameWorld::PlayerPath(std::uint32_t peer) const {
 
 TilePosition GameWorld::Advance(std::uint32_t peer, Player& player) {
   if (!player.Walking) return player.Seen->Position;
-  const Walk& walk = *player.Walking;
-  std::optional<std::vector<TilePosition>> rest;
-  const TilePosition at = BresenHamUtils::InterpolatePath(
-      walk.Path, walk.Speed, static_cast<float>((_clock.UtcNow() - walk.Started).TotalSeconds()), rest);
+  bool ended = false;
+  const TilePosition at = WalkPosition(*player.Walking, ended);
   if (at == TilePosition::NullValue) {
     player.Walking.reset();
     return player.Seen->Position;
   }
   player.Seen->Position = at;
-  if (!rest) {
+  if (ended) {
     player.Walking.reset();
     if (_keeper) _keeper(peer, player.Seen->MapId, at);
   }
   return at;
+}
+
+TilePosition GameWorld::WalkPosition(const Walk& walk, bool& ended) const {
+  std::optional<std::vector<TilePosition>> rest;
+  const TilePosition at = BresenHamUtils::InterpolatePath(
+      walk.Path, walk.Speed, static_cast<float>((_clock.UtcNow() - walk.Started).TotalSeconds()), rest);
+  ended = !rest;
+  return at;
+}
+
+std::vector<TilePosition> GameWorld::RemainingLocalPath(const Walk& walk, TilePosition offset) const {
+  std::optional<std::vector<TilePosition>> rest;
+  BresenHamUtils::InterpolatePath(walk.Path, walk.Speed,
+                                  static_cast<float>((_clock.UtcNow() - walk.Started).TotalSeconds()), rest);
+  if (!rest) return {};
+  for (TilePosition& t : *rest) t = t - offset;
+  return std::move(*rest);
 }
 
 void GameWorld::HandleMove(std::uint32_t peer, Player& player, const std::vector<TilePosition>& localPath) {
@@ -224,7 +259,7 @@ void GameWorld::HandleMove(std::uint32_t peer, Player& player, const std::vector
     SendInfo(peer, InfoTypes::CantPerformAction);
     return;
   }
-  // Walking away ends the player's own attack; the enemy follows it no further than its range.
+  // Walking away ends the player's own attack; an enemy fighting it follows.
   EndPlayerFight(player);
   const float speed = player.Seen->MoveSpeed > 0 ? player.Seen->MoveSpeed : 1.0f;
   player.Walking = Walk{*path, speed, _clock.UtcNow()};

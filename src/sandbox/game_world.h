@@ -99,26 +99,39 @@ class GameWorld {
 
   // Where the player stands now; none for a player that has not entered.
   std::optional<TilePosition> PlayerTile(std::uint32_t peer) const;
+  // Where the NPC stands now; none for an id the world does not hold as an NPC.
+  std::optional<TilePosition> NpcTile(const Guid& id) const;
   // The path of the player's current walk in grid tiles; empty when standing.
   std::vector<TilePosition> PlayerPath(std::uint32_t peer) const;
 
  private:
+  // How far an enemy reaches, in half tiles: as far as an unarmed player.
+  static constexpr std::int32_t kNpcReach = 4;
+
   struct Walk {
     std::vector<TilePosition> Path;  // grid tiles, start first
     float Speed = 0;
     DateTime Started;
   };
-  // A map's NPC or static object, as the world holds it: where it was placed, and in which configuration.
   // Who an attacker strikes and when next.
   struct Fight {
     Guid Target;
     DateTime NextStrike;
   };
+  // A map's NPC or static object, as the world holds it: where it stands, and in which configuration.
   struct Entity {
     Entity(MapEntityDefinition placed, std::int32_t configId)
-        : Placed(std::move(placed)), ConfigId(configId) {}
+        : Placed(std::move(placed)), ConfigId(configId), Home(Placed.Position) {}
+    // Where it stands now; its walks start there.
     MapEntityDefinition Placed;
     std::int32_t ConfigId = 0;
+    // Where it was placed: it wanders around it, goes back to it after a fight, and respawns there.
+    TilePosition Home;
+    std::optional<Walk> Walking;
+    // A standing NPC next picks a walk at this time.
+    DateTime NextWander;
+    // The tile beside its target that a chasing enemy walks to; NullValue when not chasing.
+    TilePosition ChaseGoal = TilePosition::NullValue;
     std::int32_t Health = 100;
     std::int32_t MaxHealth = 100;
     // An enemy fights the player of this peer.
@@ -144,6 +157,20 @@ class GameWorld {
   void SendToMap(std::int32_t mapId, ServerPacket& message);
   // Where the walk has got to; clears it once it has ended.
   TilePosition Advance(std::uint32_t peer, Player& player);
+  TilePosition AdvanceNpc(Entity& npc);
+  // Where a walk is at the clock's time; ended once nothing of it is left.
+  TilePosition WalkPosition(const Walk& walk, bool& ended) const;
+  // What is left of the walk from where it is now, in map-local tiles; empty when it has ended.
+  std::vector<TilePosition> RemainingLocalPath(const Walk& walk, TilePosition offset) const;
+  // Standing NPCs pick their next walk: around their home, or back to it.
+  void TickWanderers();
+  void Wander(Entity& npc, const WorldNpcDefinition& definition);
+  // Starts the walk and shows it to those who see the NPC; the walk's length in seconds.
+  double WalkNpc(Entity& npc, const SandboxMaps::Map& map, std::vector<TilePosition> path, float speed);
+  // A fighting enemy out of its reach walks to a tile beside its target; false when it cannot or may
+  // not follow, which ends its fight.
+  bool Chase(Entity& npc, const WorldNpcDefinition& definition, TilePosition target);
+  TimeSpan IdleTime();
   void HandleAttack(std::uint32_t peer, Player& player, const Guid& target);
   // The refusal of an attack on another player, by the shared PvP rule.
   InfoTypes PlayerAttackRefusal(const Player& attacker, TilePosition attackerTile,
@@ -173,6 +200,8 @@ class GameWorld {
   SkillKeeper _skillKeeper;
   FightSettings _fights;
   SeededStrikeRandom _random{_fights.Seed};
+  // The wanderers' own draws, so that wandering never shifts the blows of a seeded fight.
+  SeededStrikeRandom _wanderRandom{_fights.Seed};
   std::map<std::int32_t, WorldNpcDefinition> _npcDefinitions;
   CalculatorDefinitionLookup _statDefinitions;
   std::vector<Entity> _entities;

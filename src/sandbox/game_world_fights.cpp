@@ -187,7 +187,7 @@ void GameWorld::HandleAttack(std::uint32_t peer, Player& player, const Guid& tar
     SendInfo(peer, InfoTypes::NpcIsNotInteractable);
     return;
   }
-  const TilePosition npcTile = npc->Placed.Position;
+  const TilePosition npcTile = AdvanceNpc(*npc);
   if (!TilePosition::InProximity(at, npcTile, kAttackRange)) {
     SendInfo(peer, InfoTypes::OutOfRange);
     return;
@@ -210,6 +210,8 @@ void GameWorld::HandleAttack(std::uint32_t peer, Player& player, const Guid& tar
   SendToMap(player.Seen->MapId, attack);
 
   if (npc->FightsPeer || _fights.NpcsFrozen) return;
+  // It turns on the attacker where it stands.
+  npc->Walking.reset();
   npc->FightsPeer = peer;
   npc->NextStrike = now + _fights.StrikeInterval;
   ServerStartAttackEntityPacket back;
@@ -222,6 +224,7 @@ void GameWorld::HandleAttack(std::uint32_t peer, Player& player, const Guid& tar
 void GameWorld::EndNpcFight(Entity& npc) {
   if (!npc.FightsPeer) return;
   npc.FightsPeer.reset();
+  npc.ChaseGoal = TilePosition::NullValue;
   ServerCancelAttackEntityPacket cancel;
   cancel.ServerInstanceId = npc.Placed.InstanceId;
   SendToMap(npc.Placed.MapId, cancel);
@@ -248,10 +251,12 @@ void GameWorld::TickFights() {
   for (Entity& npc : _entities) {
     if (!npc.RespawnAt || now < *npc.RespawnAt) continue;
     npc.RespawnAt.reset();
+    npc.Placed.Position = npc.Home;
+    npc.NextWander = now + IdleTime();
     ResetHealth(npc);
     ServerRespawnEntityPacket respawn;
     respawn.ServerInstanceId = npc.Placed.InstanceId;
-    respawn.SpawnPosition = npc.Placed.Position;
+    respawn.SpawnPosition = npc.Home;
     respawn.Health = npc.Health;
     respawn.MapId = npc.Placed.MapId;
     respawn.ConfigId = npc.ConfigId;
@@ -280,7 +285,7 @@ void GameWorld::PlayerStrikes(std::uint32_t peer, Player& player) {
     Entity* npc = FindEntity(player.Fighting->Target);
     const WorldNpcDefinition* definition = npc ? DefinitionOf(*npc) : nullptr;
     if (!npc || npc->RespawnAt || !definition || !definition->Enemy ||
-        !TilePosition::InProximity(player.Seen->Position, npc->Placed.Position, kAttackRange)) {
+        !TilePosition::InProximity(player.Seen->Position, AdvanceNpc(*npc), kAttackRange)) {
       EndPlayerFight(player);
       return;
     }
@@ -313,15 +318,35 @@ void GameWorld::NpcStrikes(Entity& npc) {
     npc.NextStrike = std::max(npc.NextStrike, now);
     return;
   }
-  for (int strikes = 0; npc.FightsPeer && now >= npc.NextStrike; ++strikes) {
-    auto it = _players.find(*npc.FightsPeer);
-    const WorldNpcDefinition* definition = DefinitionOf(npc);
-    if (it == _players.end() || it->second.RespawnAt || !definition || !definition->Enemy ||
-        !definition->Enemy->DoesDamage ||
-        !TilePosition::InProximity(npc.Placed.Position, it->second.Seen->Position, kAttackRange)) {
+  auto it = npc.FightsPeer ? _players.find(*npc.FightsPeer) : _players.end();
+  const WorldNpcDefinition* definition = DefinitionOf(npc);
+  if (it == _players.end() || it->second.RespawnAt || !definition || !definition->Enemy ||
+      !definition->Enemy->DoesDamage) {
+    EndNpcFight(npc);
+    return;
+  }
+  const TilePosition target = Advance(it->first, it->second);
+  const TilePosition at = AdvanceNpc(npc);
+  if (!TilePosition::InProximity(at, target, kNpcReach)) {
+    if (!Chase(npc, *definition, target)) {
       EndNpcFight(npc);
       return;
     }
+    // No blows are banked while it walks.
+    npc.NextStrike = std::max(npc.NextStrike, now);
+    return;
+  }
+  if (npc.ChaseGoal != TilePosition::NullValue) {
+    // Caught up: it stops where it is and fights from there.
+    npc.Walking.reset();
+    npc.ChaseGoal = TilePosition::NullValue;
+    ServerStartAttackEntityPacket attack;
+    attack.ServerInstanceId = npc.Placed.InstanceId;
+    attack.TargetGuid = it->second.Seen->ServerInstanceId;
+    attack.AttackPosition = at;
+    SendToMap(npc.Placed.MapId, attack);
+  }
+  for (int strikes = 0; npc.FightsPeer && now >= npc.NextStrike; ++strikes) {
     if (strikes == kMaxStrikesPerTick) {
       npc.NextStrike = now + _fights.StrikeInterval;
       return;
@@ -351,6 +376,8 @@ void GameWorld::Kill(std::uint32_t killer, Entity& npc) {
       TimeSpan::FromSeconds(definition && definition->Enemy ? definition->Enemy->RespawnTimeInSec : 60));
   npc.RespawnAt = _clock.UtcNow() + delay;
   npc.FightsPeer.reset();
+  npc.Walking.reset();
+  npc.ChaseGoal = TilePosition::NullValue;
   for (auto& [peer, player] : _players) {
     if (player.Fighting && player.Fighting->Target == npc.Placed.InstanceId) player.Fighting.reset();
   }
@@ -364,7 +391,9 @@ void GameWorld::Die(std::uint32_t peer, Player& player) {
   player.Fighting.reset();
   player.Walking.reset();
   for (Entity& npc : _entities) {
-    if (npc.FightsPeer == peer) npc.FightsPeer.reset();
+    if (npc.FightsPeer != peer) continue;
+    npc.FightsPeer.reset();
+    npc.ChaseGoal = TilePosition::NullValue;
   }
 }
 

@@ -1,5 +1,6 @@
 // Client messages reach the sandbox's world once decoded. Whatever a message asks for, and in whatever
-// order, the world must never fault, and the player must never stand on a tile it could not walk to.
+// order, the world must never fault, and neither the player nor the wandering enemy that fights it may
+// ever stand on a tile it could not walk to.
 #include "sandbox/game_world.h"
 
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include "protocol/client/client_packet_serializer.h"
 #include "shared/packets/client/entity_packets.h"
 #include "shared/time/clock.h"
+#include "shared/util/guid.h"
 
 using namespace varnhold;
 
@@ -24,7 +26,19 @@ namespace {
 struct Fixture {
   std::shared_ptr<SandboxMaps> Maps = testing::SmallWorldMaps();
   ClientPacketSerializer Serializer;
+  Guid Npc = *Guid::TryParse("6f1c2a4e-1b7d-4f7e-9a51-3d2f1e0a9b01");
 };
+
+// The map's NPC as an enemy that wanders, fights back and follows.
+WorldNpcDefinition Enemy() {
+  WorldNpcDefinition enemy;
+  enemy.Npc.Type = NpcTypes::Enemy;
+  enemy.Npc.RandomWalkRadius = 3;
+  enemy.Enemy.emplace();
+  enemy.Enemy->Stats.Stats = {StatValue(StatType::Health, 50), StatValue(StatType::Attack, 1),
+                              StatValue(StatType::Accuracy, 1)};
+  return enemy;
+}
 
 }  // namespace
 
@@ -33,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::CurrentLog().Clear();
   ManualClock clock;
   GameWorld world(fixture.Maps, clock, [](std::uint32_t, ServerPacket&) {});
+  world.DefineNpc(7, Enemy());
   auto seen = std::make_shared<ServerSpawnPlayerPacket>();
   seen->MapId = 3;
   seen->Position = {0, 0};
@@ -63,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     clock.Advance(TimeSpan::FromMilliseconds(Take<std::uint16_t>(data, size)));
     world.Tick();
-    if (!map.IsWalkable(*world.PlayerTile(1))) std::abort();
+    if (!map.IsWalkable(*world.PlayerTile(1)) || !map.IsWalkable(*world.NpcTile(fixture.Npc))) std::abort();
   }
   return 0;
 }

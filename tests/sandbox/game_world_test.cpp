@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "../support/small_world_map.h"
@@ -16,6 +17,7 @@
 #include "shared/packets/client/entity_packets.h"
 #include "shared/packets/server/entity_packets.h"
 #include "shared/packets/server/info_packets.h"
+#include "shared/packets/server/merchant_packets.h"
 
 namespace varnhold {
 namespace {
@@ -53,6 +55,7 @@ class GameWorldTest : public ::testing::Test {
       sent.Path = {respawn->SpawnPosition};
     }
     if (auto* skills = dynamic_cast<ServerSkillsUpdatePacket*>(&message)) sent.Skills = skills->Skills;
+    if (auto* npc = dynamic_cast<ServerSpawnNpcPacket*>(&message)) sent.Path = npc->MovePath;
     sent_.push_back(sent);
   }
 
@@ -482,6 +485,134 @@ TEST_F(GameWorldFightTest, EachKillSendsRisingAbsoluteTotalsOfTheTrainedSkillsAn
   }
 }
 
+TEST_F(GameWorldFightTest, AnEnemyFollowsThePlayerThatWalksAwayAndStrikesAgainOnceBeside) {
+  FightSettings settings = world.Fights();
+  settings.NpcDamageScale = 0.01f;  // every blow 1, so that the player lives
+  settings.PlayerDamageScale = 0;
+  world.SetFightSettings(settings);
+  auto ada = Fighter({5, 1}, 0);
+  Attack(kAda, wolf);
+  sent_.clear();
+  Move(kAda, {8, -1});
+  clock.Advance(TimeSpan::FromSeconds(3));
+  world.Tick();
+  ASSERT_EQ(world.PlayerTile(kAda), (TilePosition{8, -1}));
+  std::optional<TilePosition> caughtUp;
+  for (int step = 0; step < 200 && !caughtUp; ++step) {
+    clock.Advance(TimeSpan::FromMilliseconds(100));
+    world.Tick();
+    for (const Sent& s : Of(kAda, ServerPacketType::ServerStartAttackEntityPacket))
+      if (s.Addressee == wolf) caughtUp = world.NpcTile(wolf);
+  }
+  ASSERT_TRUE(caughtUp);
+  EXPECT_TRUE(TilePosition::InProximity(*caughtUp, {8, -1}, 4)) << caughtUp->ToString();
+  std::vector<Sent> chase;
+  for (const Sent& m : Of(kAda, ServerPacketType::ServerMoveEntityPacket))
+    if (m.Addressee == wolf) chase.push_back(m);
+  ASSERT_FALSE(chase.empty());
+  EXPECT_EQ(chase[0].Path.front() + TilePosition(-2, -1), (TilePosition{5, 2}));
+  // Beside its target again, it strikes.
+  const std::size_t before = HealthOf(ada->ServerInstanceId).size();
+  clock.Advance(world.Fights().StrikeInterval);
+  world.Tick();
+  EXPECT_GT(HealthOf(ada->ServerInstanceId).size(), before);
+
+  // Its fight over, it goes back home.
+  sent_.clear();
+  world.Leave(kAda);
+  clock.Advance(TimeSpan::FromSeconds(60));
+  world.Tick();
+  clock.Advance(TimeSpan::FromSeconds(60));
+  world.Tick();
+  const std::optional<TilePosition> back = world.NpcTile(wolf);
+  ASSERT_TRUE(back);
+  EXPECT_LE(TilePosition::DistanceSquared(*back - TilePosition{5, 2}), 25) << back->ToString();
+}
+
+// The merchant (7) at (2, 2) wanders within 2 tiles of it.
+class GameWorldWanderTest : public GameWorldTest {
+ protected:
+  GameWorldWanderTest() {
+    WorldNpcDefinition merchant;
+    merchant.Npc.Type = NpcTypes::Merchant;
+    merchant.Npc.RandomWalkRadius = 2;
+    world.DefineNpc(kMerchantId, merchant);
+    Enter(kAda, {0, 0});
+    npc = world.EntitiesOn(3, 0).front();
+  }
+
+  // Runs the world for the seconds in steps of a tenth; the NPC's moves meanwhile.
+  std::vector<Sent> RunFor(int seconds) {
+    sent_.clear();
+    for (int step = 0; step < seconds * 10; ++step) {
+      clock.Advance(TimeSpan::FromMilliseconds(100));
+      world.Tick();
+      tiles.push_back(*world.NpcTile(npc));
+    }
+    std::vector<Sent> moves;
+    for (const Sent& m : Of(kAda, ServerPacketType::ServerMoveEntityPacket))
+      if (m.Addressee == npc) moves.push_back(m);
+    return moves;
+  }
+
+  static constexpr std::int32_t kMerchantId = 7;
+  Guid npc;
+  std::vector<TilePosition> tiles;
+};
+
+TEST_F(GameWorldWanderTest, ARandomWalkerStrollsNearItsHomeOverWalkableTilesAndItsMovesAreSent) {
+  const std::vector<Sent> moves = RunFor(120);
+  ASSERT_GE(moves.size(), 4u);
+  const TilePosition offset{-2, -1};
+  const TilePosition home{2, 2};
+  for (const Sent& move : moves) {
+    ASSERT_GE(move.Path.size(), 2u);
+    const TilePosition end = move.Path.back() + offset;
+    EXPECT_LE(TilePosition::DistanceSquared(end - home), 4) << end.ToString();
+    for (std::size_t i = 0; i + 1 < move.Path.size(); ++i) {
+      for (TilePosition t : BresenHamUtils::PopulatePathTo(move.Path[i] + offset, move.Path[i + 1] + offset))
+        EXPECT_TRUE(maps->Maps.at(3).IsWalkable(t)) << t.ToString();
+    }
+  }
+  // Each walk starts where the last one ended, and the NPC is where its walks take it.
+  for (std::size_t i = 1; i < moves.size(); ++i) EXPECT_EQ(moves[i].Path.front(), moves[i - 1].Path.back());
+  for (TilePosition t : tiles) EXPECT_TRUE(maps->Maps.at(3).IsWalkable(t)) << t.ToString();
+  EXPECT_GT(std::unordered_set<TilePosition>(tiles.begin(), tiles.end()).size(), 2u);
+}
+
+TEST_F(GameWorldWanderTest, FrozenNpcsAndThoseThatMayNotWanderStand) {
+  FightSettings frozen = world.Fights();
+  frozen.NpcsFrozen = true;
+  world.SetFightSettings(frozen);
+  EXPECT_TRUE(RunFor(60).empty());
+  world.SetFightSettings(FightSettings{});
+  WorldNpcDefinition still;
+  still.Npc.Type = NpcTypes::Merchant;
+  still.Npc.AllowRandomWalk = false;
+  world.DefineNpc(kMerchantId, still);
+  EXPECT_TRUE(RunFor(60).empty());
+  EXPECT_EQ(world.NpcTile(npc), (TilePosition{2, 2}));
+}
+
+TEST_F(GameWorldWanderTest, WhoEntersWhileAnNpcWalksIsSentWhereItIsAndTheRestOfItsWalk) {
+  sent_.clear();
+  for (int step = 0; step < 600 && Of(kAda, ServerPacketType::ServerMoveEntityPacket).empty(); ++step) {
+    clock.Advance(TimeSpan::FromMilliseconds(100));
+    world.Tick();
+  }
+  const std::vector<Sent> moves = Of(kAda, ServerPacketType::ServerMoveEntityPacket);
+  ASSERT_EQ(moves.size(), 1u);
+  auto bo = std::make_shared<ServerSpawnPlayerPacket>();
+  bo->ServerInstanceId = Guid::NewGuid();
+  bo->MapId = 3;
+  world.Enter(kBo, bo);
+  const std::vector<Sent> spawns = Of(kBo, ServerPacketType::ServerSpawnNpcPacket);
+  ASSERT_EQ(spawns.size(), 1u);
+  ASSERT_GE(spawns[0].Path.size(), 2u);
+  EXPECT_EQ(spawns[0].Path.front() + TilePosition(-2, -1), world.NpcTile(npc));
+  EXPECT_EQ(spawns[0].Path.back(), moves[0].Path.back());
+}
+
 TEST(GameWorldSampleTest, ThePlayerStartsOnTheSampleMapsSpawnPoint) {
   const char* source = std::getenv("VH_SOURCE_DIR");
   if (!source) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
@@ -539,10 +670,17 @@ TEST(GameWorldSampleTest, ThePlayerWalksToTheNearestEnemyKillsItAndGainsExperien
   const TilePosition local = maps->Find(0)->LocalOffset();
   ClientMoveEntityPacket move;
   move.Path = {spawn - local, enemyTile - TilePosition{0, 1} - local};
+  // The enemy holds still while the player walks over, so that it is still there.
+  FightSettings settings = world.Fights();
+  settings.NpcsFrozen = true;
+  world.SetFightSettings(settings);
   ASSERT_TRUE(world.Handle(1, move));
   clock.Advance(TimeSpan::FromSeconds(10));
   world.Tick();
   ASSERT_EQ(world.PlayerTile(1), enemyTile - TilePosition(0, 1));
+  ASSERT_EQ(world.NpcTile(*enemy), enemyTile);
+  settings.NpcsFrozen = false;
+  world.SetFightSettings(settings);
 
   ClientAttackEntityPacket attack;
   attack.TargetGuid = *enemy;
