@@ -43,12 +43,14 @@
 #include "entities/pools/player_pool.h"
 #include "entities/pools/static_object_pool.h"
 #include "entities/zones/zone_manager.h"
+#include "hud/appearance/change_avatar_window.h"
 #include "net/auth/apple_auth_manager.h"
 #include "net/auth/google_auth_manager.h"
 #include "net/auth/scripted_sign_in.h"
 #include "net/network_manager.h"
 #include "ui/cinematics/cinematic_manager.h"
 #include "ui/common_popup_builders.h"
+#include "ui/menu_manager.h"
 #include "ui/network_dialogs.h"
 #include "ui/scene_session_world.h"
 #include "ui/text_reveal.h"
@@ -292,6 +294,8 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   for (auto& entry : CommonPopupBuilders::TemplateEntries()) {
     if (entry.Type != "PopupDialogView") popups.manager->PopupBundleLoad.push_back(entry);
   }
+  // The screens open over the world and the HUD from here.
+  scene.CreateObject("MenuManager").AddComponent<MenuManager>();
   AddGameDataManagers(scene);
   InstallDefinitionHooks(e);
 
@@ -432,6 +436,9 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
   scenes.Register(
       "CreateCharacter", [](engine::Scene& s) { CharacterCreationScene::Build(s); },
       ScenePath("CreateCharacter"));
+  scenes.Register(
+      ScreenKeys::ChangeAvatarWindow, [](engine::Scene& s) { ChangeAvatarWindow::Build(s); },
+      ScenePath(ScreenKeys::ChangeAvatarWindow));
 }
 
 void ClientScenes::Start(engine::Engine& engine) {

@@ -34,7 +34,7 @@ struct ClientOptions {
 
 // The scenes of the client, as builders: "LoadGame" (the start-up scene), "Common" (the managers) and
 // the scenes of the sample pack's collection ("LoginMenu", "GameScene", "HUD", "LoadScene",
-// "LoadingSimple", "CreateCharacter").
+// "LoadingSimple", "CreateCharacter") and the screens ("ChangeAvatarWindow").
 struct ClientScenes {
   static constexpr const char* kStartupScene = "LoadGame";
   static void Register(engine::Engine& engine, std::shared_ptr<const ClientOptions> options);

@@ -15,6 +15,7 @@
 #include "net/network_manager.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/character_packets.h"
+#include "support/creation_options.h"
 #include "support/recording_network.h"
 #include "ui/common_popup_builders.h"
 #include "ui/ui_fixture.h"
@@ -23,26 +24,6 @@ namespace varnhold {
 namespace {
 
 using Direction = CharacterCustomisationView::Direction;
-
-std::vector<OptionWithColour> Options(int colours, int styles) {
-  std::vector<OptionWithColour> options;
-  for (int c = 0; c < colours; ++c) {
-    OptionWithColour option{static_cast<OptionColour>(c), {}};
-    for (int s = 0; s < styles; ++s)
-      option.MeshSlotPaths.push_back("Part/c" + std::to_string(c) + "s" + std::to_string(s));
-    options.push_back(option);
-  }
-  return options;
-}
-
-ClassCharacterData Gender(int hairStyles) {
-  ClassCharacterData data;
-  data.SkinMaterials = {"Skin0", "Skin1", "Skin2"};
-  data.TopOptions = Options(4, 2);
-  data.PantsOptions = Options(3, 3);
-  data.HairOptions = Options(5, hairStyles);
-  return data;
-}
 
 class Recorder : public engine::Component, public IAnalytics {
  public:
@@ -83,8 +64,8 @@ class CreationScreen : public UiTest {
     recorder.log = &log;
     e.singletons().Set(typeid(IAnalytics), engine::Ref<engine::Component>(&recorder));
     auto& creation = e.CreateObject("CharacterData").AddComponent<CharacterCreationData>();
-    creation.MaleCharacterData = Gender(2);
-    creation.FemaleCharacterData = Gender(3);
+    creation.MaleCharacterData = vhtest::CreationGender(2);
+    creation.FemaleCharacterData = vhtest::CreationGender(3);
     e.scenes().Register("LoadGame", [](engine::Scene&) {});
     e.scenes().Register("CreateCharacter",
                         [this](engine::Scene& s) { built = CharacterCreationScene::Build(s); });

@@ -1,0 +1,109 @@
+#include "hud/appearance/change_avatar_window.h"
+
+#include "engine/anim/animator.h"
+#include "entities/appearance/skin_selector.h"
+#include "hud/actions/screen_actions.h"
+#include "ui/menu_manager.h"
+#include "ui/ui_builder.h"
+
+namespace varnhold {
+
+namespace {
+
+using B = UiBuilder;
+
+engine::Toggle& GenderToggle(engine::SceneObject& parent, const char* name, engine::Vector2 offset) {
+  engine::SceneObject& o = B::Rect(parent, name, offset, {200, 70});
+  B::Label(o, "Label", {0, 0}, {200, 70}, name);
+  return o.AddComponent<engine::Toggle>();
+}
+
+// Tapping a gender picks it; tapping the one already picked keeps it.
+void BindGender(engine::Toggle& toggle, engine::Toggle& other, int classType,
+                engine::Ref<CharacterCustomisationPanelView> panel) {
+  engine::Ref<engine::Toggle> self(&toggle);
+  engine::Ref<engine::Toggle> otherRef(&other);
+  toggle.onValueChanged += [self, otherRef, classType, panel](bool on) {
+    if (!on) {
+      if (self) self->SetIsOnWithoutNotify(true);
+      return;
+    }
+    if (otherRef) otherRef->SetIsOnWithoutNotify(false);
+    if (panel) panel->SetClassType(classType);
+  };
+}
+
+}  // namespace
+
+ChangeAvatarWindow ChangeAvatarWindow::Build(engine::Scene& scene) {
+  ChangeAvatarWindow built;
+  engine::Canvas& canvas = B::Canvas(scene, "ChangeAvatarWindowCanvas", 20);
+  // Put together inactive, so that every component wakes with its references in place.
+  canvas.object().SetActive(false);
+  engine::SceneObject& root = B::Stretched(canvas.object(), "ChangeAvatarView");
+  root.AddComponent<engine::CanvasGroup>();
+  built.view = &root.AddComponent<ChangeAvatarView>();
+  engine::SceneObject& content = B::Stretched(root, "Content");
+
+  engine::SceneObject& previewPanel = B::Rect(content, "Preview", {-400, 0}, {700, 900});
+  built.preview = &previewPanel.AddComponent<BodyPreviewPanel>();
+  engine::SceneObject& body = scene.CreateObject("PreviewCharacter", &previewPanel);
+  auto& slots = body.AddComponent<PlayerSlots>();
+  body.AddComponent<SkinSelector>();
+  body.AddComponent<engine::Animator>();
+  auto& look = body.AddComponent<CharacterDataComponent>();
+  built.previewBody = &body;
+  built.preview->PreviewPlayerSlots = engine::Ref<PlayerSlots>(&slots);
+  built.view->_wardrobeActionPanelView = engine::Ref<engine::Component>(built.preview);
+  built.view->_characterDataComponent = engine::Ref<CharacterDataComponent>(&look);
+
+  engine::SceneObject& options = B::Rect(content, "CustomisationPanel", {450, 0}, {520, 900});
+  built.panel = &options.AddComponent<CharacterCustomisationPanelView>();
+  built.panel->_characterDataComponent = engine::Ref<CharacterDataComponent>(&look);
+  engine::Ref<CharacterCustomisationPanelView> panel(built.panel);
+  built.male = &GenderToggle(options, "Male", {-120, 380});
+  built.female = &GenderToggle(options, "Female", {120, 380});
+  built.panel->_maleToggle = engine::Ref<engine::Toggle>(built.male);
+  built.panel->_femaleToggle = engine::Ref<engine::Toggle>(built.female);
+  BindGender(*built.male, *built.female, 0, panel);
+  BindGender(*built.female, *built.male, 1, panel);
+  const auto& table = CustomisationSteppers::Options();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const auto row = CustomisationSteppers::BuildRow(
+        options, table[i], 280 - CustomisationSteppers::kRowSpacing * static_cast<float>(i));
+    const int code = static_cast<int>(table[i].type);
+    row.previous->onClick += [panel, code] {
+      if (panel) panel->DecrementCustomisationType(code);
+    };
+    row.next->onClick += [panel, code] {
+      if (panel) panel->IncrementCustomisationType(code);
+    };
+    built.steppers[i] = row;
+  }
+
+  engine::Ref<ChangeAvatarView> view(built.view);
+  built.apply = &B::Button(content, "Apply", {450, -400}, {200, 70}, "Apply");
+  built.apply->onClick += [view] {
+    if (view) view->ApplyChanges();
+  };
+  built.close = &B::Button(content, "Close", {850, 450}, {100, 70}, "X");
+  auto& closeAction = built.close->object().AddComponent<CloseScreens>();
+  engine::Ref<CloseScreens> close(&closeAction);
+  built.close->onClick += [close] {
+    if (close) close->Run();
+  };
+
+  canvas.object().SetActive(true);
+  return built;
+}
+
+ChangeAvatarView* ChangeAvatarWindow::Find(engine::Engine& engine) {
+  engine::Scene* scene = engine.scenes().GetByName(ScreenKeys::ChangeAvatarWindow);
+  if (!scene || !scene->isLoaded()) return nullptr;
+  for (engine::SceneObject* root : scene->RootObjects()) {
+    if (auto* view = root->GetComponentInChildren<ChangeAvatarView>(true)) return view;
+  }
+  return nullptr;
+}
+
+}  // namespace varnhold
