@@ -87,7 +87,7 @@ TEST_F(Scenes, InitializeMakesOneSlotPerLayerInCollectionOrder) {
   ASSERT_TRUE(Run(manager->Initialize()));
   ASSERT_TRUE(manager->LoadedScenes);
   EXPECT_EQ(manager->LoadedScenes->Layers(),
-            (std::vector<std::string>{"Common", "LoginMenu", "GameScene", "HUD", "Loading", "Main"}));
+            (std::vector<std::string>{"Common", "LoginMenu", "GameScene", "HUD", "Loading", "Main", "Menu"}));
   EXPECT_THROW((void)(*manager->LoadedScenes)["Nope"], std::out_of_range);
   // A valid collection is not loaded again; the collection handle is the only one held.
   auto wrapper = manager->CollectionWrapper();
