@@ -58,6 +58,7 @@
 #include "ui/ui_builder.h"
 #include "world/grid_assets.h"
 #include "world/grid_system_runtime.h"
+#include "world/path_manager.h"
 #include "world/map_link_manager.h"
 #include "world/render/skybox_manager.h"
 #include "world/streaming/streamer_manager.h"
@@ -308,6 +309,8 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
                     std::make_shared<WorldStartupLoader<ZoneManager>>(engine::Ref<ZoneManager>(&zones)));
   BuildCinematics(scene);
   auto& grid = worldData.AddComponent<GridSystemRuntime>();
+  // The searches of the player's walks and chases on the grid.
+  worldData.AddComponent<PathManager>();
   BuildInput(scene, worldData, services);
   grid.WalkableLayers = 1 << WorldLayers::Ground;
   grid.RoofLayer = 1 << WorldLayers::Roof;

@@ -66,11 +66,17 @@ void ConsoleView::Emit(std::string& last, const std::string& now) {
   if (now == last) return;
   last = now;
   if (now.empty()) return;
-  Lines.push_back(now);
-  if (Sink) Sink(now);
+  Print(now);
+}
+
+void ConsoleView::Print(const std::string& line) {
+  Lines.push_back(line);
+  if (Sink) Sink(line);
 }
 
 void ConsoleView::LateUpdate() { Observe(); }
+
+void ConsoleView::OnDestroy() { _world.Clear(); }
 
 void ConsoleView::Observe() {
   engine::Engine& e = engine();
@@ -182,6 +188,8 @@ void ConsoleView::Observe() {
     zone = "zone: entered " + OneLine(shown);
   }
   Emit(_zone, zone);
+
+  _world.Observe();
 }
 
 }  // namespace varnhold

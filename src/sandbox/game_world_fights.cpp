@@ -22,6 +22,13 @@ constexpr std::int32_t kDefaultMaxHealth = 100;
 // More strikes than this in one tick mean the clock jumped; the rest are dropped rather than replayed.
 constexpr int kMaxStrikesPerTick = 16;
 
+// How near a player must stand to fight an enemy, in half tiles: its reach and the enemy's interaction
+// distance, the distance from which the client sends its attack. A walking client rounds its tile where
+// the world's walk has not yet entered it, so a stricter rule would refuse attacks sent on arrival.
+std::int32_t AttackReach(const WorldNpcDefinition& definition) {
+  return kAttackRange + std::clamp(definition.Npc.InteractDistance, 0, 64);
+}
+
 std::int32_t StatOf(const StatTable& table, StatType type) {
   auto it = table.find(type);
   return it == table.end() ? 0 : it->second;
@@ -188,7 +195,7 @@ void GameWorld::HandleAttack(std::uint32_t peer, Player& player, const Guid& tar
     return;
   }
   const TilePosition npcTile = AdvanceNpc(*npc);
-  if (!TilePosition::InProximity(at, npcTile, kAttackRange)) {
+  if (!TilePosition::InProximity(at, npcTile, AttackReach(*definition))) {
     SendInfo(peer, InfoTypes::OutOfRange);
     return;
   }
@@ -285,7 +292,8 @@ void GameWorld::PlayerStrikes(std::uint32_t peer, Player& player) {
     Entity* npc = FindEntity(player.Fighting->Target);
     const WorldNpcDefinition* definition = npc ? DefinitionOf(*npc) : nullptr;
     if (!npc || npc->RespawnAt || !definition || !definition->Enemy ||
-        !TilePosition::InProximity(player.Seen->Position, AdvanceNpc(*npc), kAttackRange)) {
+        !TilePosition::InProximity(player.Seen->Position, AdvanceNpc(*npc),
+                                   AttackReach(*definition))) {
       EndPlayerFight(player);
       return;
     }

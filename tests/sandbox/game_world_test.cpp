@@ -316,7 +316,7 @@ TEST_F(GameWorldFightTest, AnAttackThatCannotBeMadeIsRefusedWithTheServersCode) 
       {"itself", {0, 0}, ada->ServerInstanceId, InfoTypes::EntityDoesntExist},
       {"a merchant", {2, 3}, merchant, InfoTypes::NpcIsNotInteractable},
       {"out of range", {0, 0}, wolf, InfoTypes::OutOfRange},
-      {"two tiles off diagonally", {3, 0}, wolf, InfoTypes::OutOfRange},
+      {"just beyond reach and interaction distance", {2, 0}, wolf, InfoTypes::OutOfRange},
       {"behind the wall", {3, 2}, wolf, InfoTypes::LineOfSight},
       {"a player off the PvP grounds",
        {0, 0},

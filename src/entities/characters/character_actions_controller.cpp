@@ -88,6 +88,7 @@ void CharacterActionsController::ResetCached() {
   _moveTargetEntity.reset();
   Target = nullptr;
   _pathMover.reset();
+  _pathEndTile = TilePosition::NullValue;
   MountController = nullptr;
   CurrentMoveSpeed = 0;
   _endTilePosition = TilePosition::NullValue;
@@ -400,6 +401,7 @@ TilePosition CharacterActionsController::NextPosition() const {
 
 void CharacterActionsController::StartMover(float speed, std::vector<engine::Vector3> points,
                                             std::function<void()> onEnded) {
+  _pathEndTile = TilePosition::NullValue;
   _pathMover = PathMover::Create(
       speed, std::move(points), *ActiveTransform(), _mapId,
       [this](TilePosition left) { OnTilePositionUpdated(left); }, std::move(onEnded));
@@ -433,6 +435,7 @@ void CharacterActionsController::SetMovePath(const std::vector<TilePosition>& pa
   }
   CurrentMoveSpeed = speed;
   StartMover(speed, std::move(points), [this] { OnMoveEnded(); });
+  if (_pathMover) _pathEndTile = path.back() + offset;
 }
 
 void CharacterActionsController::CancelPath(TilePosition finalTile, std::function<void()> onStopped) {
@@ -448,6 +451,7 @@ void CharacterActionsController::CancelPath(TilePosition finalTile, std::functio
   }();
   if (near) {
     _pathMover.reset();
+    _pathEndTile = TilePosition::NullValue;
     if (onStopped) onStopped();
     return;
   }
@@ -466,6 +470,7 @@ void CharacterActionsController::CancelPath(TilePosition finalTile, std::functio
 
 void CharacterActionsController::OnMoveEnded() {
   _pathMover.reset();
+  _pathEndTile = TilePosition::NullValue;
   _moveTargetEntity.reset();
   _endTilePosition = TilePosition::NullValue;
   std::function<void()> reached = std::move(_onTargetReached);

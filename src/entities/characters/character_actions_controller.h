@@ -109,6 +109,8 @@ class CharacterActionsController : public ICharacterActionsController {
   // The tile of the path point being walked to; while standing, as Position.
   TilePosition NextPosition() const;
   bool IsMoving() const { return static_cast<bool>(_pathMover); }
+  // The grid tile the server's current path ends on; NullValue while standing or gliding.
+  TilePosition PathEndTile() const { return _pathEndTile; }
   void OnMoveEnded();
   void OnTilePositionUpdated(TilePosition leftTile);
   // The offset from map-local tiles to grid tiles of a map: (0, 0) for a map without configuration.
@@ -192,6 +194,7 @@ class CharacterActionsController : public ICharacterActionsController {
   BodyPart<IDissolve> _dissolve;
   BodyPart<ISimpleRider> _simpleRider;
   std::shared_ptr<PathMover> _pathMover;
+  TilePosition _pathEndTile = TilePosition::NullValue;
   std::int32_t _mapId = -1;
   UpdateDateTimeTimer _updateTimer;
   float _timeSinceLastMoveEvent = 0;

@@ -1,0 +1,358 @@
+// A fight over the real client and the sandbox servers on loopback: the player presses Attack on an enemy
+// spawned near it, walks the server's path, trades blows, kills it and gains experience; dies and
+// respawns when the enemy hits hard; and is refused, in place, an unknown target and a blocked tile.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/console_view.h"
+#include "client/fight_player.h"
+#include "client/loading_game.h"
+#include "client/sample_pack_client.h"
+#include "entities/characters/character_actions_controller.h"
+#include "entities/characters/npc_entity.h"
+#include "entities/characters/player_actions_controller.h"
+#include "entities/characters/player_entity.h"
+#include "entities/controllers/skills_controller.h"
+#include "entities/managers/player_manager.h"
+#include "net/enet_transport.h"
+#include "net/network_manager.h"
+#include "protocol/server/server_packet_serializer.h"
+#include "sandbox/sandbox_maps.h"
+#include "shared/characters/player_constants.h"
+#include "shared/packets/client/entity_packets.h"
+#include "shared/packets/server/character_packets.h"
+#include "shared/packets/server/entity_packets.h"
+#include "shared/packets/server/info_packets.h"
+#include "ui/popup_manager.h"
+
+namespace varnhold {
+namespace {
+
+constexpr const char* kDevice = "device-fight";
+constexpr std::int32_t kWolf = 1001;  // the pack's Marsh Wolf, so the client has its body
+const TilePosition kSpawn{4, 2};      // the sample map's spawn point
+constexpr std::int64_t kStrength = 5000;
+
+// Every datagram the client's transport receives, kept before the client reads it.
+class DatagramTap : public INetEventListener {
+ public:
+  INetEventListener* Inner = nullptr;
+  std::vector<std::vector<std::uint8_t>> Datagrams;
+
+  void OnPeerConnected(INetPeer& peer) override { Inner->OnPeerConnected(peer); }
+  void OnPeerDisconnected(INetPeer& peer, const DisconnectInfo& info) override {
+    Inner->OnPeerDisconnected(peer, info);
+  }
+  void OnNetworkError(const std::string& endPoint, std::int32_t error) override {
+    Inner->OnNetworkError(endPoint, error);
+  }
+  void OnNetworkReceive(INetPeer& peer, const NetPacketReader& reader, std::uint8_t channel,
+                        DeliveryMethod method) override {
+    const auto bytes = reader.GetRemainingBytes();
+    Datagrams.emplace_back(bytes.begin(), bytes.end());
+    Inner->OnNetworkReceive(peer, reader, channel, method);
+  }
+  void OnNetworkReceiveUnconnected(const std::string& endPoint, const NetPacketReader& reader) override {
+    Inner->OnNetworkReceiveUnconnected(endPoint, reader);
+  }
+  void OnNetworkLatencyUpdate(INetPeer& peer, std::int32_t latency) override {
+    Inner->OnNetworkLatencyUpdate(peer, latency);
+  }
+  void OnConnectionRequest(const std::string& endPoint) override { Inner->OnConnectionRequest(endPoint); }
+};
+
+WorldNpcDefinition Wolf() {
+  WorldNpcDefinition wolf;
+  wolf.Npc.Name = "Marsh Wolf";
+  wolf.Npc.Type = NpcTypes::Enemy;
+  wolf.Enemy.emplace();
+  wolf.Enemy->Stats.Stats = {StatValue(StatType::Attack, 8), StatValue(StatType::Accuracy, 40),
+                             StatValue(StatType::Health, 30)};
+  wolf.Enemy->ExperienceBase = 10;
+  return wolf;
+}
+
+// Attack and accuracy from strength, so that a player with no gear lands blows.
+const CalculatorTypeDefinitionData* StrengthDefinitions(StatType type) {
+  static const auto make = [](StatType stat) {
+    CalculatorTypeDefinitionData d;
+    d.StatType = stat;
+    d.AllowNoWeapon = true;
+    d.SkillFactors = {{SkillType::Strength, 2.0f}};
+    return d;
+  };
+  static const CalculatorTypeDefinitionData attack = make(StatType::Attack),
+                                            accuracy = make(StatType::Accuracy);
+  if (type == StatType::Attack) return &attack;
+  if (type == StatType::Accuracy) return &accuracy;
+  return nullptr;
+}
+
+class FightEndToEnd : public ::testing::Test {
+ protected:
+  FightEndToEnd() : e(SamplePackClient::EngineOptions()) {}
+
+  void SetUp() override {
+    if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
+    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kDevice, "Wren");
+    SandboxAccount account = *servers.Accounts()->Accounts().FindByLogin(AuthType::Device, kDevice);
+    account.Skills = {Skill(SkillType::Strength, kStrength)};
+    servers.Accounts()->Accounts().Update(account);
+    e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
+    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kDevice, view));
+    maps = SandboxMaps::Load(SamplePackClient::Pack());
+    Game().DefineNpc(kWolf, Wolf());
+    Game().SetStatDefinitions(&StrengthDefinitions);
+  }
+
+  void TearDown() override { SamplePackClient::TearDown(); }
+
+  GameServer& Game() { return servers.Game(0); }
+
+  bool Run(const std::function<bool()>& pred, double seconds = 30) {
+    return vhtest::RunFramesUntil(e, pred, seconds);
+  }
+
+  bool Has(const std::string& fragment, std::size_t from = 0) const {
+    return Find(fragment, from).has_value();
+  }
+  std::optional<std::size_t> Find(const std::string& fragment, std::size_t from = 0) const {
+    for (std::size_t i = from; i < view->Lines.size(); ++i)
+      if (view->Lines[i].find(fragment) != std::string::npos) return i;
+    return std::nullopt;
+  }
+
+  // Login to the sample map, every datagram tapped, until the map's entities are in view.
+  void EnterWorld() {
+    ClientScenes::Start(e);
+    bool tapped = false;
+    ASSERT_TRUE(Run([&] {
+      if (auto* network = NetworkManager::Instance(); network && !tapped) {
+        tapped = true;
+        network->SessionTransport.TransportFactory = [tap = tap](INetEventListener& listener,
+                                                                 const TransportSettings& settings) {
+          tap->Inner = &listener;
+          return EnetNetTransport::Factory()(*tap, settings);
+        };
+      }
+      auto* game = ConsoleView::FindLoadingGame(e);
+      if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
+        game->Login();
+      return Has("map: entered") && Game().LoadingCompletes() >= 1 && Has("appear: npc");
+    })) << Seen();
+  }
+
+  PlayerEntity* Local() const { return PlayerManager::Instance()->LocalPlayerEntity(); }
+  CharacterActionsController* LocalActions() const {
+    return dynamic_cast<CharacterActionsController*>(Local()->CharacterActionsController);
+  }
+
+  // A walkable tile in sight five tiles from the spawn point, so that an attack needs a walk first.
+  TilePosition EnemyTile() const {
+    const SandboxMaps::Map* map = maps.Find(0);
+    for (TilePosition t : {TilePosition{9, 2}, TilePosition{4, 7}, TilePosition{9, 3}, TilePosition{8, 5}}) {
+      if (map && map->IsWalkable(t)) return t;
+    }
+    ADD_FAILURE() << "no walkable tile for the enemy";
+    return {9, 2};
+  }
+
+  // A blocked tile of the sample map's grid.
+  TilePosition BlockedTile() const {
+    const SandboxMaps::Map* map = maps.Find(0);
+    for (std::int32_t z = 0; map && z < 16; ++z)
+      for (std::int32_t x = 0; x < 24; ++x)
+        if (!map->IsWalkable({x, z})) return {x, z};
+    ADD_FAILURE() << "the sample map has no blocked tile";
+    return {};
+  }
+
+  // The enemy spawned by the knob, once the client shows it.
+  NpcEntity* SpawnEnemy() {
+    const TilePosition tile = EnemyTile();
+    const Guid id = Game().SpawnNpc(0, 0, kWolf, tile);
+    const std::string line =
+        "appear: npc \"Marsh Wolf\" at (" + std::to_string(tile.X) + ", " + std::to_string(tile.Z) + ")";
+    EXPECT_TRUE(Run([&] { return Has(line); }, 10)) << Seen();
+    NpcEntity* enemy = FightPlayer::NearestEnemy();
+    EXPECT_TRUE(enemy && enemy->ServerGuid() == id) << Seen();
+    return enemy && enemy->ServerGuid() == id ? enemy : nullptr;
+  }
+
+  std::int64_t StrengthXp() const {
+    auto* skills = Local()->GetController<SkillsController>();
+    return skills ? skills->GetSkillXp(SkillType::Strength) : 0;
+  }
+
+  // Every datagram the server sent decodes with the client's codec; the decoded messages, in order.
+  std::vector<std::shared_ptr<ServerPacket>> Decoded() const {
+    ServerPacketSerializer codec;
+    std::vector<std::shared_ptr<ServerPacket>> out;
+    for (const auto& datagram : tap->Datagrams) {
+      auto packet = codec.ReadDatagram(datagram);
+      EXPECT_TRUE(packet) << "a datagram of " << datagram.size() << " bytes does not decode";
+      if (packet) out.push_back(packet);
+    }
+    return out;
+  }
+  template <class T>
+  std::vector<std::shared_ptr<T>> DecodedOf() const {
+    std::vector<std::shared_ptr<T>> out;
+    for (const auto& packet : Decoded())
+      if (auto typed = std::dynamic_pointer_cast<T>(packet)) out.push_back(typed);
+    return out;
+  }
+
+  std::string Seen() {
+    std::string seen;
+    for (const auto& l : view->Lines) seen += "  " + l + "\n";
+    for (const auto& entry : e.log().Entries()) seen += "  log: " + entry.message + "\n";
+    return seen;
+  }
+
+  std::string ServerSeen() {
+    std::string seen;
+    for (const auto& r : Game().Received())
+      seen += "  received: " + std::to_string(static_cast<int>(r.Type)) + "\n";
+    for (const auto& l : Game().LogLines()) seen += "  server: " + l + "\n";
+    for (const auto& i : DecodedOf<ServerInfoPacket>())
+      seen +=
+          "  info packet: " + std::to_string(static_cast<int>(i->Information.value_or(InfoTypes{}))) + "\n";
+    if (auto* popups = PopupManager::Instance())
+      for (const auto& m : popups->InfoMessages()) seen += "  queued: " + m + "\n";
+    return seen;
+  }
+
+  engine::Engine e;
+  vhtest::SandboxServers servers;
+  ConsoleView* view = nullptr;
+  SandboxMaps maps;
+  std::shared_ptr<DatagramTap> tap = std::make_shared<DatagramTap>();
+};
+
+TEST_F(FightEndToEnd, PressingAttackWalksTheServersPathTradesBlowsKillsAndGainsExperience) {
+  FightSettings fights;
+  fights.StrikeInterval = TimeSpan::FromMilliseconds(300);
+  fights.PlayerDamageScale = 0.2f;
+  fights.NpcDamageScale = 0.05f;
+  Game().SetFightSettings(fights);
+  EnterWorld();
+  NpcEntity* enemy = SpawnEnemy();
+  ASSERT_NE(enemy, nullptr);
+  const Guid enemyId = enemy->ServerGuid();
+  const std::size_t from = view->Lines.size();
+
+  ASSERT_TRUE(FightPlayer::PressAttack(*enemy));
+  ASSERT_TRUE(Run([&] { return StrengthXp() > kStrength && Has("xp: Strength", from); }, 60)) << Seen();
+
+  // The client's own lines, in the order of the fight.
+  const auto walk = Find("walk: to", from), arrived = Find("walk: arrived", from),
+             attack = Find("attack: player \"Wren\" attacks npc \"Marsh Wolf\"", from),
+             struck = Find("hit: npc \"Marsh Wolf\"", from), death = Find("death: npc \"Marsh Wolf\"", from),
+             xp = Find("xp: Strength +", from);
+  ASSERT_TRUE(walk && arrived && attack && struck && death && xp) << Seen();
+  EXPECT_LT(*walk, *arrived);
+  EXPECT_LT(*arrived, *attack);
+  EXPECT_LT(*attack, *struck);
+  EXPECT_LT(*struck, *death);
+  EXPECT_LT(*death, *xp);
+  EXPECT_TRUE(Has("attack: npc \"Marsh Wolf\" attacks player \"Wren\"", from)) << Seen();
+  EXPECT_TRUE(Has("hit: player \"Wren\"", from)) << Seen();
+  EXPECT_TRUE(Has("/30 left", from)) << Seen();  // the enemy's maximum
+  EXPECT_EQ(StrengthXp(), kStrength + 10);       // the enemy's experience base, the multiplier 1
+
+  // What the server said, as the client's codec reads every datagram.
+  const Guid self = Local()->ServerGuid();
+  const auto moves = DecodedOf<ServerMoveEntityPacket>();
+  const auto mine =
+      std::find_if(moves.begin(), moves.end(), [&](const auto& m) { return m->ServerInstanceId == self; });
+  ASSERT_NE(mine, moves.end());
+  ASSERT_GE((*mine)->Path.size(), 2u);
+  EXPECT_EQ((*mine)->Path.front(), kSpawn);  // the sample map's grid has no negative corner
+  const auto starts = DecodedOf<ServerStartAttackEntityPacket>();
+  EXPECT_TRUE(std::any_of(starts.begin(), starts.end(), [&](const auto& s) {
+    return s->ServerInstanceId == self && s->TargetGuid == enemyId;
+  }));
+  EXPECT_TRUE(std::any_of(starts.begin(), starts.end(), [&](const auto& s) {
+    return s->ServerInstanceId == enemyId && s->TargetGuid == self;
+  }));
+  const auto healths = DecodedOf<ServerHealthEntityPacket>();
+  EXPECT_TRUE(std::any_of(healths.begin(), healths.end(),
+                          [&](const auto& h) { return h->ServerInstanceId == self; }));
+  EXPECT_TRUE(std::any_of(healths.begin(), healths.end(),
+                          [&](const auto& h) { return h->ServerInstanceId == enemyId && h->Health == 0; }));
+  ASSERT_FALSE(DecodedOf<ServerSkillsUpdatePacket>().empty());
+  // The attack went out once the player stood within reach: nothing was refused.
+  EXPECT_TRUE(DecodedOf<ServerInfoPacket>().empty());
+  EXPECT_TRUE(TilePosition::InProximity(LocalActions()->Position(), EnemyTile(),
+                                        PlayerConstants::DefaultInteractionDistance));
+}
+
+TEST_F(FightEndToEnd, AnEnemyThatHitsHardKillsThePlayerWhoRespawnsAtTheSpawnPoint) {
+  FightSettings fights;
+  fights.StrikeInterval = TimeSpan::FromMilliseconds(300);
+  fights.PlayerDamageScale = 0;
+  fights.NpcDamageScale = 1000;
+  fights.PlayerRespawnDelay = TimeSpan::FromSeconds(1);
+  Game().SetFightSettings(fights);
+  EnterWorld();
+  NpcEntity* enemy = SpawnEnemy();
+  ASSERT_NE(enemy, nullptr);
+  const std::size_t from = view->Lines.size();
+  ASSERT_TRUE(FightPlayer::PressAttack(*enemy));
+  ASSERT_TRUE(Run([&] { return Has("respawn: player \"Wren\"", from); }, 60)) << Seen();
+  const auto hit = Find("hit: player \"Wren\"", from), death = Find("death: player \"Wren\"", from),
+             respawn = Find("respawn: player \"Wren\"", from);
+  ASSERT_TRUE(hit && death && respawn) << Seen();
+  EXPECT_LT(*hit, *death);
+  EXPECT_LT(*death, *respawn);
+  EXPECT_EQ(LocalActions()->State, CharacterState::Idle);
+  EXPECT_FALSE(Has("death: npc", from));
+  const auto respawns = DecodedOf<ServerRespawnEntityPacket>();
+  ASSERT_FALSE(respawns.empty());
+  EXPECT_EQ(respawns.back()->SpawnPosition, kSpawn);
+}
+
+// A refused wish: what the client sends, and the server's code for it.
+struct Refusal {
+  const char* Name;
+  bool Move;  // a move onto a blocked tile, else an attack on an unknown id
+  InfoTypes Expected;
+};
+
+class FightRefusal : public FightEndToEnd, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(FightRefusal, ShowsItsInfoLineAndLeavesThePlayerInPlace) {
+  const Refusal& refusal = GetParam();
+  EnterWorld();
+  ASSERT_TRUE(Run([&] { return LocalActions() && LocalActions()->Position() == kSpawn; }, 10)) << Seen();
+  const std::size_t from = view->Lines.size();
+  if (refusal.Move) {
+    auto move = std::make_shared<ClientMoveEntityPacket>();
+    move->Path = {kSpawn, BlockedTile()};
+    NetworkManager::Instance()->SendPacket(move, nullptr);
+  } else {
+    PlayerActionsController::SendAttack(Guid::NewGuid());
+  }
+  ASSERT_TRUE(Run([&] { return !DecodedOf<ServerInfoPacket>().empty() && Has("info: ", from); }, 10))
+      << Seen() << ServerSeen();
+  EXPECT_EQ(DecodedOf<ServerInfoPacket>().back()->Information, refusal.Expected);
+  e.RunFrames(10);
+  EXPECT_EQ(LocalActions()->Position(), kSpawn);
+  EXPECT_FALSE(LocalActions()->IsMoving());
+  EXPECT_FALSE(Has("walk: ", from));
+  EXPECT_TRUE(DecodedOf<ServerMoveEntityPacket>().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, FightRefusal,
+                         ::testing::Values(Refusal{"UnknownTarget", false, InfoTypes::EntityDoesntExist},
+                                           Refusal{"BlockedTile", true, InfoTypes::CantPerformAction}),
+                         [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.Name; });
+
+}  // namespace
+}  // namespace varnhold
