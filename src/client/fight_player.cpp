@@ -72,10 +72,9 @@ FightPlayer::Outcome FightPlayer::Fail(const std::string& why) {
 
 bool FightPlayer::Press(double now) {
   NpcEntity* enemy = NearestEnemy();
-  if (!enemy) return false;
+  if (!enemy || !PressAttack(*enemy)) return false;
   _print("press: Attack on " + WorldConsoleLines::Describe(*enemy) + " at " +
          WorldConsoleLines::TileText(enemy->Position()));
-  if (!PressAttack(*enemy)) return false;
   if (_firstPressAt < 0) _firstPressAt = now;
   _idleSince = -1;
   return true;
