@@ -70,6 +70,8 @@ WorldNpcDefinition Wolf() {
   WorldNpcDefinition wolf;
   wolf.Npc.Name = "Marsh Wolf";
   wolf.Npc.Type = NpcTypes::Enemy;
+  // It waits where it is placed, so that the player always walks to it; it still turns on its attacker.
+  wolf.Npc.AllowRandomWalk = false;
   wolf.Enemy.emplace();
   wolf.Enemy->Stats.Stats = {StatValue(StatType::Attack, 8), StatValue(StatType::Accuracy, 40),
                              StatValue(StatType::Health, 30)};
