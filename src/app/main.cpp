@@ -191,7 +191,7 @@ struct LocalSandbox {
     Service = std::make_unique<varnhold::AccountService>(options);
     Service->Start();
 
-    // One channel of the first realm: the game server, named by the account service at sign-in.
+    // Channel 1 of the first realm: the game server, named by the account service at sign-in.
     const varnhold::SandboxWorld world = Service->World();
     const std::int32_t realm = world.DefaultFactionId();
     varnhold::GameServerOptions game;
@@ -200,7 +200,7 @@ struct LocalSandbox {
     game.Channel.ChannelName = "Channel 1";
     game.Channel.FactionId = realm;
     varnhold::AccountService* service = Service.get();
-    game.Channels = [service] { return service->World().Channels; };
+    game.Channels = [this] { return varnhold::WithLiveChannels(Service->World().Channels, {Game->Channel()}); };
     game.Factions = [service] { return service->World().Factions; };
     if (quiet) game.LogSink = [](const std::string&) {};
     game.Maps = std::make_shared<const varnhold::SandboxMaps>(varnhold::SandboxMaps::Load(content));
@@ -212,9 +212,10 @@ struct LocalSandbox {
     }
     Game = std::make_unique<varnhold::GameServer>(game, Service->Accounts());
     Game->Start();
+    // The pack's channels of every realm, this server in its entry's place.
     Service->UpdateWorld([&](varnhold::SandboxWorld& w) {
-      std::erase_if(w.Channels, [realm](const varnhold::ChannelInstance& c) { return c.FactionId == realm; });
-      w.Channels.push_back(Game->Channel());
+      if (!fs::exists(folder / "world.json")) w.UsePackChannels(content);
+      w.Channels = varnhold::WithLiveChannels(std::move(w.Channels), {Game->Channel()});
     });
   }
 

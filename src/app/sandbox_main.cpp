@@ -158,6 +158,7 @@ int main(int argc, char** argv) {
 
     // The channels of the first realm, each a game server; the account service names them.
     std::vector<std::unique_ptr<varnhold::GameServer>> games;
+    games.reserve(2);  // the servers read the list from their threads
     auto maps = std::make_shared<const varnhold::SandboxMaps>(varnhold::SandboxMaps::Load(content));
     auto items = std::make_shared<const varnhold::SandboxItems>(varnhold::SandboxItems::Load(content));
     const varnhold::SandboxWorld world = service.World();
@@ -172,7 +173,11 @@ int main(int argc, char** argv) {
       game.Channel.ChannelId = id;
       game.Channel.ChannelName = "Channel " + std::to_string(id);
       game.Channel.FactionId = realm;
-      game.Channels = [&service] { return service.World().Channels; };
+      game.Channels = [&service, &games] {
+        std::vector<varnhold::ChannelInstance> live;
+        for (const auto& server : games) live.push_back(server->Channel());
+        return varnhold::WithLiveChannels(service.World().Channels, live);
+      };
       game.Maps = maps;
       game.Items = items;
       game.Factions = [&service] { return service.World().Factions; };
@@ -186,10 +191,10 @@ int main(int argc, char** argv) {
       server.Start();
     }
     service.UpdateWorld([&](varnhold::SandboxWorld& w) {
-      w.Channels.erase(std::remove_if(w.Channels.begin(), w.Channels.end(),
-                                      [realm](const varnhold::ChannelInstance& c) { return c.FactionId == realm; }),
-                       w.Channels.end());
-      for (const auto& server : games) w.Channels.push_back(server->Channel());
+      if (!fs::exists(data / "world.json")) w.UsePackChannels(content);
+      std::vector<varnhold::ChannelInstance> live;
+      for (const auto& server : games) live.push_back(server->Channel());
+      w.Channels = varnhold::WithLiveChannels(std::move(w.Channels), live);
     });
     for (const auto& server : games) {
       std::cout << "game server: channel " << server->Channel().ChannelId << " on 127.0.0.1:" << server->Port()

@@ -1,5 +1,6 @@
 #include "sandbox/game_server.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <stdexcept>
@@ -74,6 +75,7 @@ void GameServer::Stop() {
   if (_thread.joinable()) _thread.join();
   _transport->Stop();
   _sessions.clear();
+  _online = 0;
   std::lock_guard lock(_mutex);
   _connected = 0;
 }
@@ -82,6 +84,7 @@ ChannelInstance GameServer::Channel() const {
   ChannelInstance channel = _options.Channel;
   channel.Address = _options.BindAddress;
   channel.UdpPort = _port;
+  channel.OnlineCount = _online;
   return channel;
 }
 
@@ -291,6 +294,7 @@ void GameServer::Run() {
         case ServerEvent::EventKind::PeerDisconnected: {
           _world->Leave(event.Peer);
           _sessions.erase(event.Peer);
+          CountOnline();
           std::lock_guard lock(_mutex);
           _connected = static_cast<int>(_sessions.size());
           break;
@@ -338,9 +342,16 @@ void GameServer::SendWorld(std::uint32_t peer, Session& session, std::shared_ptr
   Send(peer, *message);
 }
 
-std::vector<ChannelInstance> GameServer::ChannelList() const {
-  if (_options.Channels) return _options.Channels();
-  return {Channel()};
+std::vector<ChannelInstance> GameServer::ChannelList(const Session& session) const {
+  const std::vector<ChannelInstance> all = _options.Channels ? _options.Channels() : std::vector{Channel()};
+  std::optional<SandboxAccount> account = session.AccountId ? _accounts.FindById(*session.AccountId) : std::nullopt;
+  const std::int32_t realm = account ? account->FactionId : _options.Channel.FactionId;
+  return ChannelsOfRealm(all, _options.Factions ? _options.Factions() : std::vector<FactionInformation>{}, realm);
+}
+
+void GameServer::CountOnline() {
+  _online = static_cast<int>(
+      std::count_if(_sessions.begin(), _sessions.end(), [](const auto& entry) { return entry.second->Spawned; }));
 }
 
 bool GameServer::NameTaken(const std::string& name) const {
@@ -411,7 +422,7 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     }
     case ClientPacketType::ClientGetChannelListPacket: {
       ServerChannelListPacket answer;
-      for (const auto& channel : ChannelList()) answer.AvailableChannels.push_back(std::make_shared<ChannelInstance>(channel));
+      for (const auto& channel : ChannelList(session)) answer.AvailableChannels.push_back(std::make_shared<ChannelInstance>(channel));
       Send(peer, answer);
       return;
     }
@@ -586,6 +597,7 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
     spawn->ClientAuthData.push_back(std::move(device));
   }
   session.Spawned = true;
+  CountOnline();
   auto seen = std::make_shared<ServerSpawnPlayerPacket>();
   seen->ServerInstanceId = spawn->ServerInstanceId;
   seen->PlayerGuid = spawn->PlayerGuid;
@@ -668,7 +680,7 @@ void GameServer::HandleSwitch(std::uint32_t peer, Session& session, const Client
     const auto left = std::chrono::ceil<std::chrono::seconds>(last->second + cooldown - now);
     answer.RemainingTimeToSwitch = static_cast<std::int32_t>(left.count());
   } else if (request.SwitchChannel && !(*request.SwitchChannel == _options.Channel)) {
-    for (const auto& channel : ChannelList()) {
+    for (const auto& channel : ChannelList(session)) {
       // A listed channel that no server answers on cannot be switched to.
       if (channel == *request.SwitchChannel && channel.UdpPort != 0) {
         answer.Allowed = true;

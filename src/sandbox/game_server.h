@@ -123,7 +123,7 @@ class GameServer {
   void Start();
   void Stop();
   std::uint16_t Port() const { return _port; }
-  // This server's channel with its bound address and port.
+  // This server's channel with its bound address and port, and its players online. Any thread.
   ChannelInstance Channel() const;
 
   // Knobs.
@@ -210,7 +210,10 @@ class GameServer {
   void SendWorld(std::uint32_t peer, Session& session, std::shared_ptr<ServerPacket> message);
   void Send(std::uint32_t peer, ServerPacket& message);
   void Log(const std::string& line);
-  std::vector<ChannelInstance> ChannelList() const;
+  // The channels the session's player may list and switch to: those of its realm.
+  std::vector<ChannelInstance> ChannelList(const Session& session) const;
+  // The spawned players, as this channel's online count.
+  void CountOnline();
   bool NameTaken(const std::string& name) const;
   bool IsRealm(std::int32_t factionId) const;
 
@@ -233,6 +236,7 @@ class GameServer {
   std::uint16_t _port = 0;
   std::thread _thread;
   std::atomic<bool> _running{false};
+  std::atomic<int> _online{0};
 
   mutable std::mutex _mutex;  // knobs, commands and records
   bool _invalidVersion = false;

@@ -1,6 +1,7 @@
 #include "sandbox/sandbox_world.h"
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/content_pack.h"
@@ -38,6 +39,25 @@ std::vector<FactionInformation> ReadFactions(const json& list) {
   return factions;
 }
 
+std::vector<ChannelInstance> ReadChannels(const json& list) {
+  std::vector<ChannelInstance> channels;
+  for (const json& c : list) {
+    ChannelInstance channel;
+    channel.Address = c.value("address", std::string("127.0.0.1"));
+    channel.UdpPort = c.value("udpPort", 0);
+    channel.TcpPort = c.value("tcpPort", 0);
+    channel.ChannelInstanceType = InstanceType(c);
+    channel.ChannelId = c.value("channelId", 0);
+    channel.ChannelName = c.value("name", std::string());
+    channel.FactionId = c.value("factionId", 0);
+    channel.OnlineCount = c.value("onlineCount", 0);
+    channels.push_back(std::move(channel));
+  }
+  return channels;
+}
+
+bool IsLive(const ChannelInstance& channel) { return channel.UdpPort != 0; }
+
 }  // namespace
 
 SandboxWorld SandboxWorld::Default() {
@@ -62,18 +82,7 @@ SandboxWorld SandboxWorld::Load(const std::filesystem::path& file) {
   const json doc = json::parse(SandboxCrypto::ReadFile(file));
   SandboxWorld world;
   world.Factions = ReadFactions(doc.at("factions"));
-  for (const json& c : doc.at("channels")) {
-    ChannelInstance channel;
-    channel.Address = c.value("address", std::string("127.0.0.1"));
-    channel.UdpPort = c.value("udpPort", 0);
-    channel.TcpPort = c.value("tcpPort", 0);
-    channel.ChannelInstanceType = InstanceType(c);
-    channel.ChannelId = c.value("channelId", 0);
-    channel.ChannelName = c.value("name", std::string());
-    channel.FactionId = c.value("factionId", 0);
-    channel.OnlineCount = c.value("onlineCount", 0);
-    world.Channels.push_back(std::move(channel));
-  }
+  world.Channels = ReadChannels(doc.at("channels"));
   if (doc.contains("minClientVersion")) world.MinClientVersion = doc.at("minClientVersion").get<std::string>();
   world.Maintenance = doc.value("maintenance", false);
   world.AssetVersions = doc.value("assetVersions", std::map<std::string, std::string>{});
@@ -98,6 +107,48 @@ void SandboxWorld::UsePackFactions(const std::filesystem::path& pack) {
   Factions = std::move(factions);
 }
 
+void SandboxWorld::UsePackChannels(const std::filesystem::path& pack) {
+  const auto file = pack / "channels.json";
+  if (!std::filesystem::exists(file)) return;
+  std::vector<ChannelInstance> channels = ReadChannels(json::parse(SandboxCrypto::ReadFile(file)).at("channels"));
+  if (channels.empty()) throw std::invalid_argument("the content pack's channel list is empty");
+  Channels = std::move(channels);
+}
+
+std::vector<ChannelInstance> WithLiveChannels(std::vector<ChannelInstance> listed,
+                                              const std::vector<ChannelInstance>& live) {
+  for (const ChannelInstance& server : live) {
+    auto it = std::find(listed.begin(), listed.end(), server);
+    if (it == listed.end()) {
+      listed.push_back(server);
+    } else {
+      *it = server;
+    }
+  }
+  return listed;
+}
+
+std::vector<ChannelInstance> ChannelsOfRealm(const std::vector<ChannelInstance>& channels,
+                                             const std::vector<FactionInformation>& factions,
+                                             std::int32_t realm) {
+  auto inGroup = [&](std::int32_t group) {
+    for (const auto& f : factions) {
+      if (f.InstanceType != ChannelInstanceType::FactionGroup || f.FactionId != group) continue;
+      if (std::find(f.GroupedFactionIds.begin(), f.GroupedFactionIds.end(), realm) != f.GroupedFactionIds.end())
+        return true;
+    }
+    return false;
+  };
+  std::vector<ChannelInstance> shown;
+  for (const ChannelInstance& c : channels) {
+    const bool mine = (c.ChannelInstanceType == ChannelInstanceType::Faction && c.FactionId == realm) ||
+                      c.ChannelInstanceType == ChannelInstanceType::Open ||
+                      (c.ChannelInstanceType == ChannelInstanceType::FactionGroup && inGroup(c.FactionId));
+    if (mine) shown.push_back(c);
+  }
+  return shown;
+}
+
 bool HasRealm(const std::vector<FactionInformation>& factions, std::int32_t factionId) {
   for (const auto& f : factions) {
     if (f.InstanceType == ChannelInstanceType::Faction && f.FactionId == factionId) return true;
@@ -113,9 +164,15 @@ std::int32_t SandboxWorld::DefaultFactionId() const {
 }
 
 std::shared_ptr<ChannelInstance> SandboxWorld::ChannelFor(std::int32_t factionId) const {
-  for (const auto& c : Channels) {
-    if (c.FactionId == factionId) return std::make_shared<ChannelInstance>(c);
-  }
+  auto first = [this](auto wanted) -> std::shared_ptr<ChannelInstance> {
+    auto it = std::find_if(Channels.begin(), Channels.end(), wanted);
+    return it == Channels.end() ? nullptr : std::make_shared<ChannelInstance>(*it);
+  };
+  const auto realms = [factionId](const ChannelInstance& c) { return c.FactionId == factionId; };
+  // A channel that a server answers on before one that is only listed.
+  if (auto channel = first([&](const ChannelInstance& c) { return realms(c) && IsLive(c); })) return channel;
+  if (auto channel = first(IsLive)) return channel;
+  if (auto channel = first(realms)) return channel;
   return Channels.empty() ? nullptr : std::make_shared<ChannelInstance>(Channels.front());
 }
 

@@ -33,11 +33,24 @@ struct SandboxWorld {
   // The realms of the content pack's "factions.json" (the form of world.json's "factions") in place of
   // these, when the pack has that file. Throws like Load on a file that is no such list, or an empty one.
   void UsePackFactions(const std::filesystem::path& pack);
+  // The channels of the content pack's "channels.json" (the form of world.json's "channels") in place of
+  // these, when the pack has that file. Throws like Load on a file that is no such list, or an empty one.
+  void UsePackChannels(const std::filesystem::path& pack);
   // The realm new accounts join: the first Faction entry, else 0.
   std::int32_t DefaultFactionId() const;
-  // The first channel of the realm, else the first channel, else null.
+  // The first channel of the realm that a server answers on (it has a port), else the first such channel
+  // of any realm, else the realm's first listed channel, else the first channel, else null.
   std::shared_ptr<ChannelInstance> ChannelFor(std::int32_t factionId) const;
 };
+
+// The listed channels with each live one (a game server's own) in place of the entry it is (by kind,
+// channel and realm); live ones that are not listed come after them.
+std::vector<ChannelInstance> WithLiveChannels(std::vector<ChannelInstance> listed,
+                                              const std::vector<ChannelInstance>& live);
+// The channels a player of the realm may list and switch to: its realm's, those of the realm groups it
+// belongs to, and the open ones.
+std::vector<ChannelInstance> ChannelsOfRealm(const std::vector<ChannelInstance>& channels,
+                                             const std::vector<FactionInformation>& factions, std::int32_t realm);
 
 // Whether a Faction entry of the list has that id.
 bool HasRealm(const std::vector<FactionInformation>& factions, std::int32_t factionId);

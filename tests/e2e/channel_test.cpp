@@ -3,8 +3,10 @@
 // loopback sockets.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hud/channels/channel_select_builder.h"
 #include "shared/packets/client/character_packets.h"
@@ -64,15 +66,22 @@ TEST_F(ChannelEndToEndTest, AnAllowedSwitchCountsDownAndReconnectsToTheOtherServ
   Launch run(servers);
   ASSERT_TRUE(run.local.PlayOn());
   const int signIns = servers.AuthRequests();
-  // The popup lists both live channels, the player's own marked; a tap on the other and Join.
+  // The popup lists the realm's channels by id, the two live ones with their players online and the
+  // player's own marked; a tap on the other live one and Join.
+  const bool pack = std::getenv("VH_SOURCE_DIR") != nullptr;
+  const std::vector<std::string> names =
+      pack ? std::vector<std::string>{"Channel 1-1 [Current]", "Channel 2-2", "Reedwater-3", "Fenmoor-4"}
+           : std::vector<std::string>{"Channel 1-1 [Current]", "Channel 2-2"};
   run.channels.view->Initialize(nullptr)->Show();
-  ASSERT_TRUE(run.client.RunUntil([&] { return run.channels.scroll->VisibleRows().size() == 2; }));
-  auto row = [&](int i) {
-    return run.channels.scroll->VisibleRows()
-        .at(static_cast<std::size_t>(i))
-        .object->GetComponent<ChannelListItemView>();
+  ASSERT_TRUE(run.client.RunUntil([&] { return run.channels.scroll->VisibleRows().size() == names.size(); }));
+  auto row = [&](std::size_t i) {
+    return run.channels.scroll->VisibleRows().at(i).object->GetComponent<ChannelListItemView>();
   };
-  EXPECT_EQ(row(0)->Name->VisibleText(), "Channel 1-1 [Current]");
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(row(i)->Name->VisibleText(), names[i]);
+  EXPECT_EQ(row(0)->OnlineCount->VisibleText(), "1");
+  if (pack) {
+    EXPECT_EQ(row(3)->OnlineCount->VisibleText(), "312");
+  }
   row(1)->Select();
   ASSERT_TRUE(run.channels.view->JoinButton->interactable);
   run.channels.view->OnJoinButtonPressed();

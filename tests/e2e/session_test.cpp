@@ -168,8 +168,11 @@ TEST_F(SessionEndToEndTest, AChannelSwitchReconnectsToTheOtherPortWithoutASignIn
   auto waits = client.Collect<ServerDisconnectWaitPacket>();
   client.Send(std::make_shared<ClientGetChannelListPacket>());
   ASSERT_TRUE(client.RunUntil([&] { return !lists->empty(); }));
-  ASSERT_EQ(lists->front()->AvailableChannels.size(), 2u);
-  const auto target = lists->front()->AvailableChannels[1];
+  // The realm's listed channels, the other live one among them.
+  const auto& listed = lists->front()->AvailableChannels;
+  const auto found = std::find_if(listed.begin(), listed.end(), [&](const auto& c) { return *c == servers.Game(1).Channel(); });
+  ASSERT_NE(found, listed.end());
+  const auto target = *found;
   EXPECT_EQ(target->UdpPort, servers.Game(1).Port());
 
   // What the channel-switch controller does with the answer: remember the channel.

@@ -177,6 +177,52 @@ TEST_F(GameServerTest, ACreatedCharacterKeepsItsRealmAndLooksUnlessRefused) {
   EXPECT_EQ(spawned.FactionId, 1);
 }
 
+TEST_F(GameServerTest, TheChannelListHoldsThePlayersRealmAndTheServerCountsItsPlayersOnline) {
+  server->Stop();
+  auto channel = [](std::int32_t realm, std::int32_t id, ChannelInstanceType type) {
+    ChannelInstance c;
+    c.FactionId = realm;
+    c.ChannelId = id;
+    c.ChannelInstanceType = type;
+    return c;
+  };
+  GameServerOptions options;
+  options.RsaPrivateKeyPem = vhtest::TestKeys::Shared().Rsa.PrivateKeyPem;
+  options.Channel.ChannelId = 1;
+  options.Channel.FactionId = 2;
+  options.LogSink = [](const std::string&) {};
+  options.Channels = [&] {
+    return std::vector<ChannelInstance>{channel(1, 1, ChannelInstanceType::Faction),
+                                        channel(2, 1, ChannelInstanceType::Faction),
+                                        channel(2, 2, ChannelInstanceType::Faction),
+                                        channel(0, 1, ChannelInstanceType::Open)};
+  };
+  server = std::make_unique<GameServer>(options, *store);
+  server->Start();
+  SandboxAccount account = store->Create(AuthType::Device, "device-lister", 2);
+  AccountStore::GiveCharacter(account, "Lister");
+  store->Update(account);
+  EXPECT_EQ(server->Channel().OnlineCount, 0);
+
+  auto client = std::make_unique<BareClient>(server->Port());
+  ASSERT_TRUE(client->PumpUntil([&] { return client->Connected; }));
+  client->Login("device-lister");
+  ASSERT_TRUE(client->PumpUntil([&] { return !client->Of<ServerSpawnPlayerPacket>().empty(); }));
+  EXPECT_EQ(server->Channel().OnlineCount, 1);
+  ClientGetChannelListPacket ask;
+  ask.ClientPacketType = ClientPacketType::ClientGetChannelListPacket;
+  client->Send(ask);
+  ASSERT_TRUE(client->PumpUntil([&] { return !client->Of<ServerChannelListPacket>().empty(); }));
+  std::vector<std::pair<std::int32_t, std::int32_t>> listed;
+  for (const auto& c : client->Of<ServerChannelListPacket>()[0]->AvailableChannels)
+    listed.emplace_back(c->FactionId, c->ChannelId);
+  EXPECT_EQ(listed, (std::vector<std::pair<std::int32_t, std::int32_t>>{{2, 1}, {2, 2}, {0, 1}}));
+
+  client.reset();
+  BareClient watcher(server->Port());
+  EXPECT_TRUE(watcher.PumpUntil([&] { return server->Channel().OnlineCount == 0; }));
+}
+
 TEST_F(GameServerTest, NameChecksAnswerFromTheAccountStoreAndTheirKnobsShapeTheAnswer) {
   auto other = store->Create(AuthType::Device, "device-other", 1);
   other.HasCharacter = true;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "core/events/global_event_system.h"
@@ -12,22 +13,24 @@ namespace vhtest {
 
 SandboxServers::SandboxServers() {
   const std::int32_t realm = _accounts->World().DefaultFactionId();
-  // The sample pack's maps when the tests know where it is.
+  // The sample pack's maps, items and channels when the tests know where it is.
+  std::optional<std::filesystem::path> pack;
+  if (const char* source = std::getenv("VH_SOURCE_DIR")) pack = std::filesystem::path(source) / "data";
   std::shared_ptr<const varnhold::SandboxMaps> maps;
   std::shared_ptr<const varnhold::SandboxItems> items;
-  if (const char* source = std::getenv("VH_SOURCE_DIR")) {
-    maps = std::make_shared<const varnhold::SandboxMaps>(
-        varnhold::SandboxMaps::Load(std::filesystem::path(source) / "data"));
-    items = std::make_shared<const varnhold::SandboxItems>(
-        varnhold::SandboxItems::Load(std::filesystem::path(source) / "data"));
+  if (pack) {
+    maps = std::make_shared<const varnhold::SandboxMaps>(varnhold::SandboxMaps::Load(*pack));
+    items = std::make_shared<const varnhold::SandboxItems>(varnhold::SandboxItems::Load(*pack));
   }
+  _games.reserve(2);
   for (int id : {1, 2}) {
     varnhold::GameServerOptions options;
     options.RsaPrivateKeyPem = TestKeys::Shared().Rsa.PrivateKeyPem;
     options.Channel.ChannelId = id;
     options.Channel.ChannelName = "Channel " + std::to_string(id);
     options.Channel.FactionId = realm;
-    options.Channels = [this] { return _accounts->World().Channels; };
+    // With the live servers' own online counts.
+    options.Channels = [this] { return varnhold::WithLiveChannels(_accounts->World().Channels, LiveChannels()); };
     options.Factions = [this] { return _accounts->World().Factions; };
     options.LogSink = [](const std::string&) {};
     options.Maps = maps;
@@ -37,8 +40,10 @@ SandboxServers::SandboxServers() {
     _games.back()->SetSwitchTimes({.Countdown = varnhold::TimeSpan::FromSeconds(0.5)});
     _games.back()->Start();
   }
-  _accounts->UpdateWorld([this](varnhold::SandboxWorld& world) {
-    world.Channels = {_games[0]->Channel(), _games[1]->Channel()};
+  _accounts->UpdateWorld([&](varnhold::SandboxWorld& world) {
+    world.Channels.clear();
+    if (pack) world.UsePackChannels(*pack);
+    world.Channels = varnhold::WithLiveChannels(std::move(world.Channels), LiveChannels());
   });
 }
 
@@ -46,9 +51,14 @@ SandboxServers::~SandboxServers() {
   for (auto& game : _games) game->Stop();
 }
 
+std::vector<varnhold::ChannelInstance> SandboxServers::LiveChannels() const {
+  return {_games[0]->Channel(), _games[1]->Channel()};
+}
+
 void SandboxServers::NameChannel(const varnhold::ChannelInstance& channel) {
   _accounts->UpdateWorld([&](varnhold::SandboxWorld& world) {
-    world.Channels = {channel, _games[0]->Channel(), _games[1]->Channel()};
+    std::erase(world.Channels, channel);
+    world.Channels.insert(world.Channels.begin(), channel);
   });
 }
 

@@ -17,8 +17,9 @@
 
 namespace vhtest {
 
-// The account service and the game servers of two channels of its realm, all on loopback. The account
-// service names channel 1 until told otherwise.
+// The account service and the game servers of two channels of its realm, all on loopback, among the
+// sample pack's channels when the tests know where the pack is. The account service names channel 1
+// until told otherwise.
 class SandboxServers {
  public:
   SandboxServers();
@@ -27,6 +28,8 @@ class SandboxServers {
   SandboxService& Accounts() { return _accounts; }
   varnhold::GameServer& Game(int index) { return *_games.at(static_cast<std::size_t>(index)); }
   std::string AuthUrl() const { return _accounts.HttpBase(); }
+  // The game servers' channels, with their addresses and players online.
+  std::vector<varnhold::ChannelInstance> LiveChannels() const;
   // The channel the account service hands out at sign-in.
   void NameChannel(const varnhold::ChannelInstance& channel);
   // The realms that the sign-in answer lists and that a new character may join.
