@@ -6,6 +6,7 @@
 #include "core/definitions/definition_hooks.h"
 #include "core/scenes/scene_manager.h"
 #include "engine/engine.h"
+#include "entities/controllers/player_pvp_controller.h"
 #include "entities/managers/player_manager.h"
 #include "entities/maps/map_collection.h"
 #include "shared/util/logger.h"
@@ -64,6 +65,7 @@ void InstallDefinitionHooks(engine::Engine& engine) {
   hooks.RandomRange = [e](int minInclusive, int maxExclusive) {
     return e->platform().RandomRange(minInclusive, maxExclusive);
   };
+  PlayerPvpController::InstallLocalPlayerZoneHook();
 }
 
 }  // namespace varnhold

@@ -15,6 +15,9 @@
 #include "entities/characters/character_animation_controller.h"
 #include "entities/characters/player_actions_controller.h"
 #include "entities/npcs/npc_enemy_controller.h"
+#include "entities/npcs/npc_service_controllers.h"
+#include "entities/statics/static_entity_controller.h"
+#include "entities/statics/static_entity_kinds.h"
 #include "entities/statics/world_object_actions.h"
 #include "ui/hud_manager.h"
 
@@ -94,18 +97,47 @@ engine::SceneObject& BuildEnemy(engine::Scene& scene, engine::Transform* parent)
   return body;
 }
 
-engine::SceneObject& BuildMerchant(engine::Scene& scene, engine::Transform* parent) {
-  engine::SceneObject& body = Character(scene, parent, "Merchant", 1.8f);
+// A townsperson at a stall; the controller gives its service and the action that opens it.
+template <class Controller>
+engine::SceneObject& BuildTownsperson(engine::Scene& scene, engine::Transform* parent, const char* name,
+                                      std::vector<WorldObjectActions::ActionEntry> actions) {
+  engine::SceneObject& body = Character(scene, parent, name, 1.8f);
   Mesh(body, "Stall");
   body.AddComponent<CharacterAnimationController>();
   body.AddComponent<CharacterActionsController>();
-  body.AddComponent<NpcController>();
+  body.AddComponent<Controller>();
+  if (!actions.empty()) AddActions(body, std::move(actions));
   return body;
 }
 
+engine::SceneObject& BuildVillager(engine::Scene& scene, engine::Transform* parent) {
+  return BuildTownsperson<NpcController>(scene, parent, "Villager", {});
+}
+engine::SceneObject& BuildMerchant(engine::Scene& scene, engine::Transform* parent) {
+  return BuildTownsperson<NpcMerchantController>(scene, parent, "Merchant",
+                                                 {{ActionTypes::OpenShop, "OpenShop"}});
+}
+engine::SceneObject& BuildBanker(engine::Scene& scene, engine::Transform* parent) {
+  return BuildTownsperson<NpcBankController>(scene, parent, "Banker", {{ActionTypes::OpenBank, "OpenBank"}});
+}
+engine::SceneObject& BuildGemArtisan(engine::Scene& scene, engine::Transform* parent) {
+  return BuildTownsperson<NpcGemArtisanController>(scene, parent, "GemArtisan",
+                                                   {{ActionTypes::Socket, "OpenGemArtisan"}});
+}
+engine::SceneObject& BuildMarketplaceClerk(engine::Scene& scene, engine::Transform* parent) {
+  return BuildTownsperson<NpcMarketPlaceController>(scene, parent, "MarketplaceClerk",
+                                                    {{ActionTypes::Open, "OpenMarketplace"}});
+}
+engine::SceneObject& BuildEnhancer(engine::Scene& scene, engine::Transform* parent) {
+  return BuildTownsperson<NpcRecipeController>(scene, parent, "Enhancer",
+                                               {{ActionTypes::Open, "OpenRecipeWindow"}});
+}
+
 // A resource node or station: its glimmer plays while it is in the world; its name shows when selected.
-engine::SceneObject& BuildResourceNode(engine::Scene& scene, engine::Transform* parent) {
-  engine::SceneObject& body = scene.CreateObject("ResourceNode", parent);
+template <class Controller = StaticEntityController>
+engine::SceneObject& BuildStaticObject(engine::Scene& scene, engine::Transform* parent, const char* name,
+                                       std::vector<WorldObjectActions::ActionEntry> actions) {
+  engine::SceneObject& body = scene.CreateObject(name, parent);
   body.AddComponent<NetworkEntityComponent>();
   auto& glimmer = body.AddComponent<engine::ParticleSystem>();
   glimmer.loop = true;
@@ -117,7 +149,33 @@ engine::SceneObject& BuildResourceNode(engine::Scene& scene, engine::Transform* 
   Mesh(body, "Mesh");
   engine::SceneObject& plate = NamePlate(body, 1.5f);
   plate.GetComponent<engine::Canvas>()->SetEnabled(false);
+  body.AddComponent<Controller>();
+  if (!actions.empty()) AddActions(body, std::move(actions));
   return body;
+}
+
+engine::SceneObject& BuildResourceNode(engine::Scene& scene, engine::Transform* parent) {
+  return BuildStaticObject(scene, parent, "ResourceNode", {});
+}
+engine::SceneObject& BuildBenefit(engine::Scene& scene, engine::Transform* parent) {
+  return BuildStaticObject<BenefitEntityController>(scene, parent, "Benefit",
+                                                    {{ActionTypes::Sleep, "InteractWithEntity"}});
+}
+engine::SceneObject& BuildRecipeStation(engine::Scene& scene, engine::Transform* parent) {
+  return BuildStaticObject<RecipeEntityController>(scene, parent, "RecipeStation",
+                                                   {{ActionTypes::Cooking, "InteractWithEntity"}});
+}
+engine::SceneObject& BuildEntrance(engine::Scene& scene, engine::Transform* parent) {
+  return BuildStaticObject<UndergroundEntranceController>(
+      scene, parent, "Entrance", {{ActionTypes::UndergroundEntrance, "InteractWithEntity"}});
+}
+engine::SceneObject& BuildHomePortal(engine::Scene& scene, engine::Transform* parent) {
+  return BuildStaticObject<HomePortalController>(scene, parent, "HomePortal",
+                                                 {{ActionTypes::PortalEntrance, "InteractWithEntity"}});
+}
+engine::SceneObject& BuildRiftPortal(engine::Scene& scene, engine::Transform* parent) {
+  return BuildStaticObject<RiftPortalController>(scene, parent, "RiftPortal",
+                                                 {{ActionTypes::PortalEntrance, "InteractWithEntity"}});
 }
 
 engine::SceneObject& BuildLabel(engine::Scene& scene, engine::Transform* parent) {
@@ -163,10 +221,24 @@ engine::SceneObject& BuildLevelUpEffect(engine::Scene& scene, engine::Transform*
 
 void BodyTemplates::Register(engine::AssetSystem& assets) {
   const std::pair<const char*, Builder> builders[] = {
-      {PlayerBody, BuildPlayer},     {EnemyBody, BuildEnemy},
-      {MerchantBody, BuildMerchant}, {ResourceNodeBody, BuildResourceNode},
-      {LabelBody, BuildLabel},       {MountBody, BuildMount},
-      {PetBody, BuildPet},           {LevelUpEffect, BuildLevelUpEffect},
+      {PlayerBody, BuildPlayer},
+      {EnemyBody, BuildEnemy},
+      {VillagerBody, BuildVillager},
+      {MerchantBody, BuildMerchant},
+      {BankerBody, BuildBanker},
+      {GemArtisanBody, BuildGemArtisan},
+      {MarketplaceClerkBody, BuildMarketplaceClerk},
+      {EnhancerBody, BuildEnhancer},
+      {ResourceNodeBody, BuildResourceNode},
+      {BenefitBody, BuildBenefit},
+      {RecipeStationBody, BuildRecipeStation},
+      {EntranceBody, BuildEntrance},
+      {HomePortalBody, BuildHomePortal},
+      {RiftPortalBody, BuildRiftPortal},
+      {LabelBody, BuildLabel},
+      {MountBody, BuildMount},
+      {PetBody, BuildPet},
+      {LevelUpEffect, BuildLevelUpEffect},
   };
   for (const auto& [name, build] : builders) assets.RegisterPrefab(name, build);
 }

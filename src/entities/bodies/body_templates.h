@@ -14,8 +14,19 @@ namespace varnhold {
 struct BodyTemplates {
   static constexpr const char* PlayerBody = "PlayerBody";
   static constexpr const char* EnemyBody = "EnemyBody";
+  // Townsfolk without a service: quest givers, passers-by.
+  static constexpr const char* VillagerBody = "VillagerBody";
   static constexpr const char* MerchantBody = "MerchantBody";
+  static constexpr const char* BankerBody = "BankerBody";
+  static constexpr const char* GemArtisanBody = "GemArtisanBody";
+  static constexpr const char* MarketplaceClerkBody = "MarketplaceClerkBody";
+  static constexpr const char* EnhancerBody = "EnhancerBody";
   static constexpr const char* ResourceNodeBody = "ResourceNodeBody";
+  static constexpr const char* BenefitBody = "BenefitBody";
+  static constexpr const char* RecipeStationBody = "RecipeStationBody";
+  static constexpr const char* EntranceBody = "EntranceBody";
+  static constexpr const char* HomePortalBody = "HomePortalBody";
+  static constexpr const char* RiftPortalBody = "RiftPortalBody";
   static constexpr const char* LabelBody = "LabelBody";
   static constexpr const char* MountBody = "MountBody";
   static constexpr const char* PetBody = "PetBody";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/definitions/definition_hooks.h"
 #include "core/definitions/pvp_skull_definition_manager.h"
 #include "core/events/entity_event_system.h"
 #include "core/events/packet_action.h"
@@ -195,6 +196,16 @@ bool PlayerPvpController::IsValidPvpTarget(const engine::SceneObject& target) {
                                     targetIsRevengeTarget, playerIsRevengeTarget, friendly.IsInSameGuild,
                                     friendly.IsInSameParty, friendly.IsInSameFaction, false)
               .has_value();
+}
+
+void PlayerPvpController::InstallLocalPlayerZoneHook() {
+  DefinitionHooks::Instance().LocalPlayerPvpZoneType = []() -> std::optional<varnhold::PlayerPvpZoneType> {
+    IPlayerManager* players = IPlayerManager::Instance();
+    auto* local = players ? dynamic_cast<varnhold::NetworkEntity*>(players->LocalPlayerEntity()) : nullptr;
+    const PlayerPvpController* pvp = local ? local->GetController<PlayerPvpController>() : nullptr;
+    if (!pvp) return std::nullopt;
+    return pvp->PlayerPvpZoneType;
+  };
 }
 
 }  // namespace varnhold

@@ -58,6 +58,9 @@ class PlayerPvpController : public Controller {
 
   // The relation between the local player and the target; all false without a local player.
   static FriendlyInfo IsFriendly(const PlayerEntity& target);
+  // Lets the definitions read the local player's zone state (who an NPC serves); none without a local
+  // player or its controller.
+  static void InstallLocalPlayerZoneHook();
   // The client's PvP target test for the world action menu and targeting: whether the local player may
   // attack the player whose body this is. False for a body without a linked player or character actions.
   // Allocates nothing.

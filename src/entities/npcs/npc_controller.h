@@ -9,6 +9,7 @@
 #include "entities/characters/character_body_parts.h"
 #include "entities/characters/interaction_task.h"
 #include "entities/network/body_entity_link.h"
+#include "entities/pools/pool_body_parts.h"
 #include "shared/map/tile_position.h"
 
 namespace varnhold {
@@ -21,8 +22,9 @@ class NpcEntity;
 // The behaviour component of an NPC body: the base of the enemy and service NPCs. It binds itself to the
 // NPC the manager puts into the body, follows that NPC's server moves and teleports, names the body's
 // quest marker, and offers the local player's interaction with NPCs.
-class NpcController : public engine::Component, public INpcBody {
+class NpcController : public engine::Component, public INpcBody, public IPooledBodyPart {
  public:
+  BodyPartRole PooledRole() const override { return BodyPartRole::NpcController; }
   void Awake() override;
   void OnDestroy() override;
   void OnDisable() override;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/definitions/npc.h"
 #include "engine/scene_object.h"
+#include "shared/inventory/inventory_slot.h"
 #include "shared/map/map_entity_asset.h"
+#include "shared/meta/marketplace_item.h"
 
 namespace varnhold {
 
@@ -30,6 +34,22 @@ class IEnemyInfoPopup {
   virtual ~IEnemyInfoPopup() = default;
   static IEnemyInfoPopup* Instance();
   virtual void ShowEnemyInfo(const EnemyNpc& enemy) = 0;
+};
+
+// The local player's bank, filled by the bank NPC's answer (the inventory module's bank controller).
+class INpcBankInventory {
+ public:
+  virtual ~INpcBankInventory() = default;
+  // The capacity the player's membership allows.
+  virtual std::int32_t GetInventoryLimitSize() const = 0;
+  virtual void SetData(std::vector<std::shared_ptr<InventorySlot>> slots) = 0;
+};
+
+// The local player's own marketplace listings, sent when the marketplace NPC opens the marketplace.
+class INpcMarketplaceListings {
+ public:
+  virtual ~INpcMarketplaceListings() = default;
+  virtual void SetItems(std::vector<std::shared_ptr<MarketplaceItem>> listings) = 0;
 };
 
 }  // namespace varnhold

@@ -1,5 +1,12 @@
 #include "entities/statics/static_entity_controller.h"
 
+#include <utility>
+
+#include "entities/characters/character_actions_controller.h"
+#include "entities/characters/character_services.h"
+#include "entities/characters/interaction_task.h"
+#include "entities/network/interaction_helper.h"
+
 namespace varnhold {
 
 void StaticEntityController::Awake() {
@@ -13,6 +20,52 @@ StaticEntity* StaticEntityController::Entity() const { return dynamic_cast<Stati
 std::shared_ptr<varnhold::StaticObject> StaticEntityController::StaticObject() const {
   const StaticEntity* entity = Entity();
   return entity ? entity->StaticObjectData : nullptr;
+}
+
+StaticEntity* StaticEntityController::GetStaticEntity(const Guid& serverGuid) {
+  IEntityDirectory* directory = IEntityDirectory::Instance();
+  auto* entity = directory ? dynamic_cast<StaticEntity*>(directory->GetEntity(serverGuid)) : nullptr;
+  engine::SceneObject* body = entity ? entity->Body() : nullptr;
+  return body && body->GetComponent<StaticEntityController>() ? entity : nullptr;
+}
+
+bool StaticEntityController::IsValidForTarget(TilePosition target, std::int32_t interactionDistance,
+                                              bool testLineOfSight) {
+  CharacterActionsController* actions = InteractionTask::LocalCharacterActions();
+  if (!actions || !actions->InProximity(target, interactionDistance)) return false;
+  return !testLineOfSight || actions->HasLineOfSightWithoutGap(target);
+}
+
+void StaticEntityController::RunInteractionTask(const Guid& serverGuid, std::int32_t interactionDistance,
+                                                OnInteractable onInteractable) {
+  CharacterActionsController* actions = InteractionTask::LocalCharacterActions();
+  StaticEntity* entity = GetStaticEntity(serverGuid);
+  if (!actions || !entity) return;
+  if (IsValidForTarget(entity->Position(), interactionDistance, true)) {
+    onInteractable(serverGuid);
+    return;
+  }
+  actions->MoveToTarget(
+      entity->Position(),
+      [serverGuid, interactionDistance, onInteractable = std::move(onInteractable)] {
+        OnTargetReached(serverGuid, interactionDistance, onInteractable);
+      },
+      interactionDistance - 2, false);
+}
+
+void StaticEntityController::OnTargetReached(const Guid& serverGuid, std::int32_t interactionDistance,
+                                             OnInteractable onInteractable) {
+  StaticEntity* entity = GetStaticEntity(serverGuid);
+  if (!entity) {
+    onInteractable(serverGuid);
+    return;
+  }
+  // A static object does not move, so the retest lets the action through.
+  const TilePosition at = entity->Position();
+  InteractionHelper::RetestTargetPosition(
+      [at, interactionDistance] { return IsValidForTarget(at, interactionDistance, false); }, at,
+      entity->Position(), [&] { RunInteractionTask(serverGuid, interactionDistance, onInteractable); },
+      [&] { onInteractable(serverGuid); });
 }
 
 }  // namespace varnhold

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "entities/network/body_entity_link.h"
 #include "entities/statics/static_entity.h"
+#include "shared/map/tile_position.h"
+#include "shared/util/guid.h"
 
 namespace varnhold {
 
@@ -21,6 +25,17 @@ class StaticEntityController : public IStaticEntityController {
   // Refreshes the shown name after the entity's state changed (a depletable resource's stage); the
   // kinds that show a name override it.
   virtual void UpdateDisplayName() {}
+
+  using OnInteractable = std::function<void(const Guid&)>;
+  // The local player acts on the object at once when within the distance (half tiles) and in clear sight,
+  // else walks to 2 half tiles inside it and acts on arrival, also when the object has gone meanwhile.
+  static void RunInteractionTask(const Guid& serverGuid, std::int32_t interactionDistance,
+                                 OnInteractable onInteractable);
+  static void OnTargetReached(const Guid& serverGuid, std::int32_t interactionDistance,
+                              OnInteractable onInteractable);
+  static bool IsValidForTarget(TilePosition target, std::int32_t interactionDistance, bool testLineOfSight);
+  // The spawned static entity with a controller on its body, or none.
+  static StaticEntity* GetStaticEntity(const Guid& serverGuid);
 
  protected:
   // After every link of the body to an entity.

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "entities/network/controller.h"
+#include "entities/npcs/npc_services.h"
 #include "shared/meta/marketplace_item.h"
 
 namespace varnhold {
 
 // The local player's own marketplace listings and whether something changed on the marketplace since the
 // player last looked.
-class PlayerMarketplaceController : public Controller {
+class PlayerMarketplaceController : public Controller, public INpcMarketplaceListings {
  public:
   using ListingList = std::vector<std::shared_ptr<MarketplaceItem>>;
 
@@ -20,7 +21,7 @@ class PlayerMarketplaceController : public Controller {
   bool HasMarketplaceUpdate() const { return _hasMarketplaceUpdate; }
   const ListingList& Items() const { return _items; }
   // Replaces the stored listings; empty entries are dropped.
-  void SetItems(ListingList listings) {
+  void SetItems(ListingList listings) override {
     _items = std::move(listings);
     std::erase(_items, nullptr);
   }

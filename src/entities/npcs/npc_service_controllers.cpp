@@ -1,0 +1,282 @@
+#include "entities/npcs/npc_service_controllers.h"
+
+#include <utility>
+
+#include "core/definitions/item_definition_manager.h"
+#include "core/events/entity_event_system.h"
+#include "core/events/event_data.h"
+#include "core/events/packet_action.h"
+#include "core/services/iplayer_manager.h"
+#include "entities/characters/character_services.h"
+#include "entities/characters/npc_entity.h"
+#include "entities/network/network_entity.h"
+#include "entities/network/send_to_server.h"
+#include "entities/npcs/npc_services.h"
+#include "shared/characters/player_constants.h"
+#include "shared/packets/client/marketplace_packets.h"
+#include "shared/packets/client/merchant_packets.h"
+#include "shared/packets/server/marketplace_packets.h"
+#include "shared/packets/server/merchant_packets.h"
+#include "shared/util/logger.h"
+#include "ui/menu_manager.h"
+
+namespace varnhold {
+
+namespace {
+
+// The reach of every service: the NPC's own interaction distance plus the default one.
+std::int32_t ServiceDistance(const NpcController& npc) {
+  const Npc* definition = npc.NpcDefinition();
+  return (definition ? definition->NpcData().InteractDistance : 0) +
+         PlayerConstants::DefaultInteractionDistance;
+}
+
+// The named operation of a controller, for the action entries.
+template <class C>
+std::function<void()> Operation(C& controller, std::string_view name, std::string_view wanted,
+                                void (C::*operation)()) {
+  if (name != wanted) return nullptr;
+  engine::Ref<C> self(&controller);
+  return [self, operation] {
+    if (self) (self.get()->*operation)();
+  };
+}
+
+template <class P>
+std::shared_ptr<P> OpenRequest(const Guid& npcGuid) {
+  auto request = std::make_shared<P>();
+  request->NpcGuid = npcGuid;
+  return request;
+}
+
+NetworkEntity* LocalPlayer() {
+  IPlayerManager* players = IPlayerManager::Instance();
+  return players ? dynamic_cast<NetworkEntity*>(players->LocalPlayerEntity()) : nullptr;
+}
+
+void ShowScreen(const char* key, std::shared_ptr<IScreenData> data) {
+  if (MenuManager* menus = MenuManager::Instance()) {
+    menus->ShowScreen(key, std::move(data));
+  } else {
+    Logger::Instance().LogError(std::string("No menu manager to open ") + key);
+  }
+}
+
+}  // namespace
+
+// ---- merchant -------------------------------------------------------------------------------------------
+
+void NpcMerchantController::OnNetworkEntitySet() {
+  NpcController::OnNetworkEntitySet();
+  if (ItemDefinitionManager* items = ItemDefinitionManager::Instance()) {
+    _data = std::make_shared<InventoryData<InventorySlot>>(*items, Logger::Instance(), true, StockSlots,
+                                                           false, true);
+  } else {
+    _data.reset();
+  }
+  if (!PacketInstanceObserver() || !Entity()) return;
+  PacketInstanceObserver()->Subscribe<ServerNpcMerchantItemsPacket>(
+      PacketAction(this, &NpcMerchantController::OnReceiveNpcMerchantItemsPacket));
+}
+
+void NpcMerchantController::UnSubscribe() {
+  NpcController::UnSubscribe();
+  if (!PacketInstanceObserver()) return;
+  PacketInstanceObserver()->Unsubscribe<ServerNpcMerchantItemsPacket>(
+      PacketAction(this, &NpcMerchantController::OnReceiveNpcMerchantItemsPacket));
+}
+
+void NpcMerchantController::OpenShop() {
+  if (!Entity()) return;
+  RunInteractionTask(ServerGuid(), ServiceDistance(*this), &NpcMerchantController::SendOpenShop);
+}
+
+void NpcMerchantController::SendOpenShop(const Guid& npcGuid) {
+  SendToServer(OpenRequest<ClientOpenNpcMerchantPacket>(npcGuid));
+}
+
+std::function<void()> NpcMerchantController::WorldObjectOperation(std::string_view name) {
+  return Operation(*this, name, "OpenShop", &NpcMerchantController::OpenShop);
+}
+
+void NpcMerchantController::OnReceiveNpcMerchantItemsPacket(const std::shared_ptr<ServerPacket>& packet) {
+  auto message = PacketAs<ServerNpcMerchantItemsPacket>(packet);
+  if (!message) return;
+  if (!_data) {
+    Logger::Instance().LogError("Merchant stock without item definitions; the shop stays closed");
+    return;
+  }
+  _data->SetInventoryItems(message->InventorySlots);
+  auto screen = std::make_shared<NpcMerchantScreenData>();
+  screen->ShopItems = _data;
+  screen->Controller = engine::Ref<NpcMerchantController>(this);
+  ShowScreen(ScreenKeys::NpcMerchantInventory, screen);
+}
+
+// ---- bank -----------------------------------------------------------------------------------------------
+
+void NpcBankController::OnNetworkEntitySet() {
+  NpcController::OnNetworkEntitySet();
+  if (!PacketInstanceObserver() || !Entity()) return;
+  PacketInstanceObserver()->Subscribe<ServerNpcBankItemsPacket>(
+      PacketAction(this, &NpcBankController::OnReceiveNpcBankItemsPacket));
+}
+
+void NpcBankController::UnSubscribe() {
+  NpcController::UnSubscribe();
+  if (!PacketInstanceObserver()) return;
+  PacketInstanceObserver()->Unsubscribe<ServerNpcBankItemsPacket>(
+      PacketAction(this, &NpcBankController::OnReceiveNpcBankItemsPacket));
+}
+
+void NpcBankController::OpenBank() {
+  if (!Entity()) return;
+  RunInteractionTask(ServerGuid(), ServiceDistance(*this), &NpcBankController::SendOpenBank);
+}
+
+void NpcBankController::SendOpenBank(const Guid& npcGuid) {
+  SendToServer(OpenRequest<ClientOpenNpcBankPacket>(npcGuid));
+}
+
+std::function<void()> NpcBankController::WorldObjectOperation(std::string_view name) {
+  return Operation(*this, name, "OpenBank", &NpcBankController::OpenBank);
+}
+
+void NpcBankController::OnReceiveNpcBankItemsPacket(const std::shared_ptr<ServerPacket>& packet) {
+  auto message = PacketAs<ServerNpcBankItemsPacket>(packet);
+  if (!message) return;
+  NetworkEntity* local = LocalPlayer();
+  INpcBankInventory* bank = local ? local->FindController<INpcBankInventory>() : nullptr;
+  if (!bank) {
+    Logger::Instance().LogError("Bank content for a local player without a bank; the bank stays closed");
+    return;
+  }
+  // The bank's capacity follows the player's membership (GetInventoryLimitSize) as the content arrives.
+  bank->SetData(message->InventorySlots);
+  EntityEventSystem::SendEvent(EventType::BankInventoryModified, local);
+  auto screen = std::make_shared<NpcBankControllerScreenData>();
+  screen->Controller = engine::Ref<NpcBankController>(this);
+  ShowScreen(ScreenKeys::NpcBankInventory, screen);
+}
+
+// ---- gem artisan ----------------------------------------------------------------------------------------
+
+void NpcGemArtisanController::OnNetworkEntitySet() {
+  NpcController::OnNetworkEntitySet();
+  if (!PacketInstanceObserver() || !Entity()) return;
+  PacketInstanceObserver()->Subscribe<ServerNpcOpenGemArtisanPacket>(
+      PacketAction(this, &NpcGemArtisanController::OnReceiveNpcOpenGemArtisanPacket));
+  PacketInstanceObserver()->Subscribe<ServerNpcCombineSuccessPacket>(
+      PacketAction(this, &NpcGemArtisanController::OnReceiveNpcCombineSuccessPacket));
+}
+
+void NpcGemArtisanController::UnSubscribe() {
+  NpcController::UnSubscribe();
+  if (!PacketInstanceObserver()) return;
+  PacketInstanceObserver()->Unsubscribe<ServerNpcOpenGemArtisanPacket>(
+      PacketAction(this, &NpcGemArtisanController::OnReceiveNpcOpenGemArtisanPacket));
+  PacketInstanceObserver()->Unsubscribe<ServerNpcCombineSuccessPacket>(
+      PacketAction(this, &NpcGemArtisanController::OnReceiveNpcCombineSuccessPacket));
+}
+
+void NpcGemArtisanController::OpenGemArtisan() {
+  if (!Entity()) return;
+  RunInteractionTask(ServerGuid(), ServiceDistance(*this), &NpcGemArtisanController::SendOpenGemArtisan);
+}
+
+void NpcGemArtisanController::SendOpenGemArtisan(const Guid& npcGuid) {
+  SendToServer(OpenRequest<ClientOpenNpcGemArtisanPacket>(npcGuid));
+}
+
+std::function<void()> NpcGemArtisanController::WorldObjectOperation(std::string_view name) {
+  return Operation(*this, name, "OpenGemArtisan", &NpcGemArtisanController::OpenGemArtisan);
+}
+
+void NpcGemArtisanController::OnReceiveNpcOpenGemArtisanPacket(const std::shared_ptr<ServerPacket>& packet) {
+  if (!PacketAs<ServerNpcOpenGemArtisanPacket>(packet)) return;
+  auto screen = std::make_shared<GemArtisanScreenData>();
+  screen->Controller = engine::Ref<NpcGemArtisanController>(this);
+  screen->NpcGuid = ServerGuid();
+  ShowScreen(ScreenKeys::GemArtisanWindow, screen);
+}
+
+void NpcGemArtisanController::OnReceiveNpcCombineSuccessPacket(const std::shared_ptr<ServerPacket>& packet) {
+  auto message = PacketAs<ServerNpcCombineSuccessPacket>(packet);
+  MenuManager* menus = MenuManager::Instance();
+  if (!message || !menus || !menus->IsScreenOpen(ScreenKeys::GemArtisanWindow)) return;
+  auto data = std::make_shared<CombineGemEventData>();
+  data->InventorySlot = message->CreatedItem;
+  EntityEventSystem::SendEvent(EventType::CombineGem, LocalPlayer(), data);
+}
+
+// ---- marketplace ----------------------------------------------------------------------------------------
+
+void NpcMarketPlaceController::OnNetworkEntitySet() {
+  NpcController::OnNetworkEntitySet();
+  if (!PacketInstanceObserver() || !Entity()) return;
+  PacketInstanceObserver()->Subscribe<ServerNpcMarketplacePlayerItemsPacket>(
+      PacketAction(this, &NpcMarketPlaceController::OnReceiveNpcMarketplacePlayerItemsPacket));
+}
+
+void NpcMarketPlaceController::UnSubscribe() {
+  NpcController::UnSubscribe();
+  if (!PacketInstanceObserver()) return;
+  PacketInstanceObserver()->Unsubscribe<ServerNpcMarketplacePlayerItemsPacket>(
+      PacketAction(this, &NpcMarketPlaceController::OnReceiveNpcMarketplacePlayerItemsPacket));
+}
+
+void NpcMarketPlaceController::OpenMarketplace() {
+  if (!Entity()) return;
+  RunInteractionTask(ServerGuid(), ServiceDistance(*this), &NpcMarketPlaceController::SendOpenMarketplace);
+}
+
+void NpcMarketPlaceController::SendOpenMarketplace(const Guid& npcGuid) {
+  SendToServer(OpenRequest<ClientOpenMarketplacePacket>(npcGuid));
+}
+
+std::function<void()> NpcMarketPlaceController::WorldObjectOperation(std::string_view name) {
+  return Operation(*this, name, "OpenMarketplace", &NpcMarketPlaceController::OpenMarketplace);
+}
+
+void NpcMarketPlaceController::OnReceiveNpcMarketplacePlayerItemsPacket(
+    const std::shared_ptr<ServerPacket>& packet) {
+  auto message = PacketAs<ServerNpcMarketplacePlayerItemsPacket>(packet);
+  if (!message) return;
+  NetworkEntity* local = LocalPlayer();
+  INpcMarketplaceListings* listings = local ? local->FindController<INpcMarketplaceListings>() : nullptr;
+  if (!listings) {
+    Logger::Instance().LogError("Marketplace listings for a local player without a marketplace");
+    return;
+  }
+  // The screen starts with the player's current listings.
+  listings->SetItems(message->MarketplaceItems);
+  auto screen = std::make_shared<MarketplaceScreenData>();
+  screen->NpcGuid = ServerGuid();
+  ShowScreen(ScreenKeys::Marketplace, screen);
+}
+
+// ---- enhancer -------------------------------------------------------------------------------------------
+
+void NpcRecipeController::OpenRecipeWindow() {
+  if (!Entity()) return;
+  RunInteractionTask(ServerGuid(), ServiceDistance(*this), &NpcRecipeController::ShowRecipeView);
+}
+
+std::function<void()> NpcRecipeController::WorldObjectOperation(std::string_view name) {
+  return Operation(*this, name, "OpenRecipeWindow", &NpcRecipeController::OpenRecipeWindow);
+}
+
+void NpcRecipeController::ShowRecipeView(const Guid& serverGuid) {
+  IEntityDirectory* directory = IEntityDirectory::Instance();
+  auto* npc = directory ? dynamic_cast<varnhold::NpcEntity*>(directory->GetNpc(serverGuid)) : nullptr;
+  engine::SceneObject* body = npc ? npc->Body() : nullptr;
+  if (!body || !npc->CharacterActionsController) return;
+  auto* controller = body->GetComponent<NpcRecipeController>();
+  const auto* recipe = dynamic_cast<const RecipeNpc*>(npc->NpcData.get());
+  if (!controller || !recipe || recipe->RecipeNpcData.SubType != RecipeSubType::Enhancement) return;
+  auto screen = std::make_shared<NpcEnhancementScreenData>();
+  screen->Controller = engine::Ref<NpcRecipeController>(controller);
+  ShowScreen(ScreenKeys::EnhancementWindow, screen);
+}
+
+}  // namespace varnhold

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "core/events/ipacket_observer.h"
+#include "entities/npcs/npc_controller.h"
+#include "entities/statics/world_object_operations.h"
+#include "shared/inventory/inventory_data.h"
+#include "shared/inventory/inventory_slot.h"
+#include "ui/screen_view.h"
+
+namespace varnhold {
+
+// The service NPCs: each walks the local player to the NPC with the NPC interaction task, then asks the
+// server to open its service (or, for the enhancer, opens the screen itself); the answer arrives on the
+// NPC's own packet observer and opens the screen. Their action entries name the "Open..." operation.
+// Every open reaches as far as the NPC's interaction distance plus the default one.
+
+class NpcMerchantController : public NpcController, public IWorldObjectOperations {
+ public:
+  static constexpr std::int32_t StockSlots = 48;
+
+  // The merchant's stock as last received; a new, empty one at every binding (none without item
+  // definitions).
+  const std::shared_ptr<InventoryData<InventorySlot>>& Data() const { return _data; }
+
+  void OpenShop();
+  static void SendOpenShop(const Guid& npcGuid);
+  // "OpenShop".
+  std::function<void()> WorldObjectOperation(std::string_view name) override;
+
+ protected:
+  void OnNetworkEntitySet() override;
+  void UnSubscribe() override;
+
+ private:
+  void OnReceiveNpcMerchantItemsPacket(const std::shared_ptr<ServerPacket>& packet);
+
+  std::shared_ptr<InventoryData<InventorySlot>> _data;
+};
+
+// What the merchant screen gets: the stock itself, not a copy, and the merchant to trade through.
+class NpcMerchantScreenData : public IScreenData {
+ public:
+  std::shared_ptr<InventoryData<InventorySlot>> ShopItems;
+  engine::Ref<NpcMerchantController> Controller;
+};
+
+class NpcBankController : public NpcController, public IWorldObjectOperations {
+ public:
+  void OpenBank();
+  static void SendOpenBank(const Guid& npcGuid);
+  // "OpenBank".
+  std::function<void()> WorldObjectOperation(std::string_view name) override;
+
+ protected:
+  void OnNetworkEntitySet() override;
+  void UnSubscribe() override;
+
+ private:
+  void OnReceiveNpcBankItemsPacket(const std::shared_ptr<ServerPacket>& packet);
+};
+
+class NpcBankControllerScreenData : public IScreenData {
+ public:
+  engine::Ref<NpcBankController> Controller;
+};
+
+class NpcGemArtisanController : public NpcController, public IWorldObjectOperations {
+ public:
+  void OpenGemArtisan();
+  static void SendOpenGemArtisan(const Guid& npcGuid);
+  // "OpenGemArtisan".
+  std::function<void()> WorldObjectOperation(std::string_view name) override;
+
+ protected:
+  void OnNetworkEntitySet() override;
+  void UnSubscribe() override;
+
+ private:
+  void OnReceiveNpcOpenGemArtisanPacket(const std::shared_ptr<ServerPacket>& packet);
+  // Reaches the local player only while the gem artisan's screen is open.
+  void OnReceiveNpcCombineSuccessPacket(const std::shared_ptr<ServerPacket>& packet);
+};
+
+class GemArtisanScreenData : public IScreenData {
+ public:
+  engine::Ref<NpcGemArtisanController> Controller;
+  // The NPC by id: it may leave the view while the screen is open, so the screen looks it up.
+  Guid NpcGuid;
+};
+
+class NpcMarketPlaceController : public NpcController, public IWorldObjectOperations {
+ public:
+  void OpenMarketplace();
+  static void SendOpenMarketplace(const Guid& npcGuid);
+  // "OpenMarketplace".
+  std::function<void()> WorldObjectOperation(std::string_view name) override;
+
+ protected:
+  void OnNetworkEntitySet() override;
+  void UnSubscribe() override;
+
+ private:
+  void OnReceiveNpcMarketplacePlayerItemsPacket(const std::shared_ptr<ServerPacket>& packet);
+};
+
+class MarketplaceScreenData : public IScreenData {
+ public:
+  // The NPC by id: it may leave the view while the screen is open, so the screen looks it up.
+  Guid NpcGuid;
+};
+
+// The enhancer: no message; an enhancement NPC opens the enhancement screen, a standard one nothing.
+class NpcRecipeController : public NpcController, public IWorldObjectOperations {
+ public:
+  void OpenRecipeWindow();
+  static void ShowRecipeView(const Guid& serverGuid);
+  // "OpenRecipeWindow".
+  std::function<void()> WorldObjectOperation(std::string_view name) override;
+};
+
+class NpcEnhancementScreenData : public IScreenData {
+ public:
+  engine::Ref<NpcRecipeController> Controller;
+};
+
+}  // namespace varnhold
