@@ -212,6 +212,17 @@ class PlayableWorld : public ::testing::Test {
                1);
   }
 
+  // Taps what stands on the tile and presses the row's button; true once the player stands where the walk
+  // stops (within stopRange half tiles of the tile) and the chase has had its next checks.
+  bool PressOn(TilePosition tile, ActionTypes button, std::int32_t stopRange) {
+    TapAt(tile);
+    if (!row->Press(button)) return false;
+    const bool arrived = world.PumpUntil(
+        [&] { return !Walking() && TilePosition::InProximity(localActions->Position(), tile, stopRange); });
+    world.Pump(3);
+    return arrived;
+  }
+
   CharacterActionsController* ActionsOf(const Guid& npc) const {
     INetworkEntity* entity = npcs->GetNpc(npc);
     auto* character = dynamic_cast<CharacterEntity*>(entity);

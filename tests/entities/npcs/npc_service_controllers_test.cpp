@@ -124,16 +124,8 @@ class NpcServices : public PlayableWorld, public ::testing::WithParamInterface<S
     ASSERT_NE(ActionsOf(npcId), nullptr);
   }
 
-  // Taps the NPC and presses the button; true once the player stands where the walk stops (2 half tiles
-  // inside the reach) and the chase has had its next check.
-  bool OpenService(ActionTypes button) {
-    TapAt(kServiceTile);
-    if (!row->Press(button)) return false;
-    const bool arrived = world.PumpUntil(
-        [&] { return !Walking() && TilePosition::InProximity(localActions->Position(), kServiceTile, 4); });
-    world.Pump(3);
-    return arrived;
-  }
+  // The walk stops 2 half tiles inside the reach (the NPC's 2 and the default 4).
+  bool OpenService(ActionTypes button) { return PressOn(kServiceTile, button, 4); }
 
   Guid npcId;
   FakeBank* bank = nullptr;

@@ -97,16 +97,8 @@ class StaticKinds : public PlayableWorld, public ::testing::WithParamInterface<S
     ASSERT_NE(statics->GetEntity(objectId), nullptr);
   }
 
-  // Taps the object and presses the button; true once the player stands where the walk stops (2 half
-  // tiles inside the reach).
-  bool Use(ActionTypes button) {
-    TapAt(kObjectTile);
-    if (!row->Press(button)) return false;
-    const bool arrived = world.PumpUntil(
-        [&] { return !Walking() && TilePosition::InProximity(localActions->Position(), kObjectTile, 2); });
-    world.Pump(3);
-    return arrived;
-  }
+  // The walk stops 2 half tiles inside the object's reach of 4.
+  bool Use(ActionTypes button) { return PressOn(kObjectTile, button, 2); }
 
   std::vector<Guid> Messages(const std::function<std::optional<Guid>(const ClientPacket&)>& of) const {
     std::vector<Guid> out;
