@@ -47,6 +47,7 @@ GameServer::GameServer(GameServerOptions options, AccountStore& accounts)
       [this](std::uint32_t peer, std::int32_t mapId, TilePosition tile) { KeepTile(peer, mapId, tile); });
   _world->SetSkillKeeper(
       [this](std::uint32_t peer, const std::vector<Skill>& skills) { KeepSkills(peer, skills); });
+  _world->SetItems(_options.Items);
   if (_options.Maps)
     for (const std::string& problem : _options.Maps->Problems) Log(problem);
 }
@@ -563,6 +564,14 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
     spawn->CharacterData = std::make_shared<CharacterData>();
   }
   if (!spawn->CharacterData->Name) spawn->CharacterData->Name = account.CharacterName;
+  for (const std::string& body : account.EquipmentBodies) {
+    try {
+      spawn->EquipmentItems.push_back(GeneralSerializer().Deserialize<std::shared_ptr<EquipmentInventorySlot>>(
+          SandboxCrypto::Base64Decode(body)));
+    } catch (const std::exception& e) {
+      Log("Account " + std::to_string(account.AccountId) + " has an unreadable equipment slot: " + e.what());
+    }
+  }
   SpawnPlacement placement;
   {
     std::lock_guard lock(_mutex);
@@ -609,6 +618,7 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
   seen->MoveSpeed = spawn->MoveSpeed;
   seen->Skills = spawn->Skills;
   seen->CombatSettings = spawn->CombatSettings;
+  seen->EquipmentItems = spawn->EquipmentItems;
   seen->CurrentCharacterAction = std::make_shared<CharacterAction>();
   session.Seen = std::move(seen);
   Send(peer, *spawn);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sandbox/sandbox_items.h"
 #include "sandbox/sandbox_maps.h"
 #include "shared/combat/battle_simulation.h"
 #include "shared/combat/skills.h"
@@ -82,6 +83,8 @@ class GameWorld {
   // The calculator definitions of the players' stat tables; without them every calculated stat reads 0.
   void SetStatDefinitions(CalculatorDefinitionLookup definitions);
   void SetSkillKeeper(SkillKeeper keeper) { _skillKeeper = std::move(keeper); }
+  // The item definitions that give an equipped weapon its reach; without them every player is unarmed.
+  void SetItems(std::shared_ptr<const SandboxItems> items);
   // Takes effect at once; a new seed restarts the strike draws.
   void SetFightSettings(const FightSettings& settings);
   const FightSettings& Fights() const { return _fights; }
@@ -144,6 +147,8 @@ class GameWorld {
     std::optional<Walk> Walking;
     StatTable Stats;
     std::int32_t MaxHealth = 100;
+    // How far its attacks reach, in half tiles: its weapon's range, else the unarmed reach.
+    std::int32_t Reach = 4;
     std::optional<Fight> Fighting;
     std::optional<DateTime> RespawnAt;
   };
@@ -172,18 +177,26 @@ class GameWorld {
   bool Chase(Entity& npc, const WorldNpcDefinition& definition, TilePosition target);
   TimeSpan IdleTime();
   void HandleAttack(std::uint32_t peer, Player& player, const Guid& target);
-  // The refusal of an attack on another player, by the shared PvP rule.
-  InfoTypes PlayerAttackRefusal(const Player& attacker, TilePosition attackerTile,
-                                const Player& target) const;
+  // The refusal of an attack on another player by the shared PvP rule, from what the sandbox knows of
+  // their guilds, parties, factions and revenge lists; none where the rule allows the fight.
+  std::optional<InfoTypes> PlayerAttackRefusal(const Player& attacker, TilePosition attackerTile,
+                                               const Player& target, TilePosition targetTile) const;
+  // The attacker stops and fights from where it stands; those on the map see it start.
+  void StartFight(Player& attacker, const Guid& target, TilePosition at);
+  // The main-hand weapon's range, as the client's equipment reckons it.
+  std::int32_t ReachOf(const ServerSpawnPlayerPacket& player) const;
   bool HasLineOfSight(const SandboxMaps::Map* map, TilePosition from, TilePosition to) const;
   const WorldNpcDefinition* DefinitionOf(const Entity& entity) const;
   Entity* FindEntity(const Guid& id);
-  Player* FindPlayer(const Guid& id);
+  // The player whose entity it is, and its peer.
+  Player* FindPlayer(const Guid& id, std::uint32_t* peer = nullptr);
   void ComputeStats(Player& player);
   void ResetHealth(Entity& entity) const;
   void TickFights();
   void PlayerStrikes(std::uint32_t peer, Player& player);
   void NpcStrikes(Entity& npc);
+  // One blow of a fight between players; no experience is won by it.
+  void StrikePlayer(Player& attacker, std::uint32_t targetPeer, Player& target);
   void Kill(std::uint32_t killer, Entity& npc);
   void Die(std::uint32_t peer, Player& player);
   void AwardExperience(std::uint32_t peer, Player& player, const EnemyNpcData& enemy);
@@ -203,6 +216,7 @@ class GameWorld {
   // The wanderers' own draws, so that wandering never shifts the blows of a seeded fight.
   SeededStrikeRandom _wanderRandom{_fights.Seed};
   std::map<std::int32_t, WorldNpcDefinition> _npcDefinitions;
+  std::shared_ptr<const SandboxItems> _items;
   CalculatorDefinitionLookup _statDefinitions;
   std::vector<Entity> _entities;
   std::map<std::uint32_t, Player> _players;

@@ -7,17 +7,20 @@
 #include "shared/characters/character_data.h"
 #include "shared/characters/player_constants.h"
 #include "shared/combat/combat.h"
+#include "shared/combat/player_pvp_data.h"
 #include "shared/combat/pvp_utils.h"
+#include "shared/guilds/guild.h"
+#include "shared/inventory/inventory_slot.h"
 #include "shared/map/bresenham_utils.h"
 #include "shared/packets/server/entity_packets.h"
+#include "shared/party/party.h"
 #include "shared/util/logger.h"
 
 namespace varnhold {
 namespace {
 
-// The reach of an unarmed player, and of an enemy striking back, in half tiles, as the client's
-// interactions measure it.
-constexpr std::int32_t kAttackRange = PlayerConstants::DefaultInteractionDistance;
+// The reach of an unarmed player in half tiles, as the client's interactions measure it.
+constexpr std::int32_t kUnarmedReach = PlayerConstants::DefaultInteractionDistance;
 constexpr std::int32_t kDefaultMaxHealth = 100;
 // More strikes than this in one tick mean the clock jumped; the rest are dropped rather than replayed.
 constexpr int kMaxStrikesPerTick = 16;
@@ -25,8 +28,8 @@ constexpr int kMaxStrikesPerTick = 16;
 // How near a player must stand to fight an enemy, in half tiles: its reach and the enemy's interaction
 // distance, the distance from which the client sends its attack. A walking client rounds its tile where
 // the world's walk has not yet entered it, so a stricter rule would refuse attacks sent on arrival.
-std::int32_t AttackReach(const WorldNpcDefinition& definition) {
-  return kAttackRange + std::clamp(definition.Npc.InteractDistance, 0, 64);
+std::int32_t AttackReach(std::int32_t reach, const WorldNpcDefinition& definition) {
+  return reach + std::clamp(definition.Npc.InteractDistance, 0, 64);
 }
 
 std::int32_t StatOf(const StatTable& table, StatType type) {
@@ -68,6 +71,34 @@ void GameWorld::DefineNpc(std::int32_t npcId, WorldNpcDefinition definition) {
     if (entity.Placed.Type == EntityType::Npc && entity.Placed.ServerId == npcId && !entity.FightsPeer)
       ResetHealth(entity);
   }
+}
+
+void GameWorld::SetItems(std::shared_ptr<const SandboxItems> items) {
+  _items = std::move(items);
+  for (auto& [peer, player] : _players) player.Reach = ReachOf(*player.Seen);
+}
+
+std::int32_t GameWorld::ReachOf(const ServerSpawnPlayerPacket& player) const {
+  if (!_items) return kUnarmedReach;
+  auto definition = [this](const std::shared_ptr<EquipmentInventorySlot>& slot) -> const ItemData* {
+    if (!slot) return nullptr;
+    auto it = _items->Definitions.find(slot->ItemId);
+    return it == _items->Definitions.end() ? nullptr : &it->second;
+  };
+  const ItemData* weapon = nullptr;
+  std::optional<std::int32_t> ammo;
+  for (const auto& slot : player.EquipmentItems) {
+    const ItemData* data = definition(slot);
+    if (!data) continue;
+    if (!weapon && !slot->Secondary && data->Type == ItemTypes::MainHand) weapon = data;
+    if (!ammo && data->Type == ItemTypes::Ammo) ammo = slot->ItemId;
+  }
+  // Gathering tools do not fight, and a weapon that needs ammunition reaches only as far with it.
+  if (!weapon || weapon->WeaponType == WeaponTypes::PickAxe ||
+      weapon->WeaponType == WeaponTypes::FishingRod || weapon->WeaponType == WeaponTypes::Hatchet)
+    return kUnarmedReach;
+  if (weapon->NeedsAmmoEquipped() && !(ammo && weapon->CanUseAmmo(*ammo))) return kUnarmedReach;
+  return weapon->AttackRange;
 }
 
 void GameWorld::SetStatDefinitions(CalculatorDefinitionLookup definitions) {
@@ -112,6 +143,7 @@ void GameWorld::ResetHealth(Entity& entity) const {
 }
 
 void GameWorld::ComputeStats(Player& player) {
+  player.Reach = ReachOf(*player.Seen);
   SkillExperience skills;
   for (const Skill& skill : player.Seen->Skills) skills[skill.SkillType] = skill.TotalXp;
   const CombatStyleType style =
@@ -135,9 +167,11 @@ GameWorld::Entity* GameWorld::FindEntity(const Guid& id) {
   return nullptr;
 }
 
-GameWorld::Player* GameWorld::FindPlayer(const Guid& id) {
-  for (auto& [peer, player] : _players) {
-    if (player.Seen->ServerInstanceId == id) return &player;
+GameWorld::Player* GameWorld::FindPlayer(const Guid& id, std::uint32_t* peer) {
+  for (auto& [p, player] : _players) {
+    if (player.Seen->ServerInstanceId != id) continue;
+    if (peer) *peer = p;
+    return &player;
   }
   return nullptr;
 }
@@ -154,19 +188,35 @@ bool GameWorld::HasLineOfSight(const SandboxMaps::Map* map, TilePosition from, T
   return true;
 }
 
-InfoTypes GameWorld::PlayerAttackRefusal(const Player& attacker, TilePosition attackerTile,
-                                         const Player& target) const {
+std::optional<InfoTypes> GameWorld::PlayerAttackRefusal(const Player& attacker, TilePosition attackerTile,
+                                                        const Player& target, TilePosition targetTile) const {
   const SandboxMaps::Map* map = _maps ? _maps->Find(attacker.Seen->MapId) : nullptr;
-  auto levelOf = [](const Player& p) {
+  const ServerSpawnPlayerPacket& a = *attacker.Seen;
+  const ServerSpawnPlayerPacket& b = *target.Seen;
+  auto levelOf = [](const ServerSpawnPlayerPacket& p) {
     SkillExperience skills;
-    for (const Skill& skill : p.Seen->Skills) skills[skill.SkillType] = skill.TotalXp;
+    for (const Skill& skill : p.Skills) skills[skill.SkillType] = skill.TotalXp;
     return PlayerStatRules::CombatLevel(skills);
   };
-  const std::optional<InfoTypes> refusal = PvpUtils::CanAttackTarget(
-      levelOf(attacker), levelOf(target), PlayerPvpZoneType::None, PlayerPvpZoneType::None,
-      ZoneOf(map, attackerTile), ZoneOf(map, target.Seen->Position), false, false, false, false, false, true);
-  // The sandbox holds no fights between players: where the rule allows one, it still refuses.
-  return refusal.value_or(static_cast<InfoTypes>(PvpUtils::CantAttackPlayer));
+  auto guildOf = [](const ServerSpawnPlayerPacket& p) {
+    return p.Guild && p.Guild->GuildData ? p.Guild->GuildData->GuildGuid : Guid();
+  };
+  auto partyOf = [](const ServerSpawnPlayerPacket& p) { return p.Party ? p.Party->GetGuid() : Guid(); };
+  // A faction is known only from the character; two characters of unknown faction are not taken as one.
+  const bool sameFaction =
+      a.CharacterData && b.CharacterData && a.CharacterData->FactionId == b.CharacterData->FactionId;
+  auto hunts = [](const ServerSpawnPlayerPacket& hunter, const ServerSpawnPlayerPacket& prey) {
+    if (!hunter.PlayerPvpData || prey.PlayerGuid == Guid()) return false;
+    const auto& targets = hunter.PlayerPvpData->RevengeTargets;
+    return std::any_of(targets.begin(), targets.end(), [&](const PvpRevengeTarget& t) {
+      return t.RevengeTargetPlayerGuid == prey.PlayerGuid;
+    });
+  };
+  const Guid guild = guildOf(a), party = partyOf(a);
+  return PvpUtils::CanAttackTarget(levelOf(a), levelOf(b), PlayerPvpZoneType::None, PlayerPvpZoneType::None,
+                                   ZoneOf(map, attackerTile), ZoneOf(map, targetTile), hunts(a, b),
+                                   hunts(b, a), guild != Guid() && guild == guildOf(b),
+                                   party != Guid() && party == partyOf(b), sameFaction, true);
 }
 
 void GameWorld::HandleAttack(std::uint32_t peer, Player& player, const Guid& targetId) {
@@ -181,11 +231,21 @@ void GameWorld::HandleAttack(std::uint32_t peer, Player& player, const Guid& tar
               npc->RespawnAt))
     npc = nullptr;
   if (!npc) {
-    Player* other = FindPlayer(targetId);
-    if (other && other != &player && other->Seen->MapId == player.Seen->MapId && !other->RespawnAt) {
-      SendInfo(peer, PlayerAttackRefusal(player, at, *other));
-    } else {
+    std::uint32_t otherPeer = 0;
+    Player* other = FindPlayer(targetId, &otherPeer);
+    if (!other || other == &player || other->Seen->MapId != player.Seen->MapId || other->RespawnAt) {
       SendInfo(peer, InfoTypes::EntityDoesntExist);
+      return;
+    }
+    const TilePosition otherTile = Advance(otherPeer, *other);
+    if (const std::optional<InfoTypes> refusal = PlayerAttackRefusal(player, at, *other, otherTile)) {
+      SendInfo(peer, *refusal);
+    } else if (!TilePosition::InProximity(at, otherTile, player.Reach)) {
+      SendInfo(peer, InfoTypes::OutOfRange);
+    } else if (!HasLineOfSight(map, at, otherTile)) {
+      SendInfo(peer, InfoTypes::LineOfSight);
+    } else {
+      StartFight(player, targetId, at);
     }
     return;
   }
@@ -195,7 +255,7 @@ void GameWorld::HandleAttack(std::uint32_t peer, Player& player, const Guid& tar
     return;
   }
   const TilePosition npcTile = AdvanceNpc(*npc);
-  if (!TilePosition::InProximity(at, npcTile, AttackReach(*definition))) {
+  if (!TilePosition::InProximity(at, npcTile, AttackReach(player.Reach, *definition))) {
     SendInfo(peer, InfoTypes::OutOfRange);
     return;
   }
@@ -203,29 +263,30 @@ void GameWorld::HandleAttack(std::uint32_t peer, Player& player, const Guid& tar
     SendInfo(peer, InfoTypes::LineOfSight);
     return;
   }
-
-  // The attacker stands where it is and fights from there.
-  player.Walking.reset();
-  player.Seen->Position = at;
-  const DateTime now = _clock.UtcNow();
-  if (!player.Fighting || player.Fighting->Target != targetId)
-    player.Fighting = Fight{targetId, now + _fights.StrikeInterval};
-  ServerStartAttackEntityPacket attack;
-  attack.ServerInstanceId = player.Seen->ServerInstanceId;
-  attack.TargetGuid = targetId;
-  attack.AttackPosition = at;
-  SendToMap(player.Seen->MapId, attack);
+  StartFight(player, targetId, at);
 
   if (npc->FightsPeer || _fights.NpcsFrozen) return;
   // It turns on the attacker where it stands.
   npc->Walking.reset();
   npc->FightsPeer = peer;
-  npc->NextStrike = now + _fights.StrikeInterval;
+  npc->NextStrike = _clock.UtcNow() + _fights.StrikeInterval;
   ServerStartAttackEntityPacket back;
   back.ServerInstanceId = npc->Placed.InstanceId;
   back.TargetGuid = player.Seen->ServerInstanceId;
   back.AttackPosition = npcTile;
   SendToMap(npc->Placed.MapId, back);
+}
+
+void GameWorld::StartFight(Player& attacker, const Guid& target, TilePosition at) {
+  attacker.Walking.reset();
+  attacker.Seen->Position = at;
+  if (!attacker.Fighting || attacker.Fighting->Target != target)
+    attacker.Fighting = Fight{target, _clock.UtcNow() + _fights.StrikeInterval};
+  ServerStartAttackEntityPacket attack;
+  attack.ServerInstanceId = attacker.Seen->ServerInstanceId;
+  attack.TargetGuid = target;
+  attack.AttackPosition = at;
+  SendToMap(attacker.Seen->MapId, attack);
 }
 
 void GameWorld::EndNpcFight(Entity& npc) {
@@ -291,9 +352,15 @@ void GameWorld::PlayerStrikes(std::uint32_t peer, Player& player) {
   for (int strikes = 0; player.Fighting && now >= player.Fighting->NextStrike; ++strikes) {
     Entity* npc = FindEntity(player.Fighting->Target);
     const WorldNpcDefinition* definition = npc ? DefinitionOf(*npc) : nullptr;
-    if (!npc || npc->RespawnAt || !definition || !definition->Enemy ||
-        !TilePosition::InProximity(player.Seen->Position, AdvanceNpc(*npc),
-                                   AttackReach(*definition))) {
+    std::uint32_t otherPeer = 0;
+    Player* other = npc ? nullptr : FindPlayer(player.Fighting->Target, &otherPeer);
+    const bool npcInReach = npc && !npc->RespawnAt && definition && definition->Enemy &&
+                            TilePosition::InProximity(player.Seen->Position, AdvanceNpc(*npc),
+                                                      AttackReach(player.Reach, *definition));
+    const bool playerInReach =
+        other && other != &player && !other->RespawnAt && other->Seen->MapId == player.Seen->MapId &&
+        TilePosition::InProximity(player.Seen->Position, Advance(otherPeer, *other), player.Reach);
+    if (!npcInReach && !playerInReach) {
       EndPlayerFight(player);
       return;
     }
@@ -302,6 +369,10 @@ void GameWorld::PlayerStrikes(std::uint32_t peer, Player& player) {
       return;
     }
     player.Fighting->NextStrike += _fights.StrikeInterval;
+    if (other) {
+      StrikePlayer(player, otherPeer, *other);
+      continue;
+    }
     const std::int32_t damage =
         Scaled(BattleSimulation::CalculateDamageDone(player.Stats, EnemyStats(*definition->Enemy), _random),
                _fights.PlayerDamageScale);
@@ -317,6 +388,23 @@ void GameWorld::PlayerStrikes(std::uint32_t peer, Player& player) {
     SendToMap(npc->Placed.MapId, health);
     if (npc->Health == 0) Kill(peer, *npc);
   }
+}
+
+void GameWorld::StrikePlayer(Player& attacker, std::uint32_t targetPeer, Player& target) {
+  const std::int32_t damage =
+      Scaled(BattleSimulation::CalculateDamageDone(attacker.Stats, target.Stats, _random),
+             _fights.PlayerDamageScale);
+  ServerHealthEntityPacket health;
+  health.ServerInstanceId = target.Seen->ServerInstanceId;
+  health.PreviousHealth = target.Seen->Health;
+  target.Seen->Health = std::max(0, target.Seen->Health - damage);
+  health.Health = target.Seen->Health;
+  health.ChangeReason = ServerHealthEntityPacket::Reason::PlayerDamage;
+  auto reason = std::make_shared<ServerHealthEntityPacket::PlayerChangeReason>();
+  if (attacker.Seen->CharacterData) reason->Name = attacker.Seen->CharacterData->Name;
+  health.HealthChangeReasonData = reason;
+  SendToMap(target.Seen->MapId, health);
+  if (target.Seen->Health == 0) Die(targetPeer, target);
 }
 
 void GameWorld::NpcStrikes(Entity& npc) {
@@ -398,6 +486,9 @@ void GameWorld::Die(std::uint32_t peer, Player& player) {
   player.RespawnAt = _clock.UtcNow() + _fights.PlayerRespawnDelay;
   player.Fighting.reset();
   player.Walking.reset();
+  for (auto& [otherPeer, other] : _players) {
+    if (other.Fighting && other.Fighting->Target == player.Seen->ServerInstanceId) other.Fighting.reset();
+  }
   for (Entity& npc : _entities) {
     if (npc.FightsPeer != peer) continue;
     npc.FightsPeer.reset();

@@ -18,12 +18,14 @@ SandboxItems SandboxItems::Load(const std::filesystem::path& pack) {
   for (const auto& item : list->Objects) {
     if (!item) continue;
     items.Names[item->ServerId()] = item->ItemData().Name;
+    items.Definitions[item->ServerId()] = item->ItemData();
     auto consumable = std::dynamic_pointer_cast<ConsumableItem>(item);
     if (!consumable) continue;
     for (const auto& effect : consumable->ConsumableItemData.Effects) {
       if (!effect) continue;
       if (effect->EffectType == EffectType::ChangeFaction) items.FactionChangeItems.insert(item->ServerId());
-      if (effect->EffectType == EffectType::ChangeAvatar) items.AppearanceChangeItems.insert(item->ServerId());
+      if (effect->EffectType == EffectType::ChangeAvatar)
+        items.AppearanceChangeItems.insert(item->ServerId());
     }
   }
   return items;

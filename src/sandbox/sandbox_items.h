@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shared/inventory/inventory_slot.h"
+#include "shared/items/item_data.h"
 
 namespace varnhold {
 
@@ -18,6 +19,8 @@ struct SandboxItems {
   std::set<std::int32_t> AppearanceChangeItems;
   // The items' names by id, for the server's own lines.
   std::map<std::int32_t, std::string> Names;
+  // The items' shared data by id: their kinds, weapon types and reach.
+  std::map<std::int32_t, ItemData> Definitions;
 
   // Throws std::runtime_error naming the fault when the pack's item list cannot be read.
   static SandboxItems Load(const std::filesystem::path& pack);

@@ -10,14 +10,20 @@
 #include <vector>
 
 #include "../support/small_world_map.h"
+#include "shared/characters/character_data.h"
 #include "shared/combat/combat.h"
 #include "shared/combat/combat_settings.h"
+#include "shared/combat/player_pvp_data.h"
 #include "shared/combat/pvp_utils.h"
+#include "shared/guilds/guild.h"
+#include "shared/inventory/inventory_slot.h"
 #include "shared/map/bresenham_utils.h"
+#include "shared/map/tile_type.h"
 #include "shared/packets/client/entity_packets.h"
 #include "shared/packets/server/entity_packets.h"
 #include "shared/packets/server/info_packets.h"
 #include "shared/packets/server/merchant_packets.h"
+#include "world/walkability_grid.h"
 
 namespace varnhold {
 namespace {
@@ -527,6 +533,208 @@ TEST_F(GameWorldFightTest, AnEnemyFollowsThePlayerThatWalksAwayAndStrikesAgainOn
   const std::optional<TilePosition> back = world.NpcTile(wolf);
   ASSERT_TRUE(back);
   EXPECT_LE(TilePosition::DistanceSquared(*back - TilePosition{5, 2}), 25) << back->ToString();
+}
+
+TEST_F(GameWorldFightTest, TheReachIsTheMainHandWeaponsRangeAndTheUnarmedReachOtherwise) {
+  auto items = std::make_shared<SandboxItems>();
+  auto weapon = [&](std::int32_t id, WeaponTypes type, std::int32_t range, bool needsAmmo = false) {
+    ItemData data;
+    data.Type = ItemTypes::MainHand;
+    data.WeaponType = type;
+    data.AttackRange = range;
+    if (needsAmmo) {
+      data.UsesAmmo = true;
+      AmmoItemDefinition arrows(60);
+      arrows.Required = true;
+      data.Ammo = {arrows};
+    }
+    items->Definitions[id] = data;
+  };
+  weapon(50, WeaponTypes::Bow, 12);
+  weapon(51, WeaponTypes::PickAxe, 12);
+  weapon(52, WeaponTypes::Bow, 12, true);
+  items->Definitions[60].Type = ItemTypes::Ammo;
+  world.SetItems(items);
+  auto slot = [](std::int32_t itemId, bool secondary = false) {
+    auto s = std::make_shared<EquipmentInventorySlot>();
+    s->ItemId = itemId;
+    s->Secondary = secondary;
+    return s;
+  };
+  struct Case {
+    const char* Name;
+    std::vector<std::shared_ptr<EquipmentInventorySlot>> Worn;
+    bool Reaches;
+  } cases[] = {
+      {"unarmed", {}, false},
+      {"a bow", {slot(50)}, true},
+      {"a bow in the second set", {slot(50, true)}, false},
+      {"a pickaxe", {slot(51)}, false},
+      {"a bow without its arrows", {slot(52)}, false},
+      {"a bow with its arrows", {slot(52), slot(60)}, true},
+      {"an item the pack does not have", {slot(99)}, false},
+  };
+  auto ada = Fighter({5, 6}, 0);  // four tiles from the wolf: 8 half tiles
+  for (const Case& c : cases) {
+    world.Leave(kAda);
+    ada->EquipmentItems = c.Worn;
+    ada->Position = {5, 6};
+    world.Enter(kAda, ada);
+    sent_.clear();
+    Attack(kAda, wolf);
+    const auto refusals = Of(kAda, ServerPacketType::ServerInfoPacket);
+    EXPECT_EQ(refusals.empty(), c.Reaches) << c.Name;
+    if (!c.Reaches && !refusals.empty()) EXPECT_EQ(refusals[0].Info, InfoTypes::OutOfRange) << c.Name;
+  }
+}
+
+// Map 3 with an arena on the east side of the wall (x from 5).
+std::shared_ptr<SandboxMaps> ArenaMaps() {
+  auto maps = testing::SmallWorldMaps();
+  SandboxMaps::Map& map = maps->Maps.at(3);
+  JpsMapData file;
+  file.Width = 12;
+  file.Height = 8;
+  file.MinX = -2;
+  file.MinZ = -1;
+  file.Data.emplace();
+  for (std::int32_t z = -1; z < 7; ++z) {
+    for (std::int32_t x = -2; x < 10; ++x) {
+      const std::uint8_t arena = x >= 5 ? static_cast<std::uint8_t>(TileType::Arena) : 0;
+      file.Data->push_back(map.IsWalkable({x, z}) ? static_cast<std::uint8_t>(128 | arena) : 0);
+    }
+  }
+  map.Grid = std::make_shared<NativeJpsMapData>(file.ToNative());
+  map.Walk = WalkabilityGrid::Build(*map.Grid);
+  return maps;
+}
+
+TEST(GameWorldPvpTest, PlayersFightWhereTheSharedRuleAllowsItByWhatTheSandboxKnowsOfThem) {
+  auto maps = ArenaMaps();
+  ManualClock clock;
+  std::vector<std::pair<ServerPacketType, Guid>> sent;
+  std::vector<InfoTypes> refusals;
+  GameWorld world(maps, clock, [&](std::uint32_t peer, ServerPacket& m) {
+    if (peer != 1) return;
+    sent.emplace_back(m.ClassPacketType(), m.ServerInstanceId);
+    if (auto* info = dynamic_cast<ServerInfoPacket*>(&m))
+      refusals.push_back(info->Information.value_or(InfoTypes{}));
+  });
+  auto player = [](TilePosition tile, std::int32_t faction) {
+    auto seen = std::make_shared<ServerSpawnPlayerPacket>();
+    seen->ServerInstanceId = Guid::NewGuid();
+    seen->PlayerGuid = Guid::NewGuid();
+    seen->MapId = 3;
+    seen->Position = tile;
+    seen->Health = 100;
+    seen->CharacterData = std::make_shared<CharacterData>();
+    seen->CharacterData->FactionId = faction;
+    return seen;
+  };
+  const Guid guild = Guid::NewGuid();
+  auto inGuild = [&](ServerSpawnPlayerPacket& p) {
+    p.Guild = std::make_shared<Guild>();
+    p.Guild->GuildData = std::make_shared<GuildData>();
+    p.Guild->GuildData->GuildGuid = guild;
+  };
+  struct Case {
+    const char* Name;
+    TilePosition From, To;
+    std::int32_t Faction;  // the target's; the attacker's is 1
+    bool SameGuild, Revenge;
+    std::optional<InfoTypes> Expected;
+  } cases[] = {
+      {"in the arena", {6, 0}, {7, 0}, 1, true, false, std::nullopt},
+      {"in the arena, out of reach", {6, 0}, {9, 0}, 1, false, false, InfoTypes::OutOfRange},
+      {"a guild mate outside it",
+       {0, 0},
+       {1, 0},
+       2,
+       true,
+       false,
+       static_cast<InfoTypes>(PvpUtils::CantAttackFriendlyTarget)},
+      {"the same faction outside it",
+       {0, 0},
+       {1, 0},
+       1,
+       false,
+       false,
+       static_cast<InfoTypes>(PvpUtils::CantAttackSameFaction)},
+      {"another faction off the PvP grounds",
+       {0, 0},
+       {1, 0},
+       2,
+       false,
+       false,
+       static_cast<InfoTypes>(PvpUtils::CantAttackPlayer)},
+      {"one on the revenge list", {0, 0}, {1, 0}, 1, false, true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    auto ada = player(c.From, 1), bo = player(c.To, c.Faction);
+    if (c.SameGuild) {
+      inGuild(*ada);
+      inGuild(*bo);
+    }
+    if (c.Revenge) {
+      ada->PlayerPvpData = std::make_shared<PlayerPvpData>();
+      ada->PlayerPvpData->RevengeTargets.push_back({bo->PlayerGuid, clock.UtcNow()});
+    }
+    world.Enter(1, ada);
+    world.Enter(2, bo);
+    sent.clear();
+    refusals.clear();
+    ClientAttackEntityPacket attack;
+    attack.TargetGuid = bo->ServerInstanceId;
+    world.Handle(1, attack);
+    if (c.Expected) {
+      ASSERT_EQ(refusals.size(), 1u) << c.Name;
+      EXPECT_EQ(refusals[0], *c.Expected) << c.Name;
+    } else {
+      EXPECT_TRUE(refusals.empty()) << c.Name;
+      ASSERT_FALSE(sent.empty()) << c.Name;
+      EXPECT_EQ(sent[0], std::pair(ServerPacketType::ServerStartAttackEntityPacket, ada->ServerInstanceId))
+          << c.Name;
+    }
+    world.Leave(1);
+    world.Leave(2);
+  }
+}
+
+TEST(GameWorldPvpTest, APlayerKilledByAnotherRespawnsAndTheKillEarnsNoExperience) {
+  auto maps = ArenaMaps();
+  ManualClock clock;
+  int skillUpdates = 0, respawns = 0;
+  GameWorld world(maps, clock, [&](std::uint32_t peer, ServerPacket& m) {
+    if (m.ClassPacketType() == ServerPacketType::ServerSkillsUpdatePacket) ++skillUpdates;
+    if (peer == 2 && m.ClassPacketType() == ServerPacketType::ServerRespawnEntityPacket) ++respawns;
+  });
+  world.SetStatDefinitions(&StrengthDefinitions);
+  FightSettings settings;
+  settings.PlayerDamageScale = 1000;
+  world.SetFightSettings(settings);
+  auto ada = std::make_shared<ServerSpawnPlayerPacket>();
+  ada->ServerInstanceId = Guid::NewGuid();
+  ada->MapId = 3;
+  ada->Position = {6, 0};
+  ada->Skills = {Skill(SkillType::Strength, 5000)};
+  auto bo = std::make_shared<ServerSpawnPlayerPacket>(*ada);
+  bo->ServerInstanceId = Guid::NewGuid();
+  bo->Position = {7, 0};
+  world.Enter(1, ada);
+  world.Enter(2, bo);
+  ClientAttackEntityPacket attack;
+  attack.TargetGuid = bo->ServerInstanceId;
+  world.Handle(1, attack);
+  for (int step = 0; step < 20 && world.HealthOf(bo->ServerInstanceId) != 0; ++step) {
+    clock.Advance(settings.StrikeInterval);
+    world.Tick();
+  }
+  ASSERT_EQ(world.HealthOf(bo->ServerInstanceId), 0);
+  EXPECT_EQ(skillUpdates, 0);
+  clock.Advance(settings.PlayerRespawnDelay);
+  world.Tick();
+  EXPECT_EQ(respawns, 1);
+  EXPECT_GT(world.HealthOf(bo->ServerInstanceId), 0);
 }
 
 // The merchant (7) at (2, 2) wanders within 2 tiles of it.
