@@ -44,12 +44,14 @@
 #include "entities/pools/static_object_pool.h"
 #include "entities/zones/zone_manager.h"
 #include "hud/appearance/change_avatar_window.h"
+#include "hud/channels/channel_select_builder.h"
 #include "net/auth/apple_auth_manager.h"
 #include "net/auth/google_auth_manager.h"
 #include "net/auth/scripted_sign_in.h"
 #include "net/network_manager.h"
 #include "ui/cinematics/cinematic_manager.h"
 #include "ui/common_popup_builders.h"
+#include "ui/faction_change/faction_change_builder.h"
 #include "ui/menu_manager.h"
 #include "ui/network_dialogs.h"
 #include "ui/scene_session_world.h"
@@ -291,6 +293,11 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   // other common dialogs are templates made on demand.
   PopupDialogView& dialog = CommonPopupBuilders::BuildPopupDialogView(*popups.popupParent);
   popups.manager->PopupWindows.push_back(engine::Ref<PopupWindow>(&dialog));
+  // The channel and faction change popups keep their tab and selection between openings: one each.
+  popups.manager->PopupWindows.push_back(
+      engine::Ref<PopupWindow>(ChannelSelectBuilder::Build(*popups.popupParent).view));
+  popups.manager->PopupWindows.push_back(
+      engine::Ref<PopupWindow>(FactionChangeBuilder::Build(*popups.popupParent).view));
   CommonPopupBuilders::RegisterTemplates(e.assets());
   for (auto& entry : CommonPopupBuilders::TemplateEntries()) {
     if (entry.Type != "PopupDialogView") popups.manager->PopupBundleLoad.push_back(entry);
@@ -432,7 +439,8 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
       },
       ScenePath("GameScene"));
   scenes.Register(
-      "HUD", [](engine::Scene& s) { B::Canvas(s, "HUD", 5); }, ScenePath("HUD"));
+      "HUD", [](engine::Scene& s) { ChannelSelectBuilder::BuildHudEntry(B::Canvas(s, "HUD", 5).object()); },
+      ScenePath("HUD"));
   scenes.Register(
       "LoadScene", [](engine::Scene& s) { s.CreateObject("LoadScene"); }, ScenePath("LoadScene"));
   scenes.Register("LoadingSimple", BuildLoadingSimple, ScenePath("LoadingSimple"));

@@ -1,6 +1,8 @@
 #include "hud/channels/channel_select_builder.h"
 
 #include "engine/ui/rect_transform.h"
+#include "hud/actions/popup_actions.h"
+#include "ui/popup_manager.h"
 #include "ui/ui_builder.h"
 
 namespace varnhold {
@@ -29,6 +31,7 @@ engine::SceneObject& Row(engine::Transform* parent) {
 }  // namespace
 
 ChannelSelect ChannelSelectBuilder::Build(engine::SceneObject& parent) {
+  PopupClasses::Register<ChannelSelectView>();
   ChannelSelect built;
   engine::SceneObject& root = UiBuilder::Panel(parent, "ChannelSelectView", {0, 0}, {800, 900});
   root.SetActive(false);
@@ -75,6 +78,16 @@ ChannelSelect ChannelSelectBuilder::Build(engine::SceneObject& parent) {
   built.refresh->onClick.AddListener(
       engine::Delegate<void()>::Bind(&view, &ChannelSelectView::OnRefreshButtonPressed));
   return built;
+}
+
+ChannelHudEntry ChannelSelectBuilder::BuildHudEntry(engine::SceneObject& hud) {
+  ChannelHudEntry entry;
+  engine::SceneObject& holder = UiBuilder::Rect(hud, "ChannelSelectUi", {820, 470}, {240, 90});
+  entry.button = &UiBuilder::Button(holder, "Channel", {0, 0}, {220, 80}, "Channel");
+  auto& open = entry.button->object().AddComponent<OpenChannelSelect>();
+  entry.button->onClick.AddListener(engine::Delegate<void()>::Bind(&open, &OpenChannelSelect::Run));
+  entry.holder = &holder.AddComponent<ChannelSelectUi>();
+  return entry;
 }
 
 }  // namespace varnhold

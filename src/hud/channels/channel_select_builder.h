@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene_object.h"
+#include "hud/channels/channel_select_ui.h"
 #include "hud/channels/channel_select_view.h"
 
 namespace varnhold {
@@ -15,10 +16,19 @@ struct ChannelSelect {
   std::vector<engine::Button*> tabs;
 };
 
+// The HUD's channel entry: the holder that shows its button only where a switch is possible, and the
+// button that opens the channel popup by its name.
+struct ChannelHudEntry {
+  ChannelSelectUi* holder = nullptr;
+  engine::Button* button = nullptr;
+};
+
 class ChannelSelectBuilder {
  public:
   static constexpr float RowHeight = 80;
+  // The popup, its class known by name to the popup actions.
   static ChannelSelect Build(engine::SceneObject& parent);
+  static ChannelHudEntry BuildHudEntry(engine::SceneObject& hud);
 };
 
 }  // namespace varnhold

@@ -1,10 +1,12 @@
 #include "ui/faction_change/faction_change_builder.h"
 
+#include "ui/popup_manager.h"
 #include "ui/ui_builder.h"
 
 namespace varnhold {
 
 FactionChange FactionChangeBuilder::Build(engine::SceneObject& parent) {
+  PopupClasses::Register<FactionChangeView>();
   FactionChange built;
   engine::SceneObject& root = UiBuilder::Panel(parent, "FactionChangeView", {0, 0}, {900, 900});
   root.SetActive(false);

@@ -17,6 +17,7 @@ struct FactionChange {
 
 class FactionChangeBuilder {
  public:
+  // The popup, its class known by name to the popup actions.
   static FactionChange Build(engine::SceneObject& parent);
 };
 
