@@ -18,6 +18,7 @@
 #include "entities/npcs/npc_service_controllers.h"
 #include "entities/statics/static_entity_controller.h"
 #include "entities/statics/static_entity_kinds.h"
+#include "entities/statics/work_entity_controllers.h"
 #include "entities/statics/world_object_actions.h"
 #include "ui/hud_manager.h"
 
@@ -157,6 +158,24 @@ engine::SceneObject& BuildStaticObject(engine::Scene& scene, engine::Transform* 
 engine::SceneObject& BuildResourceNode(engine::Scene& scene, engine::Transform* parent) {
   return BuildStaticObject(scene, parent, "ResourceNode", {});
 }
+engine::SceneObject& BuildTree(engine::Scene& scene, engine::Transform* parent) {
+  return BuildStaticObject<WorkEntityController>(
+      scene, parent, "Tree",
+      {{ActionTypes::Woodcutting, "WorkAction"}, {ActionTypes::HireLumberjack, "HireWorker"}});
+}
+engine::SceneObject& BuildFishingSpot(engine::Scene& scene, engine::Transform* parent) {
+  return BuildStaticObject<WorkEntityController>(
+      scene, parent, "FishingSpot",
+      {{ActionTypes::Fishing, "WorkAction"}, {ActionTypes::HireFisher, "HireWorker"}});
+}
+engine::SceneObject& BuildOreSeam(engine::Scene& scene, engine::Transform* parent) {
+  return BuildStaticObject<DepletableEntityController>(
+      scene, parent, "OreSeam", {{ActionTypes::Mine, "WorkAction"}, {ActionTypes::HireMiner, "HireWorker"}});
+}
+engine::SceneObject& BuildGatherPlant(engine::Scene& scene, engine::Transform* parent) {
+  return BuildStaticObject<ExhaustibleEntityController>(scene, parent, "GatherPlant",
+                                                        {{ActionTypes::Gather, "WorkAction"}});
+}
 engine::SceneObject& BuildBenefit(engine::Scene& scene, engine::Transform* parent) {
   return BuildStaticObject<BenefitEntityController>(scene, parent, "Benefit",
                                                     {{ActionTypes::Sleep, "InteractWithEntity"}});
@@ -230,6 +249,10 @@ void BodyTemplates::Register(engine::AssetSystem& assets) {
       {MarketplaceClerkBody, BuildMarketplaceClerk},
       {EnhancerBody, BuildEnhancer},
       {ResourceNodeBody, BuildResourceNode},
+      {TreeBody, BuildTree},
+      {FishingSpotBody, BuildFishingSpot},
+      {OreSeamBody, BuildOreSeam},
+      {GatherPlantBody, BuildGatherPlant},
       {BenefitBody, BuildBenefit},
       {RecipeStationBody, BuildRecipeStation},
       {EntranceBody, BuildEntrance},

@@ -22,6 +22,10 @@ struct BodyTemplates {
   static constexpr const char* MarketplaceClerkBody = "MarketplaceClerkBody";
   static constexpr const char* EnhancerBody = "EnhancerBody";
   static constexpr const char* ResourceNodeBody = "ResourceNodeBody";
+  static constexpr const char* TreeBody = "TreeBody";
+  static constexpr const char* FishingSpotBody = "FishingSpotBody";
+  static constexpr const char* OreSeamBody = "OreSeamBody";
+  static constexpr const char* GatherPlantBody = "GatherPlantBody";
   static constexpr const char* BenefitBody = "BenefitBody";
   static constexpr const char* RecipeStationBody = "RecipeStationBody";
   static constexpr const char* EntranceBody = "EntranceBody";

@@ -11,4 +11,10 @@ std::int32_t AttackRangeOf(const INetworkEntity& player) {
   return equipment ? equipment->AttackRange() : PlayerConstants::DefaultInteractionDistance;
 }
 
+std::int32_t InteractRangeOf(const INetworkEntity& player) {
+  const auto* entity = dynamic_cast<const NetworkEntity*>(&player);
+  const IInteractRangeSource* equipment = entity ? entity->FindController<IInteractRangeSource>() : nullptr;
+  return equipment ? equipment->InteractRange() : PlayerConstants::DefaultInteractionDistance;
+}
+
 }  // namespace varnhold

@@ -25,6 +25,7 @@ class SkillsController;
 class EquipmentInventoryController : public Controller,
                                      public IEquipmentForStats,
                                      public IAttackRangeSource,
+                                     public IInteractRangeSource,
                                      public IEquipmentReEquip,
                                      public IDamagedEquipmentEffect,
                                      public IControllerInitializeAsync {
@@ -49,7 +50,7 @@ class EquipmentInventoryController : public Controller,
   // else the default interaction distance.
   std::int32_t AttackRange() const override;
   // In half tiles: the main-hand item's range, gathering tools included, else the default distance.
-  std::int32_t InteractRange() const;
+  std::int32_t InteractRange() const override;
   // Ammunition pairing, skill requirements and whether the piece may be worn; a missing slot is valid.
   bool ItemValidToUse(const SlotPtr& slot, bool validForStatsOnly) const;
 

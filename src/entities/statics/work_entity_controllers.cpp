@@ -1,0 +1,152 @@
+#include "entities/statics/work_entity_controllers.h"
+
+#include <string>
+
+#include "core/services/iplayer_manager.h"
+#include "entities/characters/attack_range.h"
+#include "entities/characters/character_services.h"
+#include "entities/controllers/skills_controller.h"
+#include "entities/controllers/stats_inputs.h"
+#include "entities/network/network_entity.h"
+#include "entities/network/send_to_server.h"
+#include "shared/characters/player_constants.h"
+#include "shared/combat/experience.h"
+#include "shared/packets/client/work_packets.h"
+#include "shared/packets/info_types.h"
+#include "shared/text/attributes.h"
+#include "shared/util/logger.h"
+#include "ui/popup_manager.h"
+
+namespace varnhold {
+
+IHireWorkerDialog* IHireWorkerDialog::Instance() { return RegisteredService<IHireWorkerDialog>(); }
+
+namespace {
+
+NetworkEntity* LocalPlayer() {
+  IPlayerManager* players = IPlayerManager::Instance();
+  return players ? dynamic_cast<NetworkEntity*>(players->LocalPlayerEntity()) : nullptr;
+}
+
+void ShowInfo(InfoTypes code, std::initializer_list<std::string> arguments) {
+  const std::vector<std::string> values(arguments);
+  if (PopupManager* popups = PopupManager::Instance()) popups->ShowInfoPopup(InfoText(code, values));
+}
+
+}  // namespace
+
+bool WorkableEntityController::IsRequiredLevel(const std::optional<StatValue>& requirement) {
+  NetworkEntity* local = LocalPlayer();
+  if (!local || !requirement || !requirement->IsSkill) return false;
+  if (requirement->Value < 2) return true;
+  const SkillsController* skills = local->GetController<SkillsController>();
+  if (!skills) return false;
+  auto known = skills->Skills.find(requirement->SkillType);
+  return known != skills->Skills.end() &&
+         Experience::ToLevel(requirement->SkillType, known->second) >= requirement->Value;
+}
+
+bool WorkableEntityController::IsValidForWork(bool isWorker) const {
+  NetworkEntity* local = LocalPlayer();
+  const std::optional<WorkData> data = ReadWorkData();
+  if (!local || !data) return false;
+  // An object without any requirement passes; one with an unmet requirement says which.
+  if (data->Requirement && !IsRequiredLevel(data->Requirement)) {
+    ShowInfo(InfoTypes::PlayerSkillToLow, {Attributes::GetDescription(data->Requirement->SkillType),
+                                           std::to_string(data->Requirement->Value)});
+    return false;
+  }
+  // A worker brings their own tool.
+  if (isWorker || data->RequiredWeapon == WeaponTypes::None) return true;
+  const auto* equipment = local->FindController<IEquipmentForStats>();
+  if (equipment && equipment->GetEquippedWeaponType(false) == data->RequiredWeapon) return true;
+  ShowInfo(InfoTypes::ItemNotEquipped, {Attributes::GetDescription(data->RequiredWeapon)});
+  return false;
+}
+
+void WorkableEntityController::WorkAction() {
+  const StaticEntity* entity = Entity();
+  const std::optional<WorkData> data = ReadWorkData();
+  if (!entity || !data || !IsValidForWork(false)) return;
+  std::int32_t reach = StaticObject()->StaticObjectData().InteractDistance;
+  if (data->RequiredWeapon != WeaponTypes::None) {
+    if (NetworkEntity* local = LocalPlayer()) reach += InteractRangeOf(*local);
+    // A line is cast from further away than a tool is swung.
+    if (data->RequiredWeapon == WeaponTypes::FishingRod) reach /= 2;
+  }
+  RunInteractionTask(entity->ServerGuid(), reach, &WorkableEntityController::SendWork);
+}
+
+void WorkableEntityController::HireWorker() {
+  const StaticEntity* entity = Entity();
+  const std::optional<std::int32_t> extra = HireReach();
+  if (!entity || !extra || !IsValidForWork(true)) return;
+  RunInteractionTask(entity->ServerGuid(), StaticObject()->StaticObjectData().InteractDistance + *extra,
+                     [](const Guid& serverGuid) {
+                       if (IHireWorkerDialog* dialog = IHireWorkerDialog::Instance()) {
+                         dialog->ShowHireDialog(serverGuid);
+                       } else {
+                         Logger::Instance().LogError("No worker dialog to hire at " + serverGuid.ToString());
+                       }
+                     });
+}
+
+void WorkableEntityController::SendWork(const Guid& serverGuid) {
+  auto work = std::make_shared<ClientWorkEntityPacket>();
+  work->TargetGuid = serverGuid;
+  SendToServer(work);
+}
+
+std::function<void()> WorkableEntityController::WorldObjectOperation(std::string_view name) {
+  engine::Ref<WorkableEntityController> self(this);
+  if (name == "WorkAction")
+    return [self] {
+      if (self) self->WorkAction();
+    };
+  if (name == "HireWorker" && HireReach())
+    return [self] {
+      if (self) self->HireWorker();
+    };
+  return nullptr;
+}
+
+std::optional<WorkableEntityController::WorkData> WorkEntityController::ReadWorkData() const {
+  auto station = std::dynamic_pointer_cast<WorkStaticObject>(StaticObject());
+  if (!station) return std::nullopt;
+  return WorkData{station->WorkStaticObjectData.RequiredEquippedWeaponType,
+                  station->WorkStaticObjectData.MinimumRequirement()};
+}
+
+std::optional<std::int32_t> WorkEntityController::HireReach() const {
+  return PlayerConstants::DefaultInteractionDistance;
+}
+
+std::optional<WorkableEntityController::WorkData> ExhaustibleEntityController::ReadWorkData() const {
+  auto resource = std::dynamic_pointer_cast<ExhaustibleStaticObject>(StaticObject());
+  if (!resource) return std::nullopt;
+  return WorkData{resource->ExhaustibleStaticObjectData.RequiredEquippedWeaponType,
+                  resource->ExhaustibleStaticObjectData.MinimumRequirement()};
+}
+
+std::optional<WorkableEntityController::WorkData> DepletableEntityController::ReadWorkData() const {
+  auto resource = std::dynamic_pointer_cast<DepletableStaticObject>(StaticObject());
+  const auto* entity = dynamic_cast<const DepletableStaticEntity*>(Entity());
+  if (!resource || !entity) return std::nullopt;
+  const DepletableStaticObjectData& data = resource->DepletableStaticObjectData;
+  const ResourceLevel* level = nullptr;
+  for (const ResourceLevel& candidate : data.ResourceLevels) {
+    if (candidate.ResourceStage == entity->ResourceStage) {
+      level = &candidate;
+      break;
+    }
+  }
+  if (!level && !data.ResourceLevels.empty()) level = &data.ResourceLevels.front();
+  const std::optional<StatValue> requirement = level ? level->MinimumRequirement() : std::nullopt;
+  return WorkData{data.RequiredEquippedWeaponType, requirement};
+}
+
+std::optional<std::int32_t> DepletableEntityController::HireReach() const {
+  return PlayerConstants::DefaultInteractionDistance + 2;
+}
+
+}  // namespace varnhold
