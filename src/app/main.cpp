@@ -21,6 +21,7 @@
 #include "client/client_host.h"
 #include "client/client_scenes.h"
 #include "client/console_view.h"
+#include "client/fight_player.h"
 #include "client/loading_game.h"
 #include "core/scenes/scene_manager.h"
 #include "engine/asset_system.h"
@@ -90,7 +91,9 @@ void Usage(std::FILE* out) {
       "usage: varnhold [--frames N] [--until-world] [--auth-url URL] [--sandbox-only] [--data-dir PATH]\n"
       "                [--content PATH] [--rsa-public-key PEM] [--ca-file PEM] [--verbose]\n"
       "                [--device-profile=FILE] [--device.FIELD=VALUE ...]\n"
-      "Without --auth-url (or an \"AuthUrl\" in the settings file) the sandbox servers run in-process.\n");
+      "Without --auth-url (or an \"AuthUrl\" in the settings file) the sandbox servers run in-process.\n"
+      "Without --until-world the player attacks the nearest enemy in the world and the run ends with the\n"
+      "kill's experience (exit 4 when no enemy is in view or no kill comes in time).\n");
 }
 
 struct Args {
@@ -477,6 +480,11 @@ int main(int argc, char** argv) {
     bool pressedPlay = false;
     bool reportedPrepared = false;
     DialogPlayer dialogs;
+    // Without --until-world the player fights in the world: Attack on the nearest enemy, and the run ends
+    // once the kill's experience has arrived.
+    varnhold::FightPlayer fighter([](const std::string& line) { std::printf("%s\n", line.c_str()); },
+                                  varnhold::FightPlayer::Bounds{});
+    const auto started = Clock::now();
     int loginFrames = 0;
     int code = 0;
     for (long n = 0; !g_quit && (args.frames < 0 || n < args.frames); ++n) {
@@ -504,6 +512,20 @@ int main(int argc, char** argv) {
         }
       }
       if (args.untilWorld && entered) break;
+      if (!args.untilWorld && entered) {
+        const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        const varnhold::FightPlayer::Outcome outcome = fighter.Frame(view.World(), seconds);
+        if (outcome == varnhold::FightPlayer::Outcome::Done) {
+          std::printf("quit: the kill's experience arrived\n");
+          break;
+        }
+        if (outcome == varnhold::FightPlayer::Outcome::Failed) {
+          std::printf("stopped: %s\n", fighter.Failure().c_str());
+          std::fprintf(stderr, "varnhold: the fight did not end in a kill: %s\n", fighter.Failure().c_str());
+          code = 4;
+          break;
+        }
+      }
       if (args.untilWorld && !dialogs.Frame()) {
         std::printf("stopped: the dialog \"%s\" offers no Retry or Quit\n", dialogs.LastTitle().c_str());
         code = 3;

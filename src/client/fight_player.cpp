@@ -12,6 +12,7 @@
 #include "entities/managers/npc_manager.h"
 #include "entities/managers/player_manager.h"
 #include "entities/statics/world_object_actions.h"
+#include "shared/text/dotnet_format.h"
 
 namespace varnhold {
 
@@ -91,15 +92,14 @@ FightPlayer::Outcome FightPlayer::Frame(const WorldConsoleLines& world, double n
     _experienceBefore = world.ExperienceUpdates();
     if (Press(now)) return _outcome;
     if (now - _enteredAt > _bounds.EnemySeconds) {
-      return Fail("no enemy to attack in view within " +
-                  std::to_string(static_cast<int>(_bounds.EnemySeconds)) + " seconds of entering the map");
+      return Fail(DotNetFormat("no enemy to attack in view within {0:0.#} seconds of entering the map",
+                               _bounds.EnemySeconds));
     }
     return _outcome;
   }
   if (world.ExperienceUpdates() > _experienceBefore) return _outcome = Outcome::Done;
   if (now - _firstPressAt > _bounds.KillSeconds) {
-    return Fail("no kill within " + std::to_string(static_cast<int>(_bounds.KillSeconds)) +
-                " seconds of pressing Attack");
+    return Fail(DotNetFormat("no kill within {0:0.#} seconds of pressing Attack", _bounds.KillSeconds));
   }
   // A fight that ended without the kill (the player died, or the attack was refused): press again once
   // the player has stood idle for a moment.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "client/fight_player.h"
 #include "client/loading_game.h"
 #include "client/sample_pack_client.h"
+#include "client/world_console_lines.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/npc_entity.h"
 #include "entities/characters/player_actions_controller.h"
@@ -318,6 +320,42 @@ TEST_F(FightEndToEnd, AnEnemyThatHitsHardKillsThePlayerWhoRespawnsAtTheSpawnPoin
   const auto respawns = DecodedOf<ServerRespawnEntityPacket>();
   ASSERT_FALSE(respawns.empty());
   EXPECT_EQ(respawns.back()->SpawnPosition, kSpawn);
+}
+
+// The app's player gives up within its bounds, with its reason, instead of waiting on.
+TEST_F(FightEndToEnd, TheAppsPlayerGivesUpWhenNoEnemyIsInViewOrNoKillComes) {
+  FightSettings fights;
+  fights.PlayerDamageScale = 0;
+  fights.NpcsFrozen = true;
+  Game().SetFightSettings(fights);
+  EnterWorld();
+  // Every enemy leaves the world.
+  std::vector<std::string> leaving;
+  while (NpcEntity* enemy = FightPlayer::NearestEnemy()) {
+    leaving.push_back("leave: " + WorldConsoleLines::Describe(*enemy) + " at ");
+    Game().Despawn(enemy->ServerGuid());
+    ASSERT_TRUE(Run([&] { return FightPlayer::NearestEnemy() != enemy; }, 10)) << Seen();
+  }
+  ASSERT_FALSE(leaving.empty());
+  for (const std::string& line : leaving) EXPECT_TRUE(Has(line)) << line << Seen();
+
+  const auto now = [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  };
+  std::vector<std::string> printed;
+  const auto print = [&](const std::string& line) { printed.push_back(line); };
+  FightPlayer alone(print, {.EnemySeconds = 0.5, .KillSeconds = 60});
+  ASSERT_TRUE(Run([&] { return alone.Frame(view->World(), now()) == FightPlayer::Outcome::Failed; }, 10));
+  EXPECT_EQ(alone.Failure(), "no enemy to attack in view within 0.5 seconds of entering the map");
+  EXPECT_TRUE(printed.empty());
+
+  // An enemy that takes no damage is never killed.
+  ASSERT_NE(SpawnEnemy(), nullptr);
+  FightPlayer stuck(print, {.EnemySeconds = 5, .KillSeconds = 2});
+  ASSERT_TRUE(Run([&] { return stuck.Frame(view->World(), now()) == FightPlayer::Outcome::Failed; }, 20));
+  EXPECT_EQ(stuck.Failure(), "no kill within 2 seconds of pressing Attack");
+  ASSERT_FALSE(printed.empty());
+  EXPECT_EQ(printed.front().rfind("press: Attack on npc \"Marsh Wolf\" at (", 0), 0u) << printed.front();
 }
 
 // A refused wish: what the client sends, and the server's code for it.
