@@ -7,22 +7,7 @@ data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 failures=0
 
-expect_in_order() {  # file lines...
-  local file="$1"
-  shift
-  local at=0
-  for want in "$@"; do
-    local n
-    n=$(tail -n +"$((at + 1))" "$file" | grep -n -F -m1 -- "$want" | cut -d: -f1)
-    if [ -z "$n" ]; then
-      echo "FAIL: missing (in order) '$want' in:"
-      cat "$file"
-      failures=$((failures + 1))
-      return
-    fi
-    at=$((at + n))
-  done
-}
+source "$(dirname "$0")/expect_in_order.sh"
 
 timeout 60 "$bin" --data-dir "$data" --until-world --frames 3000 >"$data/out" 2>"$data/err"
 code=$?

@@ -25,6 +25,7 @@
 #include "net/network_manager.h"
 #include "protocol/server/server_packet_serializer.h"
 #include "sandbox/sandbox_maps.h"
+#include "support/strength_stat_definitions.h"
 #include "shared/characters/player_constants.h"
 #include "shared/packets/client/entity_packets.h"
 #include "shared/packets/server/character_packets.h"
@@ -81,22 +82,6 @@ WorldNpcDefinition Wolf() {
   return wolf;
 }
 
-// Attack and accuracy from strength, so that a player with no gear lands blows.
-const CalculatorTypeDefinitionData* StrengthDefinitions(StatType type) {
-  static const auto make = [](StatType stat) {
-    CalculatorTypeDefinitionData d;
-    d.StatType = stat;
-    d.AllowNoWeapon = true;
-    d.SkillFactors = {{SkillType::Strength, 2.0f}};
-    return d;
-  };
-  static const CalculatorTypeDefinitionData attack = make(StatType::Attack),
-                                            accuracy = make(StatType::Accuracy);
-  if (type == StatType::Attack) return &attack;
-  if (type == StatType::Accuracy) return &accuracy;
-  return nullptr;
-}
-
 class FightEndToEnd : public ::testing::Test {
  protected:
   FightEndToEnd() : e(SamplePackClient::EngineOptions()) {}
@@ -111,7 +96,7 @@ class FightEndToEnd : public ::testing::Test {
     ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kDevice, view));
     maps = SandboxMaps::Load(SamplePackClient::Pack());
     Game().DefineNpc(kWolf, Wolf());
-    Game().SetStatDefinitions(&StrengthDefinitions);
+    Game().SetStatDefinitions(&vhtest::StrengthDefinitions);
   }
 
   void TearDown() override { SamplePackClient::TearDown(); }

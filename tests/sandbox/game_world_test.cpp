@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../support/small_world_map.h"
+#include "../support/strength_stat_definitions.h"
 #include "shared/characters/character_data.h"
 #include "shared/combat/combat.h"
 #include "shared/combat/combat_settings.h"
@@ -240,22 +241,6 @@ WorldNpcDefinition Wolf() {
   return wolf;
 }
 
-// Attack and accuracy from strength, so that a player with no gear still lands blows.
-const CalculatorTypeDefinitionData* StrengthDefinitions(StatType type) {
-  static const auto make = [](StatType stat) {
-    CalculatorTypeDefinitionData d;
-    d.StatType = stat;
-    d.AllowNoWeapon = true;
-    d.SkillFactors = {{SkillType::Strength, 2.0f}};
-    return d;
-  };
-  static const CalculatorTypeDefinitionData attack = make(StatType::Attack),
-                                            accuracy = make(StatType::Accuracy);
-  if (type == StatType::Attack) return &attack;
-  if (type == StatType::Accuracy) return &accuracy;
-  return nullptr;
-}
-
 class GameWorldFightTest : public GameWorldTest {
  protected:
   GameWorldFightTest() {
@@ -263,7 +248,7 @@ class GameWorldFightTest : public GameWorldTest {
     merchant.Npc.Type = NpcTypes::Merchant;
     world.DefineNpc(kMerchant, merchant);
     world.DefineNpc(kWolf, Wolf());
-    world.SetStatDefinitions(&StrengthDefinitions);
+    world.SetStatDefinitions(&vhtest::StrengthDefinitions);
     world.SetSkillKeeper([this](std::uint32_t, const std::vector<Skill>& skills) { keptSkills = skills; });
     wolf = world.SpawnNpc(3, 0, kWolf, {5, 2});
   }
@@ -410,7 +395,7 @@ TEST_F(GameWorldFightTest, ASeededFightEndsInTheEnemysDeathAndRespawnAndRepeatsW
                        {}});
   });
   other.DefineNpc(kWolf, Wolf());
-  other.SetStatDefinitions(&StrengthDefinitions);
+  other.SetStatDefinitions(&vhtest::StrengthDefinitions);
   other.SetFightSettings(settings);
   const Guid otherWolf = other.SpawnNpc(3, 0, kWolf, {5, 2});
   auto twin = std::make_shared<ServerSpawnPlayerPacket>(*ada);
@@ -708,7 +693,7 @@ TEST(GameWorldPvpTest, APlayerKilledByAnotherRespawnsAndTheKillEarnsNoExperience
     if (m.ClassPacketType() == ServerPacketType::ServerSkillsUpdatePacket) ++skillUpdates;
     if (peer == 2 && m.ClassPacketType() == ServerPacketType::ServerRespawnEntityPacket) ++respawns;
   });
-  world.SetStatDefinitions(&StrengthDefinitions);
+  world.SetStatDefinitions(&vhtest::StrengthDefinitions);
   FightSettings settings;
   settings.PlayerDamageScale = 1000;
   world.SetFightSettings(settings);
