@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "core/audio/sound_manager.h"
 #include "core/definitions/item_definition_manager.h"
 #include "core/events/entity_event_system.h"
 #include "core/events/event_data.h"
 #include "core/events/packet_action.h"
+#include "core/services/confirm_dialog.h"
 #include "core/services/iplayer_manager.h"
 #include "entities/characters/character_services.h"
 #include "entities/characters/npc_entity.h"
@@ -18,7 +20,9 @@
 #include "shared/packets/server/marketplace_packets.h"
 #include "shared/packets/server/merchant_packets.h"
 #include "shared/util/logger.h"
+#include "ui/common_dialogs.h"
 #include "ui/menu_manager.h"
+#include "ui/popup_manager.h"
 
 namespace varnhold {
 
@@ -77,6 +81,10 @@ void NpcMerchantController::OnNetworkEntitySet() {
   if (!PacketInstanceObserver() || !Entity()) return;
   PacketInstanceObserver()->Subscribe<ServerNpcMerchantItemsPacket>(
       PacketAction(this, &NpcMerchantController::OnReceiveNpcMerchantItemsPacket));
+  PacketInstanceObserver()->Subscribe<ServerNpcMerchantSaleSuccessfulToPacket>(
+      PacketAction(this, &NpcMerchantController::OnReceiveNpcMerchantSaleSuccessfulToPacket));
+  PacketInstanceObserver()->Subscribe<ServerNpcMerchantBuySuccessfulToPacket>(
+      PacketAction(this, &NpcMerchantController::OnReceiveNpcMerchantBuySuccessfulToPacket));
 }
 
 void NpcMerchantController::UnSubscribe() {
@@ -84,6 +92,10 @@ void NpcMerchantController::UnSubscribe() {
   if (!PacketInstanceObserver()) return;
   PacketInstanceObserver()->Unsubscribe<ServerNpcMerchantItemsPacket>(
       PacketAction(this, &NpcMerchantController::OnReceiveNpcMerchantItemsPacket));
+  PacketInstanceObserver()->Unsubscribe<ServerNpcMerchantSaleSuccessfulToPacket>(
+      PacketAction(this, &NpcMerchantController::OnReceiveNpcMerchantSaleSuccessfulToPacket));
+  PacketInstanceObserver()->Unsubscribe<ServerNpcMerchantBuySuccessfulToPacket>(
+      PacketAction(this, &NpcMerchantController::OnReceiveNpcMerchantBuySuccessfulToPacket));
 }
 
 void NpcMerchantController::OpenShop() {
@@ -111,6 +123,130 @@ void NpcMerchantController::OnReceiveNpcMerchantItemsPacket(const std::shared_pt
   screen->ShopItems = _data;
   screen->Controller = engine::Ref<NpcMerchantController>(this);
   ShowScreen(ScreenKeys::NpcMerchantInventory, screen);
+}
+
+namespace {
+
+INpcTradeDialogs* TradeDialogs(const char* what) {
+  INpcTradeDialogs* dialogs = INpcTradeDialogs::Instance();
+  if (!dialogs) Logger::Instance().LogError(std::string("No amount dialog to ") + what + " with");
+  return dialogs;
+}
+
+// A copy of the slot for the amount chosen: the server knows the stack by its other fields.
+std::shared_ptr<InventorySlot> WithCount(const InventorySlot& slot, std::int32_t amount) {
+  auto copy = slot.CloneSlot();
+  copy->ItemCount = amount;
+  return copy;
+}
+
+void ShowLoading() {
+  if (PopupManager* popups = PopupManager::Instance()) popups->ShowLoading();
+}
+
+}  // namespace
+
+void NpcMerchantController::BuyItem(const InventorySlot& inventorySlot) {
+  INpcTradeDialogs* dialogs = TradeDialogs("buy");
+  if (!dialogs) return;
+  const Guid npcGuid = ServerGuid();
+  auto stock = inventorySlot.CloneSlot();
+  dialogs->ShowAmountDialog(AmountPopupType::Buy, stock, [npcGuid, stock](std::int32_t amount) {
+    ShowLoading();
+    auto request = OpenRequest<ClientBuyNpcMerchantItemPacket>(npcGuid);
+    request->InventorySlot.Set(WithCount(*stock, amount));
+    SendToServer(request);
+  });
+}
+
+void NpcMerchantController::SellItem(const InventorySlot& inventorySlot) {
+  INpcTradeDialogs* dialogs = TradeDialogs("sell");
+  ItemDefinitionManager* items = ItemDefinitionManager::Instance();
+  std::shared_ptr<Item> item = items ? items->GetItem(inventorySlot.ItemId) : nullptr;
+  if (!dialogs || !item) {
+    if (!item) Logger::Instance().LogError("No item " + std::to_string(inventorySlot.ItemId) + " to sell");
+    return;
+  }
+  engine::Ref<NpcMerchantController> self(this);
+  auto bagSlot = inventorySlot.CloneSlot();
+  dialogs->ShowAmountDialog(AmountPopupType::Sell, bagSlot, [self, bagSlot, item](std::int32_t amount) {
+    INpcTradeDialogs* texts = INpcTradeDialogs::Instance();
+    if (!self || !texts) return;
+    auto perform = [self, bagSlot, amount] {
+      if (self) self->SellItemPerform(*bagSlot, amount);
+    };
+    const ItemRarity rarity = item->ItemData().Rarity;
+    if (rarity <= ItemRarity::Common) {
+      perform();
+      return;
+    }
+    const std::string colour = texts->RarityColorHtml(rarity);
+    const std::string& name = item->ItemData().Name;
+    const std::string count = std::to_string(amount);
+    if (rarity <= ItemRarity::Rare) {
+      IConfirmDialogPresenter* confirm = IConfirmDialogPresenter::Instance();
+      if (!confirm) return;
+      ConfirmDialogRequest request;
+      request.title = "Rare Item Sale";
+      request.text = (amount == 1 ? "Are you sure you want to sell the item \n "
+                                  : "Are you sure you want to sell \n " + count + " x ") +
+                     "<color=#" + colour + ">" + name + "</color> ?";
+      request.confirmButton = "Confirm";
+      request.cancelButton = "Cancel";
+      request.onConfirm = perform;
+      confirm->ShowConfirmDialog(request);
+      return;
+    }
+    PopupManager* popups = PopupManager::Instance();
+    auto* typed = popups ? popups->GetPopup<InputFieldPopupSmallView>() : nullptr;
+    if (!typed) {
+      Logger::Instance().LogError("No typed-confirmation popup to sell " + name + " with");
+      return;
+    }
+    auto data =
+        TypedConfirmation::Data("Rare Item Sale",
+                                (amount == 1 ? "Are you sure you want to sell the item \n "
+                                             : "Are you sure you want to sell \n x" + count) +
+                                    " <color=#" + colour + ">" + name +
+                                    "</color> ? \n\nPlease type <color=orange>CONFIRM</color> to continue.",
+                                "Confirm", perform);
+    if (PopupWindow* window = typed->Initialize(data)) window->Show();
+  });
+}
+
+void NpcMerchantController::SellItemPerform(const InventorySlot& inventorySlot, std::int32_t amount) {
+  ShowLoading();
+  auto request = OpenRequest<ClientSellItemToNpcMerchantPacket>(ServerGuid());
+  request->InventorySlot.Set(WithCount(inventorySlot, amount));
+  SendToServer(request);
+}
+
+bool NpcMerchantController::IsValidToDelete(const std::string& input) {
+  return TypedConfirmation::Validate(input);
+}
+
+void NpcMerchantController::ShowTradeResult(const char* sound, InfoTypes text,
+                                            const std::shared_ptr<InventorySlot>& slot) {
+  if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayEventSound(sound, nullptr, true);
+  PopupManager* popups = PopupManager::Instance();
+  INpcTradeDialogs* texts = INpcTradeDialogs::Instance();
+  if (popups && texts && slot) {
+    const std::vector<std::string> values{texts->NameInColour(*slot), std::to_string(slot->ItemCount)};
+    popups->ShowInfoPopup(InfoText(text, values), false);
+  }
+  if (popups) popups->HideLoading();
+}
+
+void NpcMerchantController::OnReceiveNpcMerchantBuySuccessfulToPacket(
+    const std::shared_ptr<ServerPacket>& packet) {
+  if (auto message = PacketAs<ServerNpcMerchantBuySuccessfulToPacket>(packet))
+    ShowTradeResult("ui_buy_item", InfoTypes::ItemPurchased, message->InventorySlot);
+}
+
+void NpcMerchantController::OnReceiveNpcMerchantSaleSuccessfulToPacket(
+    const std::shared_ptr<ServerPacket>& packet) {
+  if (auto message = PacketAs<ServerNpcMerchantSaleSuccessfulToPacket>(packet))
+    ShowTradeResult("ui_sell_item", InfoTypes::ItemSold, message->InventorySlot);
 }
 
 // ---- bank -----------------------------------------------------------------------------------------------

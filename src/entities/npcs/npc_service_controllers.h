@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "core/events/ipacket_observer.h"
@@ -9,6 +10,7 @@
 #include "entities/statics/world_object_operations.h"
 #include "shared/inventory/inventory_data.h"
 #include "shared/inventory/inventory_slot.h"
+#include "shared/packets/info_types.h"
 #include "ui/screen_view.h"
 
 namespace varnhold {
@@ -31,12 +33,24 @@ class NpcMerchantController : public NpcController, public IWorldObjectOperation
   // "OpenShop".
   std::function<void()> WorldObjectOperation(std::string_view name) override;
 
+  // The merchant screen's trades: an amount, then (selling something uncommon or better) a confirmation,
+  // then the request. Nothing changes locally until the server's answer.
+  void BuyItem(const InventorySlot& inventorySlot);
+  void SellItem(const InventorySlot& inventorySlot);
+  void SellItemPerform(const InventorySlot& inventorySlot, std::int32_t amount);
+  // "confirm" in any letter case; anything else says "Incorrect input".
+  static bool IsValidToDelete(const std::string& input);
+
  protected:
   void OnNetworkEntitySet() override;
   void UnSubscribe() override;
 
  private:
   void OnReceiveNpcMerchantItemsPacket(const std::shared_ptr<ServerPacket>& packet);
+  void OnReceiveNpcMerchantSaleSuccessfulToPacket(const std::shared_ptr<ServerPacket>& packet);
+  void OnReceiveNpcMerchantBuySuccessfulToPacket(const std::shared_ptr<ServerPacket>& packet);
+  // The sound, the text with the traded item and its count, and the end of the wait.
+  static void ShowTradeResult(const char* sound, InfoTypes text, const std::shared_ptr<InventorySlot>& slot);
 
   std::shared_ptr<InventoryData<InventorySlot>> _data;
 };

@@ -6,6 +6,8 @@ namespace varnhold {
 
 INpcInvaderPopup* INpcInvaderPopup::Instance() { return RegisteredService<INpcInvaderPopup>(); }
 
+INpcTradeDialogs* INpcTradeDialogs::Instance() { return RegisteredService<INpcTradeDialogs>(); }
+
 IEnemyInfoPopup* IEnemyInfoPopup::Instance() { return RegisteredService<IEnemyInfoPopup>(); }
 
 }  // namespace varnhold

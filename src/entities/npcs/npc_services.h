@@ -8,8 +8,10 @@
 #include "core/definitions/npc.h"
 #include "engine/scene_object.h"
 #include "shared/inventory/inventory_slot.h"
+#include "shared/items/item_types.h"
 #include "shared/map/map_entity_asset.h"
 #include "shared/meta/marketplace_item.h"
+#include "shared/text/attributes.h"
 
 namespace varnhold {
 
@@ -43,6 +45,19 @@ class INpcBankInventory {
   // The capacity the player's membership allows.
   virtual std::int32_t GetInventoryLimitSize() const = 0;
   virtual void SetData(std::vector<std::shared_ptr<InventorySlot>> slots) = 0;
+};
+
+// What the NPC trades use of the inventory module: the item amount dialog (which calls back at once, with
+// the slot's count, for a single item) and item names in their rarity colours.
+class INpcTradeDialogs {
+ public:
+  virtual ~INpcTradeDialogs() = default;
+  static INpcTradeDialogs* Instance();
+  virtual void ShowAmountDialog(AmountPopupType type, std::shared_ptr<InventorySlot> slot,
+                                std::function<void(std::int32_t amount)> onAmount) = 0;
+  // RGBA hex without "#".
+  virtual std::string RarityColorHtml(ItemRarity rarity) const = 0;
+  virtual std::string NameInColour(const InventorySlot& slot) const = 0;
 };
 
 // The local player's own marketplace listings, sent when the marketplace NPC opens the marketplace.
