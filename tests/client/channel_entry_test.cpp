@@ -2,7 +2,6 @@
 // channel popup from the HUD and the faction change popup by its name, against the sandbox servers.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,10 +18,7 @@ namespace {
 
 constexpr const char* kDevice = "device-channel-entry";
 
-bool Has(const std::vector<std::string>& lines, const std::string& fragment) {
-  return std::any_of(lines.begin(), lines.end(),
-                     [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
-}
+using Client = SamplePackClient;
 
 template <class T>
 T* FindInScene(engine::Engine& e, const std::string& sceneName) {
@@ -45,12 +41,7 @@ class ChannelEntry : public ::testing::Test {
   }
   void TearDown() override { SamplePackClient::TearDown(); }
   bool Run(const std::function<bool()>& pred, double seconds = 30) { return vhtest::RunFramesUntil(e, pred, seconds); }
-  std::string Seen() {
-    std::string seen;
-    for (const auto& l : view->Lines) seen += "  " + l + "\n";
-    for (const auto& entry : e.log().Entries()) seen += "  log: " + entry.message + "\n";
-    return seen;
-  }
+  std::string Seen() { return Client::Seen(e, *view); }
 
   engine::Engine e;
   vhtest::SandboxServers servers;

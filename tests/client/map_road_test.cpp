@@ -12,6 +12,7 @@
 #include "client/client_scenes.h"
 #include "client/console_view.h"
 #include "client/loading_game.h"
+#include "client/sample_pack_client.h"
 #include "client/split_scene_builder.h"
 #include "core/definitions/definition_hooks.h"
 #include "core/events/global_event_system.h"
@@ -32,11 +33,6 @@ namespace varnhold {
 namespace {
 
 constexpr const char* kDevice = "device-map-road";
-
-bool Has(const std::vector<std::string>& lines, const std::string& fragment) {
-  return std::any_of(lines.begin(), lines.end(),
-                     [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
-}
 
 // The map events the local player's entity raises, whichever entity a reconnect gives it.
 struct MapEvents {
@@ -133,12 +129,7 @@ class MapRoad : public ::testing::Test {
     return zones;
   }
 
-  std::string Seen() {
-    std::string seen;
-    for (const auto& l : view->Lines) seen += "  " + l + "\n";
-    for (const auto& entry : e.log().Entries()) seen += "  log: " + entry.message + "\n";
-    return seen;
-  }
+  std::string Seen() { return SamplePackClient::Seen(e, *view); }
 
   void ExpectNoErrors() {
     for (const auto& entry : e.log().Entries()) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/client_scenes.h"
 #include "client/console_view.h"
@@ -22,7 +24,21 @@ namespace varnhold {
 // The real client on the sample content pack against the sandbox servers: the pack installed, the
 // client's scenes registered for one device, and the console view kept across loads. Empty options when
 // VH_SOURCE_DIR (where the pack is) is not set: the caller skips.
+// Whether a line of the console (or any list of texts) holds the fragment.
+inline bool Has(const std::vector<std::string>& lines, const std::string& fragment) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+}
+
 struct SamplePackClient {
+  // What the console and the log showed, for a failure's message.
+  static std::string Seen(engine::Engine& e, const ConsoleView& view) {
+    std::string seen;
+    for (const auto& l : view.Lines) seen += "  " + l + "\n";
+    for (const auto& entry : e.log().Entries()) seen += "  log: " + entry.message + "\n";
+    return seen;
+  }
+
   static engine::EngineOptions EngineOptions() {
     engine::EngineOptions o;
     o.device.appVersion = "0.1.0";

@@ -54,11 +54,6 @@ struct Row {
   std::function<void(engine::Engine&, vhtest::SandboxServers&, ConsoleView&)> Check;
 };
 
-bool Has(const std::vector<std::string>& lines, const std::string& fragment) {
-  return std::any_of(lines.begin(), lines.end(),
-                     [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
-}
-
 int CountOf(const std::vector<std::string>& lines, const std::string& fragment) {
   return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
     return l.find(fragment) != std::string::npos;

@@ -46,11 +46,7 @@ class Launch {
     options.DeviceId = kDevice;
     return options;
   }
-  std::shared_ptr<InventorySlot> Mirror() const {
-    for (const auto& slot : local.spawn->BagInventory)
-      if (slot && slot->ItemId == kMirror) return slot;
-    return nullptr;
-  }
+  std::shared_ptr<InventorySlot> Mirror() const { return local.BagItem(kMirror); }
   // The screen opened for the mirror, its preview bound to the player's record.
   bool OpenFor(const InventorySlot& item) {
     client.Engine().scenes().Load(ScreenKeys::ChangeAvatarWindow, engine::LoadSceneMode::Additive);

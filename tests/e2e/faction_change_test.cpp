@@ -38,11 +38,7 @@ class Launch {
     options.DeviceId = kDevice;
     return options;
   }
-  std::shared_ptr<InventorySlot> Scroll() const {
-    for (const auto& slot : local.spawn->BagInventory)
-      if (slot && slot->ItemId == kScroll) return slot;
-    return nullptr;
-  }
+  std::shared_ptr<InventorySlot> Scroll() const { return local.BagItem(kScroll); }
 
   GameClient client;
   vhtest::SpawnedLocalPlayer local;

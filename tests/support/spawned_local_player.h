@@ -64,6 +64,14 @@ class SpawnedLocalPlayer {
     return true;
   }
 
+  // The spawn's bag stack of the item; none when the bag holds none.
+  std::shared_ptr<varnhold::InventorySlot> BagItem(std::int32_t itemId) const {
+    if (!spawn) return nullptr;
+    for (const auto& slot : spawn->BagInventory)
+      if (slot && slot->ItemId == itemId) return slot;
+    return nullptr;
+  }
+
   varnhold::PlayerManager* players = nullptr;
   varnhold::PlayerPool* playerPool = nullptr;
   std::shared_ptr<varnhold::ServerSpawnPlayerPacket> spawn;
