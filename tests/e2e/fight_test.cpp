@@ -39,7 +39,8 @@ namespace {
 constexpr const char* kDevice = "device-fight";
 constexpr std::int32_t kWolf = 1001;  // the pack's Marsh Wolf, so the client has its body
 const TilePosition kSpawn{4, 2};      // the sample map's spawn point
-constexpr std::int64_t kStrength = 5000;
+// Five short of Strength level 8 (8³ × 10 − 10 experience), so that the kill raises the level.
+constexpr std::int64_t kStrength = 5105;
 
 // Every datagram the client's transport receives, kept before the client reads it.
 class DatagramTap : public INetEventListener {
@@ -250,6 +251,10 @@ TEST_F(FightEndToEnd, PressingAttackWalksTheServersPathTradesBlowsKillsAndGainsE
   EXPECT_LT(*attack, *struck);
   EXPECT_LT(*struck, *death);
   EXPECT_LT(*death, *xp);
+  EXPECT_EQ(view->Lines[*xp], "xp: Strength +10 (5115 in all)");
+  const auto level = Find("level: Strength 8", from);
+  ASSERT_TRUE(level) << Seen();
+  EXPECT_LT(*xp, *level);
   EXPECT_TRUE(Has("attack: npc \"Marsh Wolf\" attacks player \"Wren\"", from)) << Seen();
   EXPECT_TRUE(Has("hit: player \"Wren\"", from)) << Seen();
   EXPECT_TRUE(Has("/30 left", from)) << Seen();  // the enemy's maximum
