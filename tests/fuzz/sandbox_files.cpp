@@ -1,0 +1,44 @@
+// The sandbox's own files (the accounts with their bags, the world's realms and channels, the pack's
+// channel list) may be edited by hand or cut short: any bytes must load or be refused with an error,
+// never fault, and what loads must save again.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "fuzz_input.h"
+#include "sandbox/account_store.h"
+#include "sandbox/sandbox_world.h"
+
+namespace fs = std::filesystem;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const fs::path folder = fs::temp_directory_path() / ("vh_fuzz_sandbox_files_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const auto kind = Take<std::uint8_t>(data, size) % 3;
+  const fs::path file = folder / (kind == 0 ? "accounts.json" : kind == 1 ? "world.json" : "channels.json");
+  std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
+                                                                 static_cast<std::streamsize>(size));
+  try {
+    if (kind == 0) {
+      varnhold::AccountStore store(file);
+      for (const auto& account : store.All()) store.Update(account);
+    } else if (kind == 1) {
+      varnhold::SandboxWorld world = varnhold::SandboxWorld::Load(file);
+      (void)world.ChannelFor(world.DefaultFactionId());
+    } else {
+      varnhold::SandboxWorld world = varnhold::SandboxWorld::Default();
+      world.UsePackChannels(folder);
+      (void)varnhold::ChannelsOfRealm(world.Channels, world.Factions, 1);
+    }
+  } catch (const std::exception&) {
+    // Refused: the error names the file; nothing else happens.
+  }
+  std::error_code ec;
+  fs::remove(file, ec);
+  return 0;
+}
