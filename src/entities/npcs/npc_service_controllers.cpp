@@ -17,6 +17,7 @@
 #include "shared/characters/player_constants.h"
 #include "shared/packets/client/marketplace_packets.h"
 #include "shared/packets/client/merchant_packets.h"
+#include "shared/packets/client/work_packets.h"
 #include "shared/packets/server/marketplace_packets.h"
 #include "shared/packets/server/merchant_packets.h"
 #include "shared/util/logger.h"
@@ -278,6 +279,32 @@ std::function<void()> NpcBankController::WorldObjectOperation(std::string_view n
   return Operation(*this, name, "OpenBank", &NpcBankController::OpenBank);
 }
 
+namespace {
+
+// The amount, then the bank request named by P with a copy of the stack holding it.
+template <class P>
+void MoveBankItem(const Guid& npcGuid, AmountPopupType type, const InventorySlot& inventorySlot) {
+  INpcTradeDialogs* dialogs = TradeDialogs("move bank items");
+  if (!dialogs) return;
+  auto slot = inventorySlot.CloneSlot();
+  dialogs->ShowAmountDialog(type, slot, [npcGuid, slot](std::int32_t amount) {
+    ShowLoading();
+    auto request = OpenRequest<P>(npcGuid);
+    request->InventorySlot.Set(WithCount(*slot, amount));
+    SendToServer(request);
+  });
+}
+
+}  // namespace
+
+void NpcBankController::WithdrawItem(const InventorySlot& inventorySlot) {
+  MoveBankItem<ClientWithdrawNpcBankItemPacket>(ServerGuid(), AmountPopupType::Withdraw, inventorySlot);
+}
+
+void NpcBankController::DepositItem(const InventorySlot& inventorySlot) {
+  MoveBankItem<ClientDepositItemToNpcBankPacket>(ServerGuid(), AmountPopupType::Deposit, inventorySlot);
+}
+
 void NpcBankController::OnReceiveNpcBankItemsPacket(const std::shared_ptr<ServerPacket>& packet) {
   auto message = PacketAs<ServerNpcBankItemsPacket>(packet);
   if (!message) return;
@@ -326,6 +353,24 @@ void NpcGemArtisanController::SendOpenGemArtisan(const Guid& npcGuid) {
 
 std::function<void()> NpcGemArtisanController::WorldObjectOperation(std::string_view name) {
   return Operation(*this, name, "OpenGemArtisan", &NpcGemArtisanController::OpenGemArtisan);
+}
+
+void NpcGemArtisanController::SendCombine(const IInventorySlot& recipeSlot, std::int32_t amount) {
+  auto recipe = std::make_shared<InventorySlot>();
+  recipe->ItemId = recipeSlot.GetItemId();
+  recipe->ItemCount = amount;
+  auto request = OpenRequest<ClientNpcCombineRecipePacket>(ServerGuid());
+  request->RecipeItem.Set(recipe);
+  SendToServer(request);
+}
+
+void NpcGemArtisanController::UnsocketItems(const std::shared_ptr<InventorySlot>& inventorySlot) {
+  ShowLoading();
+  auto request = OpenRequest<ClientNpcUnsocketItemPacket>(ServerGuid());
+  request->InventorySlot.Set(inventorySlot);
+  SendToServer(request);
+  if (SoundManager* sounds = SoundManager::Instance())
+    sounds->PlayEventSound("ui_unequip_item", nullptr, true);
 }
 
 void NpcGemArtisanController::OnReceiveNpcOpenGemArtisanPacket(const std::shared_ptr<ServerPacket>& packet) {

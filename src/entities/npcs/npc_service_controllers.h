@@ -69,6 +69,11 @@ class NpcBankController : public NpcController, public IWorldObjectOperations {
   // "OpenBank".
   std::function<void()> WorldObjectOperation(std::string_view name) override;
 
+  // The bank screen's moves: an amount, then the request with a copy of the stack; the bank's own
+  // messages answer.
+  void WithdrawItem(const InventorySlot& inventorySlot);
+  void DepositItem(const InventorySlot& inventorySlot);
+
  protected:
   void OnNetworkEntitySet() override;
   void UnSubscribe() override;
@@ -88,6 +93,11 @@ class NpcGemArtisanController : public NpcController, public IWorldObjectOperati
   static void SendOpenGemArtisan(const Guid& npcGuid);
   // "OpenGemArtisan".
   std::function<void()> WorldObjectOperation(std::string_view name) override;
+
+  // The gem screen's requests: combining sends the recipe's item with the amount as its count; unsocketing
+  // sends the stack itself and waits for the inventory's answer.
+  void SendCombine(const IInventorySlot& recipeSlot, std::int32_t amount);
+  void UnsocketItems(const std::shared_ptr<InventorySlot>& inventorySlot);
 
  protected:
   void OnNetworkEntitySet() override;

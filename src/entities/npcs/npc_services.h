@@ -15,11 +15,13 @@
 
 namespace varnhold {
 
-// The over-head quest icon and marker among an NPC body's children (the quests module's view).
+// The over-head quest icon and marker among a body's children (the quests module's view).
 class IEntityQuestMarker : public engine::Component {
  public:
   virtual void InitializeMarkers(std::shared_ptr<MapEntityDefinition> mapEntity,
                                  std::function<void()> onStateChanged) = 0;
+  // A quest marker shows now.
+  virtual bool IsShowingMarker() const { return false; }
 };
 
 // The popup that tells an invader an NPC will not serve them (the NPC talk dialogs).

@@ -6,11 +6,62 @@
 #include "entities/characters/character_services.h"
 #include "entities/characters/interaction_task.h"
 #include "entities/network/interaction_helper.h"
+#include "entities/npcs/npc_services.h"
 
 namespace varnhold {
 
 void StaticEntityController::Awake() {
   _link.Attach(object(), engine::Delegate<void()>(this, &StaticEntityController::OnEntityLinked));
+  if (!NameCanvas)
+    NameCanvas = engine::Ref<engine::Canvas>(object().GetComponentInChildren<engine::Canvas>(true));
+  if (!Name) Name = engine::Ref<engine::Label>(object().GetComponentInChildren<engine::Label>(true));
+  ShowNameCanvas(false);
+  _entityQuestUiView = engine::Ref<IEntityQuestMarker>(object().GetComponentInChildren<IEntityQuestMarker>());
+}
+
+void StaticEntityController::OnEntityLinked() {
+  const StaticEntity* entity = Entity();
+  auto definition = StaticObject();
+  if (!entity || !definition) return;
+  UpdateDisplayName();
+  if (IEntityQuestMarker* marker = _entityQuestUiView.get()) {
+    engine::Ref<StaticEntityController> self(this);
+    marker->InitializeMarkers(
+        std::make_shared<MapEntityDefinition>(EntityType::StaticEntity, definition->ServerData().ServerId,
+                                              entity->MapId()),
+        [self] {
+          if (self) self->OnMarkerStateChange();
+        });
+  }
+}
+
+void StaticEntityController::UpdateDisplayName() {
+  auto definition = StaticObject();
+  if (Name && definition) Name->SetText(definition->StaticObjectData().Name);
+}
+
+bool StaticEntityController::NameCanvasShown() const { return NameCanvas && NameCanvas->enabled(); }
+
+void StaticEntityController::ShowNameCanvas(bool shown) {
+  if (NameCanvas) NameCanvas->SetEnabled(shown);
+}
+
+void StaticEntityController::OnSelectionChange(bool selected) {
+  IStaticEntityController::OnSelectionChange(selected);
+  const IEntityQuestMarker* marker = _entityQuestUiView.get();
+  ShowNameCanvas(selected || (marker && marker->IsShowingMarker()));
+}
+
+void StaticEntityController::OnMarkerStateChange() {
+  if (!NameCanvas) return;
+  const IEntityQuestMarker* marker = _entityQuestUiView.get();
+  const bool markerShows = marker && marker->IsShowingMarker();
+  if (!NameCanvasShown() && markerShows) {
+    ShowNameCanvas(true);
+    UpdateDisplayName();
+  } else if (NameCanvasShown() && !markerShows && !IsSelected()) {
+    ShowNameCanvas(false);
+  }
 }
 
 void StaticEntityController::OnDestroy() { _link.Detach(); }

@@ -110,6 +110,28 @@ std::function<void()> WorkableEntityController::WorldObjectOperation(std::string
   return nullptr;
 }
 
+std::optional<StatValue> WorkableEntityController::PlateRequirement() const {
+  const std::optional<WorkData> data = ReadWorkData();
+  return data ? data->Requirement : std::nullopt;
+}
+
+void WorkableEntityController::UpdateDisplayName() {
+  auto definition = StaticObject();
+  if (!Name || !definition) return;
+  std::string text;
+  if (const std::optional<StatValue> requirement = PlateRequirement()) {
+    text = std::string("<color=") + (IsRequiredLevel(requirement) ? "#00ff00" : "red") + ">[" +
+           Attributes::GetDescription(requirement->SkillType) + ": " + std::to_string(requirement->Value) +
+           "]</color>\n";
+  }
+  Name->SetText(text + StageLine() + definition->StaticObjectData().Name);
+}
+
+void WorkableEntityController::OnSelectionChange(bool selected) {
+  StaticEntityController::OnSelectionChange(selected);
+  if (selected && LocalPlayer() && StaticObject()) UpdateDisplayName();
+}
+
 std::optional<WorkableEntityController::WorkData> WorkEntityController::ReadWorkData() const {
   auto station = std::dynamic_pointer_cast<WorkStaticObject>(StaticObject());
   if (!station) return std::nullopt;
@@ -128,21 +150,42 @@ std::optional<WorkableEntityController::WorkData> ExhaustibleEntityController::R
                   resource->ExhaustibleStaticObjectData.MinimumRequirement()};
 }
 
+namespace {
+
+// The resource level of the seam's current stage, or none.
+const ResourceLevel* StageLevel(const DepletableStaticObjectData& data, ResourceStage stage) {
+  for (const ResourceLevel& level : data.ResourceLevels) {
+    if (level.ResourceStage == stage) return &level;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 std::optional<WorkableEntityController::WorkData> DepletableEntityController::ReadWorkData() const {
   auto resource = std::dynamic_pointer_cast<DepletableStaticObject>(StaticObject());
   const auto* entity = dynamic_cast<const DepletableStaticEntity*>(Entity());
   if (!resource || !entity) return std::nullopt;
   const DepletableStaticObjectData& data = resource->DepletableStaticObjectData;
-  const ResourceLevel* level = nullptr;
-  for (const ResourceLevel& candidate : data.ResourceLevels) {
-    if (candidate.ResourceStage == entity->ResourceStage) {
-      level = &candidate;
-      break;
-    }
-  }
+  const ResourceLevel* level = StageLevel(data, entity->ResourceStage);
   if (!level && !data.ResourceLevels.empty()) level = &data.ResourceLevels.front();
   const std::optional<StatValue> requirement = level ? level->MinimumRequirement() : std::nullopt;
   return WorkData{data.RequiredEquippedWeaponType, requirement};
+}
+
+std::optional<StatValue> DepletableEntityController::PlateRequirement() const {
+  auto resource = std::dynamic_pointer_cast<DepletableStaticObject>(StaticObject());
+  const auto* entity = dynamic_cast<const DepletableStaticEntity*>(Entity());
+  const ResourceLevel* level =
+      resource && entity ? StageLevel(resource->DepletableStaticObjectData, entity->ResourceStage) : nullptr;
+  return level ? level->MinimumRequirement() : std::nullopt;
+}
+
+std::string DepletableEntityController::StageLine() const {
+  const auto* entity = dynamic_cast<const DepletableStaticEntity*>(Entity());
+  if (!entity) return {};
+  return "<color=" + Attributes::GetDisplayColor(entity->ResourceStage) +
+         ">[Resource Level: " + Attributes::GetDescription(entity->ResourceStage) + "]</color>\n";
 }
 
 std::optional<std::int32_t> DepletableEntityController::HireReach() const {

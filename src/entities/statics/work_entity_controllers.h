@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "entities/statics/static_entity_controller.h"
@@ -34,7 +35,16 @@ class WorkableEntityController : public StaticEntityController, public IWorldObj
   static void SendWork(const Guid& serverGuid);
   std::function<void()> WorldObjectOperation(std::string_view name) override;
 
+  // The requirement in green when the local player meets it, red otherwise, above the name.
+  void UpdateDisplayName() override;
+  // The colours follow the player's skills each time the object is targeted.
+  void OnSelectionChange(bool selected) override;
+
  protected:
+  // The plate's requirement; none leaves the line out.
+  virtual std::optional<StatValue> PlateRequirement() const;
+  // A line between the requirement and the name; empty for none.
+  virtual std::string StageLine() const { return {}; }
   // The definition's data for this kind, or false when the definition is of another kind.
   struct WorkData {
     WeaponTypes RequiredWeapon = WeaponTypes::None;
@@ -59,6 +69,9 @@ class ExhaustibleEntityController : public WorkableEntityController {
 
 class DepletableEntityController : public WorkableEntityController {
  protected:
+  // The current stage's requirement only.
+  std::optional<StatValue> PlateRequirement() const override;
+  std::string StageLine() const override;
   // The requirement of the current stage, else of the first resource level.
   std::optional<WorkData> ReadWorkData() const override;
   std::optional<std::int32_t> HireReach() const override;

@@ -113,11 +113,13 @@ TEST_F(StaticEntityManagerTest, TheExactPositionReplacesXAndZAndTheGroundGivesTh
 
 TEST_F(StaticEntityManagerTest, StageUpdatesReachSpawnedDepletablesOnly) {
   auto spawned = SendSeam({1, 1});
-  UpdateStage(spawned->ServerInstanceId, ResourceStage::Depleted);
   auto* entity = dynamic_cast<DepletableStaticEntity*>(statics->GetEntity(spawned->ServerInstanceId));
   ASSERT_NE(entity, nullptr);
+  // The name is shown once at the spawn, and again for the new stage.
+  const int named = entity->Body()->GetComponent<CountingStaticController>()->names;
+  UpdateStage(spawned->ServerInstanceId, ResourceStage::Depleted);
   EXPECT_EQ(entity->ResourceStage, ResourceStage::Depleted);
-  EXPECT_EQ(entity->Body()->GetComponent<CountingStaticController>()->names, 1);
+  EXPECT_EQ(entity->Body()->GetComponent<CountingStaticController>()->names, named + 1);
 
   EnablePending(true);
   auto pending = SendSeam({2, 2});

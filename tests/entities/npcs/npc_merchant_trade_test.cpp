@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/services/confirm_dialog.h"
+#include "core/services/network_entity_component.h"
 #include "entities/npcs/npc_service_controllers.h"
 #include "entities/npcs/npc_services.h"
 #include "entities/playable_world.h"
@@ -187,6 +188,43 @@ TEST_F(MerchantTradeTest, APurchaseAnswerShowsItsTextAndEndsTheWait) {
   EXPECT_EQ(popups.infoPopup->_message->text,
             "Purchased <color=#C0L0R>item 500</color> <color=yellow>x2</color>");
   EXPECT_FALSE(popups.loadingScreen->activeSelf());
+}
+
+TEST(NpcBankAndGemRequests, EachCarriesTheNpcAndItsStack) {
+  vhtest::TestWorld world;
+  auto& dialogs = world.Common().AddComponent<FakeTradeDialogs>();
+  engine::SceneObject& body = world.Engine().CreateObject("Npc");
+  body.AddComponent<NetworkEntityComponent>();
+  auto& bank = body.AddComponent<NpcBankController>();
+  auto& gems = body.AddComponent<NpcGemArtisanController>();
+  InventorySlot stack;
+  stack.ItemId = kEel;
+  stack.ItemCount = 6;
+  stack.SlotId = 3;
+  bank.WithdrawItem(stack);
+  dialogs.pending(2);
+  stack.ItemCount = 1;
+  bank.DepositItem(stack);  // a single item: no dialog
+  gems.SendCombine(stack, 5);
+  auto unsocket = std::make_shared<InventorySlot>(stack);
+  gems.UnsocketItems(unsocket);
+
+  const auto& sent = world.Sent();
+  ASSERT_EQ(sent.size(), 4u);
+  auto withdraw = std::dynamic_pointer_cast<ClientWithdrawNpcBankItemPacket>(sent[0]);
+  auto deposit = std::dynamic_pointer_cast<ClientDepositItemToNpcBankPacket>(sent[1]);
+  auto combine = std::dynamic_pointer_cast<ClientNpcCombineRecipePacket>(sent[2]);
+  auto unsocketed = std::dynamic_pointer_cast<ClientNpcUnsocketItemPacket>(sent[3]);
+  ASSERT_TRUE(withdraw && deposit && combine && unsocketed);
+  EXPECT_EQ(dialogs.shown,
+            (std::vector<AmountPopupType>{AmountPopupType::Withdraw, AmountPopupType::Deposit}));
+  EXPECT_EQ(withdraw->InventorySlot.Get()->ItemCount, 2);
+  EXPECT_EQ(withdraw->InventorySlot.Get()->SlotId, 3);
+  EXPECT_EQ(deposit->InventorySlot.Get()->ItemCount, 1);
+  EXPECT_EQ(combine->RecipeItem.Get()->ItemId, kEel);
+  EXPECT_EQ(combine->RecipeItem.Get()->ItemCount, 5);
+  EXPECT_EQ(combine->RecipeItem.Get()->SlotId, 0);       // a new slot, not the recipe's
+  EXPECT_EQ(unsocketed->InventorySlot.Get(), unsocket);  // the stack itself
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "entities/characters/attack_range.h"
+#include "entities/controllers/skills_controller.h"
 #include "entities/controllers/stats_inputs.h"
 #include "entities/playable_world.h"
+#include "shared/combat/experience.h"
 #include "shared/packets/client/work_packets.h"
 #include "shared/packets/server/work_packets.h"
 
@@ -74,6 +76,7 @@ void PrintTo(const WorkCase& c, std::ostream* os) { *os << c.name; }
 std::shared_ptr<StaticObject> Tree(std::int32_t level, std::int32_t interactDistance = 4) {
   auto tree = Definitions::Make<WorkStaticObject>(kObject, BodyTemplates::TreeBody, 1);
   tree->StaticObjectData().InteractDistance = interactDistance;
+  tree->StaticObjectData().Name = "Ash";
   tree->WorkStaticObjectData.RequiredEquippedWeaponType = WeaponTypes::Axe;
   tree->WorkStaticObjectData.Items = {Needs(Skill(SkillType::Woodcutting, level))};
   return tree;
@@ -90,6 +93,7 @@ std::shared_ptr<StaticObject> FishingSpot() {
 std::shared_ptr<StaticObject> Seam(ResourceStage firstLevelStage, std::int32_t level) {
   auto seam = Definitions::Make<DepletableStaticObject>(kObject, BodyTemplates::OreSeamBody, 1);
   seam->StaticObjectData().InteractDistance = 4;
+  seam->StaticObjectData().Name = "Seam";
   ResourceLevel resourceLevel;
   resourceLevel.ResourceStage = firstLevelStage;
   resourceLevel.RewardItems = {Needs(Skill(SkillType::Geology, level))};
@@ -169,6 +173,42 @@ TEST_P(WorkKinds, TheChecksDecideAndTheReachDecidesWhereTheWalkStops) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WorkKinds, ::testing::ValuesIn(kWork),
                          [](const auto& info) { return std::string(info.param.name); });
+
+using WorkPlates = WorkKinds;
+
+TEST_F(WorkPlates, TheNamePlateShowsTheRequirementInTheColourOfThePlayersSkillWhileTargeted) {
+  SetUpObject(Tree(5));
+  engine::SceneObject& body = *statics->GetEntity(objectId)->Body();
+  auto* controller = body.GetComponent<WorkEntityController>();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_TRUE(controller->NameCanvas && controller->Name);
+  EXPECT_FALSE(controller->NameCanvas->enabled());
+  EXPECT_EQ(controller->Name->text, "<color=red>[Woodcutting: 5]</color>\nAsh");
+  TapAt(kObjectTile);
+  EXPECT_TRUE(controller->NameCanvas->enabled());
+  // Trained meanwhile: the next targeting shows it met.
+  local->GetController<SkillsController>()->Skills[SkillType::Woodcutting] =
+      Experience::XpForLevel(SkillType::Woodcutting, 5);
+  TapAt({3, 3});
+  EXPECT_FALSE(controller->NameCanvas->enabled());
+  TapAt(kObjectTile);
+  EXPECT_EQ(controller->Name->text, "<color=#00ff00>[Woodcutting: 5]</color>\nAsh");
+}
+
+TEST_F(WorkPlates, ASeamShowsItsStageAndTheStagesRequirementOnly) {
+  SetUpObject(Seam(ResourceStage::Low, 9));
+  auto* controller = statics->GetEntity(objectId)->Body()->GetComponent<DepletableEntityController>();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->Name->text,
+            "<color=red>[Mining: 9]</color>\n<color=#ff0000>[Resource Level: Low]</color>\nSeam");
+  // A stage without a level of its own: no requirement line on the plate.
+  auto update = std::make_shared<ServerUpdateDepletableStaticEntityPacket>();
+  update->ServerInstanceId = objectId;
+  update->ResourceStage = ResourceStage::Depleted;
+  world.Server().Send(update);
+  world.Pump();
+  EXPECT_EQ(controller->Name->text, "<color=#AAAAAA>[Resource Level: Depleted]</color>\nSeam");
+}
 
 }  // namespace
 }  // namespace varnhold
