@@ -122,6 +122,8 @@ class AppearanceScreen : public PlayerWorld {
 
   // Opens the screen for the item and waits for its preview to take the player's record.
   ChangeAvatarView* Open(std::shared_ptr<IScreenData> data) {
+    // The parts of an earlier opening went with its scene.
+    built = ChangeAvatarWindow{};
     menus->ShowScreen(ScreenKeys::ChangeAvatarWindow, std::move(data));
     const bool ready = world.PumpUntil(
         [&] {
