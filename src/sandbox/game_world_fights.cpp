@@ -32,6 +32,28 @@ std::int32_t AttackReach(std::int32_t reach, const WorldNpcDefinition& definitio
   return reach + std::clamp(definition.Npc.InteractDistance, 0, 64);
 }
 
+// A blow's health message; the damage comes off the health, which stays at 0 or above.
+ServerHealthEntityPacket Blow(const Guid& id, std::int32_t& health, std::int32_t damage,
+                              ServerHealthEntityPacket::Reason why,
+                              std::shared_ptr<ServerHealthEntityPacket::ChangeReasonData> reason) {
+  ServerHealthEntityPacket message;
+  message.ServerInstanceId = id;
+  message.PreviousHealth = health;
+  health = std::max(0, health - damage);
+  message.Health = health;
+  message.ChangeReason = why;
+  message.HealthChangeReasonData = std::move(reason);
+  return message;
+}
+
+// Who dealt a player's blow, as the health message names it.
+std::shared_ptr<ServerHealthEntityPacket::PlayerChangeReason> ByPlayer(
+    const ServerSpawnPlayerPacket& player) {
+  auto reason = std::make_shared<ServerHealthEntityPacket::PlayerChangeReason>();
+  if (player.CharacterData) reason->Name = player.CharacterData->Name;
+  return reason;
+}
+
 std::int32_t StatOf(const StatTable& table, StatType type) {
   auto it = table.find(type);
   return it == table.end() ? 0 : it->second;
@@ -376,15 +398,9 @@ void GameWorld::PlayerStrikes(std::uint32_t peer, Player& player) {
     const std::int32_t damage =
         Scaled(BattleSimulation::CalculateDamageDone(player.Stats, EnemyStats(*definition->Enemy), _random),
                _fights.PlayerDamageScale);
-    ServerHealthEntityPacket health;
-    health.ServerInstanceId = npc->Placed.InstanceId;
-    health.PreviousHealth = npc->Health;
-    npc->Health = std::max(0, npc->Health - damage);
-    health.Health = npc->Health;
-    health.ChangeReason = ServerHealthEntityPacket::Reason::PlayerDamage;
-    auto reason = std::make_shared<ServerHealthEntityPacket::PlayerChangeReason>();
-    if (player.Seen->CharacterData) reason->Name = player.Seen->CharacterData->Name;
-    health.HealthChangeReasonData = reason;
+    ServerHealthEntityPacket health =
+        Blow(npc->Placed.InstanceId, npc->Health, damage, ServerHealthEntityPacket::Reason::PlayerDamage,
+             ByPlayer(*player.Seen));
     SendToMap(npc->Placed.MapId, health);
     if (npc->Health == 0) Kill(peer, *npc);
   }
@@ -394,15 +410,9 @@ void GameWorld::StrikePlayer(Player& attacker, std::uint32_t targetPeer, Player&
   const std::int32_t damage =
       Scaled(BattleSimulation::CalculateDamageDone(attacker.Stats, target.Stats, _random),
              _fights.PlayerDamageScale);
-  ServerHealthEntityPacket health;
-  health.ServerInstanceId = target.Seen->ServerInstanceId;
-  health.PreviousHealth = target.Seen->Health;
-  target.Seen->Health = std::max(0, target.Seen->Health - damage);
-  health.Health = target.Seen->Health;
-  health.ChangeReason = ServerHealthEntityPacket::Reason::PlayerDamage;
-  auto reason = std::make_shared<ServerHealthEntityPacket::PlayerChangeReason>();
-  if (attacker.Seen->CharacterData) reason->Name = attacker.Seen->CharacterData->Name;
-  health.HealthChangeReasonData = reason;
+  ServerHealthEntityPacket health =
+      Blow(target.Seen->ServerInstanceId, target.Seen->Health, damage,
+           ServerHealthEntityPacket::Reason::PlayerDamage, ByPlayer(*attacker.Seen));
   SendToMap(target.Seen->MapId, health);
   if (target.Seen->Health == 0) Die(targetPeer, target);
 }
@@ -452,15 +462,10 @@ void GameWorld::NpcStrikes(Entity& npc) {
     const std::int32_t damage =
         Scaled(BattleSimulation::CalculateDamageDone(EnemyStats(*definition->Enemy), player.Stats, _random),
                _fights.NpcDamageScale);
-    ServerHealthEntityPacket health;
-    health.ServerInstanceId = player.Seen->ServerInstanceId;
-    health.PreviousHealth = player.Seen->Health;
-    player.Seen->Health = std::max(0, player.Seen->Health - damage);
-    health.Health = player.Seen->Health;
-    health.ChangeReason = ServerHealthEntityPacket::Reason::NpcDamage;
     auto reason = std::make_shared<ServerHealthEntityPacket::NpcChangeReason>();
     reason->NpcId = npc.Placed.ServerId;
-    health.HealthChangeReasonData = reason;
+    ServerHealthEntityPacket health = Blow(player.Seen->ServerInstanceId, player.Seen->Health, damage,
+                                           ServerHealthEntityPacket::Reason::NpcDamage, std::move(reason));
     SendToMap(player.Seen->MapId, health);
     if (player.Seen->Health == 0) Die(it->first, player);
   }

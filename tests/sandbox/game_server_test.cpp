@@ -10,12 +10,15 @@
 #include <thread>
 #include <vector>
 
+#include "bare_game_client.h"
 #include "net/client_envelope.h"
 #include "net/connection_key.h"
 #include "net/enet_transport.h"
 #include "net/rsa_utils.h"
 #include "protocol/client/client_packet_serializer.h"
+#include "protocol/client/general_serializer.h"
 #include "protocol/server/server_packet_serializer.h"
+#include "sandbox/sandbox_crypto.h"
 #include "shared/packets/client/account_packets.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/client/entity_packets.h"
@@ -28,7 +31,6 @@
 #include "shared/packets/server/merchant_packets.h"
 #include "shared/packets/server/work_packets.h"
 #include "shared/packets/special_disconnect_reason.h"
-#include "bare_game_client.h"
 #include "support/sandbox_harness.h"
 #include "support/small_world_map.h"
 
@@ -192,10 +194,9 @@ TEST_F(GameServerTest, TheChannelListHoldsThePlayersRealmAndTheServerCountsItsPl
   options.Channel.FactionId = 2;
   options.LogSink = [](const std::string&) {};
   options.Channels = [&] {
-    return std::vector<ChannelInstance>{channel(1, 1, ChannelInstanceType::Faction),
-                                        channel(2, 1, ChannelInstanceType::Faction),
-                                        channel(2, 2, ChannelInstanceType::Faction),
-                                        channel(0, 1, ChannelInstanceType::Open)};
+    return std::vector<ChannelInstance>{
+        channel(1, 1, ChannelInstanceType::Faction), channel(2, 1, ChannelInstanceType::Faction),
+        channel(2, 2, ChannelInstanceType::Faction), channel(0, 1, ChannelInstanceType::Open)};
   };
   server = std::make_unique<GameServer>(options, *store);
   server->Start();
@@ -343,6 +344,24 @@ class GameServerWorldTest : public GameServerTest {
   ManualClock clock;
   std::int32_t accountId = 0;
 };
+
+TEST_F(GameServerWorldTest, TheSpawnCarriesTheAccountsEquipmentAndSkipsAnUnreadableSlot) {
+  EquipmentInventorySlot bow;
+  bow.ItemId = 121;
+  bow.SlotId = 1;
+  SandboxAccount account = *store->FindById(accountId);
+  account.EquipmentBodies = {SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(bow)), "////"};
+  store->Update(account);
+  BareClient client(server->Port());
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Connected; }));
+  client.Login("device-walker");
+  ASSERT_TRUE(client.PumpUntil([&] { return !client.Of<ServerSpawnPlayerPacket>().empty(); }));
+  const auto self = client.Of<ServerSpawnPlayerPacket>()[0];
+  ASSERT_EQ(self->EquipmentItems.size(), 1u);
+  ASSERT_TRUE(self->EquipmentItems[0]);
+  EXPECT_EQ(self->EquipmentItems[0]->ItemId, 121);
+  EXPECT_EQ(self->EquipmentItems[0]->SlotId, 1);
+}
 
 TEST_F(GameServerWorldTest, APlayerWalksTheServersPathSeesTheMapAndKeepsItsTile) {
   BareClient client(server->Port());

@@ -575,23 +575,7 @@ TEST_F(GameWorldFightTest, TheReachIsTheMainHandWeaponsRangeAndTheUnarmedReachOt
 
 // Map 3 with an arena on the east side of the wall (x from 5).
 std::shared_ptr<SandboxMaps> ArenaMaps() {
-  auto maps = testing::SmallWorldMaps();
-  SandboxMaps::Map& map = maps->Maps.at(3);
-  JpsMapData file;
-  file.Width = 12;
-  file.Height = 8;
-  file.MinX = -2;
-  file.MinZ = -1;
-  file.Data.emplace();
-  for (std::int32_t z = -1; z < 7; ++z) {
-    for (std::int32_t x = -2; x < 10; ++x) {
-      const std::uint8_t arena = x >= 5 ? static_cast<std::uint8_t>(TileType::Arena) : 0;
-      file.Data->push_back(map.IsWalkable({x, z}) ? static_cast<std::uint8_t>(128 | arena) : 0);
-    }
-  }
-  map.Grid = std::make_shared<NativeJpsMapData>(file.ToNative());
-  map.Walk = WalkabilityGrid::Build(*map.Grid);
-  return maps;
+  return testing::SmallWorldMaps(static_cast<std::uint8_t>(TileType::Arena));
 }
 
 TEST(GameWorldPvpTest, PlayersFightWhereTheSharedRuleAllowsItByWhatTheSandboxKnowsOfThem) {

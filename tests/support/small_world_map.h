@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,8 @@ namespace varnhold::testing {
 
 // Map 3: a 12 x 8 grid from (-2, -1) with a wall along x = 4 that is open at both ends, a walkable tile
 // (8, 3) walled in on every side, an NPC at (2, 2), a static object at (3, 5) and the spawn point (0, 0).
-inline std::shared_ptr<SandboxMaps> SmallWorldMaps() {
+// The walkable tiles from x = 5 eastwards also carry the zone flag given, if any.
+inline std::shared_ptr<SandboxMaps> SmallWorldMaps(std::uint8_t eastZone = 0) {
   const std::vector<std::string> rows = {"............", "......#.....", "......#.....", "......#..###",
                                          "......#..#.#", "......#..###", "......#.....", "............"};
   JpsMapData file;
@@ -20,8 +22,10 @@ inline std::shared_ptr<SandboxMaps> SmallWorldMaps() {
   file.MinX = -2;
   file.MinZ = -1;
   file.Data.emplace();
-  for (const std::string& row : rows)
-    for (char c : row) file.Data->push_back(c == '#' ? 0 : 128);
+  for (const std::string& row : rows) {
+    for (std::size_t x = 0; x < row.size(); ++x)
+      file.Data->push_back(row[x] == '#' ? 0 : static_cast<std::uint8_t>(128 | (x >= 7 ? eastZone : 0)));
+  }
   auto maps = std::make_shared<SandboxMaps>();
   SandboxMaps::Map& map = maps->Maps[3];
   map.Name = "Small";
