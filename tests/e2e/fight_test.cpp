@@ -25,12 +25,12 @@
 #include "net/network_manager.h"
 #include "protocol/server/server_packet_serializer.h"
 #include "sandbox/sandbox_maps.h"
-#include "support/strength_stat_definitions.h"
 #include "shared/characters/player_constants.h"
 #include "shared/packets/client/entity_packets.h"
 #include "shared/packets/server/character_packets.h"
 #include "shared/packets/server/entity_packets.h"
 #include "shared/packets/server/info_packets.h"
+#include "support/strength_stat_definitions.h"
 #include "ui/popup_manager.h"
 
 namespace varnhold {
