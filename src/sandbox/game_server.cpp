@@ -67,8 +67,8 @@ void GameServer::Start() {
   _transport = std::move(transport);
   _running = true;
   _thread = std::thread([this] { Run(); });
-  Log("Game server channel " + std::to_string(_options.Channel.ChannelId) + " on " + _options.BindAddress + ":" +
-      std::to_string(_port));
+  Log("Game server channel " + std::to_string(_options.Channel.ChannelId) + " on " + _options.BindAddress +
+      ":" + std::to_string(_port));
 }
 
 void GameServer::Stop() {
@@ -172,7 +172,8 @@ void GameServer::SendWorldMessage(std::shared_ptr<ServerPacket> message) {
 Guid GameServer::SpawnNpc(std::int32_t mapId, std::int32_t configId, std::int32_t npcId, TilePosition tile) {
   const Guid id = Guid::NewGuid();
   std::lock_guard lock(_mutex);
-  _commands.push_back([this, mapId, configId, npcId, tile, id] { _world->SpawnNpc(mapId, configId, npcId, tile, id); });
+  _commands.push_back(
+      [this, mapId, configId, npcId, tile, id] { _world->SpawnNpc(mapId, configId, npcId, tile, id); });
   return id;
 }
 
@@ -345,14 +346,16 @@ void GameServer::SendWorld(std::uint32_t peer, Session& session, std::shared_ptr
 
 std::vector<ChannelInstance> GameServer::ChannelList(const Session& session) const {
   const std::vector<ChannelInstance> all = _options.Channels ? _options.Channels() : std::vector{Channel()};
-  std::optional<SandboxAccount> account = session.AccountId ? _accounts.FindById(*session.AccountId) : std::nullopt;
+  std::optional<SandboxAccount> account =
+      session.AccountId ? _accounts.FindById(*session.AccountId) : std::nullopt;
   const std::int32_t realm = account ? account->FactionId : _options.Channel.FactionId;
-  return ChannelsOfRealm(all, _options.Factions ? _options.Factions() : std::vector<FactionInformation>{}, realm);
+  return ChannelsOfRealm(all, _options.Factions ? _options.Factions() : std::vector<FactionInformation>{},
+                         realm);
 }
 
 void GameServer::CountOnline() {
-  _online = static_cast<int>(
-      std::count_if(_sessions.begin(), _sessions.end(), [](const auto& entry) { return entry.second->Spawned; }));
+  _online = static_cast<int>(std::count_if(_sessions.begin(), _sessions.end(),
+                                           [](const auto& entry) { return entry.second->Spawned; }));
 }
 
 bool GameServer::NameTaken(const std::string& name) const {
@@ -423,7 +426,8 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     }
     case ClientPacketType::ClientGetChannelListPacket: {
       ServerChannelListPacket answer;
-      for (const auto& channel : ChannelList(session)) answer.AvailableChannels.push_back(std::make_shared<ChannelInstance>(channel));
+      for (const auto& channel : ChannelList(session))
+        answer.AvailableChannels.push_back(std::make_shared<ChannelInstance>(channel));
       Send(peer, answer);
       return;
     }
@@ -533,7 +537,8 @@ void GameServer::HandleLogin(std::uint32_t peer, Session& session, const ClientP
     // One connection per account: an older one is told that the account logged in elsewhere.
     for (auto& [otherPeer, other] : _sessions) {
       if (otherPeer != peer && other->AccountId == account->AccountId) {
-        _transport->Close(otherPeer, static_cast<std::int32_t>(SpecialDisconnectReason::MultipleLoginAttempt));
+        _transport->Close(otherPeer,
+                          static_cast<std::int32_t>(SpecialDisconnectReason::MultipleLoginAttempt));
         other->AccountId.reset();
       }
     }
@@ -543,9 +548,27 @@ void GameServer::HandleLogin(std::uint32_t peer, Session& session, const ClientP
   answer.AuthType = login.AuthType;
   answer.ServerInstanceId = session.EntityGuid;
   Send(peer, answer);
-  Log("Login " + EnumName(login.AuthType) + (account ? " account " + std::to_string(account->AccountId) : " unknown"));
+  Log("Login " + EnumName(login.AuthType) +
+      (account ? " account " + std::to_string(account->AccountId) : " unknown"));
   const bool banned = answer.BanUntilDate && !answer.BanUntilDate->empty();
-  if (answer.PlayerExists && !answer.CleaningUp && !answer.RefreshToken && !banned) Spawn(peer, session, *account);
+  if (answer.PlayerExists && !answer.CleaningUp && !answer.RefreshToken && !banned)
+    Spawn(peer, session, *account);
+}
+
+std::shared_ptr<CharacterData> GameServer::StoredCharacter(const SandboxAccount& account) {
+  std::shared_ptr<CharacterData> character;
+  try {
+    character = account.CharacterBody.empty()
+                    ? std::make_shared<CharacterData>()
+                    : GeneralSerializer().Deserialize<std::shared_ptr<CharacterData>>(
+                          SandboxCrypto::Base64Decode(account.CharacterBody));
+  } catch (const std::exception& e) {
+    Log("Account " + std::to_string(account.AccountId) + " has an unreadable character: " + e.what());
+    return nullptr;
+  }
+  if (!character) character = std::make_shared<CharacterData>();
+  if (!character->Name) character->Name = account.CharacterName;
+  return character;
 }
 
 void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccount& stored) {
@@ -554,20 +577,16 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
   auto spawn = std::make_shared<ServerSpawnPlayerPacket>();
   spawn->ServerInstanceId = session.EntityGuid;
   spawn->PlayerGuid = account.PlayerGuid;
-  try {
-    spawn->CharacterData = account.CharacterBody.empty()
-                               ? std::make_shared<CharacterData>()
-                               : GeneralSerializer().Deserialize<std::shared_ptr<CharacterData>>(
-                                     SandboxCrypto::Base64Decode(account.CharacterBody));
-  } catch (const std::exception& e) {
-    Log("Account " + std::to_string(account.AccountId) + " has an unreadable character: " + e.what());
+  spawn->CharacterData = StoredCharacter(account);
+  if (!spawn->CharacterData) {
     spawn->CharacterData = std::make_shared<CharacterData>();
+    spawn->CharacterData->Name = account.CharacterName;
   }
-  if (!spawn->CharacterData->Name) spawn->CharacterData->Name = account.CharacterName;
   for (const std::string& body : account.EquipmentBodies) {
     try {
-      spawn->EquipmentItems.push_back(GeneralSerializer().Deserialize<std::shared_ptr<EquipmentInventorySlot>>(
-          SandboxCrypto::Base64Decode(body)));
+      spawn->EquipmentItems.push_back(
+          GeneralSerializer().Deserialize<std::shared_ptr<EquipmentInventorySlot>>(
+              SandboxCrypto::Base64Decode(body)));
     } catch (const std::exception& e) {
       Log("Account " + std::to_string(account.AccountId) + " has an unreadable equipment slot: " + e.what());
     }
@@ -589,7 +608,8 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
   spawn->Health = 100;
   spawn->MoveSpeed = 4;
   spawn->Skills = GameWorld::CompleteSkills(account.Skills);
-  for (const InventorySlot& slot : account.Bag) spawn->BagInventory.push_back(std::make_shared<InventorySlot>(slot));
+  for (const InventorySlot& slot : account.Bag)
+    spawn->BagInventory.push_back(std::make_shared<InventorySlot>(slot));
   for (const SandboxBoundLogin& bound : account.BoundLogins) {
     auto data = std::make_shared<ClientPlayerAuthData>();
     data->AuthIdentifier = std::make_shared<PlayerAuthIdentifier>();
@@ -629,7 +649,8 @@ void GameServer::HandleCreatePlayer(std::uint32_t peer, Session& session, const 
   ServerCreateCharacterPacket answer;
   // Addressed to the player's entity, like the name checks: the creation screen listens there.
   answer.ServerInstanceId = session.EntityGuid;
-  std::optional<SandboxAccount> account = session.AccountId ? _accounts.FindById(*session.AccountId) : std::nullopt;
+  std::optional<SandboxAccount> account =
+      session.AccountId ? _accounts.FindById(*session.AccountId) : std::nullopt;
   const std::string name =
       create.CharacterData && create.CharacterData->Name ? *create.CharacterData->Name : std::string();
   bool refused = false;
@@ -719,9 +740,11 @@ void GameServer::CloseDueSwitches() {
 
 namespace varnhold {
 
-std::optional<SandboxAccount> GameServer::FindLoginAccount(AuthType type, const std::string& credential) const {
+std::optional<SandboxAccount> GameServer::FindLoginAccount(AuthType type,
+                                                           const std::string& credential) const {
   if (type != AuthType::Google && type != AuthType::Apple) return _accounts.FindByLogin(type, credential);
-  if (auto identity = _identities->Verify(type, credential)) return _accounts.FindByLogin(type, identity->Subject);
+  if (auto identity = _identities->Verify(type, credential))
+    return _accounts.FindByLogin(type, identity->Subject);
   return _accounts.FindByAccessToken(type, credential);
 }
 

@@ -194,9 +194,10 @@ class GameServer {
   void HandleUseAppearanceChange(std::uint32_t peer, Session& session, const ClientPacket& message);
   // Uses one item of the stack that the message names, of the kinds, for a change of the stored account
   // and character (which may refuse with an info code); refused, the player is told and nothing changes.
-  void UseCharacterItem(std::uint32_t peer, Session& session, const std::shared_ptr<InventorySlot>& named,
-                        const std::set<std::int32_t>& kinds, bool exactlyOne,
-                        const std::function<std::optional<InfoTypes>(SandboxAccount&, CharacterData&)>& change);
+  void UseCharacterItem(
+      std::uint32_t peer, Session& session, const std::shared_ptr<InventorySlot>& named,
+      const std::set<std::int32_t>& kinds, bool exactlyOne,
+      const std::function<std::optional<InfoTypes>(SandboxAccount&, CharacterData&)>& change);
   // The account with its starting items in the bag when they are due (and saved so).
   SandboxAccount WithStarterBag(const SandboxAccount& account);
   void SendInfo(std::uint32_t peer, InfoTypes code);
@@ -207,6 +208,9 @@ class GameServer {
   // account service's sign-in.
   std::optional<SandboxAccount> FindLoginAccount(AuthType type, const std::string& credential) const;
   void Spawn(std::uint32_t peer, Session& session, const SandboxAccount& account);
+  // The character the account keeps, as players see it: named by the account when the record has no name
+  // of its own; null (and logged) when the stored record cannot be read.
+  std::shared_ptr<CharacterData> StoredCharacter(const SandboxAccount& account);
   void SendWorld(std::uint32_t peer, Session& session, std::shared_ptr<ServerPacket> message);
   void Send(std::uint32_t peer, ServerPacket& message);
   void Log(const std::string& line);

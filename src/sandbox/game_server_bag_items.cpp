@@ -38,7 +38,8 @@ BagUse FindUse(SandboxAccount& account, const std::shared_ptr<InventorySlot>& na
     use.Refusal = InfoTypes::ItemDoesntExist;
   } else if (!kinds.count(use.Stack->ItemId)) {
     use.Refusal = InfoTypes::CantUseItem;
-  } else if (exactlyOne ? named->ItemCount != 1 : named->ItemCount < 1 || named->ItemCount > use.Stack->ItemCount) {
+  } else if (exactlyOne ? named->ItemCount != 1
+                        : named->ItemCount < 1 || named->ItemCount > use.Stack->ItemCount) {
     use.Refusal = InfoTypes::CantUseItem;
   }
   return use;
@@ -52,12 +53,6 @@ InventorySlot TakeOne(SandboxAccount& account, std::vector<InventorySlot>::itera
   taken.ItemCount = 1;
   if (--stack->ItemCount <= 0) account.Bag.erase(stack);
   return taken;
-}
-
-std::shared_ptr<CharacterData> StoredCharacter(const SandboxAccount& account) {
-  if (account.CharacterBody.empty()) return std::make_shared<CharacterData>();
-  return GeneralSerializer().Deserialize<std::shared_ptr<CharacterData>>(
-      SandboxCrypto::Base64Decode(account.CharacterBody));
 }
 
 // Looks the character creator offers: a class (which is the body's gender) and a body type of the known
@@ -78,7 +73,8 @@ SandboxAccount GameServer::WithStarterBag(const SandboxAccount& account) {
   for (InventorySlot slot : _options.Items->StarterBag()) {
     // Slot ids stay unique when the bag already holds something.
     std::int16_t id = slot.SlotId;
-    while (std::any_of(given.Bag.begin(), given.Bag.end(), [id](const InventorySlot& s) { return s.SlotId == id; }))
+    while (std::any_of(given.Bag.begin(), given.Bag.end(),
+                       [id](const InventorySlot& s) { return s.SlotId == id; }))
       ++id;
     slot.SlotId = id;
     given.Bag.push_back(slot);
@@ -96,10 +92,13 @@ void GameServer::UseCharacterItem(
     std::uint32_t peer, Session& session, const std::shared_ptr<InventorySlot>& named,
     const std::set<std::int32_t>& kinds, bool exactlyOne,
     const std::function<std::optional<InfoTypes>(SandboxAccount&, CharacterData&)>& change) {
-  std::optional<SandboxAccount> account = session.AccountId ? _accounts.FindById(*session.AccountId) : std::nullopt;
+  std::optional<SandboxAccount> account =
+      session.AccountId ? _accounts.FindById(*session.AccountId) : std::nullopt;
   if (!session.Spawned || !account) return;
   BagUse found = FindUse(*account, named, kinds, exactlyOne);
   std::shared_ptr<CharacterData> character = StoredCharacter(*account);
+  // An unreadable record is left as it is rather than replaced by an empty one.
+  if (!found.Refusal && !character) found.Refusal = InfoTypes::UnknownError;
   if (!found.Refusal) found.Refusal = change(*account, *character);
   if (found.Refusal) {
     Log("A use of item " + std::to_string(named ? named->ItemId : 0) + " by account " +
@@ -137,8 +136,9 @@ void GameServer::UseCharacterItem(
 void GameServer::HandleUseFactionChange(std::uint32_t peer, Session& session, const ClientPacket& message) {
   auto& use = dynamic_cast<const ClientUseFactionChangeBagItemPacket&>(message);
   const std::int32_t realm = use.FactionId;
-  UseCharacterItem(peer, session, use.InventorySlot.Get(), _options.Items ? _options.Items->FactionChangeItems : kNoItems,
-                   false, [&](SandboxAccount& account, CharacterData& character) -> std::optional<InfoTypes> {
+  UseCharacterItem(peer, session, use.InventorySlot.Get(),
+                   _options.Items ? _options.Items->FactionChangeItems : kNoItems, false,
+                   [&](SandboxAccount& account, CharacterData& character) -> std::optional<InfoTypes> {
                      if (realm == account.FactionId || !IsRealm(realm)) return InfoTypes::InvalidFaction;
                      account.FactionId = realm;
                      character.FactionId = realm;
@@ -146,7 +146,8 @@ void GameServer::HandleUseFactionChange(std::uint32_t peer, Session& session, co
                    });
 }
 
-void GameServer::HandleUseAppearanceChange(std::uint32_t peer, Session& session, const ClientPacket& message) {
+void GameServer::HandleUseAppearanceChange(std::uint32_t peer, Session& session,
+                                           const ClientPacket& message) {
   auto& use = dynamic_cast<const ClientUseChangeCharacterBagItemPacket&>(message);
   const std::shared_ptr<CharacterData> looks = use.CharacterData;
   UseCharacterItem(peer, session, use.InventorySlot.Get(),

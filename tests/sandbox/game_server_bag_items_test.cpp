@@ -67,14 +67,16 @@ class BagItemsTest : public ::testing::Test {
     EXPECT_TRUE(client->PumpUntil([&] { return !client->Of<ServerSpawnPlayerPacket>().empty(); }));
     return client;
   }
-  static std::shared_ptr<InventorySlot> Slot(std::int32_t itemId, std::int16_t slotId, std::int32_t count = 1) {
+  static std::shared_ptr<InventorySlot> Slot(std::int32_t itemId, std::int16_t slotId,
+                                             std::int32_t count = 1) {
     auto slot = std::make_shared<InventorySlot>();
     slot->ItemId = itemId;
     slot->SlotId = slotId;
     slot->ItemCount = count;
     return slot;
   }
-  static ClientUseFactionChangeBagItemPacket FactionChange(std::shared_ptr<InventorySlot> slot, std::int32_t realm) {
+  static ClientUseFactionChangeBagItemPacket FactionChange(std::shared_ptr<InventorySlot> slot,
+                                                           std::int32_t realm) {
     ClientUseFactionChangeBagItemPacket use;
     use.ClientPacketType = ClientPacketType::ClientUseChangeFactionBagItemPacket;
     use.InventorySlot.Set(std::move(slot));
@@ -116,7 +118,8 @@ TEST_F(BagItemsTest, ANewCharacterStartsWithAScrollAndAMirrorOnceAndKeepsThem) {
   EXPECT_NE(bag[0]->SlotId, bag[1]->SlotId);
   const auto account = store->FindById(accountId);
   EXPECT_FALSE(account->StarterBagDue);
-  EXPECT_EQ(Stacks(account->Bag), (std::vector<std::pair<std::int32_t, std::int32_t>>{{kScroll, 1}, {kMirror, 1}}));
+  EXPECT_EQ(Stacks(account->Bag),
+            (std::vector<std::pair<std::int32_t, std::int32_t>>{{kScroll, 1}, {kMirror, 1}}));
   // The next spawn shows the kept bag, not a second set.
   client.reset();
   auto again = Play();
@@ -134,23 +137,27 @@ TEST_F(BagItemsTest, UsesThatCannotBeHonouredAreRefusedWithTheirCodeAndConsumeNo
     InfoTypes code;
   };
   const std::vector<Case> cases = {
-      {"the scroll's slot holds the mirror", [](BareClient& c) { c.Send(FactionChange(Slot(kMirror, 2), 2)); },
-       InfoTypes::CantUseItem},
-      {"an empty slot", [](BareClient& c) { c.Send(FactionChange(Slot(kScroll, 7), 2)); }, InfoTypes::ItemDoesntExist},
+      {"the scroll's slot holds the mirror",
+       [](BareClient& c) { c.Send(FactionChange(Slot(kMirror, 2), 2)); }, InfoTypes::CantUseItem},
+      {"an empty slot", [](BareClient& c) { c.Send(FactionChange(Slot(kScroll, 7), 2)); },
+       InfoTypes::ItemDoesntExist},
       {"no slot", [](BareClient& c) { c.Send(FactionChange(nullptr, 2)); }, InfoTypes::ItemDoesntExist},
-      {"more scrolls than the stack holds", [](BareClient& c) { c.Send(FactionChange(Slot(kScroll, 1, 2), 2)); },
-       InfoTypes::CantUseItem},
-      {"an unknown realm", [](BareClient& c) { c.Send(FactionChange(Slot(kScroll, 1), 9)); }, InfoTypes::InvalidFaction},
-      {"a realm group", [](BareClient& c) { c.Send(FactionChange(Slot(kScroll, 1), 10)); }, InfoTypes::InvalidFaction},
+      {"more scrolls than the stack holds",
+       [](BareClient& c) { c.Send(FactionChange(Slot(kScroll, 1, 2), 2)); }, InfoTypes::CantUseItem},
+      {"an unknown realm", [](BareClient& c) { c.Send(FactionChange(Slot(kScroll, 1), 9)); },
+       InfoTypes::InvalidFaction},
+      {"a realm group", [](BareClient& c) { c.Send(FactionChange(Slot(kScroll, 1), 10)); },
+       InfoTypes::InvalidFaction},
       {"the realm it is in", [](BareClient& c) { c.Send(FactionChange(Slot(kScroll, 1), 1)); },
        InfoTypes::InvalidFaction},
-      {"the mirror's slot holds the scroll", [&](BareClient& c) { c.Send(LooksChange(Slot(kScroll, 1), looks)); },
-       InfoTypes::CantUseItem},
+      {"the mirror's slot holds the scroll",
+       [&](BareClient& c) { c.Send(LooksChange(Slot(kScroll, 1), looks)); }, InfoTypes::CantUseItem},
       {"two mirrors at once", [&](BareClient& c) { c.Send(LooksChange(Slot(kMirror, 2, 2), looks)); },
        InfoTypes::CantUseItem},
-      {"no looks", [](BareClient& c) { c.Send(LooksChange(Slot(kMirror, 2), nullptr)); }, InfoTypes::CantUseItem},
-      {"a class the creator does not offer", [&](BareClient& c) { c.Send(LooksChange(Slot(kMirror, 2), badClass)); },
+      {"no looks", [](BareClient& c) { c.Send(LooksChange(Slot(kMirror, 2), nullptr)); },
        InfoTypes::CantUseItem},
+      {"a class the creator does not offer",
+       [&](BareClient& c) { c.Send(LooksChange(Slot(kMirror, 2), badClass)); }, InfoTypes::CantUseItem},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].what);
@@ -211,7 +218,8 @@ TEST_F(BagItemsTest, TheMirrorStoresOnlyTheLooksAndTheNextSpawnCarriesThem) {
   EXPECT_EQ(stored.Name, "Cerys");
   EXPECT_EQ(stored.UserLevel, UserLevel::Standard);
   EXPECT_EQ(stored.FactionId, 0);
-  EXPECT_EQ(Stacks(store->FindById(accountId)->Bag), (std::vector<std::pair<std::int32_t, std::int32_t>>{{kScroll, 1}}));
+  EXPECT_EQ(Stacks(store->FindById(accountId)->Bag),
+            (std::vector<std::pair<std::int32_t, std::int32_t>>{{kScroll, 1}}));
 
   client.reset();
   auto again = Play();
@@ -220,6 +228,34 @@ TEST_F(BagItemsTest, TheMirrorStoresOnlyTheLooksAndTheNextSpawnCarriesThem) {
   EXPECT_EQ(spawned.CharacterData->ClassType, 1);
   ASSERT_EQ(spawned.BagInventory.size(), 1u);
   EXPECT_EQ(spawned.BagInventory[0]->ItemId, kScroll);
+}
+
+// The record an item changes is the one the spawn showed: a stored record without a name of its own is
+// named by the account, and one that cannot be read is left alone and nothing is used.
+TEST_F(BagItemsTest, AnItemChangesTheRecordAsSpawnedAndLeavesAnUnreadableOneAlone) {
+  SandboxAccount account = *store->FindById(accountId);
+  CharacterData unnamed = Stored();
+  unnamed.Name.reset();
+  account.CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(unnamed));
+  store->Update(account);
+  auto client = Play();
+  client->Send(FactionChange(Slot(kScroll, 1), 2));
+  ASSERT_TRUE(client->PumpUntil([&] { return !client->Of<ServerUpdateCharacterPacket>().empty(); }));
+  EXPECT_EQ(client->Of<ServerUpdateCharacterPacket>()[0]->CharacterData->Name, "Cerys");
+  EXPECT_EQ(Stored().Name, "Cerys");
+
+  account = *store->FindById(accountId);
+  const std::string unreadable =
+      SandboxCrypto::Base64Encode(std::vector<std::uint8_t>{0xff, 0xff, 0xff, 0xff, 0xff});
+  account.CharacterBody = unreadable;
+  store->Update(account);
+  auto again = Play();
+  again->Send(LooksChange(Slot(kMirror, 2), std::make_shared<CharacterData>()));
+  ASSERT_TRUE(again->PumpUntil([&] { return !again->Of<ServerInfoPacket>().empty(); }));
+  EXPECT_EQ(again->Of<ServerInfoPacket>()[0]->Information, InfoTypes::UnknownError);
+  EXPECT_EQ(store->FindById(accountId)->CharacterBody, unreadable);
+  EXPECT_EQ(Stacks(store->FindById(accountId)->Bag),
+            (std::vector<std::pair<std::int32_t, std::int32_t>>{{kMirror, 1}}));
 }
 
 }  // namespace
