@@ -192,7 +192,7 @@ void Engine::AdvanceRealTime(double seconds) {
 
 int Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
   int id = _nextHookId++;
-  _hooks.push_back({id, phase, std::move(hook)});
+  _hooks.push_back({id, phase, std::make_shared<const std::function<void()>>(std::move(hook))});
   return id;
 }
 
@@ -201,17 +201,23 @@ void Engine::RemoveFrameHook(int id) {
 }
 
 void Engine::RunHooks(FramePhase phase) {
-  std::vector<std::function<void()>> run;
+  // Hooks added or removed by a hook take effect at the next pass. A hook that runs a frame itself gets a
+  // pass of its own.
+  std::vector<std::shared_ptr<const std::function<void()>>> nested;
+  auto& run = _hookPassDepth == 0 ? _hookPass : nested;
   for (const auto& h : _hooks) {
     if (h.phase == phase) run.push_back(h.run);
   }
-  for (auto& f : run) {
+  ++_hookPassDepth;
+  for (const auto& f : run) {
     try {
-      f();
+      (*f)();
     } catch (...) {
       _log.Exception(std::current_exception());
     }
   }
+  --_hookPassDepth;
+  run.clear();
 }
 
 void Engine::Destroy(Object* object) {

@@ -119,7 +119,8 @@ class Engine {
   struct Hook {
     int id;
     FramePhase phase;
-    std::function<void()> run;
+    // Shared, so that a pass can hold a hook that removes itself or another one while it runs.
+    std::shared_ptr<const std::function<void()>> run;
   };
 
   void Register(Component& component);
@@ -170,6 +171,9 @@ class Engine {
   std::vector<Ref<Component>> _components;
   std::vector<Ref<Object>> _pendingDestroy;
   std::vector<Hook> _hooks;
+  // The hooks of the running pass; kept from frame to frame so that a pass allocates nothing.
+  std::vector<std::shared_ptr<const std::function<void()>>> _hookPass;
+  int _hookPassDepth = 0;
   int _nextHookId = 1;
   bool _inFrame = false;
   bool _shuttingDown = false;

@@ -24,6 +24,22 @@ void RoutineHandle::Stop() {
 
 RoutineScheduler::~RoutineScheduler() { StopEverything(); }
 
+template <class F>
+void RoutineScheduler::ForEachEntry(F f) {
+  // Over the entries present at the start: routines started meanwhile are appended and wait for the next
+  // pass, and none is removed before the pass ends (Compact waits for it), so no copy of the list is needed.
+  struct Pass {
+    int& depth;
+    explicit Pass(int& d) : depth(d) { ++depth; }
+    ~Pass() { --depth; }
+  } pass(_passDepth);
+  for (std::size_t i = 0, count = _entries.size(); i < count; ++i) {
+    // Held: a step may start routines, which moves the list.
+    const std::shared_ptr<RoutineEntry> entry = _entries[i];
+    f(*entry);
+  }
+}
+
 void RoutineScheduler::Finish(RoutineEntry& entry) {
   entry.finished = true;
   entry.pred = nullptr;
@@ -56,15 +72,15 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 }
 
 void RoutineScheduler::StopAll(const Component* host) {
-  for (auto& e : std::vector(_entries)) {
-    if (e->host == host && !e->finished) Finish(*e);
-  }
+  ForEachEntry([host](RoutineEntry& e) {
+    if (e.host == host && !e.finished) Finish(e);
+  });
 }
 
 void RoutineScheduler::StopEverything() {
-  for (auto& e : std::vector(_entries)) {
-    if (!e->finished) Finish(*e);
-  }
+  ForEachEntry([](RoutineEntry& e) {
+    if (!e.finished) Finish(e);
+  });
   Compact();
 }
 
@@ -166,29 +182,27 @@ bool RoutineScheduler::Ready(RoutineEntry& entry) {
 
 void RoutineScheduler::Resume(RoutineEntry::Wait kind) {
   using W = RoutineEntry::Wait;
-  ++_passDepth;
-  for (auto& e : std::vector(_entries)) {
-    if (e->finished || e->executing) continue;
-    if (HostGone(*e)) {
-      Finish(*e);
-      continue;
+  ForEachEntry([&](RoutineEntry& e) {
+    if (e.finished || e.executing) return;
+    if (HostGone(e)) {
+      Finish(e);
+      return;
     }
     bool go = false;
     if (kind == W::NextFrame) {
-      if (e->wait == W::EndOfFrame || e->wait == W::PhysicsStep || e->wait == W::None) continue;
+      if (e.wait == W::EndOfFrame || e.wait == W::PhysicsStep || e.wait == W::None) return;
       try {
-        go = Ready(*e);
+        go = Ready(e);
       } catch (...) {
         _log.Exception(std::current_exception());
-        Finish(*e);
-        continue;
+        Finish(e);
+        return;
       }
     } else {
-      go = e->wait == kind;
+      go = e.wait == kind;
     }
-    if (go) Step(*e);
-  }
-  --_passDepth;
+    if (go) Step(e);
+  });
   Compact();
 }
 

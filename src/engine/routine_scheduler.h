@@ -54,6 +54,8 @@ class RoutineScheduler {
   bool Ready(RoutineEntry& entry);
   void Resume(RoutineEntry::Wait kind);
   void Compact();
+  template <class F>
+  void ForEachEntry(F f);
 
   const Time& _time;
   Log& _log;

@@ -181,6 +181,56 @@ TEST(Routine, StoppingItselfFromInsideIsSafe) {
   EXPECT_EQ(after, 0);
 }
 
+// A pass resumes the routines there were when it began: one started during it waits for the next frame,
+// one stopped during it before its turn does not run, and many starts during a pass keep every entry.
+TEST(Routine, StartsAndStopsDuringAPassTakeEffectInOrder) {
+  engine::Engine e;
+  auto& host = e.CreateObject("host").AddComponent<Host>();
+  Journal j;
+  engine::RoutineHandle victim;
+  host.StartRoutine([](Host& h, Journal& out, engine::RoutineHandle& v) -> engine::Routine {
+    co_yield engine::NextFrame{};
+    out.push_back("first");
+    v.Stop();
+    for (int i = 0; i < 64; ++i) {
+      h.StartRoutine([](Journal& o, int n) -> engine::Routine {
+        co_yield engine::NextFrame{};
+        if (n == 63) o.push_back("started");
+      }(out, i));
+    }
+  }(host, j, victim));
+  victim = host.StartRoutine([](Journal& out) -> engine::Routine {
+    co_yield engine::NextFrame{};
+    out.push_back("victim");
+  }(j));
+  e.Frame();
+  EXPECT_EQ(j, (Journal{"first"}));
+  EXPECT_EQ(e.routines().RunningCount(&host), 64);
+  e.Frame();
+  EXPECT_EQ(j, (Journal{"first", "started"}));
+  EXPECT_EQ(e.routines().RunningCount(&host), 0);
+}
+
+// Hooks added or removed by a hook take effect at the next pass; a hook may remove itself.
+TEST(Routine, HooksChangedByAHookTakeEffectAtTheNextPass) {
+  engine::Engine e;
+  Journal j;
+  using P = engine::Engine::FramePhase;
+  int self = 0, other = 0;
+  self = e.AddFrameHook(P::EndOfFrame, [&] {
+    j.push_back("self");
+    e.RemoveFrameHook(self);
+    e.RemoveFrameHook(other);
+    e.AddFrameHook(P::EndOfFrame, [&] { j.push_back("added"); });
+  });
+  other = e.AddFrameHook(P::EndOfFrame, [&] { j.push_back("other"); });
+  e.Frame();
+  EXPECT_EQ(j, (Journal{"self", "other"}));
+  j.clear();
+  e.Frame();
+  EXPECT_EQ(j, (Journal{"added"}));
+}
+
 TEST(Routine, AnEscapingExceptionEndsOnlyThatRoutine) {
   engine::Engine e;
   auto& host = e.CreateObject("host").AddComponent<Host>();
