@@ -442,11 +442,13 @@ void CharacterActionsController::CancelPath(TilePosition finalTile, std::functio
   _onTargetReached = nullptr;
   _moveTargetEntity.reset();
   _endTilePosition = TilePosition::NullValue;
+  // The final tile comes from the server: map-local, like the tiles of its paths.
+  const TilePosition final =
+      finalTile == TilePosition::NullValue ? finalTile : finalTile + MapOffset(_mapId);
   const TilePosition here = Position();
   const bool near = [&] {
-    if (finalTile == TilePosition::NullValue) return true;
-    const double dx = static_cast<double>(finalTile.X) - here.X,
-                 dz = static_cast<double>(finalTile.Z) - here.Z;
+    if (final == TilePosition::NullValue) return true;
+    const double dx = static_cast<double>(final.X) - here.X, dz = static_cast<double>(final.Z) - here.Z;
     return dx * dx + dz * dz < 9;
   }();
   if (near) {
@@ -457,7 +459,7 @@ void CharacterActionsController::CancelPath(TilePosition finalTile, std::functio
   }
   if (_pathMover) {
     // A straight glide to the final tile; the caller hears of the stop at its end.
-    const engine::Vector3 to = GridSystemRuntime::TileSize * finalTile.ToVector3();
+    const engine::Vector3 to = GridSystemRuntime::TileSize * final.ToVector3();
     StartMover(CurrentMoveSpeed, {Flat(ActiveTransform()->position()), to},
                [this, onStopped = std::move(onStopped)] {
                  if (onStopped) onStopped();

@@ -101,8 +101,8 @@ class CharacterActionsController : public ICharacterActionsController {
   // Replaces the current walk by one along path (map-local tiles); an empty path stops at once. A path
   // with a tile beyond MaxPathTile or a speed that is not a number is logged and stops the character.
   void SetMovePath(const std::vector<TilePosition>& path, float speed) override;
-  // Stops the walk (gliding to finalTile when moving and it is 3 or more tiles away) and then calls
-  // onStopped; TilePosition::NullValue for no final tile.
+  // Stops the walk (gliding to finalTile, map-local, when moving and it is 3 or more tiles away) and then
+  // calls onStopped; TilePosition::NullValue for no final tile.
   void CancelPath(TilePosition finalTile, std::function<void()> onStopped);
   // The tile the character stands on; NullValue without a grid.
   TilePosition Position() const override;
@@ -144,6 +144,8 @@ class CharacterActionsController : public ICharacterActionsController {
   bool HasLineOfSight(TilePosition tile) const;
   bool HasLineOfSightWithoutGap(TilePosition tile) const;
   bool IsChasing() const { return static_cast<bool>(_moveTargetEntity); }
+  // Path requests made so far, with a path or without.
+  std::uint64_t PathRequestCount() const { return _pathRequestToken; }
 
  protected:
   void ResetCached();

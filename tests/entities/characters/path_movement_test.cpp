@@ -86,6 +86,30 @@ const MoveCase kMoveCases[] = {
        EXPECT_FALSE(c.actions->IsMoving());
        EXPECT_EQ(c.actions->Position(), TilePosition(3, 3));
      }},
+    {"CancelTakesTheServersMapLocalTileOnANegativeOffsetMap",
+     [](PathMovement& w) {
+       // Map 3 is offset by (-200, 0): the server's tile (250, z) is the grid's (50, z).
+       auto c = w.MakeCharacter(45, 10);
+       c.actions->SetMapPosition({45, CharacterWorld::kGroundHeight, 10}, 3);
+       c.actions->SetMovePath({{245, 10}, {245, 40}}, 5);
+       w.Step(30);
+       const TilePosition here = c.actions->Position();
+       ASSERT_EQ(here.X, 45);
+       int called = 0;
+       c.actions->CancelPath({246, here.Z}, [&] { ++called; });
+       EXPECT_EQ(called, 1) << "one tile away: stops where it is";
+       EXPECT_FALSE(c.actions->IsMoving());
+
+       c.actions->SetMovePath({{245, here.Z}, {245, 40}}, 5);
+       w.Step(30);
+       const TilePosition final = c.actions->Position() + TilePosition(5, 0);
+       c.actions->CancelPath(final + TilePosition(200, 0), [&] { ++called; });
+       EXPECT_TRUE(c.actions->IsMoving());
+       w.Step(90);
+       EXPECT_EQ(called, 2);
+       EXPECT_EQ(c.actions->Position(), final);
+       EXPECT_NEAR(c.body->transform().position().x, 50, 0.01);
+     }},
     {"ANewPathContinuesWithoutAJumpOrTheOldCallback",
      [](PathMovement& w) {
        auto c = w.MakeCharacter(0, 0);
