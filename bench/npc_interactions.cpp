@@ -1,6 +1,7 @@
 // Spawned enemy NPCs walking the paths the server sends them, through their packet observers, NPC
-// controllers and character actions, while the local player chases one of them that walks away: the
-// frame time, the allocations a frame makes after warm-up, and how many paths the chase asks for.
+// controllers and character actions, while the local player chases one of them that walks away (the
+// server answering each of its moves 100 ms later, and a new chase starting whenever one has caught up):
+// the frame time, the allocations a frame makes after warm-up, and how many paths the chases ask for.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -23,6 +24,7 @@
 #include "entities/characters/character_animation_controller.h"
 #include "entities/characters/character_services.h"
 #include "entities/characters/npc_entity.h"
+#include "entities/characters/player_actions_controller.h"
 #include "entities/characters/player_entity.h"
 #include "entities/npcs/npc_enemy_controller.h"
 #include "net/client_packet_observer.h"
@@ -56,6 +58,8 @@ double Mean(const std::vector<double>& values) {
 constexpr int kFrames = 600;
 constexpr int kWarmUpFrames = 60;
 constexpr int kSize = 512;
+// The server's answer to a move of the local player comes this many frames later.
+constexpr int kAnswerFrames = 6;
 
 class Directory : public engine::Component, public IEntityDirectory, public IPlayerManager {
  public:
@@ -88,7 +92,11 @@ engine::SceneObject& Body(engine::Engine& e, E& entity, TilePosition at, bool en
   body.AddComponent<engine::Animator>();
   auto& animation = body.AddComponent<CharacterAnimationController>();
   auto& actions = body.AddComponent<CharacterActionsController>();
-  if (enemy) body.AddComponent<NpcEnemyController>();
+  if (enemy) {
+    body.AddComponent<NpcEnemyController>();
+  } else {
+    body.AddComponent<PlayerActionsController>();
+  }
   animation.Reset();
   entity.SetPosition(at);
   entity.SetBody(&body);
@@ -163,12 +171,18 @@ void BM_NpcsWalkingAndAChase(benchmark::State& state) {
     };
     NpcEntity& chased = *npcs.front();
     auto* chasedActions = dynamic_cast<CharacterActionsController*>(chased.CharacterActionsController);
-    chaser->MoveToTargetEntity(&chased, nullptr, 2);
+    int chases = 0;
 
     std::vector<double> frameMs, frameCpuMs;
     long long allocations = 0;
     std::size_t answered = 0;
+    std::vector<int> sentAt;
     for (int frame = 0; frame < kFrames; ++frame) {
+      // The player taps the target again once it has walked away from the last catch.
+      if (!chaser->IsChasing() && !chaser->InProximity(chased.Position(), 6)) {
+        chaser->MoveToTargetEntity(&chased, nullptr, 2);
+        ++chases;
+      }
       for (auto& npc : npcs) {
         auto* actions = dynamic_cast<CharacterActionsController*>(npc->CharacterActionsController);
         if (!actions->IsMoving() && npc.get() != &chased) walk(*npc, 3);
@@ -177,8 +191,9 @@ void BM_NpcsWalkingAndAChase(benchmark::State& state) {
         const TilePosition at = chased.Position();
         chased.PacketInstanceObserver()->Invoke(Move({at, at + TilePosition(6, 1)}, 2));
       }
-      // The server's answer to each move request of the chaser.
-      for (; answered < client->Sent.size(); ++answered) {
+      // The server's answer to each move request of the chaser, a round trip later.
+      while (sentAt.size() < client->Sent.size()) sentAt.push_back(frame);
+      for (; answered < client->Sent.size() && sentAt[answered] + kAnswerFrames <= frame; ++answered) {
         if (auto m = std::dynamic_pointer_cast<ClientMoveEntityPacket>(client->Sent[answered]))
           local.PacketInstanceObserver()->Invoke(Move(m->Path, 5));
       }
@@ -195,9 +210,8 @@ void BM_NpcsWalkingAndAChase(benchmark::State& state) {
         frameCpuMs.push_back(cpuEnd - cpuStart);
       }
     }
-    std::size_t requests = 0;
-    for (const auto& m : client->Sent)
-      requests += std::dynamic_pointer_cast<ClientMoveEntityPacket>(m) != nullptr;
+    std::size_t moves = 0;
+    for (const auto& m : client->Sent) moves += std::dynamic_pointer_cast<ClientMoveEntityPacket>(m) != nullptr;
 
     state.SetIterationTime(Mean(frameMs) * static_cast<double>(frameMs.size()) / 1000.0);
     state.counters["mean_frame_ms"] = Mean(frameMs);
@@ -206,8 +220,9 @@ void BM_NpcsWalkingAndAChase(benchmark::State& state) {
     state.counters["p99_frame_cpu_ms"] = Percentile99(frameCpuMs);
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(frameMs.size());
-    state.counters["chase_path_requests"] = static_cast<double>(requests);
-    state.counters["chasing_at_end"] = chaser->IsChasing();
+    state.counters["chase_path_requests"] = static_cast<double>(chaser->PathRequestCount());
+    state.counters["chase_moves_sent"] = static_cast<double>(moves);
+    state.counters["chases"] = chases;
     for (auto& npc : npcs) npc->Destroy();
     local.Destroy();
   }

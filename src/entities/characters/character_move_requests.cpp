@@ -1,7 +1,9 @@
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "entities/characters/character_actions_controller.h"
+#include "entities/characters/character_entity.h"
 #include "entities/characters/move_target_entity.h"
 #include "net/network_manager.h"
 #include "shared/packets/client/entity_packets.h"
@@ -119,6 +121,11 @@ engine::Routine CharacterActionsController::ChaseRoutine(std::shared_ptr<MoveTar
   _moveTargetEntity = std::move(target);
   // The chase's own callback from the start: one left by an earlier walk must not run at its end.
   _onTargetReached = onTargetReached;
+  // The goal of the chase's last request and where the target stood then. A chaser that stands short of
+  // a goal it has asked for is waiting for the server's answer to the path it sent: asking again would
+  // send the same walk every check. A goal without a path is asked again once the target has moved.
+  std::optional<TilePosition> askedGoal;
+  TilePosition targetAtAsk = TilePosition::NullValue;
   for (;;) {
     if (!_moveTargetEntity) co_return;
     if (_moveTargetEntity->IsValidForTargetAction(Position(), _mapId, range)) {
@@ -126,8 +133,17 @@ engine::Routine CharacterActionsController::ChaseRoutine(std::shared_ptr<MoveTar
       co_return;
     }
     const TilePosition goal = _moveTargetEntity->GetInterceptionPosition(Position(), _mapId);
-    if (_endTilePosition == TilePosition::NullValue || _endTilePosition != goal ||
-        (!_pathMover && goal != Position())) {
+    const CharacterEntity* chased = _moveTargetEntity->GetCharacterEntity();
+    const TilePosition targetTile = chased ? chased->Position() : TilePosition::NullValue;
+    bool ask = !askedGoal;
+    if (askedGoal && _endTilePosition == TilePosition::NullValue) {
+      ask = goal != *askedGoal || targetTile != targetAtAsk;
+    } else if (askedGoal) {
+      ask = _endTilePosition != goal;
+    }
+    if (ask) {
+      askedGoal = goal;
+      targetAtAsk = targetTile;
       auto request = MoveToTargetPosition(goal, onTargetReached, range, true);
       co_yield request;
       if (!_moveTargetEntity) co_return;

@@ -214,6 +214,64 @@ TEST_F(MoveRequests, InterceptionGoalOfATargetWalkingAway) {
   }
 }
 
+// The server never answers these chases, so the chaser stands where it is: a path is asked again only
+// when the chase's goal changes, never while the chaser waits for the walk it sent (range 0: the paths
+// end on the goals).
+struct ChaseRequestCase {
+  const char* name;
+  std::vector<TilePosition> targetPath;  // the target stands on the first tile, walking at speed 2 when more
+  TilePosition chaser;
+  int frames;
+  std::vector<TilePosition> goals;
+};
+
+class ChaseRequests : public MoveRequests, public ::testing::WithParamInterface<ChaseRequestCase> {};
+
+TEST_P(ChaseRequests, AskOnlyWhenTheGoalChanges) {
+  const ChaseRequestCase& t = GetParam();
+  Made& target = Spawn<NpcEntity>(t.targetPath[0].X, t.targetPath[0].Z);
+  if (t.targetPath.size() > 1) target.actions->SetMovePath(t.targetPath, 2);
+  Step();  // the target's walk has taken its first step, and knows the tile it walks to
+  CharacterActionsController& chaser = Player(t.chaser.X, t.chaser.Z);
+  chaser.MoveToTargetEntity(target.entity.get(), nullptr, 0);
+  Step(t.frames);
+  std::vector<TilePosition> goals;
+  for (const auto& path : SentPaths()) goals.push_back(path.back());
+  EXPECT_EQ(goals, t.goals);
+  EXPECT_EQ(chaser.PathRequestCount(), t.goals.size());
+  EXPECT_TRUE(chaser.IsChasing());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Goals, ChaseRequests,
+    ::testing::Values(
+        ChaseRequestCase{"StandingTarget", {{15, 5}}, {5, 5}, 60, {{15, 5}}},
+        // From behind, the goal is the tile the target walks to, and moves on with the target's path.
+        ChaseRequestCase{"WalkingAwayFromBehind", {{20, 5}, {22, 5}, {22, 15}}, {5, 5}, 90, {{22, 5}, {22, 15}}},
+        // Ahead of the target and seeing it, the goal is the target's tile as last adopted: 3 tiles on
+        // (1.9 s at speed 2) keep it, 4 tiles (2.3 s) move it, and so do 3 tiles and 1 on a diagonal
+        // (2.5 s; the next move would be at (16, 7), 3.2 s).
+        ChaseRequestCase{"AheadThreeTilesOn", {{10, 5}, {40, 5}}, {38, 5}, 114, {{10, 5}}},
+        ChaseRequestCase{"AheadFourTilesOn", {{10, 5}, {40, 5}}, {38, 5}, 138, {{10, 5}, {14, 5}}},
+        ChaseRequestCase{"AheadThreeAndOneTilesOn", {{10, 5}, {40, 15}}, {38, 14}, 150, {{10, 5}, {13, 6}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MoveRequests, AGoalWithoutPathIsAskedAgainOnlyOnceTheTargetHasMoved) {
+  // Both on a map whose grid is not loaded, where no path is found.
+  Made& target = Spawn<NpcEntity>(15, 5);
+  target.actions->SetMapPosition({15, kGroundHeight, 5}, 1);
+  CharacterActionsController& chaser = Player(5, 5);
+  chaser.SetMapPosition({5, kGroundHeight, 5}, 1);
+  chaser.MoveToTargetEntity(target.entity.get(), nullptr, 0);
+  Step(60);
+  EXPECT_EQ(chaser.PathRequestCount(), 1u);
+  EXPECT_TRUE(SentPaths().empty());
+  target.actions->SetMapPosition({16, kGroundHeight, 5}, 1);
+  Step(60);
+  EXPECT_EQ(chaser.PathRequestCount(), 2u);
+  EXPECT_TRUE(chaser.IsChasing());
+}
+
 TEST_F(MoveRequests, AVanishedTargetIsChasedToItsLastNextTile) {
   Made& target = Spawn<NpcEntity>(20, 5);
   target.actions->SetMovePath({{20, 5}, {30, 5}}, 5);
