@@ -1,6 +1,6 @@
 // Spawned enemy NPCs walking the paths the server sends them, through their packet observers, NPC
 // controllers and character actions, while the local player chases one of them that walks away (the
-// server answering each of its moves 100 ms later, and a new chase starting whenever one has caught up):
+// server answering each of its moves 200 ms later, and a new chase starting whenever one has caught up):
 // the frame time, the allocations a frame makes after warm-up, and how many paths the chases ask for.
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -59,7 +59,7 @@ constexpr int kFrames = 600;
 constexpr int kWarmUpFrames = 60;
 constexpr int kSize = 512;
 // The server's answer to a move of the local player comes this many frames later.
-constexpr int kAnswerFrames = 6;
+constexpr int kAnswerFrames = 12;
 
 class Directory : public engine::Component, public IEntityDirectory, public IPlayerManager {
  public:
@@ -126,7 +126,6 @@ void BM_NpcsWalkingAndAChase(benchmark::State& state) {
     auto& paths = common.AddComponent<PathManager>();
     auto& network = common.AddComponent<NetworkManager>();
     auto client = vhtest::ConnectRecordingClient(network);
-    (void)paths;
 
     auto& gridObject = e.CreateObject("Grid");
     auto& grid = gridObject.AddComponent<GridSystemRuntime>();
@@ -175,6 +174,8 @@ void BM_NpcsWalkingAndAChase(benchmark::State& state) {
 
     std::vector<double> frameMs, frameCpuMs;
     long long allocations = 0;
+    // Frames in which no path search runs and no move is sent: the goal is that these allocate nothing.
+    long long quietAllocations = 0, quietFrames = 0;
     std::size_t answered = 0;
     std::vector<int> sentAt;
     for (int frame = 0; frame < kFrames; ++frame) {
@@ -198,6 +199,8 @@ void BM_NpcsWalkingAndAChase(benchmark::State& state) {
           local.PacketInstanceObserver()->Invoke(Move(m->Path, 5));
       }
       clock.Advance(TimeSpan::FromTicks(TimeSpan::TicksPerSecond / 60));
+      const bool searching = paths.RunningSearches() > 0;
+      const std::size_t sentBefore = client->Sent.size();
       const long long before = g_allocations.load(std::memory_order_relaxed);
       const double cpuStart = ThreadCpuMs();
       const auto start = std::chrono::steady_clock::now();
@@ -205,7 +208,12 @@ void BM_NpcsWalkingAndAChase(benchmark::State& state) {
       const auto end = std::chrono::steady_clock::now();
       const double cpuEnd = ThreadCpuMs();
       if (frame >= kWarmUpFrames) {
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        const long long made = g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += made;
+        if (!searching && paths.RunningSearches() == 0 && client->Sent.size() == sentBefore) {
+          quietAllocations += made;
+          ++quietFrames;
+        }
         frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         frameCpuMs.push_back(cpuEnd - cpuStart);
       }
@@ -220,6 +228,8 @@ void BM_NpcsWalkingAndAChase(benchmark::State& state) {
     state.counters["p99_frame_cpu_ms"] = Percentile99(frameCpuMs);
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(frameMs.size());
+    state.counters["quiet_frames"] = static_cast<double>(quietFrames);
+    state.counters["allocs_in_quiet_frames"] = static_cast<double>(quietAllocations);
     state.counters["chase_path_requests"] = static_cast<double>(chaser->PathRequestCount());
     state.counters["chase_moves_sent"] = static_cast<double>(moves);
     state.counters["chases"] = chases;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,7 @@ struct ChaseRequestCase {
   TilePosition chaser;
   int frames;
   std::vector<TilePosition> goals;
+  friend void PrintTo(const ChaseRequestCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ChaseRequests : public MoveRequests, public ::testing::WithParamInterface<ChaseRequestCase> {};
