@@ -238,6 +238,10 @@ TestWorld::~TestWorld() { _engine.reset(); }
 
 void TestWorld::Pump(int frames) {
   for (int i = 0; i < frames; ++i) {
+    // What the last frame handed to the workers (path searches, loads) is done before the next frame, as
+    // on a device whose workers keep up: on a loaded machine a search could otherwise outlast the frames
+    // a test waits.
+    _engine->pool().WaitIdle();
     _utc.Advance(TimeSpan::FromSeconds(FrameSeconds));
     _engine->Frame();
     // Answered between frames, as a server's replies arrive in a later poll.
