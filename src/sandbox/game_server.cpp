@@ -605,7 +605,6 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
   spawn->Position = _world->StartTile(placement.MapId, placement.MapConfigId, wanted);
   spawn->MapId = placement.MapId;
   spawn->MapConfigId = placement.MapConfigId;
-  spawn->Health = 100;
   spawn->MoveSpeed = 4;
   spawn->Skills = GameWorld::CompleteSkills(account.Skills);
   for (const InventorySlot& slot : account.Bag)
@@ -625,6 +624,8 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
     device->AuthIdentifier->AuthType = AuthType::Device;
     spawn->ClientAuthData.push_back(std::move(device));
   }
+  // The server keeps no health between sign-ins: a player comes in whole.
+  spawn->Health = _world->FullHealth(*spawn);
   session.Spawned = true;
   CountOnline();
   auto seen = std::make_shared<ServerSpawnPlayerPacket>();

@@ -58,6 +58,9 @@ class GameWorld {
   // Where a player starts: the wanted tile when it is walkable on the map's grid, else the map's spawn
   // point; the wanted tile as it is when the map has no grid or no spawn point to fall back on.
   TilePosition StartTile(std::int32_t mapId, std::int32_t configId, std::optional<TilePosition> wanted) const;
+  // The health a player of this spawn record has when whole: its `Health` stat by the shared stat rule,
+  // as the client works out its maximum.
+  std::int32_t FullHealth(const ServerSpawnPlayerPacket& spawn) const;
 
   // Every skill, as a real server lists them: those held as they are, the others at 0 experience.
   static std::vector<Skill> CompleteSkills(std::vector<Skill> skills);
@@ -191,6 +194,7 @@ class GameWorld {
   // The player whose entity it is, and its peer.
   Player* FindPlayer(const Guid& id, std::uint32_t* peer = nullptr);
   void ComputeStats(Player& player);
+  StatTable StatsOf(const ServerSpawnPlayerPacket& spawn) const;
   void ResetHealth(Entity& entity) const;
   void TickFights();
   void PlayerStrikes(std::uint32_t peer, Player& player);

@@ -164,17 +164,26 @@ void GameWorld::ResetHealth(Entity& entity) const {
   entity.MaxHealth = entity.Health = health;
 }
 
-void GameWorld::ComputeStats(Player& player) {
-  player.Reach = ReachOf(*player.Seen);
+StatTable GameWorld::StatsOf(const ServerSpawnPlayerPacket& spawn) const {
   SkillExperience skills;
-  for (const Skill& skill : player.Seen->Skills) skills[skill.SkillType] = skill.TotalXp;
+  for (const Skill& skill : spawn.Skills) skills[skill.SkillType] = skill.TotalXp;
   const CombatStyleType style =
-      player.Seen->CombatSettings ? player.Seen->CombatSettings->CombatStyle : CombatStyleType::Controlled;
+      spawn.CombatSettings ? spawn.CombatSettings->CombatStyle : CombatStyleType::Controlled;
   const CalculatorDefinitionLookup none = [](StatType) -> const CalculatorTypeDefinitionData* {
     return nullptr;
   };
-  player.Stats = PlayerStatRules::CalculateStats(
-      WeaponTypeDefinitionData{}, _statDefinitions ? _statDefinitions : none, skills, {}, style);
+  return PlayerStatRules::CalculateStats(WeaponTypeDefinitionData{}, _statDefinitions ? _statDefinitions : none,
+                                         skills, {}, style);
+}
+
+std::int32_t GameWorld::FullHealth(const ServerSpawnPlayerPacket& spawn) const {
+  const std::int32_t health = StatOf(StatsOf(spawn), StatType::Health);
+  return health > 0 ? health : kDefaultMaxHealth;
+}
+
+void GameWorld::ComputeStats(Player& player) {
+  player.Reach = ReachOf(*player.Seen);
+  player.Stats = StatsOf(*player.Seen);
   const std::int32_t health = StatOf(player.Stats, StatType::Health);
   player.MaxHealth =
       health > 0 ? health : (player.Seen->Health > 0 ? player.Seen->Health : kDefaultMaxHealth);

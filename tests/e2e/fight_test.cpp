@@ -19,7 +19,9 @@
 #include "entities/characters/npc_entity.h"
 #include "entities/characters/player_actions_controller.h"
 #include "entities/characters/player_entity.h"
+#include "entities/controllers/health_controller.h"
 #include "entities/controllers/skills_controller.h"
+#include "entities/controllers/stats_controller.h"
 #include "entities/managers/player_manager.h"
 #include "net/enet_transport.h"
 #include "net/network_manager.h"
@@ -232,6 +234,12 @@ TEST_F(FightEndToEnd, PressingAttackWalksTheServersPathTradesBlowsKillsAndGainsE
   fights.NpcDamageScale = 0.05f;
   Game().SetFightSettings(fights);
   EnterWorld();
+  // The server sends the player in whole, at the maximum the client works out from the same stats.
+  auto* health = Local()->GetController<HealthController>();
+  auto* stats = Local()->GetController<StatsController>();
+  ASSERT_TRUE(health && stats);
+  EXPECT_GT(stats->GetStat(StatType::Health), 0);
+  EXPECT_EQ(health->Health, stats->GetStat(StatType::Health));
   NpcEntity* enemy = SpawnEnemy();
   ASSERT_NE(enemy, nullptr);
   const Guid enemyId = enemy->ServerGuid();
