@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "bench_support.h"
 #include "core/events/entity_event_system.h"
 #include "core/events/packet_observer.h"
 #include "core/services/iplayer_manager.h"
@@ -38,22 +39,9 @@
 namespace varnhold {
 namespace {
 
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-double Percentile99(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(0.99 * static_cast<double>(values.size() - 1))];
-}
-
-double Mean(const std::vector<double>& values) {
-  double total = 0;
-  for (double v : values) total += v;
-  return total / static_cast<double>(values.size());
-}
+using bench::Mean;
+using bench::Percentile99;
+using bench::ThreadCpuMs;
 
 constexpr int kFrames = 600;
 constexpr int kWarmUpFrames = 60;

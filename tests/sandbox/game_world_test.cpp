@@ -569,7 +569,9 @@ TEST_F(GameWorldFightTest, TheReachIsTheMainHandWeaponsRangeAndTheUnarmedReachOt
     Attack(kAda, wolf);
     const auto refusals = Of(kAda, ServerPacketType::ServerInfoPacket);
     EXPECT_EQ(refusals.empty(), c.Reaches) << c.Name;
-    if (!c.Reaches && !refusals.empty()) EXPECT_EQ(refusals[0].Info, InfoTypes::OutOfRange) << c.Name;
+    if (!c.Reaches && !refusals.empty()) {
+      EXPECT_EQ(refusals[0].Info, InfoTypes::OutOfRange) << c.Name;
+    }
   }
 }
 
