@@ -341,6 +341,10 @@ class GameServerWorldTest : public GameServerTest {
     client.Send(move);
   }
 
+  // The server's thread reads the clock until the server stops, and this fixture's clock goes before the
+  // base fixture's server would.
+  void TearDown() override { server.reset(); }
+
   ManualClock clock;
   std::int32_t accountId = 0;
 };
