@@ -1,12 +1,12 @@
 #include "sandbox/account_store.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "protocol/client/general_serializer.h"
 #include "sandbox/sandbox_crypto.h"
+#include "sandbox/sandbox_json.h"
 #include "shared/characters/character_data.h"
 
 namespace varnhold {
@@ -16,8 +16,10 @@ using nlohmann::json;
 namespace {
 
 json SlotJson(const InventorySlot& slot) {
-  json j = {{"itemId", slot.ItemId},       {"count", slot.ItemCount},
-            {"slotId", slot.SlotId},       {"durability", slot.Durability},
+  json j = {{"itemId", slot.ItemId},
+            {"count", slot.ItemCount},
+            {"slotId", slot.SlotId},
+            {"durability", slot.Durability},
             {"failedEnhanceCount", slot.FailedEnhanceCount}};
   if (slot.Skin) j["skin"] = slot.Skin->ItemId;
   if (slot.Augment) j["augment"] = slot.Augment->ItemId;
@@ -31,16 +33,16 @@ json SlotJson(const InventorySlot& slot) {
 
 InventorySlot SlotFromJson(const json& j) {
   InventorySlot slot;
-  slot.ItemId = j.at("itemId").get<std::int32_t>();
-  slot.ItemCount = j.at("count").get<std::int32_t>();
-  slot.SlotId = j.value("slotId", std::int16_t{0});
-  slot.Durability = j.value("durability", 0);
-  slot.FailedEnhanceCount = j.value("failedEnhanceCount", 0);
-  if (j.contains("skin")) slot.Skin = SkinSlot{j.at("skin").get<std::int32_t>()};
-  if (j.contains("augment")) slot.Augment = SkinSlot{j.at("augment").get<std::int32_t>()};
+  slot.ItemId = WholeNumber<std::int32_t>(j.at("itemId"));
+  slot.ItemCount = WholeNumber<std::int32_t>(j.at("count"));
+  slot.SlotId = WholeNumberOr<std::int16_t>(j, "slotId", 0);
+  slot.Durability = WholeNumberOr<std::int32_t>(j, "durability", 0);
+  slot.FailedEnhanceCount = WholeNumberOr<std::int32_t>(j, "failedEnhanceCount", 0);
+  if (j.contains("skin")) slot.Skin = SkinSlot{WholeNumber<std::int32_t>(j.at("skin"))};
+  if (j.contains("augment")) slot.Augment = SkinSlot{WholeNumber<std::int32_t>(j.at("augment"))};
   if (j.contains("sockets")) {
     slot.Sockets.emplace();
-    for (const json& s : j.at("sockets")) slot.Sockets->push_back(SocketSlot{s.get<std::int32_t>()});
+    for (const json& s : j.at("sockets")) slot.Sockets->push_back(SocketSlot{WholeNumber<std::int32_t>(s)});
   }
   return slot;
 }
@@ -73,37 +75,38 @@ void AccountStore::Load() {
   } catch (const std::exception& e) {
     // Never replaced: the accounts in it may still be recovered by hand.
     _accounts.clear();
-    throw std::runtime_error("the accounts file " + _file.string() + " cannot be read (left as it is): " + e.what());
+    throw std::runtime_error("the accounts file " + _file.string() +
+                             " cannot be read (left as it is): " + e.what());
   }
 }
 
 void AccountStore::LoadFrom(const json& doc) {
   for (const json& a : doc.at("accounts")) {
     SandboxAccount account;
-    account.AccountId = a.at("id").get<std::int32_t>();
+    account.AccountId = WholeNumber<std::int32_t>(a.at("id"));
     account.Logins = a.value("logins", std::vector<std::string>{});
-    account.FactionId = a.value("factionId", 0);
+    account.FactionId = WholeNumberOr<std::int32_t>(a, "factionId", 0);
     account.HasCharacter = a.value("hasCharacter", false);
     account.PlayerGuid = Guid::TryParse(a.value("playerGuid", std::string())).value_or(Guid());
     account.CharacterName = a.value("characterName", std::string());
     account.CharacterBody = a.value("characterBody", std::string());
     account.EquipmentBodies = a.value("equipmentBodies", std::vector<std::string>{});
-    account.Experience = a.value("experience", std::int64_t{0});
+    account.Experience = WholeNumberOr<std::int64_t>(a, "experience", 0);
     account.AccessTokenDigest = a.value("accessTokenDigest", std::string());
     if (a.contains("tile")) {
       const json& tile = a.at("tile");
-      account.TileMapId = tile.at("map").get<std::int32_t>();
-      account.Tile = {tile.at("x").get<std::int32_t>(), tile.at("z").get<std::int32_t>()};
+      account.TileMapId = WholeNumber<std::int32_t>(tile.at("map"));
+      account.Tile = {WholeNumber<std::int32_t>(tile.at("x")), WholeNumber<std::int32_t>(tile.at("z"))};
     }
     for (const json& s : a.value("skills", json::array())) {
-      account.Skills.emplace_back(static_cast<SkillType>(s.at("type").get<std::int32_t>()),
-                                  s.at("xp").get<std::int64_t>());
+      account.Skills.emplace_back(static_cast<SkillType>(WholeNumber<std::int32_t>(s.at("type"))),
+                                  WholeNumber<std::int64_t>(s.at("xp")));
     }
     for (const json& slot : a.value("bag", json::array())) account.Bag.push_back(SlotFromJson(slot));
     account.StarterBagDue = a.value("starterBagDue", false);
     for (const json& b : a.value("boundLogins", json::array())) {
       SandboxBoundLogin login;
-      login.Type = static_cast<AuthType>(b.value("type", 1));
+      login.Type = static_cast<AuthType>(WholeNumberOr<std::int32_t>(b, "type", 1));
       login.Identifier = b.value("identifier", std::string());
       login.Email = b.value("email", std::string());
       account.BoundLogins.push_back(std::move(login));
@@ -209,7 +212,8 @@ bool AccountStore::MoveLogin(std::int32_t accountId, AuthType type, const std::s
   auto target = std::find_if(_accounts.begin(), _accounts.end(),
                              [&](const SandboxAccount& a) { return a.AccountId == accountId; });
   if (target == _accounts.end()) return false;
-  for (SandboxAccount& a : _accounts) a.Logins.erase(std::remove(a.Logins.begin(), a.Logins.end(), key), a.Logins.end());
+  for (SandboxAccount& a : _accounts)
+    a.Logins.erase(std::remove(a.Logins.begin(), a.Logins.end(), key), a.Logins.end());
   target->Logins.push_back(key);
   Save();
   return true;
@@ -229,10 +233,12 @@ void AccountStore::RemoveLogins(std::int32_t accountId, AuthType type) {
 
 bool SandboxAccount::HasDeviceLogin() const {
   const std::string prefix = std::to_string(static_cast<int>(AuthType::Device)) + ":";
-  return std::any_of(Logins.begin(), Logins.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  return std::any_of(Logins.begin(), Logins.end(),
+                     [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
 }
 
-std::optional<SandboxAccount> AccountStore::FindByAccessToken(AuthType type, const std::string& accessToken) const {
+std::optional<SandboxAccount> AccountStore::FindByAccessToken(AuthType type,
+                                                              const std::string& accessToken) const {
   if (accessToken.empty()) return std::nullopt;
   const std::string digest = SandboxCrypto::Sha256Hex(accessToken);
   std::lock_guard lock(_mutex);
@@ -252,7 +258,8 @@ SandboxBindResult AccountStore::BindProvider(std::int32_t accountId, const Sandb
   SandboxAccount* target = nullptr;
   for (SandboxAccount& a : _accounts) {
     if (std::find(a.Logins.begin(), a.Logins.end(), key) != a.Logins.end()) {
-      return a.AccountId == accountId ? SandboxBindResult::AlreadyThisAccount : SandboxBindResult::AnotherAccount;
+      return a.AccountId == accountId ? SandboxBindResult::AlreadyThisAccount
+                                      : SandboxBindResult::AnotherAccount;
     }
     if (a.AccountId == accountId) target = &a;
   }
@@ -272,11 +279,13 @@ std::optional<SandboxBoundLogin> AccountStore::UnbindProvider(std::int32_t accou
   std::lock_guard lock(_mutex);
   SandboxAccount* target = nullptr;
   bool deviceHeldElsewhere = false;
-  const std::string deviceKey = deviceCredential.empty() ? std::string() : LoginKey(AuthType::Device, deviceCredential);
+  const std::string deviceKey =
+      deviceCredential.empty() ? std::string() : LoginKey(AuthType::Device, deviceCredential);
   for (SandboxAccount& a : _accounts) {
     if (a.AccountId == accountId) {
       target = &a;
-    } else if (!deviceKey.empty() && std::find(a.Logins.begin(), a.Logins.end(), deviceKey) != a.Logins.end()) {
+    } else if (!deviceKey.empty() &&
+               std::find(a.Logins.begin(), a.Logins.end(), deviceKey) != a.Logins.end()) {
       deviceHeldElsewhere = true;
     }
   }
@@ -290,7 +299,8 @@ std::optional<SandboxBoundLogin> AccountStore::UnbindProvider(std::int32_t accou
   SandboxBoundLogin removed = *bound;
   target->BoundLogins.erase(bound);
   std::erase(target->Logins, LoginKey(removed.Type, removed.Identifier));
-  if (addsDevice && std::find(target->Logins.begin(), target->Logins.end(), deviceKey) == target->Logins.end()) {
+  if (addsDevice &&
+      std::find(target->Logins.begin(), target->Logins.end(), deviceKey) == target->Logins.end()) {
     target->Logins.push_back(deviceKey);
   }
   Save();
@@ -299,7 +309,8 @@ std::optional<SandboxBoundLogin> AccountStore::UnbindProvider(std::int32_t accou
 
 bool AccountStore::Delete(std::int32_t accountId) {
   std::lock_guard lock(_mutex);
-  const auto removed = std::erase_if(_accounts, [accountId](const SandboxAccount& a) { return a.AccountId == accountId; });
+  const auto removed =
+      std::erase_if(_accounts, [accountId](const SandboxAccount& a) { return a.AccountId == accountId; });
   if (removed == 0) return false;
   Save();
   return true;

@@ -1,11 +1,12 @@
 #include "sandbox/sandbox_world.h"
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/content_pack.h"
 #include "sandbox/sandbox_crypto.h"
+#include "sandbox/sandbox_json.h"
 #include "shared/text/enum_traits.h"
 
 namespace varnhold {
@@ -26,14 +27,14 @@ std::vector<FactionInformation> ReadFactions(const json& list) {
   std::vector<FactionInformation> factions;
   for (const json& f : list) {
     FactionInformation realm;
-    realm.FactionId = f.at("id").get<std::int32_t>();
+    realm.FactionId = WholeNumber<std::int32_t>(f.at("id"));
     realm.FactionName = f.value("name", std::string());
     realm.InstanceType = InstanceType(f);
     realm.LaunchDate = f.value("launchDate", std::string());
-    realm.MinChannelCount = f.value("minChannelCount", 0);
-    realm.FactionCount = f.value("factionCount", 0);
-    realm.ActiveFactionCount = f.value("activeFactionCount", 0);
-    realm.GroupedFactionIds = f.value("groupedFactionIds", std::vector<std::int32_t>{});
+    realm.MinChannelCount = WholeNumberOr<std::int32_t>(f, "minChannelCount", 0);
+    realm.FactionCount = WholeNumberOr<std::int32_t>(f, "factionCount", 0);
+    realm.ActiveFactionCount = WholeNumberOr<std::int32_t>(f, "activeFactionCount", 0);
+    realm.GroupedFactionIds = WholeNumbersOr<std::int32_t>(f, "groupedFactionIds");
     factions.push_back(std::move(realm));
   }
   return factions;
@@ -44,13 +45,13 @@ std::vector<ChannelInstance> ReadChannels(const json& list) {
   for (const json& c : list) {
     ChannelInstance channel;
     channel.Address = c.value("address", std::string("127.0.0.1"));
-    channel.UdpPort = c.value("udpPort", 0);
-    channel.TcpPort = c.value("tcpPort", 0);
+    channel.UdpPort = WholeNumberOr<std::int32_t>(c, "udpPort", 0);
+    channel.TcpPort = WholeNumberOr<std::int32_t>(c, "tcpPort", 0);
     channel.ChannelInstanceType = InstanceType(c);
-    channel.ChannelId = c.value("channelId", 0);
+    channel.ChannelId = WholeNumberOr<std::int32_t>(c, "channelId", 0);
     channel.ChannelName = c.value("name", std::string());
-    channel.FactionId = c.value("factionId", 0);
-    channel.OnlineCount = c.value("onlineCount", 0);
+    channel.FactionId = WholeNumberOr<std::int32_t>(c, "factionId", 0);
+    channel.OnlineCount = WholeNumberOr<std::int32_t>(c, "onlineCount", 0);
     channels.push_back(std::move(channel));
   }
   return channels;
@@ -83,7 +84,8 @@ SandboxWorld SandboxWorld::Load(const std::filesystem::path& file) {
   SandboxWorld world;
   world.Factions = ReadFactions(doc.at("factions"));
   world.Channels = ReadChannels(doc.at("channels"));
-  if (doc.contains("minClientVersion")) world.MinClientVersion = doc.at("minClientVersion").get<std::string>();
+  if (doc.contains("minClientVersion"))
+    world.MinClientVersion = doc.at("minClientVersion").get<std::string>();
   world.Maintenance = doc.value("maintenance", false);
   world.AssetVersions = doc.value("assetVersions", std::map<std::string, std::string>{});
   return world;
@@ -110,7 +112,8 @@ void SandboxWorld::UsePackFactions(const std::filesystem::path& pack) {
 void SandboxWorld::UsePackChannels(const std::filesystem::path& pack) {
   const auto file = pack / "channels.json";
   if (!std::filesystem::exists(file)) return;
-  std::vector<ChannelInstance> channels = ReadChannels(json::parse(SandboxCrypto::ReadFile(file)).at("channels"));
+  std::vector<ChannelInstance> channels =
+      ReadChannels(json::parse(SandboxCrypto::ReadFile(file)).at("channels"));
   if (channels.empty()) throw std::invalid_argument("the content pack's channel list is empty");
   Channels = std::move(channels);
 }
@@ -134,7 +137,8 @@ std::vector<ChannelInstance> ChannelsOfRealm(const std::vector<ChannelInstance>&
   auto inGroup = [&](std::int32_t group) {
     for (const auto& f : factions) {
       if (f.InstanceType != ChannelInstanceType::FactionGroup || f.FactionId != group) continue;
-      if (std::find(f.GroupedFactionIds.begin(), f.GroupedFactionIds.end(), realm) != f.GroupedFactionIds.end())
+      if (std::find(f.GroupedFactionIds.begin(), f.GroupedFactionIds.end(), realm) !=
+          f.GroupedFactionIds.end())
         return true;
     }
     return false;

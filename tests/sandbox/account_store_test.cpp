@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
 #include <tuple>
 
 #include "../support/temp_files.h"
@@ -82,8 +86,9 @@ TEST(AccountStoreTest, TheBagSurvivesAReloadWithEveryFieldOfItsStacks) {
   EXPECT_TRUE(account->StarterBagDue);
   ASSERT_EQ(account->Bag.size(), 2u);
   const InventorySlot& s = account->Bag[0];
-  EXPECT_EQ(std::tie(s.ItemId, s.ItemCount, s.SlotId, s.Durability, s.FailedEnhanceCount),
-            std::tie(sword.ItemId, sword.ItemCount, sword.SlotId, sword.Durability, sword.FailedEnhanceCount));
+  EXPECT_EQ(
+      std::tie(s.ItemId, s.ItemCount, s.SlotId, s.Durability, s.FailedEnhanceCount),
+      std::tie(sword.ItemId, sword.ItemCount, sword.SlotId, sword.Durability, sword.FailedEnhanceCount));
   EXPECT_EQ(s.Skin, sword.Skin);
   EXPECT_EQ(s.Augment, sword.Augment);
   EXPECT_EQ(s.Sockets, sword.Sockets);
@@ -96,13 +101,36 @@ TEST(AccountStoreTest, TheBagSurvivesAReloadWithEveryFieldOfItsStacks) {
 TEST(AccountStoreTest, AnAccountsFileFromBeforeBagsLoadsWithEmptyBagsAndNoStartingItemsDue) {
   const auto folder = testing::TempDir("account_store_old");
   const auto file = folder / "accounts.json";
-  testing::WriteText(file, R"({"accounts": [{"id": 4, "logins": ["0:ab"], "factionId": 2, "hasCharacter": true,
+  testing::WriteText(file,
+                     R"({"accounts": [{"id": 4, "logins": ["0:ab"], "factionId": 2, "hasCharacter": true,
                                              "characterName": "Elder"}]})");
   const auto account = AccountStore(file).FindById(4);
   ASSERT_TRUE(account);
   EXPECT_EQ(account->CharacterName, "Elder");
   EXPECT_TRUE(account->Bag.empty());
   EXPECT_FALSE(account->StarterBagDue);
+}
+
+// A number that is not a whole one of its field's range makes the file damaged: it is reported and left as
+// it is, never cast out of range.
+TEST(AccountStoreTest, ANumberOutOfItsFieldsRangeIsADamagedFileLeftAsItIs) {
+  const std::string fields[] = {
+      R"("tile": {"map": 1, "x": 3.1e46, "z": -2})",
+      R"("tile": {"map": 1, "x": 4294967296, "z": 0})",
+      R"("factionId": 1.5)",
+      R"("bag": [{"itemId": 200, "count": 1, "slotId": 40000}])",
+      R"("experience": "lots")",
+  };
+  for (const std::string& field : fields) {
+    SCOPED_TRACE(field);
+    const auto folder = testing::TempDir("account_store_range");
+    const auto file = folder / "accounts.json";
+    const std::string text = R"({"accounts": [{"id": 4, "hasCharacter": true, )" + field + "}]}";
+    testing::WriteText(file, text);
+    EXPECT_THROW(AccountStore{file}, std::runtime_error);
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+  }
 }
 
 }  // namespace
