@@ -118,7 +118,9 @@ TEST_P(StaticKinds, TheButtonWalksIntoReachAndUsesTheObject) {
   ScreenView* screen = c.screen ? &AddScreen(c.screen) : nullptr;
   ASSERT_TRUE(Use(c.button)) << c.name;
   EXPECT_EQ(SentOf<ClientMoveEntityPacket>().size(), 1u);
-  if (c.message) EXPECT_EQ(Messages(c.message), (std::vector<Guid>{objectId}));
+  if (c.message) {
+    EXPECT_EQ(Messages(c.message), (std::vector<Guid>{objectId}));
+  }
   if (screen) {
     ASSERT_TRUE(screen->IsShown());
     if (auto recipe = std::dynamic_pointer_cast<RecipeEntityScreenData>(screen->LastScreenData())) {
@@ -136,7 +138,9 @@ TEST_P(StaticKinds, TheButtonWalksIntoReachAndUsesTheObject) {
   ASSERT_TRUE(row->Press(c.button));
   world.Pump();
   EXPECT_EQ(SentOf<ClientMoveEntityPacket>().size(), 1u);
-  if (c.message) EXPECT_EQ(Messages(c.message).size(), 2u);
+  if (c.message) {
+    EXPECT_EQ(Messages(c.message).size(), 2u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StaticKinds, ::testing::ValuesIn(kStatics),
