@@ -20,7 +20,7 @@
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
 #include "hud/nameplates/character_ui_view.h"
-#include "ui/progress_bar.h"
+#include "ui/framework/progress_bar.h"
 
 namespace varnhold {
 namespace {

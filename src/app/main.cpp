@@ -34,8 +34,8 @@
 #include "sandbox/account_service.h"
 #include "sandbox/game_server.h"
 #include "sandbox/sandbox_crypto.h"
-#include "ui/common_dialogs.h"
-#include "ui/popup_manager.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/framework/popup_manager.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "core/scenes/scene_manager.h"
 #include "engine/engine.h"
 #include "entities/zones/zone_manager.h"
-#include "ui/common_dialogs.h"
-#include "ui/popup_manager.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 

@@ -27,9 +27,9 @@
 #include "sandbox/sandbox_crypto.h"
 #include "support/game_harness.h"
 #include "support/sandbox_harness.h"
-#include "ui/common_dialogs.h"
-#include "ui/popup_manager.h"
-#include "ui/ui_hooks.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/framework/popup_manager.h"
+#include "ui/framework/ui_hooks.h"
 
 namespace varnhold {
 namespace {

@@ -33,7 +33,7 @@
 #include "shared/packets/server/entity_packets.h"
 #include "shared/packets/server/info_packets.h"
 #include "support/strength_stat_definitions.h"
-#include "ui/popup_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 namespace {

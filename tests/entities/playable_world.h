@@ -31,8 +31,8 @@
 #include "shared/packets/client/entity_packets.h"
 #include "shared/packets/server/entity_packets.h"
 #include "support/world/test_world.h"
-#include "ui/menu_manager.h"
-#include "ui/screen_view.h"
+#include "ui/framework/menu_manager.h"
+#include "ui/framework/screen_view.h"
 #include "world/actions/iworld_object_action_row.h"
 #include "world/path_manager.h"
 

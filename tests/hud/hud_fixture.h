@@ -17,7 +17,7 @@
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
 #include "ui/screen_fixture.h"
-#include "ui/ui_hooks.h"
+#include "ui/framework/ui_hooks.h"
 
 namespace varnhold {
 

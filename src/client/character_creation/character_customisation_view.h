@@ -16,7 +16,7 @@
 #include "entities/appearance/customisation_type.h"
 #include "entities/controllers/create_character_controller.h"
 #include "ui/character_creation/icharacter_creation_screen.h"
-#include "ui/server_list/server_list_view.h"
+#include "ui/realms/server_list_view.h"
 
 namespace varnhold {
 

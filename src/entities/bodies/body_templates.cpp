@@ -20,7 +20,7 @@
 #include "entities/statics/static_entity_kinds.h"
 #include "entities/statics/work_entity_controllers.h"
 #include "entities/statics/world_object_actions.h"
-#include "ui/hud_manager.h"
+#include "ui/framework/hud_manager.h"
 
 namespace varnhold {
 

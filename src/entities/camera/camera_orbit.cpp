@@ -9,7 +9,7 @@
 #include "engine/render/camera.h"
 #include "entities/input/input_manager.h"
 #include "entities/maps/map_collection.h"
-#include "ui/menu_manager.h"
+#include "ui/framework/menu_manager.h"
 
 namespace varnhold {
 

@@ -12,8 +12,8 @@
 #include "shared/packets/server/character_packets.h"
 #include "shared/text/attributes.h"
 #include "shared/util/logger.h"
-#include "ui/context_window.h"
-#include "ui/popup_manager.h"
+#include "ui/framework/context_window.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 

@@ -11,7 +11,7 @@
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/character_packets.h"
 #include "shared/util/logger.h"
-#include "ui/popup_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 

@@ -16,7 +16,7 @@
 #include "entities/network/network_entity.h"
 #include "shared/text/enum_traits.h"
 #include "shared/util/logger.h"
-#include "ui/context_window.h"
+#include "ui/framework/context_window.h"
 
 namespace varnhold {
 

@@ -16,8 +16,8 @@
 #include "shared/packets/server/character_packets.h"
 #include "shared/text/attributes.h"
 #include "shared/util/logger.h"
-#include "ui/achievement_popup_data.h"
-#include "ui/popup_manager.h"
+#include "ui/dialogs/achievement_popup_data.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 

@@ -11,7 +11,7 @@
 #include "entities/statics/static_entity.h"
 #include "net/network_manager.h"
 #include "shared/packets/client/character_packets.h"
-#include "ui/menu_manager.h"
+#include "ui/framework/menu_manager.h"
 #include "world/actions/iworld_object_action_row.h"
 #include "world/grid_system_runtime.h"
 

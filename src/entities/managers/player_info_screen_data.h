@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "entities/characters/player_entity.h"
-#include "ui/screen_view.h"
+#include "ui/framework/screen_view.h"
 
 namespace varnhold {
 

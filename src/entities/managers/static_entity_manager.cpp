@@ -15,8 +15,8 @@
 #include "shared/packets/server/entity_packets.h"
 #include "shared/packets/server/work_packets.h"
 #include "shared/util/logger.h"
-#include "ui/imap_marker_system.h"
-#include "ui/menu_manager.h"
+#include "ui/maps/imap_marker_system.h"
+#include "ui/framework/menu_manager.h"
 
 namespace varnhold {
 namespace {

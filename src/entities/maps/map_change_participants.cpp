@@ -10,7 +10,7 @@
 #include "entities/pools/static_object_pool.h"
 #include "entities/zones/zone_manager.h"
 #include "shared/util/logger.h"
-#include "ui/cinematics/cinematic_manager.h"
+#include "ui/maps/cinematic_manager.h"
 #include "world/maps/ispawn_manager.h"
 
 namespace varnhold {

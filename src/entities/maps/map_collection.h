@@ -12,7 +12,7 @@
 #include "engine/routine.h"
 #include "shared/map/map_entity_asset.h"
 #include "shared/map/tile_position.h"
-#include "ui/minimap/iminimap_system.h"
+#include "ui/maps/iminimap_system.h"
 #include "world/maps/iactive_map.h"
 
 namespace varnhold {

@@ -5,7 +5,7 @@
 
 #include "net/network_manager.h"
 #include "shared/util/logger.h"
-#include "ui/context_window.h"
+#include "ui/framework/context_window.h"
 
 namespace varnhold {
 

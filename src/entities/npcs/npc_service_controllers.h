@@ -11,7 +11,7 @@
 #include "shared/inventory/inventory_data.h"
 #include "shared/inventory/inventory_slot.h"
 #include "shared/packets/info_types.h"
-#include "ui/screen_view.h"
+#include "ui/framework/screen_view.h"
 
 namespace varnhold {
 

@@ -7,7 +7,7 @@
 #include "engine/ui/widgets.h"
 #include "entities/characters/icharacter_actions_controller.h"
 #include "entities/statics/static_entity.h"
-#include "ui/hud_manager.h"
+#include "ui/framework/hud_manager.h"
 
 namespace varnhold {
 

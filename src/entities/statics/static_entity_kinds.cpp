@@ -17,8 +17,8 @@
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/client/work_packets.h"
 #include "shared/packets/info_types.h"
-#include "ui/menu_manager.h"
-#include "ui/popup_manager.h"
+#include "ui/framework/menu_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 

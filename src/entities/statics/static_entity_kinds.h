@@ -7,7 +7,7 @@
 
 #include "entities/statics/static_entity_controller.h"
 #include "entities/statics/world_object_operations.h"
-#include "ui/screen_view.h"
+#include "ui/framework/screen_view.h"
 
 namespace varnhold {
 

@@ -15,7 +15,7 @@
 #include "shared/packets/info_types.h"
 #include "shared/text/attributes.h"
 #include "shared/util/logger.h"
-#include "ui/popup_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 

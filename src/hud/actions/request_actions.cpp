@@ -15,9 +15,9 @@
 #include "shared/packets/client/character_packets.h"
 #include "shared/text/dotnet_format.h"
 #include "shared/util/logger.h"
-#include "ui/common_dialogs.h"
-#include "ui/popup_manager.h"
-#include "ui/ui_hooks.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/framework/popup_manager.h"
+#include "ui/framework/ui_hooks.h"
 
 namespace varnhold {
 

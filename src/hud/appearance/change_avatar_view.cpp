@@ -8,8 +8,8 @@
 #include "net/network_manager.h"
 #include "shared/packets/client/bag_packets.h"
 #include "shared/util/logger.h"
-#include "ui/menu_manager.h"
-#include "ui/popup_manager.h"
+#include "ui/framework/menu_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 

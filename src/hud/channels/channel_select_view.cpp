@@ -10,7 +10,7 @@
 #include "shared/packets/server/character_packets.h"
 #include "shared/text/dotnet_format.h"
 #include "shared/util/logger.h"
-#include "ui/popup_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 namespace {

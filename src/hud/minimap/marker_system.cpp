@@ -10,7 +10,7 @@
 #include "hud/hud_services.h"
 #include "net/network_manager.h"
 #include "shared/util/logger.h"
-#include "ui/menu_manager.h"
+#include "ui/framework/menu_manager.h"
 #include "world/grid_system_runtime.h"
 #include "world/imap_entity_source.h"
 

@@ -12,7 +12,7 @@
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/character_packets.h"
 #include "support/recording_network.h"
-#include "ui/popup_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 namespace {

@@ -12,7 +12,7 @@
 #include "shared/combat/experience.h"
 #include "shared/packets/server/character_packets.h"
 #include "support/world/stats_world.h"
-#include "ui/achievement_popup_data.h"
+#include "ui/dialogs/achievement_popup_data.h"
 
 namespace varnhold {
 namespace {

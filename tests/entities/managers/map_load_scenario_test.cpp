@@ -11,7 +11,7 @@
 #include "entities/managers/spawn_world.h"
 #include "entities/maps/map_collection.h"
 #include "shared/packets/client/character_packets.h"
-#include "ui/hud_manager.h"
+#include "ui/framework/hud_manager.h"
 
 namespace varnhold {
 namespace {

@@ -14,7 +14,7 @@
 #include "shared/map/map_constants.h"
 #include "shared/packets/client/character_packets.h"
 #include "support/world/test_world.h"
-#include "ui/hud_manager.h"
+#include "ui/framework/hud_manager.h"
 #include "world/maps/ispawn_manager.h"
 
 namespace varnhold {

@@ -8,7 +8,7 @@
 #include "entities/managers/spawn_rules.h"
 #include "entities/managers/spawn_world.h"
 #include "shared/packets/client/character_packets.h"
-#include "ui/popup_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 namespace {

@@ -26,8 +26,8 @@
 #include "shared/packets/server/work_packets.h"
 #include "support/standing_body.h"
 #include "support/world/test_world.h"
-#include "ui/imap_marker_system.h"
-#include "ui/menu_manager.h"
+#include "ui/maps/imap_marker_system.h"
+#include "ui/framework/menu_manager.h"
 
 namespace varnhold {
 

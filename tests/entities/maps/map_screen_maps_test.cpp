@@ -11,9 +11,9 @@
 #include "core/scenes/scene_manager.h"
 #include "engine/engine.h"
 #include "entities/maps/map_collection.h"
-#include "ui/menu_manager.h"
-#include "ui/minimap/iminimap_system.h"
-#include "ui/minimap/zoom_fake.h"
+#include "ui/framework/menu_manager.h"
+#include "ui/maps/iminimap_system.h"
+#include "ui/maps/zoom_fake.h"
 #include "world/streaming/streamer_manager.h"
 
 namespace varnhold {

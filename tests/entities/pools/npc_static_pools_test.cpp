@@ -15,7 +15,7 @@
 #include "entities/pools/static_object_pool.h"
 #include "map_sources_fakes.h"
 #include "pool_fixture.h"
-#include "ui/hud_manager.h"
+#include "ui/framework/hud_manager.h"
 
 namespace varnhold {
 namespace {

@@ -20,7 +20,7 @@
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
 #include "shared/packets/client/character_packets.h"
-#include "ui/common_popup_builders.h"
+#include "ui/dialogs/common_popup_builders.h"
 #include "ui/screen_fixture.h"
 
 namespace varnhold {

@@ -22,8 +22,8 @@
 #include "shared/packets/client/bag_packets.h"
 #include "shared/packets/client/entity_packets.h"
 #include "support/creation_options.h"
-#include "ui/common_popup_builders.h"
-#include "ui/menu_manager.h"
+#include "ui/dialogs/common_popup_builders.h"
+#include "ui/framework/menu_manager.h"
 
 namespace varnhold {
 namespace {

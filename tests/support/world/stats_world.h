@@ -19,7 +19,7 @@
 #include "entities/controllers/stats_controller.h"
 #include "entities/controllers/stats_inputs.h"
 #include "support/world/test_world.h"
-#include "ui/popup_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace vhtest {
 
