@@ -124,24 +124,13 @@ class MapObjectPool : public SceneSingleton<TSelf> {
       PoolInitialized = true;
       co_return;
     }
-    auto finished = std::make_shared<int>(0);
-    const auto count = static_cast<int>(toLoad.size());
-    _templates.SetLoading(toLoad);
     auto selection = _filteredAssets;
-    for (const std::string& path : toLoad) {
-      TemplateHandle handle = PoolInstances::LoadTemplate(path);
-      handle->OnCallback([this, self, handle, path, selection, finished, count](auto&) {
-        if (!self) return;
-        OnLoadedForMap(handle, path, *selection);
-        ++*finished;
-        float fraction = static_cast<float>(*finished) / static_cast<float>(count);
-        PoolInstances::SetLoadingText(PooledTypes(), fraction);
-        Progress = fraction;
-      });
-    }
-    while (self && *finished < count) co_yield engine::NextFrame{};
+    auto load = _templates.LoadAll(std::move(toLoad), self, PooledTypes(), &Progress,
+                                   [this, selection](const std::string& path, const TemplateHandle& handle) {
+                                     OnLoadedForMap(handle, path, *selection);
+                                   });
+    co_yield load;
     if (!self) co_return;
-    _templates.ClearLoading();
     Progress = 1;
     PoolInitialized = true;
   }

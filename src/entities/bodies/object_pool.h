@@ -80,30 +80,19 @@ class ObjectPool : public SceneSingleton<TSelf> {
       PoolInitialized = true;
       co_return;
     }
-    auto total = static_cast<int>(byPath.size());
-    auto finished = std::make_shared<int>(0);
     std::vector<std::string> paths;
     std::unordered_map<std::string, std::size_t> byName;
     for (std::size_t i = 0; i < byPath.size(); ++i) {
       paths.push_back(byPath[i].first);
       byName.emplace(FileNameWithoutExtension(byPath[i].first), i);
     }
-    _templates.SetLoading(paths);
     auto keysOf = std::make_shared<TemplateKeys>(std::move(byPath));
-    for (std::size_t i = 0; i < keysOf->size(); ++i) {
-      TemplateHandle handle = PoolInstances::LoadTemplate((*keysOf)[i].first);
-      handle->OnCallback([this, self, handle, keysOf, byName, finished, total](auto&) {
-        if (!self) return;
-        OnEagerLoaded(handle, *keysOf, byName);
-        ++*finished;
-        float fraction = static_cast<float>(*finished) / static_cast<float>(total);
-        PoolInstances::SetLoadingText(PooledTypes(), fraction);
-        Progress = fraction;
-      });
-    }
-    while (self && *finished < total) co_yield engine::NextFrame{};
+    auto load = _templates.LoadAll(std::move(paths), self, PooledTypes(), &Progress,
+                                   [this, keysOf, byName](const std::string&, const TemplateHandle& handle) {
+                                     OnEagerLoaded(handle, *keysOf, byName);
+                                   });
+    co_yield load;
     if (!self) co_return;
-    _templates.ClearLoading();
     Progress = 1;
     PoolInitialized = true;
   }

@@ -120,6 +120,31 @@ class TemplateCache {
     _loading.erase(path);
   }
 
+  using OnTemplateLoaded = std::function<void(const std::string& path, const TemplateHandle& handle)>;
+  // A pool's load of the templates it makes bodies of ahead of demand: starts every path's load at once
+  // (the paths count as loading meanwhile, so that requests for them share these loads) and waits for all
+  // of them. Each completed load goes to onLoaded; after it the finished share shows on the loading screen
+  // under label and in progress. Ends at once, touching nothing, when owner (the pool) goes.
+  engine::Routine LoadAll(std::vector<std::string> paths, engine::Ref<engine::Component> owner,
+                          std::string label, float* progress, OnTemplateLoaded onLoaded) {
+    SetLoading(paths);
+    auto finished = std::make_shared<int>(0);
+    const auto count = static_cast<int>(paths.size());
+    for (const std::string& path : paths) {
+      TemplateHandle handle = PoolInstances::LoadTemplate(path);
+      handle->OnCallback([owner, handle, path, onLoaded, label, progress, finished, count](auto&) {
+        if (!owner) return;
+        onLoaded(path, handle);
+        ++*finished;
+        float fraction = static_cast<float>(*finished) / static_cast<float>(count);
+        PoolInstances::SetLoadingText(label, fraction);
+        *progress = fraction;
+      });
+    }
+    while (owner && *finished < count) co_yield engine::NextFrame{};
+    if (owner) ClearLoading();
+  }
+
   void Release(const std::string& path) {
     auto it = _handles.find(path);
     if (it == _handles.end()) return;

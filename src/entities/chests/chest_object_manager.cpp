@@ -12,7 +12,6 @@
 #include "entities/bodies/item_object_pool.h"
 #include "entities/bodies/spawn_rules.h"
 #include "entities/chests/ichest_inventory.h"
-#include "entities/network/dictionary_extensions.h"
 #include "shared/packets/server/chest_packets.h"
 #include "shared/packets/server/entity_packets.h"
 #include "shared/util/logger.h"
@@ -46,8 +45,7 @@ void ChestObjectManager::OnDestroy() {
 }
 
 void ChestObjectManager::StartListening() {
-  _pending.clear();
-  _spawned.clear();
+  ClearTables();
   PacketObserver& packets = PacketObserver::Instance();
   if (!packets.IsInitialized()) {
     Logger::Instance().LogError("No packet observer is installed; the chest manager receives no chests",
@@ -72,21 +70,7 @@ void ChestObjectManager::Teardown() {
     }
     _genericObserver = nullptr;
   }
-  _loads.CancelAll();
-  DictionaryExtensions::Destroy(_pending);
-  DictionaryExtensions::Destroy(_spawned);
-}
-
-std::vector<std::shared_ptr<ChestEntity>> ChestObjectManager::Spawned() const {
-  std::vector<std::shared_ptr<ChestEntity>> list;
-  list.reserve(_spawned.size());
-  for (const auto& [id, chest] : _spawned) list.push_back(chest);
-  return list;
-}
-
-ChestEntity* ChestObjectManager::GetChest(const Guid& serverId) const {
-  auto it = _spawned.find(serverId);
-  return it == _spawned.end() ? nullptr : it->second.get();
+  DestroyAll();
 }
 
 void ChestObjectManager::EnableListenWhilePendingSpawns(bool) {}
@@ -96,7 +80,7 @@ void ChestObjectManager::OnServerSpawnChestObjectPacket(const std::shared_ptr<Se
   if (!message) return;
   const Guid& id = message->ServerInstanceId;
   // The first record stays; a chest whose body is loading is not loaded a second time.
-  if (_spawned.contains(id) || _pending.contains(id) || _loads.Contains(id)) return;
+  if (IsKnown(id)) return;
   auto chest = std::make_shared<ChestEntity>(id, message->ItemId, message->Position, message->MapId,
                                              message->ConfigId, message->HighestRarity);
   if (_safeToSpawn) {
@@ -179,14 +163,8 @@ void ChestObjectManager::OnServerDestroyEntityPacket(const std::shared_ptr<Serve
     chest->SetBody(nullptr);
     chest->Destroy();
     SendLootBagsUpdated();
-  } else if (auto pending = _pending.find(id); pending != _pending.end()) {
-    // Kept pending it would spawn later as a ghost of a chest the server has removed.
-    std::shared_ptr<ChestEntity> chest = std::move(pending->second);
-    _pending.erase(pending);
-    chest->PrepareDestroy();
-    chest->Destroy();
   } else {
-    _loads.Cancel(id);
+    DropUnspawned(id);
   }
 }
 
@@ -206,10 +184,7 @@ engine::Routine ChestObjectManager::EnablePending(bool pending) {
 }
 
 engine::Routine ChestObjectManager::SpawnPending() {
-  std::vector<std::shared_ptr<ChestEntity>> list;
-  list.reserve(_pending.size());
-  for (auto& [id, chest] : _pending) list.push_back(std::move(chest));
-  _pending.clear();
+  std::vector<std::shared_ptr<ChestEntity>> list = TakePending();
   for (std::shared_ptr<ChestEntity>& chest : list) Spawn(std::move(chest));
   co_yield engine::NextFrame{};
 }

@@ -7,7 +7,7 @@
 #include "core/events/ipacket_observer.h"
 #include "core/scenes/scene_singleton.h"
 #include "engine/routine.h"
-#include "entities/bodies/spawn_loads.h"
+#include "entities/bodies/pending_spawns.h"
 #include "entities/bodies/spawned_objects_parent.h"
 #include "entities/chests/chest_entity.h"
 #include "shared/packets/server_packet.h"
@@ -21,20 +21,18 @@ class NetworkEntityComponent;
 // keyed by the chest item's model address. Chests wait while a map loads, are placed on the grid with a
 // random yaw, and every chest that appears or goes tells the local player (LootBagsUpdated), so that the
 // quick-loot view can refresh.
-class ChestObjectManager : public SceneSingleton<ChestObjectManager>, public ISpawnManager {
+class ChestObjectManager : public SceneSingleton<ChestObjectManager>,
+                           public ISpawnManager,
+                           public PendingSpawns<ChestEntity> {
  public:
-  using ChestTable = std::map<Guid, std::shared_ptr<ChestEntity>>;
+  using ChestTable = Table;
 
   // Also registers for the map load.
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
 
-  // A copy of the spawned chests, in table order.
-  std::vector<std::shared_ptr<ChestEntity>> Spawned() const;
-  ChestEntity* GetChest(const Guid& serverId) const;
-  bool IsPending(const Guid& serverId) const { return _pending.contains(serverId); }
-  const ChestTable& Pending() const { return _pending; }
+  ChestEntity* GetChest(const Guid& serverId) const { return FindSpawned(serverId); }
 
   // Chests take no updates while pending: nothing to listen to.
   virtual void EnableListenWhilePendingSpawns(bool enable);
@@ -44,8 +42,6 @@ class ChestObjectManager : public SceneSingleton<ChestObjectManager>, public ISp
   engine::Routine EnablePending(bool pending) override;
   void FixHeights() override;
   void Reset();
-  void SetSpawnedObjectsParent(engine::Transform* parent) { _root.Set(parent); }
-  engine::Transform* SpawnedObjectsParent() const { return _root.Get(); }
 
   void OnServerSpawnChestObjectPacket(const std::shared_ptr<ServerPacket>& packet);
   void OnServerDestroyEntityPacket(const std::shared_ptr<ServerPacket>& packet);
@@ -58,12 +54,7 @@ class ChestObjectManager : public SceneSingleton<ChestObjectManager>, public ISp
                            NetworkEntityComponent* body);
   static void SendLootBagsUpdated();
 
-  SpawnedObjectsRoot _root;
   IPacketInstanceObserver* _genericObserver = nullptr;
-  ChestTable _pending;
-  ChestTable _spawned;
-  SpawnLoads<ChestEntity> _loads;
-  bool _safeToSpawn = false;
   bool _registered = false;
 };
 

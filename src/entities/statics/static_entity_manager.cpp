@@ -9,7 +9,6 @@
 #include "core/events/packet_action.h"
 #include "core/events/packet_observer.h"
 #include "entities/bodies/spawn_rules.h"
-#include "entities/network/dictionary_extensions.h"
 #include "entities/statics/static_entity_factory.h"
 #include "entities/statics/static_object_pool.h"
 #include "shared/packets/server/entity_packets.h"
@@ -60,8 +59,7 @@ void StaticEntityManager::OnDestroy() {
 }
 
 void StaticEntityManager::StartListening() {
-  _pendingSpawn.clear();
-  _spawned.clear();
+  ClearTables();
   PacketObserver& packets = PacketObserver::Instance();
   if (!packets.IsInitialized()) {
     Logger::Instance().LogError("No packet observer is installed; the static entity manager receives nothing",
@@ -94,21 +92,7 @@ void StaticEntityManager::Teardown() {
     }
     _clientPacketInstanceObserver = nullptr;
   }
-  _loads.CancelAll();
-  DictionaryExtensions::Destroy(_pendingSpawn);
-  DictionaryExtensions::Destroy(_spawned);
-}
-
-StaticEntity* StaticEntityManager::GetEntity(const Guid& serverId) const {
-  auto it = _spawned.find(serverId);
-  return it == _spawned.end() ? nullptr : it->second.get();
-}
-
-std::vector<std::shared_ptr<StaticEntity>> StaticEntityManager::Spawned() const {
-  std::vector<std::shared_ptr<StaticEntity>> list;
-  list.reserve(_spawned.size());
-  for (const auto& [id, entity] : _spawned) list.push_back(entity);
-  return list;
+  DestroyAll();
 }
 
 void StaticEntityManager::EnableListenWhilePendingSpawns(bool) {}
@@ -118,7 +102,7 @@ void StaticEntityManager::OnServerSpawnEntityPacket(const std::shared_ptr<Server
   if (!message) return;
   const Guid& id = message->ServerInstanceId;
   // The first record stays: a second entity of the id would share, and on teardown cut, its observers.
-  if (_spawned.contains(id) || _pendingSpawn.contains(id) || _loads.Contains(id)) return;
+  if (IsKnown(id)) return;
   SpawnCheck(StaticEntityFactory::Create(*message));
 }
 
@@ -126,7 +110,7 @@ void StaticEntityManager::OnServerSpawnDepletableEntityPacket(const std::shared_
   auto message = PacketAs<ServerSpawnDepletableStaticEntityPacket>(packet);
   if (!message) return;
   const Guid& id = message->ServerInstanceId;
-  if (_spawned.contains(id) || _pendingSpawn.contains(id) || _loads.Contains(id)) return;
+  if (IsKnown(id)) return;
   SpawnCheck(StaticEntityFactory::Create(*message));
 }
 
@@ -147,7 +131,7 @@ void StaticEntityManager::SpawnCheck(std::shared_ptr<StaticEntity> entity) {
     }
   }
   const Guid id = entity->ServerGuid();
-  _pendingSpawn.emplace(id, std::move(entity));
+  _pending.emplace(id, std::move(entity));
 }
 
 engine::Routine StaticEntityManager::Spawn(std::shared_ptr<StaticEntity> entity) {
@@ -269,14 +253,8 @@ void StaticEntityManager::OnServerDestroyEntityPacket(const std::shared_ptr<Serv
     std::shared_ptr<StaticEntity> entity = std::move(it->second);
     _spawned.erase(it);
     Release(*entity);
-  } else if (auto pending = _pendingSpawn.find(id); pending != _pendingSpawn.end()) {
-    // Kept pending it would spawn later as a ghost of an object the server has removed.
-    std::shared_ptr<StaticEntity> entity = std::move(pending->second);
-    _pendingSpawn.erase(pending);
-    entity->PrepareDestroy();
-    entity->Destroy();
   } else {
-    _loads.Cancel(id);
+    DropUnspawned(id);
   }
 }
 
@@ -294,7 +272,7 @@ void StaticEntityManager::Release(StaticEntity& entity) {
 
 engine::Routine StaticEntityManager::EnablePending(bool pending) {
   _safeToSpawn = !pending;
-  if (!pending && !_pendingSpawn.empty()) {
+  if (!pending && !_pending.empty()) {
     auto spawn = SpawnPending();
     co_yield spawn;
   }
@@ -302,10 +280,7 @@ engine::Routine StaticEntityManager::EnablePending(bool pending) {
 
 engine::Routine StaticEntityManager::SpawnPending() {
   engine::Ref<engine::Component> self(this);
-  std::vector<std::shared_ptr<StaticEntity>> list;
-  list.reserve(_pendingSpawn.size());
-  for (auto& [id, entity] : _pendingSpawn) list.push_back(std::move(entity));
-  _pendingSpawn.clear();
+  std::vector<std::shared_ptr<StaticEntity>> list = TakePending();
   for (std::shared_ptr<StaticEntity>& entity : list) {
     if (!self) co_return;
     if (SpawnRules::OnLocalPlayerMap(entity->MapId())) {

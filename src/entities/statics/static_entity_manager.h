@@ -7,7 +7,7 @@
 #include "core/events/ipacket_observer.h"
 #include "core/scenes/scene_singleton.h"
 #include "engine/routine.h"
-#include "entities/bodies/spawn_loads.h"
+#include "entities/bodies/pending_spawns.h"
 #include "entities/bodies/spawned_objects_parent.h"
 #include "entities/players/entity_lookups.h"
 #include "entities/statics/static_entity.h"
@@ -23,10 +23,11 @@ namespace varnhold {
 // loads or while they are on another map than the local player; pending objects spawn one per frame.
 class StaticEntityManager : public SceneSingleton<StaticEntityManager>,
                             public ISpawnManager,
-                            public IStaticEntityLookup {
+                            public IStaticEntityLookup,
+                            public PendingSpawns<StaticEntity> {
  public:
   using SceneSingleton<StaticEntityManager>::Instance;
-  using StaticTable = std::map<Guid, std::shared_ptr<StaticEntity>>;
+  using StaticTable = Table;
 
   // Also registers for the map load.
   void Awake() override;
@@ -34,10 +35,7 @@ class StaticEntityManager : public SceneSingleton<StaticEntityManager>,
   void OnDestroy() override;
 
   // The spawned object with that id (with or without body); pending objects are not found.
-  StaticEntity* GetEntity(const Guid& serverId) const override;
-  std::vector<std::shared_ptr<StaticEntity>> Spawned() const;
-  bool IsPending(const Guid& serverId) const { return _pendingSpawn.contains(serverId); }
-  const StaticTable& Pending() const { return _pendingSpawn; }
+  StaticEntity* GetEntity(const Guid& serverId) const override { return FindSpawned(serverId); }
 
   // Pending static objects take no updates: nothing to listen to.
   virtual void EnableListenWhilePendingSpawns(bool enable);
@@ -48,8 +46,6 @@ class StaticEntityManager : public SceneSingleton<StaticEntityManager>,
   engine::Routine EnablePending(bool pending) override;
   void FixHeights() override;
   void Reset();
-  void SetSpawnedObjectsParent(engine::Transform* parent) { _rootObject.Set(parent); }
-  engine::Transform* SpawnedObjectsParent() const { return _rootObject.Get(); }
 
   void OnServerSpawnEntityPacket(const std::shared_ptr<ServerPacket>& packet);
   void OnServerSpawnDepletableEntityPacket(const std::shared_ptr<ServerPacket>& packet);
@@ -68,12 +64,7 @@ class StaticEntityManager : public SceneSingleton<StaticEntityManager>,
   static void Release(StaticEntity& entity);
   static engine::Vector3 PlacementOf(const StaticEntity& entity);
 
-  SpawnedObjectsRoot _rootObject;
   IPacketInstanceObserver* _clientPacketInstanceObserver = nullptr;
-  StaticTable _pendingSpawn;
-  StaticTable _spawned;
-  SpawnLoads<StaticEntity> _loads;
-  bool _safeToSpawn = false;
   bool _registered = false;
 };
 
