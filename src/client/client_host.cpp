@@ -6,9 +6,9 @@
 #include "core/definitions/definition_hooks.h"
 #include "core/scenes/scene_manager.h"
 #include "engine/engine.h"
-#include "entities/controllers/player_pvp_controller.h"
-#include "entities/managers/player_manager.h"
-#include "entities/maps/map_collection.h"
+#include "entities/players/player_manager.h"
+#include "entities/players/player_pvp_controller.h"
+#include "entities/zones/map_collection.h"
 #include "shared/util/logger.h"
 
 namespace varnhold {

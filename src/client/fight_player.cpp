@@ -9,8 +9,8 @@
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/npc_entity.h"
 #include "entities/characters/player_entity.h"
-#include "entities/managers/npc_manager.h"
-#include "entities/managers/player_manager.h"
+#include "entities/npcs/npc_manager.h"
+#include "entities/players/player_manager.h"
 #include "entities/statics/world_object_actions.h"
 #include "shared/text/dotnet_format.h"
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "entities/controllers/player_social_sources.h"
 #include "entities/network/network_entity.h"
+#include "entities/players/player_social_sources.h"
 #include "hud/actions/button_action_data.h"
 #include "hud/hud_services.h"
 #include "inventory/bag_inventory_controller.h"

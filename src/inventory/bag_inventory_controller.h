@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "entities/controllers/stats_inputs.h"
 #include "entities/network/controller.h"
+#include "entities/players/stats_inputs.h"
 #include "hud/actions/button_action_data.h"
 #include "shared/inventory/inventory_slot.h"
 

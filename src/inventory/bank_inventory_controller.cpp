@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "entities/controllers/player_social_sources.h"
 #include "entities/network/network_entity.h"
+#include "entities/players/player_social_sources.h"
 #include "shared/characters/player_constants.h"
 
 namespace varnhold {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/definitions/item_definition_manager.h"
-#include "entities/controllers/skills_controller.h"
 #include "entities/network/network_entity.h"
 #include "inventory/bag_inventory_controller.h"
+#include "entities/players/skills_controller.h"
 #include "shared/characters/player_constants.h"
 #include "shared/items/item_data.h"
 

@@ -6,10 +6,10 @@
 
 #include "engine/routine.h"
 #include "entities/characters/attack_range.h"
-#include "entities/controllers/character_data_controller.h"
-#include "entities/controllers/effect_strategy.h"
-#include "entities/controllers/stats_inputs.h"
 #include "entities/network/controller.h"
+#include "entities/players/character_data_controller.h"
+#include "entities/players/effect_strategy.h"
+#include "entities/players/stats_inputs.h"
 #include "shared/inventory/inventory_slot.h"
 #include "shared/items/item_interfaces.h"
 #include "shared/items/item_types.h"

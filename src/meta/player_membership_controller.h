@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "entities/controllers/player_social_sources.h"
 #include "entities/network/controller.h"
+#include "entities/players/player_social_sources.h"
 #include "hud/hud_controllers.h"
 #include "shared/account/membership_type.h"
 #include "shared/account/player_membership_data.h"

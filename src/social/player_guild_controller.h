@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "entities/controllers/player_social_sources.h"
-#include "entities/controllers/stats_inputs.h"
 #include "entities/network/controller.h"
+#include "entities/players/player_social_sources.h"
+#include "entities/players/stats_inputs.h"
 #include "shared/guilds/guild.h"
 
 namespace varnhold {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "entities/controllers/player_social_sources.h"
 #include "entities/network/controller.h"
+#include "entities/players/player_social_sources.h"
 #include "shared/party/party.h"
 
 namespace varnhold {

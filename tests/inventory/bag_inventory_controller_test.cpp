@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "entities/characters/player_entity.h"
-#include "entities/controllers/player_social_sources.h"
+#include "entities/players/player_social_sources.h"
 #include "inventory/bank_inventory_controller.h"
 #include "inventory/player_tasks_controller.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "entities/characters/player_entity.h"
-#include "entities/controllers/skills_controller.h"
+#include "entities/players/skills_controller.h"
 #include "inventory/bag_inventory_controller.h"
 #include "shared/test_items.h"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "core/events/ipacket_observer.h"
+#include "entities/input/world_object_operations.h"
 #include "entities/npcs/npc_controller.h"
-#include "entities/statics/world_object_operations.h"
 #include "shared/inventory/inventory_data.h"
 #include "shared/inventory/inventory_slot.h"
 #include "shared/packets/info_types.h"

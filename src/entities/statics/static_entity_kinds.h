@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "entities/input/world_object_operations.h"
 #include "entities/statics/static_entity_controller.h"
-#include "entities/statics/world_object_operations.h"
 #include "ui/framework/screen_view.h"
 
 namespace varnhold {

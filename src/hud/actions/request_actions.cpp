@@ -7,7 +7,7 @@
 #include "core/services/inetwork_manager.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/input/input_manager.h"
-#include "entities/maps/map_collection.h"
+#include "entities/zones/map_collection.h"
 #include "hud/actions/button_action_data.h"
 #include "hud/actions/screen_actions.h"
 #include "hud/hud_controllers.h"

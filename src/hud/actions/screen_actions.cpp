@@ -3,7 +3,7 @@
 #include "core/events/entity_event_system.h"
 #include "core/events/event_data.h"
 #include "core/services/iplayer_manager.h"
-#include "entities/controllers/player_social_sources.h"
+#include "entities/players/player_social_sources.h"
 #include "hud/hud_services.h"
 #include "shared/util/logger.h"
 #include "ui/framework/menu_manager.h"

@@ -1,6 +1,6 @@
 #include "hud/channels/channel_select_ui.h"
 
-#include "entities/maps/map_collection.h"
+#include "entities/zones/map_collection.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/events/packet_observer.h"
-#include "entities/maps/map_collection.h"
+#include "entities/zones/map_collection.h"
 #include "hud/channels/channel_social.h"
 #include "net/network_manager.h"
 #include "shared/packets/client/character_packets.h"

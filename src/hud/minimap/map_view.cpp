@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 
-#include "entities/maps/map_collection.h"
+#include "entities/zones/map_collection.h"
 #include "hud/minimap/marker_system.h"
 #include "shared/map/map_constants.h"
 #include "ui/framework/menu_manager.h"

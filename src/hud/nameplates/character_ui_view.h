@@ -8,7 +8,7 @@
 #include "core/services/inetwork_entity.h"
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
-#include "entities/controllers/name_plate_view.h"
+#include "entities/players/name_plate_view.h"
 #include "hud/nameplates/nameplate_parts.h"
 #include "ui/framework/hud_manager.h"
 #include "ui/framework/local_player_widget.h"

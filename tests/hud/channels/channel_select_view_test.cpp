@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "entities/maps/map_collection.h"
+#include "entities/zones/map_collection.h"
 #include "hud/channels/channel_select_builder.h"
 #include "hud/channels/channel_select_ui.h"
 #include "hud/hud_fixture.h"

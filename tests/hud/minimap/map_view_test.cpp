@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "entities/maps/map_collection.h"
+#include "entities/zones/map_collection.h"
 #include "hud/minimap/marker_fixture.h"
 #include "ui/maps/zoom_fake.h"
 
