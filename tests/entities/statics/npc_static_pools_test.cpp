@@ -15,8 +15,6 @@
 #include "entities/characters/npc_entity.h"
 #include "entities/npcs/npc_pool.h"
 #include "entities/statics/static_object_pool.h"
-#include "map_sources_fakes.h"
-#include "pool_fixture.h"
 #include "ui/framework/hud_manager.h"
 
 namespace varnhold {
