@@ -164,7 +164,7 @@ TEST_F(MapObjectPoolTest, LoadingShowsProgressAndTheLoadingText) {
   ASSERT_TRUE(e.RunUntil([&] { return !handle.IsRunning(); }, 50));
   EXPECT_FLOAT_EQ(pool.Progress, 1.f);
   EXPECT_EQ(pool.CurrentMapId(), 4);
-  EXPECT_EQ(scenes.LoadingText, "Loading Things.. 100 %");
+  EXPECT_EQ(scenes.LoadingText, "Loading Things.. 100%");
   // Bodies are named as their template and made at (0, -200, 0) under the pool.
   for (engine::SceneObject* body : pool.object().children()) {
     EXPECT_TRUE(body->name == "Hut" || body->name == "Stone") << body->name;
