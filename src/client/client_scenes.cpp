@@ -49,6 +49,7 @@
 #include "net/auth/google_auth_manager.h"
 #include "net/auth/scripted_sign_in.h"
 #include "net/network_manager.h"
+#include "quests/graph/quest_graph_assets.h"
 #include "ui/cinematics/cinematic_manager.h"
 #include "ui/common_popup_builders.h"
 #include "ui/faction_change/faction_change_builder.h"
@@ -254,6 +255,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   engine::Engine& e = scene.engine();
   RegisterCoreDataAssets(e.dataAssets());
   RegisterWorldDataAssets(e.dataAssets());
+  RegisterQuestGraphAssets(e.dataAssets());
   engine::SceneObject& core = scene.CreateObject("Core");
   core.AddComponent<MainThreadDispatcher>();
   core.AddComponent<RoutineRunner>();

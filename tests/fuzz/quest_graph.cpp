@@ -30,7 +30,10 @@ using namespace varnhold;
 namespace {
 
 // Holds some of every even item id, has room for anything, wears the odd ones.
-class Inventory : public Controller, public IBagItemLookup, public IBagSpaceLookup, public IEquippedItemLookup {
+class Inventory : public Controller,
+                  public IBagItemLookup,
+                  public IBagSpaceLookup,
+                  public IEquippedItemLookup {
  public:
   std::shared_ptr<InventorySlot> GetItem(std::int32_t itemId, std::int16_t, bool) const override {
     if (itemId % 2 != 0) return nullptr;

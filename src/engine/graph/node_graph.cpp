@@ -207,7 +207,8 @@ void NodeGraph::ReadNodes(const nlohmann::json& j, const DataAssetRegistry& regi
       const nlohmann::json& entry = (*list)[i];
       auto ports = entry.find("ports");
       if (ports == entry.end() || ports->is_null()) continue;
-      if (!ports->is_object()) throw DataAssetError("Graph " + Where(i, node->Id) + ": 'ports' is not an object");
+      if (!ports->is_object())
+        throw DataAssetError("Graph " + Where(i, node->Id) + ": 'ports' is not an object");
       for (auto it = ports->begin(); it != ports->end(); ++it) {
         NodePort* out = node->GetPort(it.key());
         if (!out || out->Direction() != PortDirection::Output)
@@ -224,7 +225,8 @@ void NodeGraph::ReadNodes(const nlohmann::json& j, const DataAssetRegistry& regi
           const std::string target = c["node"].get<std::string>();
           auto found = byId.find(target);
           if (found == byId.end())
-            throw DataAssetError("Graph " + Where(i, node->Id) + " connects to unknown node '" + target + "'");
+            throw DataAssetError("Graph " + Where(i, node->Id) + " connects to unknown node '" + target +
+                                 "'");
           NodePort* in = found->second->GetPort(c["port"].get<std::string>());
           if (!in || in->Direction() != PortDirection::Input) {
             throw DataAssetError("Graph " + Where(i, node->Id) + " connects to node '" + target +

@@ -17,7 +17,8 @@ namespace {
 
 std::string NodeName(const QuestNode& node) { return engine::TypeName(typeid(node)) + " " + node.Instance(); }
 
-void ResolveItems(std::vector<ActionItemData>& items, const QuestGraphServices& services, const QuestNode& node) {
+void ResolveItems(std::vector<ActionItemData>& items, const QuestGraphServices& services,
+                  const QuestNode& node) {
   for (auto& entry : items) {
     entry.Item = entry.ItemServerId && services.Item ? services.Item(*entry.ItemServerId) : nullptr;
     if (!entry.Item) {
@@ -32,7 +33,8 @@ void ResolveItems(std::vector<ActionItemData>& items, const QuestGraphServices& 
 std::vector<ItemIdQuantityData> ExportItems(const std::vector<ActionItemData>& items, const QuestNode& node) {
   std::vector<ItemIdQuantityData> out;
   for (const auto& entry : items) {
-    if (!entry.Item) throw QuestExportError("Quest node " + NodeName(node) + " names an item without a definition");
+    if (!entry.Item)
+      throw QuestExportError("Quest node " + NodeName(node) + " names an item without a definition");
     out.push_back({entry.ItemId(), entry.Quantity});
   }
   return out;

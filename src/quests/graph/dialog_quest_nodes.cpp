@@ -20,7 +20,8 @@ bool EndsWith(const std::string& text, std::string_view end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-std::shared_ptr<QuestNodeData> PlainRecord(const QuestNode& node, QuestNodeType type, std::vector<Guid> children) {
+std::shared_ptr<QuestNodeData> PlainRecord(const QuestNode& node, QuestNodeType type,
+                                           std::vector<Guid> children) {
   auto data = std::make_shared<QuestNodeData>();
   auto id = Guid::TryParse(node.Instance());
   if (!id) throw QuestExportError("Node id '" + node.Instance() + "' is not a GUID");
@@ -52,7 +53,8 @@ void DialogDisplayActionNode::OnEnter(Npc* npcDefinition, bool, const OnContinue
   const QuestGraphServices* services = QuestNodeGraph() ? &QuestNodeGraph()->Services() : nullptr;
   INpcDialogPopup* popup = services && services->DialogPopup ? services->DialogPopup() : nullptr;
   if (!popup) {
-    Logger::Instance().LogError("No NPC talk popup to show dialog node " + Instance() + " of quest " + QuestId());
+    Logger::Instance().LogError("No NPC talk popup to show dialog node " + Instance() + " of quest " +
+                                QuestId());
     return;
   }
   NpcDialogPage page;
@@ -104,7 +106,8 @@ bool DialogDisplayActionNode::TryGetHighlightsData(PlayerEntity*, std::optional<
   std::shared_ptr<QuestNpc> npc =
       services && services->QuestNpcFromQuestId ? services->QuestNpcFromQuestId(QuestId()) : nullptr;
   if (!npc) {
-    Logger::Instance().LogError("Attempting to use Dialog Display node on a quest without an NPC: " + QuestId());
+    Logger::Instance().LogError("Attempting to use Dialog Display node on a quest without an NPC: " +
+                                QuestId());
     return false;
   }
   HighlightsData highlights;
@@ -159,7 +162,8 @@ QuestNode* DialogChoiceActionNode::NextNode(PlayerEntity*) { return nullptr; }
 void DialogChoiceActionNode::OnEnter(Npc*, bool, const OnContinue&) {}
 
 std::shared_ptr<QuestNodeData> DialogChoiceActionNode::ToQuestNodeData() {
-  return PlainRecord(*this, QuestNodeType::DialogChoiceActionQuestNode, {ChildId("First"), ChildId("Second")});
+  return PlainRecord(*this, QuestNodeType::DialogChoiceActionQuestNode,
+                     {ChildId("First"), ChildId("Second")});
 }
 
 }  // namespace varnhold

@@ -82,7 +82,8 @@ std::shared_ptr<QuestNodeData> RandomChoiceNode::ToQuestNodeData() {
   data->Id = ExportId(*this);
   for (std::size_t i = 0; i < n; ++i) {
     QuestNode* child = GetQuestNode("Choices", i);
-    if (!child) throw QuestExportError("Choice " + std::to_string(i) + " of " + where + " is not a quest node");
+    if (!child)
+      throw QuestExportError("Choice " + std::to_string(i) + " of " + where + " is not a quest node");
     data->Children.push_back(ExportId(*child));
   }
   data->Type = QuestNodeType::RandomChoiceNode;

@@ -57,7 +57,8 @@ class In {
     }
   }
   template <class E>
-  requires std::is_enum_v<E> void operator()(const char* name, E& v, std::int32_t min, std::int32_t max) const {
+  requires std::is_enum_v<E>
+  void operator()(const char* name, E& v, std::int32_t min, std::int32_t max) const {
     if (const Json* m = Find(name)) {
       const std::int32_t raw = ReadInt(*m, name);
       if (raw < min || raw > max) Bad(name, "a known value");
@@ -101,7 +102,8 @@ class In {
   static std::int32_t ReadInt(const Json& m, const char* name) {
     if (m.is_number_unsigned()) {
       const auto u = m.get<std::uint64_t>();
-      if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) Bad(name, "a 32-bit number");
+      if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+        Bad(name, "a 32-bit number");
       return static_cast<std::int32_t>(u);
     }
     if (m.is_number_integer()) {
@@ -136,7 +138,8 @@ class Out {
     _j[name] = v ? Json(*v) : Json(nullptr);
   }
   template <class E>
-  requires std::is_enum_v<E> void operator()(const char* name, const E& v, std::int32_t, std::int32_t) const {
+  requires std::is_enum_v<E>
+  void operator()(const char* name, const E& v, std::int32_t, std::int32_t) const {
     _j[name] = static_cast<std::int32_t>(v);
   }
   template <class T, class F>
@@ -241,9 +244,8 @@ void Fields(const V& v, HasBagItemRequirementNode& n) {
 template <class V>
 void Fields(const V& v, HasEquippedItemRequirementNode& n) {
   v("AutoProgressOnComplete", n.AutoProgressOnComplete);
-  v.List("Items", n.Items, [](const auto& w, HasEquippedItemRequirementNode::ItemReference& e) {
-    w("Item", e.ItemServerId);
-  });
+  v.List("Items", n.Items,
+         [](const auto& w, HasEquippedItemRequirementNode::ItemReference& e) { w("Item", e.ItemServerId); });
   v("RequireAllItems", n.RequireAllItems);
   v("HasTip", n.HasTip);
   v("Tip", n.Tip);

@@ -70,7 +70,8 @@ bool QuestNodeGraph::Initialize(QuestGraphServices services) {
       break;
     }
   }
-  if (!_completeQuestNode) Logger::Instance().LogError("Quest: '" + name + "' does not have a CompleteQuestNode");
+  if (!_completeQuestNode)
+    Logger::Instance().LogError("Quest: '" + name + "' does not have a CompleteQuestNode");
   return true;
 }
 
@@ -128,7 +129,8 @@ QuestNode* QuestNodeGraph::Walk(QuestNode* start, SearchedNodeIds& searched, Pla
   return nullptr;
 }
 
-std::optional<QuestTip> QuestNodeGraph::TraverseGraphForTip(QuestNode* parent, SearchedNodeIds& searchedNodeIds,
+std::optional<QuestTip> QuestNodeGraph::TraverseGraphForTip(QuestNode* parent,
+                                                            SearchedNodeIds& searchedNodeIds,
                                                             PlayerEntity* localPlayerEntity) const {
   std::optional<QuestTip> found;
   Walk(parent, searchedNodeIds, localPlayerEntity, [&](QuestNode& node) {

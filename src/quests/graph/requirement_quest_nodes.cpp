@@ -19,9 +19,7 @@
 namespace varnhold {
 namespace {
 
-std::string NodeName(const QuestNode& node) {
-  return engine::TypeName(typeid(node)) + " " + node.Instance();
-}
+std::string NodeName(const QuestNode& node) { return engine::TypeName(typeid(node)) + " " + node.Instance(); }
 
 // Looks one authored reference up; a missing definition is logged once, here, and the entry is then
 // left out of the node's tests and tips.
@@ -43,8 +41,8 @@ std::shared_ptr<T> Lookup(const std::function<std::shared_ptr<T>(std::int32_t)>&
 
 std::string ProgressLine(const std::string& action, const std::string& name, std::int32_t done,
                          std::int32_t needed) {
-  return "<color=#00FF00> " + action + " " + name + " [" + std::to_string(done) + "/" + std::to_string(needed) +
-         "]</color>";
+  return "<color=#00FF00> " + action + " " + name + " [" + std::to_string(done) + "/" +
+         std::to_string(needed) + "]</color>";
 }
 
 // The record's progress entry of one node, of the expected kind; null (logged) when the quest has no
@@ -105,7 +103,8 @@ SpawnedStaticObjectQuantityQuestData::ConvertToStaticObjectQuantityQuestData(
   std::vector<std::shared_ptr<StaticObjectQuantityQuestData>> out;
   out.reserve(list.size());
   for (const auto& entry : list)
-    out.push_back(std::make_shared<StaticObjectQuantityQuestData>(entry.ConvertToStaticObjectQuantityQuestData()));
+    out.push_back(
+        std::make_shared<StaticObjectQuantityQuestData>(entry.ConvertToStaticObjectQuantityQuestData()));
   return out;
 }
 
@@ -161,7 +160,8 @@ bool CollectStaticObjectsRequirementNode::HasActiveTip(PlayerEntity* playerEntit
   return !ActionText.empty() && !IsComplete(playerEntity);
 }
 
-bool CollectStaticObjectsRequirementNode::TryGetTip(PlayerEntity* playerEntity, std::optional<QuestTip>& tip) {
+bool CollectStaticObjectsRequirementNode::TryGetTip(PlayerEntity* playerEntity,
+                                                    std::optional<QuestTip>& tip) {
   tip.reset();
   if (!HasActiveTip(playerEntity)) return false;
   const auto& progress = GetObjectsCollected(playerEntity);
@@ -208,7 +208,8 @@ void HasBagItemRequirementNode::ResolveDefinitions(const QuestGraphServices& ser
   Highlights.Resolve(services, *this);
 }
 
-std::int32_t HasBagItemRequirementNode::GetInventoryItemCount(PlayerEntity* playerEntity, std::int32_t itemId) {
+std::int32_t HasBagItemRequirementNode::GetInventoryItemCount(PlayerEntity* playerEntity,
+                                                              std::int32_t itemId) {
   const IBagItemLookup* bag = playerEntity ? playerEntity->FindController<IBagItemLookup>() : nullptr;
   if (!bag) return 0;
   std::shared_ptr<InventorySlot> slot = bag->GetItem(itemId, 0, true);
@@ -380,7 +381,8 @@ bool HasEquippedItemRequirementNode::TryGetTip(PlayerEntity*, std::optional<Ques
   return true;
 }
 
-bool HasEquippedItemRequirementNode::TryGetHighlightsData(PlayerEntity*, std::optional<HighlightsData>& data) {
+bool HasEquippedItemRequirementNode::TryGetHighlightsData(PlayerEntity*,
+                                                          std::optional<HighlightsData>& data) {
   data.reset();
   return false;
 }
@@ -528,12 +530,14 @@ bool KillEnemiesRequirementNode::TryGetTip(PlayerEntity* playerEntity, std::opti
   const auto& progress = GetEnemiesKilled(playerEntity);
   std::vector<std::string> lines;
   for (const auto& entry : EnemiesToKill) {
-    auto first = std::find_if(entry.Enemies.begin(), entry.Enemies.end(), [](const auto& e) { return e != nullptr; });
+    auto first =
+        std::find_if(entry.Enemies.begin(), entry.Enemies.end(), [](const auto& e) { return e != nullptr; });
     if (first == entry.Enemies.end()) continue;
     const std::int32_t firstId = (*first)->ServerId();
     std::int32_t done = 0;
     for (const auto& record : progress) {
-      if (record && std::find(record->EnemyIds.begin(), record->EnemyIds.end(), firstId) != record->EnemyIds.end()) {
+      if (record &&
+          std::find(record->EnemyIds.begin(), record->EnemyIds.end(), firstId) != record->EnemyIds.end()) {
         done = record->Quantity;
         break;
       }

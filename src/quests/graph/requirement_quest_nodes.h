@@ -84,7 +84,9 @@ class RequirementQuestNode : public Base {
     Failed = this->GetQuestNode("Failed");
   }
   QuestNode* NextNode(PlayerEntity* playerEntity) override { return IsMet(playerEntity) ? Success : Failed; }
-  void OnEnter(Npc*, bool, const QuestNode::OnContinue& onContinue) override { this->AnswerOwnId(onContinue); }
+  void OnEnter(Npc*, bool, const QuestNode::OnContinue& onContinue) override {
+    this->AnswerOwnId(onContinue);
+  }
 
   // The node's test for that player now.
   virtual bool IsMet(PlayerEntity* playerEntity) = 0;
@@ -118,7 +120,8 @@ class CollectStaticObjectsRequirementNode : public RequirementQuestNode<AutoProg
   // The quest record's progress of this node (its own list); empty when there is none.
   const std::vector<std::shared_ptr<StaticObjectQuantityQuestData>>& GetObjectsCollected(
       PlayerEntity* playerEntity) const;
-  bool HasCollectedAllObjects(const std::vector<std::shared_ptr<StaticObjectQuantityQuestData>>& objectsCollected) const;
+  bool HasCollectedAllObjects(
+      const std::vector<std::shared_ptr<StaticObjectQuantityQuestData>>& objectsCollected) const;
   bool IsComplete(PlayerEntity* playerEntity) const;
 
  private:
@@ -241,7 +244,8 @@ class KillEnemiesRequirementNode : public RequirementQuestNode<AutoProgressableQ
   bool TryGetHighlightsData(PlayerEntity* playerEntity, std::optional<HighlightsData>& data) override;
   bool CanTraverseForHighlight() override { return AllowTraverseForHighlight; }
 
-  const std::vector<std::shared_ptr<EnemyQuantityQuestData>>& GetEnemiesKilled(PlayerEntity* playerEntity) const;
+  const std::vector<std::shared_ptr<EnemyQuantityQuestData>>& GetEnemiesKilled(
+      PlayerEntity* playerEntity) const;
   bool HasKilledEnemies(const std::vector<std::shared_ptr<EnemyQuantityQuestData>>& enemiesKilled) const;
   bool IsComplete(PlayerEntity* playerEntity) const;
 

@@ -151,13 +151,17 @@ TEST_F(GraphTest, ReadsNodesInOrderWithTheirConnectionsAndWritesThemBack) {
 
 TEST_F(GraphTest, RefusesAStoredGraphWhoseNodesOrConnectionsDoNotFit) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"unknown target", R"([{"$type": "StepNode", "id": "a", "ports": {"Next": [{"node": "x", "port": "In"}]}}])"},
+      {"unknown target",
+       R"([{"$type": "StepNode", "id": "a", "ports": {"Next": [{"node": "x", "port": "In"}]}}])"},
       {"unknown target port",
        R"([{"$type": "StepNode", "id": "a", "ports": {"Next": [{"node": "a", "port": "Nope"}]}}])"},
-      {"to an output", R"([{"$type": "StepNode", "id": "a", "ports": {"Next": [{"node": "a", "port": "Many"}]}}])"},
-      {"from an input", R"([{"$type": "StepNode", "id": "a", "ports": {"In": [{"node": "a", "port": "In"}]}}])"},
+      {"to an output",
+       R"([{"$type": "StepNode", "id": "a", "ports": {"Next": [{"node": "a", "port": "Many"}]}}])"},
+      {"from an input",
+       R"([{"$type": "StepNode", "id": "a", "ports": {"In": [{"node": "a", "port": "In"}]}}])"},
       {"unknown port", R"([{"$type": "StepNode", "id": "a", "ports": {"Nope": []}}])"},
-      {"connection without port", R"([{"$type": "StepNode", "id": "a", "ports": {"Next": [{"node": "a"}]}}])"},
+      {"connection without port",
+       R"([{"$type": "StepNode", "id": "a", "ports": {"Next": [{"node": "a"}]}}])"},
       {"ports not an object", R"([{"$type": "StepNode", "id": "a", "ports": []}])"},
       {"id not a text", R"([{"$type": "StepNode", "id": 4}])"},
       {"unknown kind", R"([{"$type": "Mystery", "id": "a"}])"},

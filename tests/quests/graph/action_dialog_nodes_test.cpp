@@ -15,7 +15,9 @@ Json Page(int id, int next, Json fields = Json::object()) {
   fields["Text"] = fields.value("Text", "Well met.");
   return Node("DialogDisplayActionNode", id, fields, {{"Success", {next}}});
 }
-Json Close(int id, int next) { return Node("DialogForceCloseActionNode", id, Json::object(), {{"Success", {next}}}); }
+Json Close(int id, int next) {
+  return Node("DialogForceCloseActionNode", id, Json::object(), {{"Success", {next}}});
+}
 Json Give(int id, int success, int failed, Json fields = Json::object()) {
   return Node("GiveItemActionNode", id, fields, {{"Success", {success}}, {"Failed", {failed}}});
 }
@@ -34,11 +36,14 @@ TEST_F(ActionDialogTest, APageClosesThePopupUnlessAnotherPageFollows) {
   };
   const std::vector<Case> cases = {
       {"a page next", {Page(1, 2), Page(2, 9), End(9)}, false},
-      {"a page after an item action", {Page(1, 3), Give(3, 2, 9, {{"IgnoreLimit", true}}), Page(2, 9), End(9)}, false},
+      {"a page after an item action",
+       {Page(1, 3), Give(3, 2, 9, {{"IgnoreLimit", true}}), Page(2, 9), End(9)},
+       false},
       {"a force close", {Page(1, 4), Close(4, 2), Page(2, 9), End(9)}, true},
       {"the complete node", {Page(1, 9), End(9)}, true},
       {"a random choice, not predicted",
-       {Page(1, 6), Node("RandomChoiceNode", 6, Json::object(), {{"Choices", {2}}}), Page(2, 9), End(9)}, true},
+       {Page(1, 6), Node("RandomChoiceNode", 6, Json::object(), {{"Choices", {2}}}), Page(2, 9), End(9)},
+       true},
       {"nothing connected", {Node("DialogDisplayActionNode", 1), End(9)}, true},
       {"a full bag leads past the page", {Page(1, 3), Give(3, 2, 9), Page(2, 9), End(9)}, true},
   };
@@ -55,8 +60,9 @@ TEST_F(ActionDialogTest, APageClosesThePopupUnlessAnotherPageFollows) {
 }
 
 TEST_F(ActionDialogTest, ThreePagesInARowShareOnePopupUntilTheEnd) {
-  auto graph = Load({Page(1, 2, {{"Text", "First.  \n"}, {"Instruction", "Tap on. "}, {"ButtonText", "Aye "}}),
-                     Page(2, 3, {{"ButtonText", ""}}), Page(3, 4), Close(4, 9), End(9)});
+  auto graph =
+      Load({Page(1, 2, {{"Text", "First.  \n"}, {"Instruction", "Tap on. "}, {"ButtonText", "Aye "}}),
+            Page(2, 3, {{"ButtonText", ""}}), Page(3, 4), Close(4, 9), End(9)});
   Npc talker;
   std::vector<Guid> answers;
   auto onContinue = [&](const Guid& g) { answers.push_back(g); };
@@ -100,7 +106,8 @@ TEST_F(ActionDialogTest, APageMakesItsTipFromItsTexts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tipText + " | " + c.extended);
-    auto graph = Load({Page(1, 9, {{"Tip", 2}, {"TipText", c.tipText}, {"ExtendedTip", c.extended}}), End(9)});
+    auto graph =
+        Load({Page(1, 9, {{"Tip", 2}, {"TipText", c.tipText}, {"ExtendedTip", c.extended}}), End(9)});
     auto* page = At<DialogDisplayActionNode>(*graph, 1);
     const QuestTip tip = page->MakeQuestTip();
     EXPECT_EQ(tip.Type, TipType::ReadyToTalkTip);
@@ -131,7 +138,8 @@ TEST_F(ActionDialogTest, APageHighlightsTheQuestNpcAndNoneWithoutOne) {
   SearchedNodeIds searched;
   EXPECT_EQ(unoffered->TraverseGraphForNextHighlightingNode(unoffered->GetQuestNode(G(1)), searched, &player),
             nullptr);
-  EXPECT_TRUE(engine.log().Contains("Attempting to use Dialog Display node on a quest without an NPC: wandering"));
+  EXPECT_TRUE(
+      engine.log().Contains("Attempting to use Dialog Display node on a quest without an NPC: wandering"));
 }
 
 TEST_F(ActionDialogTest, ItemActionsPredictFromTheBag) {
@@ -154,9 +162,10 @@ TEST_F(ActionDialogTest, ItemActionsPredictFromTheBag) {
     SCOPED_TRACE(c.name);
     bag->space = c.space;
     bag->counts = c.held;
-    auto graph = Load({End(8), End(9),
-                       Node(c.type, 4, {{"Items", Items({{100, 5}, {101, 3}})}, {"IgnoreLimit", c.ignoreLimit}},
-                            {{"Success", {8}}, {"Failed", {9}}})});
+    auto graph =
+        Load({End(8), End(9),
+              Node(c.type, 4, {{"Items", Items({{100, 5}, {101, 3}})}, {"IgnoreLimit", c.ignoreLimit}},
+                   {{"Success", {8}}, {"Failed", {9}}})});
     EXPECT_EQ(graph->GetQuestNode(G(4))->NextNode(&player), graph->GetQuestNode(G(c.success ? 8 : 9)));
   }
   auto graph = Load({End(8), End(9), Give(4, 8, 9, {{"Items", Items({{100, 5}})}})});
@@ -167,17 +176,20 @@ TEST_F(ActionDialogTest, ItemActionsPredictFromTheBag) {
 }
 
 TEST_F(ActionDialogTest, ExportsOfTheActionAndDialogKinds) {
-  auto graph = Load({End(8), End(9),
-                     Node("TeleportActionNode", 1, {{"EntityInstanceId", N(55)}, {"HealOnTeleport", true}},
-                          {{"Success", {8}}, {"Failed", {9}}}),
-                     Node("TakeItemActionNode", 2, {{"Items", Items({{100, 2}, {101, 1}})}, {"RequireExactAmount", false}},
-                          {{"Success", {8}}, {"Failed", {9}}}),
-                     Give(3, 8, 9, {{"Items", Items({{102, 4}})}, {"Silent", true}, {"ShowAsReward", true}}),
-                     Node("DialogChoiceActionNode", 5, {{"FirstChoiceText", "Yes"}}, {{"First", {9}}, {"Second", {8}}}),
-                     Page(6, 8), Close(7, 9), Node("SaveActionNode", 10, {{"AutoProgressOnLoad", true}}, {{"Success", {8}}}),
-                     Node("TakeItemActionNode", 11, {{"Items", Items({{100, 1}, {200, 1}})}},
-                          {{"Success", {8}}, {"Failed", {9}}}),
-                     Node("TeleportActionNode", 12, {{"EntityInstanceId", "the ford"}}, {{"Success", {8}}, {"Failed", {9}}})});
+  auto graph = Load(
+      {End(8), End(9),
+       Node("TeleportActionNode", 1, {{"EntityInstanceId", N(55)}, {"HealOnTeleport", true}},
+            {{"Success", {8}}, {"Failed", {9}}}),
+       Node("TakeItemActionNode", 2, {{"Items", Items({{100, 2}, {101, 1}})}, {"RequireExactAmount", false}},
+            {{"Success", {8}}, {"Failed", {9}}}),
+       Give(3, 8, 9, {{"Items", Items({{102, 4}})}, {"Silent", true}, {"ShowAsReward", true}}),
+       Node("DialogChoiceActionNode", 5, {{"FirstChoiceText", "Yes"}}, {{"First", {9}}, {"Second", {8}}}),
+       Page(6, 8), Close(7, 9),
+       Node("SaveActionNode", 10, {{"AutoProgressOnLoad", true}}, {{"Success", {8}}}),
+       Node("TakeItemActionNode", 11, {{"Items", Items({{100, 1}, {200, 1}})}},
+            {{"Success", {8}}, {"Failed", {9}}}),
+       Node("TeleportActionNode", 12, {{"EntityInstanceId", "the ford"}},
+            {{"Success", {8}}, {"Failed", {9}}})});
   const std::vector<Guid> both = {G(8), G(9)};
 
   auto teleport =
@@ -188,7 +200,8 @@ TEST_F(ActionDialogTest, ExportsOfTheActionAndDialogKinds) {
   EXPECT_EQ(teleport->EntityInstanceId, G(55));
   EXPECT_TRUE(teleport->HealOnTeleport);
 
-  auto take = std::dynamic_pointer_cast<TakeItemActionQuestNodeData>(graph->GetQuestNode(G(2))->ToQuestNodeData());
+  auto take =
+      std::dynamic_pointer_cast<TakeItemActionQuestNodeData>(graph->GetQuestNode(G(2))->ToQuestNodeData());
   ASSERT_TRUE(take);
   EXPECT_EQ(take->Type, QuestNodeType::TakeItemActionQuestNode);
   EXPECT_EQ(take->Children, both);
@@ -197,7 +210,8 @@ TEST_F(ActionDialogTest, ExportsOfTheActionAndDialogKinds) {
   EXPECT_EQ(take->Items[0].Quantity, 2);
   EXPECT_FALSE(take->RequireExactAmount);
 
-  auto give = std::dynamic_pointer_cast<GiveItemActionQuestNodeData>(graph->GetQuestNode(G(3))->ToQuestNodeData());
+  auto give =
+      std::dynamic_pointer_cast<GiveItemActionQuestNodeData>(graph->GetQuestNode(G(3))->ToQuestNodeData());
   ASSERT_TRUE(give);
   EXPECT_EQ(give->Type, QuestNodeType::GiveItemActionQuestNode);
   EXPECT_EQ(give->Children, both);
@@ -224,7 +238,8 @@ TEST_F(ActionDialogTest, ExportsOfTheActionAndDialogKinds) {
     EXPECT_EQ(data->Children, p.children);
   }
 
-  auto save = std::dynamic_pointer_cast<SaveActionQuestNodeData>(graph->GetQuestNode(G(10))->ToQuestNodeData());
+  auto save =
+      std::dynamic_pointer_cast<SaveActionQuestNodeData>(graph->GetQuestNode(G(10))->ToQuestNodeData());
   ASSERT_TRUE(save);
   EXPECT_EQ(save->Type, QuestNodeType::SaveActionQuestNode);
   EXPECT_EQ(save->Children, std::vector<Guid>{G(8)});

@@ -133,7 +133,8 @@ struct QuestGraphFixture : ::testing::Test {
     record = std::make_shared<PlayerQuest>();
     record->QuestId = "quest";
     record->Data = std::make_shared<QuestData>();
-    quests = player.AddController(std::make_shared<PlayerQuestController>(PlayerQuestController::QuestList{record}));
+    quests = player.AddController(
+        std::make_shared<PlayerQuestController>(PlayerQuestController::QuestList{record}));
     questNpc = std::make_shared<QuestNpc>();
     questNpc->ServerData().ServerId = 77;
 
@@ -169,7 +170,8 @@ struct QuestGraphFixture : ::testing::Test {
     worn->ItemData().Name = "Old Boots";
     worn->EquipableItemDataValue.HasDurability = true;
     items[200] = worn;
-    for (auto [id, name] : std::vector<std::pair<int, std::string>>{{500, "Marsh Wolf"}, {501, "Reed Lurker"}}) {
+    for (auto [id, name] :
+         std::vector<std::pair<int, std::string>>{{500, "Marsh Wolf"}, {501, "Reed Lurker"}}) {
       auto enemy = std::make_shared<EnemyNpc>();
       enemy->ServerData().ServerId = id;
       enemy->NpcData().Name = name;

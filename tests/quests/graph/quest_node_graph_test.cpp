@@ -48,23 +48,80 @@ TEST_F(GraphTest, EveryWalkAndTheEntryOverTheFixtureGraphs) {
     int entered;      // the answer of entering node 9, 0: the entry fails
   };
   const std::vector<Case> cases = {
-      {"a cycle of requirement nodes", {Root(1, 2), Kill(2, 9, 3), Kill(3, 9, 2), Complete(9)}, 1, 0, 0, 0, false,
-       false, 0, 1},
+      {"a cycle of requirement nodes",
+       {Root(1, 2), Kill(2, 9, 3), Kill(3, 9, 2), Complete(9)},
+       1,
+       0,
+       0,
+       0,
+       false,
+       false,
+       0,
+       1},
       {"two roots", {Root(1, 3), Root(2, 9), Page(3, 9, 1), Complete(9)}, 1, 3, 3, 3, false, false, 3, 1},
       {"no root", {Page(3, 9, 1), Complete(9)}, 3, 3, 3, 3, false, false, 3, 0},
       {"an unconnected port", {Node("RootQuestNode", 1), Complete(9)}, 1, 0, 0, 0, false, false, 0, 1},
-      {"a start node that answers itself", {Root(1, 4), BagNode(4, 9, 8), Complete(8), Complete(9, true)}, 4, 4, 4,
-       4, false, true, 8, 9},
-      {"a dialog page before a bag-item node", {Root(1, 3), Page(3, 4), BagNode(4, 9, 8), Complete(8), Complete(9)}, 1, 4, 3,
-       4, false, false, 3, 1},
-      {"a dialog page before a helper node", {Root(1, 3), Page(3, 5), Helper(5, 9), Complete(9)}, 1, 0, 3, 0,
-       false, false, 3, 1},
-      {"a helper node before a dialog page", {Root(1, 5), Helper(5, 3), Page(3, 9), Complete(9)}, 1, 0, 3, 0, true,
-       false, 3, 1},
-      {"a random choice", {Root(1, 6), Node("RandomChoiceNode", 6, Json::object(), {{"Choices", {9}}}), Complete(9)},
-       1, 0, 0, 0, false, false, 0, 1},
-      {"a dialog choice", {Root(1, 7), Node("DialogChoiceActionNode", 7, Json::object(), {{"First", {9}}, {"Second", {9}}}),
-        Complete(9)}, 1, 0, 0, 0, false, false, 0, 1},
+      {"a start node that answers itself",
+       {Root(1, 4), BagNode(4, 9, 8), Complete(8), Complete(9, true)},
+       4,
+       4,
+       4,
+       4,
+       false,
+       true,
+       8,
+       9},
+      {"a dialog page before a bag-item node",
+       {Root(1, 3), Page(3, 4), BagNode(4, 9, 8), Complete(8), Complete(9)},
+       1,
+       4,
+       3,
+       4,
+       false,
+       false,
+       3,
+       1},
+      {"a dialog page before a helper node",
+       {Root(1, 3), Page(3, 5), Helper(5, 9), Complete(9)},
+       1,
+       0,
+       3,
+       0,
+       false,
+       false,
+       3,
+       1},
+      {"a helper node before a dialog page",
+       {Root(1, 5), Helper(5, 3), Page(3, 9), Complete(9)},
+       1,
+       0,
+       3,
+       0,
+       true,
+       false,
+       3,
+       1},
+      {"a random choice",
+       {Root(1, 6), Node("RandomChoiceNode", 6, Json::object(), {{"Choices", {9}}}), Complete(9)},
+       1,
+       0,
+       0,
+       0,
+       false,
+       false,
+       0,
+       1},
+      {"a dialog choice",
+       {Root(1, 7), Node("DialogChoiceActionNode", 7, Json::object(), {{"First", {9}}, {"Second", {9}}}),
+        Complete(9)},
+       1,
+       0,
+       0,
+       0,
+       false,
+       false,
+       0,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,9 +144,10 @@ TEST_F(GraphTest, EveryWalkAndTheEntryOverTheFixtureGraphs) {
     EXPECT_EQ(graph->TraverseGraphFindIfHelpNeeded(start, searched, &player), c.helper);
     searched.clear();
     EXPECT_EQ(graph->TraverseGraphForQuestItem(100, start, searched, &player), c.questItem);
-    EXPECT_EQ(id(graph->GetNextNodeOfTypes<DialogDisplayActionNode, DialogForceCloseActionNode, CompleteQuestNode>(
-                  G(c.start))),
-              c.nodeOfTypes);
+    EXPECT_EQ(
+        id(graph->GetNextNodeOfTypes<DialogDisplayActionNode, DialogForceCloseActionNode, CompleteQuestNode>(
+            G(c.start))),
+        c.nodeOfTypes);
 
     // Without a player, or from a node that is not there, nothing is predicted.
     searched.clear();
@@ -130,20 +188,15 @@ TEST_F(GraphTest, AnUnknownNodeIsLoggedAndReportedToTheCaller) {
 }
 
 TEST_F(GraphTest, EnteringAnswersByKindFromServerAndCallback) {
-  auto graph = Load({Root(1, 2),
-                     Node("RandomChoiceNode", 2, Json::object(), {{"Choices", {3}}}),
-                     Page(3, 4),
+  auto graph = Load({Root(1, 2), Node("RandomChoiceNode", 2, Json::object(), {{"Choices", {3}}}), Page(3, 4),
                      Node("DialogForceCloseActionNode", 4, Json::object(), {{"Success", {9}}}),
                      Node("DialogChoiceActionNode", 5, Json::object(), {{"First", {9}}, {"Second", {9}}}),
                      Node("GiveItemActionNode", 6, Json::object(), {{"Success", {9}}, {"Failed", {9}}}),
                      Node("TakeItemActionNode", 7, Json::object(), {{"Success", {9}}, {"Failed", {9}}}),
                      Node("TeleportActionNode", 8, Json::object(), {{"Success", {9}}, {"Failed", {9}}}),
-                     Node("SaveActionNode", 10, Json::object(), {{"Success", {9}}}),
-                     BagNode(11, 9, 9),
+                     Node("SaveActionNode", 10, Json::object(), {{"Success", {9}}}), BagNode(11, 9, 9),
                      Node("HasSpaceForBagItemNode", 12, Json::object(), {{"Success", {9}}, {"Failed", {9}}}),
-                     Kill(13, 9, 9),
-                     Complete(9, true),
-                     Complete(14, false),
+                     Kill(13, 9, 9), Complete(9, true), Complete(14, false),
                      Node("CompleteQuestNode", 15, {{"HasContinuationQuest", true}})});
   Npc talker;
   struct Case {
@@ -153,12 +206,12 @@ TEST_F(GraphTest, EnteringAnswersByKindFromServerAndCallback) {
     int answer;  // 0: none
   };
   const std::vector<Case> cases = {
-      {1, false, true, 1},   {1, true, false, 1},   {2, false, true, 2},  {9, false, true, 9},
-      {14, false, true, 1},  {15, true, false, 15}, {6, false, true, 6},  {7, true, false, 7},
-      {8, false, false, 8},  {10, false, true, 10}, {11, false, true, 11}, {11, true, false, 11},
-      {12, true, true, 12},  {13, false, false, 13}, {3, true, false, 4},  {3, true, true, 4},
-      {3, false, true, 0},   {3, false, false, 0},  {4, true, false, 9},  {4, false, false, 9},
-      {4, true, true, 0},    {5, true, false, 0},   {5, false, true, 0},
+      {1, false, true, 1},  {1, true, false, 1},    {2, false, true, 2},   {9, false, true, 9},
+      {14, false, true, 1}, {15, true, false, 15},  {6, false, true, 6},   {7, true, false, 7},
+      {8, false, false, 8}, {10, false, true, 10},  {11, false, true, 11}, {11, true, false, 11},
+      {12, true, true, 12}, {13, false, false, 13}, {3, true, false, 4},   {3, true, true, 4},
+      {3, false, true, 0},  {3, false, false, 0},   {4, true, false, 9},   {4, false, false, 9},
+      {4, true, true, 0},   {5, true, false, 0},    {5, false, true, 0},
   };
   for (const Case& c : cases) {
     for (bool withCallback : {true, false}) {
@@ -179,7 +232,8 @@ TEST_F(GraphTest, EnteringAnswersByKindFromServerAndCallback) {
 TEST_F(GraphTest, AGraphThatCannotBeInitialisedSaysSoWithItsName) {
   const std::vector<std::pair<std::string, Json>> cases = {
       {"two nodes with one id", {Root(1, 9), Complete(9), Node("CompleteQuestNode", 9)}},
-      {"an id that is no GUID", {Root(1, 9), Complete(9), {{"$type", "CompleteQuestNode"}, {"id", "step-two"}}}},
+      {"an id that is no GUID",
+       {Root(1, 9), Complete(9), {{"$type", "CompleteQuestNode"}, {"id", "step-two"}}}},
       {"an empty id", {Root(1, 9), Complete(9), {{"$type", "CompleteQuestNode"}}}},
       {"a foreign node", {Root(1, 9), Complete(9), Node("ForeignNode", 3)}},
   };
@@ -255,7 +309,8 @@ TEST_F(GraphTest, ChancesFollowTheChoicesConnections) {
     choice->Chances = c.chances;
     if (c.added == 0 && c.removed == 0) choice->ResizeChances();
     for (int i = 0; i < c.added; ++i) graph.Connect(*choice, "Choices", *ends[c.joined + i], "Parent");
-    for (int i = 0; i < c.removed; ++i) graph.Disconnect(*choice, "Choices", *ends[c.joined - 1 - i], "Parent");
+    for (int i = 0; i < c.removed; ++i)
+      graph.Disconnect(*choice, "Choices", *ends[c.joined - 1 - i], "Parent");
     ASSERT_TRUE(choice->Chances);
     EXPECT_EQ(*choice->Chances, c.expected);
   }
@@ -285,7 +340,8 @@ TEST_F(GraphTest, TheChoiceExportChecksItsChancesAndStillWritesTheRecord) {
     Json nodes = {Root(1, 2), Node("RandomChoiceNode", 2, {{"Chances", c.chances}}, {{"Choices", targets}})};
     for (int t : targets) nodes.push_back(Complete(t));
     auto graph = Load(nodes);
-    auto data = std::dynamic_pointer_cast<RandomChoiceQuestNodeData>(graph->GetQuestNode(G(2))->ToQuestNodeData());
+    auto data =
+        std::dynamic_pointer_cast<RandomChoiceQuestNodeData>(graph->GetQuestNode(G(2))->ToQuestNodeData());
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->Type, QuestNodeType::RandomChoiceNode);
     EXPECT_EQ(data->Id, G(2));
@@ -318,8 +374,9 @@ TEST_F(GraphTest, TipsDifferingOnlyInKindAreEqualAndHashAlike) {
 }
 
 TEST_F(GraphTest, ExportsOfTheGenericKinds) {
-  auto graph = Load({Node("RootQuestNode", 1, {{"SaveStart", true}, {"AutoProgress", true}}, {{"Success", {9}}}),
-                     Node("CompleteQuestNode", 9, {{"SaveComplete", true}, {"HasContinuationQuest", true}})});
+  auto graph =
+      Load({Node("RootQuestNode", 1, {{"SaveStart", true}, {"AutoProgress", true}}, {{"Success", {9}}}),
+            Node("CompleteQuestNode", 9, {{"SaveComplete", true}, {"HasContinuationQuest", true}})});
   auto root = std::dynamic_pointer_cast<RootQuestNodeData>(graph->RootNode()->ToQuestNodeData());
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->Id, G(1));

@@ -38,13 +38,29 @@ TEST_F(RequirementTest, BagItemsPredictTipAndHighlight) {
     std::string lines;
   };
   const std::vector<Case> cases = {
-      {"all held", {{100, 2}, {101, 1}}, true, {{100, 2}, {101, 1}}, true,
+      {"all held",
+       {{100, 2}, {101, 1}},
+       true,
+       {{100, 2}, {101, 1}},
+       true,
        "<color=#00FF00>[2/2] Reeds</color>\n<color=#00FF00>[1/1] Shell</color>"},
-      {"one missing", {{100, 2}, {101, 1}}, true, {{100, 7}}, false,
+      {"one missing",
+       {{100, 2}, {101, 1}},
+       true,
+       {{100, 7}},
+       false,
        "<color=#00FF00>[2/2] Reeds</color>\n<color=#00FF00>[0/1] Shell</color>"},
-      {"any: one in full", {{100, 2}, {101, 1}}, false, {{101, 1}, {100, 1}}, true,
+      {"any: one in full",
+       {{100, 2}, {101, 1}},
+       false,
+       {{101, 1}, {100, 1}},
+       true,
        "<color=#00FF00>[1/2] Reeds</color>\n<color=#00FF00>[1/1] Shell</color>"},
-      {"any: none in full", {{100, 2}, {101, 3}}, false, {{100, 1}, {101, 2}}, false,
+      {"any: none in full",
+       {{100, 2}, {101, 3}},
+       false,
+       {{100, 1}, {101, 2}},
+       false,
        "<color=#00FF00>[1/2] Reeds</color>\n<color=#00FF00>[2/3] Shells</color>"},
       {"all of none", {}, true, {}, true, ""},
       {"any of none", {}, false, {{100, 5}}, false, ""},
@@ -113,11 +129,13 @@ TEST_F(RequirementTest, ABagTipWithoutItsLinesOrText) {
 Json Chain(bool dropChain, bool circle = false) {
   Json nodes = Ends();
   auto fields = [&](int item, const char* text) {
-    return Json{{"Items", Items({{item, 2}})}, {"HasTip", true}, {"TipText", text}, {"InDropChain", dropChain}};
+    return Json{
+        {"Items", Items({{item, 2}})}, {"HasTip", true}, {"TipText", text}, {"InDropChain", dropChain}};
   };
-  nodes.push_back(Node("HasBagItemRequirementNode", 4, fields(100, "Cut reeds"), {{"Success", {5}}, {"Failed", {9}}}));
   nodes.push_back(
-      Node("HasBagItemRequirementNode", 5, fields(101, "Dig shells"), {{"Success", {circle ? 4 : 8}}, {"Failed", {9}}}));
+      Node("HasBagItemRequirementNode", 4, fields(100, "Cut reeds"), {{"Success", {5}}, {"Failed", {9}}}));
+  nodes.push_back(Node("HasBagItemRequirementNode", 5, fields(101, "Dig shells"),
+                       {{"Success", {circle ? 4 : 8}}, {"Failed", {9}}}));
   return nodes;
 }
 
@@ -142,8 +160,23 @@ TEST_F(RequirementTest, DropChainsDecideTipsAndDrops) {
       {"chain, first link done", true, {{100, 2}}, 5, shells0 + "\nDig shells", true, true, false, true},
       // The last link has nothing left to ask, so the chain gives no tip.
       {"chain, both done", true, {{100, 2}, {101, 2}}, 0, "", false, false, false, false},
-      {"no chain, first missing", false, {}, 4, reeds0 + "\n" + shells0 + "\nDig shells", true, true, true, true},
-      {"no chain, first done", false, {{100, 2}}, 4, reeds2 + "\n" + shells0 + "\nDig shells", true, false, false,
+      {"no chain, first missing",
+       false,
+       {},
+       4,
+       reeds0 + "\n" + shells0 + "\nDig shells",
+       true,
+       true,
+       true,
+       true},
+      {"no chain, first done",
+       false,
+       {{100, 2}},
+       4,
+       reeds2 + "\n" + shells0 + "\nDig shells",
+       true,
+       false,
+       false,
        true},
   };
   for (const Case& c : cases) {
@@ -189,8 +222,12 @@ TEST_F(RequirementTest, EquippedItemsPredictAndTip) {
     bool met;
   };
   const std::vector<Case> cases = {
-      {{100, 101}, true, {100, 101}, true}, {{100, 101}, true, {100}, false}, {{100, 101}, false, {101}, true},
-      {{100, 101}, false, {}, false},       {{}, true, {}, true},             {{}, false, {100}, false},
+      {{100, 101}, true, {100, 101}, true},
+      {{100, 101}, true, {100}, false},
+      {{100, 101}, false, {101}, true},
+      {{100, 101}, false, {}, false},
+      {{}, true, {}, true},
+      {{}, false, {100}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.items) + (c.requireAll ? " all" : " any") +
@@ -231,7 +268,8 @@ TEST_F(RequirementTest, BagSpaceAsksTheBagForTheListedStacks) {
   }
 }
 
-std::shared_ptr<KillEnemiesQuestProgress> Kills(std::vector<std::pair<std::vector<std::int32_t>, int>> groups) {
+std::shared_ptr<KillEnemiesQuestProgress> Kills(
+    std::vector<std::pair<std::vector<std::int32_t>, int>> groups) {
   auto progress = std::make_shared<KillEnemiesQuestProgress>();
   for (auto& [ids, quantity] : groups) {
     auto entry = std::make_shared<EnemyQuantityQuestData>();
@@ -265,14 +303,17 @@ TEST_F(RequirementTest, KillsAreReadFromTheQuestRecord) {
     SCOPED_TRACE(c.name);
     record->Data->NodeProgressData.clear();
     if (c.progress) Progress(4, c.progress);
-    auto graph = Load(With("KillEnemiesRequirementNode", {{"EnemiesToKill", entries}, {"ActionText", "Hunt"},
-                                                          {"Highlights", kHighlights}}));
+    auto graph =
+        Load(With("KillEnemiesRequirementNode",
+                  {{"EnemiesToKill", entries}, {"ActionText", "Hunt"}, {"Highlights", kHighlights}}));
     auto* node = At<KillEnemiesRequirementNode>(*graph, 4);
     EXPECT_EQ(node->NextNode(&player), graph->GetQuestNode(G(c.met ? 8 : 9)));
     std::optional<QuestTip> tip;
     EXPECT_EQ(node->TryGetTip(&player, tip), !c.met);
     EXPECT_EQ(tip ? tip->Tip : "", c.tip);
-    if (tip) EXPECT_EQ(tip->ExtendedTip, "");
+    if (tip) {
+      EXPECT_EQ(tip->ExtendedTip, "");
+    }
     std::optional<HighlightsData> highlights;
     EXPECT_EQ(node->TryGetHighlightsData(&player, highlights), !c.met);
   }
@@ -302,16 +343,18 @@ TEST_F(RequirementTest, CollectedObjectsAreReadFromTheQuestRecord) {
       {"none yet", 2, nullptr, "Collect", false, "<color=#00FF00> Collect Shrine [0/2]</color>"},
       {"none needed, no record", 0, nullptr, "Collect", true, std::nullopt},
       {"more than needed", 2, Collected({{300, 7}}), "Collect", true, std::nullopt},
-      {"short", 2, Collected({{301, 5}, {300, 1}}), "Collect", false, "<color=#00FF00> Collect Shrine [1/2]</color>"},
+      {"short", 2, Collected({{301, 5}, {300, 1}}), "Collect", false,
+       "<color=#00FF00> Collect Shrine [1/2]</color>"},
       {"no action text, no tip", 2, nullptr, "", false, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     record->Data->NodeProgressData.clear();
     if (c.progress) Progress(4, c.progress);
-    auto graph = Load(With("CollectStaticObjectsRequirementNode",
-                           {{"ObjectsToCollect", Json::array({{{"StaticObject", 300}, {"Quantity", c.quantity}}})},
-                            {"ActionText", c.actionText}}));
+    auto graph =
+        Load(With("CollectStaticObjectsRequirementNode",
+                  {{"ObjectsToCollect", Json::array({{{"StaticObject", 300}, {"Quantity", c.quantity}}})},
+                   {"ActionText", c.actionText}}));
     auto* node = At<CollectStaticObjectsRequirementNode>(*graph, 4);
     EXPECT_EQ(node->NextNode(&player), graph->GetQuestNode(G(c.met ? 8 : 9)));
     std::optional<QuestTip> tip;
@@ -338,10 +381,11 @@ TEST_F(RequirementTest, ProgressWithoutARecordOrOfAnotherKindIsLoggedAndCountsAs
 
 TEST_F(RequirementTest, EntriesWithoutDefinitionsAreLeftOutOfTestsAndTipsAndRefuseTheExport) {
   bag->counts = {{100, 2}};
-  auto graph = Load(With("HasBagItemRequirementNode",
-                         {{"Items", Json::array({{{"Item", 100}, {"Quantity", 2}}, {{"Item", 999}, {"Quantity", 1}},
-                                                 {{"Quantity", 1}}})},
-                          {"HasTip", true}}));
+  auto graph = Load(With(
+      "HasBagItemRequirementNode",
+      {{"Items",
+        Json::array({{{"Item", 100}, {"Quantity", 2}}, {{"Item", 999}, {"Quantity", 1}}, {{"Quantity", 1}}})},
+       {"HasTip", true}}));
   EXPECT_TRUE(engine.log().Contains("names item 999 without a definition"));
   EXPECT_TRUE(engine.log().Contains("names no item"));
   auto* node = At<HasBagItemRequirementNode>(*graph, 4);
@@ -356,26 +400,27 @@ TEST_F(RequirementTest, EntriesWithoutDefinitionsAreLeftOutOfTestsAndTipsAndRefu
 }
 
 TEST_F(RequirementTest, ExportsCarryTheRequirementsToTheServer) {
-  auto graph = Load({Node("CompleteQuestNode", 8), Node("CompleteQuestNode", 9),
-                     Node("HasEquippedItemRequirementNode", 1,
-                          {{"Items", Json::array({{{"Item", 101}}, {{"Item", 100}}})},
-                           {"RequireAllItems", false},
-                           {"AutoProgressOnComplete", true}},
-                          {{"Success", {8}}, {"Failed", {9}}}),
-                     Node("HasBagItemRequirementNode", 2,
-                          {{"Items", Items({{100, 3}, {102, 1}})}, {"InDropChain", true}, {"AutoProgressOnComplete", true}},
-                          {{"Success", {8}}, {"Failed", {9}}}),
-                     Node("HasSpaceForBagItemNode", 3, {{"Items", Items({{101, 4}})}}, {{"Success", {8}}, {"Failed", {9}}}),
-                     Node("KillEnemiesRequirementNode", 4,
-                          {{"EnemiesToKill", Json::array({{{"Enemies", {501, 500, 501}}, {"Quantity", 6}}})},
-                           {"PersistData", true}},
-                          {{"Success", {8}}, {"Failed", {9}}}),
-                     Node("CollectStaticObjectsRequirementNode", 5,
-                          {{"ObjectsToCollect", Json::array({{{"StaticObject", 300}, {"Quantity", 2}}})},
-                           {"AllowRandomSpawnedObjects", true},
-                           {"AutoProgressOnComplete", true}},
-                          {{"Success", {8}}, {"Failed", {9}}}),
-                     Node("HasBagItemRequirementNode", 6, Json::object(), {{"Success", {8}}})});
+  auto graph = Load(
+      {Node("CompleteQuestNode", 8), Node("CompleteQuestNode", 9),
+       Node("HasEquippedItemRequirementNode", 1,
+            {{"Items", Json::array({{{"Item", 101}}, {{"Item", 100}}})},
+             {"RequireAllItems", false},
+             {"AutoProgressOnComplete", true}},
+            {{"Success", {8}}, {"Failed", {9}}}),
+       Node("HasBagItemRequirementNode", 2,
+            {{"Items", Items({{100, 3}, {102, 1}})}, {"InDropChain", true}, {"AutoProgressOnComplete", true}},
+            {{"Success", {8}}, {"Failed", {9}}}),
+       Node("HasSpaceForBagItemNode", 3, {{"Items", Items({{101, 4}})}}, {{"Success", {8}}, {"Failed", {9}}}),
+       Node("KillEnemiesRequirementNode", 4,
+            {{"EnemiesToKill", Json::array({{{"Enemies", {501, 500, 501}}, {"Quantity", 6}}})},
+             {"PersistData", true}},
+            {{"Success", {8}}, {"Failed", {9}}}),
+       Node("CollectStaticObjectsRequirementNode", 5,
+            {{"ObjectsToCollect", Json::array({{{"StaticObject", 300}, {"Quantity", 2}}})},
+             {"AllowRandomSpawnedObjects", true},
+             {"AutoProgressOnComplete", true}},
+            {{"Success", {8}}, {"Failed", {9}}}),
+       Node("HasBagItemRequirementNode", 6, Json::object(), {{"Success", {8}}})});
   const std::vector<Guid> children = {G(8), G(9)};
 
   auto equipped = std::dynamic_pointer_cast<HasEquippedItemRequirementQuestNodeData>(
@@ -388,8 +433,8 @@ TEST_F(RequirementTest, ExportsCarryTheRequirementsToTheServer) {
   EXPECT_FALSE(equipped->RequireAllItems);
   EXPECT_TRUE(equipped->AutoProgressOnComplete);
 
-  auto bagData =
-      std::dynamic_pointer_cast<HasBagItemRequirementQuestNodeData>(graph->GetQuestNode(G(2))->ToQuestNodeData());
+  auto bagData = std::dynamic_pointer_cast<HasBagItemRequirementQuestNodeData>(
+      graph->GetQuestNode(G(2))->ToQuestNodeData());
   ASSERT_TRUE(bagData);
   EXPECT_EQ(bagData->Type, QuestNodeType::HasBagItemRequirementQuestNode);
   EXPECT_EQ(bagData->Children, children);
@@ -401,15 +446,15 @@ TEST_F(RequirementTest, ExportsCarryTheRequirementsToTheServer) {
   EXPECT_TRUE(bagData->AutoProgressOnComplete);
   EXPECT_TRUE(bagData->RequireAllItems);
 
-  auto space =
-      std::dynamic_pointer_cast<HasSpaceForBagItemQuestNodeData>(graph->GetQuestNode(G(3))->ToQuestNodeData());
+  auto space = std::dynamic_pointer_cast<HasSpaceForBagItemQuestNodeData>(
+      graph->GetQuestNode(G(3))->ToQuestNodeData());
   ASSERT_TRUE(space);
   EXPECT_EQ(space->Type, QuestNodeType::HasSpaceForBagItemQuestNode);
   ASSERT_EQ(space->Items.size(), 1u);
   EXPECT_EQ(space->Items[0].Quantity, 4);
 
-  auto kill =
-      std::dynamic_pointer_cast<KillEnemiesRequirementQuestNodeData>(graph->GetQuestNode(G(4))->ToQuestNodeData());
+  auto kill = std::dynamic_pointer_cast<KillEnemiesRequirementQuestNodeData>(
+      graph->GetQuestNode(G(4))->ToQuestNodeData());
   ASSERT_TRUE(kill);
   EXPECT_EQ(kill->Type, QuestNodeType::KillEnemiesRequirementQuestNode);
   ASSERT_EQ(kill->EnemiesToKillData.size(), 1u);
