@@ -273,12 +273,13 @@ bool HasBagItemRequirementNode::TryGetTip(PlayerEntity* playerEntity, std::optio
   // A chained tip asks the next link, which may ask its own next: the chain is gathered first and
   // answered from its far end, so a long or circular chain needs no recursion.
   std::vector<HasBagItemRequirementNode*> chain{this};
+  std::unordered_set<const HasBagItemRequirementNode*> inChain{this};
   std::vector<bool> met{Met(playerEntity)};
   while (true) {
     HasBagItemRequirementNode* node = chain.back();
     HasBagItemRequirementNode* next = node->NextBagNode();
     if (!next || !next->HasTip || (node->InDropChain && !met.back())) break;
-    if (std::find(chain.begin(), chain.end(), next) != chain.end()) break;
+    if (!inChain.insert(next).second) break;
     chain.push_back(next);
     met.push_back(next->Met(playerEntity));
   }

@@ -399,3 +399,53 @@ TEST_F(GraphTest, ExportsOfTheGenericKinds) {
 
 }  // namespace
 }  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+TEST_F(GraphTest, ALongGraphIsWalkedWithoutNesting) {
+  constexpr int kLength = 100000;
+  // A long path of save points to a page with a tip, and a long drop chain of bag-item links.
+  QuestNodeGraph graph;
+  graph.name = "long";
+  engine::GraphNode* previous = graph.AddNode(std::make_shared<RootQuestNode>());
+  for (int i = 0; i < kLength; ++i) {
+    engine::GraphNode* added = graph.AddNode(std::make_shared<SaveActionNode>());
+    graph.Connect(*previous, "Success", *added, "Parent");
+    previous = added;
+  }
+  auto page = std::make_shared<DialogDisplayActionNode>();
+  page->Tip = TipType::ActionTip;
+  page->TipText = "At last";
+  graph.AddNode(page);
+  graph.Connect(*previous, "Success", *page, "Parent");
+  HasBagItemRequirementNode* first = nullptr;
+  previous = nullptr;
+  for (int i = 0; i < kLength; ++i) {
+    auto link = std::make_shared<HasBagItemRequirementNode>();
+    link->HasTip = true;
+    link->InDropChain = true;  // no items: every link is met
+    engine::GraphNode* added = graph.AddNode(link);
+    if (previous) graph.Connect(*previous, "Success", *added, "Parent");
+    graph.Connect(*added, "Failed", *page, "Parent");
+    if (!first) first = link.get();
+    previous = added;
+  }
+  graph.Connect(*previous, "Success", *page, "Parent");
+  ASSERT_TRUE(graph.Initialize(services));
+
+  SearchedNodeIds searched;
+  const std::optional<QuestTip> tip = graph.TraverseGraphForTip(graph.RootNode(), searched, &player);
+  ASSERT_TRUE(tip);
+  EXPECT_EQ(tip->Tip, "At last");
+  EXPECT_EQ(searched.size(), static_cast<std::size_t>(kLength + 2));
+  searched.clear();
+  EXPECT_FALSE(graph.TraverseGraphForQuestItem(100, first, searched, &player));
+  std::optional<QuestTip> chained;
+  EXPECT_FALSE(first->TryGetTip(&player, chained));
+  EXPECT_FALSE(first->HasActiveTip(&player));
+  EXPECT_FALSE(first->CanDropQuestItem(&player, 100));
+}
+
+}  // namespace
+}  // namespace varnhold
