@@ -397,12 +397,6 @@ TEST_F(GraphTest, ExportsOfTheGenericKinds) {
   EXPECT_THROW(open->RootNode()->ToQuestNodeData(), MissingConnectionError);
 }
 
-}  // namespace
-}  // namespace varnhold
-
-namespace varnhold {
-namespace {
-
 TEST_F(GraphTest, ALongGraphIsWalkedWithoutNesting) {
   constexpr int kLength = 100000;
   // A long path of save points to a page with a tip, and a long drop chain of bag-item links.
