@@ -58,6 +58,7 @@
 #include "ui/framework/text_reveal.h"
 #include "ui/framework/ui_hooks.h"
 #include "ui/framework/ui_builder.h"
+#include "quests/graph/quest_graph_assets.h"
 #include "world/grid_assets.h"
 #include "world/grid_system_runtime.h"
 #include "world/map_link_manager.h"
@@ -254,6 +255,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   engine::Engine& e = scene.engine();
   RegisterCoreDataAssets(e.dataAssets());
   RegisterWorldDataAssets(e.dataAssets());
+  RegisterQuestGraphAssets(e.dataAssets());
   engine::SceneObject& core = scene.CreateObject("Core");
   core.AddComponent<MainThreadDispatcher>();
   core.AddComponent<RoutineRunner>();
