@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 
@@ -320,18 +321,32 @@ EnetServerTransport::~EnetServerTransport() { Stop(); }
 
 bool EnetServerTransport::Start(const std::string& bindAddress, std::uint16_t port) {
   if (_host) return true;
-  if (_settings.ConnectionKey.empty()) return false;
+  _startError.clear();
+  if (_settings.ConnectionKey.empty()) {
+    _startError = "no connection key";
+    return false;
+  }
   try {
     EnsureEnet();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    _startError = e.what();
     return false;
   }
   ENetAddress address{};
-  if (enet_address_set_host_ip(&address, bindAddress.c_str()) != 0) return false;
+  if (enet_address_set_host_ip(&address, bindAddress.c_str()) != 0) {
+    _startError = "not an IP address: " + bindAddress;
+    return false;
+  }
   address.port = port;
+  errno = 0;
   _host = enet_host_create(&address, std::max<std::size_t>(_settings.MaxPeers, 1), kChannelCount, 0, 0);
-  if (_host) _host->intercept = &EnetServerTransport::Intercept;
-  return _host != nullptr;
+  if (!_host) {
+    // The library keeps the socket's errno: the bind's (or the socket's) own reason.
+    _startError = errno ? std::strerror(errno) : "the socket cannot be made";
+    return false;
+  }
+  _host->intercept = &EnetServerTransport::Intercept;
+  return true;
 }
 
 int EnetServerTransport::Intercept(ENetHost* host, ENetEvent*) {

@@ -88,6 +88,8 @@ class EnetServerTransport : public IServerTransport {
   EnetServerTransport& operator=(const EnetServerTransport&) = delete;
 
   bool Start(const std::string& bindAddress, std::uint16_t port) override;
+  // Why the last Start failed, in the system's words.
+  const std::string& StartError() const { return _startError; }
   std::uint16_t Port() const override;
   std::vector<ServerEvent> Poll(std::int32_t waitMs) override;
   bool Send(PeerId peer, std::span<const std::uint8_t> data) override;
@@ -115,6 +117,7 @@ class EnetServerTransport : public IServerTransport {
   static int Intercept(ENetHost* host, ENetEvent* event);
 
   ServerTransportSettings _settings;
+  std::string _startError;
   ENetHost* _host = nullptr;
   PeerId _nextId = 0;
   std::unordered_map<PeerId, PeerEntry> _peers;

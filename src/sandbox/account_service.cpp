@@ -76,7 +76,14 @@ std::optional<std::string> AccountService::IssueRecoveryKey(std::int32_t account
 
 AccountService::AccountService(AccountServiceOptions options) : _options(std::move(options)) {
   std::filesystem::create_directories(_options.DataFolder);
-  _accounts = std::make_unique<AccountStore>(_options.DataFolder / "accounts.json");
+  _accounts = std::make_unique<AccountStore>(_options.DataFolder / AccountStore::kDatabaseFile,
+                                             _options.DataFolder / AccountStore::kImportFile,
+                                             [this](const std::string& line) { LogError(line); });
+  if (auto imported = _accounts->Imported()) {
+    Log("Imported " + std::to_string(*imported) + " accounts from " +
+        (_options.DataFolder / AccountStore::kImportFile).string() +
+        " into the database; the file is kept as it was, as a backup, and no longer read or written");
+  }
   const auto worldFile = _options.DataFolder / "world.json";
   try {
     _world = std::filesystem::exists(worldFile) ? SandboxWorld::Load(worldFile) : SandboxWorld::Default();
@@ -274,14 +281,19 @@ void AccountService::Route(httplib::Server& server, bool https) {
       }
     }
     std::optional<SandboxAccount> account;
+    std::string accessToken;
     if (!answer.Maintenance && !answer.AuthTokenOutDated) {
+      accessToken = SandboxCrypto::RandomToken(24);
       account = _accounts->FindByLogin(type, credential);
       if (!account && type == AuthType::Device) {
-        account = _accounts->Create(AuthType::Device, credential, world.DefaultFactionId());
-        if (!_options.StarterCharacterName.empty()) {
-          AccountStore::GiveCharacter(*account, _options.StarterCharacterName);
-          _accounts->Update(*account);
-        }
+        // A new device's account is stored whole, in one write: with its starter character, the starting
+        // items due and this sign-in's token. A kill at any moment leaves no account or all of it.
+        SandboxAccount fresh;
+        fresh.Logins.push_back(AccountStore::LoginKey(AuthType::Device, credential));
+        fresh.FactionId = world.DefaultFactionId();
+        if (!_options.StarterCharacterName.empty()) AccountStore::GiveCharacter(fresh, _options.StarterCharacterName);
+        fresh.AccessTokenDigest = SandboxCrypto::Sha256Hex(accessToken);
+        account = _accounts->Insert(std::move(fresh));
       }
       // A recovery key hands its account over to the device that used it, taking the device from the
       // account a fresh install made for it.
@@ -294,10 +306,25 @@ void AccountService::Route(httplib::Server& server, bool https) {
     answer.FactionId = factionId;
     answer.Channel = world.ChannelFor(factionId);
     if (account) {
+      const std::string digest = SandboxCrypto::Sha256Hex(accessToken);
+      // A device account without a character (left so by an older build) gets the starter character a
+      // first sign-in gives, in the same write as the token.
+      const bool repair = type == AuthType::Device && !account->HasCharacter && !_options.StarterCharacterName.empty();
+      if (account->AccessTokenDigest != digest || repair) {
+        bool repaired = false;
+        _accounts->Modify(account->AccountId, [&](SandboxAccount& stored) {
+          if (repair && !stored.HasCharacter) {
+            AccountStore::GiveCharacter(stored, _options.StarterCharacterName);
+            repaired = true;
+          }
+          stored.AccessTokenDigest = digest;
+        });
+        if (repaired)
+          Log("Account " + std::to_string(account->AccountId) + " had no character: it is given the starter one");
+        account = _accounts->FindById(account->AccountId);
+      }
+      if (!account) throw BadRequest("the account is gone");
       answer.PlayerExists = account->HasCharacter;
-      const std::string accessToken = SandboxCrypto::RandomToken(24);
-      account->AccessTokenDigest = SandboxCrypto::Sha256Hex(accessToken);
-      _accounts->Update(*account);
       answer.ClientAccessToken = accessToken;
       if (account->HasCharacter && !account->CharacterBody.empty()) {
         answer.CharacterData = serializer.Deserialize<std::shared_ptr<CharacterData>>(
@@ -419,16 +446,16 @@ int AccountService::Bind(httplib::Server& server, int port, const char* what) {
     int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
   });
+  const std::string where = std::string("cannot listen for ") + what + " on TCP " + _options.BindAddress + ":";
+  errno = 0;
   if (port == 0) {
     const int bound = server.bind_to_any_port(_options.BindAddress);
-    if (bound < 0) throw std::runtime_error(std::string("cannot bind the ") + what + " port on " + _options.BindAddress);
+    if (bound < 0) throw std::runtime_error(where + "0 (any free port): " + (errno ? std::strerror(errno) : "the socket cannot be made"));
     return bound;
   }
-  errno = 0;
   if (server.bind_to_port(_options.BindAddress, port)) return port;
-  if (errno == EADDRINUSE) throw std::runtime_error("port " + std::to_string(port) + " in use");
-  throw std::runtime_error(std::string("cannot bind the ") + what + " port " + _options.BindAddress + ":" +
-                           std::to_string(port) + (errno ? std::string(": ") + std::strerror(errno) : ""));
+  throw std::runtime_error(where + std::to_string(port) + ": " +
+                           (errno ? std::strerror(errno) : "the socket cannot be made"));
 }
 
 void AccountService::Start() {

@@ -60,8 +60,8 @@ void GameServer::Start() {
   settings.ConnectionKey = _options.ConnectionKey;
   auto transport = std::make_unique<EnetServerTransport>(settings);
   if (!transport->Start(_options.BindAddress, _options.Port)) {
-    throw std::runtime_error("The game server cannot listen on " + _options.BindAddress + ":" +
-                             std::to_string(_options.Port));
+    throw std::runtime_error("The game server cannot listen on UDP " + _options.BindAddress + ":" +
+                             std::to_string(_options.Port) + ": " + transport->StartError());
   }
   _port = transport->Port();
   _transport = std::move(transport);
@@ -358,13 +358,7 @@ void GameServer::CountOnline() {
                                            [](const auto& entry) { return entry.second->Spawned; }));
 }
 
-bool GameServer::NameTaken(const std::string& name) const {
-  const std::string wanted = ToLowerInvariant(name);
-  for (const auto& account : _accounts.All()) {
-    if (account.HasCharacter && ToLowerInvariant(account.CharacterName) == wanted) return true;
-  }
-  return false;
-}
+bool GameServer::NameTaken(const std::string& name) const { return _accounts.CharacterNameTaken(name); }
 
 void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_ptr<ClientPacket>& message) {
   switch (message->ClientPacketType) {
@@ -469,24 +463,21 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
 void GameServer::KeepTile(std::uint32_t peer, std::int32_t mapId, TilePosition tile) {
   auto it = _sessions.find(peer);
   if (it == _sessions.end() || !it->second->AccountId) return;
-  std::optional<SandboxAccount> account = _accounts.FindById(*it->second->AccountId);
-  if (!account) return;
-  account->TileMapId = mapId;
-  account->Tile = tile;
-  _accounts.Update(*account);
+  // Batched: the server's thread never waits on the disk for a walk's end.
+  _accounts.Modify(
+      *it->second->AccountId,
+      [&](SandboxAccount& account) {
+        account.TileMapId = mapId;
+        account.Tile = tile;
+      },
+      StoreWrite::Batched);
 }
 
 void GameServer::KeepSkills(std::uint32_t peer, const std::vector<Skill>& skills) {
   auto it = _sessions.find(peer);
   if (it == _sessions.end() || !it->second->AccountId) return;
-  std::optional<SandboxAccount> account = _accounts.FindById(*it->second->AccountId);
-  if (!account) return;
-  account->Skills = skills;
-  try {
-    _accounts.Update(*account);
-  } catch (const AccountStoreError& e) {
-    Log(std::string("The skills are not kept: ") + e.what());
-  }
+  _accounts.Modify(
+      *it->second->AccountId, [&](SandboxAccount& account) { account.Skills = skills; }, StoreWrite::Batched);
 }
 
 void GameServer::HandleLogin(std::uint32_t peer, Session& session, const ClientPacket& message) {

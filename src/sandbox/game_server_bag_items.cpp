@@ -79,12 +79,8 @@ SandboxAccount GameServer::WithStarterBag(const SandboxAccount& account) {
     slot.SlotId = id;
     given.Bag.push_back(slot);
   }
-  try {
-    _accounts.Update(given);
-  } catch (const AccountStoreError& e) {
-    Log(std::string("The starting items are not kept: ") + e.what());
-    return account;
-  }
+  // Batched: a kill before the commit leaves them due, to be given at the next spawn.
+  _accounts.Update(given, StoreWrite::Batched);
   return given;
 }
 
