@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cerrno>
 #include <httplib.h>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -426,6 +427,120 @@ TEST(AccountService, SlowClientsTimeOutAndNeverHoldAllWorkers) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_TRUE(slow.front()->LetGo());
+}
+
+// A raw connection from a chosen loopback address, for clients that send as they please.
+class RawConnection {
+ public:
+  RawConnection(int port, const char* from) {
+    _fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &local.sin_addr);
+    _bound = bind(_fd, reinterpret_cast<sockaddr*>(&local), sizeof(local)) == 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    _connected = _bound && connect(_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  }
+  ~RawConnection() { close(_fd); }
+  bool Bound() const { return _bound; }
+  bool Connected() const { return _connected; }
+  bool Send(const std::string& text) { return send(_fd, text.data(), text.size(), MSG_NOSIGNAL) > 0; }
+  // Waits up to the time for an answer or the end of the connection; what arrived, and whether it ended.
+  bool Ended(int waitMs) {
+    pollfd p{_fd, POLLIN, 0};
+    if (poll(&p, 1, waitMs) <= 0) return false;
+    char buffer[4096];
+    const ssize_t n = recv(_fd, buffer, sizeof buffer, 0);
+    if (n > 0) {
+      Received.append(buffer, static_cast<std::size_t>(n));
+      return Ended(waitMs);
+    }
+    return true;
+  }
+  std::string Received;
+
+ private:
+  int _fd = -1;
+  bool _bound = false;
+  bool _connected = false;
+};
+
+// A request's header and body are read against one deadline, however the client spaces them: a client
+// trickling either is let go (counted in lines sent, each restarting no read time-out). Each row trickles
+// from its own connection; the read time-out alone would wait for ever.
+TEST(AccountService, ARequestsHeaderAndBodyHaveOneDeadline) {
+  struct Row {
+    const char* Name;
+    std::string Start;
+    std::string Trickle;
+  };
+  const Row rows[] = {
+      {"header lines", "GET /api/asset/version_android HTTP/1.1\r\n", "X-Slow: 1\r\n"},
+      {"body bytes", "POST /api/Leaderboard HTTP/1.1\r\nHost: x\r\nContent-Length: 60000\r\n\r\n", "x"},
+      {"a request line", "GET /api/asset/vers", "i"},
+  };
+  TempFolder data;
+  AccountServiceOptions options = QuietOptions(data.Path());
+  options.ReadTimeout = std::chrono::seconds(60);
+  options.RequestDeadline = std::chrono::milliseconds(300);
+  AccountService service(options);
+  service.Start();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    RawConnection slow(service.HttpPort(), "127.0.0.1");
+    ASSERT_TRUE(slow.Connected());
+    ASSERT_TRUE(slow.Send(row.Start));
+    int sent = 0;
+    bool ended = false;
+    for (; sent < 2000 && !ended; ++sent) {
+      slow.Send(row.Trickle);
+      ended = slow.Ended(20);
+    }
+    EXPECT_TRUE(ended) << "still open after " << sent << " pieces";
+    EXPECT_EQ(slow.Received.find("200 OK"), std::string::npos) << slow.Received;
+  }
+  // A request sent whole is answered as before.
+  httplib::Client client("127.0.0.1", service.HttpPort());
+  auto res = client.Get("/api/asset/version_android");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+}
+
+// One address holds at most its share of the connections: beyond it a connection is answered 503 at
+// once, while another address is served.
+TEST(AccountService, OneAddressHoldsAtMostItsShareOfConnections) {
+  TempFolder data;
+  AccountServiceOptions options = QuietOptions(data.Path());
+  options.MaxConnectionsPerAddress = 3;
+  options.WorkerThreads = 4;
+  options.ReadTimeout = std::chrono::seconds(60);
+  options.RequestDeadline = std::chrono::seconds(60);
+  AccountService service(options);
+  service.Start();
+  std::vector<std::unique_ptr<RawConnection>> held;
+  for (int i = 0; i < 3; ++i) {
+    held.push_back(std::make_unique<RawConnection>(service.HttpPort(), "127.0.0.2"));
+    if (!held.back()->Bound()) GTEST_SKIP() << "127.0.0.2 cannot be bound here";
+    ASSERT_TRUE(held.back()->Connected());
+    ASSERT_TRUE(held.back()->Send("GET /api/asset/version_android HTTP/1.1\r\n"));
+  }
+  // The fourth of that address: refused at once, whatever it sends. (Waits for the three to be taken up
+  // by workers first: a refusal needs its own.)
+  std::string refused;
+  for (int attempt = 0; attempt < 200 && refused.find("503") == std::string::npos; ++attempt) {
+    RawConnection extra(service.HttpPort(), "127.0.0.2");
+    ASSERT_TRUE(extra.Connected());
+    extra.Send("GET /api/asset/version_android HTTP/1.1\r\nHost: x\r\n\r\n");
+    if (extra.Ended(30000)) refused = extra.Received;
+  }
+  EXPECT_NE(refused.find("503 Service Unavailable"), std::string::npos) << refused;
+  httplib::Client client("127.0.0.1", service.HttpPort());
+  auto res = client.Get("/api/asset/version_android");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
 }
 
 TEST(AccountService, APortInUseIsRefusedNotShared) {
