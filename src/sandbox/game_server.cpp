@@ -1,5 +1,8 @@
 #include "sandbox/game_server.h"
 
+#include <pthread.h>
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <iostream>
@@ -217,6 +220,16 @@ GameServerDrops GameServer::Drops() const {
 }
 
 std::uint64_t GameServer::Ticks() const { return _ticks; }
+
+double GameServer::ProcessorSeconds() const {
+  if (!_running) return 0;
+  clockid_t clock;
+  timespec t{};
+  if (pthread_getcpuclockid(const_cast<std::thread&>(_thread).native_handle(), &clock) != 0 ||
+      clock_gettime(clock, &t) != 0)
+    return 0;
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 int GameServer::LoadingCompletes() const {
   std::lock_guard lock(_mutex);

@@ -199,6 +199,8 @@ class GameServer {
   GameServerDrops Drops() const;
   // The server's ticks so far (each takes up knobs, ticks the world and reads the socket once).
   std::uint64_t Ticks() const;
+  // The processor time the server's thread has used, in seconds; 0 when it is not running.
+  double ProcessorSeconds() const;
   // The zones that clients reported entering, in order (the most recent, up to the limit).
   std::vector<GameZone> EnteredZones() const;
   // The loading-complete messages received, from every client.
