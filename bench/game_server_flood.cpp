@@ -104,14 +104,17 @@ void FloodedServer(benchmark::State& state) {
       return;
     }
     w.Self = w.Client->Of<ServerSpawnPlayerPacket>()[0]->ServerInstanceId;
+    const int completes = server.LoadingCompletes();
     ClientLoadingCompletePacket loaded;
     loaded.ClientPacketType = ClientPacketType::ClientLoadingCompletePacket;
     w.Client->Send(loaded);
+    w.Client->PumpUntil([&] { return server.LoadingCompletes() > completes; }, 60);
     w.Client->Messages.clear();
   }
   Walker& flooder = walkers[0];
   const std::vector<TilePosition> tiles = {{1, 0}, {2, 1}, {3, 2}, {1, 3}, {0, 1}};
   std::vector<double> answerMs;
+  int lost = 0;
   long startKb = 0, endKb = 0;
   double cpuPerTickUs = 0;
   for (auto _ : state) {
@@ -131,6 +134,10 @@ void FloodedServer(benchmark::State& state) {
         flooder.Client->Send(MoveTo(tiles[static_cast<std::size_t>(flooder.Step++) % tiles.size()]));
       for (std::size_t i = 1; i < walkers.size(); ++i) {
         Walker& w = walkers[i];
+        if (w.Waiting && now - *w.Waiting > std::chrono::seconds(5)) {
+          ++lost;  // no answer at all: counted apart, and the walker goes on
+          w.Waiting.reset();
+        }
         if (!w.Waiting && now >= w.NextMove) {
           w.Client->Send(MoveTo(tiles[static_cast<std::size_t>(w.Step++) % tiles.size()]));
           w.Waiting = now;
@@ -157,6 +164,7 @@ void FloodedServer(benchmark::State& state) {
   state.counters["answer_mean_ms"] = bench::Mean(answerMs);
   state.counters["tick_ms"] = kTickMs;
   state.counters["answers"] = static_cast<double>(answerMs.size());
+  state.counters["unanswered"] = lost;
   state.counters["server_cpu_per_tick_us"] = cpuPerTickUs;
   state.counters["rss_start_kb"] = static_cast<double>(startKb);
   state.counters["rss_end_kb"] = static_cast<double>(endKb);

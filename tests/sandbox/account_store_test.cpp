@@ -175,6 +175,7 @@ TEST(AccountStoreTest, AnOldAccountsFileIsImportedOnceAndKeptAsItWas) {
   EXPECT_EQ(reopened.FindById(3)->Experience, 78);
   std::ifstream in(old);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+  std::filesystem::remove_all(folder);
 }
 
 // A child process writes accounts, each durable before it names it to the parent, and is killed at a
@@ -227,6 +228,7 @@ TEST(AccountStoreTest, AKillDuringWritesLeavesEveryCommittedAccountReadable) {
       EXPECT_EQ(store.FindByLogin(AuthType::Device, "phone-" + std::to_string(i))->AccountId, a.AccountId);
     }
     for (std::int32_t c : committed) EXPECT_TRUE(store.FindById(c)) << c;
+    std::filesystem::remove_all(folder);
   }
 }
 
@@ -256,6 +258,7 @@ TEST(AccountStoreTest, TwentyThousandImportedAccountsAreFoundByLoginTokenAndName
     EXPECT_TRUE(store.CharacterNameTaken("hero" + std::to_string(i)));
   }
   EXPECT_FALSE(store.CharacterNameTaken("Hero20001"));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -28,6 +28,13 @@
 namespace varnhold {
 namespace {
 
+// A datagram that never opens, whatever the session key: an RSA frame too short to hold its length.
+Bytes Malformed() {
+  Bytes datagram(RSAUtils::Header.begin(), RSAUtils::Header.end());
+  datagram.push_back(0x01);
+  return datagram;
+}
+
 long ResidentKilobytes() {
   std::ifstream statm("/proc/self/statm");
   long size = 0, resident = 0;
@@ -72,9 +79,12 @@ class GameServerLimitsTest : public ::testing::Test {
     EXPECT_TRUE(client->PumpUntil([&] { return client->Connected; }));
     client->Login(device);
     EXPECT_TRUE(client->PumpUntil([&] { return !client->Of<ServerSpawnPlayerPacket>().empty(); }));
+    // Delivery is reliable but unordered: what follows is sent once the server has taken this up.
+    const int completes = server->LoadingCompletes();
     ClientLoadingCompletePacket loaded;
     loaded.ClientPacketType = ClientPacketType::ClientLoadingCompletePacket;
     client->Send(loaded);
+    EXPECT_TRUE(client->PumpUntil([&] { return server->LoadingCompletes() > completes; }));
     return client;
   }
 
@@ -112,9 +122,9 @@ TEST_F(GameServerLimitsTest, MillionsOfBadMessagesLeaveTheMemoryFlat) {
   ClientChatMessagePacket chat;
   chat.ClientPacketType = ClientPacketType::ClientChatMessagePacket;
   chat.ChatMessage = "hello";
-  const Bytes garbage = {0x13, 0x37, 0x00, 0xFF, 0x42};
+  const Bytes garbage = Malformed();
   constexpr int kMessages = 1000000;
-  constexpr int kChunk = 2000;
+  constexpr int kChunk = 500;
   long before = 0;
   for (int sent = 0; sent < kMessages; sent += kChunk) {
     for (int i = 0; i < kChunk; ++i) {
@@ -125,8 +135,9 @@ TEST_F(GameServerLimitsTest, MillionsOfBadMessagesLeaveTheMemoryFlat) {
     ASSERT_TRUE(client->PumpUntil([&] {
       const GameServerDrops drops = server->Drops();
       return drops.Malformed >= want && drops.Unhandled >= want;
-    }, 120)) << sent;
-    if (sent == 50 * kChunk) before = ResidentKilobytes();  // after the allocator has settled
+    }, 120)) << sent << ": malformed " << server->Drops().Malformed << ", unhandled " << server->Drops().Unhandled
+             << ", opened " << server->ReceivedCount() << ", connected " << server->ConnectedPeers();
+    if (sent == 200 * kChunk) before = ResidentKilobytes();  // after the allocator has settled
   }
   const GameServerDrops drops = server->Drops();
   EXPECT_EQ(drops.Malformed, static_cast<std::uint64_t>(kMessages));
@@ -142,18 +153,18 @@ TEST_F(GameServerLimitsTest, DropsAreLoggedOnceASecondWithTheirCount) {
   StartServer({});
   AddWalker("device-noisy");
   auto client = Enter("device-noisy");
-  for (int i = 0; i < 100; ++i) client->SendRaw({0x13, 0x37, 0x00});
+  for (int i = 0; i < 100; ++i) client->SendRaw(Malformed());
   ASSERT_TRUE(client->PumpUntil([&] { return server->Drops().Malformed == 100; }));
   EXPECT_EQ(LogLinesWith("Dropped"), 1);
   EXPECT_EQ(LogLinesWith("Dropped 1 message of client"), 1);
   clock.Advance(TimeSpan::FromSeconds(1));
-  client->SendRaw({0x13, 0x37, 0x00});
+  client->SendRaw(Malformed());
   ASSERT_TRUE(client->PumpUntil([&] { return LogLinesWith("Dropped") == 2; }));
   const auto lines = server->LogLines();
   const std::string line = *std::find_if(lines.rbegin(), lines.rend(),
                                          [](const std::string& l) { return l.find("Dropped") != std::string::npos; });
   EXPECT_NE(line.find("Dropped 100 messages of client"), std::string::npos) << line;
-  EXPECT_NE(line.find("does not decode"), std::string::npos) << line;
+  EXPECT_NE(line.find("the RSA frame has no length"), std::string::npos) << line;
 }
 
 // One client floods moves while ten others walk: the flood is held to its budget, and every honest move is
