@@ -236,10 +236,19 @@ struct LocalSandbox {
     auto& store = Service->Accounts();
     auto account = store.FindByLogin(varnhold::AuthType::Device, deviceId);
     if (account && account->HasCharacter) return;
-    if (!account)
-      account = store.Create(varnhold::AuthType::Device, deviceId, Service->World().DefaultFactionId());
-    varnhold::AccountStore::GiveCharacter(*account, "Wayfarer");
-    store.Update(*account);
+    if (account) {
+      // Left without a character (by an older build): it gets the one a first run gives.
+      store.Modify(account->AccountId, [](varnhold::SandboxAccount& a) {
+        if (!a.HasCharacter) varnhold::AccountStore::GiveCharacter(a, "Wayfarer");
+      });
+      return;
+    }
+    // The account and its character in one write: a kill leaves neither or both.
+    varnhold::SandboxAccount fresh;
+    fresh.Logins.push_back(varnhold::AccountStore::LoginKey(varnhold::AuthType::Device, deviceId));
+    fresh.FactionId = Service->World().DefaultFactionId();
+    varnhold::AccountStore::GiveCharacter(fresh, "Wayfarer");
+    store.Insert(std::move(fresh));
   }
 };
 
