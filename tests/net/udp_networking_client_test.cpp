@@ -455,6 +455,12 @@ class IdleTimeoutTest : public SessionClientTest {
     _engine.timers().AdvanceMs(ms);
     _engine.Frame();
   }
+  // A session in the world: its login has been answered (an unanswered one fails after its time-out).
+  void AnswerLogin(const std::shared_ptr<MemoryLink>& link, UdpNetworkingClient& client) {
+    link->ScriptReceive(Datagram(*Stamped<ServerUserAuthenticatedPacket>()));
+    client.PollEvents();
+    _events.clear();
+  }
 };
 
 // Counts the timer's firings before handing them to the client.
@@ -468,6 +474,35 @@ class CountingClient : public UdpNetworkingClient {
   std::atomic<int> Firings{0};
 };
 
+// A server that takes the connection but leaves the login unanswered: after the connection's time-out
+// the login fails as a connection that could not be made, naming the server; an answered one stays.
+TEST_F(IdleTimeoutTest, ALoginWithoutAnswerFailsAfterTheDisconnectTimeOut) {
+  const double timeoutSeconds = TransportSettings{}.DisconnectTimeoutMs / 1000.0;
+  auto silentLink = MemoryLink::Create();
+  auto silent = Connected(silentLink);
+  _engine.AdvanceRealTime(timeoutSeconds - 0.1);
+  silent->PollEvents();
+  EXPECT_TRUE(_events.empty());
+  EXPECT_FALSE(silent->IsClosed());
+  _engine.AdvanceRealTime(0.2);
+  silent->PollEvents();
+  ASSERT_EQ(EventTypes(), std::vector{GlobalEventType::NetworkFailedToConnect});
+  EXPECT_EQ(_events[0].Reason(), static_cast<std::int32_t>(DisconnectReason::Timeout));
+  EXPECT_TRUE(silent->IsClosed());
+  EXPECT_TRUE(_engine.log().Contains("The game server at 10.1.2.3:7777 did not answer the login within 30 s"));
+  silent->PollEvents();
+  EXPECT_EQ(_events.size(), 1u) << "a closed client raises nothing more";
+
+  _events.clear();
+  auto answeredLink = MemoryLink::Create();
+  auto answered = Connected(answeredLink);
+  AnswerLogin(answeredLink, *answered);
+  _engine.AdvanceRealTime(2 * timeoutSeconds);
+  answered->PollEvents();
+  EXPECT_TRUE(_events.empty());
+  EXPECT_FALSE(answered->IsClosed());
+}
+
 TEST_F(IdleTimeoutTest, SendsAndReceivesMoveTheDeadline) {
   auto link = MemoryLink::Create();
   UdpNetworkingClient::Options options;
@@ -478,6 +513,7 @@ TEST_F(IdleTimeoutTest, SendsAndReceivesMoveTheDeadline) {
                                        "1.4.2", _clientSerializer, _serverSerializer, std::move(options));
   client->Connect();
   client->PollEvents();  // armed: 10 minutes from now
+  AnswerLogin(link, *client);
   Advance(6 * kMinute);
   link->ScriptReceive(Datagram(*Stamped<ServerCheckCharacterNameResultPacket>()));
   client->PollEvents();  // now due at 16 minutes
@@ -498,6 +534,7 @@ TEST_F(IdleTimeoutTest, SendsAndReceivesMoveTheDeadline) {
 TEST_F(IdleTimeoutTest, ForegroundOnlyReArmsAndGoingIdleArmsAFreshInterval) {
   auto link = MemoryLink::Create();
   auto client = Connected(link);
+  AnswerLogin(link, *client);
   Advance(10 * kMinute);  // fires while in the foreground: re-arms only
   EXPECT_TRUE(_events.empty());
 
@@ -517,6 +554,7 @@ TEST_F(IdleTimeoutTest, ForegroundOnlyReArmsAndGoingIdleArmsAFreshInterval) {
 TEST_F(IdleTimeoutTest, WhileIdleNothingReArmsAndComingBackCancels) {
   auto link = MemoryLink::Create();
   auto client = Connected(link);
+  AnswerLogin(link, *client);
   client->SetIdleState(true);
   Advance(5 * kMinute);
   link->ScriptReceive(Datagram(*Stamped<ServerCheckCharacterNameResultPacket>()));
@@ -531,7 +569,9 @@ TEST_F(IdleTimeoutTest, WhileIdleNothingReArmsAndComingBackCancels) {
   ASSERT_EQ(EventTypes(), std::vector{GlobalEventType::NetworkDisconnected});
 
   _events.clear();
-  auto back = Connected(MemoryLink::Create());
+  auto backLink = MemoryLink::Create();
+  auto back = Connected(backLink);
+  AnswerLogin(backLink, *back);
   back->SetIdleState(true);
   Advance(3 * kMinute);
   back->SetIdleState(false);
