@@ -525,9 +525,9 @@ int main(int argc, char** argv) {
       }
       if (args.untilWorld && entered) break;
       // A game server that closes every login asking for a reconnect: the reconnects wait longer each
-      // time, and with --until-world the run gives up after as many as it retries a dialog.
+      // time, and the run gives up after as many as it retries a dialog.
       if (auto* network = varnhold::NetworkManager::Instance();
-          args.untilWorld && network && network->ForcedReconnectsInARow() > DialogPlayer::kRetries) {
+          network && network->ForcedReconnectsInARow() > DialogPlayer::kRetries) {
         stoppedAt = "the login: the game server asked for a reconnect " +
                     std::to_string(network->ForcedReconnectsInARow()) + " times in a row";
         std::printf("stopped: at %s\n", stoppedAt.c_str());

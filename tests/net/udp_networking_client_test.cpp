@@ -283,6 +283,10 @@ TEST_F(SessionClientTest, DisconnectReasonTable) {
     } else {
       ASSERT_EQ(_events.size(), 1u);
       EXPECT_EQ(_events[0].Type, *c.Event);
+      // A connection that could not be made names the server it was made to.
+      EXPECT_EQ(_engine.log().Contains("Could not connect to the game server at 10.1.2.3:7777"),
+                *c.Event == GlobalEventType::NetworkFailedToConnect);
+      _engine.log().Clear();
       if (c.WithReason) {
         EXPECT_EQ(_events[0].Reason(), static_cast<std::int32_t>(c.Reason));
       } else {
@@ -513,7 +517,6 @@ TEST_F(IdleTimeoutTest, SendsAndReceivesMoveTheDeadline) {
                                        "1.4.2", _clientSerializer, _serverSerializer, std::move(options));
   client->Connect();
   client->PollEvents();  // armed: 10 minutes from now
-  AnswerLogin(link, *client);
   Advance(6 * kMinute);
   link->ScriptReceive(Datagram(*Stamped<ServerCheckCharacterNameResultPacket>()));
   client->PollEvents();  // now due at 16 minutes
@@ -534,7 +537,6 @@ TEST_F(IdleTimeoutTest, SendsAndReceivesMoveTheDeadline) {
 TEST_F(IdleTimeoutTest, ForegroundOnlyReArmsAndGoingIdleArmsAFreshInterval) {
   auto link = MemoryLink::Create();
   auto client = Connected(link);
-  AnswerLogin(link, *client);
   Advance(10 * kMinute);  // fires while in the foreground: re-arms only
   EXPECT_TRUE(_events.empty());
 
@@ -554,7 +556,6 @@ TEST_F(IdleTimeoutTest, ForegroundOnlyReArmsAndGoingIdleArmsAFreshInterval) {
 TEST_F(IdleTimeoutTest, WhileIdleNothingReArmsAndComingBackCancels) {
   auto link = MemoryLink::Create();
   auto client = Connected(link);
-  AnswerLogin(link, *client);
   client->SetIdleState(true);
   Advance(5 * kMinute);
   link->ScriptReceive(Datagram(*Stamped<ServerCheckCharacterNameResultPacket>()));
@@ -569,9 +570,7 @@ TEST_F(IdleTimeoutTest, WhileIdleNothingReArmsAndComingBackCancels) {
   ASSERT_EQ(EventTypes(), std::vector{GlobalEventType::NetworkDisconnected});
 
   _events.clear();
-  auto backLink = MemoryLink::Create();
-  auto back = Connected(backLink);
-  AnswerLogin(backLink, *back);
+  auto back = Connected(MemoryLink::Create());
   back->SetIdleState(true);
   Advance(3 * kMinute);
   back->SetIdleState(false);
