@@ -186,6 +186,12 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
   bool Maintenance() const { return _maintenance; }
   bool InvalidVersion() const { return _invalidVersion; }
   bool Reconnecting() const { return _reconnecting; }
+  // Forced reconnects since the last accepted login.
+  int ForcedReconnectsInARow() const { return _forcedReconnects; }
+  // How long the forced reconnect after that many in a row waits: the first goes at once (a channel
+  // switch closes the connection so), then 1, 2, 4 ... seconds, at most MaxForcedReconnectWaitSeconds.
+  static double ForcedReconnectWaitSeconds(int inARow);
+  static constexpr double MaxForcedReconnectWaitSeconds = 30;
   std::int32_t FactionId() const { return _factionId; }
   // The realm of the signed-in character; the sign-in answer sets it.
   void SetFactionId(std::int32_t factionId) { _factionId = factionId; }
@@ -213,6 +219,7 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
   void ShowInvalidVersionDialog();
   void ResetWorld();
   void SubscribeReconnectContinuation();
+  engine::Routine ReconnectAfter(double seconds);
   void OnReconnect(bool playerExists, std::shared_ptr<CharacterData> characterData);
   engine::Routine LoadGameAfterReconnect(bool playerExists);
   void RemoveServerPacketTable();
@@ -248,6 +255,9 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
   SignInFailure _signInFailure = SignInFailure::None;
   bool _registered = false;
   bool _reconnectSubscribed = false;
+  // A server that closes every login asking for a reconnect would otherwise be signed in to again at
+  // once, many times a second.
+  int _forcedReconnects = 0;
   // Sign-in callbacks that outlive this component test it first.
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
