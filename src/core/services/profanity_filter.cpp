@@ -1,6 +1,7 @@
 #include "core/services/profanity_filter.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/asset_system.h"
 #include "shared/text/text_utils.h"
