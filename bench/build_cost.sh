@@ -3,12 +3,19 @@
 # and prints the processor seconds (user + system, of the build and everything it ran), the wall seconds
 # and the processor milliseconds per line of src, tests and bench.
 #   bench/build_cost.sh [jobs]        jobs defaults to nproc; extra cmake options go in VH_CMAKE_ARGS
+# With VH_BUILD_DIR set, that folder (which must not exist yet) is used and kept.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=${1:-$(nproc)}
-build=$(mktemp -d "${TMPDIR:-/tmp}/vh-build-cost.XXXXXX")
-trap 'rm -rf "$build"' EXIT
+if [ -n "${VH_BUILD_DIR:-}" ]; then
+  [ ! -e "$VH_BUILD_DIR" ] || { echo "build_cost: $VH_BUILD_DIR exists already" >&2; exit 2; }
+  mkdir -p "$VH_BUILD_DIR"
+  build=$(cd "$VH_BUILD_DIR" && pwd)
+else
+  build=$(mktemp -d "${TMPDIR:-/tmp}/vh-build-cost.XXXXXX")
+  trap 'rm -rf "$build"' EXIT
+fi
 
 lines=$(find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 cat | wc -l)
 
