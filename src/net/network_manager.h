@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/definitions/data_assets.h"
+#include "core/definitions/network_config_data.h"
 #include "core/events/event_data.h"
 #include "core/scenes/scene_singleton.h"
 #include "core/services/inetwork_manager.h"
@@ -22,9 +22,6 @@
 #include "net/network_ui.h"
 #include "net/session_client.h"
 #include "net/udp_networking_client.h"
-#include "protocol/client/client_packet_serializer.h"
-#include "protocol/client/general_serializer.h"
-#include "protocol/server/server_packet_serializer.h"
 #include "shared/account/account_bodies.h"
 #include "shared/account/sign_in_records.h"
 #include "shared/account/xor_cryptographer.h"
@@ -34,6 +31,10 @@
 #include "shared/time/time_span.h"
 
 namespace varnhold {
+
+class ClientPacketSerializer;
+class GeneralSerializer;
+class ServerPacketSerializer;
 
 // The network configuration set on the manager's component: the data asset's base addresses, each
 // ending in "/"; https://, or http:// to this machine only.
@@ -88,7 +89,8 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
   // The platform's device identifier; NetworkUtils by default.
   std::function<std::string()> DeviceIdProvider;
 
-  varnhold::GeneralSerializer GeneralSerializer;
+  // The account-body codec; stateless, so one serves every manager.
+  const varnhold::GeneralSerializer& GeneralSerializer = SharedGeneralSerializer();
   std::shared_ptr<FactionInformation> CurrentFaction;
   std::shared_ptr<varnhold::ChannelInstance> ChannelInstance;
   std::optional<FactionsByType> Factions;
@@ -207,6 +209,11 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
   static constexpr const char* InvalidVersionTitle = "Invalid Version";
 
  private:
+  // The codecs hold no state: one of each serves every manager and the session clients it makes.
+  static const varnhold::GeneralSerializer& SharedGeneralSerializer();
+  static const ClientPacketSerializer& ClientCodec();
+  static const ServerPacketSerializer& ServerCodec();
+
   void DoPlayerAuthentication(const std::string& authToken, varnhold::AuthType authType);
   void OnAuthResponse(std::shared_ptr<PlayerAuthResponse> authResponse);
   // Names on the log why the sign-in got no answer, and keeps it for the dialog.
@@ -239,8 +246,6 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
   varnhold::AuthType _authType = varnhold::AuthType::Device;
   std::shared_ptr<ISessionClient> _networkClient;
   bool _invalidVersion = false;
-  ClientPacketSerializer _clientPacketSerializer;
-  ServerPacketSerializer _serverPacketSerializer;
   FactionGroupTable _factionIdToFactionGroupIds;
   mutable std::optional<std::string> _deviceGuid;
   std::int32_t _factionId = 0;

@@ -22,6 +22,7 @@
 #include "net/server_envelope.h"
 #include "net/test_rsa_keys.h"
 #include "protocol/client/client_packet_serializer.h"
+#include "protocol/client/client_packet_wire.h"
 #include "protocol/server/server_packet_serializer.h"
 #include "shared/time/clock.h"
 #include "shared/util/logger.h"

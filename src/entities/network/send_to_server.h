@@ -1,22 +1,21 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 
-#include "net/network_manager.h"
-#include "shared/util/logger.h"
-#include "ui/framework/context_window.h"
+#include "shared/packets/client_packet.h"
 
 namespace varnhold {
+
+// Sends through the network manager's session; without one the wish is logged (naming `type`) and dropped.
+void SendToServer(std::shared_ptr<ClientPacket> packet, const std::type_info& type);
 
 // A player's wish for the server; without a session it is logged and dropped, as nothing waits for it.
 template <class T>
 void SendToServer(std::shared_ptr<T> packet) {
-  if (auto* network = NetworkManager::Instance(); network && network->NetworkClient()) {
-    network->SendPacket(packet, nullptr);
-  } else {
-    Logger::Instance().LogError("No connection to send " + ShortTypeName(typeid(T)) + " through");
-  }
+  static_assert(std::is_base_of_v<ClientPacket, T>);
+  SendToServer(std::static_pointer_cast<ClientPacket>(std::move(packet)), typeid(T));
 }
 
 }  // namespace varnhold
