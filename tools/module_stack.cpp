@@ -203,7 +203,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vh_module_stack: %s\n", error.c_str());
     return 2;
   }
-  Checker checker{fs::path(argv[1]).lexically_normal(), rules, {}, {}};
+  // An absolute root, so that the paths of the walked files and of the includes compare alike.
+  Checker checker{fs::absolute(argv[1]).lexically_normal(), rules, {}, {}};
   for (const auto& [module, layer] : rules.layer) {
     checker.CheckTree(checker.root / "src" / module, module, false);
     checker.CheckTree(checker.root / "tests" / module, module, true);
