@@ -8,33 +8,13 @@ set -u
 client="$1"
 sandbox="$2"
 data="$(mktemp -d)"
-pid=""
-cleanup() {
-  if [ -n "$pid" ]; then
-    kill -CONT "$pid" 2>/dev/null
-    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  fi
-  rm -rf "$data"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/sandbox_beside.sh"
 source "$(dirname "$0")/expect_in_order.sh"
 
-start_sandbox() {  # name knobs...
+start_http_sandbox() {  # name knobs...  (HTTP only; its key in $key)
   local name="$1"
   shift
-  "$sandbox" --data "$data/sb-$name" --http-port 0 --https-port -1 --game-port 0 --second-game-port 0 "$@" \
-    >"$data/sb-$name.out" 2>"$data/sb-$name.err" &
-  pid=$!
-  for _ in $(seq 1 600); do
-    grep -q "^account service: http://" "$data/sb-$name.out" && break
-    sleep 0.1
-  done
-  http=$(grep -o 'http://127.0.0.1:[0-9]*/' "$data/sb-$name.out")
+  start_sandbox "$name" "account service: http://" --https-port -1 "$@"
   key="$data/sb-$name/keys/rsa_public.pem"
   [ -n "$http" ] || { fail "the sandbox $name did not come up: $(cat "$data/sb-$name.err")"; exit 1; }
 }
@@ -66,7 +46,7 @@ printed_once() {  # name
 }
 
 # Two installs with their own device ids are two accounts; the same id finds its account again.
-start_sandbox accounts
+start_http_sandbox accounts
 run_client device-a --until-world --frames 6000 --device.deviceUniqueId=device-a || fail "device-a: exit $?"
 run_client device-b --until-world --frames 6000 --device.deviceUniqueId=device-b || fail "device-b: exit $?"
 run_client device-a2 --until-world --frames 6000 --device.deviceUniqueId=device-a || fail "device-a again: exit $?"
@@ -79,7 +59,7 @@ stop_sandbox
 
 # A server that closes every login asking for a reconnect: the reconnects wait longer each time, and
 # --until-world gives up after a few with exit 3.
-start_sandbox forced --close-on-login 3
+start_http_sandbox forced --close-on-login 3
 run_client forced --until-world --frames 6000
 code=$?
 [ "$code" = 3 ] || fail "forced reconnects: exit $code: $(tail -3 "$data/forced.out")"
@@ -94,7 +74,7 @@ stop_sandbox
 
 # A server that never answers the login: each attempt fails after the connection's time-out, naming the
 # server; after the retries the run quits with exit 3.
-start_sandbox silent --stop-answering
+start_http_sandbox silent --stop-answering
 settings silent 1500
 run_client silent --until-world --frames 100000
 code=$?
@@ -111,15 +91,12 @@ stop_sandbox
 
 # The default run loses its game server in the world: it ends at the lost-connection dialog with exit 3
 # and the dialog's reason, not at the fight's time limit.
-start_sandbox lost
+start_http_sandbox lost
 settings lost 1500
 timeout 150 "$client" --data-dir "$data/lost" --auth-url "$http" --rsa-public-key "$key" \
   >"$data/lost.out" 2>"$data/lost.err" &
 cpid=$!
-for _ in $(seq 1 900); do
-  grep -q "^map: entered" "$data/lost.out" && break
-  sleep 0.1
-done
+wait_for_line "$data/lost.out" "^map: entered" 900
 kill -STOP "$pid"  # nothing is acknowledged any more, as when the server's machine is gone
 wait "$cpid"
 code=$?

@@ -6,30 +6,13 @@ set -u
 client="$1"
 sandbox="$2"
 data="$(mktemp -d)"
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  rm -rf "$data"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/sandbox_beside.sh"
 
-"$sandbox" --data "$data/sandbox" --http-port 0 --https-port 0 --game-port 0 --second-game-port 0 \
-  >"$data/sandbox.out" 2>"$data/sandbox.err" &
-pid=$!
-for _ in $(seq 1 600); do
-  grep -q "^account service: https://" "$data/sandbox.out" && break
-  sleep 0.1
-done
-http=$(grep -o 'http://127.0.0.1:[0-9]*/' "$data/sandbox.out")
-https=$(grep -o 'https://127.0.0.1:[0-9]*/' "$data/sandbox.out")
-keys="$data/sandbox/keys"
+start_sandbox road "account service: https://" --https-port 0
+https=$(grep -o 'https://127.0.0.1:[0-9]*/' "$data/sb-road.out")
+keys="$data/sb-road/keys"
 if [ -z "$http" ] || [ -z "$https" ]; then
-  fail "the sandbox did not come up: $(cat "$data/sandbox.out" "$data/sandbox.err")"
+  fail "the sandbox did not come up: $(cat "$data/sb-road.out" "$data/sb-road.err")"
   exit 1
 fi
 
@@ -70,7 +53,7 @@ http_port=${http##*:}
 http_port=${http_port%/}
 check_refused 1 "127.0.0.1:$http_port: Address already in use" --data "$data/second" --rsa-key "$keys/rsa_private.pem" \
   --http-port "$http_port" --https-port -1 --game-port 0 --second-game-port 0
-game_port=$(grep -o 'game server: channel 1 on 127.0.0.1:[0-9]*' "$data/sandbox.out")
+game_port=$(grep -o 'game server: channel 1 on 127.0.0.1:[0-9]*' "$data/sb-road.out")
 game_port=${game_port##*:}
 check_refused 1 "cannot listen on UDP 127.0.0.1:$game_port: Address already in use" --data "$data/third" \
   --rsa-key "$keys/rsa_private.pem" --http-port 0 --https-port -1 --game-port "$game_port" --second-game-port -1

@@ -1,13 +1,11 @@
 #include "quests/graph/action_quest_nodes.h"
 
-#include <typeinfo>
-
 #include "core/definitions/item.h"
-#include "engine/type_name.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/inventory_queries.h"
 #include "entities/players/stats_inputs.h"
 #include "quests/graph/quest_graph_services.h"
+#include "quests/graph/quest_node_definitions.h"
 #include "quests/graph/quest_node_graph.h"
 #include "shared/quests/quest_node_data.h"
 #include "shared/util/logger.h"
@@ -15,26 +13,15 @@
 namespace varnhold {
 namespace {
 
-std::string NodeName(const QuestNode& node) { return engine::TypeName(typeid(node)) + " " + node.Instance(); }
-
 void ResolveItems(std::vector<ActionItemData>& items, const QuestGraphServices& services,
                   const QuestNode& node) {
-  for (auto& entry : items) {
-    entry.Item = entry.ItemServerId && services.Item ? services.Item(*entry.ItemServerId) : nullptr;
-    if (!entry.Item) {
-      Logger::Instance().LogError(
-          "Quest node " + NodeName(node) + " names " +
-          (entry.ItemServerId ? "item " + std::to_string(*entry.ItemServerId) + " without a definition"
-                              : std::string("no item")));
-    }
-  }
+  for (auto& entry : items) entry.Item = LookupDefinition(services.Item, entry.ItemServerId, node, "item");
 }
 
 std::vector<ItemIdQuantityData> ExportItems(const std::vector<ActionItemData>& items, const QuestNode& node) {
   std::vector<ItemIdQuantityData> out;
   for (const auto& entry : items) {
-    if (!entry.Item)
-      throw QuestExportError("Quest node " + NodeName(node) + " names an item without a definition");
+    if (!entry.Item) MissingDefinition(node, "an item");
     out.push_back({entry.ItemId(), entry.Quantity});
   }
   return out;
@@ -67,14 +54,7 @@ void GiveItemActionNode::ResolveDefinitions(const QuestGraphServices& services) 
 void GiveItemActionNode::Initialize(varnhold::QuestNodeGraph& questNodeGraph) {
   _inventorySlots.clear();
   SuccessFailedActionNode::Initialize(questNodeGraph);
-  for (const auto& entry : Items) {
-    if (!entry.Item) continue;
-    auto slot = std::make_shared<InventorySlot>();
-    slot->Item = entry.Item;
-    slot->ItemId = entry.ItemId();
-    slot->ItemCount = entry.Quantity;
-    _inventorySlots.push_back(std::move(slot));
-  }
+  _inventorySlots = ItemSlots(Items, true);
 }
 
 QuestNode* GiveItemActionNode::NextNode(PlayerEntity* playerEntity) {
@@ -104,13 +84,7 @@ void TakeItemActionNode::ResolveDefinitions(const QuestGraphServices& services) 
 void TakeItemActionNode::Initialize(varnhold::QuestNodeGraph& questNodeGraph) {
   _inventorySlots.clear();
   SuccessFailedActionNode::Initialize(questNodeGraph);
-  for (const auto& entry : Items) {
-    if (!entry.Item) continue;
-    auto slot = std::make_shared<InventorySlot>();
-    slot->ItemId = entry.ItemId();
-    slot->ItemCount = entry.Quantity;
-    _inventorySlots.push_back(std::move(slot));
-  }
+  _inventorySlots = ItemSlots(Items, false);
 }
 
 QuestNode* TakeItemActionNode::NextNode(PlayerEntity* playerEntity) {

@@ -185,6 +185,13 @@ void Highlights(const V& v, AuthoredHighlights& h) {
   v("MapFocusOnClosest", h.MapFocusOnClosest);
 }
 
+// The members of the nodes that offer highlights.
+template <class V, class N>
+void HighlightingFields(const V& v, N& n) {
+  v("AllowTraverseForHighlight", n.AllowTraverseForHighlight);
+  v.Object("Highlights", n.Highlights, [](const auto& w, AuthoredHighlights& h) { Highlights(w, h); });
+}
+
 template <class V>
 void Fields(const V& v, QuestNodeGraph& g) {
   std::int32_t serverId = g.ServerData().ServerId;
@@ -223,8 +230,7 @@ void Fields(const V& v, CollectStaticObjectsRequirementNode& n) {
   v("AllowRandomSpawnedObjects", n.AllowRandomSpawnedObjects);
   v("PersistData", n.PersistData);
   v("ActionText", n.ActionText);
-  v("AllowTraverseForHighlight", n.AllowTraverseForHighlight);
-  v.Object("Highlights", n.Highlights, [](const auto& w, AuthoredHighlights& h) { Highlights(w, h); });
+  HighlightingFields(v, n);
 }
 
 template <class V>
@@ -237,8 +243,7 @@ void Fields(const V& v, HasBagItemRequirementNode& n) {
   v("TipText", n.TipText);
   v("ExtendedTip", n.ExtendedTip);
   v("InDropChain", n.InDropChain);
-  v("AllowTraverseForHighlight", n.AllowTraverseForHighlight);
-  v.Object("Highlights", n.Highlights, [](const auto& w, AuthoredHighlights& h) { Highlights(w, h); });
+  HighlightingFields(v, n);
 }
 
 template <class V>
@@ -268,8 +273,7 @@ void Fields(const V& v, KillEnemiesRequirementNode& n) {
          });
   v("PersistData", n.PersistData);
   v("ActionText", n.ActionText);
-  v("AllowTraverseForHighlight", n.AllowTraverseForHighlight);
-  v.Object("Highlights", n.Highlights, [](const auto& w, AuthoredHighlights& h) { Highlights(w, h); });
+  HighlightingFields(v, n);
 }
 
 template <class V>

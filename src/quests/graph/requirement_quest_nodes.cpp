@@ -12,6 +12,7 @@
 #include "entities/players/inventory_queries.h"
 #include "entities/players/stats_inputs.h"
 #include "quests/graph/quest_graph_services.h"
+#include "quests/graph/quest_node_definitions.h"
 #include "quests/graph/quest_node_graph.h"
 #include "quests/player_quest_controller.h"
 #include "shared/util/logger.h"
@@ -19,30 +20,27 @@
 namespace varnhold {
 namespace {
 
-std::string NodeName(const QuestNode& node) { return engine::TypeName(typeid(node)) + " " + node.Instance(); }
-
-// Looks one authored reference up; a missing definition is logged once, here, and the entry is then
-// left out of the node's tests and tips.
-template <class T>
-std::shared_ptr<T> Lookup(const std::function<std::shared_ptr<T>(std::int32_t)>& table,
-                          const std::optional<std::int32_t>& id, const QuestNode& node, const char* what) {
-  std::shared_ptr<T> found = id && table ? table(*id) : nullptr;
-  if (!found) {
-    Logger::Instance().LogError("Quest node " + NodeName(node) + " names " +
-                                (id ? std::string(what) + " " + std::to_string(*id) + " without a definition"
-                                    : std::string("no ") + what));
-  }
-  return found;
-}
-
-[[noreturn]] void MissingDefinition(const QuestNode& node, const char* what) {
-  throw QuestExportError("Quest node " + NodeName(node) + " names " + what + " without a definition");
-}
-
 std::string ProgressLine(const std::string& action, const std::string& name, std::int32_t done,
                          std::int32_t needed) {
   return "<color=#00FF00> " + action + " " + name + " [" + std::to_string(done) + "/" +
          std::to_string(needed) + "]</color>";
+}
+
+// The progress lines of a node, one under the other.
+QuestTip ProgressTip(const std::string& instance, const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+  return QuestTip{TipType::ActionTip, instance, text, ""};
+}
+
+// The node's highlights while its requirement is not met; none when it has none to offer.
+template <class Node>
+bool OfferHighlights(Node& node, PlayerEntity* playerEntity, std::optional<HighlightsData>& data) {
+  data.reset();
+  if (node.Highlights.Highlights.EntityHighlightData.empty() || node.NextNode(playerEntity) == node.Success)
+    return false;
+  data = node.Highlights.Highlights;
+  return true;
 }
 
 // The record's progress entry of one node, of the expected kind; null (logged) when the quest has no
@@ -54,7 +52,7 @@ const Progress* NodeProgress(PlayerEntity* playerEntity, const QuestNode& node, 
   std::shared_ptr<PlayerQuest> record = quests ? quests->GetProgressForQuest(node.QuestId()) : nullptr;
   if (!record) {
     Logger::Instance().LogError("No quest record of quest '" + node.QuestId() + "' for the progress of " +
-                                NodeName(node));
+                                QuestNodeName(node));
     return nullptr;
   }
   if (!record->Data) return nullptr;
@@ -62,7 +60,7 @@ const Progress* NodeProgress(PlayerEntity* playerEntity, const QuestNode& node, 
   if (it == record->Data->NodeProgressData.end() || !it->second) return nullptr;
   const auto* progress = dynamic_cast<const Progress*>(it->second.get());
   if (!progress) {
-    Logger::Instance().LogError("The progress of " + NodeName(node) + " in quest '" + node.QuestId() +
+    Logger::Instance().LogError("The progress of " + QuestNodeName(node) + " in quest '" + node.QuestId() +
                                 "' is a " + engine::TypeName(typeid(*it->second)) + ", not a " +
                                 engine::TypeName<Progress>());
   }
@@ -80,9 +78,9 @@ void AuthoredHighlights::Resolve(const QuestGraphServices& services, const Quest
   for (const AuthoredHighlight& entry : Entries) {
     std::shared_ptr<ServerObject> object;
     if (entry.NpcId) {
-      object = Lookup(services.Npc, entry.NpcId, node, "highlighted NPC");
+      object = LookupDefinition(services.Npc, entry.NpcId, node, "highlighted NPC");
     } else {
-      object = Lookup(services.StaticObject, entry.StaticObjectId, node, "highlighted static object");
+      object = LookupDefinition(services.StaticObject, entry.StaticObjectId, node, "highlighted static object");
     }
     if (object) Highlights.EntityHighlightData.push_back({object, entry.InstanceId});
   }
@@ -115,7 +113,7 @@ std::int32_t ItemQuantityData::ItemId() const { return Item ? Item->ServerId() :
 
 void CollectStaticObjectsRequirementNode::ResolveDefinitions(const QuestGraphServices& services) {
   for (auto& entry : ObjectsToCollect)
-    entry.StaticObject = Lookup(services.StaticObject, entry.StaticObjectId, *this, "static object");
+    entry.StaticObject = LookupDefinition(services.StaticObject, entry.StaticObjectId, *this, "static object");
   Highlights.Resolve(services, *this);
 }
 
@@ -171,18 +169,13 @@ bool CollectStaticObjectsRequirementNode::TryGetTip(PlayerEntity* playerEntity,
     lines.push_back(ProgressLine(ActionText, entry.StaticObject->StaticObjectData().Name,
                                  CollectedOf(progress, entry.ObjectId()), entry.Quantity));
   }
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
-  tip = QuestTip{TipType::ActionTip, Instance(), text, ""};
+  tip = ProgressTip(Instance(), lines);
   return true;
 }
 
 bool CollectStaticObjectsRequirementNode::TryGetHighlightsData(PlayerEntity* playerEntity,
                                                                std::optional<HighlightsData>& data) {
-  data.reset();
-  if (Highlights.Highlights.EntityHighlightData.empty() || NextNode(playerEntity) == Success) return false;
-  data = Highlights.Highlights;
-  return true;
+  return OfferHighlights(*this, playerEntity, data);
 }
 
 std::shared_ptr<QuestNodeData> CollectStaticObjectsRequirementNode::ToQuestNodeData() {
@@ -204,7 +197,7 @@ std::shared_ptr<QuestNodeData> CollectStaticObjectsRequirementNode::ToQuestNodeD
 // --- Bag items -----------------------------------------------------------------------------------------
 
 void HasBagItemRequirementNode::ResolveDefinitions(const QuestGraphServices& services) {
-  for (auto& entry : Items) entry.Item = Lookup(services.Item, entry.ItemServerId, *this, "item");
+  for (auto& entry : Items) entry.Item = LookupDefinition(services.Item, entry.ItemServerId, *this, "item");
   Highlights.Resolve(services, *this);
 }
 
@@ -328,10 +321,7 @@ bool HasBagItemRequirementNode::HasActiveTip(PlayerEntity* playerEntity) {
 
 bool HasBagItemRequirementNode::TryGetHighlightsData(PlayerEntity* playerEntity,
                                                      std::optional<HighlightsData>& data) {
-  data.reset();
-  if (Highlights.Highlights.EntityHighlightData.empty() || NextNode(playerEntity) == Success) return false;
-  data = Highlights.Highlights;
-  return true;
+  return OfferHighlights(*this, playerEntity, data);
 }
 
 ItemIdQuantityData HasBagItemRequirementNode::ItemDataConverter(const NeedItemData& needItemData) {
@@ -356,7 +346,7 @@ std::shared_ptr<QuestNodeData> HasBagItemRequirementNode::ToQuestNodeData() {
 // --- Equipped items ----------------------------------------------------------------------------------
 
 void HasEquippedItemRequirementNode::ResolveDefinitions(const QuestGraphServices& services) {
-  for (auto& entry : Items) entry.Item = Lookup(services.Item, entry.ItemServerId, *this, "item");
+  for (auto& entry : Items) entry.Item = LookupDefinition(services.Item, entry.ItemServerId, *this, "item");
 }
 
 bool HasEquippedItemRequirementNode::IsCompleted(PlayerEntity* playerEntity) const {
@@ -405,19 +395,13 @@ std::shared_ptr<QuestNodeData> HasEquippedItemRequirementNode::ToQuestNodeData()
 // --- Bag space -------------------------------------------------------------------------------------------
 
 void HasSpaceForBagItemNode::ResolveDefinitions(const QuestGraphServices& services) {
-  for (auto& entry : Items) entry.Item = Lookup(services.Item, entry.ItemServerId, *this, "item");
+  for (auto& entry : Items) entry.Item = LookupDefinition(services.Item, entry.ItemServerId, *this, "item");
 }
 
 void HasSpaceForBagItemNode::Initialize(varnhold::QuestNodeGraph& questNodeGraph) {
   _inventorySlots.clear();
   RequirementQuestNode::Initialize(questNodeGraph);
-  for (const auto& entry : Items) {
-    if (!entry.Item) continue;
-    auto slot = std::make_shared<InventorySlot>();
-    slot->ItemId = entry.ItemId();
-    slot->ItemCount = entry.Quantity;
-    _inventorySlots.push_back(std::move(slot));
-  }
+  _inventorySlots = ItemSlots(Items, false);
 }
 
 bool HasSpaceForBagItemNode::IsMet(PlayerEntity* playerEntity) {
@@ -468,8 +452,8 @@ void KillEnemiesRequirementNode::ResolveDefinitions(const QuestGraphServices& se
   for (auto& entry : EnemiesToKill) {
     entry.Enemies.clear();
     for (std::int32_t id : entry.EnemyServerIds)
-      entry.Enemies.push_back(Lookup(services.EnemyNpc, std::optional<std::int32_t>(id), *this, "enemy"));
-    if (entry.EnemyServerIds.empty()) Lookup(services.EnemyNpc, std::nullopt, *this, "enemy");
+      entry.Enemies.push_back(LookupDefinition(services.EnemyNpc, std::optional<std::int32_t>(id), *this, "enemy"));
+    if (entry.EnemyServerIds.empty()) LookupDefinition(services.EnemyNpc, std::nullopt, *this, "enemy");
   }
   Highlights.Resolve(services, *this);
 }
@@ -546,18 +530,13 @@ bool KillEnemiesRequirementNode::TryGetTip(PlayerEntity* playerEntity, std::opti
     const std::string name = !entry.NameOverride.empty() ? entry.NameOverride : (*first)->NpcData().Name;
     lines.push_back(ProgressLine(ActionText, name, done, entry.Quantity));
   }
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
-  tip = QuestTip{TipType::ActionTip, Instance(), text, ""};
+  tip = ProgressTip(Instance(), lines);
   return true;
 }
 
 bool KillEnemiesRequirementNode::TryGetHighlightsData(PlayerEntity* playerEntity,
                                                       std::optional<HighlightsData>& data) {
-  data.reset();
-  if (Highlights.Highlights.EntityHighlightData.empty() || NextNode(playerEntity) == Success) return false;
-  data = Highlights.Highlights;
-  return true;
+  return OfferHighlights(*this, playerEntity, data);
 }
 
 std::shared_ptr<QuestNodeData> KillEnemiesRequirementNode::ToQuestNodeData() {
