@@ -5,6 +5,7 @@
 #include "client/client_host.h"
 #include "client/loading_game.h"
 #include "client/login_menu_view.h"
+#include "client/name_plates.h"
 #include "client/player_feature_rows.h"
 #include "client/sample_map_scenes.h"
 #include "client/startup_services.h"
@@ -56,12 +57,12 @@
 #include "ui/network_dialogs.h"
 #include "ui/scene_session_world.h"
 #include "ui/text_reveal.h"
-#include "ui/ui_hooks.h"
 #include "ui/ui_builder.h"
+#include "ui/ui_hooks.h"
 #include "world/grid_assets.h"
 #include "world/grid_system_runtime.h"
-#include "world/path_manager.h"
 #include "world/map_link_manager.h"
+#include "world/path_manager.h"
 #include "world/render/skybox_manager.h"
 #include "world/streaming/streamer_manager.h"
 
@@ -242,6 +243,9 @@ void BuildInput(engine::Scene& scene, engine::SceneObject& parent, StartupServic
   for (const char* part : {"StaticEntityRing", "Ring", "Arrow"}) scene.CreateObject(part, &selection);
   input.TargetProjector = &moveMarker;
   input.TargetSelectedProjector = &selection;
+  // A tap targets NPCs, static objects and chests, and players; a tap on the ground walks.
+  input.ObjectLayers = 1 << WorldLayers::WorldObject;
+  input.PlayerLayers = (1 << WorldLayers::LocalPlayer) | (1 << WorldLayers::RemotePlayer);
   inputObject.SetActive(true);
   const auto allow = [](bool allowed) {
     if (InputManager* manager = InputManager::Instance()) manager->AllowMovement = allowed;
@@ -327,7 +331,8 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   services.Register(
       LoadingProgress::GridSystemRuntime,
       std::make_shared<WorldStartupLoader<GridSystemRuntime>>(engine::Ref<GridSystemRuntime>(&grid)));
-  BodyTemplates::Register(e.assets());
+  // The character bodies carry the HUD's name plate.
+  BodyTemplates::Register(e.assets(), NamePlates::Attach);
   engine::SceneObject& pools = scene.CreateObject("Pools");
   auto& pets = pools.AddComponent<PetPool>();
   auto& mounts = pools.AddComponent<MountPool>();

@@ -12,7 +12,6 @@
 #include "entities/chests/chest_entity.h"
 #include "entities/controllers/health_controller.h"
 #include "entities/controllers/skills_controller.h"
-#include "entities/controllers/stats_controller.h"
 #include "entities/managers/chest_object_manager.h"
 #include "entities/managers/npc_manager.h"
 #include "entities/managers/player_manager.h"
@@ -224,19 +223,8 @@ void WorldConsoleLines::ObserveWalk(Watch& watch) {
 }
 
 std::int32_t WorldConsoleLines::MaxHealthOf(const NetworkEntity& entity) const {
-  if (dynamic_cast<const PlayerEntity*>(&entity)) {
-    // A player's maximum is its Health stat; its health controller holds none.
-    if (auto* stats = entity.GetController<StatsController>()) {
-      try {
-        return stats->GetStat(StatType::Health);
-      } catch (const std::exception&) {
-        return 0;
-      }
-    }
-    return 0;
-  }
   const auto* health = entity.GetController<HealthController>();
-  return health ? health->MaxHealth : 0;
+  return health ? health->GetMaxHealth() : 0;
 }
 
 void WorldConsoleLines::OnHealth(Watch& watch, const std::shared_ptr<IEventData>& data) {

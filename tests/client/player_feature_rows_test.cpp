@@ -11,8 +11,14 @@
 #include "client/console_view.h"
 #include "client/loading_game.h"
 #include "client/sample_pack_client.h"
+#include "entities/account/player_auth_controller.h"
+#include "entities/account/player_disconnect_controller.h"
 #include "entities/controllers/character_data_controller.h"
+#include "entities/controllers/combat_settings_controller.h"
+#include "entities/controllers/health_controller.h"
 #include "entities/controllers/name_controller.h"
+#include "entities/controllers/player_buff_controller.h"
+#include "entities/controllers/player_mount_controller.h"
 #include "entities/controllers/player_pvp_controller.h"
 #include "entities/controllers/skills_controller.h"
 #include "entities/controllers/stats_controller.h"
@@ -37,21 +43,38 @@ namespace {
 
 constexpr const char* kDevice = "device-feature-rows";
 
+// The whole composition of a spawned player, row by row: rows 1 to 15 for every player, 16 to 25 for
+// the local player only.
 const std::vector<std::type_index>& SharedRows() {
-  static const std::vector<std::type_index> kRows = {
-      typeid(CharacterDataController),       typeid(StatsController),
-      typeid(PlayerMembershipController),    typeid(PlayerGuildController),
-      typeid(PlayerEldrithPointsController), typeid(BagInventoryController),
-      typeid(EquipmentInventoryController),  typeid(PlayerPartyController),
-      typeid(PlayerCollectionsController)};
+  static const std::vector<std::type_index> kRows = {typeid(CharacterDataController),
+                                                     typeid(StatsController),
+                                                     typeid(HealthController),
+                                                     typeid(CombatSettingsController),
+                                                     typeid(PlayerMembershipController),
+                                                     typeid(SkillsController),
+                                                     typeid(PlayerGuildController),
+                                                     typeid(PlayerEldrithPointsController),
+                                                     typeid(BagInventoryController),
+                                                     typeid(EquipmentInventoryController),
+                                                     typeid(PlayerPvpController),
+                                                     typeid(PlayerPartyController),
+                                                     typeid(PlayerMountController),
+                                                     typeid(PlayerCollectionsController),
+                                                     typeid(NameController)};
   return kRows;
 }
 
 const std::vector<std::type_index>& LocalRows() {
-  static const std::vector<std::type_index> kRows = {
-      typeid(PlayerTasksController),    typeid(PlayerFriendController),      typeid(PlayerQuestController),
-      typeid(BankInventoryController),  typeid(PlayerMarketplaceController), typeid(SkinController),
-      typeid(PlayerTaskQuestController)};
+  static const std::vector<std::type_index> kRows = {typeid(PlayerTasksController),
+                                                     typeid(PlayerFriendController),
+                                                     typeid(PlayerAuthController),
+                                                     typeid(PlayerBuffController),
+                                                     typeid(PlayerQuestController),
+                                                     typeid(BankInventoryController),
+                                                     typeid(PlayerMarketplaceController),
+                                                     typeid(PlayerDisconnectController),
+                                                     typeid(SkinController),
+                                                     typeid(PlayerTaskQuestController)};
   return kRows;
 }
 
@@ -59,16 +82,6 @@ std::vector<std::type_index> Keys(const PlayerEntity& player) {
   std::vector<std::type_index> keys;
   for (const auto& [key, controller] : player.Controllers()) keys.push_back(key);
   return keys;
-}
-
-// The rows appear in this order among the entity's controllers (the entities module's own rows between).
-bool InOrder(const std::vector<std::type_index>& keys, const std::vector<std::type_index>& rows) {
-  auto at = keys.begin();
-  for (const std::type_index& row : rows) {
-    at = std::find(at, keys.end(), row);
-    if (at == keys.end()) return false;
-  }
-  return true;
 }
 
 class PlayerFeatureRowsTest : public ::testing::Test {
@@ -118,7 +131,7 @@ TEST_F(PlayerFeatureRowsTest, SpawnedAndInspectedPlayersCarryTheRowsInOrderAndTh
   ASSERT_NE(local, nullptr);
   std::vector<std::type_index> localRows = SharedRows();
   localRows.insert(localRows.end(), LocalRows().begin(), LocalRows().end());
-  EXPECT_TRUE(InOrder(Keys(*local), localRows));
+  EXPECT_EQ(Keys(*local), localRows);
   EXPECT_TRUE(local->GetController<EquipmentInventoryController>()->FinishedInitialize());
   // The HUD finds the player's membership (nameplates, paid teleports) through its own interface.
   EXPECT_EQ(HudServices::ControllerOf<IPlayerMembershipController>(local),
@@ -129,11 +142,7 @@ TEST_F(PlayerFeatureRowsTest, SpawnedAndInspectedPlayersCarryTheRowsInOrderAndTh
   message->ServerInstanceId = Guid();
   PlayerEntity remote(message);
   players->Composition.Compose(remote, *remote.SpawnPlayerData, false);
-  const std::vector<std::type_index> remoteKeys = Keys(remote);
-  EXPECT_TRUE(InOrder(remoteKeys, SharedRows()));
-  for (const std::type_index& localOnly : LocalRows()) {
-    EXPECT_EQ(std::count(remoteKeys.begin(), remoteKeys.end(), localOnly), 0) << localOnly.name();
-  }
+  EXPECT_EQ(Keys(remote), SharedRows());
 
   EXPECT_FALSE(local->GetController<StatsController>()->Stats().empty());
   // An inspected player: the profile's reduced composition, its stats its own.

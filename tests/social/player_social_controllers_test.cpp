@@ -19,6 +19,13 @@ TEST(PlayerGuildControllerTest, BonusesNeedAGuildWithDataAndSkills) {
   EXPECT_FALSE(PlayerGuildController(guild, {}).GetStatBonuses());
   guild->GuildData = std::make_shared<GuildData>();
   EXPECT_FALSE(PlayerGuildController(guild, {}).GetStatBonuses());
+  guild->GuildSkills = GuildUtils::SkillMap{};
+  EXPECT_FALSE(PlayerGuildController(guild, {}).GetStatBonuses());
+  // A skill that gives no stat: a map without entries.
+  guild->GuildSkills = GuildUtils::SkillMap{{GuildSkillType::Membership, 5'000}};
+  const auto membershipOnly = PlayerGuildController(guild, {}).GetStatBonuses();
+  ASSERT_TRUE(membershipOnly);
+  EXPECT_TRUE(membershipOnly->empty());
 
   guild->GuildSkills = GuildUtils::SkillMap{{GuildSkillType::AttackPercentBoost, 1'000'000'000}};
   const PlayerGuildController controller(guild, {std::make_shared<GuildMember>()});
@@ -31,7 +38,10 @@ TEST(PlayerGuildControllerTest, BonusesNeedAGuildWithDataAndSkills) {
   EXPECT_GT(attack, 0);
   EXPECT_EQ(bonuses->at(StatType::AttackPercent), attack);
   EXPECT_EQ(bonuses->at(StatType::MagicAttackPercent), attack);
-  EXPECT_EQ(bonuses->at(StatType::DefencePercent), 0);
+  EXPECT_EQ(bonuses->at(StatType::RangedAttackPercent), attack);
+  // The guild lacks the other skills: their stats get no entry.
+  EXPECT_EQ(bonuses->size(), 3u);
+  EXPECT_FALSE(bonuses->contains(StatType::DefencePercent));
 }
 
 TEST(PlayerPartyControllerTest, BothMustBeFullMembersOfTheParty) {

@@ -5,9 +5,12 @@
 namespace varnhold {
 
 std::optional<std::unordered_map<StatType, std::int32_t>> PlayerGuildController::GetStatBonuses() const {
-  if (!_guild || !_guild->GuildData || !_guild->GuildSkills) return std::nullopt;
+  if (!_guild || !_guild->GuildData || !_guild->GuildSkills || _guild->GuildSkills->empty())
+    return std::nullopt;
+  // Only the skills the guild has: a missing one gives no entry, not a zero one.
   std::unordered_map<StatType, std::int32_t> bonuses;
   for (const auto& [statType, skillType] : GuildConstants::MapToStat()) {
+    if (!_guild->GuildSkills->contains(skillType)) continue;
     bonuses[statType] += GuildUtils::GetSkillValue(_guild->GuildSkills, skillType);
   }
   return bonuses;
