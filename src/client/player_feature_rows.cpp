@@ -82,7 +82,12 @@ void PlayerFeatureRows::AddTo(PlayerComposition& composition) {
 
 void PlayerFeatureRows::InstallHudControllers() {
   InstallFinder<IBagInventoryController>();
+  InstallFinder<IEquipmentInventoryController>();
   InstallFinder<IPlayerGuildSource>();
+  InstallFinder<IPlayerGuildController>();
+  InstallFinder<IPlayerFriendController>();
+  InstallFinder<IPlayerPartyController>();
+  InstallFinder<IPlayerMarketplaceController>();
   InstallFinder<IPlayerMembershipController>();
 }
 

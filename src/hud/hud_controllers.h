@@ -14,6 +14,7 @@
 #include "shared/guilds/guild.h"
 #include "shared/inventory/inventory_slot.h"
 #include "shared/inventory/player_task.h"
+#include "shared/items/item_interfaces.h"
 #include "shared/items/item_types.h"
 #include "shared/social/player_friend.h"
 #include "shared/stats/stats.h"
@@ -72,9 +73,10 @@ class IWorkTargetInfo {
 class IEquipmentInventoryController {
  public:
   virtual ~IEquipmentInventoryController() = default;
-  virtual std::shared_ptr<InventorySlot> GetEquippedSlot(ItemTypes itemType) const = 0;
+  // The first slot of the primary set holding an item of the kind, or null.
+  virtual std::shared_ptr<EquipmentInventorySlot> GetEquippedSlot(ItemTypes itemType) const = 0;
   // The item in the main-hand slot, or null.
-  virtual std::shared_ptr<InventorySlot> EquippedWeapon() const = 0;
+  virtual std::shared_ptr<IItem> EquippedWeapon() const = 0;
 };
 
 class IPlayerTasksController {
@@ -123,7 +125,8 @@ class IPlayerGuildController {
 class IPlayerFriendController {
  public:
   virtual ~IPlayerFriendController() = default;
-  virtual const std::vector<PlayerFriend>& PlayerFriends() const = 0;
+  // No empty entries.
+  virtual const std::vector<std::shared_ptr<PlayerFriend>>& PlayerFriends() const = 0;
 };
 
 class IPlayerPartyController {

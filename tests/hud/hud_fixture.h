@@ -116,11 +116,11 @@ class FakeCharacter : public ISkillsController,
   bool CanMount() const override { return canMount; }
   bool IsHome() const override { return home; }
   Guid PlayerGuid() const override { return playerGuid; }
-  std::shared_ptr<InventorySlot> GetEquippedSlot(ItemTypes t) const override {
+  std::shared_ptr<EquipmentInventorySlot> GetEquippedSlot(ItemTypes t) const override {
     auto it = equipped.find(t);
     return it == equipped.end() ? nullptr : it->second;
   }
-  std::shared_ptr<InventorySlot> EquippedWeapon() const override { return weapon; }
+  std::shared_ptr<IItem> EquippedWeapon() const override { return weapon; }
   bool ShowNotification() const override { return showNotification; }
   const std::vector<std::shared_ptr<PlayerTask>>& PlayerTasks() const override { return tasks; }
   void ClearAllAlerts() override {
@@ -139,7 +139,12 @@ class FakeCharacter : public ISkillsController,
   bool IsTutorialComplete() const override { return tutorialComplete; }
   bool HasInvites() const override { return guildInvites; }
   bool HasRequestsToManage() const override { return guildRequests; }
-  const std::vector<PlayerFriend>& PlayerFriends() const override { return friends; }
+  // Made afresh from the test's list at each read.
+  const std::vector<std::shared_ptr<PlayerFriend>>& PlayerFriends() const override {
+    friendEntries.clear();
+    for (const PlayerFriend& f : friends) friendEntries.push_back(std::make_shared<PlayerFriend>(f));
+    return friendEntries;
+  }
   std::vector<std::shared_ptr<GuildMember>> GetFilteredGuildMembers() const override { return guildMembers; }
   bool IsLocalPartyLeader() const override { return partyLeader; }
   bool HasMarketplaceUpdate() const override { return marketplaceUpdate; }
@@ -162,14 +167,15 @@ class FakeCharacter : public ISkillsController,
   int mountToggles = 0;
   bool home = true;
   Guid playerGuid = Guid::NewGuid();
-  std::map<ItemTypes, std::shared_ptr<InventorySlot>> equipped;
-  std::shared_ptr<InventorySlot> weapon;
+  std::map<ItemTypes, std::shared_ptr<EquipmentInventorySlot>> equipped;
+  std::shared_ptr<IItem> weapon;
   bool showNotification = false;
   std::vector<std::shared_ptr<PlayerTask>> tasks;
   int clearAllAlerts = 0, hideNotification = 0;
   bool unreadQuest = false, tutorialComplete = false;
   bool guildInvites = false, guildRequests = false;
   std::vector<PlayerFriend> friends;
+  mutable std::vector<std::shared_ptr<PlayerFriend>> friendEntries;
   std::vector<std::shared_ptr<GuildMember>> guildMembers;
   bool partyLeader = false;
   bool marketplaceUpdate = false, newCollections = false;

@@ -73,6 +73,42 @@ TEST(PlayerPartyControllerTest, BothMustBeFullMembersOfTheParty) {
   auto* noParty =
       alone.AddController<PlayerPartyController>(std::make_shared<PlayerPartyController>(nullptr));
   EXPECT_FALSE(noParty->IsPlayerInSamePartyAndFullMember(PlayerEntity(member, 1)));
+
+  // The leader's mark goes by the player's own entry only.
+  EXPECT_TRUE(controller->IsLocalPartyLeader());
+  EXPECT_FALSE(invitedController->IsLocalPartyLeader());
+  EXPECT_FALSE(noParty->IsLocalPartyLeader());
+}
+
+// The HUD's guild badges: invitations in the player's own list, join requests in the guild's.
+TEST(PlayerGuildControllerTest, InvitesRequestsAndTheMemberListFromTheirOwnLists) {
+  auto entry = [](GuildMemberRank rank, const char* name, PlayerOnlineStatusType online) {
+    auto member = std::make_shared<GuildMember>();
+    member->PlayerGuid = Guid::NewGuid();
+    member->Rank = rank;
+    member->Name = name;
+    member->OnlineStatus = online;
+    return member;
+  };
+  EXPECT_FALSE(PlayerGuildController(nullptr, {}).HasInvites());
+  EXPECT_FALSE(PlayerGuildController(nullptr, {}).HasRequestsToManage());
+  EXPECT_TRUE(PlayerGuildController(nullptr, {}).GetFilteredGuildMembers().empty());
+  EXPECT_TRUE(
+      PlayerGuildController(nullptr, {nullptr, entry(GuildMemberRank::Invited, "A", {})}).HasInvites());
+  EXPECT_FALSE(PlayerGuildController(nullptr, {entry(GuildMemberRank::Requested, "A", {})}).HasInvites());
+
+  auto guild = std::make_shared<Guild>();
+  const auto offlineLeader = entry(GuildMemberRank::Leader, "Bryn", PlayerOnlineStatusType::Offline);
+  const auto onlineMember = entry(GuildMemberRank::R1, "cato", PlayerOnlineStatusType::Online);
+  const auto onlineOfficer = entry(GuildMemberRank::R3, "Abe", PlayerOnlineStatusType::Online);
+  guild->GuildMembers = {offlineLeader, entry(GuildMemberRank::Invited, "Dan", {}), onlineMember, nullptr,
+                         onlineOfficer};
+  const PlayerGuildController member(guild, {});
+  EXPECT_FALSE(member.HasRequestsToManage());
+  EXPECT_EQ(member.GetFilteredGuildMembers(),
+            (std::vector<std::shared_ptr<GuildMember>>{onlineOfficer, onlineMember, offlineLeader}));
+  guild->GuildMembers.push_back(entry(GuildMemberRank::Requested, "Eve", {}));
+  EXPECT_TRUE(member.HasRequestsToManage());
 }
 
 TEST(PlayerFriendControllerTest, KeepsTheListedFriends) {

@@ -32,7 +32,7 @@ std::vector<const PlayerFriend*> ChannelSocial::AcceptedFriends() {
   auto* friends = HudServices::ControllerOf<IPlayerFriendController>(LocalPlayer());
   if (!friends) return accepted;
   for (const auto& f : friends->PlayerFriends()) {
-    if (f.FriendState == PlayerFriendState::Accepted) accepted.push_back(&f);
+    if (f && f->FriendState == PlayerFriendState::Accepted) accepted.push_back(f.get());
   }
   return accepted;
 }

@@ -131,9 +131,9 @@ void ToggleMountHUDView::OnLocalPlayerDestroyed(INetworkEntity&) {
 }
 
 void ToggleMountHUDView::Refresh() {
-  std::shared_ptr<InventorySlot> slot =
+  const std::shared_ptr<EquipmentInventorySlot> slot =
       _equipment ? _equipment->GetEquippedSlot(ItemTypes::MountItem) : nullptr;
-  std::shared_ptr<Item> item = slot ? HudItemOf(*slot) : nullptr;
+  std::shared_ptr<Item> item = slot ? HudItemOf(slot->ItemId) : nullptr;
   if (item) {
     SetBadge(Placeholder, false);
     if (Image) {

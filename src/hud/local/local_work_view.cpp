@@ -83,9 +83,8 @@ std::int32_t LocalWorkView::WorkDuration(const IWorkTargetInfo& workable, INetwo
 std::int32_t LocalWorkView::UseCount(const IWorkTargetInfo& workable, INetworkEntity& player) const {
   if (workable.IsExhaustible()) return 1;
   auto* equipment = HudServices::ControllerOf<IEquipmentInventoryController>(&player);
-  std::shared_ptr<InventorySlot> weapon = equipment ? equipment->EquippedWeapon() : nullptr;
-  std::shared_ptr<Item> item = weapon ? HudItemOf(*weapon) : nullptr;
-  if (item && item->ItemData().IsWorkItemType()) return item->ItemData().WorkCount;
+  const std::shared_ptr<IItem> weapon = equipment ? equipment->EquippedWeapon() : nullptr;
+  if (weapon && weapon->ItemData().IsWorkItemType()) return weapon->ItemData().WorkCount;
   return 1;
 }
 

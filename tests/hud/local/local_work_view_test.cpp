@@ -48,11 +48,7 @@ class WorkBar : public HudTest {
     e.Frame();
     Spawn();
   }
-  void EquipPickaxe() {
-    auto slot = std::make_shared<InventorySlot>();
-    slot->ItemId = 77;
-    Local().weapon = slot;
-  }
+  void EquipPickaxe() { Local().weapon = items->StubItem; }
   void Work(CharacterState state = CharacterState::Work) {
     auto data = std::make_shared<CharacterStateUpdatedEventData>();
     data->CharacterState = state;
