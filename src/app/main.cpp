@@ -3,11 +3,11 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -31,9 +31,11 @@
 #include "net/network_manager.h"
 #include "net/rest_utils.h"
 #include "net/rsa_utils.h"
+#include "protocol/client/general_serializer.h"
 #include "sandbox/account_service.h"
 #include "sandbox/game_server.h"
 #include "sandbox/sandbox_crypto.h"
+#include "sandbox/sandbox_items.h"
 #include "ui/common_dialogs.h"
 #include "ui/popup_manager.h"
 
@@ -174,6 +176,7 @@ struct LocalSandbox {
   std::unique_ptr<varnhold::GameServer> Game;
   std::string RsaPublicKeyPem;
   fs::path Folder;
+  std::shared_ptr<const varnhold::SandboxItems> Items;
 
   ~LocalSandbox() { Stop(); }
   void Stop() {
@@ -209,6 +212,7 @@ struct LocalSandbox {
     game.Maps = std::make_shared<const varnhold::SandboxMaps>(varnhold::SandboxMaps::Load(content));
     try {
       game.Items = std::make_shared<const varnhold::SandboxItems>(varnhold::SandboxItems::Load(content));
+      Items = game.Items;
     } catch (const std::exception& e) {
       // The client's own check of the pack reports a damaged pack and ends the run.
       if (!quiet) std::fprintf(stderr, "sandbox: no bag items: %s\n", e.what());
@@ -239,7 +243,27 @@ struct LocalSandbox {
     if (!account)
       account = store.Create(varnhold::AuthType::Device, deviceId, Service->World().DefaultFactionId());
     varnhold::AccountStore::GiveCharacter(*account, "Wayfarer");
+    GiveStarterWeapon(*account);
     store.Update(*account);
+  }
+
+  // The sample character fights with the pack's first weapon: whole in its bag, and worn.
+  void GiveStarterWeapon(varnhold::SandboxAccount& account) const {
+    const std::optional<std::int32_t> weapon = Items ? Items->StarterWeapon() : std::nullopt;
+    if (!weapon) return;
+    varnhold::InventorySlot stack;
+    stack.ItemId = *weapon;
+    stack.ItemCount = 1;
+    stack.SlotId = 1;
+    if (auto piece = Items->Equipables.find(*weapon);
+        piece != Items->Equipables.end() && piece->second.HasDurability)
+      stack.Durability = piece->second.MaxDurability;
+    account.Bag.push_back(stack);
+    varnhold::EquipmentInventorySlot worn;
+    worn.ItemId = *weapon;
+    worn.SlotId = stack.SlotId;
+    account.EquipmentBodies.push_back(
+        varnhold::SandboxCrypto::Base64Encode(varnhold::GeneralSerializer().Serialize(worn)));
   }
 };
 

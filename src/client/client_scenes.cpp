@@ -3,6 +3,7 @@
 #include "client/character_creation/character_creation_scene.h"
 #include "client/character_menu_scene.h"
 #include "client/client_host.h"
+#include "client/hud_scene.h"
 #include "client/loading_game.h"
 #include "client/login_menu_view.h"
 #include "client/name_plates.h"
@@ -443,9 +444,7 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
         s.CreateObject("MainCamera", &world);
       },
       ScenePath("GameScene"));
-  scenes.Register(
-      "HUD", [](engine::Scene& s) { ChannelSelectBuilder::BuildHudEntry(B::Canvas(s, "HUD", 5).object()); },
-      ScenePath("HUD"));
+  scenes.Register("HUD", HudScene::Build, ScenePath("HUD"));
   scenes.Register(
       "LoadScene", [](engine::Scene& s) { s.CreateObject("LoadScene"); }, ScenePath("LoadScene"));
   scenes.Register("LoadingSimple", BuildLoadingSimple, ScenePath("LoadingSimple"));

@@ -34,6 +34,11 @@
 #include "meta/points/player_eldrith_points_controller.h"
 #include "quests/quests/player_quest_controller.h"
 #include "quests/task_quests/player_task_quest_controller.h"
+#include "sandbox/game_world.h"
+#include "sandbox/sandbox_items.h"
+#include "sandbox/sandbox_maps.h"
+#include "shared/combat/experience.h"
+#include "shared/time/clock.h"
 #include "social/friends/player_friend_controller.h"
 #include "social/guilds/player_guild_controller.h"
 #include "social/party/player_party_controller.h"
@@ -164,6 +169,65 @@ TEST_F(PlayerFeatureRowsTest, SpawnedAndInspectedPlayersCarryTheRowsInOrderAndTh
     EXPECT_FALSE(entry.type == engine::LogType::Error || entry.type == engine::LogType::Exception)
         << entry.message;
   }
+}
+
+// A player's maximum health is one rule: the client's health controller and the sandbox's world, each
+// with the shared stat rules, agree for every kind of character, with its equipment and its skills.
+TEST_F(PlayerFeatureRowsTest, TheHealthControllersMaximumIsTheSandboxWorldsFullHealth) {
+  EnterWorld();
+  PlayerManager* players = PlayerManager::Instance();
+  ASSERT_NE(players, nullptr);
+  PlayerEntity* local = players->LocalPlayerEntity();
+  ASSERT_NE(local, nullptr);
+  const auto pack = SamplePackClient::Pack();
+  auto maps = std::make_shared<const SandboxMaps>(SandboxMaps::Load(pack));
+  ManualClock clock;
+  GameWorld world(maps, clock, [](std::uint32_t, ServerPacket&) {});
+  world.SetItems(std::make_shared<const SandboxItems>(SandboxItems::Load(pack)));
+
+  struct Row {
+    const char* name;
+    std::vector<Skill> skills;
+    std::vector<std::int32_t> worn;  // each in the bag too, whole
+  };
+  const std::int64_t vitality = Experience::XpForLevel(SkillType::Vitality, 12);
+  const Row rows[] = {
+      {"as spawned", {}, {}},
+      {"with vitality", {Skill(SkillType::Vitality, vitality)}, {}},
+      {"with the practice blade", {}, {119}},
+      {"with hood and boots", {Skill(SkillType::Vitality, vitality)}, {124, 125}},
+  };
+  for (const Row& row : rows) {
+    auto message = std::make_shared<ServerSpawnPlayerPacket>(*local->SpawnPlayerData);
+    message->ServerInstanceId = Guid::NewGuid();
+    if (!row.skills.empty()) message->Skills = GameWorld::CompleteSkills(row.skills);
+    message->EquipmentItems.clear();
+    message->BagInventory.clear();
+    std::int16_t slotId = 1;
+    for (const std::int32_t itemId : row.worn) {
+      auto stack = std::make_shared<InventorySlot>();
+      stack->ItemId = itemId;
+      stack->ItemCount = 1;
+      stack->SlotId = slotId;
+      message->BagInventory.push_back(stack);
+      auto worn = std::make_shared<EquipmentInventorySlot>();
+      worn->ItemId = itemId;
+      worn->SlotId = slotId++;
+      message->EquipmentItems.push_back(worn);
+    }
+    PlayerEntity player(message);
+    players->Composition.Compose(player, *message, false);
+    const auto* health = player.GetController<HealthController>();
+    ASSERT_NE(health, nullptr) << row.name;
+    EXPECT_EQ(health->MaxHealth, 0) << row.name;
+    EXPECT_GT(health->GetMaxHealth(), 0) << row.name;
+    EXPECT_EQ(health->GetMaxHealth(), world.FullHealth(*message)) << row.name;
+  }
+  // The vitality row is no copy of the plain one.
+  auto plain = std::make_shared<ServerSpawnPlayerPacket>(*local->SpawnPlayerData);
+  auto trained = std::make_shared<ServerSpawnPlayerPacket>(*plain);
+  trained->Skills = GameWorld::CompleteSkills({Skill(SkillType::Vitality, vitality)});
+  EXPECT_GT(world.FullHealth(*trained), world.FullHealth(*plain));
 }
 
 }  // namespace
