@@ -27,8 +27,12 @@
 #include "core/threading/time_delta.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
+#include "engine/render/camera.h"
+#include "engine/render/camera_brain.h"
 #include "engine/scenes.h"
 #include "entities/bodies/body_templates.h"
+#include "entities/camera/camera_follow_anchor.h"
+#include "entities/camera/camera_orbit.h"
 #include "entities/controllers/pvp_target_rule.h"
 #include "entities/input/follow_target.h"
 #include "entities/input/input_manager.h"
@@ -387,6 +391,27 @@ void BuildLoginMenu(engine::Scene& scene) {
   };
 }
 
+// The world scene's gameplay camera: the main camera orbits the local player through its follow anchor
+// and virtual camera, and hides the roof of a house the player stands in.
+void BuildGameScene(engine::Scene& scene) {
+  engine::SceneObject& world = scene.CreateObject("World");
+  scene.CreateObject("AudioListener", &world);
+  auto& anchor = scene.CreateObject("CameraFollowAnchor", &world).AddComponent<CameraFollowAnchor>();
+  engine::SceneObject& virtualCamera = scene.CreateObject("StandardVirtualCamera", &world);
+  auto& standard = virtualCamera.AddComponent<engine::VirtualCamera>();
+  virtualCamera.AddComponent<engine::ThirdPersonFollow>().cameraDistance = 10;
+  engine::SceneObject& cameraObject = scene.CreateObject("MainCamera", &world);
+  cameraObject.SetActive(false);
+  cameraObject.tag = engine::Camera::kMainCameraTag;
+  cameraObject.AddComponent<engine::Camera>();
+  cameraObject.AddComponent<engine::CameraBrain>();
+  auto& orbit = cameraObject.AddComponent<CameraOrbit>();
+  orbit.FollowTarget = &anchor;
+  orbit.StandardVirtualCamera = &standard;
+  orbit.RoofLayer = 1 << WorldLayers::Roof;
+  cameraObject.SetActive(true);
+}
+
 void BuildLoadingSimple(engine::Scene& scene) {
   engine::Canvas& canvas = B::Canvas(scene, "LoadingSimpleCanvas", 20);
   auto& streamer = canvas.object().AddComponent<UILoadingStreamer>();
@@ -436,14 +461,7 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
   scenes.Register(
       "Common", [options](engine::Scene& s) { BuildCommon(s, options); }, ScenePath("Common"));
   scenes.Register("LoginMenu", BuildLoginMenu, ScenePath("LoginMenu"));
-  scenes.Register(
-      "GameScene",
-      [](engine::Scene& s) {
-        engine::SceneObject& world = s.CreateObject("World");
-        s.CreateObject("AudioListener", &world);
-        s.CreateObject("MainCamera", &world);
-      },
-      ScenePath("GameScene"));
+  scenes.Register("GameScene", BuildGameScene, ScenePath("GameScene"));
   scenes.Register("HUD", HudScene::Build, ScenePath("HUD"));
   scenes.Register(
       "LoadScene", [](engine::Scene& s) { s.CreateObject("LoadScene"); }, ScenePath("LoadScene"));

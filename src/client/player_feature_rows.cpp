@@ -19,6 +19,7 @@
 #include "social/friends/player_friend_controller.h"
 #include "social/guilds/player_guild_controller.h"
 #include "social/party/player_party_controller.h"
+#include "world/icamera_orbit.h"
 
 namespace varnhold {
 
@@ -89,6 +90,8 @@ void PlayerFeatureRows::InstallHudControllers() {
   InstallFinder<IPlayerPartyController>();
   InstallFinder<IPlayerMarketplaceController>();
   InstallFinder<IPlayerMembershipController>();
+  // The orbit of the main camera, which the work bar turns to face the work.
+  HudServices::SetService<ICameraOrbit>([] { return ICameraOrbit::OfMainCamera(); });
 }
 
 }  // namespace varnhold

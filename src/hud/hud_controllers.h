@@ -28,13 +28,6 @@ class INetworkEntity;
 // Each owner implements the interface of its own controller or manager.
 
 // ---- characters ---------------------------------------------------------------------------------------
-class ISkillsController {
- public:
-  virtual ~ISkillsController() = default;
-  // The stored experience in the skill, or none when the player has none in it.
-  virtual std::optional<std::int64_t> ExperienceOf(SkillType skillType) const = 0;
-};
-
 class IPlayerMountController {
  public:
   virtual ~IPlayerMountController() = default;

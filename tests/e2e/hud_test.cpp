@@ -15,6 +15,7 @@
 #include "client/loading_game.h"
 #include "client/sample_pack_client.h"
 #include "core/events/entity_event_system.h"
+#include "entities/camera/camera_orbit.h"
 #include "entities/characters/npc_entity.h"
 #include "entities/characters/player_entity.h"
 #include "entities/controllers/health_controller.h"
@@ -138,7 +139,6 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
   }
   // The slots whose owners are not built yet answer nothing.
   const std::vector<std::pair<const char*, const void*>> unbuilt = {
-      {"skills", HudServices::ControllerOf<ISkillsController>(local)},
       {"mount", HudServices::ControllerOf<IPlayerMountController>(local)},
       {"player info", HudServices::ControllerOf<IPlayerEntityInfo>(local)},
       {"tasks", HudServices::ControllerOf<IPlayerTasksController>(local)},
@@ -153,6 +153,13 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
       {"item name colours", HudServices::Service<IItemNameColours>()},
   };
   for (const auto& [name, answer] : unbuilt) EXPECT_EQ(answer, nullptr) << name;
+
+  // The world scene's camera orbits the local player, and the work bar reaches it.
+  ICameraOrbit* orbit = ICameraOrbit::OfMainCamera();
+  ASSERT_NE(orbit, nullptr);
+  EXPECT_EQ(HudServices::Service<ICameraOrbit>(), orbit);
+  ASSERT_TRUE(Run([&] { return static_cast<CameraOrbit*>(orbit)->Target() != nullptr; }, 5));
+  EXPECT_EQ(static_cast<CameraOrbit*>(orbit)->Target(), local->ActiveTransform());
 
   // The local health bar starts at the maximum the health controller answers.
   auto* health = local->GetController<HealthController>();

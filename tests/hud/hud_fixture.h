@@ -19,6 +19,7 @@
 #include "entities/controllers/character_data_controller.h"
 #include "entities/controllers/health_controller.h"
 #include "entities/controllers/player_pvp_controller.h"
+#include "entities/controllers/skills_controller.h"
 #include "entities/controllers/stats_controller.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
@@ -42,8 +43,7 @@ class MapStatsCalculator : public IEntityStatsCalculator {
 // (health, stats, and for a player its character data and PvP state), and fakes of the controllers of
 // the modules above the HUD, which it finds through HudServices. The fields of the real controllers are
 // bound by reference, so a test writes them as it would the entity's.
-class FakeCharacter : public ISkillsController,
-                      public IPlayerMountController,
+class FakeCharacter : public IPlayerMountController,
                       public IPlayerEntityInfo,
                       public IEquipmentInventoryController,
                       public IPlayerTasksController,
@@ -66,6 +66,7 @@ class FakeCharacter : public ISkillsController,
         data(*characterData) {
     if (!isPlayer) return;
     entity.AddController<CharacterDataController>(std::make_shared<CharacterDataController>(characterData));
+    skills = entity.AddController<SkillsController>(std::make_shared<SkillsController>(std::vector<Skill>{}));
     pvp = entity.AddController<PlayerPvpController>(std::make_shared<PlayerPvpController>());
   }
 
@@ -77,7 +78,6 @@ class FakeCharacter : public ISkillsController,
   }
   // The fakes of the modules above the HUD back to their defaults; the entity's controllers stay.
   void ResetFakes() {
-    experience.clear();
     mounted = false, mountAllowed = true, canMount = true;
     mountToggles = 0;
     home = true;
@@ -103,10 +103,6 @@ class FakeCharacter : public ISkillsController,
     npc->NpcData = enemy;
   }
 
-  std::optional<std::int64_t> ExperienceOf(SkillType s) const override {
-    auto it = experience.find(s);
-    return it == experience.end() ? std::nullopt : std::optional<std::int64_t>(it->second);
-  }
   bool IsMounted() const override { return mounted; }
   bool ToggleMount() override {
     if (!mountAllowed) return false;
@@ -162,7 +158,7 @@ class FakeCharacter : public ISkillsController,
   varnhold::CharacterData& data;
   // A player's; null for an NPC.
   PlayerPvpController* pvp = nullptr;
-  std::map<SkillType, std::int64_t> experience;
+  SkillsController* skills = nullptr;
   bool mounted = false, mountAllowed = true, canMount = true;
   int mountToggles = 0;
   bool home = true;
@@ -311,7 +307,6 @@ class HudTest : public ::testing::Test {
       });
     };
     auto player = +[](const FakeCharacter& c) { return c.isPlayer; };
-    resolve.template operator()<ISkillsController>(player);
     resolve.template operator()<IPlayerMountController>(player);
     resolve.template operator()<IPlayerEntityInfo>(player);
     resolve.template operator()<IEquipmentInventoryController>(player);
