@@ -4,6 +4,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/ui/widgets.h"
+#include "hud/areas/hud_display_areas.h"
+#include "hud/badges/local_badge_buttons.h"
 #include "hud/channels/channel_select_builder.h"
 #include "hud/local/local_player_views.h"
 #include "hud/world/world_object_action_ui.h"
@@ -62,6 +64,48 @@ void BuildActionRow(engine::SceneObject& hud) {
   }
 }
 
+// The shortcut buttons with their badges, and the social panel with one badge per button and one on its
+// expand button; each badge lights from the local player's owners.
+void BuildBadges(engine::SceneObject& hud) {
+  engine::SceneObject& shortcuts = B::Rect(hud, "Shortcuts", {820, -300}, {240, 480});
+  auto badged = [&shortcuts](const std::string& name, float y) -> engine::SceneObject& {
+    engine::Button& button = B::Button(shortcuts, name + "Button", {0, y}, {200, 80}, name);
+    engine::SceneObject& badge = B::Rect(button.object(), "Badge", {80, 30}, {24, 24});
+    badge.SetActive(false);
+    return badge;
+  };
+  engine::SceneObject& bagBadge = badged("Bag", 180);
+  shortcuts.AddComponent<LocalBagButtonView>().MarketplaceNotification = &bagBadge;
+  engine::SceneObject& guildBadge = badged("Guild", 90);
+  shortcuts.AddComponent<LocalGuildButtonView>().NewInvitesOrRequests = &guildBadge;
+  engine::SceneObject& questBadge = badged("Quest", 0);
+  shortcuts.AddComponent<LocalQuestButtonView>().NotificationIcon = &questBadge;
+  engine::SceneObject& questsBadge = badged("Quests", -90);
+  shortcuts.AddComponent<LocalQuestsButtonView>().Button = questsBadge.parent();
+  engine::SceneObject& shopBadge = badged("Shop", -180);
+  auto& shop = shortcuts.AddComponent<LocalShopButtonView>();
+  shop.Button = shopBadge.parent();
+  shop.NotificationIcon = &shopBadge;
+
+  engine::SceneObject& social = B::Rect(hud, "SocialPanel", {-820, 0}, {240, 520});
+  auto& panel = social.AddComponent<SocialPanelDisplayAreaUi>();
+  engine::Button& expand = B::Button(social, "Expand", {0, 230}, {200, 60}, "Social");
+  panel._expandButtonAlert = &B::Rect(expand.object(), "Badge", {80, 20}, {24, 24});
+  engine::SceneObject** alerts[] = {&panel._newsButtonAlert, &panel._friendsButtonAlert,
+                                    &panel._guildButtonAlert, &panel._collectionsButtonAlert,
+                                    &panel._workersButtonAlert};
+  const char* names[] = {"News", "Friends", "Guild", "Collections", "Workers"};
+  for (int i = 0; i < 5; ++i) {
+    engine::Button& button =
+        B::Button(social, names[i], {0, 140.0f - 90.0f * static_cast<float>(i)}, {200, 80}, names[i]);
+    *alerts[i] = &B::Rect(button.object(), "Badge", {80, 30}, {24, 24});
+  }
+  for (engine::SceneObject* badge :
+       {panel._expandButtonAlert, panel._newsButtonAlert, panel._friendsButtonAlert, panel._guildButtonAlert,
+        panel._collectionsButtonAlert, panel._workersButtonAlert})
+    badge->SetActive(false);
+}
+
 }  // namespace
 
 void HudScene::Build(engine::Scene& scene) {
@@ -69,6 +113,7 @@ void HudScene::Build(engine::Scene& scene) {
   engine::SceneObject& hud = B::Canvas(scene, "HUD", 5).object();
   ChannelSelectBuilder::BuildHudEntry(hud);
   BuildLocalPlayer(hud);
+  BuildBadges(hud);
   BuildActionRow(hud);
 }
 

@@ -24,6 +24,7 @@
 #include "entities/input/input_manager.h"
 #include "entities/managers/player_manager.h"
 #include "hud/actions/button_action_data.h"
+#include "hud/badges/local_badge_buttons.h"
 #include "hud/channels/channel_select_ui.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
@@ -153,6 +154,18 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
       {"item name colours", HudServices::Service<IItemNameColours>()},
   };
   for (const auto& [name, answer] : unbuilt) EXPECT_EQ(answer, nullptr) << name;
+
+  // The shortcut badges light as their owners say.
+  auto* bagButton = InScene<LocalBagButtonView>(e, "HUD");
+  ASSERT_NE(bagButton, nullptr);
+  ASSERT_NE(bagButton->MarketplaceNotification, nullptr);
+  EXPECT_EQ(bagButton->MarketplaceNotification->activeSelf(),
+            local->GetController<PlayerMarketplaceController>()->HasMarketplaceUpdate());
+  auto* guildButton = InScene<LocalGuildButtonView>(e, "HUD");
+  ASSERT_NE(guildButton, nullptr);
+  const auto* guild = local->GetController<PlayerGuildController>();
+  EXPECT_EQ(guildButton->NewInvitesOrRequests->activeSelf(),
+            guild->HasInvites() || guild->HasRequestsToManage());
 
   // The world scene's camera orbits the local player, and the work bar reaches it.
   ICameraOrbit* orbit = ICameraOrbit::OfMainCamera();
