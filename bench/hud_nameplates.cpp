@@ -17,12 +17,12 @@
 #include "core/services/network_entity_component.h"
 #include "core/settings/settings_manager.h"
 #include "engine/engine.h"
+#include "entities/characters/health_controller.h"
 #include "entities/characters/npc_entity.h"
-#include "entities/controllers/health_controller.h"
-#include "entities/controllers/stats_controller.h"
+#include "entities/characters/stats_controller.h"
 #include "hud/hud_services.h"
 #include "hud/nameplates/character_ui_view.h"
-#include "ui/progress_bar.h"
+#include "ui/framework/progress_bar.h"
 
 namespace varnhold {
 namespace {

@@ -20,8 +20,8 @@
 #include "core/definitions/npc_definition_manager.h"
 #include "core/definitions/static_object_definition_manager.h"
 #include "engine/engine.h"
-#include "entities/pools/npc_pool.h"
-#include "entities/pools/object_pool.h"
+#include "entities/bodies/object_pool.h"
+#include "entities/npcs/npc_pool.h"
 #include "world/imap_entity_source.h"
 
 namespace varnhold {

@@ -58,7 +58,7 @@ struct Setup {
     std::filesystem::create_directories(Folder);
     const PemKeyPair keys = SandboxCrypto::GenerateRsaKeyPair(4096);
     RSAUtils::SetPublicKeyPem(keys.PublicKeyPem);
-    Accounts = std::make_unique<AccountStore>(Folder / "accounts.json");
+    Accounts = std::make_unique<AccountStore>(Folder / AccountStore::kDatabaseFile);
     auto account = Accounts->Create(AuthType::Device, kDevice, 1);
     account.HasCharacter = true;
     account.PlayerGuid = Guid::NewGuid();

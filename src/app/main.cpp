@@ -36,8 +36,8 @@
 #include "sandbox/game_server.h"
 #include "sandbox/sandbox_crypto.h"
 #include "sandbox/sandbox_items.h"
-#include "ui/common_dialogs.h"
-#include "ui/popup_manager.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/framework/popup_manager.h"
 
 namespace {
 
@@ -240,11 +240,22 @@ struct LocalSandbox {
     auto& store = Service->Accounts();
     auto account = store.FindByLogin(varnhold::AuthType::Device, deviceId);
     if (account && account->HasCharacter) return;
-    if (!account)
-      account = store.Create(varnhold::AuthType::Device, deviceId, Service->World().DefaultFactionId());
-    varnhold::AccountStore::GiveCharacter(*account, "Wayfarer");
-    GiveStarterWeapon(*account);
-    store.Update(*account);
+    if (account) {
+      // Left without a character (by an older build): it gets the one a first run gives.
+      store.Modify(account->AccountId, [this](varnhold::SandboxAccount& a) {
+        if (a.HasCharacter) return;
+        varnhold::AccountStore::GiveCharacter(a, "Wayfarer");
+        GiveStarterWeapon(a);
+      });
+      return;
+    }
+    // The account and its character in one write: a kill leaves neither or both.
+    varnhold::SandboxAccount fresh;
+    fresh.Logins.push_back(varnhold::AccountStore::LoginKey(varnhold::AuthType::Device, deviceId));
+    fresh.FactionId = Service->World().DefaultFactionId();
+    varnhold::AccountStore::GiveCharacter(fresh, "Wayfarer");
+    GiveStarterWeapon(fresh);
+    store.Insert(std::move(fresh));
   }
 
   // The sample character fights with the pack's first weapon: whole in its bag, and worn.

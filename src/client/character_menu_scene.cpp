@@ -9,7 +9,7 @@
 #include "net/network_manager.h"
 #include "shared/items/item_types.h"
 #include "shared/util/logger.h"
-#include "ui/popup_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 

@@ -1,7 +1,5 @@
 #include "client/console_view.h"
 
-#include <cmath>
-
 #include "client/client_host.h"
 #include "client/client_scenes.h"
 #include "client/loading_game.h"
@@ -9,8 +7,9 @@
 #include "core/scenes/scene_manager.h"
 #include "engine/engine.h"
 #include "entities/zones/zone_manager.h"
-#include "ui/common_dialogs.h"
-#include "ui/popup_manager.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/framework/popup_manager.h"
+#include "shared/text/dotnet_format.h"
 
 namespace varnhold {
 
@@ -47,9 +46,8 @@ std::vector<InfoPopupView*> InfoPopups(engine::Scene& scene) {
   return out;
 }
 
-std::string Percent(float fraction) {
-  return std::to_string(static_cast<int>(std::floor(fraction * 100.f + 0.5f))) + "%";
-}
+// The bar's fill in the same form as the loading texts' own percentages.
+std::string Percent(float fraction) { return DotNetFormat("{0:P0}", fraction); }
 
 }  // namespace
 

@@ -11,8 +11,8 @@
 #include "hud/world/world_object_action_ui.h"
 #include "hud/world/world_ui_manager.h"
 #include "shared/text/attributes.h"
-#include "ui/progress_bar.h"
-#include "ui/ui_builder.h"
+#include "ui/framework/progress_bar.h"
+#include "ui/framework/ui_builder.h"
 
 namespace varnhold {
 

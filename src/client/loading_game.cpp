@@ -25,7 +25,7 @@
 #include "engine/engine.h"
 #include "shared/packets/server/account_packets.h"
 #include "shared/util/logger.h"
-#include "ui/popup_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 

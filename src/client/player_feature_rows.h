@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entities/managers/player_composition.h"
+#include "entities/players/player_composition.h"
 
 namespace varnhold {
 

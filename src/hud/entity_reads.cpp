@@ -1,7 +1,7 @@
 #include "hud/entity_reads.h"
 
-#include "entities/controllers/health_controller.h"
-#include "entities/controllers/stats_controller.h"
+#include "entities/characters/health_controller.h"
+#include "entities/characters/stats_controller.h"
 
 namespace varnhold {
 

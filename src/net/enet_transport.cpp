@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 
@@ -320,18 +322,32 @@ EnetServerTransport::~EnetServerTransport() { Stop(); }
 
 bool EnetServerTransport::Start(const std::string& bindAddress, std::uint16_t port) {
   if (_host) return true;
-  if (_settings.ConnectionKey.empty()) return false;
+  _startError.clear();
+  if (_settings.ConnectionKey.empty()) {
+    _startError = "no connection key";
+    return false;
+  }
   try {
     EnsureEnet();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    _startError = e.what();
     return false;
   }
   ENetAddress address{};
-  if (enet_address_set_host_ip(&address, bindAddress.c_str()) != 0) return false;
+  if (enet_address_set_host_ip(&address, bindAddress.c_str()) != 0) {
+    _startError = "not an IP address: " + bindAddress;
+    return false;
+  }
   address.port = port;
+  errno = 0;
   _host = enet_host_create(&address, std::max<std::size_t>(_settings.MaxPeers, 1), kChannelCount, 0, 0);
-  if (_host) _host->intercept = &EnetServerTransport::Intercept;
-  return _host != nullptr;
+  if (!_host) {
+    // The library keeps the socket's errno: the bind's (or the socket's) own reason.
+    _startError = errno ? std::strerror(errno) : "the socket cannot be made";
+    return false;
+  }
+  _host->intercept = &EnetServerTransport::Intercept;
+  return true;
 }
 
 int EnetServerTransport::Intercept(ENetHost* host, ENetEvent*) {
@@ -341,9 +357,67 @@ int EnetServerTransport::Intercept(ENetHost* host, ENetEvent*) {
   const std::uint16_t word = static_cast<std::uint16_t>(host->receivedData[0] << 8 | host->receivedData[1]);
   const std::uint16_t peerId = word & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
   if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID) return 0;
-  return self->HalfOpenFrom(host->receivedAddress.host) >= std::max<std::size_t>(self->_settings.HalfOpenPerAddress, 1)
-             ? 1
-             : 0;
+  const std::uint32_t from = host->receivedAddress.host;
+  // A repeated connect of a peer already held is the library's to ignore: it makes no room.
+  const std::size_t headerSize = (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? sizeof(ENetProtocolHeader)
+                                                                             : offsetof(ENetProtocolHeader, sentTime);
+  if (host->receivedDataLength >= headerSize + sizeof(ENetProtocolConnect)) {
+    ENetProtocolConnect connect;
+    std::memcpy(&connect, host->receivedData + headerSize, sizeof connect);
+    if ((connect.header.command & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT) {
+      for (std::size_t i = 0; i < host->peerCount; ++i) {
+        const ENetPeer& peer = host->peers[i];
+        if (peer.state != ENET_PEER_STATE_DISCONNECTED && peer.address.host == from &&
+            peer.address.port == host->receivedAddress.port && peer.connectID == connect.connectID)
+          return 0;
+      }
+    }
+  }
+  // An address at its share of half-open peers makes room by its own oldest; a full table by the oldest of
+  // all. Newer connects win, so that a flood cannot keep out a player whose handshake is under way.
+  if (self->HalfOpenFrom(from) >= std::max<std::size_t>(self->_settings.HalfOpenPerAddress, 1) &&
+      !self->EvictOldestHalfOpen(&from))
+    return 1;
+  bool free = false;
+  for (std::size_t i = 0; i < host->peerCount && !free; ++i) free = host->peers[i].state == ENET_PEER_STATE_DISCONNECTED;
+  if (!free && !self->EvictOldestHalfOpen(nullptr)) return 1;
+  return 0;
+}
+
+bool EnetServerTransport::EvictOldestHalfOpen(const std::uint32_t* address) {
+  const auto now = std::chrono::steady_clock::now();
+  const auto handshake = std::chrono::milliseconds(std::max(_settings.HandshakeTimeoutMs, 1));
+  ENetPeer* oldest = nullptr;
+  auto oldestSince = std::chrono::steady_clock::time_point::max();
+  for (std::size_t i = 0; i < _host->peerCount; ++i) {
+    ENetPeer* peer = &_host->peers[i];
+    if (peer->state == ENET_PEER_STATE_DISCONNECTED || (address && peer->address.host != *address)) continue;
+    std::chrono::steady_clock::time_point since;
+    if (InHandshake(*peer)) {
+      auto known = _halfOpen.find(peer);
+      since = known == _halfOpen.end() ? now : known->second.Since;
+    } else if (peer->data == nullptr) {
+      // Refused and on its way out: the first to go.
+      if (peer->state == ENET_PEER_STATE_CONNECTED) continue;
+      since = std::chrono::steady_clock::time_point::min();
+    } else {
+      auto entry = _peers.find(static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(peer->data)));
+      if (entry == _peers.end() || entry->second.Accepted) continue;
+      since = entry->second.HandshakeDeadline - handshake;
+    }
+    if (since < oldestSince) {
+      oldestSince = since;
+      oldest = peer;
+    }
+  }
+  if (!oldest) return false;
+  if (oldest->data) _peers.erase(static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(oldest->data)));
+  oldest->data = nullptr;
+  _halfOpen.erase(oldest);
+  // Nothing was reported for it yet: the slot is simply freed.
+  enet_peer_reset(oldest);
+  ++_evicted;
+  return true;
 }
 
 std::size_t EnetServerTransport::HalfOpenFrom(std::uint32_t address) const {

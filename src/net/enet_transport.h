@@ -88,6 +88,8 @@ class EnetServerTransport : public IServerTransport {
   EnetServerTransport& operator=(const EnetServerTransport&) = delete;
 
   bool Start(const std::string& bindAddress, std::uint16_t port) override;
+  // Why the last Start failed, in the system's words.
+  const std::string& StartError() const { return _startError; }
   std::uint16_t Port() const override;
   std::vector<ServerEvent> Poll(std::int32_t waitMs) override;
   bool Send(PeerId peer, std::span<const std::uint8_t> data) override;
@@ -111,10 +113,14 @@ class EnetServerTransport : public IServerTransport {
   void ExpireHalfOpen();
   // Peers from that address (network order) that are not yet accepted.
   std::size_t HalfOpenFrom(std::uint32_t host) const;
+  // Frees the slot of the peer not yet accepted that came first (from that address only, when given);
+  // false when there is none.
+  bool EvictOldestHalfOpen(const std::uint32_t* address);
   // Sees every datagram before the library does: drops connect requests beyond the half-open limit.
   static int Intercept(ENetHost* host, ENetEvent* event);
 
   ServerTransportSettings _settings;
+  std::string _startError;
   ENetHost* _host = nullptr;
   PeerId _nextId = 0;
   std::unordered_map<PeerId, PeerEntry> _peers;
@@ -124,10 +130,13 @@ class EnetServerTransport : public IServerTransport {
     std::chrono::steady_clock::time_point Since{};
   };
   std::unordered_map<ENetPeer*, HalfOpen> _halfOpen;
+  std::size_t _evicted = 0;
 
  public:
   // Peers held that are not yet accepted, for inspection.
   std::size_t HalfOpenPeers() const;
+  // Half-open peers let go to make room for newer connects, since the start.
+  std::size_t EvictedHalfOpen() const { return _evicted; }
 };
 
 }  // namespace varnhold

@@ -131,9 +131,11 @@ struct ServerTransportSettings {
   std::int32_t UpdateIntervalMs = 15;
   std::size_t MaxPeers = 256;
   // Connects not yet accepted (the transport handshake or the key still to come) held at once for one
-  // address; further connect requests from it are dropped unanswered. Such peers are let go after
-  // HalfOpenTimeoutMs, so a flood of connects that never finish cannot fill the peer slots.
-  std::size_t HalfOpenPerAddress = 8;
+  // address (enough for many honest players behind one NAT); a further connect from it takes the place of
+  // that address's oldest, and a connect that finds every slot taken that of the oldest of all. Such peers
+  // are let go after HalfOpenTimeoutMs, so a flood of connects that never finish cannot fill the peer
+  // slots nor keep a newer connect out.
+  std::size_t HalfOpenPerAddress = 128;
   std::int32_t HalfOpenTimeoutMs = 3000;
 };
 

@@ -29,21 +29,9 @@ constexpr std::size_t kMaxRsaBlocks = 16;
 // The frame around that many blocks of the largest key in use, with room for the wrapper's fields.
 constexpr std::size_t kMaxRsaFrame = kMaxRsaBlocks * 1024 + 256;
 
-void Drop(const std::string& why) { Logger::Instance().LogError("Dropped a client datagram: " + why, false); }
-
 bool StartsWithHeader(std::span<const std::uint8_t> datagram) {
   return datagram.size() >= RSAUtils::Header.size() &&
          std::memcmp(datagram.data(), RSAUtils::Header.data(), RSAUtils::Header.size()) == 0;
-}
-
-std::shared_ptr<ClientPacket> ReadRoot(const ClientPacketSerializer& serializer,
-                                       std::span<const std::uint8_t> data, const char* what) {
-  try {
-    return serializer.Deserialize(data);
-  } catch (const std::exception& e) {
-    Drop(std::string(what) + " does not decode: " + e.what());
-    return nullptr;
-  }
 }
 
 // The reader makes objects of the exact classes, so the class's own id tells the credential messages and
@@ -75,8 +63,26 @@ std::shared_ptr<EVP_PKEY> ServerEnvelope::LoadPrivateKey(const std::string& pem)
   return key;
 }
 
-ServerEnvelope::ServerEnvelope(std::shared_ptr<EVP_PKEY> privateKey, const ClientPacketSerializer& serializer)
-    : _privateKey(std::move(privateKey)), _serializer(serializer) {}
+ServerEnvelope::ServerEnvelope(std::shared_ptr<EVP_PKEY> privateKey, const ClientPacketSerializer& serializer,
+                               std::function<void(const std::string&)> onDrop)
+    : _privateKey(std::move(privateKey)), _serializer(serializer), _onDrop(std::move(onDrop)) {}
+
+void ServerEnvelope::Drop(const std::string& why) const {
+  if (_onDrop) {
+    _onDrop(why);
+  } else {
+    Logger::Instance().LogError("Dropped a client datagram: " + why, false);
+  }
+}
+
+std::shared_ptr<ClientPacket> ServerEnvelope::ReadRoot(std::span<const std::uint8_t> data, const char* what) const {
+  try {
+    return _serializer.Deserialize(data);
+  } catch (const std::exception& e) {
+    Drop(std::string(what) + " does not decode: " + e.what());
+    return nullptr;
+  }
+}
 
 ServerEnvelope::~ServerEnvelope() {
   if (!_sessionKey.empty()) OPENSSL_cleanse(_sessionKey.data(), _sessionKey.size());
@@ -105,7 +111,7 @@ ServerEnvelope::Opened ServerEnvelope::UnwrapRSA(std::span<const std::uint8_t> d
     Drop("the RSA frame's length does not match its size");
     return {};
   }
-  const auto root = ReadRoot(_serializer, body, "the RSA frame");
+  const auto root = ReadRoot(body, "the RSA frame");
   if (!root) return {};
   const auto wrapper = std::dynamic_pointer_cast<ClientRSAPacket>(root);
   if (!wrapper) {
@@ -137,7 +143,7 @@ ServerEnvelope::Opened ServerEnvelope::UnwrapRSA(std::span<const std::uint8_t> d
     OPENSSL_cleanse(key.data(), key.size());
     return {};
   }
-  auto inner = ReadRoot(_serializer, plain, "the RSA-wrapped message");
+  auto inner = ReadRoot(plain, "the RSA-wrapped message");
   OPENSSL_cleanse(plain.data(), plain.size());
   if (!inner) {
     OPENSSL_cleanse(key.data(), key.size());
@@ -205,7 +211,7 @@ ServerEnvelope::Opened ServerEnvelope::UnwrapPlain(std::span<const std::uint8_t>
   }
   _scratch.assign(datagram.begin(), datagram.end());
   XorCryptographer::EncryptDecrypt(_scratch, _sessionKey);
-  auto message = ReadRoot(_serializer, _scratch, "the masked message");
+  auto message = ReadRoot(_scratch, "the masked message");
   if (!message) return {};
   if (MustBeWrapped(*message)) {
     Drop("a credential message outside the RSA frame");

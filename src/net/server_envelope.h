@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -25,7 +26,9 @@ class ServerEnvelope {
   // The server's RSA private key from PEM. Throws RsaException when it is unreadable or not RSA.
   static std::shared_ptr<EVP_PKEY> LoadPrivateKey(const std::string& pem);
 
-  ServerEnvelope(std::shared_ptr<EVP_PKEY> privateKey, const ClientPacketSerializer& serializer);
+  // Each dropped datagram's reason goes to onDrop; to the process log when it is empty.
+  ServerEnvelope(std::shared_ptr<EVP_PKEY> privateKey, const ClientPacketSerializer& serializer,
+                 std::function<void(const std::string&)> onDrop = {});
   ~ServerEnvelope();
   ServerEnvelope(const ServerEnvelope&) = delete;
   ServerEnvelope& operator=(const ServerEnvelope&) = delete;
@@ -49,9 +52,12 @@ class ServerEnvelope {
   Opened UnwrapRSA(std::span<const std::uint8_t> datagram);
   Opened UnwrapPlain(std::span<const std::uint8_t> datagram);
   bool Decrypt(std::span<const std::uint8_t> blocks, std::vector<std::uint8_t>& plain) const;
+  void Drop(const std::string& why) const;
+  std::shared_ptr<ClientPacket> ReadRoot(std::span<const std::uint8_t> data, const char* what) const;
 
   std::shared_ptr<EVP_PKEY> _privateKey;
   const ClientPacketSerializer& _serializer;
+  std::function<void(const std::string&)> _onDrop;
   std::vector<std::uint8_t> _sessionKey;
   // Reused for every masked datagram of the connection.
   std::vector<std::uint8_t> _scratch;

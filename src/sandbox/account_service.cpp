@@ -2,12 +2,21 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <regex>
 #include <stdexcept>
 #include <type_traits>
@@ -57,7 +66,227 @@ std::string LoginCredential(const TestIdentityProvider* identities, AuthType typ
   return IsProvider(type) ? ProviderIdentity(identities, type, credential).Subject : credential;
 }
 
+
+std::string PeerAddress(int socket) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  char text[INET6_ADDRSTRLEN] = "";
+  if (getpeername(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return {};
+  if (address.ss_family == AF_INET) {
+    inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&address)->sin_addr, text, sizeof text);
+  } else if (address.ss_family == AF_INET6) {
+    inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&address)->sin6_addr, text, sizeof text);
+  }
+  return text;
+}
+
+void SetSocketTimeout(int socket, int option, std::chrono::milliseconds timeout) {
+  const auto ms = std::max<long long>(timeout.count(), 1);
+  timeval tv{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>((ms % 1000) * 1000)};
+  setsockopt(socket, SOL_SOCKET, option, &tv, sizeof tv);
+}
+
+// A connection's request is read against one deadline for its header and body together, however the
+// client spaces its bytes; each read also waits no longer than the read time-out. Over TLS when given a
+// session.
+class DeadlineStream : public httplib::Stream {
+ public:
+  DeadlineStream(int socket, SSL* ssl, std::chrono::steady_clock::time_point deadline,
+                 std::chrono::milliseconds readTimeout, std::chrono::milliseconds writeTimeout)
+      : _socket(socket), _ssl(ssl), _deadline(deadline), _readTimeout(readTimeout), _writeTimeout(writeTimeout) {}
+
+  bool is_readable() const override { return Wait(POLLIN); }
+  bool is_writable() const override { return Wait(POLLOUT); }
+
+  ssize_t read(char* ptr, size_t size) override {
+    if (_at == _end) {
+      if (!Wait(POLLIN)) return -1;
+      SetSocketTimeout(_socket, SO_RCVTIMEO, ReadWait());
+      const ssize_t n = _ssl ? SSL_read(_ssl, _buffer, sizeof _buffer) : ::recv(_socket, _buffer, sizeof _buffer, 0);
+      if (n <= 0) return _ssl ? -1 : n;
+      _at = 0;
+      _end = static_cast<std::size_t>(n);
+    }
+    const std::size_t n = std::min(size, _end - _at);
+    std::memcpy(ptr, _buffer + _at, n);
+    _at += n;
+    return static_cast<ssize_t>(n);
+  }
+
+  ssize_t write(const char* ptr, size_t size) override {
+    if (!Wait(POLLOUT)) return -1;
+    SetSocketTimeout(_socket, SO_SNDTIMEO, _writeTimeout);
+    if (_ssl) {
+      const int n = SSL_write(_ssl, ptr, static_cast<int>(std::min<size_t>(size, 1 << 30)));
+      return n > 0 ? n : -1;
+    }
+    return ::send(_socket, ptr, size, MSG_NOSIGNAL);
+  }
+
+  void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(true, ip, port); }
+  void get_local_ip_and_port(std::string& ip, int& port) const override { Address(false, ip, port); }
+  socket_t socket() const override { return _socket; }
+
+ private:
+  std::chrono::milliseconds ReadWait() const {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(_deadline - std::chrono::steady_clock::now());
+    return std::min(left, _readTimeout);
+  }
+
+  bool Wait(short events) const {
+    if (events == POLLIN && (_at < _end || (_ssl && SSL_pending(_ssl) > 0))) return true;
+    const auto wait = events == POLLIN ? ReadWait() : _writeTimeout;
+    if (wait.count() <= 0) return false;
+    pollfd fd{_socket, events, 0};
+    int rc;
+    do {
+      rc = ::poll(&fd, 1, static_cast<int>(wait.count()));
+    } while (rc < 0 && errno == EINTR);
+    return rc > 0 && (fd.revents & (events | POLLHUP | POLLERR)) != 0;
+  }
+
+  void Address(bool remote, std::string& ip, int& port) const {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    ip.clear();
+    port = 0;
+    if ((remote ? getpeername : getsockname)(_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return;
+    char text[INET6_ADDRSTRLEN] = "";
+    if (address.ss_family == AF_INET) {
+      const auto* in = reinterpret_cast<sockaddr_in*>(&address);
+      inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
+      port = ntohs(in->sin_port);
+    } else if (address.ss_family == AF_INET6) {
+      const auto* in = reinterpret_cast<sockaddr_in6*>(&address);
+      inet_ntop(AF_INET6, &in->sin6_addr, text, sizeof text);
+      port = ntohs(in->sin6_port);
+    }
+    ip = text;
+  }
+
+  int _socket;
+  SSL* _ssl;
+  std::chrono::steady_clock::time_point _deadline;
+  std::chrono::milliseconds _readTimeout;
+  std::chrono::milliseconds _writeTimeout;
+  char _buffer[4096];
+  std::size_t _at = 0;
+  std::size_t _end = 0;
+};
+
 }  // namespace
+
+// The connections each address holds at once; refused beyond the cap.
+class ConnectionGate {
+ public:
+  explicit ConnectionGate(std::size_t perAddress) : _perAddress(std::max<std::size_t>(perAddress, 1)) {}
+  bool Enter(const std::string& address) {
+    std::lock_guard lock(_mutex);
+    std::size_t& held = _held[address];
+    if (held >= _perAddress) return false;
+    ++held;
+    return true;
+  }
+  void Leave(const std::string& address) {
+    std::lock_guard lock(_mutex);
+    auto it = _held.find(address);
+    if (it != _held.end() && --it->second == 0) _held.erase(it);
+  }
+
+ private:
+  std::size_t _perAddress;
+  std::mutex _mutex;
+  std::map<std::string, std::size_t> _held;
+};
+
+
+// Limits of one connection: its request's deadline, the time-outs, and the cap of its address.
+struct ConnectionLimits {
+  std::chrono::milliseconds Deadline;
+  std::chrono::milliseconds ReadTimeout;
+  std::chrono::milliseconds WriteTimeout{5000};
+  ConnectionGate* Gate = nullptr;
+  std::function<void(const std::string&)> Refused;
+};
+
+namespace {
+
+// Serves one connection (one request: no keep-alive) under the limits. A write to a client that went away
+// fails with EPIPE on this thread instead of raising SIGPIPE for the process.
+template <class Serve>
+bool ServeGuarded(int socket, const ConnectionLimits& limits, const Serve& serve) {
+  const std::string address = PeerAddress(socket);
+  bool served = false;
+  if (limits.Gate->Enter(address)) {
+    sigset_t pipe, old;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &old);
+    served = serve(std::chrono::steady_clock::now() + limits.Deadline);
+    const timespec none{0, 0};
+    while (sigtimedwait(&pipe, nullptr, &none) > 0) {
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    limits.Gate->Leave(address);
+  } else {
+    static constexpr char kBusy[] =
+        "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    ::send(socket, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (limits.Refused) limits.Refused("Refused a connection from " + address + ": it holds too many already");
+  }
+  ::shutdown(socket, SHUT_RDWR);
+  ::close(socket);
+  return served;
+}
+
+}  // namespace
+
+// The service's HTTP server: each connection under the service's limits.
+class GuardedHttpServer : public httplib::Server {
+ public:
+  explicit GuardedHttpServer(ConnectionLimits limits) : _limits(std::move(limits)) {}
+
+ private:
+  bool process_and_close_socket(socket_t sock) override {
+    return ServeGuarded(sock, _limits, [&](std::chrono::steady_clock::time_point deadline) {
+      DeadlineStream stream(sock, nullptr, deadline, _limits.ReadTimeout, _limits.WriteTimeout);
+      bool closed = false;
+      return process_request(stream, true, closed, [](httplib::Request&) {});
+    });
+  }
+
+  ConnectionLimits _limits;
+};
+
+// The same over TLS: the handshake counts against the request's deadline too.
+class GuardedHttpsServer : public httplib::SSLServer {
+ public:
+  GuardedHttpsServer(const char* certificate, const char* key, ConnectionLimits limits)
+      : httplib::SSLServer(certificate, key), _limits(std::move(limits)) {}
+
+ private:
+  bool process_and_close_socket(socket_t sock) override {
+    return ServeGuarded(sock, _limits, [&](std::chrono::steady_clock::time_point deadline) {
+      std::unique_ptr<SSL, decltype(&SSL_free)> ssl(SSL_new(ssl_context()), &SSL_free);
+      if (!ssl || SSL_set_fd(ssl.get(), sock) != 1) return false;
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      SetSocketTimeout(sock, SO_RCVTIMEO, left);
+      SetSocketTimeout(sock, SO_SNDTIMEO, _limits.WriteTimeout);
+      if (SSL_accept(ssl.get()) != 1) {
+        ERR_clear_error();
+        return false;
+      }
+      DeadlineStream stream(sock, ssl.get(), deadline, _limits.ReadTimeout, _limits.WriteTimeout);
+      bool closed = false;
+      const bool ok = process_request(stream, true, closed, [](httplib::Request&) {});
+      SSL_shutdown(ssl.get());
+      ERR_clear_error();
+      return ok;
+    });
+  }
+
+  ConnectionLimits _limits;
+};
 
 std::optional<std::string> AccountService::IssueRecoveryKey(std::int32_t accountId) {
   if (!_accounts->FindById(accountId)) return std::nullopt;
@@ -76,7 +305,14 @@ std::optional<std::string> AccountService::IssueRecoveryKey(std::int32_t account
 
 AccountService::AccountService(AccountServiceOptions options) : _options(std::move(options)) {
   std::filesystem::create_directories(_options.DataFolder);
-  _accounts = std::make_unique<AccountStore>(_options.DataFolder / "accounts.json");
+  _accounts = std::make_unique<AccountStore>(_options.DataFolder / AccountStore::kDatabaseFile,
+                                             _options.DataFolder / AccountStore::kImportFile,
+                                             [this](const std::string& line) { LogError(line); });
+  if (auto imported = _accounts->Imported()) {
+    Log("Imported " + std::to_string(*imported) + " accounts from " +
+        (_options.DataFolder / AccountStore::kImportFile).string() +
+        " into the database; the file is kept as it was, as a backup, and no longer read or written");
+  }
   const auto worldFile = _options.DataFolder / "world.json";
   try {
     _world = std::filesystem::exists(worldFile) ? SandboxWorld::Load(worldFile) : SandboxWorld::Default();
@@ -274,14 +510,19 @@ void AccountService::Route(httplib::Server& server, bool https) {
       }
     }
     std::optional<SandboxAccount> account;
+    std::string accessToken;
     if (!answer.Maintenance && !answer.AuthTokenOutDated) {
+      accessToken = SandboxCrypto::RandomToken(24);
       account = _accounts->FindByLogin(type, credential);
       if (!account && type == AuthType::Device) {
-        account = _accounts->Create(AuthType::Device, credential, world.DefaultFactionId());
-        if (!_options.StarterCharacterName.empty()) {
-          AccountStore::GiveCharacter(*account, _options.StarterCharacterName);
-          _accounts->Update(*account);
-        }
+        // A new device's account is stored whole, in one write: with its starter character, the starting
+        // items due and this sign-in's token. A kill at any moment leaves no account or all of it.
+        SandboxAccount fresh;
+        fresh.Logins.push_back(AccountStore::LoginKey(AuthType::Device, credential));
+        fresh.FactionId = world.DefaultFactionId();
+        if (!_options.StarterCharacterName.empty()) AccountStore::GiveCharacter(fresh, _options.StarterCharacterName);
+        fresh.AccessTokenDigest = SandboxCrypto::Sha256Hex(accessToken);
+        account = _accounts->Insert(std::move(fresh));
       }
       // A recovery key hands its account over to the device that used it, taking the device from the
       // account a fresh install made for it.
@@ -294,10 +535,25 @@ void AccountService::Route(httplib::Server& server, bool https) {
     answer.FactionId = factionId;
     answer.Channel = world.ChannelFor(factionId);
     if (account) {
+      const std::string digest = SandboxCrypto::Sha256Hex(accessToken);
+      // A device account without a character (left so by an older build) gets the starter character a
+      // first sign-in gives, in the same write as the token.
+      const bool repair = type == AuthType::Device && !account->HasCharacter && !_options.StarterCharacterName.empty();
+      if (account->AccessTokenDigest != digest || repair) {
+        bool repaired = false;
+        _accounts->Modify(account->AccountId, [&](SandboxAccount& stored) {
+          if (repair && !stored.HasCharacter) {
+            AccountStore::GiveCharacter(stored, _options.StarterCharacterName);
+            repaired = true;
+          }
+          stored.AccessTokenDigest = digest;
+        });
+        if (repaired)
+          Log("Account " + std::to_string(account->AccountId) + " had no character: it is given the starter one");
+        account = _accounts->FindById(account->AccountId);
+      }
+      if (!account) throw BadRequest("the account is gone");
       answer.PlayerExists = account->HasCharacter;
-      const std::string accessToken = SandboxCrypto::RandomToken(24);
-      account->AccessTokenDigest = SandboxCrypto::Sha256Hex(accessToken);
-      _accounts->Update(*account);
       answer.ClientAccessToken = accessToken;
       if (account->HasCharacter && !account->CharacterBody.empty()) {
         answer.CharacterData = serializer.Deserialize<std::shared_ptr<CharacterData>>(
@@ -419,28 +675,38 @@ int AccountService::Bind(httplib::Server& server, int port, const char* what) {
     int yes = 1;
     setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
   });
+  const std::string where = std::string("cannot listen for ") + what + " on TCP " + _options.BindAddress + ":";
+  errno = 0;
   if (port == 0) {
     const int bound = server.bind_to_any_port(_options.BindAddress);
-    if (bound < 0) throw std::runtime_error(std::string("cannot bind the ") + what + " port on " + _options.BindAddress);
+    if (bound < 0) throw std::runtime_error(where + "0 (any free port): " + (errno ? std::strerror(errno) : "the socket cannot be made"));
     return bound;
   }
-  errno = 0;
   if (server.bind_to_port(_options.BindAddress, port)) return port;
-  if (errno == EADDRINUSE) throw std::runtime_error("port " + std::to_string(port) + " in use");
-  throw std::runtime_error(std::string("cannot bind the ") + what + " port " + _options.BindAddress + ":" +
-                           std::to_string(port) + (errno ? std::string(": ") + std::strerror(errno) : ""));
+  throw std::runtime_error(where + std::to_string(port) + ": " +
+                           (errno ? std::strerror(errno) : "the socket cannot be made"));
+}
+
+ConnectionLimits AccountService::Limits() {
+  if (!_gate) _gate = std::make_shared<ConnectionGate>(_options.MaxConnectionsPerAddress);
+  ConnectionLimits limits;
+  limits.Deadline = _options.RequestDeadline;
+  limits.ReadTimeout = _options.ReadTimeout;
+  limits.Gate = _gate.get();
+  limits.Refused = [this](const std::string& line) { Log(line); };
+  return limits;
 }
 
 void AccountService::Start() {
   if (_options.HttpPort >= 0) {
-    _http = std::make_unique<httplib::Server>();
+    _http = std::make_unique<GuardedHttpServer>(Limits());
     Route(*_http, false);
     _httpPort = Bind(*_http, _options.HttpPort, "HTTP");
     _httpThread = std::thread([this] { _http->listen_after_bind(); });
   }
   if (_options.HttpsPort >= 0) {
-    _https = std::make_unique<httplib::SSLServer>(_options.TlsCertificateFile.c_str(),
-                                                  _options.TlsPrivateKeyFile.c_str());
+    _https = std::make_unique<GuardedHttpsServer>(_options.TlsCertificateFile.c_str(),
+                                                  _options.TlsPrivateKeyFile.c_str(), Limits());
     if (!_https->is_valid()) {
       throw std::runtime_error("cannot load the TLS certificate " + _options.TlsCertificateFile + " or its key " +
                                _options.TlsPrivateKeyFile);

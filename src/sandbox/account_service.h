@@ -23,6 +23,9 @@ class Server;
 
 namespace varnhold {
 
+class ConnectionGate;
+struct ConnectionLimits;
+
 struct AccountServiceOptions {
   // Holds accounts.json, world.json (optional) and content/ (the content pack, served under /content/).
   std::filesystem::path DataFolder;
@@ -44,6 +47,11 @@ struct AccountServiceOptions {
   // Limits against clients that send too much or too slowly.
   std::size_t MaxBodyBytes = 64 * 1024;                    // larger bodies are answered with 413
   std::chrono::milliseconds ReadTimeout{1000};             // for each read of a request's header or body
+  // For a request's whole header and body (and a TLS handshake before them), however its bytes are spaced.
+  std::chrono::milliseconds RequestDeadline{5000};
+  // Connections one address holds at once; more are refused with 503 at once, so that trickling clients
+  // of one address cannot hold every worker.
+  std::size_t MaxConnectionsPerAddress = 32;
   std::size_t WorkerThreads = 64;                          // connections served at once, per server
   std::size_t RequestLogEntries = 256;                     // the most recent requests kept for Requests()
   std::size_t RequestLogBodyBytes = 16 * 1024;             // each kept body is cut to this prefix
@@ -124,6 +132,7 @@ class AccountService {
   void Route(httplib::Server& server, bool https);
   int Bind(httplib::Server& server, int port, const char* what);
   void Keep(std::uint64_t id, SandboxRequestRecord record);
+  ConnectionLimits Limits();
 
   AccountServiceOptions _options;
   std::unique_ptr<AccountStore> _accounts;
@@ -137,6 +146,7 @@ class AccountService {
   // A ring: entries are replaced by id, so a slow answer updates its own entry or none.
   std::deque<std::pair<std::uint64_t, SandboxRequestRecord>> _requests;
   std::uint64_t _nextRequestId = 0;
+  std::shared_ptr<ConnectionGate> _gate;  // both servers' connections, by address
   std::unique_ptr<httplib::Server> _http;
   std::unique_ptr<httplib::Server> _https;
   std::thread _httpThread;

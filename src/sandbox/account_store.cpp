@@ -1,13 +1,25 @@
 #include "sandbox/account_store.h"
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <iostream>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <utility>
 #include <stdexcept>
 
 #include "protocol/client/general_serializer.h"
 #include "sandbox/sandbox_crypto.h"
 #include "sandbox/sandbox_json.h"
 #include "shared/characters/character_data.h"
+#include "shared/text/text_utils.h"
 
 namespace varnhold {
 
@@ -47,9 +59,160 @@ InventorySlot SlotFromJson(const json& j) {
   return slot;
 }
 
+json AccountJson(const SandboxAccount& a) {
+  json bound = json::array();
+  for (const SandboxBoundLogin& b : a.BoundLogins) {
+    bound.push_back({{"type", static_cast<int>(b.Type)}, {"identifier", b.Identifier}, {"email", b.Email}});
+  }
+  json j = {{"id", a.AccountId},
+            {"boundLogins", bound},
+            {"logins", a.Logins},
+            {"factionId", a.FactionId},
+            {"hasCharacter", a.HasCharacter},
+            {"playerGuid", a.PlayerGuid.ToString()},
+            {"characterName", a.CharacterName},
+            {"characterBody", a.CharacterBody},
+            {"equipmentBodies", a.EquipmentBodies},
+            {"experience", a.Experience},
+            {"accessTokenDigest", a.AccessTokenDigest}};
+  json skills = json::array();
+  for (const Skill& s : a.Skills) skills.push_back({{"type", static_cast<int>(s.SkillType)}, {"xp", s.TotalXp}});
+  j["skills"] = skills;
+  json bag = json::array();
+  for (const InventorySlot& slot : a.Bag) bag.push_back(SlotJson(slot));
+  j["bag"] = bag;
+  j["starterBagDue"] = a.StarterBagDue;
+  if (a.TileMapId) j["tile"] = {{"map", *a.TileMapId}, {"x", a.Tile.X}, {"z", a.Tile.Z}};
+  return j;
+}
+
+SandboxAccount AccountFromJson(const json& a) {
+  SandboxAccount account;
+  account.AccountId = WholeNumber<std::int32_t>(a.at("id"));
+  account.Logins = a.value("logins", std::vector<std::string>{});
+  account.FactionId = WholeNumberOr<std::int32_t>(a, "factionId", 0);
+  account.HasCharacter = a.value("hasCharacter", false);
+  account.PlayerGuid = Guid::TryParse(a.value("playerGuid", std::string())).value_or(Guid());
+  account.CharacterName = a.value("characterName", std::string());
+  account.CharacterBody = a.value("characterBody", std::string());
+  account.EquipmentBodies = a.value("equipmentBodies", std::vector<std::string>{});
+  account.Experience = WholeNumberOr<std::int64_t>(a, "experience", 0);
+  account.AccessTokenDigest = a.value("accessTokenDigest", std::string());
+  if (a.contains("tile")) {
+    const json& tile = a.at("tile");
+    account.TileMapId = WholeNumber<std::int32_t>(tile.at("map"));
+    account.Tile = {WholeNumber<std::int32_t>(tile.at("x")), WholeNumber<std::int32_t>(tile.at("z"))};
+  }
+  for (const json& s : a.value("skills", json::array())) {
+    account.Skills.emplace_back(static_cast<SkillType>(WholeNumber<std::int32_t>(s.at("type"))),
+                                WholeNumber<std::int64_t>(s.at("xp")));
+  }
+  for (const json& slot : a.value("bag", json::array())) account.Bag.push_back(SlotFromJson(slot));
+  account.StarterBagDue = a.value("starterBagDue", false);
+  for (const json& b : a.value("boundLogins", json::array())) {
+    SandboxBoundLogin login;
+    login.Type = static_cast<AuthType>(WholeNumberOr<std::int32_t>(b, "type", 1));
+    login.Identifier = b.value("identifier", std::string());
+    login.Email = b.value("email", std::string());
+    account.BoundLogins.push_back(std::move(login));
+  }
+  return account;
+}
+
+// The accounts of an older build's JSON file; a damaged one throws.
+std::vector<SandboxAccount> ReadImportFile(const std::filesystem::path& file) {
+  const json doc = json::parse(SandboxCrypto::ReadFile(file));
+  std::vector<SandboxAccount> accounts;
+  std::set<std::int32_t> ids;
+  for (const json& a : doc.at("accounts")) {
+    accounts.push_back(AccountFromJson(a));
+    if (!ids.insert(accounts.back().AccountId).second)
+      throw std::runtime_error("the account id " + std::to_string(accounts.back().AccountId) + " is there twice");
+  }
+  return accounts;
+}
+
 }  // namespace
 
-AccountStore::AccountStore(std::filesystem::path file) : _file(std::move(file)) { Load(); }
+// One connection, used by the constructor and then by the writer thread alone.
+struct AccountStore::Database {
+  sqlite3* Db = nullptr;
+  sqlite3_stmt* Upsert = nullptr;
+  sqlite3_stmt* Remove = nullptr;
+  sqlite3_stmt* Meta = nullptr;
+  // The file as it was opened: a database removed or replaced under the service takes no more writes.
+  dev_t Device = 0;
+  ino_t Inode = 0;
+
+  ~Database() {
+    for (sqlite3_stmt* s : {Upsert, Remove, Meta}) sqlite3_finalize(s);
+    if (Db) sqlite3_close(Db);
+  }
+
+  std::string Error() const { return Db ? sqlite3_errmsg(Db) : "out of memory"; }
+
+  void Exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(Db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+      std::string text = message ? message : Error();
+      sqlite3_free(message);
+      throw std::runtime_error(text);
+    }
+  }
+
+  sqlite3_stmt* Prepare(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(Db, sql, -1, &statement, nullptr) != SQLITE_OK) throw std::runtime_error(Error());
+    return statement;
+  }
+
+  void Step(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc != SQLITE_DONE) throw std::runtime_error(Error());
+  }
+
+  void PutRow(const SandboxAccount& a) {
+    const std::string data = AccountJson(a).dump();
+    sqlite3_bind_int(Upsert, 1, a.AccountId);
+    sqlite3_bind_int(Upsert, 2, a.HasCharacter ? 1 : 0);
+    sqlite3_bind_text(Upsert, 3, a.CharacterName.c_str(), static_cast<int>(a.CharacterName.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(Upsert, 4, data.c_str(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
+    Step(Upsert);
+  }
+
+  void PutMeta(const char* key, const std::string& value) {
+    sqlite3_bind_text(Meta, 1, key, -1, SQLITE_STATIC);
+    sqlite3_bind_text(Meta, 2, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    Step(Meta);
+  }
+
+  std::optional<std::string> GetMeta(const char* key) {
+    sqlite3_stmt* q = Prepare("SELECT value FROM meta WHERE key = ?1");
+    sqlite3_bind_text(q, 1, key, -1, SQLITE_STATIC);
+    std::optional<std::string> value;
+    if (sqlite3_step(q) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+    sqlite3_finalize(q);
+    return value;
+  }
+};
+
+AccountStore::AccountStore(std::filesystem::path database, std::filesystem::path importFile,
+                           std::function<void(const std::string&)> errorSink)
+    : _file(std::move(database)), _errorSink(std::move(errorSink)) {
+  Open(importFile);
+  _writer = std::thread([this] { WriterLoop(); });
+}
+
+AccountStore::~AccountStore() {
+  {
+    std::lock_guard lock(_mutex);
+    _stopping = true;
+  }
+  _wake.notify_all();
+  if (_writer.joinable()) _writer.join();
+}
 
 std::string AccountStore::LoginKey(AuthType type, const std::string& credential) {
   return std::to_string(static_cast<int>(type)) + ":" + SandboxCrypto::Sha256Hex(credential);
@@ -67,168 +230,340 @@ void AccountStore::GiveCharacter(SandboxAccount& account, const std::string& nam
   account.CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(character));
 }
 
-void AccountStore::Load() {
-  SandboxCrypto::RemoveStaleTemporaries(_file);
-  if (!std::filesystem::exists(_file)) return;
+void AccountStore::Open(const std::filesystem::path& importFile) {
+  if (!importFile.empty()) SandboxCrypto::RemoveStaleTemporaries(importFile);
+  const std::string where = "the accounts database " + _file.string();
+  // Made owner-only before SQLite opens it: its journal files take the same permissions.
+  if (!std::filesystem::exists(_file)) {
+    const int fd = ::open(_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error(where + " cannot be made: " + std::strerror(errno));
+    ::close(fd);
+  }
+  _db = std::make_unique<Database>();
+  // The old file could not be read: named as that file, not as the database.
+  struct ImportError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+  };
   try {
-    LoadFrom(json::parse(SandboxCrypto::ReadFile(_file)));
+    if (sqlite3_open_v2(_file.c_str(), &_db->Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+      throw std::runtime_error(_db->Error());
+    struct stat st {};
+    if (::stat(_file.c_str(), &st) != 0) throw std::runtime_error(std::strerror(errno));
+    _db->Device = st.st_dev;
+    _db->Inode = st.st_ino;
+    sqlite3_busy_timeout(_db->Db, 5000);
+    _db->Exec("PRAGMA journal_mode=WAL");
+    // Every commit reaches the disk before it returns.
+    _db->Exec("PRAGMA synchronous=FULL");
+    _db->Exec("BEGIN IMMEDIATE");
+    _db->Exec(
+        "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS accounts (id INTEGER PRIMARY KEY, has_character INTEGER NOT NULL,"
+        " character_name TEXT NOT NULL, data TEXT NOT NULL)");
+    _db->Upsert = _db->Prepare(
+        "INSERT INTO accounts (id, has_character, character_name, data) VALUES (?1, ?2, ?3, ?4)"
+        " ON CONFLICT(id) DO UPDATE SET has_character = excluded.has_character,"
+        " character_name = excluded.character_name, data = excluded.data");
+    _db->Remove = _db->Prepare("DELETE FROM accounts WHERE id = ?1");
+    _db->Meta = _db->Prepare(
+        "INSERT INTO meta (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    // A new database takes the old file's accounts in the same transaction that makes it: a kill during
+    // the import leaves a database that imports again at the next start.
+    if (!_db->GetMeta("schema")) {
+      std::vector<SandboxAccount> imported;
+      if (!importFile.empty() && std::filesystem::exists(importFile)) {
+        try {
+          imported = ReadImportFile(importFile);
+        } catch (const std::exception& e) {
+          throw ImportError("the accounts file " + importFile.string() + " cannot be read (left as it is): " +
+                            e.what());
+        }
+        _imported = imported.size();
+      }
+      for (const SandboxAccount& a : imported) _db->PutRow(a);
+      _db->PutMeta("schema", "1");
+      if (_imported) _db->PutMeta("imported", importFile.string());
+    }
+    _db->Exec("COMMIT");
+    if (auto next = _db->GetMeta("next_id")) _nextId = std::max(_nextId, std::stoi(*next));
+    sqlite3_stmt* rows = _db->Prepare("SELECT id, data FROM accounts ORDER BY id");
+    int rc;
+    while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+      const std::int32_t id = sqlite3_column_int(rows, 0);
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
+      try {
+        SandboxAccount account = AccountFromJson(json::parse(text ? text : ""));
+        if (account.AccountId != id) throw std::runtime_error("it names the id " + std::to_string(account.AccountId));
+        Put(id, &account);
+        _nextId = std::max(_nextId, id + 1);
+      } catch (const std::exception& e) {
+        sqlite3_finalize(rows);
+        throw std::runtime_error("the account " + std::to_string(id) + " is damaged: " + e.what());
+      }
+    }
+    sqlite3_finalize(rows);
+    if (rc != SQLITE_DONE) throw std::runtime_error(_db->Error());
+  } catch (const ImportError&) {
+    _db.reset();
+    throw;
   } catch (const std::exception& e) {
-    // Never replaced: the accounts in it may still be recovered by hand.
-    _accounts.clear();
-    throw std::runtime_error("the accounts file " + _file.string() +
-                             " cannot be read (left as it is): " + e.what());
+    _db.reset();
+    throw std::runtime_error(where + " cannot be read (left as it is): " + e.what());
   }
 }
 
-void AccountStore::LoadFrom(const json& doc) {
-  for (const json& a : doc.at("accounts")) {
-    SandboxAccount account;
-    account.AccountId = WholeNumber<std::int32_t>(a.at("id"));
-    account.Logins = a.value("logins", std::vector<std::string>{});
-    account.FactionId = WholeNumberOr<std::int32_t>(a, "factionId", 0);
-    account.HasCharacter = a.value("hasCharacter", false);
-    account.PlayerGuid = Guid::TryParse(a.value("playerGuid", std::string())).value_or(Guid());
-    account.CharacterName = a.value("characterName", std::string());
-    account.CharacterBody = a.value("characterBody", std::string());
-    account.EquipmentBodies = a.value("equipmentBodies", std::vector<std::string>{});
-    account.Experience = WholeNumberOr<std::int64_t>(a, "experience", 0);
-    account.AccessTokenDigest = a.value("accessTokenDigest", std::string());
-    if (a.contains("tile")) {
-      const json& tile = a.at("tile");
-      account.TileMapId = WholeNumber<std::int32_t>(tile.at("map"));
-      account.Tile = {WholeNumber<std::int32_t>(tile.at("x")), WholeNumber<std::int32_t>(tile.at("z"))};
-    }
-    for (const json& s : a.value("skills", json::array())) {
-      account.Skills.emplace_back(static_cast<SkillType>(WholeNumber<std::int32_t>(s.at("type"))),
-                                  WholeNumber<std::int64_t>(s.at("xp")));
-    }
-    for (const json& slot : a.value("bag", json::array())) account.Bag.push_back(SlotFromJson(slot));
-    account.StarterBagDue = a.value("starterBagDue", false);
-    for (const json& b : a.value("boundLogins", json::array())) {
-      SandboxBoundLogin login;
-      login.Type = static_cast<AuthType>(WholeNumberOr<std::int32_t>(b, "type", 1));
-      login.Identifier = b.value("identifier", std::string());
-      login.Email = b.value("email", std::string());
-      account.BoundLogins.push_back(std::move(login));
-    }
-    _nextId = std::max(_nextId, account.AccountId + 1);
-    _accounts.push_back(std::move(account));
+void AccountStore::SetWriteStepHook(std::function<void(const char*)> hook) {
+  std::lock_guard lock(_mutex);
+  _stepHook = std::move(hook);
+}
+
+void AccountStore::ReportError(const std::string& line) const {
+  if (_errorSink) {
+    _errorSink(line);
+  } else {
+    std::cerr << "[account store] error: " << line << "\n";
   }
 }
 
-void AccountStore::Save() const {
-  json accounts = json::array();
-  for (const SandboxAccount& a : _accounts) {
-    json bound = json::array();
-    for (const SandboxBoundLogin& b : a.BoundLogins) {
-      bound.push_back({{"type", static_cast<int>(b.Type)}, {"identifier", b.Identifier}, {"email", b.Email}});
+void AccountStore::Put(std::int32_t accountId, const SandboxAccount* account) {
+  auto it = _accounts.find(accountId);
+  if (it != _accounts.end()) {
+    const SandboxAccount& old = it->second;
+    for (const std::string& login : old.Logins) {
+      auto held = _byLogin.find(login);
+      if (held != _byLogin.end() && held->second == accountId) _byLogin.erase(held);
     }
-    accounts.push_back({{"id", a.AccountId},
-                        {"boundLogins", bound},
-                        {"logins", a.Logins},
-                        {"factionId", a.FactionId},
-                        {"hasCharacter", a.HasCharacter},
-                        {"playerGuid", a.PlayerGuid.ToString()},
-                        {"characterName", a.CharacterName},
-                        {"characterBody", a.CharacterBody},
-                        {"equipmentBodies", a.EquipmentBodies},
-                        {"experience", a.Experience},
-                        {"accessTokenDigest", a.AccessTokenDigest}});
-    json skills = json::array();
-    for (const Skill& s : a.Skills)
-      skills.push_back({{"type", static_cast<int>(s.SkillType)}, {"xp", s.TotalXp}});
-    accounts.back()["skills"] = skills;
-    json bag = json::array();
-    for (const InventorySlot& slot : a.Bag) bag.push_back(SlotJson(slot));
-    accounts.back()["bag"] = bag;
-    accounts.back()["starterBagDue"] = a.StarterBagDue;
-    if (a.TileMapId) accounts.back()["tile"] = {{"map", *a.TileMapId}, {"x", a.Tile.X}, {"z", a.Tile.Z}};
+    if (!old.AccessTokenDigest.empty()) {
+      auto held = _byToken.find(old.AccessTokenDigest);
+      if (held != _byToken.end() && held->second == accountId) _byToken.erase(held);
+    }
+    if (old.HasCharacter) {
+      auto name = _characterNames.find(ToLowerInvariant(old.CharacterName));
+      if (name != _characterNames.end() && --name->second <= 0) _characterNames.erase(name);
+    }
+    if (!account) {
+      _accounts.erase(it);
+      return;
+    }
+    it->second = *account;
+  } else {
+    if (!account) return;
+    it = _accounts.emplace(accountId, *account).first;
   }
-  try {
-    SandboxCrypto::WriteFileAtomic(_file, json{{"accounts", accounts}}.dump(2), true);
-  } catch (const std::exception& e) {
-    throw AccountStoreError(std::string("the accounts cannot be stored: ") + e.what());
+  const SandboxAccount& now = it->second;
+  // A login two accounts hold (an older file may have them) finds the first.
+  for (const std::string& login : now.Logins) _byLogin.try_emplace(login, accountId);
+  if (!now.AccessTokenDigest.empty()) _byToken[now.AccessTokenDigest] = accountId;
+  if (now.HasCharacter) ++_characterNames[ToLowerInvariant(now.CharacterName)];
+}
+
+SandboxAccount* AccountStore::Find(std::int32_t accountId) {
+  auto it = _accounts.find(accountId);
+  return it == _accounts.end() ? nullptr : &it->second;
+}
+
+void AccountStore::Queue(std::unique_lock<std::mutex>& lock, std::int32_t accountId, StoreWrite write) {
+  _pending[accountId] = _accounts.count(accountId) > 0;
+  const std::uint64_t mine = ++_queued;
+  _wake.notify_all();
+  if (write == StoreWrite::Batched) {
+    _batchedPending = true;
+    return;
+  }
+  _done.wait(lock, [&] { return _committed >= mine || _failed >= mine; });
+  if (_committed < mine) throw AccountStoreError("the accounts cannot be stored: " + _failure);
+}
+
+void AccountStore::Flush() {
+  std::unique_lock lock(_mutex);
+  const std::uint64_t upTo = _queued;
+  _wake.notify_all();
+  _done.wait(lock, [&] { return _committed >= upTo || _failed >= upTo; });
+  if (_committed < upTo) throw AccountStoreError("the accounts cannot be stored: " + _failure);
+}
+
+void AccountStore::WriterLoop() {
+  std::unique_lock lock(_mutex);
+  for (;;) {
+    _wake.wait(lock, [&] { return _stopping || !_pending.empty(); });
+    if (_pending.empty()) {
+      if (_stopping) return;
+      continue;
+    }
+    // The batch: the latest state of every account changed since the last commit.
+    std::vector<std::pair<std::int32_t, std::optional<SandboxAccount>>> rows;
+    for (const auto& [id, exists] : _pending) {
+      const SandboxAccount* a = exists ? Find(id) : nullptr;
+      rows.emplace_back(id, a ? std::optional<SandboxAccount>(*a) : std::nullopt);
+    }
+    auto batch = std::move(_pending);
+    _pending.clear();
+    const std::uint64_t upTo = _queued;
+    const std::int32_t nextId = _nextId;
+    const auto hook = _stepHook;
+    const bool batched = std::exchange(_batchedPending, false);
+    lock.unlock();
+    std::string error;
+    try {
+      auto step = [&](const char* name) {
+        if (hook) hook(name);
+      };
+      struct stat st {};
+      if (::stat(_file.c_str(), &st) != 0)
+        throw std::runtime_error("the database " + _file.string() + " is gone: " + std::strerror(errno));
+      if (st.st_dev != _db->Device || st.st_ino != _db->Inode)
+        throw std::runtime_error("the database " + _file.string() + " was replaced while in use");
+      step("begin");
+      _db->Exec("BEGIN IMMEDIATE");
+      try {
+        for (const auto& [id, account] : rows) {
+          if (account) {
+            _db->PutRow(*account);
+          } else {
+            sqlite3_bind_int(_db->Remove, 1, id);
+            _db->Step(_db->Remove);
+          }
+          step("row");
+        }
+        _db->PutMeta("next_id", std::to_string(nextId));
+        step("commit");
+        _db->Exec("COMMIT");
+      } catch (...) {
+        sqlite3_exec(_db->Db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+      }
+      step("committed");
+    } catch (const std::exception& e) {
+      error = std::string(e.what()) + " (" + _file.string() + ")";
+    }
+    lock.lock();
+    if (error.empty()) {
+      _committed = upTo;
+    } else {
+      // Kept for the next attempt; a newer change of the same account is already queued in its place.
+      for (const auto& [id, exists] : batch) _pending.try_emplace(id, exists);
+      _failed = upTo;
+      _failure = error;
+      _batchedPending = _batchedPending || batched;
+    }
+    _done.notify_all();
+    if (!error.empty()) {
+      // A durable change's failure is its caller's to report; nobody waits for a batched one.
+      if (batched) {
+        lock.unlock();
+        ReportError("account changes are not stored yet: " + error);
+        lock.lock();
+      }
+      if (_stopping) {
+        lock.unlock();
+        ReportError(std::to_string(_pending.size()) + " account changes are lost at shutdown");
+        return;
+      }
+      // Tried again with the next change, or after a while.
+      _wake.wait_for(lock, std::chrono::seconds(1), [&] { return _stopping || _queued > upTo; });
+    }
   }
 }
 
 std::optional<SandboxAccount> AccountStore::FindByLogin(AuthType type, const std::string& credential) const {
   const std::string key = LoginKey(type, credential);
   std::lock_guard lock(_mutex);
-  for (const SandboxAccount& a : _accounts) {
-    if (std::find(a.Logins.begin(), a.Logins.end(), key) != a.Logins.end()) return a;
-  }
-  return std::nullopt;
+  auto it = _byLogin.find(key);
+  if (it == _byLogin.end()) return std::nullopt;
+  return _accounts.at(it->second);
 }
 
 std::optional<SandboxAccount> AccountStore::FindById(std::int32_t accountId) const {
   std::lock_guard lock(_mutex);
-  for (const SandboxAccount& a : _accounts) {
-    if (a.AccountId == accountId) return a;
-  }
-  return std::nullopt;
+  auto it = _accounts.find(accountId);
+  if (it == _accounts.end()) return std::nullopt;
+  return it->second;
 }
 
 SandboxAccount AccountStore::Create(AuthType type, const std::string& credential, std::int32_t factionId) {
-  std::lock_guard lock(_mutex);
   SandboxAccount account;
-  account.AccountId = _nextId++;
   account.Logins.push_back(LoginKey(type, credential));
   account.FactionId = factionId;
-  _accounts.push_back(account);
-  Save();
+  return Insert(std::move(account));
+}
+
+SandboxAccount AccountStore::Insert(SandboxAccount account) {
+  std::unique_lock lock(_mutex);
+  for (const std::string& login : account.Logins) {
+    auto held = _byLogin.find(login);
+    if (held != _byLogin.end()) return _accounts.at(held->second);
+  }
+  account.AccountId = _nextId++;
+  Put(account.AccountId, &account);
+  Queue(lock, account.AccountId, StoreWrite::Durable);
   return account;
 }
 
-void AccountStore::Update(const SandboxAccount& account) {
-  std::lock_guard lock(_mutex);
-  for (SandboxAccount& a : _accounts) {
-    if (a.AccountId == account.AccountId) {
-      a = account;
-      Save();
-      return;
-    }
-  }
-  throw std::invalid_argument("No account " + std::to_string(account.AccountId));
+void AccountStore::Update(const SandboxAccount& account, StoreWrite write) {
+  std::unique_lock lock(_mutex);
+  if (!Find(account.AccountId)) throw std::invalid_argument("No account " + std::to_string(account.AccountId));
+  Put(account.AccountId, &account);
+  Queue(lock, account.AccountId, write);
+}
+
+bool AccountStore::Modify(std::int32_t accountId, const std::function<void(SandboxAccount&)>& change,
+                          StoreWrite write) {
+  std::unique_lock lock(_mutex);
+  const SandboxAccount* found = Find(accountId);
+  if (!found) return false;
+  SandboxAccount changed = *found;
+  change(changed);
+  changed.AccountId = accountId;
+  Put(accountId, &changed);
+  Queue(lock, accountId, write);
+  return true;
 }
 
 bool AccountStore::AddLogin(std::int32_t accountId, AuthType type, const std::string& credential) {
   const std::string key = LoginKey(type, credential);
-  std::lock_guard lock(_mutex);
-  SandboxAccount* target = nullptr;
-  for (SandboxAccount& a : _accounts) {
-    const bool holds = std::find(a.Logins.begin(), a.Logins.end(), key) != a.Logins.end();
-    if (holds) return a.AccountId == accountId;
-    if (a.AccountId == accountId) target = &a;
-  }
+  std::unique_lock lock(_mutex);
+  if (auto held = _byLogin.find(key); held != _byLogin.end()) return held->second == accountId;
+  SandboxAccount* target = Find(accountId);
   if (!target) return false;
-  target->Logins.push_back(key);
-  Save();
+  SandboxAccount changed = *target;
+  changed.Logins.push_back(key);
+  Put(accountId, &changed);
+  Queue(lock, accountId, StoreWrite::Durable);
   return true;
 }
 
 bool AccountStore::MoveLogin(std::int32_t accountId, AuthType type, const std::string& credential) {
   const std::string key = LoginKey(type, credential);
-  std::lock_guard lock(_mutex);
-  auto target = std::find_if(_accounts.begin(), _accounts.end(),
-                             [&](const SandboxAccount& a) { return a.AccountId == accountId; });
-  if (target == _accounts.end()) return false;
-  for (SandboxAccount& a : _accounts)
-    a.Logins.erase(std::remove(a.Logins.begin(), a.Logins.end(), key), a.Logins.end());
-  target->Logins.push_back(key);
-  Save();
+  std::unique_lock lock(_mutex);
+  if (!Find(accountId)) return false;
+  std::vector<std::int32_t> holders;
+  for (const auto& [id, a] : _accounts) {
+    if (id != accountId && std::find(a.Logins.begin(), a.Logins.end(), key) != a.Logins.end()) holders.push_back(id);
+  }
+  for (std::int32_t id : holders) {
+    SandboxAccount changed = *Find(id);
+    std::erase(changed.Logins, key);
+    Put(id, &changed);
+    _pending[id] = true;
+  }
+  SandboxAccount changed = *Find(accountId);
+  std::erase(changed.Logins, key);
+  changed.Logins.push_back(key);
+  Put(accountId, &changed);
+  // Both accounts in one transaction: the login is never held by two, nor by none.
+  Queue(lock, accountId, StoreWrite::Durable);
   return true;
 }
 
 void AccountStore::RemoveLogins(std::int32_t accountId, AuthType type) {
   const std::string prefix = std::to_string(static_cast<int>(type)) + ":";
-  std::lock_guard lock(_mutex);
-  for (SandboxAccount& a : _accounts) {
-    if (a.AccountId != accountId) continue;
-    a.Logins.erase(std::remove_if(a.Logins.begin(), a.Logins.end(),
-                                  [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }),
-                   a.Logins.end());
-  }
-  Save();
+  std::unique_lock lock(_mutex);
+  SandboxAccount* target = Find(accountId);
+  if (!target) return;
+  SandboxAccount changed = *target;
+  std::erase_if(changed.Logins, [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  Put(accountId, &changed);
+  Queue(lock, accountId, StoreWrite::Durable);
 }
 
 bool SandboxAccount::HasDeviceLogin() const {
@@ -242,83 +577,90 @@ std::optional<SandboxAccount> AccountStore::FindByAccessToken(AuthType type,
   if (accessToken.empty()) return std::nullopt;
   const std::string digest = SandboxCrypto::Sha256Hex(accessToken);
   std::lock_guard lock(_mutex);
-  for (const SandboxAccount& a : _accounts) {
-    if (a.AccessTokenDigest != digest) continue;
-    const bool hasType = std::any_of(a.BoundLogins.begin(), a.BoundLogins.end(),
-                                     [type](const SandboxBoundLogin& b) { return b.Type == type; });
-    return hasType ? std::optional<SandboxAccount>(a) : std::nullopt;
-  }
-  return std::nullopt;
+  auto it = _byToken.find(digest);
+  if (it == _byToken.end()) return std::nullopt;
+  const SandboxAccount& a = _accounts.at(it->second);
+  const bool hasType = std::any_of(a.BoundLogins.begin(), a.BoundLogins.end(),
+                                   [type](const SandboxBoundLogin& b) { return b.Type == type; });
+  return hasType ? std::optional<SandboxAccount>(a) : std::nullopt;
 }
 
 SandboxBindResult AccountStore::BindProvider(std::int32_t accountId, const SandboxBoundLogin& login,
                                              bool replaceDeviceLogins) {
   const std::string key = LoginKey(login.Type, login.Identifier);
-  std::lock_guard lock(_mutex);
-  SandboxAccount* target = nullptr;
-  for (SandboxAccount& a : _accounts) {
-    if (std::find(a.Logins.begin(), a.Logins.end(), key) != a.Logins.end()) {
-      return a.AccountId == accountId ? SandboxBindResult::AlreadyThisAccount
-                                      : SandboxBindResult::AnotherAccount;
-    }
-    if (a.AccountId == accountId) target = &a;
+  std::unique_lock lock(_mutex);
+  if (auto held = _byLogin.find(key); held != _byLogin.end()) {
+    return held->second == accountId ? SandboxBindResult::AlreadyThisAccount : SandboxBindResult::AnotherAccount;
   }
+  SandboxAccount* target = Find(accountId);
   if (!target) return SandboxBindResult::NoAccount;
+  SandboxAccount changed = *target;
   const std::string devicePrefix = std::to_string(static_cast<int>(AuthType::Device)) + ":";
   if (replaceDeviceLogins) {
-    std::erase_if(target->Logins, [&](const std::string& l) { return l.rfind(devicePrefix, 0) == 0; });
+    std::erase_if(changed.Logins, [&](const std::string& l) { return l.rfind(devicePrefix, 0) == 0; });
   }
-  target->Logins.push_back(key);
-  target->BoundLogins.push_back(login);
-  Save();
+  changed.Logins.push_back(key);
+  changed.BoundLogins.push_back(login);
+  Put(accountId, &changed);
+  Queue(lock, accountId, StoreWrite::Durable);
   return SandboxBindResult::Bound;
 }
 
 std::optional<SandboxBoundLogin> AccountStore::UnbindProvider(std::int32_t accountId, AuthType type,
                                                               const std::string& deviceCredential) {
-  std::lock_guard lock(_mutex);
-  SandboxAccount* target = nullptr;
-  bool deviceHeldElsewhere = false;
+  std::unique_lock lock(_mutex);
+  SandboxAccount* found = Find(accountId);
+  if (!found) return std::nullopt;
   const std::string deviceKey =
       deviceCredential.empty() ? std::string() : LoginKey(AuthType::Device, deviceCredential);
-  for (SandboxAccount& a : _accounts) {
-    if (a.AccountId == accountId) {
-      target = &a;
-    } else if (!deviceKey.empty() &&
-               std::find(a.Logins.begin(), a.Logins.end(), deviceKey) != a.Logins.end()) {
-      deviceHeldElsewhere = true;
-    }
+  bool deviceHeldElsewhere = false;
+  if (!deviceKey.empty()) {
+    auto held = _byLogin.find(deviceKey);
+    deviceHeldElsewhere = held != _byLogin.end() && held->second != accountId;
   }
-  if (!target) return std::nullopt;
-  auto bound = std::find_if(target->BoundLogins.begin(), target->BoundLogins.end(),
+  SandboxAccount target = *found;
+  auto bound = std::find_if(target.BoundLogins.begin(), target.BoundLogins.end(),
                             [type](const SandboxBoundLogin& b) { return b.Type == type; });
-  if (bound == target->BoundLogins.end()) return std::nullopt;
+  if (bound == target.BoundLogins.end()) return std::nullopt;
   const bool addsDevice = !deviceKey.empty() && !deviceHeldElsewhere;
   // An account nobody could sign in to any more would be lost.
-  if (target->Logins.size() <= 1 && !addsDevice) return std::nullopt;
+  if (target.Logins.size() <= 1 && !addsDevice) return std::nullopt;
   SandboxBoundLogin removed = *bound;
-  target->BoundLogins.erase(bound);
-  std::erase(target->Logins, LoginKey(removed.Type, removed.Identifier));
-  if (addsDevice &&
-      std::find(target->Logins.begin(), target->Logins.end(), deviceKey) == target->Logins.end()) {
-    target->Logins.push_back(deviceKey);
+  target.BoundLogins.erase(bound);
+  std::erase(target.Logins, LoginKey(removed.Type, removed.Identifier));
+  if (addsDevice && std::find(target.Logins.begin(), target.Logins.end(), deviceKey) == target.Logins.end()) {
+    target.Logins.push_back(deviceKey);
   }
-  Save();
+  Put(accountId, &target);
+  Queue(lock, accountId, StoreWrite::Durable);
   return removed;
 }
 
 bool AccountStore::Delete(std::int32_t accountId) {
-  std::lock_guard lock(_mutex);
-  const auto removed =
-      std::erase_if(_accounts, [accountId](const SandboxAccount& a) { return a.AccountId == accountId; });
-  if (removed == 0) return false;
-  Save();
+  std::unique_lock lock(_mutex);
+  if (!Find(accountId)) return false;
+  Put(accountId, nullptr);
+  Queue(lock, accountId, StoreWrite::Durable);
   return true;
 }
 
 std::vector<SandboxAccount> AccountStore::All() const {
   std::lock_guard lock(_mutex);
-  return _accounts;
+  std::vector<SandboxAccount> out;
+  out.reserve(_accounts.size());
+  for (const auto& [id, a] : _accounts) out.push_back(a);
+  return out;
+}
+
+std::size_t AccountStore::Count() const {
+  std::lock_guard lock(_mutex);
+  return _accounts.size();
+}
+
+bool AccountStore::CharacterNameTaken(const std::string& name) const {
+  const std::string wanted = ToLowerInvariant(name);
+  std::lock_guard lock(_mutex);
+  return _characterNames.count(wanted) > 0;
 }
 
 }  // namespace varnhold

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "shared/account/sign_in_records.h"
@@ -57,28 +62,56 @@ struct SandboxAccount {
 
 enum class SandboxBindResult { Bound, AlreadyThisAccount, AnotherAccount, NoAccount };
 
-// The accounts file could not be written (a read-only or full data folder): the change is not kept.
+// The accounts could not be stored (a read-only or full data folder, a database removed under the
+// service): the change is kept in memory and tried again with the next write, but it is not durable.
 class AccountStoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// Accounts by login, kept in a JSON file that is replaced atomically on every change. Thread-safe.
+// How a change reaches the disk. Durable returns once the change is committed (or throws
+// AccountStoreError); Batched returns at once and is committed with the next batch of the store's writer,
+// for the game server's thread, which must not wait on the disk.
+enum class StoreWrite { Durable, Batched };
+
+// Accounts by login, one row per account in an SQLite database (WAL, durable commits) with every account
+// also held in memory, indexed, for the lookups. Writes go through one writer thread that commits what
+// has queued up in one transaction, so a kill at any moment loses at most the changes not yet committed,
+// and an account is always stored whole. Thread-safe.
 class AccountStore {
  public:
-  // Reads the file when it exists; an unreadable file is an error (never silently replaced).
-  explicit AccountStore(std::filesystem::path file);
+  static constexpr const char* kDatabaseFile = "accounts.db";
+  // The JSON file of older builds, imported into a new database once and then left as it is.
+  static constexpr const char* kImportFile = "accounts.json";
+
+  // Opens (or makes) the database; a new one takes the accounts of importFile when that exists. An
+  // unreadable database or import file is an error (neither is ever replaced). Failures of batched
+  // writes go to errorSink (stderr when empty).
+  explicit AccountStore(std::filesystem::path database, std::filesystem::path importFile = {},
+                        std::function<void(const std::string&)> errorSink = {});
+  ~AccountStore();
+  AccountStore(const AccountStore&) = delete;
+  AccountStore& operator=(const AccountStore&) = delete;
 
   static std::string LoginKey(AuthType type, const std::string& credential);
-  // Gives the account a new character of that name, its starting items due (not saved: Update does that).
+  // Gives the account a new character of that name, its starting items due (not saved: the caller stores
+  // the account with it, in one write).
   static void GiveCharacter(SandboxAccount& account, const std::string& name);
 
   std::optional<SandboxAccount> FindByLogin(AuthType type, const std::string& credential) const;
   std::optional<SandboxAccount> FindById(std::int32_t accountId) const;
   // A new account with one login.
   SandboxAccount Create(AuthType type, const std::string& credential, std::int32_t factionId);
-  // Replaces the stored account of the same id and saves.
-  void Update(const SandboxAccount& account);
+  // Stores a new account as it is given (its character, bag and token with it), in one write, under a
+  // new id. When another account holds one of its logins already (two first sign-ins of one device at
+  // once), that account is returned and nothing is stored.
+  SandboxAccount Insert(SandboxAccount account);
+  // Replaces the stored account of the same id.
+  void Update(const SandboxAccount& account, StoreWrite write = StoreWrite::Durable);
+  // Changes the stored account in place (no other change of it can come between the read and the
+  // write); false when there is no such account.
+  bool Modify(std::int32_t accountId, const std::function<void(SandboxAccount&)>& change,
+              StoreWrite write = StoreWrite::Durable);
   // Binds a login; false when another account holds it already.
   bool AddLogin(std::int32_t accountId, AuthType type, const std::string& credential);
   // Binds a login, taking it from the account that holds it; false when there is no such account.
@@ -86,6 +119,9 @@ class AccountStore {
   // Drops every login of the type from the account.
   void RemoveLogins(std::int32_t accountId, AuthType type);
   std::vector<SandboxAccount> All() const;
+  std::size_t Count() const;
+  // Whether a character of that name (in any case) exists.
+  bool CharacterNameTaken(const std::string& name) const;
   // The account whose latest sign-in handed out this access token and that has a login of the type.
   std::optional<SandboxAccount> FindByAccessToken(AuthType type, const std::string& accessToken) const;
   // Binds a provider login, in place of the account's device logins when replaceDeviceLogins.
@@ -97,18 +133,50 @@ class AccountStore {
                                                   const std::string& deviceCredential);
   // False when there is no such account.
   bool Delete(std::int32_t accountId);
+  // Waits until every change made so far is committed; throws AccountStoreError when it cannot be.
+  void Flush();
 
   const std::filesystem::path& File() const { return _file; }
+  // How many accounts this opening imported from the old file; none when it imported nothing.
+  std::optional<std::size_t> Imported() const { return _imported; }
+
+  // Test knob: called on the writer's thread at each step of a write ("begin", "row", "commit",
+  // "committed"), so that a test may kill the process exactly there.
+  void SetWriteStepHook(std::function<void(const char* step)> hook);
 
  private:
-  void Load();
-  void LoadFrom(const nlohmann::json& doc);
-  void Save() const;  // caller holds the lock; throws AccountStoreError
+  struct Database;
+  void Open(const std::filesystem::path& importFile);
+  // Caller holds the lock. Puts the account (or its removal, when null) in memory and the indexes.
+  void Put(std::int32_t accountId, const SandboxAccount* account);
+  SandboxAccount* Find(std::int32_t accountId);
+  // Caller holds the lock: queues the account's row and, when durable, waits for its commit.
+  void Queue(std::unique_lock<std::mutex>& lock, std::int32_t accountId, StoreWrite write);
+  void WriterLoop();
+  void ReportError(const std::string& line) const;
 
   std::filesystem::path _file;
+  std::function<void(const std::string&)> _errorSink;
+  std::unique_ptr<Database> _db;
+  std::optional<std::size_t> _imported;
   mutable std::mutex _mutex;
-  std::vector<SandboxAccount> _accounts;
+  std::condition_variable _wake;   // the writer: something is queued, or stop
+  std::condition_variable _done;   // writers waiting for their commit
+  std::map<std::int32_t, SandboxAccount> _accounts;
+  std::unordered_map<std::string, std::int32_t> _byLogin;
+  std::unordered_map<std::string, std::int32_t> _byToken;
+  std::unordered_map<std::string, int> _characterNames;  // lower-case name: accounts with it
+  // Rows to write: the account's latest state, or none for a removal.
+  std::map<std::int32_t, bool> _pending;
+  std::uint64_t _queued = 0;     // changes queued so far
+  std::uint64_t _committed = 0;  // of them, committed
+  std::uint64_t _failed = 0;     // of them, in a batch whose commit failed last
+  std::string _failure;
+  bool _stopping = false;
+  bool _batchedPending = false;  // a batched change waits among the pending rows
+  std::function<void(const char*)> _stepHook;
   std::int32_t _nextId = 1;
+  std::thread _writer;
 };
 
 }  // namespace varnhold

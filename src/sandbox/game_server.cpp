@@ -1,5 +1,8 @@
 #include "sandbox/game_server.h"
 
+#include <pthread.h>
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <iostream>
@@ -60,8 +63,8 @@ void GameServer::Start() {
   settings.ConnectionKey = _options.ConnectionKey;
   auto transport = std::make_unique<EnetServerTransport>(settings);
   if (!transport->Start(_options.BindAddress, _options.Port)) {
-    throw std::runtime_error("The game server cannot listen on " + _options.BindAddress + ":" +
-                             std::to_string(_options.Port));
+    throw std::runtime_error("The game server cannot listen on UDP " + _options.BindAddress + ":" +
+                             std::to_string(_options.Port) + ": " + transport->StartError());
   }
   _port = transport->Port();
   _transport = std::move(transport);
@@ -203,7 +206,29 @@ void GameServer::Despawn(Guid id) {
 
 std::vector<GameZone> GameServer::EnteredZones() const {
   std::lock_guard lock(_mutex);
-  return _enteredZones;
+  return {_enteredZones.begin(), _enteredZones.end()};
+}
+
+std::uint64_t GameServer::ReceivedCount() const {
+  std::lock_guard lock(_mutex);
+  return _receivedCount;
+}
+
+GameServerDrops GameServer::Drops() const {
+  std::lock_guard lock(_mutex);
+  return _drops;
+}
+
+std::uint64_t GameServer::Ticks() const { return _ticks; }
+
+double GameServer::ProcessorSeconds() const {
+  if (!_running) return 0;
+  clockid_t clock;
+  timespec t{};
+  if (pthread_getcpuclockid(const_cast<std::thread&>(_thread).native_handle(), &clock) != 0 ||
+      clock_gettime(clock, &t) != 0)
+    return 0;
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 int GameServer::LoadingCompletes() const {
@@ -213,7 +238,7 @@ int GameServer::LoadingCompletes() const {
 
 std::vector<GameServerRecord> GameServer::Received() const {
   std::lock_guard lock(_mutex);
-  return _received;
+  return {_received.begin(), _received.end()};
 }
 
 int GameServer::Logins() const {
@@ -228,13 +253,14 @@ int GameServer::ConnectedPeers() const {
 
 std::vector<std::string> GameServer::LogLines() const {
   std::lock_guard lock(_mutex);
-  return _log;
+  return {_log.begin(), _log.end()};
 }
 
 void GameServer::Log(const std::string& line) {
   {
     std::lock_guard lock(_mutex);
     _log.push_back(line);
+    while (_log.size() > std::max<std::size_t>(_options.Limits.LogLines, 1)) _log.pop_front();
   }
   if (_options.LogSink) {
     _options.LogSink(line);
@@ -271,6 +297,7 @@ void GameServer::Run() {
       std::this_thread::sleep_for(std::chrono::milliseconds(kCommandIntervalMs));
       continue;
     }
+    ++_ticks;
     ApplyCommands();
     SendDueAnswers();
     _world->Tick();
@@ -287,13 +314,19 @@ void GameServer::Run() {
       switch (event.Kind) {
         case ServerEvent::EventKind::PeerConnected: {
           auto session = std::make_unique<Session>();
-          session->Envelope = std::make_unique<ServerEnvelope>(_privateKey, *_clientSerializer);
+          const std::uint32_t peer = event.Peer;
+          session->Envelope = std::make_unique<ServerEnvelope>(
+              _privateKey, *_clientSerializer, [this, peer](const std::string& why) {
+                auto it = _sessions.find(peer);
+                if (it != _sessions.end()) NoteDrop(peer, *it->second, why, &GameServerDrops::Malformed);
+              });
           _sessions[event.Peer] = std::move(session);
           std::lock_guard lock(_mutex);
           _connected = static_cast<int>(_sessions.size());
           break;
         }
         case ServerEvent::EventKind::PeerDisconnected: {
+          if (auto it = _sessions.find(event.Peer); it != _sessions.end()) ReportDrops(event.Peer, *it->second);
           _world->Leave(event.Peer);
           _sessions.erase(event.Peer);
           CountOnline();
@@ -305,15 +338,19 @@ void GameServer::Run() {
           auto it = _sessions.find(event.Peer);
           if (it == _sessions.end()) break;
           Session& session = *it->second;
-          // Outside input: a datagram that does not open is logged by the envelope and dropped.
+          // Charged before it is opened: a flood costs the server no more than counting it.
+          if (!Charge(event.Peer, session)) break;
+          // Outside input: a datagram that does not open is counted, reported and dropped.
           const ServerEnvelope::Opened opened = session.Envelope->Unwrap(event.Data);
           if (!opened.Message) break;
           bool silent = false;
           {
             std::lock_guard lock(_mutex);
+            ++_receivedCount;
             _received.push_back({event.Peer, opened.Message->ClientPacketType, opened.RSAWrapped, {}});
             if (auto* teleport = dynamic_cast<const ClientTeleportPlayerPacket*>(opened.Message.get()))
               _received.back().TeleportTarget = teleport->EntityInstanceGuid;
+            while (_received.size() > std::max<std::size_t>(_options.Limits.ReceivedRecords, 1)) _received.pop_front();
             silent = _stopAnswering;
           }
           if (silent) break;
@@ -328,6 +365,66 @@ void GameServer::Run() {
       }
     }
   }
+}
+
+bool GameServer::Charge(std::uint32_t peer, Session& session) {
+  if (session.Disconnecting) return false;
+  const GameServerLimits& limits = _options.Limits;
+  const DateTime now = WorldClock().UtcNow();
+  const double burst = std::max(limits.MessageBurst, 1.0);
+  if (!session.BudgetAt) {
+    session.Budget = burst;
+  } else {
+    const double elapsed = std::max(0.0, (now - *session.BudgetAt).TotalSeconds());
+    session.Budget = std::min(burst, session.Budget + elapsed * std::max(limits.MessagesPerSecond, 0.0));
+  }
+  session.BudgetAt = now;
+  // Two seconds within the budget end a flood.
+  if (session.OverBudgetSince && (now - session.LastOverBudget).TotalSeconds() >= 2) session.OverBudgetSince.reset();
+  if (session.Budget >= 1) {
+    session.Budget -= 1;
+    return true;
+  }
+  if (!session.OverBudgetSince) session.OverBudgetSince = now;
+  session.LastOverBudget = now;
+  NoteDrop(peer, session, "over its budget of " + std::to_string(static_cast<int>(limits.MessagesPerSecond)) +
+                              " messages a second", &GameServerDrops::OverBudget);
+  const double flooding = (now - *session.OverBudgetSince).TotalSeconds();
+  if (flooding >= limits.FloodSecondsBeforeDisconnect) {
+    session.Disconnecting = true;
+    ReportDrops(peer, session);
+    Log("Client " + std::to_string(peer) + " disconnected: it sent more than " +
+        std::to_string(static_cast<int>(limits.MessagesPerSecond)) + " messages a second for " +
+        std::to_string(static_cast<int>(flooding)) + " seconds");
+    {
+      std::lock_guard lock(_mutex);
+      ++_drops.Disconnected;
+    }
+    _transport->Close(peer, static_cast<std::int32_t>(SpecialDisconnectReason::Normal));
+  }
+  return false;
+}
+
+void GameServer::NoteDrop(std::uint32_t peer, Session& session, const std::string& reason,
+                          std::uint64_t GameServerDrops::*kind) {
+  {
+    std::lock_guard lock(_mutex);
+    ++(_drops.*kind);
+  }
+  ++session.DropsUnreported;
+  session.LastDropReason = reason;
+  const DateTime now = WorldClock().UtcNow();
+  if (!session.DropsReportedAt || (now - *session.DropsReportedAt).TotalSeconds() >= 1) ReportDrops(peer, session);
+}
+
+void GameServer::ReportDrops(std::uint32_t peer, Session& session) {
+  if (session.DropsUnreported == 0) return;
+  Log("Dropped " + std::to_string(session.DropsUnreported) + " message" + (session.DropsUnreported == 1 ? "" : "s") +
+      " of client " + std::to_string(peer) +
+      (session.AccountId ? " (account " + std::to_string(*session.AccountId) + ")" : std::string()) +
+      ", the latest: " + session.LastDropReason);
+  session.DropsUnreported = 0;
+  session.DropsReportedAt = WorldClock().UtcNow();
 }
 
 void GameServer::Send(std::uint32_t peer, ServerPacket& message) {
@@ -358,13 +455,7 @@ void GameServer::CountOnline() {
                                            [](const auto& entry) { return entry.second->Spawned; }));
 }
 
-bool GameServer::NameTaken(const std::string& name) const {
-  const std::string wanted = ToLowerInvariant(name);
-  for (const auto& account : _accounts.All()) {
-    if (account.HasCharacter && ToLowerInvariant(account.CharacterName) == wanted) return true;
-  }
-  return false;
-}
+bool GameServer::NameTaken(const std::string& name) const { return _accounts.CharacterNameTaken(name); }
 
 void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_ptr<ClientPacket>& message) {
   switch (message->ClientPacketType) {
@@ -442,6 +533,7 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
       auto& zone = dynamic_cast<const ClientEnteredZonePacket&>(*message);
       std::lock_guard lock(_mutex);
       _enteredZones.push_back(zone.GameZone);
+      while (_enteredZones.size() > std::max<std::size_t>(_options.Limits.EnteredZones, 1)) _enteredZones.pop_front();
       return;
     }
     case ClientPacketType::ClientBindAccountPacket:
@@ -461,7 +553,11 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
       return;
     default:
       // World messages before the map has loaded are recorded only.
-      if (session.LoadingComplete) _world->Handle(peer, *message);
+      if (session.LoadingComplete && !_world->Handle(peer, *message)) {
+        NoteDrop(peer, session,
+                 "no handler for messages of type " + std::to_string(static_cast<int>(message->ClientPacketType)),
+                 &GameServerDrops::Unhandled);
+      }
       return;
   }
 }
@@ -469,24 +565,21 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
 void GameServer::KeepTile(std::uint32_t peer, std::int32_t mapId, TilePosition tile) {
   auto it = _sessions.find(peer);
   if (it == _sessions.end() || !it->second->AccountId) return;
-  std::optional<SandboxAccount> account = _accounts.FindById(*it->second->AccountId);
-  if (!account) return;
-  account->TileMapId = mapId;
-  account->Tile = tile;
-  _accounts.Update(*account);
+  // Batched: the server's thread never waits on the disk for a walk's end.
+  _accounts.Modify(
+      *it->second->AccountId,
+      [&](SandboxAccount& account) {
+        account.TileMapId = mapId;
+        account.Tile = tile;
+      },
+      StoreWrite::Batched);
 }
 
 void GameServer::KeepSkills(std::uint32_t peer, const std::vector<Skill>& skills) {
   auto it = _sessions.find(peer);
   if (it == _sessions.end() || !it->second->AccountId) return;
-  std::optional<SandboxAccount> account = _accounts.FindById(*it->second->AccountId);
-  if (!account) return;
-  account->Skills = skills;
-  try {
-    _accounts.Update(*account);
-  } catch (const AccountStoreError& e) {
-    Log(std::string("The skills are not kept: ") + e.what());
-  }
+  _accounts.Modify(
+      *it->second->AccountId, [&](SandboxAccount& account) { account.Skills = skills; }, StoreWrite::Batched);
 }
 
 void GameServer::HandleLogin(std::uint32_t peer, Session& session, const ClientPacket& message) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,6 +43,29 @@ struct evp_pkey_st;
 
 namespace varnhold {
 
+// What one client may make the server do and what the server keeps for inspection: fixed sizes, so that
+// nothing it holds grows with the number of messages.
+struct GameServerLimits {
+  // Each client's budget of messages (any kind, before they are opened) on the server's clock: this many a
+  // second, with a burst of up to MessageBurst. Messages above it are dropped and counted.
+  double MessagesPerSecond = 100;
+  double MessageBurst = 200;
+  // A client that stays over its budget this long is disconnected.
+  double FloodSecondsBeforeDisconnect = 10;
+  // The most recent entries kept of the received messages, the log lines and the entered zones.
+  std::size_t ReceivedRecords = 2048;
+  std::size_t LogLines = 1024;
+  std::size_t EnteredZones = 256;
+};
+
+// Messages the server dropped, by reason, since it started.
+struct GameServerDrops {
+  std::uint64_t Malformed = 0;    // did not open (damaged, unmasked too early, credential in the clear...)
+  std::uint64_t OverBudget = 0;   // above the client's message budget
+  std::uint64_t Unhandled = 0;    // opened, but of a type the server does not handle
+  std::uint64_t Disconnected = 0;  // clients disconnected for flooding
+};
+
 struct GameServerOptions {
   std::string BindAddress = "127.0.0.1";
   std::uint16_t Port = 0;  // 0: any free port
@@ -70,6 +94,7 @@ struct GameServerOptions {
   std::shared_ptr<const SandboxItems> Items;
   // The world's clock; the machine's when null. Must outlive the server.
   const Clock* WorldClock = nullptr;
+  GameServerLimits Limits;
 };
 
 // How channel switches are paced: an allowed switch closes the connection after the countdown (unless
@@ -167,8 +192,16 @@ class GameServer {
   // The calculator definitions of the players' stat tables in fights.
   void SetStatDefinitions(CalculatorDefinitionLookup definitions);
 
+  // The most recent messages received (up to the limit), oldest first.
   std::vector<GameServerRecord> Received() const;
-  // The zones that clients reported entering, in order.
+  // Every message received that opened, also those no longer kept.
+  std::uint64_t ReceivedCount() const;
+  GameServerDrops Drops() const;
+  // The server's ticks so far (each takes up knobs, ticks the world and reads the socket once).
+  std::uint64_t Ticks() const;
+  // The processor time the server's thread has used, in seconds; 0 when it is not running.
+  double ProcessorSeconds() const;
+  // The zones that clients reported entering, in order (the most recent, up to the limit).
   std::vector<GameZone> EnteredZones() const;
   // The loading-complete messages received, from every client.
   int LoadingCompletes() const;
@@ -214,6 +247,13 @@ class GameServer {
   void SendWorld(std::uint32_t peer, Session& session, std::shared_ptr<ServerPacket> message);
   void Send(std::uint32_t peer, ServerPacket& message);
   void Log(const std::string& line);
+  // Takes one message from the client's budget; false (counted, and the client disconnected after a
+  // sustained flood) when it has none left.
+  bool Charge(std::uint32_t peer, Session& session);
+  // Counts a dropped message of the client; logged at most once a second per client, with the count.
+  void NoteDrop(std::uint32_t peer, Session& session, const std::string& reason, std::uint64_t GameServerDrops::*kind);
+  void ReportDrops(std::uint32_t peer, Session& session);
+  const Clock& WorldClock() const { return _options.WorldClock ? *_options.WorldClock : _systemClock; }
   // The channels the session's player may list and switch to: those of its realm.
   std::vector<ChannelInstance> ChannelList(const Session& session) const;
   // The spawned players, as this channel's online count.
@@ -261,11 +301,15 @@ class GameServer {
   SpawnPlacement _spawnPlacement;
   int _loadingCompletes = 0;
   std::vector<std::function<void()>> _commands;
-  std::vector<GameServerRecord> _received;
-  std::vector<GameZone> _enteredZones;
+  // Rings of the most recent entries.
+  std::deque<GameServerRecord> _received;
+  std::uint64_t _receivedCount = 0;
+  GameServerDrops _drops;
+  std::atomic<std::uint64_t> _ticks{0};
+  std::deque<GameZone> _enteredZones;
   int _logins = 0;
   int _connected = 0;
-  std::vector<std::string> _log;
+  std::deque<std::string> _log;
 };
 
 }  // namespace varnhold

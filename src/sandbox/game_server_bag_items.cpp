@@ -68,24 +68,25 @@ const std::set<std::int32_t> kNoItems;
 
 SandboxAccount GameServer::WithStarterBag(const SandboxAccount& account) {
   if (!account.StarterBagDue || !_options.Items) return account;
-  SandboxAccount given = account;
-  given.StarterBagDue = false;
-  for (InventorySlot slot : _options.Items->StarterBag()) {
-    // Slot ids stay unique when the bag already holds something.
-    std::int16_t id = slot.SlotId;
-    while (std::any_of(given.Bag.begin(), given.Bag.end(),
-                       [id](const InventorySlot& s) { return s.SlotId == id; }))
-      ++id;
-    slot.SlotId = id;
-    given.Bag.push_back(slot);
-  }
-  try {
-    _accounts.Update(given);
-  } catch (const AccountStoreError& e) {
-    Log(std::string("The starting items are not kept: ") + e.what());
-    return account;
-  }
-  return given;
+  // Given to the account as it is stored now (another thread may have changed it since it was read).
+  // Batched: a kill before the commit leaves them due, to be given at the next spawn.
+  _accounts.Modify(
+      account.AccountId,
+      [&](SandboxAccount& given) {
+        if (!given.StarterBagDue) return;
+        given.StarterBagDue = false;
+        for (InventorySlot slot : _options.Items->StarterBag()) {
+          // Slot ids stay unique when the bag already holds something.
+          std::int16_t id = slot.SlotId;
+          while (std::any_of(given.Bag.begin(), given.Bag.end(),
+                             [id](const InventorySlot& s) { return s.SlotId == id; }))
+            ++id;
+          slot.SlotId = id;
+          given.Bag.push_back(slot);
+        }
+      },
+      StoreWrite::Batched);
+  return _accounts.FindById(account.AccountId).value_or(account);
 }
 
 void GameServer::UseCharacterItem(

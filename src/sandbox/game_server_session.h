@@ -10,6 +10,7 @@
 #include "net/server_envelope.h"
 #include "sandbox/game_server.h"
 #include "shared/packets/server/character_packets.h"
+#include "shared/time/date_time.h"
 
 namespace varnhold {
 
@@ -28,6 +29,17 @@ struct GameServer::Session {
   std::vector<std::shared_ptr<ServerPacket>> HeldWorld;
   // An allowed channel switch closes the connection at this time unless cancelled.
   std::optional<std::chrono::steady_clock::time_point> SwitchDue;
+  // The message budget: what is left of it and when it was last topped up, on the server's clock.
+  double Budget = 0;
+  std::optional<DateTime> BudgetAt;
+  // Since when the client is over its budget (none while it keeps to it), and its latest drop over it.
+  std::optional<DateTime> OverBudgetSince;
+  DateTime LastOverBudget;
+  bool Disconnecting = false;
+  // Drops not yet logged, the latest one's reason, and when drops were last logged.
+  std::uint64_t DropsUnreported = 0;
+  std::string LastDropReason;
+  std::optional<DateTime> DropsReportedAt;
 };
 
 }  // namespace varnhold

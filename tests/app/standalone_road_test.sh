@@ -68,8 +68,12 @@ check_refused 2 "unknown option --bogus" --bogus
 check_refused 2 "--game-port needs a value" --game-port
 http_port=${http##*:}
 http_port=${http_port%/}
-check_refused 1 "port $http_port in use" --data "$data/second" --rsa-key "$keys/rsa_private.pem" \
+check_refused 1 "127.0.0.1:$http_port: Address already in use" --data "$data/second" --rsa-key "$keys/rsa_private.pem" \
   --http-port "$http_port" --https-port -1 --game-port 0 --second-game-port 0
+game_port=$(grep -o 'game server: channel 1 on 127.0.0.1:[0-9]*' "$data/sandbox.out")
+game_port=${game_port##*:}
+check_refused 1 "cannot listen on UDP 127.0.0.1:$game_port: Address already in use" --data "$data/third" \
+  --rsa-key "$keys/rsa_private.pem" --http-port 0 --https-port -1 --game-port "$game_port" --second-game-port -1
 
 # An account-body key that is not the service's (here another sandbox's): the service refuses the
 # sign-in, standard error names its reason and the key file, and the dialog is the update one.

@@ -10,8 +10,8 @@
 #include "hud/actions/screen_actions.h"
 #include "hud/channels/channel_select_builder.h"
 #include "sample_pack_client.h"
-#include "ui/faction_change/faction_change_view.h"
-#include "ui/popup_manager.h"
+#include "ui/realms/faction_change_view.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 namespace {

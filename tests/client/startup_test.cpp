@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,9 +28,9 @@
 #include "sandbox/sandbox_crypto.h"
 #include "support/game_harness.h"
 #include "support/sandbox_harness.h"
-#include "ui/common_dialogs.h"
-#include "ui/popup_manager.h"
-#include "ui/ui_hooks.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/framework/popup_manager.h"
+#include "ui/framework/ui_hooks.h"
 
 namespace varnhold {
 namespace {
@@ -198,6 +199,13 @@ TEST_P(Startup, PlaysTheRoad) {
   }
 
   ExpectInOrder(view->Lines, row.Lines);
+  // Every percentage on the loading lines, the texts' own and the bar's, reads one way: "59%".
+  for (const auto& line : view->Lines) {
+    if (line.rfind("loading: ", 0) != 0) continue;
+    EXPECT_EQ(line.find(" %"), std::string::npos) << line;
+    EXPECT_TRUE(line.size() > 2 && line.back() == '%' && std::isdigit(static_cast<unsigned char>(line[line.size() - 2])))
+        << line;
+  }
   // The last messages may still be on their way.
   Run(
       [&] {

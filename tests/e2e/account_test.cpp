@@ -12,8 +12,8 @@
 #include "core/services/network_entity_component.h"
 #include "core/threading/main_thread_dispatcher.h"
 #include "entities/account/player_auth_controller.h"
-#include "entities/managers/player_manager.h"
-#include "entities/pools/player_pool.h"
+#include "entities/players/player_manager.h"
+#include "entities/players/player_pool.h"
 #include "hud/account/account_popup.h"
 #include "net/auth/apple_auth_manager.h"
 #include "net/auth/google_auth_manager.h"
@@ -22,9 +22,9 @@
 #include "shared/packets/server/character_packets.h"
 #include "support/game_harness.h"
 #include "support/spawned_local_player.h"
-#include "ui/common_dialogs.h"
-#include "ui/common_popup_builders.h"
-#include "ui/popup_manager.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/dialogs/common_popup_builders.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 namespace {

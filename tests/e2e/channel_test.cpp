@@ -13,9 +13,9 @@
 #include "shared/packets/server/character_packets.h"
 #include "support/game_harness.h"
 #include "support/spawned_local_player.h"
-#include "ui/common_dialogs.h"
-#include "ui/common_popup_builders.h"
-#include "ui/popup_manager.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/dialogs/common_popup_builders.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 namespace {

@@ -14,7 +14,7 @@
 #include "support/game_harness.h"
 #include "ui/character_creation/character_name_validator_view.h"
 #include "ui/character_creation/name_step_builder.h"
-#include "ui/ui_builder.h"
+#include "ui/framework/ui_builder.h"
 
 namespace varnhold {
 namespace {

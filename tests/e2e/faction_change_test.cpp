@@ -10,10 +10,10 @@
 
 #include "support/game_harness.h"
 #include "support/spawned_local_player.h"
-#include "ui/common_dialogs.h"
-#include "ui/common_popup_builders.h"
-#include "ui/faction_change/faction_change_builder.h"
-#include "ui/popup_manager.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/dialogs/common_popup_builders.h"
+#include "ui/realms/faction_change_builder.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 namespace {

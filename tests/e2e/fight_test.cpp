@@ -16,13 +16,13 @@
 #include "client/sample_pack_client.h"
 #include "client/world_console_lines.h"
 #include "entities/characters/character_actions_controller.h"
+#include "entities/characters/health_controller.h"
 #include "entities/characters/npc_entity.h"
-#include "entities/characters/player_actions_controller.h"
 #include "entities/characters/player_entity.h"
-#include "entities/controllers/health_controller.h"
-#include "entities/controllers/skills_controller.h"
-#include "entities/controllers/stats_controller.h"
-#include "entities/managers/player_manager.h"
+#include "entities/characters/stats_controller.h"
+#include "entities/players/player_actions_controller.h"
+#include "entities/players/player_manager.h"
+#include "entities/players/skills_controller.h"
 #include "net/enet_transport.h"
 #include "net/network_manager.h"
 #include "protocol/server/server_packet_serializer.h"
@@ -33,7 +33,7 @@
 #include "shared/packets/server/entity_packets.h"
 #include "shared/packets/server/info_packets.h"
 #include "support/strength_stat_definitions.h"
-#include "ui/popup_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 namespace {

@@ -14,7 +14,7 @@
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/character_packets.h"
 #include "support/game_harness.h"
-#include "ui/common_popup_builders.h"
+#include "ui/dialogs/common_popup_builders.h"
 
 namespace varnhold {
 namespace {

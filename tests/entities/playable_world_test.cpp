@@ -2,8 +2,8 @@
 // against the test world's scripted server.
 #include "entities/playable_world.h"
 
-#include "entities/controllers/health_controller.h"
-#include "entities/controllers/skills_controller.h"
+#include "entities/characters/health_controller.h"
+#include "entities/players/skills_controller.h"
 
 namespace varnhold {
 namespace {

@@ -1,6 +1,7 @@
 // The sandbox's own files (the accounts with their bags, the world's realms and channels, the pack's
-// channel list) may be edited by hand or cut short: any bytes must load or be refused with an error,
-// never fault, and what loads must save again.
+// channel list; the accounts as an older build kept them, which a new database imports) may be edited by
+// hand or cut short: any bytes must load or be refused with an error, never fault, and what loads must
+// save again.
 #include <unistd.h>
 
 #include <cstddef>
@@ -25,8 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                                  static_cast<std::streamsize>(size));
   try {
     if (kind == 0) {
-      varnhold::AccountStore store(file);
-      for (const auto& account : store.All()) store.Update(account);
+      // The one-time import of an older build's file into a new database, and the accounts written back.
+      varnhold::AccountStore store(folder / varnhold::AccountStore::kDatabaseFile, file);
+      for (const auto& account : store.All()) store.Update(account, varnhold::StoreWrite::Batched);
+      store.Flush();
     } else if (kind == 1) {
       varnhold::SandboxWorld world = varnhold::SandboxWorld::Load(file);
       (void)world.ChannelFor(world.DefaultFactionId());
@@ -40,5 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::error_code ec;
   fs::remove(file, ec);
+  for (const char* suffix : {"", "-wal", "-shm"})
+    fs::remove(folder / (std::string(varnhold::AccountStore::kDatabaseFile) + suffix), ec);
   return 0;
 }

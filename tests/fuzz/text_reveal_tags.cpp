@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "shared/time/time_span.h"
-#include "ui/rich_text_utils.h"
-#include "ui/time_helpers.h"
+#include "ui/framework/rich_text_utils.h"
+#include "ui/framework/time_helpers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);

@@ -14,17 +14,17 @@
 #include "core/settings/settings_manager.h"
 #include "core/threading/main_thread_dispatcher.h"
 #include "engine/engine.h"
+#include "entities/characters/health_controller.h"
 #include "entities/characters/npc_entity.h"
 #include "entities/characters/player_entity.h"
-#include "entities/controllers/character_data_controller.h"
-#include "entities/controllers/health_controller.h"
-#include "entities/controllers/player_pvp_controller.h"
-#include "entities/controllers/skills_controller.h"
-#include "entities/controllers/stats_controller.h"
+#include "entities/characters/stats_controller.h"
+#include "entities/players/character_data_controller.h"
+#include "entities/players/player_pvp_controller.h"
+#include "entities/players/skills_controller.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
+#include "ui/framework/ui_hooks.h"
 #include "ui/screen_fixture.h"
-#include "ui/ui_hooks.h"
 
 namespace varnhold {
 

@@ -367,9 +367,9 @@ TEST_F(EnetTransportTest, ALostServerIsNoticedWithinTheDisconnectTimeout) {
 // flooder sends its connects and never reads the answers.
 class ConnectFlood {
  public:
-  ConnectFlood(std::uint16_t serverPort, std::size_t peers) : _peers(peers) {
+  ConnectFlood(std::uint16_t serverPort, std::size_t peers, const char* from = "127.0.0.2") : _peers(peers) {
     ENetAddress local{};
-    enet_address_set_host_ip(&local, "127.0.0.2");
+    enet_address_set_host_ip(&local, from);
     local.port = 0;
     _host = enet_host_create(&local, peers, 2, 0, 0);
     enet_address_set_host_ip(&_server, "127.0.0.1");
@@ -417,6 +417,72 @@ TEST_F(EnetTransportTest, APlayerGetsInDuringAConnectFlood) {
   // Once the flood stops, its half-open peers are let go.
   ASSERT_TRUE(PumpUntil(*client, [&] { return _server->HalfOpenPeers() == 0; }, true, std::chrono::seconds(60)));
   EXPECT_TRUE(_serverLog.Disconnected.empty());
+}
+
+// Half-open peers make room oldest-first: a flood that fills the peer table, or an address's share of it
+// (the player's own address among them), never keeps out a player whose connect came after it.
+TEST_F(EnetTransportTest, HalfOpenPeersMakeRoomOldestFirst) {
+  struct Row {
+    const char* Name;
+    std::size_t MaxPeers;
+    std::size_t PerAddress;
+    const char* FloodFrom;
+    std::size_t FloodPeers;
+  };
+  const Row rows[] = {
+      {"a flood that fills the table", 64, 128, "127.0.0.2", 200},
+      {"a flood beyond its address's share", 256, 16, "127.0.0.2", 300},
+      {"a flood from the player's own address", 256, 16, "127.0.0.1", 300},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    ServerTransportSettings settings;
+    settings.ConnectionKey = kKey;
+    settings.MaxPeers = row.MaxPeers;
+    settings.HalfOpenPerAddress = row.PerAddress;
+    _server = std::make_unique<EnetServerTransport>(settings);
+    ASSERT_TRUE(_server->Start("127.0.0.1", 0));
+    _recorder = Recorder();
+    _serverLog = ServerLog();
+    ConnectFlood flood(_server->Port(), row.FloodPeers, row.FloodFrom);
+    if (!flood.Ready()) GTEST_SKIP() << row.FloodFrom << " cannot be bound here";
+    flood.Wave();
+    std::size_t mostHalfOpen = 0;
+    int polls = 0;
+    const auto pump = [&] {
+      mostHalfOpen = std::max(mostHalfOpen, _server->HalfOpenPeers());
+      if (++polls % 50 == 0) flood.Wave();  // the flood goes on while the player connects
+    };
+    // The first wave is in before the player starts.
+    const auto until = Clock::now() + std::chrono::seconds(30);
+    while (_server->HalfOpenPeers() < std::min(row.PerAddress, row.MaxPeers) && Clock::now() < until)
+      _serverLog.Take(_server->Poll(5));
+    auto client = MakeClient();
+    client->Connect("127.0.0.1", _server->Port(), kKey);
+    ASSERT_TRUE(PumpUntil(
+        *client, [&] { return _recorder.Connected == 1 && _serverLog.Connected.size() == 1; }, true,
+        std::chrono::seconds(60), pump));
+    EXPECT_GT(_server->EvictedHalfOpen(), 0u);
+    EXPECT_LE(mostHalfOpen, std::min(row.PerAddress, row.MaxPeers) + 1);
+  }
+}
+
+// A hundred honest clients behind one address connect at once, and all get in.
+TEST_F(EnetTransportTest, AHundredClientsFromOneAddressAllGetIn) {
+  std::vector<std::unique_ptr<EnetNetTransport>> clients;
+  TransportSettings settings;
+  settings.ConnectTimeoutMs = 30000;  // a loaded machine may take seconds to answer a hundred
+  for (int i = 0; i < 100; ++i) {
+    clients.push_back(MakeClient(settings));
+    clients.back()->Connect("127.0.0.1", _server->Port(), kKey);
+  }
+  const auto pumpAll = [&] {
+    for (auto& c : clients) c->PollEvents();
+  };
+  ASSERT_TRUE(PumpUntil(
+      *clients[0], [&] { return _serverLog.Connected.size() == 100; }, true, std::chrono::seconds(120), pumpAll));
+  EXPECT_EQ(_recorder.Connected, 100);
+  EXPECT_TRUE(_recorder.Disconnects.empty());
 }
 
 // The server transport waits on its socket: an idle poll costs next to no processor time.

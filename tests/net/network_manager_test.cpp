@@ -17,6 +17,7 @@
 #include "sandbox/sandbox_crypto.h"
 #include "shared/packets/server/chat_packets.h"
 #include "support/sandbox_harness.h"
+#include "support/temp_files.h"
 
 namespace varnhold {
 namespace {
@@ -140,7 +141,7 @@ TEST_F(NetworkManagerTest, SignsInOverHttpsAndPreparesTheSessionClient) {
     EXPECT_EQ(entry.message.find(kDevice), std::string::npos) << entry.message;
     EXPECT_EQ(entry.message.find(m.ClientAccessToken), std::string::npos) << entry.message;
   }
-  const std::string accounts = SandboxCrypto::ReadFile(service.DataFolder() / "accounts.json");
+  const std::string accounts = testing::DatabaseBytes(service->Accounts().File());
   EXPECT_EQ(accounts.find(kDevice), std::string::npos);
   EXPECT_EQ(accounts.find(m.ClientAccessToken), std::string::npos);
   EXPECT_TRUE(service->Accounts().FindByLogin(AuthType::Device, kDevice));

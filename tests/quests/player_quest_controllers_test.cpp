@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "quests/quests/player_quest_controller.h"
-#include "quests/task_quests/player_task_quest_controller.h"
+#include "quests/player_quest_controller.h"
+#include "quests/player_task_quest_controller.h"
 
 namespace varnhold {
 namespace {

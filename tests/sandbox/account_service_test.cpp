@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <cerrno>
 #include <httplib.h>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -39,9 +45,9 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
   return names;
 }
 
-TEST(AccountStore, KeepsAccountsInAJsonFileWithoutCredentialsInTheClear) {
+TEST(AccountStore, KeepsAccountsInADatabaseWithoutCredentialsInTheClear) {
   TempFolder folder;
-  const fs::path file = folder.Path() / "accounts.json";
+  const fs::path file = folder.Path() / AccountStore::kDatabaseFile;
   std::int32_t id;
   {
     AccountStore store(file);
@@ -56,8 +62,8 @@ TEST(AccountStore, KeepsAccountsInAJsonFileWithoutCredentialsInTheClear) {
     EXPECT_FALSE(store.AddLogin(other.AccountId, AuthType::Google, "google-secret"));
     EXPECT_TRUE(store.AddLogin(id, AuthType::Google, "google-secret"));  // already this account's
   }
-  // Replaced through a temporary file: nothing else is left in the folder.
-  EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"accounts.json"});
+  // Its journal is folded in when it closes: nothing else is left in the folder.
+  EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"accounts.db"});
   const std::string text = SandboxCrypto::ReadFile(file);
   for (const char* secret : {"device-secret-1", "device-secret-2", "google-secret"}) {
     EXPECT_EQ(text.find(secret), std::string::npos) << secret;
@@ -74,7 +80,7 @@ TEST(AccountStore, KeepsAccountsInAJsonFileWithoutCredentialsInTheClear) {
   EXPECT_FALSE(reread.FindByLogin(AuthType::Device, "google-secret"));  // the auth type is part of the key
   EXPECT_EQ(reread.Create(AuthType::Device, "device-secret-3", 1).AccountId, id + 2);
 
-  std::ofstream(file) << "{ not json";
+  std::ofstream(file, std::ios::trunc) << "{ not a database, not even one page of one";
   EXPECT_ANY_THROW(AccountStore broken(file));
 }
 
@@ -423,6 +429,120 @@ TEST(AccountService, SlowClientsTimeOutAndNeverHoldAllWorkers) {
   EXPECT_TRUE(slow.front()->LetGo());
 }
 
+// A raw connection from a chosen loopback address, for clients that send as they please.
+class RawConnection {
+ public:
+  RawConnection(int port, const char* from) {
+    _fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &local.sin_addr);
+    _bound = bind(_fd, reinterpret_cast<sockaddr*>(&local), sizeof(local)) == 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    _connected = _bound && connect(_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  }
+  ~RawConnection() { close(_fd); }
+  bool Bound() const { return _bound; }
+  bool Connected() const { return _connected; }
+  bool Send(const std::string& text) { return send(_fd, text.data(), text.size(), MSG_NOSIGNAL) > 0; }
+  // Waits up to the time for an answer or the end of the connection; what arrived, and whether it ended.
+  bool Ended(int waitMs) {
+    pollfd p{_fd, POLLIN, 0};
+    if (poll(&p, 1, waitMs) <= 0) return false;
+    char buffer[4096];
+    const ssize_t n = recv(_fd, buffer, sizeof buffer, 0);
+    if (n > 0) {
+      Received.append(buffer, static_cast<std::size_t>(n));
+      return Ended(waitMs);
+    }
+    return true;
+  }
+  std::string Received;
+
+ private:
+  int _fd = -1;
+  bool _bound = false;
+  bool _connected = false;
+};
+
+// A request's header and body are read against one deadline, however the client spaces them: a client
+// trickling either is let go (counted in lines sent, each restarting no read time-out). Each row trickles
+// from its own connection; the read time-out alone would wait for ever.
+TEST(AccountService, ARequestsHeaderAndBodyHaveOneDeadline) {
+  struct Row {
+    const char* Name;
+    std::string Start;
+    std::string Trickle;
+  };
+  const Row rows[] = {
+      {"header lines", "GET /api/asset/version_android HTTP/1.1\r\n", "X-Slow: 1\r\n"},
+      {"body bytes", "POST /api/Leaderboard HTTP/1.1\r\nHost: x\r\nContent-Length: 60000\r\n\r\n", "x"},
+      {"a request line", "GET /api/asset/vers", "i"},
+  };
+  TempFolder data;
+  AccountServiceOptions options = QuietOptions(data.Path());
+  options.ReadTimeout = std::chrono::seconds(60);
+  options.RequestDeadline = std::chrono::milliseconds(300);
+  AccountService service(options);
+  service.Start();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    RawConnection slow(service.HttpPort(), "127.0.0.1");
+    ASSERT_TRUE(slow.Connected());
+    ASSERT_TRUE(slow.Send(row.Start));
+    int sent = 0;
+    bool ended = false;
+    for (; sent < 2000 && !ended; ++sent) {
+      slow.Send(row.Trickle);
+      ended = slow.Ended(20);
+    }
+    EXPECT_TRUE(ended) << "still open after " << sent << " pieces";
+    EXPECT_EQ(slow.Received.find("200 OK"), std::string::npos) << slow.Received;
+  }
+  // A request sent whole is answered as before.
+  httplib::Client client("127.0.0.1", service.HttpPort());
+  auto res = client.Get("/api/asset/version_android");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+}
+
+// One address holds at most its share of the connections: beyond it a connection is answered 503 at
+// once, while another address is served.
+TEST(AccountService, OneAddressHoldsAtMostItsShareOfConnections) {
+  TempFolder data;
+  AccountServiceOptions options = QuietOptions(data.Path());
+  options.MaxConnectionsPerAddress = 3;
+  options.WorkerThreads = 4;
+  options.ReadTimeout = std::chrono::seconds(60);
+  options.RequestDeadline = std::chrono::seconds(60);
+  AccountService service(options);
+  service.Start();
+  std::vector<std::unique_ptr<RawConnection>> held;
+  for (int i = 0; i < 3; ++i) {
+    held.push_back(std::make_unique<RawConnection>(service.HttpPort(), "127.0.0.2"));
+    if (!held.back()->Bound()) GTEST_SKIP() << "127.0.0.2 cannot be bound here";
+    ASSERT_TRUE(held.back()->Connected());
+    ASSERT_TRUE(held.back()->Send("GET /api/asset/version_android HTTP/1.1\r\n"));
+  }
+  // The fourth of that address: refused at once, whatever it sends. (Waits for the three to be taken up
+  // by workers first: a refusal needs its own.)
+  std::string refused;
+  for (int attempt = 0; attempt < 200 && refused.find("503") == std::string::npos; ++attempt) {
+    RawConnection extra(service.HttpPort(), "127.0.0.2");
+    ASSERT_TRUE(extra.Connected());
+    extra.Send("GET /api/asset/version_android HTTP/1.1\r\nHost: x\r\n\r\n");
+    if (extra.Ended(30000)) refused = extra.Received;
+  }
+  EXPECT_NE(refused.find("503 Service Unavailable"), std::string::npos) << refused;
+  httplib::Client client("127.0.0.1", service.HttpPort());
+  auto res = client.Get("/api/asset/version_android");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+}
+
 TEST(AccountService, APortInUseIsRefusedNotShared) {
   TempFolder data;
   AccountService first(QuietOptions(data.Path()));
@@ -435,7 +555,8 @@ TEST(AccountService, APortInUseIsRefusedNotShared) {
     second.Start();
     FAIL() << "a second service bound the port in use";
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "port " + std::to_string(first.HttpPort()) + " in use");
+    EXPECT_EQ(std::string(e.what()), "cannot listen for HTTP on TCP 127.0.0.1:" + std::to_string(first.HttpPort()) +
+                                         ": " + std::strerror(EADDRINUSE));
   }
 }
 
@@ -461,18 +582,122 @@ TEST(AccountService, NewDeviceAccountsGetTheStarterCharacter) {
   EXPECT_TRUE(account->HasCharacter);
 }
 
+// A new device's sign-in stores its account with the starter character in one write: a child service is
+// killed at each step of its writes in turn, and what it leaves is no account or the whole one.
+TEST(AccountService, AKillAtAnyStepOfANewDevicesSignInLeavesNoAccountOrAllOfIt) {
+  const auto& keys = vhtest::TestKeys::Shared();
+  int absent = 0, whole = 0;
+  bool answered = false;
+  for (int killAt = 0; killAt < 20 && !answered; ++killAt) {
+    SCOPED_TRACE(killAt);
+    TempFolder data;
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeFds[0]);
+      AccountServiceOptions options = QuietOptions(data.Path());
+      options.StarterCharacterName = "Wayfarer";
+      options.RsaPrivateKeyPem = keys.Rsa.PrivateKeyPem;
+      AccountService service(options);
+      int steps = 0;
+      service.Accounts().SetWriteStepHook([&steps, killAt](const char*) {
+        if (steps++ == killAt) ::raise(SIGKILL);
+      });
+      service.Start();
+      const int port = service.HttpPort();
+      if (::write(pipeFds[1], &port, sizeof port) != sizeof port) ::_exit(1);
+      for (;;) ::pause();
+    }
+    ::close(pipeFds[1]);
+    int port = 0;
+    ASSERT_EQ(::read(pipeFds[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+    ::close(pipeFds[0]);
+    httplib::Client client("127.0.0.1", port);
+    PlayerAuthRequest request;
+    request.AuthToken = Token(AuthType::Device, "a-new-device");
+    int status = 0;
+    PostWrapped(client, "/api/Auth", GeneralSerializer().Serialize(request), status);
+    answered = status == 200;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+
+    AccountStore store(data.Path() / AccountStore::kDatabaseFile);
+    const auto account = store.FindByLogin(AuthType::Device, "a-new-device");
+    if (!account) {
+      EXPECT_FALSE(answered);
+      ++absent;
+      continue;
+    }
+    ++whole;
+    EXPECT_TRUE(account->HasCharacter);
+    EXPECT_EQ(account->CharacterName, "Wayfarer");
+    EXPECT_FALSE(account->CharacterBody.empty());
+    EXPECT_TRUE(account->StarterBagDue);  // the starting items with it, for its first spawn
+    EXPECT_FALSE(account->AccessTokenDigest.empty());
+    EXPECT_EQ(store.Count(), 1u);
+  }
+  EXPECT_TRUE(answered);
+  EXPECT_GT(absent, 0);
+  EXPECT_GT(whole, 0);
+}
+
+// A device account stored without a character (as an older build could leave it) gets the starter
+// character at its next sign-in, once.
+TEST(AccountService, ADeviceAccountWithoutACharacterGetsTheStarterOneAtItsNextSignIn) {
+  TempFolder data;
+  std::ofstream(data.Path() / AccountStore::kImportFile)
+      << R"({"accounts": [{"id": 1, "logins": [")" << AccountStore::LoginKey(AuthType::Device, "half-device")
+      << R"("], "factionId": 1, "hasCharacter": false, "characterName": ""}]})";
+  AccountServiceOptions options = QuietOptions(data.Path());
+  options.StarterCharacterName = "Wayfarer";
+  options.RsaPrivateKeyPem = vhtest::TestKeys::Shared().Rsa.PrivateKeyPem;
+  std::vector<std::string> lines;
+  options.LogSink = [&lines](const std::string& line) { lines.push_back(line); };
+  AccountService service(options);
+  service.Start();
+  httplib::Client client("127.0.0.1", service.HttpPort());
+  PlayerAuthRequest request;
+  request.AuthToken = Token(AuthType::Device, "half-device");
+  std::optional<Guid> first;
+  for (int signIn = 0; signIn < 2; ++signIn) {
+    int status = 0;
+    const auto body = PostWrapped(client, "/api/Auth", GeneralSerializer().Serialize(request), status);
+    ASSERT_EQ(status, 200);
+    const auto answer = GeneralSerializer().Deserialize<PlayerAuthResponse>(body);
+    EXPECT_TRUE(answer.PlayerExists);
+    ASSERT_TRUE(answer.CharacterData);
+    EXPECT_EQ(answer.CharacterData->Name, "Wayfarer");
+    const auto account = service.Accounts().FindById(1);
+    ASSERT_TRUE(account);
+    EXPECT_TRUE(account->HasCharacter);
+    if (!first) first = account->PlayerGuid;
+    EXPECT_EQ(account->PlayerGuid, *first);  // the second sign-in keeps the character the first gave
+  }
+  service.Stop();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("had no character") != std::string::npos; }),
+            1);
+  EXPECT_EQ(service.Accounts().Count(), 1u);
+}
+
 // What a save interrupted by a kill leaves is cleared at the next start; a damaged file is named and kept.
 TEST(AccountStore, ClearsInterruptedSavesAndNamesADamagedFile) {
   TempFolder folder;
-  const fs::path file = folder.Path() / "accounts.json";
+  const fs::path file = folder.Path() / AccountStore::kImportFile;
+  const fs::path database = folder.Path() / AccountStore::kDatabaseFile;
   std::ofstream(folder.Path() / "accounts.json.tmp-0a1b2c") << "{ half";
   std::ofstream(folder.Path() / "other.json.tmp-0a1b2c") << "not ours";
-  { AccountStore store(file); }
-  EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"other.json.tmp-0a1b2c"});
+  { AccountStore store(database, file); }
+  auto files = FilesIn(folder.Path());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"accounts.db", "other.json.tmp-0a1b2c"}));
+  fs::remove(database);
 
   std::ofstream(file) << "{ not json";
   try {
-    AccountStore broken(file);
+    AccountStore broken(database, file);
     FAIL() << "a damaged file was read";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("the accounts file " + file.string() + " cannot be read"), std::string::npos)

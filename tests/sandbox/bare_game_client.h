@@ -46,6 +46,7 @@ class BareClient : public INetEventListener {
     return true;
   }
 
+  void Poll() { _transport.PollEvents(); }
   void SendRaw(const Bytes& datagram) { _peer->Send(datagram, DeliveryMethod::ReliableUnordered); }
   void Send(const ClientPacket& message) {
     SendRaw(ClientEnvelope::Wrap(message, _cipher, _clientSerializer));

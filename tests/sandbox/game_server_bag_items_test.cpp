@@ -50,7 +50,7 @@ class BagItemsTest : public ::testing::Test {
     };
     options.LogSink = [](const std::string&) {};
     options.Items = items;
-    store = std::make_unique<AccountStore>(folder.Path() / "accounts.json");
+    store = std::make_unique<AccountStore>(folder.Path() / AccountStore::kDatabaseFile);
     server = std::make_unique<GameServer>(options, *store);
     server->Start();
     SandboxAccount account = store->Create(AuthType::Device, kDevice, 1);

@@ -48,7 +48,7 @@ class GameServerTest : public ::testing::Test {
     options.Channel.ChannelId = 1;
     options.Channel.FactionId = 1;
     options.LogSink = [](const std::string&) {};
-    store = std::make_unique<AccountStore>(folder.Path() / "accounts.json");
+    store = std::make_unique<AccountStore>(folder.Path() / AccountStore::kDatabaseFile);
     server = std::make_unique<GameServer>(options, *store);
     server->Start();
   }

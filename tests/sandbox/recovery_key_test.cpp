@@ -7,6 +7,7 @@
 #include "sandbox/account_store.h"
 #include "sandbox/sandbox_crypto.h"
 #include "support/sandbox_harness.h"
+#include "support/temp_files.h"
 
 namespace varnhold {
 namespace {
@@ -29,14 +30,14 @@ TEST(RecoveryKey, IsIssuedForAnAccountAndKeptOnlyAsADigest) {
   EXPECT_FALSE(sandbox->Accounts().FindByLogin(AuthType::Recovery, *first));
   EXPECT_TRUE(sandbox->Accounts().FindByLogin(AuthType::Recovery, *second));
 
-  const std::string stored = SandboxCrypto::ReadFile(sandbox->Accounts().File());
+  const std::string stored = testing::DatabaseBytes(sandbox->Accounts().File());
   EXPECT_EQ(stored.find(*second), std::string::npos);
   for (const auto& line : sandbox.LogLines()) EXPECT_EQ(line.find(*second), std::string::npos) << line;
 }
 
 TEST(RecoveryKey, MovingALoginTakesItFromTheAccountThatHeldIt) {
   vhtest::TempFolder folder;
-  AccountStore store(folder.Path() / "accounts.json");
+  AccountStore store(folder.Path() / AccountStore::kDatabaseFile);
   auto old = store.Create(AuthType::Device, "old-phone", 1);
   auto fresh = store.Create(AuthType::Device, "new-phone", 1);
   EXPECT_FALSE(store.AddLogin(old.AccountId, AuthType::Device, "new-phone"));

@@ -64,9 +64,10 @@ class SandboxService {
 
  private:
   TempFolder _folder;
-  std::unique_ptr<varnhold::AccountService> _service;
+  // Before the service: its store may still report while it closes.
   mutable std::mutex _logMutex;
   std::vector<std::string> _log;
+  std::unique_ptr<varnhold::AccountService> _service;
 };
 
 // Stands in for the popup layer and the scene manager: records every dialog, popup and call.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace varnhold::testing {
@@ -21,6 +22,16 @@ inline std::filesystem::path TempDir(const std::string& name) {
 inline void WriteText(const std::filesystem::path& file, const std::string& text) {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << text;
+}
+
+// What a database holds on disk: its file and its write-ahead log, whose pages may not be in the file yet.
+inline std::string DatabaseBytes(const std::filesystem::path& database) {
+  std::string bytes;
+  for (const auto& file : {database, std::filesystem::path(database.string() + "-wal")}) {
+    std::ifstream in(file, std::ios::binary);
+    bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return bytes;
 }
 
 }  // namespace varnhold::testing

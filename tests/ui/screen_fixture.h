@@ -13,7 +13,7 @@
 #include "engine/asset_system.h"
 #include "engine/render/camera.h"
 #include "ui/ui_fixture.h"
-#include "ui/menu_manager.h"
+#include "ui/framework/menu_manager.h"
 
 namespace varnhold {
 

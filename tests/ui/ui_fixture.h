@@ -14,9 +14,9 @@
 #include "engine/engine.h"
 #include "engine/ui/ui_inspector.h"
 #include "engine/ui/widgets.h"
-#include "ui/common_popup_builders.h"
-#include "ui/ui_builder.h"
-#include "ui/ui_hooks.h"
+#include "ui/dialogs/common_popup_builders.h"
+#include "ui/framework/ui_builder.h"
+#include "ui/framework/ui_hooks.h"
 
 namespace varnhold {
 

@@ -24,6 +24,9 @@ class FakeAssets : public IGridAssetSource {
   std::vector<std::string> requested;
   int frames = 0;
   std::vector<std::pair<std::function<void()>, int>> pending;
+  // When set, grid loads stay open at 0 for the test to move and finish.
+  bool hold = false;
+  std::shared_ptr<ManualGridAssetLoad<JpsMapDataLink>> held;
 
   std::shared_ptr<GridAssetLoad<MapDataConfig>> LoadMapDataConfig(const std::string& address) override {
     requested.push_back(address);
@@ -36,7 +39,9 @@ class FakeAssets : public IGridAssetSource {
     auto load = std::make_shared<ManualGridAssetLoad<JpsMapDataLink>>();
     auto it = links.find(address);
     auto asset = it == links.end() ? nullptr : it->second;
-    if (frames == 0) {
+    if (hold) {
+      held = load;
+    } else if (frames == 0) {
       load->Finish(asset);
     } else {
       load->ReportProgress(0.5f);
@@ -121,6 +126,22 @@ class GridSystemRuntimeTest : public ::testing::Test {
   GridSystemRuntime* runtime = nullptr;
 };
 
+TEST_F(GridSystemRuntimeTest, TheCollisionTextReadsEveryPercentageInOneForm) {
+  Run(runtime->Load());
+  assets->hold = true;
+  auto handle = runtime->StartRoutine(runtime->LoadBundle(0, true));
+  e.Frame();
+  ASSERT_NE(assets->held, nullptr);
+  for (float p : {0.5f, 1.0f}) {
+    assets->held->ReportProgress(p);
+    e.Frame();
+  }
+  assets->held->Finish(assets->links[LinkAddress("World")]);
+  for (int i = 0; i < 10 && handle.IsRunning(); ++i) e.Frame();
+  EXPECT_FALSE(handle.IsRunning());
+  EXPECT_EQ(host->texts, (std::vector<std::string>{"Map.. 0%", "Collision.. 0%", "Collision.. 50%", "Collision.. 100%"}));
+}
+
 TEST_F(GridSystemRuntimeTest, LoadStoresEveryConfigurationAtItsMapId) {
   EXPECT_EQ(runtime->LoadedMapId(), -1);
   Run(runtime->Load());
@@ -130,7 +151,7 @@ TEST_F(GridSystemRuntimeTest, LoadStoresEveryConfigurationAtItsMapId) {
   EXPECT_EQ(*runtime->GetMapConfig(0)->MapName, "World");
   EXPECT_EQ(runtime->GetMapConfig(0)->MinX, -200);
   EXPECT_EQ(*runtime->GetMapConfig(1)->MapName, "Town");
-  EXPECT_EQ(host->texts, std::vector<std::string>{"Map.. 0 %"});
+  EXPECT_EQ(host->texts, std::vector<std::string>{"Map.. 0%"});
   std::int32_t x, z;
   runtime->GetNegativeOffset(0, x, z);
   EXPECT_EQ(x, -200);
@@ -177,7 +198,7 @@ TEST_F(GridSystemRuntimeTest, LoadBundleKeepsOneGridAndReportsProgress) {
   ASSERT_NE(runtime->GetGrid(0), nullptr);
   EXPECT_EQ(runtime->GetGrid(0)->Width, 3);
   EXPECT_NE(runtime->GetWalkabilityGrid(0), nullptr);
-  EXPECT_EQ(host->texts.back(), "Collision.. 50 %");
+  EXPECT_EQ(host->texts.back(), "Collision.. 50%");
 
   Run(runtime->LoadBundle(1, false));
   EXPECT_TRUE(runtime->IsGridLoaded(1));

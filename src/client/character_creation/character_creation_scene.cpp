@@ -7,7 +7,7 @@
 #include "entities/appearance/player_slots.h"
 #include "entities/appearance/skin_selector.h"
 #include "hud/appearance/customisation_steppers.h"
-#include "ui/ui_builder.h"
+#include "ui/framework/ui_builder.h"
 
 namespace varnhold {
 

@@ -6,7 +6,7 @@
 #include "client/character_creation/character_customisation_view.h"
 #include "engine/scene_object.h"
 #include "ui/character_creation/name_step_builder.h"
-#include "ui/server_list/server_list_builder.h"
+#include "ui/realms/server_list_builder.h"
 
 namespace varnhold {
 

@@ -6,7 +6,7 @@
 #include "core/threading/routine_utils.h"
 #include "engine/engine.h"
 #include "shared/util/logger.h"
-#include "ui/popup_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 

@@ -14,9 +14,9 @@
 #include "engine/ui/widgets.h"
 #include "entities/appearance/character_data_component.h"
 #include "entities/appearance/customisation_type.h"
-#include "entities/controllers/create_character_controller.h"
+#include "entities/players/create_character_controller.h"
 #include "ui/character_creation/icharacter_creation_screen.h"
-#include "ui/server_list/server_list_view.h"
+#include "ui/realms/server_list_view.h"
 
 namespace varnhold {
 

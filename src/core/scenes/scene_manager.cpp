@@ -100,23 +100,29 @@ engine::Routine SceneManager::Initialize() {
 
 // ---- loading groups ------------------------------------------------------------------------------
 
+namespace {
+
+// The group's text at every step, 0 and 1 included, in the formatter's one percentage form.
+std::string ScenesText(float progress) { return DotNetFormat("Loading Scenes.. {0:P0}", progress); }
+
+}  // namespace
+
 void SceneManager::RecomputeProgress(const std::vector<SceneDataPtr>& started, int toLoad) {
   if (toLoad <= 0) {
     Progress = 1;
-    LoadingText = "Loading Scenes.. 100%";
-    return;
+  } else {
+    float sum = 0;
+    for (const auto& s : started) {
+      if (s->SceneHandle) sum += s->SceneHandle->Handle().PercentComplete();
+    }
+    Progress = sum / static_cast<float>(toLoad);
   }
-  float sum = 0;
-  for (const auto& s : started) {
-    if (s->SceneHandle) sum += s->SceneHandle->Handle().PercentComplete();
-  }
-  Progress = sum / static_cast<float>(toLoad);
-  LoadingText = DotNetFormat("Loading Scenes.. {0:P0}", Progress);
+  LoadingText = ScenesText(Progress);
 }
 
 engine::Routine SceneManager::LoadScenes(std::vector<SceneDefinition> definitions) {
-  LoadingText = "Loading Scenes.. 0%";
   Progress = 0;
+  LoadingText = ScenesText(Progress);
   auto loaded = std::make_shared<int>(0);
   auto failed = std::make_shared<int>(0);
   int toLoad = static_cast<int>(definitions.size());

@@ -66,6 +66,15 @@ engine::Engine& Eng() { return engine::Engine::Current(); }
 // A stored value from a damaged file must not reach the integer conversions.
 float Finite(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : lo; }
 
+// Every setter: the member takes the value and the store keeps it at once, before anything hears of the
+// change (the event given, then the setter's own effects).
+template <class T>
+void Keep(T& member, ST type, T value, engine::Event<T>* changed = nullptr) {
+  member = value;
+  SettingsManager::SetPref(type, value);
+  if (changed) changed->Invoke(value);
+}
+
 }  // namespace
 
 std::string_view SettingsManager::Key(SettingsType type) { return Find(type).key; }
@@ -247,126 +256,91 @@ void SettingsManager::OnLocalPlayerSpawned(INetworkEntity& player) {
 void SettingsManager::OnLocalPlayerDestroyed(INetworkEntity&) { _combatSettingsController = nullptr; }
 
 void SettingsManager::SetMusicVolume(float value) {
-  MusicVolume = value;
+  Keep(MusicVolume, ST::MusicVolume, value);
   if (SoundManager* sound = SoundManager::Instance()) sound->SetMusicVolume(value);
-  SetPref(ST::MusicVolume, value);
 }
 
 void SettingsManager::SetSfxVolume(float value) {
-  SfxVolume = value;
+  Keep(SfxVolume, ST::SfxVolume, value);
   if (SoundManager* sound = SoundManager::Instance()) sound->SetSfxVolume(value);
-  SetPref(ST::SfxVolume, value);
 }
 
 void SettingsManager::SetTextureQuality(float value) {
-  TextureQuality = value;
-  SetPref(ST::TextureQuality, value);
+  Keep(TextureQuality, ST::TextureQuality, value);
   UpdatePixelLightingKeyword();
   _qualityDirty = true;
   _qualityTimer = 0;
 }
 
 void SettingsManager::SetViewDistance(float value) {
-  ViewDistance = value;
-  OnViewDistanceUpdated.Invoke(value);
-  SetPref(ST::ViewDistance, value);
+  Keep(ViewDistance, ST::ViewDistance, value, &OnViewDistanceUpdated);
 }
 
 void SettingsManager::SetCellDistance(float value) {
-  CellDistance = value;
-  SetPref(ST::CellDistance, value);
+  Keep(CellDistance, ST::CellDistance, value);
   OnViewDistanceUpdated.Invoke(ViewDistance);
 }
 
-void SettingsManager::SetHudScale(float value) {
-  HudScale = value;
-  SetPref(ST::HudScale, value);
-  OnHudScaleUpdated.Invoke(value);
-}
+void SettingsManager::SetHudScale(float value) { Keep(HudScale, ST::HudScale, value, &OnHudScaleUpdated); }
 
 void SettingsManager::SetMaxFps(float value) {
-  MaxFps = value;
-  SetPref(ST::MaxFps, value);
+  Keep(MaxFps, ST::MaxFps, value);
   engine().platform().targetFrameRate = static_cast<int>(Finite(MaxFps, -1.f, 1000.f));
 }
 
-void SettingsManager::SetTaskNotification(bool value) {
-  TaskNotification = value;
-  SetPref(ST::TaskNotification, value);
-}
+void SettingsManager::SetTaskNotification(bool value) { Keep(TaskNotification, ST::TaskNotification, value); }
 
 void SettingsManager::SetAuctionNotification(bool value) {
-  AuctionNotification = value;
-  SetPref(ST::AuctionNotification, value);
+  Keep(AuctionNotification, ST::AuctionNotification, value);
 }
 
 void SettingsManager::SetShowGrass(bool value) {
-  ShowGrass = value;
+  Keep(ShowGrass, ST::ShowGrass, value);
   for (engine::Terrain* t : engine::Terrain::Active()) t->drawTreesAndFoliage = value;
-  SetPref(ST::ShowGrass, value);
 }
 
 void SettingsManager::SetShowTargetBar(bool value) {
-  ShowTargetBar = value;
-  SetPref(ST::ShowTargetBar, value);
-  OnShowTargetBarUpdated.Invoke(value);
+  Keep(ShowTargetBar, ST::ShowTargetBar, value, &OnShowTargetBarUpdated);
 }
 
 void SettingsManager::SetTransparentWindows(bool value) {
-  TransparentWindows = value;
-  SetPref(ST::TransparentWindows, value);
-  OnTransparentWindowsUpdated.Invoke(value);
+  Keep(TransparentWindows, ST::TransparentWindows, value, &OnTransparentWindowsUpdated);
 }
 
 void SettingsManager::SetScreenTimeout(bool value) {
-  ScreenTimeout = value;
-  SetPref(ST::ScreenTimeout, value);
+  Keep(ScreenTimeout, ST::ScreenTimeout, value);
   ApplyScreenSleep();
 }
 
-void SettingsManager::SetShowNames(bool value) {
-  ShowNames = value;
-  SetPref(ST::ShowNames, value);
-}
+void SettingsManager::SetShowNames(bool value) { Keep(ShowNames, ST::ShowNames, value); }
 
 void SettingsManager::SetRotateMap(bool value) {
-  RotateMap = value;
-  SetPref(ST::RotateMiniMap, value);
-  OnRotateMinimapUpdated.Invoke(value);
+  Keep(RotateMap, ST::RotateMiniMap, value, &OnRotateMinimapUpdated);
 }
 
-void SettingsManager::SetFilterChat(bool value) {
-  FilterChat = value;
-  SetPref(ST::FilterChat, value);
-}
+void SettingsManager::SetFilterChat(bool value) { Keep(FilterChat, ST::FilterChat, value); }
 
 void SettingsManager::SetLimitFps(bool value) {
-  LimitFps = value;
-  SetPref(ST::LimitFps, value);
+  Keep(LimitFps, ST::LimitFps, value);
   engine().platform().targetFrameRate = value ? 30 : 60;
 }
 
 void SettingsManager::SetPostProcessing(bool value) {
-  PostProcessing = value;
-  SetPref(ST::PostProcessing, value);
-  OnPostProcessingUpdated.Invoke(value);
+  Keep(PostProcessing, ST::PostProcessing, value, &OnPostProcessingUpdated);
 }
 
 void SettingsManager::SetAntiAliasing(bool value) {
-  AntiAliasing = value;
+  Keep(AntiAliasing, ST::AntiAliasing, value);
   if (FXAA) FXAA->SetActive(value);
-  SetPref(ST::AntiAliasing, value);
 }
 
 void SettingsManager::SetAmbientOcclusion(bool value) {
-  AmbientOcclusion = value;
+  Keep(AmbientOcclusion, ST::AmbientOcclusion, value);
   if (SSAO) SSAO->SetActive(value);
-  SetPref(ST::AmbientOcclusion, value);
 }
 
 void SettingsManager::SetPerPixelLighting(bool value) {
-  PerPixelLighting = value;
-  SetPref(ST::PerPixelLighting, value);
+  Keep(PerPixelLighting, ST::PerPixelLighting, value);
   UpdatePixelLightingKeyword();
 }
 

@@ -11,8 +11,8 @@
 #include "shared/packets/server/character_packets.h"
 #include "shared/text/dotnet_format.h"
 #include "shared/util/logger.h"
-#include "ui/common_dialogs.h"
-#include "ui/popup_manager.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 namespace {

@@ -9,8 +9,8 @@
 #include "core/definitions/body_mesh_slot_location.h"
 #include "engine/routine.h"
 #include "engine/scene_object.h"
+#include "entities/bodies/pool_body_parts.h"
 #include "entities/characters/character_body_parts.h"
-#include "entities/pools/pool_body_parts.h"
 
 namespace varnhold {
 

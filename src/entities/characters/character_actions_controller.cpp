@@ -23,7 +23,7 @@
 #include "entities/characters/character_entity.h"
 #include "entities/characters/character_services.h"
 #include "entities/characters/player_entity.h"
-#include "entities/statics/static_entity.h"
+#include "entities/network/istatic_entity_controller.h"
 #include "entities/zones/zone_manager.h"
 #include "shared/util/logger.h"
 #include "world/grid_system_runtime.h"

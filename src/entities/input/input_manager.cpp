@@ -9,10 +9,10 @@
 #include "engine/anim/animator.h"
 #include "entities/characters/iplayer_actions_controller.h"
 #include "entities/input/iworld_object_actions.h"
-#include "entities/statics/static_entity.h"
+#include "entities/network/istatic_entity_controller.h"
 #include "net/network_manager.h"
 #include "shared/packets/client/character_packets.h"
-#include "ui/menu_manager.h"
+#include "ui/framework/menu_manager.h"
 #include "world/actions/iworld_object_action_row.h"
 #include "world/grid_system_runtime.h"
 

@@ -6,10 +6,10 @@
 #include "core/events/ipacket_observer.h"
 #include "engine/object.h"
 #include "engine/scene_object.h"
+#include "entities/bodies/pool_body_parts.h"
 #include "entities/characters/character_body_parts.h"
 #include "entities/characters/interaction_task.h"
 #include "entities/network/body_entity_link.h"
-#include "entities/pools/pool_body_parts.h"
 #include "shared/map/tile_position.h"
 
 namespace varnhold {

@@ -5,8 +5,8 @@
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_services.h"
 #include "entities/characters/npc_entity.h"
-#include "entities/characters/player_actions_controller.h"
 #include "entities/npcs/npc_services.h"
+#include "entities/players/player_actions_controller.h"
 #include "shared/packets/server/entity_packets.h"
 #include "shared/util/logger.h"
 

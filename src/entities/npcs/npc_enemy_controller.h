@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "entities/input/world_object_operations.h"
 #include "entities/npcs/npc_controller.h"
-#include "entities/statics/world_object_operations.h"
 #include "shared/map/tile_position.h"
 #include "shared/util/guid.h"
 

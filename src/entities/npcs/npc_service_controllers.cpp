@@ -21,9 +21,9 @@
 #include "shared/packets/server/marketplace_packets.h"
 #include "shared/packets/server/merchant_packets.h"
 #include "shared/util/logger.h"
-#include "ui/common_dialogs.h"
-#include "ui/menu_manager.h"
-#include "ui/popup_manager.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/framework/menu_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 

@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "core/events/ipacket_observer.h"
+#include "entities/input/world_object_operations.h"
 #include "entities/npcs/npc_controller.h"
-#include "entities/statics/world_object_operations.h"
 #include "shared/inventory/inventory_data.h"
 #include "shared/inventory/inventory_slot.h"
 #include "shared/packets/info_types.h"
-#include "ui/screen_view.h"
+#include "ui/framework/screen_view.h"
 
 namespace varnhold {
 

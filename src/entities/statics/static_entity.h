@@ -8,25 +8,13 @@
 #include "core/definitions/static_object.h"
 #include "engine/scene_object.h"
 #include "entities/network/iserver_object.h"
+#include "entities/network/istatic_entity_controller.h"
 #include "entities/network/network_entity.h"
 #include "shared/map/tile_position.h"
 #include "shared/static_objects/static_object_data.h"
 #include "shared/stats/stats.h"
 
 namespace varnhold {
-
-// What the static entities need of the static entity controller on their body: the definition it works
-// with. The controller implements it.
-class IStaticEntityController : public engine::Component {
- public:
-  virtual std::shared_ptr<varnhold::StaticObject> StaticObject() const = 0;
-  // The entity became the player's target or stopped being it.
-  virtual void OnSelectionChange(bool selected) { _selected = selected; }
-  bool IsSelected() const { return _selected; }
-
- private:
-  bool _selected = false;
-};
 
 // A static entity that can be worked: the least item and the stat or skill requirement, read from the
 // definition held by the body's controller. None without a body or with a definition of another kind.

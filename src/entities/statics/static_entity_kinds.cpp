@@ -8,17 +8,17 @@
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_services.h"
 #include "entities/characters/interaction_task.h"
-#include "entities/controllers/skills_controller.h"
 #include "entities/input/input_manager.h"
 #include "entities/network/network_entity.h"
 #include "entities/network/send_to_server.h"
+#include "entities/players/skills_controller.h"
 #include "entities/zones/zone_manager.h"
 #include "shared/characters/player_constants.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/client/work_packets.h"
 #include "shared/packets/info_types.h"
-#include "ui/menu_manager.h"
-#include "ui/popup_manager.h"
+#include "ui/framework/menu_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 

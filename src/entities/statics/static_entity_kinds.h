@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "entities/input/world_object_operations.h"
 #include "entities/statics/static_entity_controller.h"
-#include "entities/statics/world_object_operations.h"
-#include "ui/screen_view.h"
+#include "ui/framework/screen_view.h"
 
 namespace varnhold {
 

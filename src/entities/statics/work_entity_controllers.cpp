@@ -5,17 +5,17 @@
 #include "core/services/iplayer_manager.h"
 #include "entities/characters/attack_range.h"
 #include "entities/characters/character_services.h"
-#include "entities/controllers/skills_controller.h"
-#include "entities/controllers/stats_inputs.h"
 #include "entities/network/network_entity.h"
 #include "entities/network/send_to_server.h"
+#include "entities/players/skills_controller.h"
+#include "entities/players/stats_inputs.h"
 #include "shared/characters/player_constants.h"
 #include "shared/combat/experience.h"
 #include "shared/packets/client/work_packets.h"
 #include "shared/packets/info_types.h"
 #include "shared/text/attributes.h"
 #include "shared/util/logger.h"
-#include "ui/popup_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "entities/input/world_object_operations.h"
 #include "entities/statics/static_entity_controller.h"
-#include "entities/statics/world_object_operations.h"
 #include "shared/stats/stats.h"
 
 namespace varnhold {

@@ -1,7 +1,7 @@
 #include "entities/statics/world_object_actions.h"
 
+#include "entities/input/world_object_operations.h"
 #include "entities/npcs/npc_enemy_controller.h"
-#include "entities/statics/world_object_operations.h"
 #include "shared/util/logger.h"
 #include "world/actions/iworld_object_action_row.h"
 

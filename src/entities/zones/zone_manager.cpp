@@ -19,7 +19,7 @@
 #include "net/network_manager.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/util/logger.h"
-#include "ui/popup_manager.h"
+#include "ui/framework/popup_manager.h"
 #include "world/maps/iactive_map.h"
 #include "world/render/skybox_manager.h"
 

@@ -10,8 +10,8 @@
 #include "shared/packets/client/account_packets.h"
 #include "shared/text/enum_traits.h"
 #include "shared/util/logger.h"
-#include "ui/common_dialogs.h"
-#include "ui/popup_manager.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 namespace {

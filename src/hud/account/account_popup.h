@@ -8,7 +8,7 @@
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
 #include "shared/account/sign_in_records.h"
-#include "ui/toggle_view.h"
+#include "ui/framework/toggle_view.h"
 
 namespace varnhold {
 

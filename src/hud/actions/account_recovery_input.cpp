@@ -4,7 +4,7 @@
 #include <string>
 
 #include "net/network_manager.h"
-#include "ui/popup_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 

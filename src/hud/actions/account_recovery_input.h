@@ -5,7 +5,7 @@
 #include "engine/object.h"
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
-#include "ui/context_window.h"
+#include "ui/framework/context_window.h"
 
 namespace varnhold {
 

@@ -6,8 +6,8 @@
 #include "shared/guilds/guild.h"
 #include "shared/items/item_links.h"
 #include "shared/items/item_types.h"
-#include "ui/context_window.h"
-#include "ui/screen_view.h"
+#include "ui/framework/context_window.h"
+#include "ui/framework/screen_view.h"
 
 namespace varnhold {
 

@@ -3,9 +3,9 @@
 #include "core/events/event_type.h"
 #include "hud/actions/button_action_data.h"
 #include "hud/actions/screen_actions.h"
-#include "ui/common_dialogs.h"
-#include "ui/popup_manager.h"
-#include "ui/ui_hooks.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/framework/popup_manager.h"
+#include "ui/framework/ui_hooks.h"
 
 namespace varnhold {
 

@@ -5,7 +5,7 @@
 
 #include "engine/event.h"
 #include "engine/scene_object.h"
-#include "ui/list_views.h"
+#include "ui/framework/image_title_text_item_view.h"
 
 namespace varnhold {
 

@@ -7,7 +7,7 @@
 #include "core/services/inetwork_manager.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/input/input_manager.h"
-#include "entities/maps/map_collection.h"
+#include "entities/zones/map_collection.h"
 #include "hud/actions/button_action_data.h"
 #include "hud/actions/screen_actions.h"
 #include "hud/hud_controllers.h"
@@ -15,9 +15,9 @@
 #include "shared/packets/client/character_packets.h"
 #include "shared/text/dotnet_format.h"
 #include "shared/util/logger.h"
-#include "ui/common_dialogs.h"
-#include "ui/popup_manager.h"
-#include "ui/ui_hooks.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/framework/popup_manager.h"
+#include "ui/framework/ui_hooks.h"
 
 namespace varnhold {
 

@@ -3,12 +3,12 @@
 #include "core/events/entity_event_system.h"
 #include "core/events/event_data.h"
 #include "core/services/iplayer_manager.h"
-#include "entities/controllers/player_social_sources.h"
+#include "entities/players/player_social_sources.h"
 #include "hud/hud_services.h"
 #include "shared/util/logger.h"
-#include "ui/menu_manager.h"
-#include "ui/popup_manager.h"
-#include "ui/ui_hooks.h"
+#include "ui/framework/menu_manager.h"
+#include "ui/framework/popup_manager.h"
+#include "ui/framework/ui_hooks.h"
 
 namespace varnhold {
 

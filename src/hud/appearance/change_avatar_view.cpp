@@ -5,12 +5,12 @@
 #include "core/services/iplayer_manager.h"
 #include "core/threading/routine_utils.h"
 #include "entities/characters/player_entity.h"
-#include "entities/controllers/player_mount_controller.h"
+#include "entities/players/player_mount_controller.h"
 #include "net/network_manager.h"
 #include "shared/packets/client/bag_packets.h"
 #include "shared/util/logger.h"
-#include "ui/menu_manager.h"
-#include "ui/popup_manager.h"
+#include "ui/framework/menu_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 

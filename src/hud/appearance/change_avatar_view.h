@@ -8,7 +8,7 @@
 #include "hud/appearance/iwardrobe_preview.h"
 #include "shared/characters/character_data.h"
 #include "shared/inventory/inventory_slot.h"
-#include "ui/screen_view.h"
+#include "ui/framework/screen_view.h"
 
 namespace varnhold {
 

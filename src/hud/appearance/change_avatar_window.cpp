@@ -3,8 +3,8 @@
 #include "engine/anim/animator.h"
 #include "entities/appearance/skin_selector.h"
 #include "hud/actions/screen_actions.h"
-#include "ui/menu_manager.h"
-#include "ui/ui_builder.h"
+#include "ui/framework/menu_manager.h"
+#include "ui/framework/ui_builder.h"
 
 namespace varnhold {
 

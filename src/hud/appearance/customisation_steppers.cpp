@@ -1,6 +1,6 @@
 #include "hud/appearance/customisation_steppers.h"
 
-#include "ui/ui_builder.h"
+#include "ui/framework/ui_builder.h"
 
 namespace varnhold {
 

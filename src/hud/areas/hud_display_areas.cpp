@@ -7,7 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "hud/badges/badge.h"
 #include "hud/hud_services.h"
-#include "ui/ui_hooks.h"
+#include "ui/framework/ui_hooks.h"
 
 namespace varnhold {
 

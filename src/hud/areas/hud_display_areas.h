@@ -6,10 +6,10 @@
 #include "core/settings/prefs_constants.h"
 #include "engine/scene_object.h"
 #include "hud/hud_controllers.h"
-#include "ui/hud_manager.h"
-#include "ui/local_player_widget.h"
-#include "ui/panel_widgets.h"
-#include "ui/tab_group.h"
+#include "ui/framework/hud_manager.h"
+#include "ui/framework/local_player_widget.h"
+#include "ui/framework/panel_widgets.h"
+#include "ui/framework/tab_group.h"
 
 namespace varnhold {
 

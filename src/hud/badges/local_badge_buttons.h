@@ -5,7 +5,7 @@
 
 #include "engine/routine.h"
 #include "engine/scene_object.h"
-#include "ui/local_player_widget.h"
+#include "ui/framework/local_player_widget.h"
 
 namespace varnhold {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/services/iplayer_manager.h"
-#include "entities/controllers/character_data_controller.h"
+#include "entities/players/character_data_controller.h"
 #include "hud/channels/channel_social.h"
 #include "hud/entity_reads.h"
 #include "hud/hud_controllers.h"

@@ -2,8 +2,8 @@
 
 #include "engine/ui/rect_transform.h"
 #include "hud/actions/popup_actions.h"
-#include "ui/popup_manager.h"
-#include "ui/ui_builder.h"
+#include "ui/framework/popup_manager.h"
+#include "ui/framework/ui_builder.h"
 
 namespace varnhold {
 namespace {

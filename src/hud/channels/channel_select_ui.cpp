@@ -1,8 +1,10 @@
 #include "hud/channels/channel_select_ui.h"
 
-#include "entities/controllers/player_pvp_controller.h"
-#include "entities/maps/map_collection.h"
+#include "entities/players/player_pvp_controller.h"
+#include "entities/zones/map_collection.h"
 #include "hud/entity_reads.h"
+#include "hud/hud_controllers.h"
+#include "hud/hud_services.h"
 
 namespace varnhold {
 

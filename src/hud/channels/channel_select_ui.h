@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ui/local_player_widget.h"
+#include "ui/framework/local_player_widget.h"
 
 namespace varnhold {
 

@@ -4,14 +4,14 @@
 
 #include "core/events/packet_observer.h"
 #include "core/services/inetwork_manager.h"
-#include "entities/maps/map_collection.h"
+#include "entities/zones/map_collection.h"
 #include "hud/channels/channel_social.h"
 #include "net/network_manager.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/character_packets.h"
 #include "shared/text/dotnet_format.h"
 #include "shared/util/logger.h"
-#include "ui/popup_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 namespace {

@@ -6,8 +6,8 @@
 #include "engine/ui/widgets.h"
 #include "hud/channels/channel_list_view.h"
 #include "shared/packets/server_packet.h"
-#include "ui/context_window.h"
-#include "ui/tab_group.h"
+#include "ui/framework/context_window.h"
+#include "ui/framework/tab_group.h"
 
 namespace varnhold {
 

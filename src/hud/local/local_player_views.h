@@ -7,9 +7,9 @@
 #include "engine/scene_object.h"
 #include "engine/sprite.h"
 #include "engine/ui/widgets.h"
-#include "ui/button_cool_down_view.h"
-#include "ui/local_player_widget.h"
-#include "ui/progress_bar.h"
+#include "ui/framework/button_cool_down_view.h"
+#include "ui/framework/local_player_widget.h"
+#include "ui/framework/progress_bar.h"
 
 namespace varnhold {
 

@@ -3,7 +3,7 @@
 #include "core/events/event_data.h"
 #include "core/threading/main_thread_dispatcher.h"
 #include "engine/engine.h"
-#include "entities/controllers/skills_controller.h"
+#include "entities/players/skills_controller.h"
 #include "hud/entity_reads.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"

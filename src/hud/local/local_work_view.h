@@ -8,7 +8,7 @@
 #include "engine/scene_object.h"
 #include "engine/thread_timer.h"
 #include "engine/ui/widgets.h"
-#include "ui/local_player_widget.h"
+#include "ui/framework/local_player_widget.h"
 
 namespace varnhold {
 

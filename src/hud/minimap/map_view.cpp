@@ -2,11 +2,11 @@
 
 #include <typeinfo>
 
-#include "entities/maps/map_collection.h"
+#include "entities/zones/map_collection.h"
 #include "hud/minimap/marker_system.h"
 #include "shared/map/map_constants.h"
-#include "ui/menu_manager.h"
-#include "ui/panel_widgets.h"
+#include "ui/framework/menu_manager.h"
+#include "ui/framework/panel_widgets.h"
 
 namespace varnhold {
 

@@ -9,8 +9,8 @@
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
 #include "shared/map/tile_position.h"
-#include "ui/minimap/iminimap_system.h"
-#include "ui/screen_view.h"
+#include "ui/maps/iminimap_system.h"
+#include "ui/framework/screen_view.h"
 
 namespace varnhold {
 

@@ -13,7 +13,7 @@
 #include "shared/characters/character_data.h"
 #include "shared/combat/player_pvp_data.h"
 #include "shared/map/tile_position.h"
-#include "ui/minimap/iminimap_system.h"
+#include "ui/maps/iminimap_system.h"
 
 namespace varnhold {
 

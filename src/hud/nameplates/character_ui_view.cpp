@@ -10,7 +10,7 @@
 #include "engine/render/camera.h"
 #include "entities/characters/character_body_parts.h"
 #include "entities/characters/npc_entity.h"
-#include "entities/controllers/stats_controller.h"
+#include "entities/characters/stats_controller.h"
 #include "entities/input/follow_target.h"
 #include "entities/input/input_manager.h"
 #include "hud/badges/badge.h"

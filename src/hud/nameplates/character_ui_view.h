@@ -8,10 +8,10 @@
 #include "core/services/inetwork_entity.h"
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
-#include "entities/controllers/name_plate_view.h"
+#include "entities/players/name_plate_view.h"
 #include "hud/nameplates/nameplate_parts.h"
-#include "ui/hud_manager.h"
-#include "ui/local_player_widget.h"
+#include "ui/framework/hud_manager.h"
+#include "ui/framework/local_player_widget.h"
 
 namespace varnhold {
 

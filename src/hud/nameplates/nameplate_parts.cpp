@@ -2,7 +2,7 @@
 
 #include "core/services/iplayer_manager.h"
 #include "engine/engine.h"
-#include "entities/controllers/stats_controller.h"
+#include "entities/characters/stats_controller.h"
 #include "hud/entity_reads.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
@@ -14,7 +14,8 @@ engine::Color CharacterNameView::LevelColor(std::int32_t level,
                                             std::optional<std::int32_t> localPlayerLevel) {
   if (!localPlayerLevel || level < *localPlayerLevel) return {0, 1, 0, 1};
   if (level == *localPlayerLevel) return {1, 235.f / 255.f, 4.f / 255.f, 1};
-  if (level < *localPlayerLevel + 5) return Orange;
+  // In 64 bits: a local level near the top of the range from the server would overflow the sum.
+  if (std::int64_t{level} < std::int64_t{*localPlayerLevel} + 5) return Orange;
   return {1, 0, 0, 1};
 }
 

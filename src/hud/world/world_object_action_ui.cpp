@@ -5,7 +5,7 @@
 #include "engine/engine.h"
 #include "engine/ui/rect_transform.h"
 #include "hud/world/world_ui_manager.h"
-#include "ui/ui_hooks.h"
+#include "ui/framework/ui_hooks.h"
 
 namespace varnhold {
 

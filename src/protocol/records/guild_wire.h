@@ -9,14 +9,6 @@
 namespace varnhold {
 
 template <>
-struct WireTable<PlayerEldrithPointsData> {
-  static constexpr auto Fields = std::tuple{
-      Field<1>(&PlayerEldrithPointsData::EldrithPoints, Wire::Int64, When::Always),
-      Field<2>(&PlayerEldrithPointsData::GuildFund, Wire::Int64, When::NotZero),
-  };
-};
-
-template <>
 struct WireTable<GuildData> {
   static constexpr auto Fields = std::tuple{
       Field<1>(&GuildData::GuildGuid, Wire::Guid, When::Always),

@@ -10,6 +10,7 @@
 #include "protocol/records/inventory_slot_wire.h"
 #include "protocol/records/party_wire.h"
 #include "protocol/records/player_buff_data_wire.h"
+#include "protocol/records/player_eldrith_points_data_wire.h"
 #include "protocol/records/player_friend_wire.h"
 #include "protocol/records/player_membership_data_wire.h"
 #include "protocol/records/player_pvp_data_wire.h"

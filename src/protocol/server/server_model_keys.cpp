@@ -16,6 +16,7 @@
 #include "protocol/records/marketplace_item_wire.h"
 #include "protocol/records/party_wire.h"
 #include "protocol/records/player_buff_data_wire.h"
+#include "protocol/records/player_eldrith_points_data_wire.h"
 #include "protocol/records/player_friend_wire.h"
 #include "protocol/records/player_membership_data_wire.h"
 #include "protocol/records/player_pvp_data_wire.h"

@@ -2,8 +2,8 @@
 
 #include <tuple>
 
-#include "protocol/records/guild_wire.h"
 #include "protocol/records/player_buff_data_wire.h"
+#include "protocol/records/player_eldrith_points_data_wire.h"
 #include "protocol/records/player_task_wire.h"
 #include "protocol/records/tile_position_wire.h"
 #include "protocol/wire/wire_table.h"

@@ -19,12 +19,6 @@ namespace varnhold {
 // Defined with the friend records.
 enum class PlayerOnlineStatusType : std::int32_t;
 
-struct PlayerEldrithPointsData {
-  std::int64_t EldrithPoints = 0;
-  // Carried with the balance; the client does not read it.
-  std::int64_t GuildFund = 0;
-};
-
 struct GuildData {
   Guid GuildGuid;
   std::optional<std::string> Name;

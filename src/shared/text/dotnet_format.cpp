@@ -302,7 +302,7 @@ std::string FormatStandard(const NumberSource& n, const Standard& s) {
       d.Scale += IsZero(d) ? 0 : 2;
       if (ShowSign(d)) out.push_back('-');
       AppendFixed(out, d, decimals, true);
-      out += " %";
+      out += '%';  // every percentage the client shows reads "50%", with no space before the sign
       return out;
     }
     case 'C': {

@@ -76,6 +76,24 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+namespace {
+
+// Whether the whole text is well-formed UTF-8.
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    const std::size_t start = pos;
+    // A malformed sequence decodes as U+FFFD over a single byte; the character itself takes three.
+    if (DecodeUtf8(text, pos) == 0xFFFD && pos - start == 1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::size_t Utf16Length(std::string_view utf8) {
   std::size_t units = 0;
   for (std::size_t pos = 0; pos < utf8.size();) units += DecodeUtf8(utf8, pos) > 0xFFFF ? 2 : 1;
@@ -128,10 +146,31 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
 
 // ---- regular expressions ----
 
+// The matcher, run over text with malformed bytes, treats the edge of each malformed stretch as the end
+// of the text for \z and \Z (a library fault), so "ab\x80cd" would pass "\A[a-z]*\z" as "ab". Such
+// text is matched with a second build of the pattern that stops before every item, and where that item
+// is \z or \Z anywhere but at the real end the attempt fails and the matcher backtracks. Valid text never
+// takes that road: it costs a call per item.
 struct Regex::Code {
   pcre2_code* code = nullptr;
   std::uint32_t captureCount = 0;
-  ~Code() { pcre2_code_free(code); }
+  std::string pattern;
+  std::uint32_t flags = 0;
+  mutable std::once_flag checkedOnce;
+  mutable pcre2_code* checked = nullptr;  // with a stop before every item; built on first need
+  ~Code() {
+    pcre2_code_free(code);
+    pcre2_code_free(checked);
+  }
+  const pcre2_code* Checked() const {
+    std::call_once(checkedOnce, [this] {
+      int error = 0;
+      PCRE2_SIZE offset = 0;
+      checked = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                              flags | PCRE2_AUTO_CALLOUT, &error, &offset, nullptr);
+    });
+    return checked;
+  }
 };
 
 namespace {
@@ -152,12 +191,64 @@ struct MatchData {
   MatchData& operator=(const MatchData&) = delete;
 };
 
+struct MatchContext {
+  pcre2_match_context* context;
+  MatchContext() : context(pcre2_match_context_create(nullptr)) {
+    if (!context) throw std::bad_alloc();
+  }
+  ~MatchContext() { pcre2_match_context_free(context); }
+  MatchContext(const MatchContext&) = delete;
+  MatchContext& operator=(const MatchContext&) = delete;
+};
+
+struct EndCheck {
+  const std::string* pattern;
+  std::string_view input;  // whole: the block's own subject length ends at the malformed stretch
+};
+
+// Called before every item of the checked build: refuses an end-of-text assertion that does not stand
+// at the real end of the text.
+int RefuseFalseEnds(pcre2_callout_block* block, void* data) {
+  const auto& check = *static_cast<const EndCheck*>(data);
+  const std::string& pattern = *check.pattern;
+  const std::size_t at = block->pattern_position;
+  if (block->next_item_length != 2 || at + 2 > pattern.size() || pattern[at] != '\\') return 0;
+  const std::size_t pos = block->current_position;
+  const std::size_t end = check.input.size();
+  switch (pattern[at + 1]) {
+    case 'z':
+      return pos == end ? 0 : 1;
+    case 'Z':
+      return pos == end || (pos + 1 == end && check.input[pos] == '\n') ? 0 : 1;
+    default:
+      return 0;
+  }
+}
+
+// The build of a pattern that suits one input: the plain one for valid UTF-8, else the checked one with
+// the pattern text its stops read.
+struct Compiled {
+  const pcre2_code* code;
+  const std::string* checkedPattern;  // set for the checked build
+};
+
 // Runs one match; fills `out` and returns true on success.
-bool RunMatch(const pcre2_code* code, std::string_view input, std::size_t startAt, RegexMatch* out) {
+bool RunMatch(Compiled compiled, std::string_view input, std::size_t startAt, RegexMatch* out) {
   if (startAt > input.size()) return false;
+  const pcre2_code* code = compiled.code;
+  std::optional<MatchContext> context;
+  EndCheck check{compiled.checkedPattern, input};
+  if (compiled.checkedPattern) {
+    if (!code) {
+      Logger::Instance().LogError("Regular expression '" + *compiled.checkedPattern + "' could not be prepared");
+      return false;
+    }
+    context.emplace();
+    pcre2_set_callout(context->context, RefuseFalseEnds, &check);
+  }
   MatchData md(code);
   int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(input.data()), input.size(), startAt, 0, md.data,
-                       nullptr);
+                       context ? context->context : nullptr);
   if (rc == PCRE2_ERROR_NOMATCH) return false;
   if (rc < 0) {
     Logger::Instance().LogError("Regular expression match failed: " + PcreMessage(rc));
@@ -287,26 +378,40 @@ Regex::Regex(std::string_view pattern, RegexOptions options) : _pattern(pattern)
   }
   auto holder = std::make_shared<Code>();
   holder->code = code;
+  holder->pattern = _pattern;
+  holder->flags = flags;
   pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &holder->captureCount);
   _code = std::move(holder);
 }
 
 int Regex::GroupCount() const { return static_cast<int>(_code->captureCount); }
 
-bool Regex::IsMatch(std::string_view input) const { return RunMatch(_code->code, input, 0, nullptr); }
+namespace {
+
+// (A template, so that it takes the compiled pattern without naming the class's private type.)
+template <typename CompiledPattern>
+Compiled For(const CompiledPattern& pattern, std::string_view input) {
+  if (IsValidUtf8(input)) return {pattern.code, nullptr};
+  return {pattern.Checked(), &pattern.pattern};
+}
+
+}  // namespace
+
+bool Regex::IsMatch(std::string_view input) const { return RunMatch(For(*_code, input), input, 0, nullptr); }
 
 std::optional<RegexMatch> Regex::Match(std::string_view input, std::size_t startAt) const {
   RegexMatch m;
-  if (!RunMatch(_code->code, input, startAt, &m)) return std::nullopt;
+  if (!RunMatch(For(*_code, input), input, startAt, &m)) return std::nullopt;
   return m;
 }
 
 std::vector<RegexMatch> Regex::Matches(std::string_view input) const {
   std::vector<RegexMatch> all;
+  const Compiled compiled = For(*_code, input);
   std::size_t pos = 0;
   while (pos <= input.size()) {
     RegexMatch m;
-    if (!RunMatch(_code->code, input, pos, &m)) break;
+    if (!RunMatch(compiled, input, pos, &m)) break;
     std::size_t end = m.Index() + m.Length();
     pos = m.Length() == 0 ? NextCharacter(input, end) : end;
     all.push_back(std::move(m));

@@ -1,6 +1,6 @@
 #include "ui/character_creation/name_step_builder.h"
 
-#include "ui/ui_builder.h"
+#include "ui/framework/ui_builder.h"
 
 namespace varnhold {
 

@@ -8,8 +8,8 @@
 #include "shared/text/attributes.h"
 #include "shared/text/text_utils.h"
 #include "shared/util/logger.h"
-#include "ui/common_dialogs.h"
-#include "ui/popup_manager.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 

@@ -6,6 +6,7 @@
 #include "core/assets/addressable_resources.h"
 #include "core/settings/settings_manager.h"
 #include "core/threading/routine_utils.h"
+#include "shared/text/dotnet_format.h"
 #include "shared/util/logger.h"
 #include "world/streaming/streamer_manager.h"
 
@@ -13,9 +14,12 @@ namespace varnhold {
 
 namespace {
 
-std::int32_t CellIndex(float position, std::int32_t size) {
+std::optional<std::int32_t> CellIndex(float position, std::int32_t size) {
   if (size == 0) return 0;
-  return static_cast<std::int32_t>(std::floor(position / static_cast<float>(size)));
+  const float cell = std::floor(position / static_cast<float>(size));
+  // Not finite, or outside the 32-bit range (2^31 is exact in a float; the cast would be undefined).
+  if (!(cell >= -2147483648.0f && cell < 2147483648.0f)) return std::nullopt;
+  return static_cast<std::int32_t>(cell);
 }
 
 std::int32_t Whole(float value) { return static_cast<std::int32_t>(value); }
@@ -61,11 +65,15 @@ float Streamer::CellDistance() const {
   return 1.f;
 }
 
-CellKey Streamer::CellOf(engine::Vector3 position) const {
+std::optional<CellKey> Streamer::CellOf(engine::Vector3 position) const {
   const std::int32_t sx = sceneCollection ? sceneCollection->xSize : 0;
   const std::int32_t sy = sceneCollection ? sceneCollection->ySize : 0;
   const std::int32_t sz = sceneCollection ? sceneCollection->zSize : 0;
-  return {CellIndex(position.x, sx), CellIndex(position.y, sy), CellIndex(position.z, sz)};
+  const auto x = CellIndex(position.x, sx);
+  const auto y = CellIndex(position.y, sy);
+  const auto z = CellIndex(position.z, sz);
+  if (!x || !y || !z) return std::nullopt;
+  return CellKey{*x, *y, *z};
 }
 
 bool Streamer::CheckPositionTiles(bool force) {
@@ -74,7 +82,19 @@ bool Streamer::CheckPositionTiles(bool force) {
   const float cellDistance = CellDistance();
   loadingRange.x = loadingRange.z = cellDistance;
   deloadingRange.x = deloadingRange.z = cellDistance;
-  const CellKey cell = CellOf(position);
+  const std::optional<CellKey> found = CellOf(position);
+  if (!found) {
+    // The streamed cells stay as they are until the transform is somewhere the grid can count.
+    if (!_offGrid) {
+      Logger::Instance().LogError(DotNetFormat("Streamer '{0}' follows the position ({1}, {2}, {3}), outside its cell "
+                                               "grid; its cells stay as they are",
+                                               object().name, position.x, position.y, position.z));
+    }
+    _offGrid = true;
+    return false;
+  }
+  _offGrid = false;
+  const CellKey& cell = *found;
   if (!force && cell[0] == xPos && cell[1] == yPos && cell[2] == zPos) return false;
   xPos = cell[0];
   yPos = cell[1];

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -64,8 +65,9 @@ class Streamer : public engine::Component {
   bool CheckPositionTiles(bool force);
   bool IsFinished() const { return scenesToLoad.empty() && scenesLoading.empty(); }
 
-  // The cell of a world position under the current collection's cell sizes.
-  CellKey CellOf(engine::Vector3 position) const;
+  // The cell of a world position under the current collection's cell sizes; none when a coordinate on a
+  // split axis is not finite or its cell lies beyond what a 32-bit index counts.
+  std::optional<CellKey> CellOf(engine::Vector3 position) const;
   // Starts the queued loads (the per-frame step).
   void StartQueuedLoads();
   // The delayed release pass against the current cell.
@@ -89,6 +91,7 @@ class Streamer : public engine::Component {
   std::shared_ptr<SceneSplitTable> _previousScenesArray;
   engine::RoutineHandle _positionCheck;
   bool _subscribed = false;
+  bool _offGrid = false;  // the followed position had no cell at the last check (logged once)
   std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };
 

@@ -1,8 +1,11 @@
 #include "world/streaming/streamer_manager.h"
 
+#include <cmath>
+
 #include "core/scenes/loading_progress.h"
 #include "core/scenes/scene_manager.h"
 #include "shared/text/dotnet_format.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 
@@ -27,6 +30,14 @@ void StreamerManager::SetLocalPositionSet(bool value) {
 
 void StreamerManager::SetProgressText() {
   if (auto* scenes = SceneManager::Instance()) scenes->SetText(DotNetFormat("Loading Map {0:P0}", Progress));
+}
+
+bool StreamerManager::IsStreamablePosition(engine::Vector3 position) const {
+  if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) return false;
+  for (const auto* streamer : {MajorStreamer.get(), MinorStreamer.get(), ZoneStreamer.get()}) {
+    if (streamer && !streamer->CellOf(position)) return false;
+  }
+  return true;
 }
 
 bool StreamerManager::AllFinished() const {
@@ -64,9 +75,16 @@ engine::Routine StreamerManager::LoadSceneCollections(std::shared_ptr<SceneColle
     co_yield load;
   }
 
-  auto* placement = IStreamingPlayer::Instance();
-  if (!placement || !placement->SetLocalPlayerMapPosition(newPosition, mapId)) {
-    if (MajorStreamer && MajorStreamer->player) MajorStreamer->player->transform().SetPosition(newPosition);
+  if (IsStreamablePosition(newPosition)) {
+    auto* placement = IStreamingPlayer::Instance();
+    if (!placement || !placement->SetLocalPlayerMapPosition(newPosition, mapId)) {
+      if (MajorStreamer && MajorStreamer->player) MajorStreamer->player->transform().SetPosition(newPosition);
+    }
+  } else {
+    // A position from the server that no cell holds: the body stays where it was and the map streams
+    // around it.
+    Logger::Instance().LogError(DotNetFormat("Map {0} position ({1}, {2}, {3}) ignored: not a world position", mapId,
+                                             newPosition.x, newPosition.y, newPosition.z));
   }
   SetLocalPositionSet(true);
 

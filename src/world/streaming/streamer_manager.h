@@ -42,6 +42,8 @@ class StreamerManager : public SceneSingleton<StreamerManager> {
   static void SetLocalPositionSet(bool value);
 
  private:
+  // Finite, and inside the cell grid of every streamer's collection.
+  bool IsStreamablePosition(engine::Vector3 position) const;
   bool AllFinished() const;
   int RemainingScenes() const;
   void SetProgressText();

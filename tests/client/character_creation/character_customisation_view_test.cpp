@@ -17,7 +17,7 @@
 #include "shared/packets/server/character_packets.h"
 #include "support/creation_options.h"
 #include "support/recording_network.h"
-#include "ui/common_popup_builders.h"
+#include "ui/dialogs/common_popup_builders.h"
 #include "ui/ui_fixture.h"
 
 namespace varnhold {

@@ -22,8 +22,8 @@
 #include "support/game_harness.h"
 #include "support/sandbox_harness.h"
 #include "ui/character_creation/character_name_validator_view.h"
-#include "ui/common_dialogs.h"
-#include "ui/popup_manager.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 namespace {

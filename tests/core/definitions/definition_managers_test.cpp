@@ -230,12 +230,12 @@ TEST_F(DefinitionManagers, LoadingTextsAndInfoMessages) {
   cases.push_back({NpcDefinitionManager::DataAssetPath,
                    constants("BundleGroupData_Npcs"),
                    [m] { return m->GetComponent<NpcDefinitionManager>()->LoadNpcs(); },
-                   {"NPCs.. 100 %"},
+                   {"NPCs.. 100%"},
                    {"Loading NPCs", "Finished Loading NPCs"}});
   cases.push_back({StaticObjectDefinitionManager::DataAssetPath,
                    constants("BundleGroupData_StaticObjects"),
                    [m] { return m->GetComponent<StaticObjectDefinitionManager>()->LoadItems(); },
-                   {"StaticObjects.. 100 %"},
+                   {"StaticObjects.. 100%"},
                    {"Loading StaticObjects", "Finished Loading StaticObjects"}});
   cases.push_back({MobGroupManager::DataAssetPath,
                    constants("BundleGroupData_MobGroups"),

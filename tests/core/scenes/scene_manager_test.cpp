@@ -13,6 +13,7 @@
 #include "engine/asset_system.h"
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
+#include "shared/text/text_utils.h"
 
 namespace varnhold {
 namespace {
@@ -149,6 +150,31 @@ TEST_F(Scenes, AGroupRecordsEachSceneOnceItHasLoadedAndKeepsTheLoadingScreen) {
   e.RunFrames(2);
   EXPECT_FALSE(e.scenes().IsLoaded("LoadingSimple"));
   EXPECT_FALSE(e.log().Contains("not Released"));
+}
+
+TEST_F(Scenes, TheGroupTextReadsOneFormFromNoneToAll) {
+  ASSERT_TRUE(Run(manager->Initialize()));
+  e.scenes().Register(
+      "HUD", [](engine::Scene& s) { s.CreateObject("HUDRoot"); }, "Assets/Scenes/HUD.scene", 20);
+  std::vector<std::string> texts;
+  auto handle = host->StartRoutine(manager->LoadOnLogin());
+  auto note = [&] {
+    if (texts.empty() || texts.back() != manager->LoadingText) texts.push_back(manager->LoadingText);
+  };
+  note();
+  ASSERT_TRUE(e.RunUntil(
+      [&] {
+        note();
+        return !handle.IsRunning();
+      },
+      200));
+  note();
+  // From none through the steps on the way (one scene done and the other part-way) to all.
+  ASSERT_GE(texts.size(), 3u);
+  EXPECT_EQ(texts.front(), "Loading Scenes.. 0%");
+  EXPECT_EQ(texts.back(), "Loading Scenes.. 100%");
+  const Regex form("\\ALoading Scenes\\.\\. [1-9][0-9]%\\z");
+  for (std::size_t i = 1; i + 1 < texts.size(); ++i) EXPECT_TRUE(form.IsMatch(texts[i])) << texts[i];
 }
 
 TEST_F(Scenes, GroupWhoseScenesAreLoadedAlreadyTakesAFramePerScene) {

@@ -11,9 +11,9 @@
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/character_packets.h"
 #include "support/recording_network.h"
-#include "ui/common_dialogs.h"
-#include "ui/common_popup_builders.h"
-#include "ui/popup_manager.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/dialogs/common_popup_builders.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 namespace {

@@ -11,7 +11,7 @@
 #include "entities/characters/animation_event.h"
 #include "entities/characters/character_animation_controller.h"
 #include "entities/characters/character_world.h"
-#include "entities/characters/npc_animation_controller.h"
+#include "entities/npcs/npc_animation_controller.h"
 
 namespace varnhold {
 namespace {

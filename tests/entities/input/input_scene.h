@@ -17,8 +17,8 @@
 #include "entities/statics/static_entity.h"
 #include "support/local_player_stub.h"
 #include "support/world/test_world.h"
-#include "ui/menu_manager.h"
-#include "ui/screen_view.h"
+#include "ui/framework/menu_manager.h"
+#include "ui/framework/screen_view.h"
 #include "world/actions/iworld_object_action_row.h"
 
 namespace varnhold {

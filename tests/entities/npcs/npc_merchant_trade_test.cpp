@@ -11,9 +11,9 @@
 #include "entities/npcs/npc_services.h"
 #include "entities/playable_world.h"
 #include "shared/packets/client/merchant_packets.h"
-#include "ui/common_dialogs.h"
-#include "ui/common_popup_builders.h"
-#include "ui/popup_manager.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/dialogs/common_popup_builders.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 namespace {

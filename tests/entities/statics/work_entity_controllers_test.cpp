@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "entities/characters/attack_range.h"
-#include "entities/controllers/skills_controller.h"
-#include "entities/controllers/stats_inputs.h"
 #include "entities/playable_world.h"
+#include "entities/players/skills_controller.h"
+#include "entities/players/stats_inputs.h"
 #include "shared/combat/experience.h"
 #include "shared/packets/client/work_packets.h"
 #include "shared/packets/server/work_packets.h"

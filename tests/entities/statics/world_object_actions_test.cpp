@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "entities/input/input_scene.h"
+#include "entities/input/world_object_operations.h"
 #include "entities/npcs/npc_enemy_controller.h"
 #include "entities/statics/ui_view_point.h"
-#include "entities/statics/world_object_operations.h"
 
 namespace varnhold {
 namespace {

@@ -22,9 +22,9 @@
 #include "support/local_player_stub.h"
 #include "support/sandbox_harness.h"
 #include "support/session_fakes.h"
-#include "ui/common_dialogs.h"
-#include "ui/common_popup_builders.h"
-#include "ui/popup_manager.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/dialogs/common_popup_builders.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 namespace {

@@ -9,9 +9,9 @@
 #include "core/definitions/data_assets.h"
 #include "core/definitions/static_object_definition_manager.h"
 #include "core/services/inetwork_manager.h"
-#include "entities/controllers/player_social_sources.h"
 #include "entities/input/input_manager.h"
-#include "entities/maps/map_collection.h"
+#include "entities/players/player_social_sources.h"
+#include "entities/zones/map_collection.h"
 #include "hud/actions/account_recovery_input.h"
 #include "hud/actions/link_actions.h"
 #include "hud/actions/popup_actions.h"
@@ -20,7 +20,7 @@
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
 #include "shared/packets/client/character_packets.h"
-#include "ui/common_popup_builders.h"
+#include "ui/dialogs/common_popup_builders.h"
 #include "ui/screen_fixture.h"
 
 namespace varnhold {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "entities/maps/map_collection.h"
+#include "entities/zones/map_collection.h"
 #include "hud/channels/channel_select_builder.h"
 #include "hud/channels/channel_select_ui.h"
 #include "hud/hud_fixture.h"
@@ -14,7 +14,7 @@
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/character_packets.h"
 #include "support/recording_network.h"
-#include "ui/common_popup_builders.h"
+#include "ui/dialogs/common_popup_builders.h"
 
 namespace varnhold {
 namespace {

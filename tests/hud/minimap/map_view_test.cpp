@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "entities/maps/map_collection.h"
+#include "entities/zones/map_collection.h"
 #include "hud/minimap/marker_fixture.h"
-#include "ui/minimap/zoom_fake.h"
+#include "ui/maps/zoom_fake.h"
 
 namespace varnhold {
 namespace {

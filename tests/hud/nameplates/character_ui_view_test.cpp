@@ -1,5 +1,7 @@
 #include "hud/nameplates/character_ui_view.h"
 
+#include <limits>
+
 #include "core/services/network_entity_component.h"
 #include "entities/characters/character_body_parts.h"
 #include "entities/input/follow_target.h"
@@ -146,6 +148,8 @@ struct ColorCase {
 };
 
 TEST_F(Nameplates, LevelColourTable) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
   const engine::Color green{0, 1, 0, 1}, yellow{1, 235.f / 255, 4.f / 255, 1}, red{1, 0, 0, 1};
   const ColorCase cases[] = {{30, std::nullopt, green},
                              {19, 20, green},
@@ -153,7 +157,17 @@ TEST_F(Nameplates, LevelColourTable) {
                              {21, 20, CharacterNameView::Orange},
                              {24, 20, CharacterNameView::Orange},
                              {25, 20, red},
-                             {90, 20, red}};
+                             {90, 20, red},
+                             // Extreme levels from the server: the local level plus five does not wrap.
+                             {kMax, kMax - 4, CharacterNameView::Orange},
+                             {kMax, kMax - 5, red},
+                             {kMax, kMax - 1, CharacterNameView::Orange},
+                             {kMax - 1, kMax, green},
+                             {kMax, kMax, yellow},
+                             {kMin, kMin, yellow},
+                             {kMin + 4, kMin, CharacterNameView::Orange},
+                             {kMax, kMin, red},
+                             {kMin, kMax, green}};
   for (const ColorCase& c : cases) {
     EXPECT_EQ(CharacterNameView::LevelColor(c.level, c.local), c.color) << c.level;
   }

@@ -8,7 +8,7 @@
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "hud/world/world_ui_manager.h"
-#include "ui/ui_hooks.h"
+#include "ui/framework/ui_hooks.h"
 
 namespace varnhold {
 namespace {

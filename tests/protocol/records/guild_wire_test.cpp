@@ -1,4 +1,5 @@
 #include "protocol/records/guild_wire.h"
+#include "protocol/records/player_eldrith_points_data_wire.h"
 
 #include <gtest/gtest.h>
 

@@ -20,6 +20,7 @@
 #include "shared/characters/character_data.h"
 #include "shared/combat/combat_settings.h"
 #include "shared/guilds/guild.h"
+#include "shared/meta/player_eldrith_points_data.h"
 #include "shared/inventory/inventory_slot.h"
 #include "shared/party/party.h"
 #include "shared/combat/player_buff_data.h"

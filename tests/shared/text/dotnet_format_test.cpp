@@ -42,7 +42,7 @@ TEST(DotNetFormatTest, StandardIntegerForms) {
       {std::int16_t{-2}, "x", "fffe"},
       {1234, "F1", "1234.0"},
       {-5, "F2", "-5.00"},
-      {5, "P0", "500 %"},
+      {5, "P0", "500%"},
       {12345, "E2", "1.23E+004"},
       {12345, "G3", "1.23E+04"},
       {12345, "G", "12345"},
@@ -73,13 +73,13 @@ TEST(DotNetFormatTest, StandardFloatingForms) {
       {9.96, "F1", "10.0"},
       {1.0 / 3.0, "N2", "0.33"},
       {1234567.891, "N2", "1,234,567.89"},
-      {0.5, "P0", "50 %"},
-      {0.5f, "P0", "50 %"},
-      {0.123, "P0", "12 %"},
-      {1.0, "P0", "100 %"},
-      {0.005, "P0", "1 %"},
-      {0.1234, "P", "12.34 %"},
-      {-0.25, "P1", "-25.0 %"},
+      {0.5, "P0", "50%"},
+      {0.5f, "P0", "50%"},
+      {0.123, "P0", "12%"},
+      {1.0, "P0", "100%"},
+      {0.005, "P0", "1%"},
+      {0.1234, "P", "12.34%"},
+      {-0.25, "P1", "-25.0%"},
       {1234.5678, "E2", "1.23E+003"},
       {1234.5678, "e", "1.234568e+003"},
       {0.0, "E2", "0.00E+000"},
@@ -176,7 +176,7 @@ TEST(DotNetFormatTest, CustomForms) {
 TEST(DotNetFormatTest, CompositeFormatting) {
   EXPECT_EQ(DotNetFormat("{0:n0} gold", 1234), "1,234 gold");
   EXPECT_EQ(DotNetFormat("{0:n2} M", 1.5), "1.50 M");
-  EXPECT_EQ(DotNetFormat("Loading Scenes.. {0:P0}", 0.25f), "Loading Scenes.. 25 %");
+  EXPECT_EQ(DotNetFormat("Loading Scenes.. {0:P0}", 0.25f), "Loading Scenes.. 25%");
   EXPECT_EQ(DotNetFormat("<color=white>{0:F1}MB</color>/{1:F1}MB", 1.25, 10.0),
             "<color=white>1.3MB</color>/10.0MB");
   EXPECT_EQ(DotNetFormat("{0} {1} {2} {3}", "text", true, 'c', std::string("s")), "text True c s");

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "shared/text/hash_utils.h"
 
@@ -176,6 +178,105 @@ TEST(TextUtilsTest, RegexReplace) {
   EXPECT_TRUE(Regex::IsMatch("abc", "b"));
   EXPECT_EQ(Regex("\\d").Replace("a1b2", [](const RegexMatch& m) { return "<" + m.Value() + ">"; }),
             "a<1>b<2>");
+}
+
+// Malformed UTF-8 of every kind the decoder refuses, each as a short sequence.
+constexpr const char* kMalformed[] = {
+    "\xC1\x81",          // overlong two-byte 'A'
+    "\xC0\xAF",          // overlong '/'
+    "\xE0\x80\xAF",      // overlong three-byte '/'
+    "\xF0\x80\x80\xAF",  // overlong four-byte '/'
+    "\x80",              // lone continuation byte
+    "\xBF\xBF",          // two continuation bytes
+    "\xED\xA0\x80",      // encoded high surrogate
+    "\xED\xBF\xBF",      // encoded low surrogate
+    "\xE2\x82",          // truncated three-byte sequence
+    "\xF0\x9F\x98",      // truncated four-byte sequence
+    "\xC3",              // truncated two-byte sequence
+    "\xF4\x90\x80\x80",  // beyond U+10FFFF
+    "\xF5\x80\x80\x80",  // lead byte above F4
+    "\xFF",
+    "\xFE\xFD",
+};
+
+TEST(TextUtilsTest, WholeTextPatternsNeverMatchMalformedText) {
+  // Each pattern spans the whole text and passes the valid text "ab12cd"; no malformed byte anywhere in
+  // it may let the pattern through on the valid part alone.
+  const std::vector<Regex> patterns = {
+      Regex("\\A[a-zA-Z0-9]*\\z"), Regex("^[a-zA-Z0-9]*$"),      Regex("\\A\\w+\\Z"),
+      Regex("(?s)\\A.*\\z"),       Regex("\\A[^<>]*\\z"),         Regex("^[a-z0-9]+$", RegexOptions::IgnoreCase),
+      Regex("\\A(?:ab|12|cd)+\\z"), Regex("\\A\\p{L}*\\d*\\p{L}*\\z"),
+  };
+  const std::string valid = "ab12cd";
+  for (const Regex& pattern : patterns) {
+    SCOPED_TRACE(pattern.Pattern());
+    EXPECT_TRUE(pattern.IsMatch(valid));
+    for (const char* bad : kMalformed) {
+      for (std::size_t at = 0; at <= valid.size(); ++at) {
+        const std::string text = valid.substr(0, at) + bad + valid.substr(at);
+        EXPECT_FALSE(pattern.IsMatch(text)) << at << ": " << text;
+        EXPECT_FALSE(pattern.Match(text).has_value()) << at << ": " << text;
+        EXPECT_TRUE(pattern.Matches(text).empty()) << at << ": " << text;
+      }
+      EXPECT_FALSE(pattern.IsMatch(bad)) << bad;
+    }
+  }
+  EXPECT_FALSE(Regex::IsMatch("ab\x80"
+                              "cd",
+                              "\\A[a-z]*\\z"));
+}
+
+TEST(TextUtilsTest, EndsOfMalformedTextAreOnlyTheRealOnes) {
+  struct Case {
+    const char* pattern;
+    const char* input;
+    bool found;
+    std::size_t index;
+    std::size_t length;
+  } cases[] = {
+      {"ab\\z", "ab\x80"
+                "cd",
+       false, 0, 0},
+      {"cd\\z", "ab\x80"
+                "cd",
+       true, 3, 2},
+      {"ab\\z", "\x80"
+                "ab",
+       true, 1, 2},
+      {"[a-z]+\\z", "ab\xFF"
+                    "cd",
+       true, 3, 2},
+      {"ab\\Z", "ab\n\x80", false, 0, 0},
+      {"ab\\Z", "\x80"
+                "ab\n",
+       true, 1, 2},
+      {"a(?=b\\z)", "ab\x80", false, 0, 0},
+      {"\\Acd", "\x80"
+                "cd",
+       false, 0, 0},
+      {"\\bcd\\b", "ab\x80"
+                   "cd",
+       true, 3, 2},  // a malformed stretch still bounds a word
+      {"a\\Q\\z\\E", "a\\z\xFF", true, 0, 3},  // a quoted backslash is no end assertion
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " / " + c.input);
+    auto m = Regex(c.pattern).Match(c.input);
+    ASSERT_EQ(m.has_value(), c.found);
+    if (!m) continue;
+    EXPECT_EQ(m->Index(), c.index);
+    EXPECT_EQ(m->Length(), c.length);
+  }
+  // Replacing over malformed text still finds what lies in its valid stretches.
+  EXPECT_EQ(Regex("\\s+\\z").Replace("a \xFF b  ", ""), "a \xFF b");
+  EXPECT_EQ(Regex("[a-z]+\\z").Replace("ab\x80"
+                                       "cd",
+                                       "X"),
+            "ab\x80X");
+  EXPECT_EQ(Regex("\\d+").Replace("1\xC0\xAF"
+                                  "22",
+                                  "#"),
+            "#\xC0\xAF#");
 }
 
 TEST(HashUtilsTest, CombinesAsTheRecordsDo) {

@@ -13,8 +13,8 @@
 #include "core/definitions/npc_definition_manager.h"
 #include "core/services/network_entity_component.h"
 #include "engine/audio/audio.h"
-#include "entities/bodies/body_templates.h"
-#include "entities/pools/effects_pool.h"
+#include "entities/bodies/effects_pool.h"
+#include "entities/body_templates.h"
 
 namespace vhtest {
 

@@ -10,16 +10,16 @@
 
 #include "core/services/iplayer_manager.h"
 #include "engine/scene_object.h"
+#include "entities/characters/health_controller.h"
 #include "entities/characters/npc_entity.h"
 #include "entities/characters/player_entity.h"
-#include "entities/controllers/combat_settings_controller.h"
-#include "entities/controllers/entity_stats_calculators.h"
-#include "entities/controllers/health_controller.h"
-#include "entities/controllers/skills_controller.h"
-#include "entities/controllers/stats_controller.h"
-#include "entities/controllers/stats_inputs.h"
+#include "entities/characters/stats_controller.h"
+#include "entities/players/combat_settings_controller.h"
+#include "entities/players/entity_stats_calculators.h"
+#include "entities/players/skills_controller.h"
+#include "entities/players/stats_inputs.h"
 #include "support/world/test_world.h"
-#include "ui/popup_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace vhtest {
 

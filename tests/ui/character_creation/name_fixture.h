@@ -12,8 +12,8 @@
 #include "shared/time/clock.h"
 #include "support/session_fakes.h"
 #include "ui/character_creation/icharacter_creation_screen.h"
-#include "ui/common_dialogs.h"
-#include "ui/ui_builder.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/framework/ui_builder.h"
 #include "ui/ui_fixture.h"
 
 namespace varnhold {

@@ -45,6 +45,59 @@ TEST_F(NameValidatorHelpersTest, TheVerdictTableGivesEachNameItsReasonTitleAndMe
   }
 }
 
+TEST_F(NameValidatorHelpersTest, TextThatIsNotUtf8IsRefusedForItsCharactersWhereverTheBadBytesStand) {
+  const char* malformed[] = {
+      "\xC1\x81",          // overlong
+      "\xE0\x80\xAF",      // overlong, three bytes
+      "\x80",              // lone continuation byte
+      "\xED\xA0\x80",      // encoded surrogate
+      "\xE2\x82",          // truncated
+      "\xF0\x9F\x98",      // truncated, four bytes
+      "\xF5\x80\x80\x80",  // above F4
+      "\xFF",
+  };
+  const std::string name = "Aldric";
+  for (const char* bad : malformed) {
+    for (std::size_t at = 0; at <= name.size(); ++at) {
+      const std::string text = name.substr(0, at) + bad + name.substr(at);
+      SCOPED_TRACE(text);
+      InvalidReason reason = InvalidReason::ServerTimeout;
+      EXPECT_FALSE(NameValidatorHelpers::ValidateName(text, reason));
+      EXPECT_EQ(reason, InvalidReason::Characters);
+    }
+  }
+  for (const char* text : {"\xC1\x81"
+                           "bc",
+                           "\xFF\xFE\xFD\xFC", "\xED\xA0\x80"
+                                               "ab",
+                           "ab\x80"
+                           "cd"}) {
+    SCOPED_TRACE(text);
+    InvalidReason reason = InvalidReason::ServerTimeout;
+    EXPECT_FALSE(NameValidatorHelpers::ValidateName(text, reason));
+    EXPECT_EQ(reason, InvalidReason::Characters);
+  }
+  // The rename item asks the same rule.
+  EXPECT_FALSE(NameValidatorHelpers::ValidateNameAndShowPopup("ab\x80"
+                                                              "cd"));
+  EXPECT_EQ(Visible(dialog->_message.get()), "Invalid name, valid characters are a-z and 0-9");
+}
+
+TEST_F(NameValidatorHelpersTest, ValidNamesOfEveryLengthKeepTheirVerdict) {
+  for (std::size_t length = 0; length <= 14; ++length) {
+    const std::string text(length, 'a');
+    std::string mixed;
+    for (std::size_t i = 0; i < length; ++i) mixed.push_back("aZ9"[i % 3]);
+    for (const std::string& name : {text, mixed}) {
+      SCOPED_TRACE(name);
+      InvalidReason reason = InvalidReason::ServerTimeout;
+      const bool fits = length >= 3 && length <= 12;
+      EXPECT_EQ(NameValidatorHelpers::ValidateName(name, reason), fits);
+      EXPECT_EQ(reason, InvalidReason::Length);
+    }
+  }
+}
+
 TEST_F(NameValidatorHelpersTest, EveryReasonHasItsTextsAndAnUnknownOneNone) {
   struct Case {
     InvalidReason reason;

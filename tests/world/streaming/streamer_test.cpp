@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/assets/asset_manager.h"
+#include "core/scenes/scene_manager.h"
 #include "core/settings/settings_manager.h"
 #include "core/threading/main_thread_dispatcher.h"
 #include "engine/engine.h"
@@ -155,6 +157,59 @@ TEST_F(StreamerTest, CellTable) {
   EXPECT_EQ(streamer->CellOf({-0.1f, 50, 0}), (CellKey{-1, 0, 0}));
   EXPECT_EQ(streamer->CellOf({10, 0, 19.9f}), (CellKey{1, 0, 1}));
   EXPECT_EQ(streamer->CellOf({-10, 0, -10.5f}), (CellKey{-1, 0, -2}));
+}
+
+TEST_F(StreamerTest, PositionsNoCellHoldsHaveNoCell) {
+  constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  auto collection = std::make_shared<SceneCollection>();
+  collection->xSize = 1;
+  collection->ySize = 0;
+  collection->zSize = -1;
+  streamer->sceneCollection = collection;
+  for (engine::Vector3 p : std::vector<engine::Vector3>{{kNan, 0, 0},
+                                                        {0, 0, kNan},
+                                                        {kInf, 0, 0},
+                                                        {-kInf, 0, 0},
+                                                        {0, 0, kInf},
+                                                        {2147483648.0f, 0, 0},  // the float of the largest tile
+                                                        {-2147483904.0f, 0, 0},
+                                                        {0, 0, -2147483648.0f},  // 2^31 once the axis turns
+                                                        {1e30f, 0, 0}}) {
+    EXPECT_FALSE(streamer->CellOf(p).has_value()) << p.x << ", " << p.z;
+  }
+  // The edges that fit, and an axis that is not split, which has cell 0 whatever it is given.
+  EXPECT_EQ(streamer->CellOf({-2147483648.0f, kNan, 2147483520.0f}), (CellKey{INT32_MIN, 0, -2147483520}));
+  EXPECT_EQ(streamer->CellOf({2147483520.0f, kInf, 0}), (CellKey{2147483520, 0, 0}));
+  collection->xSize = 10;
+  EXPECT_EQ(streamer->CellOf({2147483648.0f, 0, 0}), (CellKey{214748368, 0, 0}));
+}
+
+TEST_F(StreamerTest, AFollowedPositionWithoutACellKeepsTheCellsAndIsLoggedOnce) {
+  Switch(Collection({{0, 0}, {1, 0}}));
+  player->transform().SetPosition({1, 0, 1});
+  ASSERT_TRUE(streamer->CheckPositionTiles(true));
+  const CellKey before{streamer->xPos, streamer->yPos, streamer->zPos};
+  const std::size_t loaded = streamer->loadedScenes.size();
+  const int errors = engine.log().Count(engine::LogType::Error);
+  for (engine::Vector3 p : std::vector<engine::Vector3>{{std::numeric_limits<float>::quiet_NaN(), 0, 0},
+                                                        {0, 0, std::numeric_limits<float>::infinity()},
+                                                        {3e38f, 0, 0}}) {
+    player->transform().SetPosition(p);
+    EXPECT_FALSE(streamer->CheckPositionTiles(true));
+    EXPECT_FALSE(streamer->CheckPositionTiles(false));
+  }
+  EXPECT_EQ((CellKey{streamer->xPos, streamer->yPos, streamer->zPos}), before);
+  EXPECT_EQ(streamer->loadedScenes.size(), loaded);
+  EXPECT_EQ(engine.log().Count(engine::LogType::Error), errors + 1);
+  EXPECT_TRUE(engine.log().Contains("outside its cell grid"));
+  // Back on the grid, it streams again, and a later stray position is logged again.
+  player->transform().SetPosition({11, 0, 1});
+  EXPECT_TRUE(streamer->CheckPositionTiles(false));
+  EXPECT_EQ(streamer->xPos, 1);
+  player->transform().SetPosition({std::numeric_limits<float>::quiet_NaN(), 0, 0});
+  EXPECT_FALSE(streamer->CheckPositionTiles(false));
+  EXPECT_EQ(engine.log().Count(engine::LogType::Error), errors + 2);
 }
 
 TEST_F(StreamerTest, LoadingPassTriesCurrentCellFirstInRange) {
@@ -307,6 +362,56 @@ TEST_F(StreamerManagerTest, NoSplitNearMeansFullProgressAtOnce) {
   EXPECT_TRUE(player->positionSet);
   EXPECT_EQ(manager->Progress, 1.f);
   EXPECT_EQ(manager->State, StreamerState::Idle);
+}
+
+TEST_F(StreamerManagerTest, AServerPositionNoCellHoldsLeavesTheBodyWhereItWasAndTheMapStillStreams) {
+  constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  auto major = Collection({{0, 0}, {1, 0}});
+  major->xSize = 1;  // the largest tile, 2^31 - 1, lies beyond the cells of a one-unit grid
+  major->zSize = 1;
+  player->transform().SetPosition({1, 0, 0});
+  int errors = engine.log().Count(engine::LogType::Error);
+  for (engine::Vector3 p : std::vector<engine::Vector3>{{kNan, 0, 0},
+                                                        {0, kNan, 0},
+                                                        {0, 0, kInf},
+                                                        {-kInf, 0, 0},
+                                                        {2147483648.0f, 0, 5},
+                                                        {0, 0, -1e30f}}) {
+    SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z));
+    player->positionSet = false;
+    Run(manager->LoadSceneCollections(major, nullptr, nullptr, p, 3));
+    EXPECT_EQ(player->transform().position(), (engine::Vector3{1, 0, 0}));
+    EXPECT_TRUE(player->positionSet);
+    EXPECT_EQ(manager->State, StreamerState::Idle);
+    EXPECT_FLOAT_EQ(manager->Progress, 1.f);
+    EXPECT_EQ((CellKey{streamer->xPos, streamer->yPos, streamer->zPos}), (CellKey{1, 0, 0}));
+    EXPECT_TRUE(engine.log().Contains("Map 3 position"));
+    EXPECT_EQ(engine.log().Count(engine::LogType::Error), ++errors);
+  }
+  // A position inside the grid still moves the body.
+  Run(manager->LoadSceneCollections(major, nullptr, nullptr, {0, 0, 0}, 3));
+  EXPECT_EQ(player->transform().position(), (engine::Vector3{0, 0, 0}));
+  EXPECT_EQ(engine.log().Count(engine::LogType::Error), errors);
+}
+
+TEST_F(StreamerManagerTest, TheMapTextReadsOneFormAsItCounts) {
+  auto& scenes = engine.CreateObject("Scenes").AddComponent<SceneManager>();
+  auto major = Collection({{0, 0}}, "Splits/", 2);
+  auto minor = Collection({{1, 0}}, "Objects/", 8);
+  std::vector<std::string> texts;
+  auto note = [&] {
+    if (texts.empty() || texts.back() != scenes.LoadingText) texts.push_back(scenes.LoadingText);
+  };
+  bool done = false;
+  streamer->StartRoutine(Flagging(manager->LoadSceneCollections(major, minor, nullptr, {1, 0, 1}, 0), &done));
+  note();
+  for (int frames = 0; !done && frames < 100; ++frames) {
+    engine.Frame();
+    note();
+  }
+  EXPECT_TRUE(done);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Loading Map 0%", "Loading Map 50%", "Loading Map 100%"}));
 }
 
 TEST_F(StreamerManagerTest, ProgressCountsLoadsAndPlacesThePlayer) {

@@ -14,6 +14,7 @@
 #include "shared/time/date_time.h"
 #include "shared/util/guid.h"
 #include "shared/guilds/guild.h"
+#include "shared/meta/player_eldrith_points_data.h"
 #include "shared/inventory/inventory_slot.h"
 #include "shared/packets/server_packet.h"
 #include "shared/party/party.h"

@@ -5,7 +5,7 @@
 
 #include "shared/combat/effect_types.h"
 #include "shared/util/guid.h"
-#include "shared/guilds/guild.h"
+#include "shared/meta/player_eldrith_points_data.h"
 #include "shared/packets/server_packet.h"
 #include "shared/combat/player_buff_data.h"
 #include "shared/inventory/player_task.h"

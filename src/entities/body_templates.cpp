@@ -1,0 +1,292 @@
+#include "entities/body_templates.h"
+
+#include <functional>
+#include <vector>
+
+#include "core/services/network_entity_component.h"
+#include "engine/anim/animator.h"
+#include "engine/box_collider.h"
+#include "engine/fx/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/render/renderer.h"
+#include "engine/scene_object.h"
+#include "engine/ui/widgets.h"
+#include "entities/characters/character_actions_controller.h"
+#include "entities/characters/character_animation_controller.h"
+#include "entities/npcs/npc_enemy_controller.h"
+#include "entities/npcs/npc_service_controllers.h"
+#include "entities/players/player_actions_controller.h"
+#include "entities/statics/static_entity_controller.h"
+#include "entities/statics/static_entity_kinds.h"
+#include "entities/statics/work_entity_controllers.h"
+#include "entities/statics/world_object_actions.h"
+#include "ui/framework/hud_manager.h"
+
+namespace varnhold {
+
+namespace {
+
+using Builder = std::function<engine::SceneObject&(engine::Scene&, engine::Transform*)>;
+
+engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name) {
+  return parent.scene().CreateObject(name, &parent);
+}
+
+engine::SceneObject& Mesh(engine::SceneObject& parent, const std::string& name) {
+  engine::SceneObject& mesh = Child(parent, name);
+  mesh.AddComponent<engine::Renderer>();
+  return mesh;
+}
+
+// The name and health shown above a body: a world-space canvas that faces the camera.
+engine::SceneObject& NamePlate(engine::SceneObject& body, float height) {
+  engine::SceneObject& plate = Child(body, "NamePlate");
+  plate.transform().localPosition = {0, height, 0};
+  plate.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
+  plate.AddComponent<UiFaceCamera>();
+  engine::SceneObject& name = Child(plate, "Name");
+  name.AddComponent<engine::Label>();
+  return plate;
+}
+
+// The action row's entries of a body: operations of the body's own components by name. A body with
+// actions is a world object: a tap's ray finds it on that layer.
+void AddActions(engine::SceneObject& body, std::vector<WorldObjectActions::ActionEntry> entries) {
+  body.AddComponent<WorldObjectActions>().Entries = std::move(entries);
+  if (body.tag == "Player") return;  // a player's body keeps its player layer
+  if (const int layer = body.scene().engine().render().LayerNameToNumber(BodyTemplates::WorldObjectLayer);
+      layer >= 0)
+    body.layer = layer;
+}
+
+// A character: animated, hit by taps and projectiles through its collider, moved by its path.
+engine::SceneObject& Character(engine::Scene& scene, engine::Transform* parent, const std::string& name,
+                               float height) {
+  engine::SceneObject& body = scene.CreateObject(name, parent);
+  body.AddComponent<NetworkEntityComponent>();
+  body.AddComponent<engine::Animator>();
+  auto& collider = body.AddComponent<engine::SphereCollider>();
+  collider.radius = 0.5f;
+  collider.center = {0, height / 2, 0};
+  auto& rigidbody = body.AddComponent<engine::Rigidbody>();
+  rigidbody.isKinematic = true;
+  Mesh(body, "Mesh");
+  NamePlate(body, height + 0.3f);
+  return body;
+}
+
+engine::SceneObject& BuildPlayer(engine::Scene& scene, engine::Transform* parent) {
+  engine::SceneObject& body = Character(scene, parent, "PlayerCharacter", 1.8f);
+  engine::SceneObject& rig = Child(body, "Rig");
+  for (const char* part : {"Head", "UpperBody", "LowerBody", "Feet", "Hair"}) Mesh(rig, part);
+  engine::SceneObject& cape = Mesh(rig, "Cape");
+  cape.SetActive(false);  // shown by the equipment that has one
+  // The scenery's sound triggers answer the local body by this tag, zone colliders by this layer; a remote
+  // player's spawn sets its own.
+  body.tag = "Player";
+  if (const int layer = scene.engine().render().LayerNameToNumber("LocalPlayer"); layer >= 0)
+    body.layer = layer;
+  body.AddComponent<CharacterAnimationController>();
+  body.AddComponent<CharacterActionsController>();
+  body.AddComponent<PlayerActionsController>();
+  AddActions(body, {{ActionTypes::Attack, "Attack"}, {ActionTypes::Info, "Info"}});
+  return body;
+}
+
+engine::SceneObject& BuildEnemy(engine::Scene& scene, engine::Transform* parent) {
+  engine::SceneObject& body = Character(scene, parent, "Enemy", 1.2f);
+  Mesh(body, "Weapon");
+  body.AddComponent<CharacterAnimationController>();
+  body.AddComponent<CharacterActionsController>();
+  body.AddComponent<NpcEnemyController>();
+  AddActions(body, {{ActionTypes::Attack, "Attack"}, {ActionTypes::Info, "Info"}});
+  return body;
+}
+
+// A townsperson at a stall; the controller gives its service and the action that opens it.
+template <class Controller>
+engine::SceneObject& BuildTownsperson(engine::Scene& scene, engine::Transform* parent, const char* name,
+                                      std::vector<WorldObjectActions::ActionEntry> actions) {
+  engine::SceneObject& body = Character(scene, parent, name, 1.8f);
+  Mesh(body, "Stall");
+  body.AddComponent<CharacterAnimationController>();
+  body.AddComponent<CharacterActionsController>();
+  body.AddComponent<Controller>();
+  if (!actions.empty()) AddActions(body, std::move(actions));
+  return body;
+}
+
+engine::SceneObject& BuildVillager(engine::Scene& scene, engine::Transform* parent) {
+  return BuildTownsperson<NpcController>(scene, parent, "Villager", {});
+}
+engine::SceneObject& BuildMerchant(engine::Scene& scene, engine::Transform* parent) {
+  return BuildTownsperson<NpcMerchantController>(scene, parent, "Merchant",
+                                                 {{ActionTypes::OpenShop, "OpenShop"}});
+}
+engine::SceneObject& BuildBanker(engine::Scene& scene, engine::Transform* parent) {
+  return BuildTownsperson<NpcBankController>(scene, parent, "Banker", {{ActionTypes::OpenBank, "OpenBank"}});
+}
+engine::SceneObject& BuildGemArtisan(engine::Scene& scene, engine::Transform* parent) {
+  return BuildTownsperson<NpcGemArtisanController>(scene, parent, "GemArtisan",
+                                                   {{ActionTypes::Socket, "OpenGemArtisan"}});
+}
+engine::SceneObject& BuildMarketplaceClerk(engine::Scene& scene, engine::Transform* parent) {
+  return BuildTownsperson<NpcMarketPlaceController>(scene, parent, "MarketplaceClerk",
+                                                    {{ActionTypes::Open, "OpenMarketplace"}});
+}
+engine::SceneObject& BuildEnhancer(engine::Scene& scene, engine::Transform* parent) {
+  return BuildTownsperson<NpcRecipeController>(scene, parent, "Enhancer",
+                                               {{ActionTypes::Open, "OpenRecipeWindow"}});
+}
+
+// A resource node or station: its glimmer plays while it is in the world; its name shows when selected.
+template <class Controller = StaticEntityController>
+engine::SceneObject& BuildStaticObject(engine::Scene& scene, engine::Transform* parent, const char* name,
+                                       std::vector<WorldObjectActions::ActionEntry> actions) {
+  engine::SceneObject& body = scene.CreateObject(name, parent);
+  body.AddComponent<NetworkEntityComponent>();
+  auto& glimmer = body.AddComponent<engine::ParticleSystem>();
+  glimmer.loop = true;
+  glimmer.duration = 2.0f;
+  glimmer.burstCount = 4;
+  glimmer.startLifetime = 1.5f;
+  auto& collider = body.AddComponent<engine::BoxCollider>();
+  collider.center = {0, 0.5f, 0};
+  Mesh(body, "Mesh");
+  engine::SceneObject& plate = NamePlate(body, 1.5f);
+  plate.GetComponent<engine::Canvas>()->SetEnabled(false);
+  body.AddComponent<Controller>();
+  if (!actions.empty()) AddActions(body, std::move(actions));
+  return body;
+}
+
+engine::SceneObject& BuildResourceNode(engine::Scene& scene, engine::Transform* parent) {
+  return BuildStaticObject(scene, parent, "ResourceNode", {});
+}
+engine::SceneObject& BuildTree(engine::Scene& scene, engine::Transform* parent) {
+  return BuildStaticObject<WorkEntityController>(
+      scene, parent, "Tree",
+      {{ActionTypes::Woodcutting, "WorkAction"}, {ActionTypes::HireLumberjack, "HireWorker"}});
+}
+engine::SceneObject& BuildFishingSpot(engine::Scene& scene, engine::Transform* parent) {
+  return BuildStaticObject<WorkEntityController>(
+      scene, parent, "FishingSpot",
+      {{ActionTypes::Fishing, "WorkAction"}, {ActionTypes::HireFisher, "HireWorker"}});
+}
+engine::SceneObject& BuildOreSeam(engine::Scene& scene, engine::Transform* parent) {
+  return BuildStaticObject<DepletableEntityController>(
+      scene, parent, "OreSeam", {{ActionTypes::Mine, "WorkAction"}, {ActionTypes::HireMiner, "HireWorker"}});
+}
+engine::SceneObject& BuildGatherPlant(engine::Scene& scene, engine::Transform* parent) {
+  return BuildStaticObject<ExhaustibleEntityController>(scene, parent, "GatherPlant",
+                                                        {{ActionTypes::Gather, "WorkAction"}});
+}
+engine::SceneObject& BuildBenefit(engine::Scene& scene, engine::Transform* parent) {
+  return BuildStaticObject<BenefitEntityController>(scene, parent, "Benefit",
+                                                    {{ActionTypes::Sleep, "InteractWithEntity"}});
+}
+engine::SceneObject& BuildRecipeStation(engine::Scene& scene, engine::Transform* parent) {
+  return BuildStaticObject<RecipeEntityController>(scene, parent, "RecipeStation",
+                                                   {{ActionTypes::Cooking, "InteractWithEntity"}});
+}
+engine::SceneObject& BuildEntrance(engine::Scene& scene, engine::Transform* parent) {
+  return BuildStaticObject<UndergroundEntranceController>(
+      scene, parent, "Entrance", {{ActionTypes::UndergroundEntrance, "InteractWithEntity"}});
+}
+engine::SceneObject& BuildHomePortal(engine::Scene& scene, engine::Transform* parent) {
+  return BuildStaticObject<HomePortalController>(scene, parent, "HomePortal",
+                                                 {{ActionTypes::PortalEntrance, "InteractWithEntity"}});
+}
+engine::SceneObject& BuildRiftPortal(engine::Scene& scene, engine::Transform* parent) {
+  return BuildStaticObject<RiftPortalController>(scene, parent, "RiftPortal",
+                                                 {{ActionTypes::PortalEntrance, "InteractWithEntity"}});
+}
+
+engine::SceneObject& BuildLabel(engine::Scene& scene, engine::Transform* parent) {
+  engine::SceneObject& body = scene.CreateObject("Label", parent);
+  body.AddComponent<NetworkEntityComponent>();
+  NamePlate(body, 2.0f);
+  return body;
+}
+
+engine::SceneObject& BuildMount(engine::Scene& scene, engine::Transform* parent) {
+  engine::SceneObject& body = scene.CreateObject("Mount", parent);
+  body.AddComponent<engine::Animator>();
+  Mesh(body, "Mesh");
+  engine::SceneObject& saddle = Child(body, "Saddle");
+  saddle.transform().localPosition = {0, 1.4f, 0};
+  return body;
+}
+
+engine::SceneObject& BuildPet(engine::Scene& scene, engine::Transform* parent) {
+  engine::SceneObject& body = scene.CreateObject("Pet", parent);
+  body.AddComponent<engine::Animator>();
+  Mesh(body, "Mesh");
+  return body;
+}
+
+engine::SceneObject& BuildLevelUpEffect(engine::Scene& scene, engine::Transform* parent) {
+  engine::SceneObject& burst = scene.CreateObject("LevelUp", parent);
+  auto& ring = burst.AddComponent<engine::ParticleSystem>();
+  ring.loop = false;
+  ring.duration = 1.5f;
+  ring.burstCount = 24;
+  ring.startLifetime = 1.0f;
+  engine::SceneObject& sparks = Child(burst, "Sparks");
+  auto& s = sparks.AddComponent<engine::ParticleSystem>();
+  s.loop = false;
+  s.duration = 1.5f;
+  s.burstCount = 12;
+  s.startLifetime = 1.5f;
+  return burst;
+}
+
+}  // namespace
+
+void BodyTemplates::Register(engine::AssetSystem& assets, NamePlateDecorator decorateNamePlate) {
+  const std::pair<const char*, Builder> builders[] = {
+      {PlayerBody, BuildPlayer},
+      {EnemyBody, BuildEnemy},
+      {VillagerBody, BuildVillager},
+      {MerchantBody, BuildMerchant},
+      {BankerBody, BuildBanker},
+      {GemArtisanBody, BuildGemArtisan},
+      {MarketplaceClerkBody, BuildMarketplaceClerk},
+      {EnhancerBody, BuildEnhancer},
+      {ResourceNodeBody, BuildResourceNode},
+      {TreeBody, BuildTree},
+      {FishingSpotBody, BuildFishingSpot},
+      {OreSeamBody, BuildOreSeam},
+      {GatherPlantBody, BuildGatherPlant},
+      {BenefitBody, BuildBenefit},
+      {RecipeStationBody, BuildRecipeStation},
+      {EntranceBody, BuildEntrance},
+      {HomePortalBody, BuildHomePortal},
+      {RiftPortalBody, BuildRiftPortal},
+      {LabelBody, BuildLabel},
+      {MountBody, BuildMount},
+      {PetBody, BuildPet},
+      {LevelUpEffect, BuildLevelUpEffect},
+  };
+  for (const auto& [name, build] : builders) {
+    if (!decorateNamePlate) {
+      assets.RegisterPrefab(name, build);
+      continue;
+    }
+    assets.RegisterPrefab(
+        name,
+        [build, decorateNamePlate](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
+          engine::SceneObject& body = build(scene, parent);
+          for (engine::SceneObject* child : body.children()) {
+            if (child->name == "NamePlate") decorateNamePlate(body, *child);
+          }
+          return body;
+        });
+  }
+}
+
+std::shared_ptr<engine::PrefabAsset> BodyTemplates::LevelUpEffectTemplate() {
+  return std::make_shared<engine::PrefabAsset>(LevelUpEffect, BuildLevelUpEffect);
+}
+
+}  // namespace varnhold

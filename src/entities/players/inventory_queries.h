@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "shared/inventory/inventory_slot.h"
+
+namespace varnhold {
+
+// What the quest predictions read of a player's bag and worn equipment, beside IBagItemLookup: the
+// inventory controllers implement these, the quest nodes find them among the entity's controllers.
+
+class IBagSpaceLookup {
+ public:
+  virtual ~IBagSpaceLookup() = default;
+  // Whether the bag can take all of these stacks now.
+  virtual bool HasSpaceForItems(const std::vector<std::shared_ptr<InventorySlot>>& items) const = 0;
+};
+
+class IEquippedItemLookup {
+ public:
+  virtual ~IEquippedItemLookup() = default;
+  // Whether some equipment slot holds that item.
+  virtual bool IsEquipped(std::int32_t itemId) const = 0;
+};
+
+}  // namespace varnhold

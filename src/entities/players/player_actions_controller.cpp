@@ -1,0 +1,249 @@
+#include "entities/players/player_actions_controller.h"
+
+#include <utility>
+
+#include "core/events/entity_event_system.h"
+#include "core/services/inetwork_manager.h"
+#include "core/services/iplayer_manager.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "entities/characters/attack_range.h"
+#include "entities/characters/character_actions_controller.h"
+#include "entities/characters/character_services.h"
+#include "entities/characters/player_entity.h"
+#include "entities/input/input_manager.h"
+#include "entities/players/player_manager.h"
+#include "net/network_manager.h"
+#include "shared/packets/client/entity_packets.h"
+#include "shared/packets/server/character_packets.h"
+#include "shared/packets/server/entity_packets.h"
+#include "shared/packets/server/work_packets.h"
+#include "shared/util/logger.h"
+
+namespace varnhold {
+
+namespace {
+
+INetworkEntity* LocalPlayer() {
+  IPlayerManager* players = IPlayerManager::Instance();
+  return players ? players->LocalPlayerEntity() : nullptr;
+}
+
+INetworkEntity* FindPlayer(const Guid& id) {
+  IEntityDirectory* directory = IEntityDirectory::Instance();
+  return directory ? directory->GetPlayerData(id) : nullptr;
+}
+
+}  // namespace
+
+// ---- lifecycle -------------------------------------------------------------------------------------------
+
+void PlayerActionsController::Awake() {
+  CharacterActionsController = engine::Ref<varnhold::CharacterActionsController>(
+      object().GetComponent<varnhold::CharacterActionsController>());
+  _networkEntityComponent.Attach(
+      object(), engine::Delegate<void()>(this, &PlayerActionsController::OnNetworkEntitySet));
+}
+
+void PlayerActionsController::OnNetworkEntitySet() {
+  if (_packetInstanceObserver) {
+    Logger::Instance().LogError("EntityNetwork being set multiple times");
+    // Still subscribed from the earlier entity: those handlers go first, or the old entity's messages
+    // would keep moving this body.
+    UnSubscribe();
+  }
+  INetworkEntity* entity = _networkEntityComponent.Entity();
+  _packetInstanceObserver = entity ? entity->PacketInstanceObserver() : nullptr;
+  Subscribe();
+}
+
+void PlayerActionsController::Subscribe() {
+  if (!_packetInstanceObserver) return;
+  IPacketInstanceObserver& o = *_packetInstanceObserver;
+  o.Subscribe<ServerMoveEntityPacket>(PacketAction(this, &PlayerActionsController::OnMove));
+  o.Subscribe<ServerTeleportEntityPacket>(PacketAction(this, &PlayerActionsController::OnTeleport));
+  o.Subscribe<ServerStartAttackEntityPacket>(PacketAction(this, &PlayerActionsController::OnStartAttack));
+  o.Subscribe<ServerCancelAttackEntityPacket>(PacketAction(this, &PlayerActionsController::OnCancelAttack));
+  o.Subscribe<ServerStartWorkEntityPacket>(PacketAction(this, &PlayerActionsController::OnStartWork));
+  o.Subscribe<ServerCancelWorkEntityPacket>(PacketAction(this, &PlayerActionsController::OnCancelWork));
+  o.Subscribe<ServerSetAvatarPacket>(PacketAction(this, &PlayerActionsController::OnSetAvatar));
+  o.Subscribe<ServerDebugEnemyNpcPacket>(PacketAction(this, &PlayerActionsController::OnDebugEnemy));
+}
+
+void PlayerActionsController::UnSubscribe() {
+  if (!_packetInstanceObserver) return;
+  IPacketInstanceObserver& o = *_packetInstanceObserver;
+  o.Unsubscribe<ServerMoveEntityPacket>(PacketAction(this, &PlayerActionsController::OnMove));
+  o.Unsubscribe<ServerTeleportEntityPacket>(PacketAction(this, &PlayerActionsController::OnTeleport));
+  o.Unsubscribe<ServerStartAttackEntityPacket>(PacketAction(this, &PlayerActionsController::OnStartAttack));
+  o.Unsubscribe<ServerCancelAttackEntityPacket>(PacketAction(this, &PlayerActionsController::OnCancelAttack));
+  o.Unsubscribe<ServerStartWorkEntityPacket>(PacketAction(this, &PlayerActionsController::OnStartWork));
+  o.Unsubscribe<ServerCancelWorkEntityPacket>(PacketAction(this, &PlayerActionsController::OnCancelWork));
+  o.Unsubscribe<ServerSetAvatarPacket>(PacketAction(this, &PlayerActionsController::OnSetAvatar));
+  o.Unsubscribe<ServerDebugEnemyNpcPacket>(PacketAction(this, &PlayerActionsController::OnDebugEnemy));
+  _packetInstanceObserver.reset();
+}
+
+void PlayerActionsController::OnDisable() { UnSubscribe(); }
+
+void PlayerActionsController::OnDestroy() {
+  UnSubscribe();
+  _networkEntityComponent.Detach();
+}
+
+PlayerEntity* PlayerActionsController::Entity() const {
+  return dynamic_cast<PlayerEntity*>(_networkEntityComponent.Entity());
+}
+
+// ---- server messages -------------------------------------------------------------------------------------
+
+void PlayerActionsController::OnMove(const std::shared_ptr<ServerPacket>& packet) {
+  auto move = PacketAs<ServerMoveEntityPacket>(packet);
+  if (move && CharacterActionsController) CharacterActionsController->SetMovePath(move->Path, move->Speed);
+}
+
+void PlayerActionsController::OnTeleport(const std::shared_ptr<ServerPacket>& packet) {
+  auto teleport = PacketAs<ServerTeleportEntityPacket>(packet);
+  if (!teleport || !CharacterActionsController) return;
+  CharacterActionsController->Teleport(teleport->Position, teleport->RotationY, teleport->MapId,
+                                       teleport->ConfigId, false);
+  INetworkEntity* entity = _networkEntityComponent.Entity();
+  if (entity && entity == LocalPlayer()) {
+    if (InputManager* input = InputManager::Instance()) input->AllowMovement = true;
+  }
+  EntityEventSystem::SendEvent(EventType::Teleported, entity);
+}
+
+void PlayerActionsController::OnStartAttack(const std::shared_ptr<ServerPacket>& packet) {
+  if (auto start = PacketAs<ServerStartAttackEntityPacket>(packet))
+    StartAttack(start->AttackPosition, start->TargetGuid);
+}
+
+void PlayerActionsController::OnCancelAttack(const std::shared_ptr<ServerPacket>&) { CancelAttack(); }
+
+void PlayerActionsController::OnStartWork(const std::shared_ptr<ServerPacket>& packet) {
+  if (auto start = PacketAs<ServerStartWorkEntityPacket>(packet)) StartWork(start->TargetGuid);
+}
+
+void PlayerActionsController::OnCancelWork(const std::shared_ptr<ServerPacket>&) { CancelWork(); }
+
+void PlayerActionsController::OnSetAvatar(const std::shared_ptr<ServerPacket>& packet) {
+  auto avatar = PacketAs<ServerSetAvatarPacket>(packet);
+  PlayerEntity* player = Entity();
+  if (!avatar || !player) return;
+  if (const std::shared_ptr<CharacterData> data = player->CharacterData()) data->AvatarId = avatar->AvatarId;
+  EntityEventSystem::SendEvent(EventType::AvatarModified, player);
+}
+
+void PlayerActionsController::OnDebugEnemy(const std::shared_ptr<ServerPacket>& packet) {
+  auto debug = PacketAs<ServerDebugEnemyNpcPacket>(packet);
+  // The game's own info channel is silent; this text is sent to be read.
+  if (debug && debug->StateDebugInformation) engine().log().Info(debug->StateDebugInformation->ToString());
+}
+
+// ---- actions ---------------------------------------------------------------------------------------------
+
+void PlayerActionsController::StartAttack(TilePosition attackPosition, const Guid& targetGuid) {
+  INetworkEntity* target = FindPlayer(targetGuid);
+  if (target && target == LocalPlayer()) {
+    auto data = std::make_shared<StartAttackLocalPlayerEventData>();
+    data->SourceEntity = _networkEntityComponent.Entity();
+    EntityEventSystem::SendEvent(EventType::StartAttackLocalPlayer, target, std::move(data));
+  }
+  if (!target) {
+    IEntityDirectory* directory = IEntityDirectory::Instance();
+    target = directory ? directory->GetNpc(targetGuid) : nullptr;
+  }
+  if (!target || !CharacterActionsController) return;
+  _allowAttack = true;
+  engine::Ref<PlayerActionsController> self(this);
+  // The target may go while the body glides to its attack tile: it is looked up again at the end.
+  CharacterActionsController->CancelPath(attackPosition, [self, targetGuid] {
+    if (!self || !self->_allowAttack || !self->CharacterActionsController) return;
+    IEntityDirectory* directory = IEntityDirectory::Instance();
+    INetworkEntity* found = directory ? directory->GetPlayerData(targetGuid) : nullptr;
+    if (!found && directory) found = directory->GetNpc(targetGuid);
+    if (found) self->CharacterActionsController->StartAttack(found);
+  });
+}
+
+void PlayerActionsController::CancelAttack() {
+  _allowAttack = false;
+  if (CharacterActionsController) CharacterActionsController->CancelAction();
+}
+
+void PlayerActionsController::StartWork(const Guid& targetGuid) {
+  IEntityDirectory* directory = IEntityDirectory::Instance();
+  INetworkEntity* target = directory ? directory->GetEntity(targetGuid) : nullptr;
+  if (target && CharacterActionsController) CharacterActionsController->StartWork(target);
+}
+
+void PlayerActionsController::CancelWork() {
+  if (!CharacterActionsController) return;
+  INetworkEntity* target = CharacterActionsController->Target;
+  if (InputManager* input = InputManager::Instance())
+    input->RemoveSpecificTarget(target ? target->Body() : nullptr);
+  CharacterActionsController->CancelAction();
+}
+
+void PlayerActionsController::MoveToTargetPosition(float x, float y, float z) {
+  if (CharacterActionsController)
+    CharacterActionsController->MoveToTarget(engine::Vector3{x, y, z},
+                                             &PlayerActionsController::SendPositionReachedEvent);
+}
+
+void PlayerActionsController::Attack() {
+  INetworkEntity* local = LocalPlayer();
+  INetworkEntity* entity = _networkEntityComponent.Entity();
+  if (!local || !entity || entity->IsDestroyed()) return;
+  RunInteractionTask(entity->ServerGuid(), AttackRangeOf(*local), &PlayerActionsController::SendAttack);
+}
+
+void PlayerActionsController::Info() {
+  PlayerEntity* player = Entity();
+  PlayerManager* players = PlayerManager::Instance();
+  if (player && players) players->GetPlayerInformation(player->PlayerGuid);
+}
+
+std::function<void()> PlayerActionsController::WorldObjectOperation(std::string_view name) {
+  return AttackOrInfoOperation(*this, name);
+}
+
+// ---- the local player's interaction with a player -------------------------------------------------------
+
+const InteractionTask::Target& PlayerActionsController::PlayerTarget() {
+  static const InteractionTask::Target target{&PlayerActionsController::GetCharacterEntity, {}, true};
+  return target;
+}
+
+void PlayerActionsController::RunInteractionTask(const Guid& targetGuid, std::int32_t interactionDistance,
+                                                 InteractionTask::OnInteractable onInteractable) {
+  InteractionTask::Run(PlayerTarget(), targetGuid, interactionDistance, std::move(onInteractable));
+}
+
+void PlayerActionsController::OnTargetReached(const Guid& targetGuid, std::int32_t interactionDistance,
+                                              InteractionTask::OnInteractable onInteractable) {
+  InteractionTask::OnTargetReached(PlayerTarget(), targetGuid, interactionDistance,
+                                   std::move(onInteractable));
+}
+
+CharacterEntity* PlayerActionsController::GetCharacterEntity(const Guid& serverGuid) {
+  auto* player = dynamic_cast<CharacterEntity*>(FindPlayer(serverGuid));
+  return player && player->CharacterActionsController ? player : nullptr;
+}
+
+bool PlayerActionsController::IsValidForTarget(TilePosition target, std::int32_t interactionDistance) {
+  return InteractionTask::IsValidForTarget(target, interactionDistance);
+}
+
+void PlayerActionsController::SendAttack(const Guid& targetGuid) {
+  auto packet = std::make_shared<ClientAttackEntityPacket>();
+  packet->TargetGuid = targetGuid;
+  INetworkManager::Send(packet);
+}
+
+void PlayerActionsController::SendPositionReachedEvent() {
+  EntityEventSystem::SendEvent(EventType::PlayerTargetPositionReached, LocalPlayer());
+}
+
+}  // namespace varnhold

@@ -1,0 +1,159 @@
+#include "inventory/equipment_inventory_controller.h"
+
+#include <algorithm>
+
+#include "core/definitions/item_definition_manager.h"
+#include "entities/network/network_entity.h"
+#include "inventory/bag_inventory_controller.h"
+#include "entities/players/skills_controller.h"
+#include "shared/characters/player_constants.h"
+#include "shared/items/item_data.h"
+
+namespace varnhold {
+
+namespace {
+
+ItemTypes TypeOf(const std::shared_ptr<IItem>& item) {
+  return item ? item->ItemData().Type : ItemTypes::None;
+}
+
+bool NeedsAmmo(const std::shared_ptr<IItem>& item) { return item && item->ItemData().NeedsAmmoEquipped(); }
+
+bool IsGatheringTool(WeaponTypes weaponType) {
+  return weaponType == WeaponTypes::PickAxe || weaponType == WeaponTypes::FishingRod ||
+         weaponType == WeaponTypes::Hatchet;
+}
+
+}  // namespace
+
+EquipmentInventoryController::EquipmentInventoryController(SlotList equipmentItems)
+    : _slots(std::move(equipmentItems)) {
+  std::erase(_slots, nullptr);
+}
+
+void EquipmentInventoryController::Activate() {
+  if (NetworkEntity() && NetworkEntity()->Body()) _finishedInitialize = true;
+}
+
+engine::Routine EquipmentInventoryController::ReEquipItems() { co_return; }
+
+std::shared_ptr<IItem> EquipmentInventoryController::ItemOf(EquipmentInventorySlot& slot) {
+  if (slot.Item) return slot.Item;
+  ItemDefinitionManager* items = ItemDefinitionManager::Instance();
+  if (!items) return nullptr;
+  slot.Item = items->GetItemDefinition(slot.ItemId);
+  return slot.Item;
+}
+
+EquipmentInventoryController::SlotPtr EquipmentInventoryController::FirstPrimary(ItemTypes itemType) const {
+  for (const SlotPtr& slot : _slots) {
+    if (!slot->Secondary && TypeOf(ItemOf(*slot)) == itemType) return slot;
+  }
+  return nullptr;
+}
+
+EquipmentInventoryController::SlotPtr EquipmentInventoryController::AmmoSlot() const {
+  for (const SlotPtr& slot : _slots) {
+    if (TypeOf(ItemOf(*slot)) == ItemTypes::Ammo) return slot;
+  }
+  return nullptr;
+}
+
+EquipmentInventoryController::SlotPtr EquipmentInventoryController::GetEquippedSlot(
+    ItemTypes itemType) const {
+  return FirstPrimary(itemType);
+}
+
+std::shared_ptr<IItem> EquipmentInventoryController::EquippedWeapon() const {
+  const SlotPtr slot = FirstPrimary(ItemTypes::MainHand);
+  return slot ? ItemOf(*slot) : nullptr;
+}
+
+std::shared_ptr<IItem> EquipmentInventoryController::AmmoItem() const {
+  const SlotPtr slot = AmmoSlot();
+  return slot ? ItemOf(*slot) : nullptr;
+}
+
+bool EquipmentInventoryController::MeetsSkillRequirements(const IItem& item) const {
+  const auto* skills = NetworkEntity() ? NetworkEntity()->GetController<SkillsController>() : nullptr;
+  for (const StatValue& requirement : item.Requirements().Stats) {
+    if (requirement.IsSkill) {
+      // Without a record of the skill the player stands at level 1.
+      const std::int32_t level = skills ? skills->GetSkillLevel(requirement.SkillType) : 1;
+      if (level < requirement.Value) return false;
+    } else if (requirement.StatType == StatType::CombatLevel) {
+      if ((skills ? skills->CombatLevel() : 0) < requirement.Value) return false;
+    }
+  }
+  return true;
+}
+
+bool EquipmentInventoryController::IsEquippable(EquipmentInventorySlot& slot) const {
+  const auto* bag = NetworkEntity() ? NetworkEntity()->GetController<BagInventoryController>() : nullptr;
+  if (!bag) return true;
+  const std::shared_ptr<IItem> item = ItemOf(slot);
+  if (item && dynamic_cast<const IEquipmentItem*>(item.get()) && !MeetsSkillRequirements(*item)) return false;
+  // A collection piece is worn without a bag stack.
+  if (item && item->ItemData().CanAddToCollections) return true;
+  const std::shared_ptr<InventorySlot> stack = bag->GetItem(slot.ItemId, slot.SlotId, false);
+  if (!stack) return false;
+  if (!stack->Item) stack->Item = item;
+  return !stack->Item || !stack->IsBroken();
+}
+
+bool EquipmentInventoryController::IsAmmoValid(EquipmentInventorySlot& mainHand, const SlotPtr& ammo) const {
+  const std::shared_ptr<IItem> weapon = ItemOf(mainHand);
+  if (!NeedsAmmo(weapon)) return true;
+  const std::shared_ptr<IItem> ammoItem = ammo ? ItemOf(*ammo) : nullptr;
+  if (!ammoItem || !weapon->ItemData().CanUseAmmo(ammo->ItemId)) return false;
+  return MeetsSkillRequirements(*ammoItem);
+}
+
+bool EquipmentInventoryController::ItemValidToUse(const SlotPtr& slot, bool validForStatsOnly) const {
+  if (!slot) return true;
+  const std::shared_ptr<IItem> item = ItemOf(*slot);
+  if (!item) return true;
+  if (NeedsAmmo(item)) {
+    const SlotPtr ammo = FirstPrimary(ItemTypes::Ammo);
+    if (!ammo || !item->ItemData().CanUseAmmo(ammo->ItemId)) return false;
+    const std::shared_ptr<IItem> ammoItem = ItemOf(*ammo);
+    if (validForStatsOnly && ammoItem && !MeetsSkillRequirements(*ammoItem)) return false;
+  }
+  if (TypeOf(item) == ItemTypes::Ammo) {
+    const SlotPtr weapon = FirstPrimary(ItemTypes::MainHand);
+    if (!weapon || !NeedsAmmo(ItemOf(*weapon)) || !ItemValidToUse(weapon, false)) return false;
+  }
+  if (dynamic_cast<const IEquipmentItem*>(item.get())) return IsEquippable(*slot);
+  return true;
+}
+
+EquipmentInventoryController::SlotList EquipmentInventoryController::EquipmentValidForStats() const {
+  SlotList valid;
+  for (const SlotPtr& slot : _slots) {
+    if (!slot->Secondary && ItemValidToUse(slot, true)) valid.push_back(slot);
+  }
+  return valid;
+}
+
+WeaponTypes EquipmentInventoryController::GetEquippedWeaponType(bool returnNoneWhenInvalid) const {
+  const SlotPtr slot = FirstPrimary(ItemTypes::MainHand);
+  if (!slot || (returnNoneWhenInvalid && !ItemValidToUse(slot, false))) return WeaponTypes::None;
+  return ItemOf(*slot)->ItemData().WeaponType;
+}
+
+std::int32_t EquipmentInventoryController::AttackRange() const {
+  const SlotPtr slot = FirstPrimary(ItemTypes::MainHand);
+  if (slot && IsEquippable(*slot)) {
+    const ItemData& data = ItemOf(*slot)->ItemData();
+    if (!IsGatheringTool(data.WeaponType) && IsAmmoValid(*slot, AmmoSlot())) return data.AttackRange;
+  }
+  return PlayerConstants::DefaultInteractionDistance;
+}
+
+std::int32_t EquipmentInventoryController::InteractRange() const {
+  const SlotPtr slot = FirstPrimary(ItemTypes::MainHand);
+  if (slot && IsEquippable(*slot)) return ItemOf(*slot)->ItemData().AttackRange;
+  return PlayerConstants::DefaultInteractionDistance;
+}
+
+}  // namespace varnhold

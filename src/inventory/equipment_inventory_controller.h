@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/routine.h"
+#include "entities/characters/attack_range.h"
+#include "entities/network/controller.h"
+#include "entities/players/character_data_controller.h"
+#include "entities/players/effect_strategy.h"
+#include "entities/players/stats_inputs.h"
+#include "hud/hud_controllers.h"
+#include "shared/inventory/inventory_slot.h"
+#include "shared/items/item_interfaces.h"
+#include "shared/items/item_types.h"
+
+namespace varnhold {
+
+class BagInventoryController;
+class SkillsController;
+
+// A player's equipped items and what follows from them: the weapon type, the attack and interaction
+// ranges and which pieces count for stats. Slots not marked Secondary form the primary set, which alone
+// counts; the secondary weapon set is only carried.
+class EquipmentInventoryController : public Controller,
+                                     public IEquipmentForStats,
+                                     public IAttackRangeSource,
+                                     public IInteractRangeSource,
+                                     public IEquipmentReEquip,
+                                     public IDamagedEquipmentEffect,
+                                     public IControllerInitializeAsync,
+                                     public IEquipmentInventoryController {
+ public:
+  using SlotPtr = std::shared_ptr<EquipmentInventorySlot>;
+  using SlotList = std::vector<SlotPtr>;
+
+  // Empty entries of the message are dropped.
+  explicit EquipmentInventoryController(SlotList equipmentItems);
+
+  const SlotList& Data() const { return _slots; }
+
+  SlotList EquipmentValidForStats() const override;
+  // The first primary slot whose item is of that type, or none.
+  SlotPtr GetEquippedSlot(ItemTypes itemType) const override;
+  // The item of the first primary main-hand slot, or none.
+  std::shared_ptr<IItem> EquippedWeapon() const override;
+  // The item of the first ammunition slot of either set, or none.
+  std::shared_ptr<IItem> AmmoItem() const;
+  WeaponTypes GetEquippedWeaponType(bool returnNoneWhenInvalid) const override;
+  // In half tiles: the main-hand weapon's range when it is no gathering tool and has its ammunition,
+  // else the default interaction distance.
+  std::int32_t AttackRange() const override;
+  // In half tiles: the main-hand item's range, gathering tools included, else the default distance.
+  std::int32_t InteractRange() const override;
+  // Ammunition pairing, skill requirements and whether the piece may be worn; a missing slot is valid.
+  bool ItemValidToUse(const SlotPtr& slot, bool validForStatsOnly) const;
+
+  float DamagedEquipmentEffectPercentage() const override { return _damagedEquipmentEffectPercentage; }
+  void SetDamagedEquipmentEffectPercentage(float percentage) override {
+    _damagedEquipmentEffectPercentage = percentage;
+  }
+
+  // The pieces are drawn on the body by the avatar code; the data here needs no re-check of its own,
+  // since every query above tests the current skills when asked.
+  void ValidateEquippedItems() override {}
+  engine::Routine ReEquipItems() override;
+
+  bool FinishedInitialize() const override { return _finishedInitialize; }
+
+  // Only an entity with a body finishes initializing; an inspected player never does.
+  void Activate() override;
+  void Deactivate() override {}
+
+ private:
+  // The slot's definition, resolved once from the item definitions; none for an unknown item.
+  static std::shared_ptr<IItem> ItemOf(EquipmentInventorySlot& slot);
+  SlotPtr FirstPrimary(ItemTypes itemType) const;
+  bool IsEquippable(EquipmentInventorySlot& slot) const;
+  bool IsAmmoValid(EquipmentInventorySlot& mainHand, const SlotPtr& ammo) const;
+  bool MeetsSkillRequirements(const IItem& item) const;
+  SlotPtr AmmoSlot() const;
+
+  SlotList _slots;
+  float _damagedEquipmentEffectPercentage = 0.0f;
+  bool _finishedInitialize = false;
+};
+
+}  // namespace varnhold

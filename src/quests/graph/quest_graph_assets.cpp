@@ -1,0 +1,350 @@
+#include "quests/graph/quest_graph_assets.h"
+
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/data_asset.h"
+#include "engine/graph/node_graph.h"
+#include "quests/graph/action_quest_nodes.h"
+#include "quests/graph/dialog_quest_nodes.h"
+#include "quests/graph/generic_quest_nodes.h"
+#include "quests/graph/quest_node_graph.h"
+#include "quests/graph/requirement_quest_nodes.h"
+
+namespace varnhold {
+namespace {
+
+using Json = nlohmann::json;
+
+[[noreturn]] void Bad(const std::string& member, const std::string& expected) {
+  throw engine::DataAssetError("Quest graph member '" + member + "' is not " + expected);
+}
+
+// Reads the members a field list names; a member that is absent or null keeps the field's default.
+class In {
+ public:
+  explicit In(const Json& j) : _j(j) {}
+
+  const Json* Find(const char* name) const {
+    if (!_j.is_object()) return nullptr;
+    auto it = _j.find(name);
+    return it == _j.end() || it->is_null() ? nullptr : &*it;
+  }
+
+  void operator()(const char* name, bool& v) const {
+    if (const Json* m = Find(name)) v = ReadBool(*m, name);
+  }
+  void operator()(const char* name, std::int32_t& v) const {
+    if (const Json* m = Find(name)) v = ReadInt(*m, name);
+  }
+  void operator()(const char* name, std::string& v) const {
+    if (const Json* m = Find(name)) {
+      if (!m->is_string()) Bad(name, "a text");
+      v = m->get<std::string>();
+    }
+  }
+  void operator()(const char* name, std::optional<std::int32_t>& v) const {
+    if (const Json* m = Find(name)) v = ReadInt(*m, name);
+  }
+  void operator()(const char* name, std::optional<std::vector<std::int32_t>>& v) const {
+    if (const Json* m = Find(name)) {
+      v.emplace();
+      for (const Json& e : Array(*m, name)) v->push_back(ReadInt(e, name));
+    }
+  }
+  template <class E>
+  requires std::is_enum_v<E>
+  void operator()(const char* name, E& v, std::int32_t min, std::int32_t max) const {
+    if (const Json* m = Find(name)) {
+      const std::int32_t raw = ReadInt(*m, name);
+      if (raw < min || raw > max) Bad(name, "a known value");
+      v = static_cast<E>(raw);
+    }
+  }
+  // A list of records, each read by its own field list.
+  template <class T, class F>
+  void List(const char* name, std::vector<T>& v, F fields) const {
+    if (const Json* m = Find(name)) {
+      v.clear();
+      for (const Json& e : Array(*m, name)) {
+        if (!e.is_object()) Bad(name, "a list of objects");
+        T item{};
+        In in(e);
+        fields(in, item);
+        v.push_back(std::move(item));
+      }
+    }
+  }
+  template <class T, class F>
+  void Object(const char* name, T& v, F fields) const {
+    if (const Json* m = Find(name)) {
+      if (!m->is_object()) Bad(name, "an object");
+      In in(*m);
+      fields(in, v);
+    }
+  }
+  void Ids(const char* name, std::vector<std::int32_t>& v) const {
+    if (const Json* m = Find(name)) {
+      v.clear();
+      for (const Json& e : Array(*m, name)) v.push_back(ReadInt(e, name));
+    }
+  }
+
+  static bool ReadBool(const Json& m, const char* name) {
+    if (!m.is_boolean()) Bad(name, "true or false");
+    return m.get<bool>();
+  }
+  // Whole numbers within 32 bits only: a fraction or a number out of range is refused, never cast.
+  static std::int32_t ReadInt(const Json& m, const char* name) {
+    if (m.is_number_unsigned()) {
+      const auto u = m.get<std::uint64_t>();
+      if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+        Bad(name, "a 32-bit number");
+      return static_cast<std::int32_t>(u);
+    }
+    if (m.is_number_integer()) {
+      const auto i = m.get<std::int64_t>();
+      if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max())
+        Bad(name, "a 32-bit number");
+      return static_cast<std::int32_t>(i);
+    }
+    Bad(name, "a whole number");
+  }
+  static const Json& Array(const Json& m, const char* name) {
+    if (!m.is_array()) Bad(name, "a list");
+    return m;
+  }
+
+ private:
+  const Json& _j;
+};
+
+// Writes the members a field list names.
+class Out {
+ public:
+  explicit Out(Json& j) : _j(j) {}
+
+  void operator()(const char* name, const bool& v) const { _j[name] = v; }
+  void operator()(const char* name, const std::int32_t& v) const { _j[name] = v; }
+  void operator()(const char* name, const std::string& v) const { _j[name] = v; }
+  void operator()(const char* name, const std::optional<std::int32_t>& v) const {
+    _j[name] = v ? Json(*v) : Json(nullptr);
+  }
+  void operator()(const char* name, const std::optional<std::vector<std::int32_t>>& v) const {
+    _j[name] = v ? Json(*v) : Json(nullptr);
+  }
+  template <class E>
+  requires std::is_enum_v<E>
+  void operator()(const char* name, const E& v, std::int32_t, std::int32_t) const {
+    _j[name] = static_cast<std::int32_t>(v);
+  }
+  template <class T, class F>
+  void List(const char* name, const std::vector<T>& v, F fields) const {
+    Json list = Json::array();
+    for (const T& item : v) {
+      Json e = Json::object();
+      Out out(e);
+      fields(out, const_cast<T&>(item));
+      list.push_back(std::move(e));
+    }
+    _j[name] = std::move(list);
+  }
+  template <class T, class F>
+  void Object(const char* name, const T& v, F fields) const {
+    Json e = Json::object();
+    Out out(e);
+    fields(out, const_cast<T&>(v));
+    _j[name] = std::move(e);
+  }
+  void Ids(const char* name, const std::vector<std::int32_t>& v) const { _j[name] = v; }
+
+ private:
+  Json& _j;
+};
+
+// --- Field lists: one per kind, read and written alike ------------------------------------------------
+
+template <class V, class T>
+void ItemEntry(const V& v, T& e) {
+  v("Item", e.ItemServerId);
+  v("Quantity", e.Quantity);
+}
+
+template <class V>
+void Highlights(const V& v, AuthoredHighlights& h) {
+  v.List("EntityHighlightData", h.Entries, [](const auto& w, AuthoredHighlight& e) {
+    w("Npc", e.NpcId);
+    w("StaticObject", e.StaticObjectId);
+    w("InstanceId", e.InstanceId);
+  });
+  v("ShowPathTo", h.ShowPathTo);
+  v("MapFocusOnClosest", h.MapFocusOnClosest);
+}
+
+template <class V>
+void Fields(const V& v, QuestNodeGraph& g) {
+  std::int32_t serverId = g.ServerData().ServerId;
+  v("ServerId", serverId);
+  g.ServerData().ServerId = serverId;
+  v("QuestType", g.QuestType, 0, 2);
+  v("IsRepeatable", g.IsRepeatable);
+  v("DoNotTrack", g.DoNotTrack);
+}
+
+template <class V>
+void Fields(const V& v, RootQuestNode& n) {
+  v("SaveStart", n.SaveStart);
+  v("AutoProgress", n.AutoProgress);
+}
+
+template <class V>
+void Fields(const V& v, RandomChoiceNode& n) {
+  v("Chances", n.Chances);
+}
+
+template <class V>
+void Fields(const V& v, CompleteQuestNode& n) {
+  v("SaveComplete", n.SaveComplete);
+  v("HasContinuationQuest", n.HasContinuationQuest);
+  v("ShowQuestComplete", n.ShowQuestComplete);
+}
+
+template <class V>
+void Fields(const V& v, CollectStaticObjectsRequirementNode& n) {
+  v("AutoProgressOnComplete", n.AutoProgressOnComplete);
+  v.List("ObjectsToCollect", n.ObjectsToCollect, [](const auto& w, SpawnedStaticObjectQuantityQuestData& e) {
+    w("StaticObject", e.StaticObjectId);
+    w("Quantity", e.Quantity);
+  });
+  v("AllowRandomSpawnedObjects", n.AllowRandomSpawnedObjects);
+  v("PersistData", n.PersistData);
+  v("ActionText", n.ActionText);
+  v("AllowTraverseForHighlight", n.AllowTraverseForHighlight);
+  v.Object("Highlights", n.Highlights, [](const auto& w, AuthoredHighlights& h) { Highlights(w, h); });
+}
+
+template <class V>
+void Fields(const V& v, HasBagItemRequirementNode& n) {
+  v("AutoProgressOnComplete", n.AutoProgressOnComplete);
+  v.List("Items", n.Items, [](const auto& w, NeedItemData& e) { ItemEntry(w, e); });
+  v("RequireAllItems", n.RequireAllItems);
+  v("HasTip", n.HasTip);
+  v("DisplayItemInTip", n.DisplayItemInTip);
+  v("TipText", n.TipText);
+  v("ExtendedTip", n.ExtendedTip);
+  v("InDropChain", n.InDropChain);
+  v("AllowTraverseForHighlight", n.AllowTraverseForHighlight);
+  v.Object("Highlights", n.Highlights, [](const auto& w, AuthoredHighlights& h) { Highlights(w, h); });
+}
+
+template <class V>
+void Fields(const V& v, HasEquippedItemRequirementNode& n) {
+  v("AutoProgressOnComplete", n.AutoProgressOnComplete);
+  v.List("Items", n.Items,
+         [](const auto& w, HasEquippedItemRequirementNode::ItemReference& e) { w("Item", e.ItemServerId); });
+  v("RequireAllItems", n.RequireAllItems);
+  v("HasTip", n.HasTip);
+  v("Tip", n.Tip);
+  v("ExtendedTip", n.ExtendedTip);
+}
+
+template <class V>
+void Fields(const V& v, HasSpaceForBagItemNode& n) {
+  v.List("Items", n.Items, [](const auto& w, ItemQuantityData& e) { ItemEntry(w, e); });
+}
+
+template <class V>
+void Fields(const V& v, KillEnemiesRequirementNode& n) {
+  v("AutoProgressOnComplete", n.AutoProgressOnComplete);
+  v.List("EnemiesToKill", n.EnemiesToKill,
+         [](const auto& w, KillEnemiesRequirementNode::EnemyNpcQuantityQuestData& e) {
+           w.Ids("Enemies", e.EnemyServerIds);
+           w("Quantity", e.Quantity);
+           w("NameOverride", e.NameOverride);
+         });
+  v("PersistData", n.PersistData);
+  v("ActionText", n.ActionText);
+  v("AllowTraverseForHighlight", n.AllowTraverseForHighlight);
+  v.Object("Highlights", n.Highlights, [](const auto& w, AuthoredHighlights& h) { Highlights(w, h); });
+}
+
+template <class V>
+void Fields(const V& v, GiveItemActionNode& n) {
+  v.List("Items", n.Items, [](const auto& w, ActionItemData& e) { ItemEntry(w, e); });
+  v("IgnoreLimit", n.IgnoreLimit);
+  v("Silent", n.Silent);
+  v("ShowAsReward", n.ShowAsReward);
+}
+
+template <class V>
+void Fields(const V& v, TakeItemActionNode& n) {
+  v.List("Items", n.Items, [](const auto& w, ActionItemData& e) { ItemEntry(w, e); });
+  v("RequireExactAmount", n.RequireExactAmount);
+}
+
+template <class V>
+void Fields(const V& v, DialogDisplayActionNode& n) {
+  v("Text", n.Text);
+  v("Instruction", n.Instruction);
+  v("ButtonText", n.ButtonText);
+  v("Tip", n.Tip, 0, 2);
+  v("TipText", n.TipText);
+  v("ExtendedTip", n.ExtendedTip);
+}
+
+template <class V>
+void Fields(const V&, DialogForceCloseActionNode&) {}
+
+template <class V>
+void Fields(const V& v, DialogChoiceActionNode& n) {
+  v("FirstChoiceText", n.FirstChoiceText);
+  v("SecondChoiceText", n.SecondChoiceText);
+}
+
+template <class V>
+void Fields(const V& v, TeleportActionNode& n) {
+  v("EntityInstanceId", n.EntityInstanceId);
+  v("HealOnTeleport", n.HealOnTeleport);
+}
+
+template <class V>
+void Fields(const V& v, SaveActionNode& n) {
+  v("AutoProgressOnLoad", n.AutoProgressOnLoad);
+}
+
+template <class T>
+void RegisterNode(engine::DataAssetRegistry& registry, const char* name) {
+  registry.Register<T>(
+      name, [](const Json& j, T& node) { Fields(In(j), node); },
+      [](const T& node, Json& j) { Fields(Out(j), const_cast<T&>(node)); });
+}
+
+}  // namespace
+
+void RegisterQuestGraphAssets(engine::DataAssetRegistry& registry) {
+  if (registry.Knows("QuestNodeGraph")) return;
+  RegisterNode<RootQuestNode>(registry, "RootQuestNode");
+  RegisterNode<RandomChoiceNode>(registry, "RandomChoiceNode");
+  RegisterNode<CompleteQuestNode>(registry, "CompleteQuestNode");
+  RegisterNode<CollectStaticObjectsRequirementNode>(registry, "CollectStaticObjectsRequirementNode");
+  RegisterNode<HasBagItemRequirementNode>(registry, "HasBagItemRequirementNode");
+  RegisterNode<HasEquippedItemRequirementNode>(registry, "HasEquippedItemRequirementNode");
+  RegisterNode<HasSpaceForBagItemNode>(registry, "HasSpaceForBagItemNode");
+  RegisterNode<KillEnemiesRequirementNode>(registry, "KillEnemiesRequirementNode");
+  RegisterNode<GiveItemActionNode>(registry, "GiveItemActionNode");
+  RegisterNode<TakeItemActionNode>(registry, "TakeItemActionNode");
+  RegisterNode<DialogDisplayActionNode>(registry, "DialogDisplayActionNode");
+  RegisterNode<DialogForceCloseActionNode>(registry, "DialogForceCloseActionNode");
+  RegisterNode<DialogChoiceActionNode>(registry, "DialogChoiceActionNode");
+  RegisterNode<TeleportActionNode>(registry, "TeleportActionNode");
+  RegisterNode<SaveActionNode>(registry, "SaveActionNode");
+  engine::RegisterNodeGraph<QuestNodeGraph>(
+      registry, "QuestNodeGraph", [](const Json& j, QuestNodeGraph& g) { Fields(In(j), g); },
+      [](const QuestNodeGraph& g, Json& j) { Fields(Out(j), const_cast<QuestNodeGraph&>(g)); });
+}
+
+}  // namespace varnhold

@@ -1,0 +1,250 @@
+#include "ui/framework/hud_manager.h"
+
+#include <cmath>
+
+#include "core/services/iplayer_manager.h"
+#include "core/settings/settings_manager.h"
+#include "engine/engine.h"
+#include "shared/util/logger.h"
+#include "ui/framework/menu_manager.h"
+
+namespace varnhold {
+
+// ---- HudView -----------------------------------------------------------------------------------
+
+void HudView::Awake() {
+  if (HudManager* manager = HudManager::Instance()) manager->RegisterHud(this);
+}
+
+void HudView::StartMoving() {
+  if (_minimapUiMask) _minimapUiMask->ChangeUpdateFrequency(MinimapUpdateTime);
+  if (_minimapElementsContainer) _minimapElementsContainer->SetActive(false);
+}
+
+void HudView::ShowHud(bool instant) {
+  for (engine::TweenAnimation* element : _hideableHudElements) {
+    if (element) element->object().SetActive(true);
+  }
+  for (engine::TweenAnimation* element : _hideableHudElements) {
+    if (!element) continue;
+    if (instant) {
+      element->Rewind();
+    } else {
+      element->PlayBackwards();
+    }
+  }
+  StartMoving();
+  if (_activeQuestView) _activeQuestView->Show(instant);
+}
+
+void HudView::HideHud(bool instant) {
+  for (engine::TweenAnimation* element : _hideableHudElements) {
+    if (!element) continue;
+    element->object().SetActive(!instant);
+    element->PlayForward();
+  }
+  StartMoving();
+  if (_activeQuestView) _activeQuestView->Hide(instant);
+}
+
+void HudView::OnMoveCompleted() {
+  if (_minimapUiMask) _minimapUiMask->ChangeUpdateFrequency(1);
+  if (_minimapElementsContainer) _minimapElementsContainer->SetActive(true);
+}
+
+void HudView::SetCanvasCamera(engine::Camera* camera) {
+  auto* canvas = GetComponent<engine::Canvas>();
+  auto* scaler = GetComponent<engine::CanvasScaler>();
+  if (canvas) {
+    canvas->renderMode = camera ? engine::RenderMode::ScreenSpaceCamera : engine::RenderMode::ScreenSpaceOverlay;
+    canvas->worldCamera = camera;
+  }
+  if (scaler) scaler->SetEnabled(camera == nullptr);
+}
+
+void HudView::ShowSocialPanelDisplayAreaUi(bool show) {
+  if (_socialPanelDisplayAreaUi) {
+    _socialPanelDisplayAreaUi->Show(show ? HudDisplayAreaState::Showing : HudDisplayAreaState::Hidden);
+  }
+}
+
+// ---- HudManager --------------------------------------------------------------------------------
+
+void HudManager::ShowHud(bool instant) {
+  HudView* view = _hudView.get();
+  if (!view || IsHudShowing) return;
+  view->ShowHud(instant);
+  IsHudShowing = true;
+}
+
+void HudManager::HideHud(bool instant) {
+  HudView* view = _hudView.get();
+  if (!view || !IsHudShowing) return;
+  view->HideHud(instant);
+  IsHudShowing = false;
+}
+
+void HudManager::EnableHud() {
+  if (HudView* view = _hudView.get()) view->object().SetActive(true);
+}
+
+void HudManager::DisableHud() {
+  if (HudView* view = _hudView.get()) view->object().SetActive(false);
+}
+
+void HudManager::FadeOutScene(bool instant) {
+  if (_sceneFadeView) _sceneFadeView->FadeOut(instant);
+}
+
+void HudManager::FadeInScene() {
+  if (_sceneFadeView) _sceneFadeView->FadeIn();
+}
+
+void HudManager::SetCanvasRenderCamera(engine::Camera* camera) {
+  if (HudView* view = _hudView.get()) view->SetCanvasCamera(camera);
+}
+
+void HudManager::ShowSocialHudPanel(bool show) {
+  if (HudView* view = _hudView.get()) view->ShowSocialPanelDisplayAreaUi(show);
+}
+
+std::string HudManager::Describe() const {
+  std::string out = "HUD:";
+  HudView* view = _hudView.get();
+  if (!view) return out + " no view\n";
+  out += IsHudShowing ? " showing" : " hidden";
+  if (!view->object().activeInHierarchy()) out += " (disabled)";
+  return out + "\n";
+}
+
+// ---- HudScaler ---------------------------------------------------------------------------------
+
+void HudScaler::Start() {
+  _canvasScaler = GetComponent<engine::CanvasScaler>();
+  if (!_canvasScaler) return;
+  _baseRefResolution = _canvasScaler->referenceResolution;
+  SettingsManager* settings = SettingsManager::Instance();
+  if (!settings) return;
+  settings->OnHudScaleUpdated.AddListener(engine::Event<float>::Handler(this, &HudScaler::OnHudScaled));
+  _listening = true;
+  OnHudScaled(settings->HudScale);
+}
+
+void HudScaler::OnDestroy() {
+  if (!_listening) return;
+  _listening = false;
+  if (SettingsManager* settings = SettingsManager::Instance()) {
+    settings->OnHudScaleUpdated.RemoveListener(engine::Event<float>::Handler(this, &HudScaler::OnHudScaled));
+  }
+}
+
+void HudScaler::OnHudScaled(float scale) {
+  if (!_canvasScaler) return;
+  // A scale of zero or less would make the HUD infinitely large.
+  if (!(scale > 0) || !std::isfinite(scale)) {
+    Logger::Instance().LogWarn("Ignoring HUD scale " + std::to_string(scale));
+    return;
+  }
+  _canvasScaler->referenceResolution = {_baseRefResolution.x / scale, _baseRefResolution.y};
+}
+
+// ---- RegisterHudCanvas -------------------------------------------------------------------------
+
+void RegisterHudCanvas::Awake() {
+  MenuManager* menus = MenuManager::Instance();
+  auto* canvas = GetComponent<engine::Canvas>();
+  if (menus && canvas) menus->SetHudCanvas(canvas);
+}
+
+// ---- UiFaceCamera ------------------------------------------------------------------------------
+
+void UiFaceCamera::Awake() {
+  _canvas = object().GetComponentInParent<engine::Canvas>(true);
+  _mainCamera = engine::Camera::Main();
+  _initialScale = transform().localScale;
+  _hasFollowTransform = FollowTransform != nullptr;
+}
+
+void UiFaceCamera::OnEnable() {
+  if (!_mainCamera) _mainCamera = engine::Camera::Main();
+  if (!_canvas) _canvas = object().GetComponentInParent<engine::Canvas>(true);
+  _cameraTransform = _mainCamera ? &_mainCamera->transform() : nullptr;
+}
+
+void UiFaceCamera::LateUpdate() {
+  if (!_mainCamera) {
+    _mainCamera = engine::Camera::Main();
+    if (!_mainCamera) return;
+  }
+  engine::Transform& cam = _mainCamera->transform();
+  engine::Transform& self = transform();
+  if (_hasFollowTransform && FollowTransform) {
+    const engine::Vector3 target = FollowTransform->position() + FollowTransformOffset;
+    if ((self.position() - target).sqrMagnitude() >= 1e-10f) self.SetPosition(target);
+  }
+  const engine::Vector3 forward = cam.forward();
+  self.LookAt(self.position() + forward, cam.up());
+
+  const float distance = engine::Vector3::Dot(self.position() - cam.position(), forward);
+  const engine::Vector3 scale = _initialScale * (distance * ObjectScale);
+  if ((self.localScale - scale).sqrMagnitude() >= 1e-10f) self.localScale = scale;
+
+  const int sortOrder = static_cast<int>(std::ceil(-distance));
+  if (_canvas && sortOrder != _previousSortOrder) {
+    _canvas->sortingOrder = sortOrder;
+    _previousSortOrder = sortOrder;
+  }
+}
+
+// ---- PlayerUiCamera ----------------------------------------------------------------------------
+
+void PlayerUiCamera::Update() {
+  IPlayerManager* players = IPlayerManager::Instance();
+  if (!players || !players->LocalPlayerEntity()) return;
+  engine::Transform* player = players->LocalPlayerActionsTransform();
+  if (!player) return;
+  engine::Transform& self = transform();
+  const engine::Vector3 playerPosition = player->position();
+  self.SetPosition(playerPosition + Offset + player->forward() * Distance);
+  const engine::Vector3 angles = playerPosition - self.position();
+  self.SetRotation(engine::Quaternion::AngleAxis(180, engine::Vector3::up()) * engine::Quaternion::Euler(angles));
+}
+
+// ---- CameraBrainHelpers ------------------------------------------------------------------------
+
+void CameraBrainHelpers::Awake() {
+  if (!brain) brain = GetComponent<engine::CameraBrain>();
+  if (!brain) return;
+  brain->cameraActivatedEvent.AddListener(
+      engine::Event<engine::VirtualCamera*, engine::VirtualCamera*>::Handler(this, &CameraBrainHelpers::OnCameraActivated));
+  _subscribed = true;
+}
+
+void CameraBrainHelpers::OnDestroy() {
+  if (_subscribed && brain && !brain->IsDestroyed()) {
+    brain->cameraActivatedEvent.RemoveListener(
+        engine::Event<engine::VirtualCamera*, engine::VirtualCamera*>::Handler(this, &CameraBrainHelpers::OnCameraActivated));
+  }
+  _subscribed = false;
+}
+
+void CameraBrainHelpers::OnCameraActivated(engine::VirtualCamera*, engine::VirtualCamera* previous) {
+  if (!previous) return;
+  const bool watching = static_cast<bool>(_fromCamera);
+  _fromCamera = previous;
+  if (!watching && object().activeInHierarchy()) _watch = StartRoutine(Watch());
+}
+
+engine::Routine CameraBrainHelpers::Watch() {
+  while (true) {
+    if (brain && !brain->IsBlending()) {
+      engine::VirtualCamera* from = _fromCamera.get();
+      _fromCamera.Reset();
+      onCameraBlendCompleteEvent.Invoke(brain->ActiveVirtualCamera(), from);
+      co_return;
+    }
+    co_yield engine::WaitSeconds{CheckBrainIsBlendingRepeatRate};
+  }
+}
+
+}  // namespace varnhold

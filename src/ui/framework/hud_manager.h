@@ -1,0 +1,153 @@
+#pragma once
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "core/scenes/scene_singleton.h"
+#include "engine/anim/tween_animation.h"
+#include "engine/event.h"
+#include "engine/math_types.h"
+#include "engine/render/camera.h"
+#include "engine/render/camera_brain.h"
+#include "engine/routine.h"
+#include "engine/scene_object.h"
+#include "engine/ui/widgets.h"
+#include "ui/framework/local_player_widget.h"
+#include "ui/framework/panel_widgets.h"
+
+namespace varnhold {
+
+// The quest subsystem's active-quest panel as the HUD drives it.
+class IActiveQuestPanel : public engine::Component {
+ public:
+  virtual void Show(bool instant) = 0;
+  virtual void Hide(bool instant) = 0;
+};
+
+enum class HudDisplayAreaState { Hidden = 0, Showing = 1 };
+
+// The HUD's social panel as the HUD drives it; it follows the local player for its badges.
+class ISocialPanelDisplayArea : public LocalPlayerWidget {
+ public:
+  virtual void Show(HudDisplayAreaState state) = 0;
+};
+
+// The root of the HUD canvas: slides its hideable elements away and back, and keeps the minimap mask
+// following them while they move.
+class HudView : public engine::Component {
+ public:
+  static constexpr float MinimapUpdateTime = 1.f / 90;
+
+  UiMask* _minimapUiMask = nullptr;
+  engine::SceneObject* _minimapElementsContainer = nullptr;
+  IActiveQuestPanel* _activeQuestView = nullptr;
+  ISocialPanelDisplayArea* _socialPanelDisplayAreaUi = nullptr;
+  // Played forward each moves its element out of view; backwards brings it back.
+  std::vector<engine::TweenAnimation*> _hideableHudElements;
+
+  // Registers with the HUD manager.
+  void Awake() override;
+  void ShowHud(bool instant);
+  void HideHud(bool instant);
+  // The scene calls this when the show or hide movement has finished.
+  void OnMoveCompleted();
+  // No camera: an overlay with its canvas scaler on; a camera: rendered by it, the scaler off.
+  void SetCanvasCamera(engine::Camera* camera);
+  void ShowSocialPanelDisplayAreaUi(bool show);
+
+ private:
+  void StartMoving();
+};
+
+// Hides, shows, switches off and re-targets the HUD, and fades the scene to black and back.
+class HudManager : public SceneSingleton<HudManager> {
+ public:
+  SceneFadeView* _sceneFadeView = nullptr;
+  bool IsHudShowing = true;
+
+  void RegisterHud(HudView* view) { _hudView = view; }
+  HudView* View() const { return _hudView.get(); }
+  void ShowHud(bool instant);
+  void HideHud(bool instant);
+  void EnableHud();
+  void DisableHud();
+  void FadeOutScene(bool instant);
+  void FadeInScene();
+  void SetCanvasRenderCamera(engine::Camera* camera);
+  void ShowSocialHudPanel(bool show);
+  std::string Describe() const;
+
+ private:
+  engine::Ref<HudView> _hudView;
+};
+
+// The HUD's size from the player's HUD-scale setting: only the reference width changes.
+class HudScaler : public engine::Component {
+ public:
+  void Start() override;
+  void OnDestroy() override;
+  void OnHudScaled(float scale);
+
+ private:
+  engine::CanvasScaler* _canvasScaler = nullptr;
+  engine::Vector2 _baseRefResolution{};
+  bool _listening = false;
+};
+
+// Hands the canvas on its object to the menu manager as the HUD canvas.
+class RegisterHudCanvas : public engine::Component {
+ public:
+  void Awake() override;
+};
+
+// A world-space label that faces the camera, keeps one size on screen and draws nearer labels on top.
+class UiFaceCamera : public engine::Component {
+ public:
+  engine::Transform* FollowTransform = nullptr;
+  engine::Vector3 FollowTransformOffset{};
+  float ObjectScale = 1;
+
+  void Awake() override;
+  void OnEnable() override;
+  void LateUpdate() override;
+
+ private:
+  engine::Ref<engine::Camera> _mainCamera;
+  engine::Transform* _cameraTransform = nullptr;
+  engine::Vector3 _initialScale{1, 1, 1};
+  engine::Canvas* _canvas = nullptr;
+  int _previousSortOrder = INT_MIN;
+  bool _hasFollowTransform = false;
+};
+
+// A camera kept at a fixed place in front of the local player.
+class PlayerUiCamera : public engine::Component {
+ public:
+  float Distance = 0;
+  engine::Vector3 Offset{};
+  void Update() override;
+};
+
+// Turns the camera rig's camera-activated notification into a blend-completed event.
+class CameraBrainHelpers : public engine::Component {
+ public:
+  static constexpr float CheckBrainIsBlendingRepeatRate = 0.1f;
+
+  engine::CameraBrain* brain = nullptr;
+  // The camera now live and the one blended from.
+  engine::Event<engine::VirtualCamera*, engine::VirtualCamera*> onCameraBlendCompleteEvent;
+
+  void Awake() override;
+  void OnDestroy() override;
+  bool IsWatching() const { return _watch.IsRunning(); }
+
+ private:
+  void OnCameraActivated(engine::VirtualCamera* active, engine::VirtualCamera* previous);
+  engine::Routine Watch();
+  engine::Ref<engine::VirtualCamera> _fromCamera;
+  engine::RoutineHandle _watch;
+  bool _subscribed = false;
+};
+
+}  // namespace varnhold
