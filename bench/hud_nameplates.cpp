@@ -156,6 +156,9 @@ void BM_WidgetUpdatesNothingChanges(benchmark::State& state) {
   Report(state, g_allocations.load() - before, s.Writes() - writes);
 }
 
+// What one change costs is this frame's time less that of BM_FrameNothingChanges at the same count, over
+// 30; its allocations and writes (the plate's event and the bar's animation, over the frames it runs) are
+// counted per change as well.
 void BM_Frame30HealthChanges(benchmark::State& state) {
   Scene s(static_cast<int>(state.range(0)), true);
   const long long writes = s.Writes();
@@ -165,7 +168,12 @@ void BM_Frame30HealthChanges(benchmark::State& state) {
     s.Changes(frame++);
     s.e.Frame();
   }
-  Report(state, g_allocations.load() - before, s.Writes() - writes);
+  const long long allocations = g_allocations.load() - before;
+  Report(state, allocations, s.Writes() - writes);
+  const double changes = 30.0 * static_cast<double>(state.iterations());
+  state.counters["allocs_per_change"] = benchmark::Counter(static_cast<double>(allocations) / changes);
+  state.counters["label_writes_per_change"] =
+      benchmark::Counter(static_cast<double>(s.Writes() - writes) / changes);
 }
 
 BENCHMARK(BM_FrameNoWidgetsBaseline)->Arg(300);

@@ -29,6 +29,7 @@
 #include "entities/npcs/npc_enemy_controller.h"
 #include "entities/players/player_actions_controller.h"
 #include "net/client_packet_observer.h"
+#include "shared/packets/client/entity_packets.h"
 #include "shared/packets/server/entity_packets.h"
 #include "shared/time/clock.h"
 #include "support/recording_network.h"

@@ -1,6 +1,5 @@
 // The client. By default it starts the sandbox servers in-process and plays the start-up against them,
 // printing what a player would see, one line per change.
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -16,11 +15,13 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "client/client_host.h"
 #include "client/client_scenes.h"
 #include "client/console_view.h"
+#include "client/error_lines.h"
 #include "client/fight_player.h"
 #include "client/loading_game.h"
 #include "core/scenes/scene_manager.h"
@@ -43,42 +44,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The signal that asked the run to stop, 0 while none has.
 volatile std::sig_atomic_t g_quit = 0;
 
-void RequestQuit(int) { g_quit = 1; }
+void RequestQuit(int signal) { g_quit = signal; }
 
-const char* TypeLabel(engine::LogType type) {
-  switch (type) {
-    case engine::LogType::Error:
-      return "error";
-    case engine::LogType::Warning:
-      return "warning";
-    case engine::LogType::Exception:
-      return "exception";
-    default:
-      return "info";
-  }
-}
-
-// An entry as one line on the terminal: an exception's text and its inner one arrive as lines of one
-// message, with blank lines after; lines are trimmed, blank ones dropped and the rest joined with " | ".
-std::string SingleLine(const std::string& message) {
-  std::string out;
-  std::size_t at = 0;
-  while (at <= message.size()) {
-    std::size_t end = message.find_first_of("\r\n", at);
-    if (end == std::string::npos) end = message.size();
-    std::size_t first = at, last = end;
-    while (first < last && std::isspace(static_cast<unsigned char>(message[first]))) ++first;
-    while (last > first && std::isspace(static_cast<unsigned char>(message[last - 1]))) --last;
-    if (last > first) {
-      if (!out.empty()) out += " | ";
-      out.append(message, first, last - first);
-    }
-    at = end + 1;
-  }
-  return out;
-}
+// As command-line programs end on a signal they handled: 128 and its number (130 for Ctrl-C).
+int InterruptedExitCode() { return 128 + static_cast<int>(g_quit); }
 
 fs::path DefaultDataPath() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "varnhold";
@@ -285,23 +257,34 @@ class DialogPlayer {
   static constexpr int kRetries = 3;
   static constexpr int kFramesBeforePress = 30;
 
+  // The dialog on top, if the popup on top is one.
+  static varnhold::PopupDialogView* TopDialog() {
+    auto* popups = varnhold::PopupManager::Instance();
+    if (!popups) return nullptr;
+    auto stack = popups->ActivePopupStack();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+      if (!*it || !(*it)->object().activeInHierarchy()) continue;
+      return dynamic_cast<varnhold::PopupDialogView*>(*it);
+    }
+    return nullptr;
+  }
+  static std::string Title(const varnhold::PopupDialogView& dialog) { return Text(dialog._title); }
+  static std::string Message(const varnhold::PopupDialogView& dialog) { return Text(dialog._message); }
+  // Whether the dialog's only way on is to quit (or to reconnect, which the run does not do by itself).
+  static bool OffersQuit(const varnhold::PopupDialogView& dialog) {
+    return (Shown(dialog._okButton) && Text(dialog._okButtonText) == "Quit") ||
+           (Shown(dialog._cancelButton) && Text(dialog._cancelButtonText) == "Quit");
+  }
+
   // Presses a button of the dialog on top once it has been up for a moment. False when the dialog offers
   // nothing to press on with.
   bool Frame() {
-    auto* popups = varnhold::PopupManager::Instance();
-    varnhold::PopupDialogView* dialog = nullptr;
-    if (popups) {
-      auto stack = popups->ActivePopupStack();
-      for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-        if (!*it || !(*it)->object().activeInHierarchy()) continue;
-        dialog = dynamic_cast<varnhold::PopupDialogView*>(*it);
-        break;
-      }
-    }
+    varnhold::PopupDialogView* dialog = TopDialog();
     _frames = dialog ? _frames + 1 : 0;
     if (!dialog || _frames <= kFramesBeforePress) return true;
     _frames = 0;
     _lastTitle = Text(dialog->_title);
+    _lastMessage = Text(dialog->_message);
     const std::string ok = Shown(dialog->_okButton) ? Text(dialog->_okButtonText) : std::string();
     const std::string cancel = Shown(dialog->_cancelButton) ? Text(dialog->_cancelButtonText) : std::string();
     if (ok == "Retry" && _retries < kRetries) {
@@ -310,6 +293,7 @@ class DialogPlayer {
       dialog->Ok();
     } else if (ok == "Quit" || cancel == "Quit") {
       std::printf("press: Quit\n");
+      _pressedQuit = true;
       if (ok == "Quit") {
         dialog->Ok();
       } else {
@@ -322,6 +306,8 @@ class DialogPlayer {
   }
 
   const std::string& LastTitle() const { return _lastTitle; }
+  const std::string& LastMessage() const { return _lastMessage; }
+  bool PressedQuit() const { return _pressedQuit; }
 
  private:
   static bool Shown(const engine::Ref<engine::Button>& button) { return button && button->object().activeInHierarchy(); }
@@ -329,7 +315,9 @@ class DialogPlayer {
 
   int _frames = 0;
   int _retries = 0;
+  bool _pressedQuit = false;
   std::string _lastTitle;
+  std::string _lastMessage;
 };
 
 // A setting the run cannot start with: named on standard error, exit 2.
@@ -388,7 +376,7 @@ int RunSandboxOnly(const Args& args) {
   }
   sandbox.Stop();
   std::printf("sandbox stopped\n");
-  return 0;
+  return g_quit ? InterruptedExitCode() : 0;
 }
 
 }  // namespace
@@ -410,15 +398,18 @@ int main(int argc, char** argv) {
     options.persistentDataPath = args.dataDir / "client";
     options.device.appVersion = VARNHOLD_VERSION;
     const bool verbose = args.verbose;
-    auto sink = [verbose](const engine::LogEntry& entry) {
-      if (!verbose && entry.type != engine::LogType::Error && entry.type != engine::LogType::Exception)
-        return;
-      std::fprintf(stderr, "[%s] %s\n", TypeLabel(entry.type), SingleLine(entry.message).c_str());
+    auto lines = std::make_shared<varnhold::ErrorLines>(verbose);
+    auto sink = [lines](const engine::LogEntry& entry) {
+      if (auto line = lines->Line(entry)) std::fprintf(stderr, "%s\n", line->c_str());
     };
     {
       engine::Log profileLog;
       profileLog.SetSink(sink);
+      // The device's id is the profile's when it names one, else this machine's.
+      options.device.deviceUniqueId.clear();
       options.device.ApplyArgs(args.deviceArgs, profileLog);
+      if (options.device.deviceUniqueId.empty())
+        options.device.deviceUniqueId = varnhold::NetworkUtils::GetDeviceUniqueIdentifier();
     }
     if (auto error = CheckWritableFolder(options.persistentDataPath)) {
       return ConfigurationError("the data folder", *error);
@@ -428,9 +419,10 @@ int main(int argc, char** argv) {
 
     // The account service: given, stored in the settings, or the sandbox in-process.
     std::string authUrl = args.authUrl;
+    const bool authUrlFromSettings = authUrl.empty() && !engine.prefs().GetString("AuthUrl").empty();
     if (authUrl.empty()) authUrl = engine.prefs().GetString("AuthUrl");
     LocalSandbox sandbox;
-    const std::string deviceId = varnhold::NetworkUtils::GetDeviceUniqueIdentifier();
+    const std::string deviceId = options.device.deviceUniqueId;
     if (authUrl.empty()) {
       if (auto error = CheckWritableFolder(args.dataDir / "sandbox")) {
         return ConfigurationError("the data folder", *error);
@@ -450,8 +442,19 @@ int main(int argc, char** argv) {
       std::string pem;
       if (auto error = ReadSmallFile(args.rsaPublicKey, pem)) return ConfigurationError("--rsa-public-key", *error);
       varnhold::RSAUtils::SetPublicKeyPem(pem, args.rsaPublicKey.string());
+      // A file that is no usable key is refused now, not at every sign-in later.
+      try {
+        varnhold::RSAUtils::GetRSA();
+      } catch (const varnhold::RsaException& e) {
+        return ConfigurationError("--rsa-public-key", e.what());
+      }
     } else if (!sandbox.Service) {
-      return ConfigurationError("--auth-url",
+      const std::string where = authUrlFromSettings
+                                    ? "the \"AuthUrl\" setting of " +
+                                          (engine.prefs().File() ? engine.prefs().File()->string()
+                                                                 : std::string("the settings file"))
+                                    : std::string("--auth-url");
+      return ConfigurationError(where,
                                 "the account service's account-body key is missing: give it with --rsa-public-key "
                                 "PEM (varnhold-sandbox prints its own)");
     }
@@ -471,6 +474,14 @@ int main(int argc, char** argv) {
     auto clientOptions = std::make_shared<varnhold::ClientOptions>();
     clientOptions->AuthUrl = authUrl;
     clientOptions->DeviceIdProvider = [deviceId] { return deviceId; };
+    // The connection's time-outs may be set in the settings file (milliseconds).
+    for (auto [key, field] : {std::pair{"ConnectTimeoutMs", &varnhold::TransportSettings::ConnectTimeoutMs},
+                              std::pair{"DisconnectTimeoutMs", &varnhold::TransportSettings::DisconnectTimeoutMs}}) {
+      if (!engine.prefs().HasKey(key)) continue;
+      const int ms = engine.prefs().GetInt(key, 0);
+      if (ms <= 0) return ConfigurationError(std::string("the \"") + key + "\" setting", "not a whole number of milliseconds above 0");
+      clientOptions->SessionTransport.*field = ms;
+    }
     // The stand-in sign-ins hand out tokens of the in-process sandbox's identity provider.
     if (sandbox.Service && sandbox.Service->Identities()) {
       const varnhold::TestIdentityProvider* identities = sandbox.Service->Identities();
@@ -522,6 +533,7 @@ int main(int argc, char** argv) {
     const auto started = Clock::now();
     int loginFrames = 0;
     int code = 0;
+    std::string stoppedAt;  // where a run that failed stopped, for its last line
     for (long n = 0; !g_quit && (args.frames < 0 || n < args.frames); ++n) {
       engine.Frame();
       // The player presses Play once the login menu has been up for a moment.
@@ -547,6 +559,28 @@ int main(int argc, char** argv) {
         }
       }
       if (args.untilWorld && entered) break;
+      // A game server that closes every login asking for a reconnect: the reconnects wait longer each
+      // time, and the run gives up after as many as it retries a dialog.
+      if (auto* network = varnhold::NetworkManager::Instance();
+          network && network->ForcedReconnectsInARow() > DialogPlayer::kRetries) {
+        stoppedAt = "the login: the game server asked for a reconnect " +
+                    std::to_string(network->ForcedReconnectsInARow()) + " times in a row";
+        std::printf("stopped: at %s\n", stoppedAt.c_str());
+        std::fprintf(stderr, "varnhold: stopped at %s\n", stoppedAt.c_str());
+        code = 3;
+        break;
+      }
+      // In the world a connection dialog (a lost game server, a login elsewhere) ends the run there: the
+      // fight cannot go on without the server.
+      if (varnhold::PopupDialogView* dialog = DialogPlayer::TopDialog();
+          !args.untilWorld && entered && dialog && DialogPlayer::OffersQuit(*dialog)) {
+        const std::string title = DialogPlayer::Title(*dialog), message = DialogPlayer::Message(*dialog);
+        stoppedAt = "\"" + title + "\"";
+        std::printf("stopped: at the dialog \"%s\": %s\n", title.c_str(), message.c_str());
+        std::fprintf(stderr, "varnhold: the run ended at the dialog \"%s\": %s\n", title.c_str(), message.c_str());
+        code = 3;
+        break;
+      }
       if (!args.untilWorld && entered) {
         const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
         const varnhold::FightPlayer::Outcome outcome = fighter.Frame(view.World(), seconds);
@@ -561,8 +595,10 @@ int main(int argc, char** argv) {
           break;
         }
       }
-      if (args.untilWorld && !dialogs.Frame()) {
+      if (!entered && !dialogs.Frame()) {
         std::printf("stopped: the dialog \"%s\" offers no Retry or Quit\n", dialogs.LastTitle().c_str());
+        std::fprintf(stderr, "varnhold: stopped at the dialog \"%s\": %s\n", dialogs.LastTitle().c_str(),
+                     dialogs.LastMessage().c_str());
         code = 3;
         break;
       }
@@ -583,11 +619,21 @@ int main(int argc, char** argv) {
       }
     }
     if (engine.prefs().Dirty()) engine.prefs().Save();
-    if (g_quit) std::printf("quit: interrupted\n");
+    if (dialogs.PressedQuit() && !entered && code == 0) {
+      std::fprintf(stderr, "varnhold: stopped at the dialog \"%s\": %s\n", dialogs.LastTitle().c_str(),
+                   dialogs.LastMessage().c_str());
+      code = 3;
+    }
     if (args.untilWorld && !entered && code == 0) code = 3;
+    if (g_quit) {
+      std::printf("quit: interrupted\n");
+      code = InterruptedExitCode();
+    }
     sandbox.Stop();
-    if (args.untilWorld && !entered && !dialogs.LastTitle().empty()) {
+    if (!entered && !g_quit && !dialogs.LastTitle().empty() && stoppedAt.empty()) {
       std::printf("varnhold stopped before the world, at \"%s\"\n", dialogs.LastTitle().c_str());
+    } else if (!stoppedAt.empty()) {
+      std::printf("varnhold stopped %s the world, at %s\n", entered ? "in" : "before", stoppedAt.c_str());
     } else {
       std::printf("varnhold stopped\n");
     }

@@ -293,6 +293,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   network.ApplicationVersion = e.platform().appVersion;
   if (options->SessionClients) network.NetworkClientFactory = options->SessionClients;
   if (options->DeviceIdProvider) network.DeviceIdProvider = options->DeviceIdProvider;
+  network.SessionTransport.Settings = options->SessionTransport;
   if (!GoogleSignInPlatform::Service()) ClientScenes::InstallSignInPlatforms(options);
   // The network manager drives the Google provider; the Apple one is reached from the menus alone.
   auto& google = net.AddComponent<GoogleAuthManager>();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "net/net_transport.h"
 #include "net/session_client.h"
 #include "shared/account/sign_in_records.h"
 
@@ -20,6 +21,8 @@ struct ClientOptions {
   SessionClientFactory SessionClients;
   // The device identifier; the platform's when empty.
   std::function<std::string()> DeviceIdProvider;
+  // The game-server connection's time-outs.
+  TransportSettings SessionTransport;
   // The player's accounts on the stand-in Google and Apple sign-ins of this machine (an empty identity:
   // none, so a sign-in is cancelled), and who issues their identity tokens (the account service's test
   // identity provider; without one the platforms hand out no token).

@@ -20,6 +20,8 @@
 namespace engine {
 
 class Engine;
+struct BundleAsset;
+struct BundleFile;
 class HttpClient;
 
 // A scene-object template: the asset a prefab address loads. Instantiate builds a fresh copy.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/bundle_file.h"
 #include "engine/content_pack.h"
 
 namespace engine {

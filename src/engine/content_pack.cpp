@@ -4,10 +4,12 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <system_error>
 
+#include "engine/bundle_file.h"
 #include "engine/data_asset.h"
 
 namespace engine {

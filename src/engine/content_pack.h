@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,23 +50,6 @@ struct Catalog {
   const CatalogBundle* FindBundle(const std::string& name) const;
   // Entries whose address equals a key or whose labels contain one (union, catalog order, no duplicates).
   std::vector<const CatalogEntry*> Match(const std::vector<std::string>& keys) const;
-};
-
-// One asset as a bundle file holds it.
-struct BundleAsset {
-  std::string address;
-  std::vector<std::string> labels;
-  AssetKind kind = AssetKind::Data;
-  std::string builder;
-  nlohmann::json body;  // the whole entry as written
-};
-
-// A bundle file: {"labels": [...], "assets": [{"address", "kind", "labels", ...}, ...]}. Labels of the
-// file apply to each of its assets.
-struct BundleFile {
-  std::vector<BundleAsset> assets;
-  static std::optional<BundleFile> Parse(std::string_view text, std::string& error);
-  const BundleAsset* Find(const std::string& address) const;
 };
 
 std::string Sha256Hex(std::string_view bytes);

@@ -1,5 +1,7 @@
 #include "engine/data_asset.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 std::optional<nlohmann::json> ParseJsonLimited(std::string_view text, std::string& error, JsonLimits limits) {

@@ -10,6 +10,9 @@
 #include "net/client_packet_observer.h"
 #include "net/network_ui.h"
 #include "net/session_world.h"
+#include "protocol/client/client_packet_serializer.h"
+#include "protocol/client/general_serializer.h"
+#include "protocol/server/server_packet_serializer.h"
 #include "shared/packets/include_packet_types.h"
 #include "shared/packets/packet_type_util.h"
 #include "shared/text/enum_traits.h"
@@ -79,6 +82,21 @@ const std::vector<std::pair<GlobalEventType, GlobalHandler>>& Handlers() {
 }
 
 }  // namespace
+
+const GeneralSerializer& NetworkManager::SharedGeneralSerializer() {
+  static const varnhold::GeneralSerializer serializer{};
+  return serializer;
+}
+
+const ClientPacketSerializer& NetworkManager::ClientCodec() {
+  static const ClientPacketSerializer codec{};
+  return codec;
+}
+
+const ServerPacketSerializer& NetworkManager::ServerCodec() {
+  static const ServerPacketSerializer codec{};
+  return codec;
+}
 
 void NetworkManager::Awake() {
   SceneSingleton<NetworkManager>::Awake();

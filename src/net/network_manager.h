@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/definitions/data_assets.h"
+#include "core/definitions/network_config_data.h"
 #include "core/events/event_data.h"
 #include "core/scenes/scene_singleton.h"
 #include "core/services/inetwork_manager.h"
@@ -22,9 +22,6 @@
 #include "net/network_ui.h"
 #include "net/session_client.h"
 #include "net/udp_networking_client.h"
-#include "protocol/client/client_packet_serializer.h"
-#include "protocol/client/general_serializer.h"
-#include "protocol/server/server_packet_serializer.h"
 #include "shared/account/account_bodies.h"
 #include "shared/account/sign_in_records.h"
 #include "shared/account/xor_cryptographer.h"
@@ -34,6 +31,10 @@
 #include "shared/time/time_span.h"
 
 namespace varnhold {
+
+class ClientPacketSerializer;
+class GeneralSerializer;
+class ServerPacketSerializer;
 
 // The network configuration set on the manager's component: the data asset's base addresses, each
 // ending in "/"; https://, or http:// to this machine only.
@@ -88,7 +89,8 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
   // The platform's device identifier; NetworkUtils by default.
   std::function<std::string()> DeviceIdProvider;
 
-  varnhold::GeneralSerializer GeneralSerializer;
+  // The account-body codec; stateless, so one serves every manager.
+  const varnhold::GeneralSerializer& GeneralSerializer = SharedGeneralSerializer();
   std::shared_ptr<FactionInformation> CurrentFaction;
   std::shared_ptr<varnhold::ChannelInstance> ChannelInstance;
   std::optional<FactionsByType> Factions;
@@ -187,6 +189,12 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
   bool Maintenance() const { return _maintenance; }
   bool InvalidVersion() const { return _invalidVersion; }
   bool Reconnecting() const { return _reconnecting; }
+  // Forced reconnects since the last accepted login.
+  int ForcedReconnectsInARow() const { return _forcedReconnects; }
+  // How long the forced reconnect after that many in a row waits: the first goes at once (a channel
+  // switch closes the connection so), then 1, 2, 4 ... seconds, at most MaxForcedReconnectWaitSeconds.
+  static double ForcedReconnectWaitSeconds(int inARow);
+  static constexpr double MaxForcedReconnectWaitSeconds = 30;
   std::int32_t FactionId() const { return _factionId; }
   // The realm of the signed-in character; the sign-in answer sets it.
   void SetFactionId(std::int32_t factionId) { _factionId = factionId; }
@@ -202,6 +210,11 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
   static constexpr const char* InvalidVersionTitle = "Invalid Version";
 
  private:
+  // The codecs hold no state: one of each serves every manager and the session clients it makes.
+  static const varnhold::GeneralSerializer& SharedGeneralSerializer();
+  static const ClientPacketSerializer& ClientCodec();
+  static const ServerPacketSerializer& ServerCodec();
+
   void DoPlayerAuthentication(const std::string& authToken, varnhold::AuthType authType);
   void OnAuthResponse(std::shared_ptr<PlayerAuthResponse> authResponse);
   // Names on the log why the sign-in got no answer, and keeps it for the dialog.
@@ -214,6 +227,7 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
   void ShowInvalidVersionDialog();
   void ResetWorld();
   void SubscribeReconnectContinuation();
+  engine::Routine ReconnectAfter(double seconds);
   void OnReconnect(bool playerExists, std::shared_ptr<CharacterData> characterData);
   engine::Routine LoadGameAfterReconnect(bool playerExists);
   void RemoveServerPacketTable();
@@ -233,8 +247,6 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
   varnhold::AuthType _authType = varnhold::AuthType::Device;
   std::shared_ptr<ISessionClient> _networkClient;
   bool _invalidVersion = false;
-  ClientPacketSerializer _clientPacketSerializer;
-  ServerPacketSerializer _serverPacketSerializer;
   FactionGroupTable _factionIdToFactionGroupIds;
   mutable std::optional<std::string> _deviceGuid;
   std::int32_t _factionId = 0;
@@ -249,6 +261,9 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
   SignInFailure _signInFailure = SignInFailure::None;
   bool _registered = false;
   bool _reconnectSubscribed = false;
+  // A server that closes every login asking for a reconnect would otherwise be signed in to again at
+  // once, many times a second.
+  int _forcedReconnects = 0;
   // Sign-in callbacks that outlive this component test it first.
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -1,9 +1,12 @@
 // The game-server connection: connect, the session's events, disconnects and reconnects.
+#include <algorithm>
+
 #include "core/events/packet_observer.h"
 #include "core/threading/routine_utils.h"
 #include "net/network_manager.h"
 #include "net/network_ui.h"
 #include "net/session_world.h"
+#include "shared/text/dotnet_format.h"
 #include "shared/text/enum_traits.h"
 #include "shared/util/logger.h"
 
@@ -106,6 +109,7 @@ void NetworkManager::OnConnectedEvent(const std::shared_ptr<IGlobalEventData>& g
     SetAuthType(packet.AuthType);
     Logger::Instance().LogInfo("AuthType: " + EnumName(packet.AuthType));
   }
+  _forcedReconnects = 0;
   if (auto* dialogs = INetworkDialogs::Instance()) dialogs->CloseAllPopups();
   OnConnect.Invoke(packet.PlayerExists, AuthCharacterData);
 }
@@ -129,10 +133,29 @@ void NetworkManager::OnFailedToConnectEvent(const std::shared_ptr<IGlobalEventDa
   ShowFailedToConnectDialog(ReasonOf(data));
 }
 
+double NetworkManager::ForcedReconnectWaitSeconds(int inARow) {
+  if (inARow <= 0) return 0;
+  if (inARow > 6) return MaxForcedReconnectWaitSeconds;
+  return std::min(MaxForcedReconnectWaitSeconds, static_cast<double>(1 << (inARow - 1)));
+}
+
 void NetworkManager::OnForceReconnectEvent(const std::shared_ptr<IGlobalEventData>&) {
   if (_invalidVersion) return;
   RemoveServerPacketTable();
   OnDisconnect.Invoke();
+  const double wait = ForcedReconnectWaitSeconds(_forcedReconnects);
+  ++_forcedReconnects;
+  if (wait <= 0) {
+    Reconnect();
+    return;
+  }
+  Logger::Instance().LogWarn(DotNetFormat("The game server asked for a reconnect again ({0} in a row); reconnecting in {1} s",
+                                          _forcedReconnects, wait));
+  StartRoutine(ReconnectAfter(wait));
+}
+
+engine::Routine NetworkManager::ReconnectAfter(double seconds) {
+  co_yield engine::WaitRealSeconds{static_cast<float>(seconds)};
   Reconnect();
 }
 

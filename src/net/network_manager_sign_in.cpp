@@ -175,7 +175,7 @@ void NetworkManager::InitializeNetworkClient(std::shared_ptr<varnhold::ChannelIn
                              std::to_string(channelInstance->UdpPort));
   if (_networkClient) _networkClient->Disconnect(false);
   SessionClientParameters parameters{channelInstance->Address.value_or(""), channelInstance->UdpPort,
-                                     ApplicationVersion, &_clientPacketSerializer, &_serverPacketSerializer};
+                                     ApplicationVersion, &ClientCodec(), &ServerCodec()};
   try {
     _networkClient = NetworkClientFactory ? NetworkClientFactory(parameters)
                                           : UdpSessionClient::Factory(*this, SessionTransport)(parameters);

@@ -39,20 +39,31 @@ std::string OpenSslError() {
   return text;
 }
 
-std::shared_ptr<EVP_PKEY> ReadPublicKey(const std::string& pem) {
+// The key's origin for the messages: "the account-body key from <source>".
+std::string KeyName(const std::string& source) {
+  return source.empty() ? std::string("the account-body key") : "the account-body key from " + source;
+}
+
+std::shared_ptr<EVP_PKEY> ReadPublicKey(const std::string& pem, const std::string& source) {
   if (pem.empty()) throw RsaException("No RSA public key is configured");
   if (pem.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     throw RsaException("The RSA public key text is too long");
   }
   std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())),
                                                 &BIO_free);
-  if (!bio) throw RsaException("Cannot read the RSA public key: " + OpenSslError());
+  if (!bio) throw RsaException("Cannot read " + KeyName(source) + ": " + OpenSslError());
   EVP_PKEY* raw = PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr);
-  if (raw == nullptr) throw RsaException("Cannot read the RSA public key: " + OpenSslError());
+  if (raw == nullptr) {
+    throw RsaException("Cannot read " + KeyName(source) + ": not a PEM public key (" + OpenSslError() + ")");
+  }
   std::shared_ptr<EVP_PKEY> key(raw, &EVP_PKEY_free);
-  if (!EVP_PKEY_is_a(key.get(), "RSA")) throw RsaException("The configured public key is not an RSA key");
-  if (static_cast<std::size_t>(EVP_PKEY_get_size(key.get())) < RSAUtils::PieceSize + kPaddingOverhead) {
-    throw RsaException("The RSA public key is too small to encrypt a whole piece");
+  if (!EVP_PKEY_is_a(key.get(), "RSA")) throw RsaException(KeyName(source) + " is not an RSA key");
+  const auto bytes = static_cast<std::size_t>(EVP_PKEY_get_size(key.get()));
+  if (bytes < RSAUtils::PieceSize + kPaddingOverhead) {
+    throw RsaException(KeyName(source) + " is a " + std::to_string(EVP_PKEY_get_bits(key.get())) +
+                       "-bit RSA key; account bodies go in pieces of " + std::to_string(RSAUtils::PieceSize) +
+                       " bytes, which need a key of at least " +
+                       std::to_string((RSAUtils::PieceSize + kPaddingOverhead) * 8) + " bits");
   }
   return key;
 }
@@ -82,7 +93,7 @@ std::string RSAUtils::PublicKeyPem() {
 std::shared_ptr<EVP_PKEY> RSAUtils::GetRSA() {
   KeyState& state = State();
   std::lock_guard lock(state.Lock);
-  if (!state.Key) state.Key = ReadPublicKey(state.Pem);
+  if (!state.Key) state.Key = ReadPublicKey(state.Pem, state.Source);
   return state.Key;
 }
 

@@ -1,16 +1,20 @@
 #include "net/udp_networking_client.h"
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <utility>
 
 #include "core/events/event_data.h"
 #include "core/events/global_event_system.h"
+#include "engine/engine.h"
 #include "core/threading/main_thread_dispatcher.h"
 #include "net/client_envelope.h"
 #include "net/connection_key.h"
 #include "net/rsa_utils.h"
 #include "protocol/client/client_packet_serializer.h"
 #include "protocol/server/server_packet_serializer.h"
+#include "shared/text/dotnet_format.h"
 #include "shared/util/logger.h"
 #include "shared/packets/server/account_packets.h"
 #include "shared/packets/special_disconnect_reason.h"
@@ -46,6 +50,12 @@ const char* ReasonName(DisconnectReason reason) {
       return "PeerNotFound";
   }
   return nullptr;
+}
+
+// The frame clock's real time: the manual one of a test engine moves with its frames.
+double RealSeconds() {
+  if (engine::Engine* e = engine::Engine::TryCurrent()) return e->time().realtimeSinceStartup;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 std::string ReasonText(DisconnectReason reason) {
@@ -107,7 +117,7 @@ UdpNetworkingClient::UdpNetworkingClient(std::string address, std::int32_t port,
                                          const ClientPacketSerializer& clientPacketSerializer,
                                          const ServerPacketSerializer& serverPacketSerializer,
                                          Options options)
-    : IdleTimeout(std::move(options.Timers)),
+    : IdleTimeout(options.Timers),
       _address(std::move(address)),
       _port(port),
       _logger(logger),
@@ -115,7 +125,8 @@ UdpNetworkingClient::UdpNetworkingClient(std::string address, std::int32_t port,
       _serverPacketSerializer(serverPacketSerializer),
       _packetObserver(packetObserver),
       _version(std::move(version)),
-      _context(options.Context) {
+      _context(options.Context),
+      _settings(options.Settings) {
   NetTransportFactory factory =
       options.TransportFactory ? std::move(options.TransportFactory) : EnetNetTransport::Factory();
   _netClient = factory(*this, options.Settings);
@@ -150,6 +161,7 @@ void UdpNetworkingClient::Connect() {
         false);
   }
   if (!_netClient || !_netClient->Start()) {
+    _logger.LogError("Could not open a socket to connect to the game server at " + Endpoint(), false);
     GlobalEventSystem::SendEvent(
         GlobalEventType::NetworkFailedToConnect,
         std::make_shared<DisconnectEventData>(static_cast<std::int32_t>(DisconnectReason::ConnectionFailed)));
@@ -169,10 +181,27 @@ void UdpNetworkingClient::PollEvents() {
     // Ends this poll; what is still queued comes at the next.
     _logger.LogError(Logger::FormatException(std::current_exception()), false);
   }
+  CheckLoginAnswered();
+}
+
+std::string UdpNetworkingClient::Endpoint() const { return _address + ":" + std::to_string(_port); }
+
+void UdpNetworkingClient::CheckLoginAnswered() {
+  if (_closed || !_loginSentAt) return;
+  const double waitedMs = (RealSeconds() - *_loginSentAt) * 1000;
+  if (waitedMs < std::max(_settings.DisconnectTimeoutMs, 1)) return;
+  Close();
+  _logger.LogError(DotNetFormat("The game server at {0} did not answer the login within {1} s", Endpoint(),
+                                _settings.DisconnectTimeoutMs / 1000.0),
+                   false);
+  GlobalEventSystem::SendEvent(
+      GlobalEventType::NetworkFailedToConnect,
+      std::make_shared<DisconnectEventData>(static_cast<std::int32_t>(DisconnectReason::Timeout)));
 }
 
 void UdpNetworkingClient::Close() {
   _closed = true;
+  _loginSentAt.reset();
   _peer = nullptr;
   DisposeIdleTimer();
   if (_netClient) _netClient->Stop();
@@ -202,6 +231,7 @@ void UdpNetworkingClient::OnIdleTimeout(const engine::ElapsedArgs&) {
 void UdpNetworkingClient::OnPeerConnected(INetPeer& peer) {
   if (_closed) return;
   _peer = &peer;
+  _loginSentAt = RealSeconds();
   try {
     SendAuth();
   } catch (...) {
@@ -262,6 +292,7 @@ void UdpNetworkingClient::OnConnectedDoAuth(AuthType authType) {
 }
 
 void UdpNetworkingClient::OnUserAuthenticated(const std::shared_ptr<ServerUserAuthenticatedPacket>& packet) {
+  _loginSentAt.reset();
   _serverGuid = packet->ServerInstanceId;
   _serverTimeOffset = packet->ServerUtcTime - DateTime::UtcNow();
   auto data = std::make_shared<ConnectedEventData>();
@@ -308,6 +339,11 @@ void UdpNetworkingClient::OnPeerDisconnected(INetPeer&, const DisconnectInfo& di
           ReasonText(disconnectInfo.Reason));
   const DisconnectOutcome outcome = OutcomeOf(disconnectInfo);
   if (!outcome.Raise) return;
+  if (outcome.Event == GlobalEventType::NetworkFailedToConnect) {
+    _logger.LogError("Could not connect to the game server at " + Endpoint() + ": " +
+                         ReasonText(disconnectInfo.Reason),
+                     false);
+  }
   std::shared_ptr<IGlobalEventData> data;
   if (outcome.WithReason) {
     data = std::make_shared<DisconnectEventData>(static_cast<std::int32_t>(disconnectInfo.Reason));

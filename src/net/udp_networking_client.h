@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,10 @@ class UdpNetworkingClient : public IdleTimeout, public INetworkingClient, public
   void OnConnectedDoAuth(AuthType authType);
   void OnUserAuthenticated(const std::shared_ptr<ServerUserAuthenticatedPacket>& packet);
   void Close();
+  // A login that the server leaves unanswered for the connection's time-out ends the connection as one
+  // that failed, naming the server.
+  void CheckLoginAnswered();
+  std::string Endpoint() const;
   void LogInfo(const std::string& message) const;
 
   Guid _serverGuid;
@@ -95,6 +100,9 @@ class UdpNetworkingClient : public IdleTimeout, public INetworkingClient, public
   std::string _version;
   INetworkingClientContext* _context = nullptr;
   bool _closed = false;
+  TransportSettings _settings;
+  // When the login went out (the engine's real time, in seconds) and no answer has come yet.
+  std::optional<double> _loginSentAt;
   // Kept from send to send so that a masked message costs no allocation.
   std::unique_ptr<WireBuffer> _wireScratch;
   std::vector<std::uint8_t> _datagram;

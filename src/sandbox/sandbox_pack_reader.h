@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/bundle_check.h"
+#include "engine/bundle_file.h"
 #include "engine/content_pack.h"
 #include "engine/data_asset.h"
 

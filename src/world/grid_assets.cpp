@@ -1,5 +1,7 @@
 #include "world/grid_assets.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/asset_system.h"
 #include "engine/engine.h"
 #include "shared/text/base64.h"

@@ -97,7 +97,7 @@ engine::Routine GridSystemRuntime::Load() {
   while (!handle->IsDone()) co_yield engine::NextFrame{};
   _mapDataConfig = handle->Result();
   if (!_mapDataConfig) {
-    Logger::Instance().LogError(std::string("Failed to Load ") + MapDataConfigAddress);
+    Logger::Instance().LogError("Failed to Load " + std::string(MapDataConfigAddress));
     co_return;
   }
 

@@ -77,7 +77,7 @@ engine::Routine MapLinkManager::Load() {
   const std::shared_ptr<MapLinkData>& data = handle->Result();
   if (!data) {
     // Tried again at the next start-up load.
-    Logger::Instance().LogError(std::string("Failed to Load ") + MapLinkDataAddress);
+    Logger::Instance().LogError("Failed to Load " + std::string(MapLinkDataAddress));
     co_return;
   }
   std::map<std::int32_t, std::vector<MapLink>> table;

@@ -47,6 +47,20 @@ check_setting() {  # text args...
 check_setting "--rsa-public-key" --auth-url http://127.0.0.1:9/
 check_setting "cannot read $data/none.pem" --auth-url http://127.0.0.1:9/ --rsa-public-key "$data/none.pem"
 check_setting "--ca-file: cannot read $data/none.pem" --ca-file "$data/none.pem"
+# A file that is no usable account-body key is refused at start, naming the file and why.
+echo "not a key" >"$data/text.pem"
+check_setting "varnhold: --rsa-public-key: Cannot read the account-body key from $data/text.pem: not a PEM public key" \
+  --auth-url http://127.0.0.1:9/ --rsa-public-key "$data/text.pem"
+small="$(dirname "$0")/rsa_public_1024.pem"
+check_setting "varnhold: --rsa-public-key: the account-body key from $small is a 1024-bit RSA key; account bodies go in pieces of 384 bytes, which need a key of at least 3160 bits" \
+  --auth-url http://127.0.0.1:9/ --rsa-public-key "$small"
+# The service's address from the settings file: the missing key is named against that file.
+mkdir -p "$data/run/client"
+printf '{"entries": {"AuthUrl": {"string": "http://127.0.0.1:9/"}}}\n' >"$data/run/client/settings.json"
+check_setting "varnhold: the \"AuthUrl\" setting of $data/run/client/settings.json: the account service's account-body key is missing"
+printf '{"entries": {"DisconnectTimeoutMs": {"int": 0}}}\n' >"$data/run/client/settings.json"
+check_setting "varnhold: the \"DisconnectTimeoutMs\" setting: not a whole number of milliseconds above 0"
+rm "$data/run/client/settings.json"
 
 # A data folder that takes no file: named with the system's reason before anything starts. A path under a
 # regular file refuses every user; a folder without write permission refuses all but root.

@@ -40,7 +40,7 @@ timeout 60 "$bin" --data-dir "$data" --until-world --frames 3000 >"$data/out2" 2
 }
 expect_in_order "$data/out2" "screen: login menu, player \"Wayfarer\"" "map: entered SaltreedMarsh"
 
-# An interrupt ends the run cleanly.
+# An interrupt ends the run cleanly, with the exit code of a program ended by Ctrl-C.
 "$bin" --data-dir "$data" >"$data/out3" 2>&1 &
 pid=$!
 for _ in $(seq 1 100); do
@@ -50,6 +50,6 @@ done
 kill -INT "$pid"
 wait "$pid"
 code=$?
-[ "$code" = 0 ] || { echo "FAIL: exit $code after Ctrl-C"; failures=$((failures + 1)); }
+[ "$code" = 130 ] || { echo "FAIL: exit $code after Ctrl-C"; failures=$((failures + 1)); }
 expect_in_order "$data/out3" "quit: interrupted" "varnhold stopped"
 exit $((failures > 0))

@@ -332,6 +332,52 @@ TEST_F(SessionEndToEndTest, AKilledServerIsNoticedWithinTheDisconnectTimeout) {
   EXPECT_LT(noticed, std::chrono::milliseconds(options.DisconnectTimeoutMs + 4000));
 }
 
+// A server that takes the connection but never answers the login: the login fails after the
+// connection's time-out, naming the server, instead of waiting for ever.
+TEST_F(SessionEndToEndTest, ALoginWithoutAnswerFailsAfterTheConnectionsTimeOutNamingTheServer) {
+  ReturningPlayer();
+  GameClient::Options options;
+  options.DisconnectTimeoutMs = 1500;
+  GameClient client(servers, options);
+  ASSERT_TRUE(client.SignIn());
+  servers.Game(0).SetStopAnswering(true);
+  // The client's frame clock: the test engine's moves with its frames.
+  const double sent = client.Engine().time().realtimeSinceStartup;
+  client.Manager().Connect();
+  ASSERT_TRUE(client.RunUntil([&] { return !client.Host().Dialogs.empty(); }, 60));
+  const double waited = client.Engine().time().realtimeSinceStartup - sent;
+  servers.Game(0).SetStopAnswering(false);
+  EXPECT_GE(waited, options.DisconnectTimeoutMs / 1000.0);
+  EXPECT_EQ(client.Host().Dialogs[0].Title, "Failed To Connect");
+  EXPECT_EQ(client.Host().Dialogs[0].Message,
+            "Error establishing communication with the server. Please check your network settings. [1]");
+  EXPECT_TRUE(client.Engine().log().Contains("The game server at 127.0.0.1:" +
+                                            std::to_string(servers.Game(0).Port()) +
+                                            " did not answer the login within 1.5 s"));
+  EXPECT_TRUE(client.Connects.empty());
+}
+
+// A server that closes every login asking for a reconnect sees a handful of logins, not one every frame:
+// the reconnects after the first wait 1, 2, 4 ... seconds.
+TEST_F(SessionEndToEndTest, RepeatedForcedReconnectsBackOff) {
+  ReturningPlayer();
+  GameClient client(servers);
+  ASSERT_TRUE(client.SignIn());
+  servers.Game(0).SetCloseOnLogin(static_cast<std::int32_t>(SpecialDisconnectReason::ForceReconnect));
+  client.Manager().Connect();
+  // Logins at 0 s, at once after the first close, then 1 s and 2 s later; the fourth is closed too.
+  ASSERT_TRUE(client.RunUntil([&] { return client.Manager().ForcedReconnectsInARow() == 4; }, 60));
+  // The waits run on the client's frame clock; the test engine's moves with its frames.
+  const double fourth = client.Engine().time().realtimeSinceStartup;
+  EXPECT_EQ(servers.Game(0).Logins(), 4);
+  servers.Game(0).SetCloseOnLogin(std::nullopt);
+  // The fifth comes 4 s after the fourth closed, and is let in.
+  ASSERT_TRUE(client.RunUntil([&] { return client.Connects.size() == 1; }, 60));
+  EXPECT_GE(client.Engine().time().realtimeSinceStartup - fourth, 3.9);
+  EXPECT_EQ(servers.Game(0).Logins(), 5);
+  EXPECT_EQ(client.Manager().ForcedReconnectsInARow(), 0);
+}
+
 TEST_F(SessionEndToEndTest, ARefusedVersionShowsOneDialogAndNothingAfter) {
   ReturningPlayer();
   servers.Game(0).SetInvalidVersion(true);

@@ -30,6 +30,7 @@
 #include "entities/statics/world_object_actions.h"
 #include "shared/packets/client/entity_packets.h"
 #include "shared/packets/server/entity_packets.h"
+#include "shared/packets/server/work_packets.h"
 #include "support/world/test_world.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/screen_view.h"

@@ -17,6 +17,7 @@
 #include "net/rsa_utils.h"
 #include "net/server_envelope.h"
 #include "protocol/client/client_packet_serializer.h"
+#include "protocol/client/client_packet_wire.h"
 #include "shared/packets/client/account_packets.h"
 
 namespace {

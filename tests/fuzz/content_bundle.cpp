@@ -1,6 +1,7 @@
 // Bundles are downloaded; their data assets and atlases are read through the asset system.
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 

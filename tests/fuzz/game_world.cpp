@@ -1,6 +1,7 @@
 // Client messages reach the sandbox's world once decoded. Whatever a message asks for, and in whatever
 // order, the world must never fault, and neither the player nor the wandering enemy that fights it may
 // ever stand on a tile it could not walk to.
+#include "protocol/client/client_packet_wire.h"
 #include "sandbox/game_world.h"
 
 #include <cstddef>

@@ -12,6 +12,7 @@
 #include "net/server_envelope.h"
 #include "net/test_rsa_keys.h"
 #include "protocol/client/client_packet_serializer.h"
+#include "protocol/client/client_packet_wire.h"
 #include "shared/packets/client/account_packets.h"
 #include "shared/packets/client/character_packets.h"
 

@@ -188,6 +188,33 @@ TEST_F(NetworkConnectionTest, AForcedReconnectWithAChannelGoesThereWithoutASignI
   EXPECT_FALSE(manager->Reconnecting());
 }
 
+TEST_F(NetworkConnectionTest, RepeatedForcedReconnectsWaitLongerEachTimeUntilALoginIsAccepted) {
+  const double waits[] = {0, 1, 2, 4, 8, 16, 30, 30};
+  for (double wait : waits) {
+    SCOPED_TRACE(wait);
+    manager->SetReconnectChannel(Channel(2, 40002));
+    const std::size_t before = clients.size();
+    GlobalEventSystem::SendEvent(GlobalEventType::NetworkForceReconnect, nullptr);
+    if (wait > 0) {
+      e.AdvanceRealTime(wait - 0.1);
+      e.RunFrames(1);
+      EXPECT_EQ(clients.size(), before) << "reconnected before its wait";
+      e.AdvanceRealTime(0.2);
+      e.RunFrames(1);
+    }
+    EXPECT_EQ(clients.size(), before + 1);
+    EXPECT_TRUE(host->Dialogs.empty());
+  }
+  EXPECT_EQ(manager->ForcedReconnectsInARow(), 8);
+  // An accepted login starts the count again: the next forced reconnect goes at once.
+  GlobalEventSystem::SendEvent(GlobalEventType::NetworkConnected, Login());
+  EXPECT_EQ(manager->ForcedReconnectsInARow(), 0);
+  manager->SetReconnectChannel(Channel(2, 40002));
+  const std::size_t before = clients.size();
+  GlobalEventSystem::SendEvent(GlobalEventType::NetworkForceReconnect, nullptr);
+  EXPECT_EQ(clients.size(), before + 1);
+}
+
 TEST_F(NetworkConnectionTest, AfterTheVersionIsRefusedNetworkEventsAreIgnored) {
   GlobalEventSystem::SendEvent(GlobalEventType::NetworkInvalidVersion, nullptr);
   ASSERT_EQ(host->Dialogs.size(), 1u);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "protocol/client/client_packet_serializer.h"
+#include "protocol/client/client_packet_wire.h"
 #include "protocol/client/general_serializer.h"
 #include "shared/packets/client/account_packets.h"
 

@@ -22,6 +22,7 @@
 #include "net/server_envelope.h"
 #include "net/test_rsa_keys.h"
 #include "protocol/client/client_packet_serializer.h"
+#include "protocol/client/client_packet_wire.h"
 #include "protocol/server/server_packet_serializer.h"
 #include "shared/time/clock.h"
 #include "shared/util/logger.h"
@@ -283,6 +284,10 @@ TEST_F(SessionClientTest, DisconnectReasonTable) {
     } else {
       ASSERT_EQ(_events.size(), 1u);
       EXPECT_EQ(_events[0].Type, *c.Event);
+      // A connection that could not be made names the server it was made to.
+      EXPECT_EQ(_engine.log().Contains("Could not connect to the game server at 10.1.2.3:7777"),
+                *c.Event == GlobalEventType::NetworkFailedToConnect);
+      _engine.log().Clear();
       if (c.WithReason) {
         EXPECT_EQ(_events[0].Reason(), static_cast<std::int32_t>(c.Reason));
       } else {
@@ -455,6 +460,12 @@ class IdleTimeoutTest : public SessionClientTest {
     _engine.timers().AdvanceMs(ms);
     _engine.Frame();
   }
+  // A session in the world: its login has been answered (an unanswered one fails after its time-out).
+  void AnswerLogin(const std::shared_ptr<MemoryLink>& link, UdpNetworkingClient& client) {
+    link->ScriptReceive(Datagram(*Stamped<ServerUserAuthenticatedPacket>()));
+    client.PollEvents();
+    _events.clear();
+  }
 };
 
 // Counts the timer's firings before handing them to the client.
@@ -467,6 +478,35 @@ class CountingClient : public UdpNetworkingClient {
   }
   std::atomic<int> Firings{0};
 };
+
+// A server that takes the connection but leaves the login unanswered: after the connection's time-out
+// the login fails as a connection that could not be made, naming the server; an answered one stays.
+TEST_F(IdleTimeoutTest, ALoginWithoutAnswerFailsAfterTheDisconnectTimeOut) {
+  const double timeoutSeconds = TransportSettings{}.DisconnectTimeoutMs / 1000.0;
+  auto silentLink = MemoryLink::Create();
+  auto silent = Connected(silentLink);
+  _engine.AdvanceRealTime(timeoutSeconds - 0.1);
+  silent->PollEvents();
+  EXPECT_TRUE(_events.empty());
+  EXPECT_FALSE(silent->IsClosed());
+  _engine.AdvanceRealTime(0.2);
+  silent->PollEvents();
+  ASSERT_EQ(EventTypes(), std::vector{GlobalEventType::NetworkFailedToConnect});
+  EXPECT_EQ(_events[0].Reason(), static_cast<std::int32_t>(DisconnectReason::Timeout));
+  EXPECT_TRUE(silent->IsClosed());
+  EXPECT_TRUE(_engine.log().Contains("The game server at 10.1.2.3:7777 did not answer the login within 30 s"));
+  silent->PollEvents();
+  EXPECT_EQ(_events.size(), 1u) << "a closed client raises nothing more";
+
+  _events.clear();
+  auto answeredLink = MemoryLink::Create();
+  auto answered = Connected(answeredLink);
+  AnswerLogin(answeredLink, *answered);
+  _engine.AdvanceRealTime(2 * timeoutSeconds);
+  answered->PollEvents();
+  EXPECT_TRUE(_events.empty());
+  EXPECT_FALSE(answered->IsClosed());
+}
 
 TEST_F(IdleTimeoutTest, SendsAndReceivesMoveTheDeadline) {
   auto link = MemoryLink::Create();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "protocol/client/client_packet_serializer.h"
+#include "protocol/client/client_packet_wire.h"
 
 namespace varnhold {
 namespace {

@@ -12,6 +12,7 @@
 #include "net/connection_key.h"
 #include "net/enet_transport.h"
 #include "protocol/client/client_packet_serializer.h"
+#include "protocol/client/client_packet_wire.h"
 #include "protocol/server/server_packet_serializer.h"
 #include "shared/packets/client/account_packets.h"
 #include "shared/packets/client_packet.h"

@@ -1,4 +1,5 @@
 // The sandbox game server against a bare transport client that builds its own datagrams.
+#include "protocol/client/client_packet_wire.h"
 #include "sandbox/game_server.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "core/assets/asset_config.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace varnhold {
 

@@ -13,7 +13,8 @@ std::vector<std::shared_ptr<T>> ConstantEntries(BundleGroupDataBase& groupBase, 
   std::vector<std::shared_ptr<T>> out;
   auto* group = dynamic_cast<BundleGroupData<ConstantDefinitionObject>*>(&groupBase);
   if (!group) {
-    Logger::Instance().LogError(std::string(address) + ": not a group of constant definitions", false, false);
+    Logger::Instance().LogError(std::string(address).append(": not a group of constant definitions"), false,
+                                false);
     return out;
   }
   std::unordered_set<const ConstantDefinitionObject*> seen;
@@ -22,7 +23,7 @@ std::vector<std::shared_ptr<T>> ConstantEntries(BundleGroupDataBase& groupBase, 
     if (!entry || !seen.insert(entry.get()).second) continue;
     auto typed = std::dynamic_pointer_cast<T>(entry);
     if (!typed) {
-      Logger::Instance().LogError(std::string(address) + ": Objects[" + std::to_string(i) +
+      Logger::Instance().LogError(std::string(address).append(": Objects[") + std::to_string(i) +
                                       "]: " + entry->ObjectType() + " is not a " + engine::TypeName<T>() +
                                       " (entry skipped)",
                                   false, false);
@@ -42,7 +43,7 @@ namespace {
 template <class Map, class Key, class Value>
 void AddKeyed(Map& map, Key key, std::shared_ptr<Value> value, const char* address) {
   if (!map.emplace(key, std::move(value)).second) {
-    Logger::Instance().LogError(std::string(address) + ": two definitions with the key " +
+    Logger::Instance().LogError(std::string(address).append(": two definitions with the key ") +
                                     std::to_string(static_cast<long long>(key)) + "; the first is kept",
                                 false, false);
   }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,7 +11,8 @@
 
 #include "core/definitions/constant_definitions.h"
 #include "core/definitions/item.h"
-#include "core/definitions/json_codec.h"
+#include "core/definitions/network_config_data.h"
+#include "core/definitions/poly_base.h"
 #include "core/definitions/npc.h"
 #include "core/definitions/sprite_reference.h"
 #include "core/definitions/static_object.h"
@@ -267,12 +269,6 @@ class CinematicData : public engine::DataAsset {
   std::vector<CinematicAsset> Cinematics;
 };
 
-class NetworkConfigData : public engine::DataAsset {
- public:
-  std::string AuthUrl;
-  std::string LeaderboardUrl;
-};
-
 struct ShaderTextureProperty {
   std::string ShaderPropertyName;
   // Address of the texture.
@@ -399,6 +395,6 @@ void RegisterDefinitionKinds();
 // A deep copy of a definition with its own records.
 std::shared_ptr<ServerObject> CloneDefinition(const ServerObject& definition);
 // A definition as stored, "$type" first.
-Json WriteDefinition(const ServerObject& definition);
+nlohmann::json WriteDefinition(const ServerObject& definition);
 
 }  // namespace varnhold

@@ -17,7 +17,8 @@ engine::Routine EntityIconManager::Load() {
 
 void EntityIconManager::BuildTables(const EntityIconData& data) {
   auto error = [](const std::string& what) {
-    Logger::Instance().LogError(std::string(DataAssetPath) + ": " + what + " (entry skipped)", false, false);
+    Logger::Instance().LogError(std::string(DataAssetPath).append(": ") + what + " (entry skipped)", false,
+                                false);
   };
   _entityIconAssets.clear();
   _markerShowStateAssets.clear();

@@ -41,7 +41,7 @@ engine::Routine ItemDefinitionManager::LoadItems() {
 void ItemDefinitionManager::BuildTables(BundleGroupDataBase& groupBase) {
   auto* group = dynamic_cast<BundleGroupData<Item>*>(&groupBase);
   if (!group) {
-    Logger::Instance().LogError(std::string(DataAssetPath) + ": not a group of items", false, false);
+    Logger::Instance().LogError(std::string(DataAssetPath).append(": not a group of items"), false, false);
     return;
   }
   _items.Clear();
@@ -52,7 +52,7 @@ void ItemDefinitionManager::BuildTables(BundleGroupDataBase& groupBase) {
   for (const auto& item : group->Objects) {
     if (!item) continue;
     if (!_items.Add(item->ServerId(), item)) {
-      Logger::Instance().LogError(std::string(DataAssetPath) + ": two items with server id " +
+      Logger::Instance().LogError(std::string(DataAssetPath).append(": two items with server id ") +
                                       std::to_string(item->ServerId()) + "; the first is kept",
                                   false, false);
       continue;

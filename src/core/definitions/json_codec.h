@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/definitions/poly_base.h"
 #include "shared/text/enum_traits.h"
 
 namespace varnhold {
@@ -75,15 +76,6 @@ class PolyRegistry {
   std::unordered_map<std::string, std::size_t> _byName;
   std::unordered_map<std::type_index, std::size_t> _byType;
 };
-
-// Declares the polymorphic base of a registry family; specialise with `using Base = ...`.
-template <class T>
-struct PolyBaseOf {
-  using Base = void;
-};
-
-template <class T>
-concept PolyStored = !std::is_void_v<typename PolyBaseOf<T>::Base>;
 
 // Fills the second shared record from the first by walking the description twice (used for stub copies).
 template <class T>

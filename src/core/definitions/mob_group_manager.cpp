@@ -23,7 +23,8 @@ engine::Routine MobGroupManager::LoadMobGroups() {
 void MobGroupManager::BuildTables(BundleGroupDataBase& groupBase) {
   auto* group = dynamic_cast<BundleGroupData<ServerObject>*>(&groupBase);
   if (!group) {
-    Logger::Instance().LogError(std::string(DataAssetPath) + ": not a group of mob groups", false, false);
+    Logger::Instance().LogError(std::string(DataAssetPath).append(": not a group of mob groups"), false,
+                                false);
     return;
   }
   std::vector<std::shared_ptr<TaskMobGroup>> groups;
@@ -33,7 +34,7 @@ void MobGroupManager::BuildTables(BundleGroupDataBase& groupBase) {
     if (!entry || entry->ServerId() == 0 || !seen.insert(entry.get()).second) continue;
     auto mobGroup = std::dynamic_pointer_cast<TaskMobGroup>(entry);
     if (!mobGroup) {
-      Logger::Instance().LogError(std::string(DataAssetPath) + ": Objects[" + std::to_string(i) +
+      Logger::Instance().LogError(std::string(DataAssetPath).append(": Objects[") + std::to_string(i) +
                                       "]: not a mob group (entry skipped)",
                                   false, false);
       continue;
@@ -67,8 +68,8 @@ void MobGroupManager::BuildTables(BundleGroupDataBase& groupBase) {
       }
     }
     if (!_garbageItemInfo.emplace(itemId, std::move(info)).second) {
-      Logger::Instance().LogError(std::string(DataAssetPath) + ": garbage item " + std::to_string(itemId) +
-                                      " is reached through two different links",
+      Logger::Instance().LogError(std::string(DataAssetPath).append(": garbage item ") +
+                                      std::to_string(itemId) + " is reached through two different links",
                                   false, false);
     }
   }

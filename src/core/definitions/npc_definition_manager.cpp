@@ -28,7 +28,7 @@ engine::Routine NpcDefinitionManager::LoadNpcs() {
 void NpcDefinitionManager::BuildTables(BundleGroupDataBase& groupBase) {
   auto* group = dynamic_cast<BundleGroupData<Npc>*>(&groupBase);
   if (!group) {
-    Logger::Instance().LogError(std::string(DataAssetPath) + ": not a group of NPCs", false, false);
+    Logger::Instance().LogError(std::string(DataAssetPath).append(": not a group of NPCs"), false, false);
     return;
   }
   _questIdToNpcs.clear();
@@ -63,7 +63,7 @@ void NpcDefinitionManager::BuildTables(BundleGroupDataBase& groupBase) {
   Npcs.Reserve(set.size());
   for (const auto& npc : set) {
     if (!Npcs.Add(npc->ServerId(), npc)) {
-      Logger::Instance().LogError(std::string(DataAssetPath) + ": two NPCs with server id " +
+      Logger::Instance().LogError(std::string(DataAssetPath).append(": two NPCs with server id ") +
                                       std::to_string(npc->ServerId()) + "; the first is kept",
                                   false, false);
     }

@@ -27,7 +27,7 @@ void PvpSkullDefinitionManager::BuildTables(BundleGroupDataBase& group) {
   _definitions.Clear();
   for (auto& level : ConstantEntries<PvpSkullLevelDefinitionObject>(group, DataAssetPath)) {
     if (!_definitions.Add(level->ServerId(), level)) {
-      Logger::Instance().LogError(std::string(DataAssetPath) + ": two PvP levels with server id " +
+      Logger::Instance().LogError(std::string(DataAssetPath).append(": two PvP levels with server id ") +
                                       std::to_string(level->ServerId()) + "; the first is kept",
                                   false, false);
     }
@@ -41,7 +41,7 @@ void PvpSkullDefinitionManager::BuildThreatKeys() {
   InvaderSkull.reset();
   if (levels.empty()) {
     MinThreatValue = MaxThreatValue = 0;
-    Logger::Instance().LogError(std::string(DataAssetPath) + ": no PvP skull levels", false, false);
+    Logger::Instance().LogError(std::string(DataAssetPath).append(": no PvP skull levels"), false, false);
     return;
   }
   auto amount = [](const auto& l) { return l->PvpSkullLevelDefinitionData.ThreatAmountForLevel; };
@@ -53,8 +53,8 @@ void PvpSkullDefinitionManager::BuildThreatKeys() {
   // The table holds one entry per threat value; authored thresholds stay small.
   constexpr std::int64_t kMaxSpan = 1 << 22;
   if (span > kMaxSpan) {
-    Logger::Instance().LogError(std::string(DataAssetPath) + ": PvP threat thresholds span too wide", false,
-                                false);
+    Logger::Instance().LogError(std::string(DataAssetPath).append(": PvP threat thresholds span too wide"),
+                                false, false);
     MaxThreatValue = MinThreatValue;
     _threatKeys.assign(1, levels.front()->ServerId());
   } else {
@@ -77,7 +77,7 @@ void PvpSkullDefinitionManager::BuildThreatKeys() {
     }
   }
   if (!InvaderSkull)
-    Logger::Instance().LogError(std::string(DataAssetPath) + ": no invader PvP level", false, false);
+    Logger::Instance().LogError(std::string(DataAssetPath).append(": no invader PvP level"), false, false);
 }
 
 std::vector<std::shared_ptr<PvpSkullLevelDefinitionObject>> PvpSkullDefinitionManager::PvpSkullLevels()

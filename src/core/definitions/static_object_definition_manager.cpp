@@ -24,7 +24,8 @@ engine::Routine StaticObjectDefinitionManager::LoadItems() {
 void StaticObjectDefinitionManager::BuildTables(BundleGroupDataBase& groupBase) {
   auto* group = dynamic_cast<BundleGroupData<StaticObject>*>(&groupBase);
   if (!group) {
-    Logger::Instance().LogError(std::string(DataAssetPath) + ": not a group of static objects", false, false);
+    Logger::Instance().LogError(std::string(DataAssetPath).append(": not a group of static objects"), false,
+                                false);
     return;
   }
   _staticObjects.Clear();
@@ -34,7 +35,7 @@ void StaticObjectDefinitionManager::BuildTables(BundleGroupDataBase& groupBase) 
     // The group should hold no empty entries; one that does is skipped rather than indexed.
     if (!definition || !seen.insert(definition.get()).second) continue;
     if (!_staticObjects.Add(definition->ServerId(), definition)) {
-      Logger::Instance().LogError(std::string(DataAssetPath) + ": two static objects with server id " +
+      Logger::Instance().LogError(std::string(DataAssetPath).append(": two static objects with server id ") +
                                       std::to_string(definition->ServerId()) + "; the first is kept",
                                   false, false);
     }

@@ -1,5 +1,7 @@
 #include "core/scenes/scene_definition.h"
 
+#include <nlohmann/json.hpp>
+
 namespace varnhold {
 
 namespace {

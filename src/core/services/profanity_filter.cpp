@@ -1,6 +1,7 @@
 #include "core/services/profanity_filter.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/asset_system.h"
 #include "shared/text/text_utils.h"
@@ -54,7 +55,7 @@ void ProfanityFilter::LoadFromContentPack() {
   engine::AsyncOp<std::shared_ptr<engine::DataAsset>> handle =
       engine().assets().LoadAssetAsync<engine::DataAsset>(DataAssetPath);
   if (!handle.IsValid()) {
-    Logger::Instance().LogError(std::string("The profanity word lists are missing: ") + DataAssetPath, false);
+    Logger::Instance().LogError("The profanity word lists are missing: " + std::string(DataAssetPath), false);
     return;
   }
   handle.WaitForCompletion();
@@ -62,7 +63,7 @@ void ProfanityFilter::LoadFromContentPack() {
   if (data) {
     _lists = data->Lists;
   } else {
-    Logger::Instance().LogError(std::string("The profanity word lists could not be read: ") + DataAssetPath,
+    Logger::Instance().LogError("The profanity word lists could not be read: " + std::string(DataAssetPath),
                                 false);
   }
   engine().assets().Release(handle);

@@ -28,6 +28,14 @@ struct TweenState {
   std::shared_ptr<ObjectLife> link;
   std::function<void()> prepare;
   std::function<void(float)> apply;
+  // A fill tween's image, held here so that its functions fit without blocks of their own, and its start.
+  Image* fillImage = nullptr;
+  std::shared_ptr<ObjectLife> fillImageLife;
+  float from = 0;
+
+  Image* FillImage() const {
+    return fillImageLife && fillImageLife->alive.load(std::memory_order_acquire) ? fillImage : nullptr;
+  }
   std::function<void()> onComplete, onUpdate;
   std::vector<Child> children;
   float lastAppendAt = 0;
@@ -322,12 +330,20 @@ Tween Tweens::ColorTo(Graphic& graphic, Color to, float duration) {
 }
 
 Tween Tweens::Fill(Image& image, float to, float duration) {
-  Ref<Image> i(&image);
-  Tween t = To([i] { return i ? i->fillAmount() : 0.f; },
-               [i](float v) {
-                 if (i) i->SetFillAmount(v);
-               },
-               to, duration);
+  // As To() with the image's fill, in one block: bars build a few of these for every change, and
+  // functions that hold only the state and the end value need no block of their own.
+  auto s = Make(duration);
+  TweenState* state = s.get();
+  state->fillImage = &image;
+  state->fillImageLife = image.Life();
+  s->prepare = [state] {
+    Image* i = state->FillImage();
+    state->from = i ? i->fillAmount() : 0.f;
+  };
+  s->apply = [state, to](float e) {
+    if (Image* i = state->FillImage()) i->SetFillAmount(state->from + (to - state->from) * e);
+  };
+  Tween t(s);
   t.SetTarget(&image).SetLink(&image);
   return t;
 }
@@ -384,6 +400,7 @@ Tween Tweens::Rotate(Transform& transform, Quaternion to, float duration) {
 Sequence Tweens::NewSequence() {
   auto s = Make(0);
   s->isSequence = true;
+  s->children.reserve(4);  // room for the usual few without growing
   s->ease = Ease::Linear;
   return Sequence(s);
 }

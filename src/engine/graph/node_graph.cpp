@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 bool NodePort::IsConnectedTo(const NodePort& other) const {

@@ -77,7 +77,7 @@ class DefinitionBodyPool : public MapObjectPool<TDef, TSelf> {
   }
   engine::Routine TakeFromPool(std::shared_ptr<TEntity> entity, OnLoadedEntity onLoaded) {
     if (!entity) {
-      Logger::Instance().LogError(std::string("A body was asked of the ") + TSelf::PoolName +
+      Logger::Instance().LogError("A body was asked of the " + std::string(TSelf::PoolName) +
                                   " for no entity");
       return engine::Routine();
     }

@@ -38,12 +38,12 @@ TilePosition MoveTargetEntity::GetInterceptionPosition(TilePosition chaser, std:
   CachedNextPosition = NextPositionOf(*target);
   const TilePosition standing = target->Position();
   if (CachedNextPosition == standing) return CachedNextPosition;
-  const std::int32_t chaserToNext = TilePosition::DistanceSquared(CachedNextPosition - chaser);
-  const std::int32_t targetToNext = TilePosition::DistanceSquared(CachedNextPosition - standing);
+  const std::int32_t chaserToNext = TilePosition::DistanceSquaredBetween(chaser, CachedNextPosition);
+  const std::int32_t targetToNext = TilePosition::DistanceSquaredBetween(standing, CachedNextPosition);
   if (chaserToNext >= targetToNext || !LineOfSight(chaser, standing, mapId)) return CachedNextPosition;
   // Ahead of the target and seeing it: follow the target itself, but only by steps of a few tiles, so
   // that the chase does not ask for a path at every tile the target walks.
-  if (TilePosition::DistanceSquared(standing - PreviousTargetPosition) >= GoalChangeDistanceSquared)
+  if (TilePosition::DistanceSquaredBetween(PreviousTargetPosition, standing) >= GoalChangeDistanceSquared)
     PreviousTargetPosition = standing;
   return PreviousTargetPosition;
 }

@@ -7,7 +7,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "protocol/client/client_packet_wire.h"
 #include "protocol/records/character_data_wire.h"
 #include "protocol/records/collection_item_wire.h"
 #include "protocol/records/inventory_slot_wire.h"
@@ -99,13 +98,16 @@ class ClientPacketSerializer {
       if (!value) ThrowNullValue();
       Write(out, *value, lengthPrefix);
     } else if constexpr (std::is_base_of_v<ClientPacket, T>) {
-      Emit(out, static_cast<const ClientPacket&>(value), lengthPrefix);
+      EmitRoot(out, static_cast<const ClientPacket&>(value), lengthPrefix);
     } else if constexpr (ClientCodecRecords::Contains<T> || ClientCodecEnums::Contains<T>) {
       Emit(out, value, lengthPrefix);
     } else {
       ThrowTypeNotExpected(typeid(T));
     }
   }
+
+  // The root's writer walks every message class's table: instantiated once, in the codec's own source.
+  static void EmitRoot(WireBuffer& out, const ClientPacket& message, bool lengthPrefix);
 
   template <typename T>
   static void Emit(WireBuffer& out, const T& value, bool lengthPrefix) {

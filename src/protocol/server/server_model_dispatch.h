@@ -8,8 +8,8 @@
 #include "protocol/wire/proto_reader.h"
 #include "protocol/wire/proto_writer.h"
 
-// What the sources of the server model's key dispatch share. They are separate sources because each
-// instantiates the codecs of a large share of the model.
+// What the sources of the server model's key dispatch share: server_packet_serializer.cpp holds the root's
+// codec and the message keys (the same instantiations), server_model_keys.cpp the other keys.
 
 namespace varnhold {
 

@@ -1,14 +1,33 @@
 #include "protocol/server/server_packet_serializer.h"
 
+#include <cstddef>
 #include <string>
 
 #include "shared/util/logger.h"
+#include "protocol/server/server_model_codecs.h"
 #include "protocol/server/server_model_dispatch.h"
 #include "protocol/server/server_packet_wire.h"
 #include "protocol/wire/wire_error.h"
 #include "protocol/wire/wire_serializer.h"
+#include "shared/packets/packet_list.h"
 
 namespace varnhold {
+namespace {
+
+template <typename... M>
+void AddMessages(ServerModelCodecTable& table, PacketClassList<M...>) {
+  std::size_t key = 0;
+  ((table[key++] = ServerModelKeyCodec{&WriteServerModelKey<M>, &ReadServerModelKey<M>}), ...);
+}
+
+}  // namespace
+
+// Beside the root's codec: the message keys' codecs use the very body writers and readers that the root's
+// walk over its subtypes instantiates, so the model's messages are instantiated once.
+void AddServerMessageKeyCodecs(ServerModelCodecTable& table) {
+  static_assert(ServerPacketClasses::Size < 117, "message keys lie below the subtype keys");
+  AddMessages(table, ServerPacketClasses{});
+}
 
 void WriteServerRootBody(ProtoWriter& writer, const ServerPacket& message) {
   WireSerializer::WriteBody<ServerPacket>(writer, message);

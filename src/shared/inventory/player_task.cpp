@@ -104,17 +104,12 @@ std::string PlayerTask::ToNiceTimeTextDaysShort(TimeSpan span) {
 }
 
 std::string PlayerTask::ToNiceTimeTextDays(TimeSpan span) {
-  static constexpr const char* kHighlight = "#00FFFFFF";
+  const auto highlighted = [](std::int64_t value) { return "<color=#00FFFFFF>" + Str(value) + "</color>"; };
   if (const auto days = WholeDays(span); days > 0) {
-    return std::string("<color=") + kHighlight + ">" + Str(days) + "</color> Days, <color=" + kHighlight +
-           ">" + Str(span.Hours()) + "</color> Hours";
+    return highlighted(days) + " Days, " + highlighted(span.Hours()) + " Hours";
   }
-  if (span.Hours() > 0) {
-    return std::string("<color=") + kHighlight + ">" + Str(span.Hours()) +
-           "</color> Hours, <color=" + kHighlight + ">" + Str(span.Minutes()) + "</color> Minutes ";
-  }
-  return std::string("<color=red>0</color> Hours, <color=") + kHighlight + ">" + Str(span.Minutes()) +
-         "</color> minutes";
+  if (span.Hours() > 0) return highlighted(span.Hours()) + " Hours, " + highlighted(span.Minutes()) + " Minutes ";
+  return "<color=red>0</color> Hours, " + highlighted(span.Minutes()) + " minutes";
 }
 
 std::string PlayerTask::ToSimpleTimeText(TimeSpan span) {

@@ -53,10 +53,22 @@ std::int32_t TilePosition::DistanceSquared(TilePosition direction) {
   return SaturatingRound(SquaredLength(direction));
 }
 
+std::int32_t TilePosition::DistanceSquaredBetween(TilePosition a, TilePosition b) {
+  const auto x = static_cast<float>(static_cast<std::int64_t>(b.X) - a.X);
+  const auto z = static_cast<float>(static_cast<std::int64_t>(b.Z) - a.Z);
+  return SaturatingRound(x * x + z * z);
+}
+
 bool TilePosition::InProximity(TilePosition a, TilePosition b, std::int32_t proximity) {
-  const auto limit = static_cast<std::int32_t>(static_cast<std::uint32_t>(proximity) *
-                                               static_cast<std::uint32_t>(proximity));
-  return DistanceSquared(a * 2.0f - b * 2.0f) <= limit;
+  // Doubled and subtracted in 64 bits: a tile of 2^30 or more doubles past the 32-bit range, and the
+  // difference of two far tiles is wider still. The squares are summed in single precision as the
+  // server does; a sum of 2^31 or more is beyond any range.
+  const auto dx = static_cast<float>(2 * static_cast<std::int64_t>(a.X) - 2 * static_cast<std::int64_t>(b.X));
+  const auto dz = static_cast<float>(2 * static_cast<std::int64_t>(a.Z) - 2 * static_cast<std::int64_t>(b.Z));
+  const float sum = dx * dx + dz * dz;
+  if (!(sum < 2147483648.0f)) return false;
+  const std::int64_t limit = static_cast<std::int64_t>(proximity) * proximity;
+  return RoundToInt32Checked(sum) <= limit;
 }
 
 std::string TilePosition::ToString() const { return DotNetFormat("X:{0} Z:{1}", X, Z); }

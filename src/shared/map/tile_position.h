@@ -48,7 +48,11 @@ struct TilePosition {
   // Length of a difference vector, in single precision; saturates at 2,147,483,647.
   static std::int32_t Distance(TilePosition direction);
   static std::int32_t DistanceSquared(TilePosition direction);
-  // Both positions are doubled before the difference, so proximity counts half tiles.
+  // DistanceSquared of b - a with the difference taken in 64 bits, so that tiles at opposite ends of
+  // the range come out far instead of wrapping round to near.
+  static std::int32_t DistanceSquaredBetween(TilePosition a, TilePosition b);
+  // Both positions are doubled before the difference, so proximity counts half tiles. Any two tiles
+  // may be compared: a squared distance of 2^31 half tiles or more is beyond every range.
   static bool InProximity(TilePosition a, TilePosition b, std::int32_t proximity);
 
   engine::Vector2 ToVector() const { return {static_cast<float>(X), static_cast<float>(Z)}; }

@@ -10,6 +10,26 @@
 
 namespace varnhold {
 
+namespace {
+
+// A whole number as "{0:n0}" writes it: thousands separated by commas, a minus sign in front.
+void AppendGrouped(std::string& out, std::int64_t value) {
+  char digits[24];
+  int n = 0;
+  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  if (value < 0) out.push_back('-');
+  for (int i = n - 1; i >= 0; --i) {
+    out.push_back(digits[i]);
+    if (i > 0 && i % 3 == 0) out.push_back(',');
+  }
+}
+
+}  // namespace
+
 float UiProgressBar::Fraction(std::int64_t value, std::int64_t min, std::int64_t max) {
   // A bar with no range would divide by zero: it is full once the value reaches its end.
   if (max == min) return value >= max ? 1.f : 0.f;
@@ -120,26 +140,46 @@ double UiProgressBar::CurrentValue() const {
          static_cast<double>(CurrentMinValue);
 }
 
+void UiProgressBar::Show(engine::Label& label, std::string text) {
+  if (label.text != text) label.SetText(std::move(text));
+}
+
 void UiProgressBar::UpdateText() {
   engine::Label* label = TextLabel();
   if (!label) return;
   const double value = CurrentValue();
   const double min = static_cast<double>(CurrentMinValue);
   const double max = static_cast<double>(CurrentMaxValue);
-  switch (TextMode) {
-    case TextDisplayMode::ProgressPercent: {
-      const double fraction = max == min ? Fraction(CurrentTargetValue, CurrentMinValue, CurrentMaxValue)
-                                         : (value - min) / (max - min);
-      label->SetText(DotNetFormat("{0:0.#}%", fraction * 100));
-      break;
-    }
-    case TextDisplayMode::True:
-      label->SetText(DotNetFormat("{0:n0} / {1:n0}", std::nearbyint(value), CurrentMaxValue));
-      break;
-    case TextDisplayMode::Progress:
-      label->SetText(
-          DotNetFormat("{0:n0} / {1:n0}", std::nearbyint(value - min), CurrentMaxValue - CurrentMinValue));
-      break;
+  if (TextMode == TextDisplayMode::ProgressPercent) {
+    const double fraction = max == min ? Fraction(CurrentTargetValue, CurrentMinValue, CurrentMaxValue)
+                                       : (value - min) / (max - min);
+    _shownNumbers.reset();
+    Show(*label, DotNetFormat("{0:0.#}%", fraction * 100));
+    return;
+  }
+  // "True" shows the value and the maximum, "Progress" both counted from the minimum.
+  const bool progress = TextMode == TextDisplayMode::Progress;
+  const ShownNumbers numbers{TextMode, std::nearbyint(progress ? value - min : value),
+                             progress ? CurrentMaxValue - CurrentMinValue : CurrentMaxValue};
+  // The same numbers make the same text (a negative zero aside, which keeps its sign).
+  if (_shownNumbers && *_shownNumbers == numbers &&
+      std::signbit(_shownNumbers->first) == std::signbit(numbers.first) && label->text == _shownText)
+    return;
+  _shownNumbers = numbers;
+  // Whole numbers are written here, without the general formatter: an animation writes one every frame.
+  // A negative zero or a number beyond 64 bits goes through the formatter, which keeps its form.
+  const bool whole = std::fabs(numbers.first) < 9.0e18 && !(numbers.first == 0 && std::signbit(numbers.first));
+  if (whole) {
+    _shownText.clear();
+    AppendGrouped(_shownText, static_cast<std::int64_t>(numbers.first));
+    _shownText += " / ";
+    AppendGrouped(_shownText, numbers.second);
+  } else {
+    _shownText = DotNetFormat("{0:n0} / {1:n0}", numbers.first, numbers.second);
+  }
+  if (label->text != _shownText) {
+    label->text = _shownText;  // the label's own storage is reused
+    label->SetAllDirty();
   }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/anim/tween.h"
@@ -63,9 +65,22 @@ class UiProgressBar : public engine::Component {
   engine::Label* TextLabel() const { return Text ? Text : TextTMP; }
   void BuildSequence(float fill, bool reachedMax, bool reachedMin, float speed);
 
+  // Writes the text unless the label already shows it.
+  static void Show(engine::Label& label, std::string text);
+
   engine::Sequence _sequence;
   engine::Image* _leadFill = nullptr;
   std::vector<FillStep> _steps;
+  // The numbers the text was last made of: an animation step that shows the same numbers formats and
+  // writes nothing. Kept with the text made, which the label must still show.
+  struct ShownNumbers {
+    TextDisplayMode mode = TextDisplayMode::Progress;
+    double first = 0;
+    std::int64_t second = 0;
+    bool operator==(const ShownNumbers&) const = default;
+  };
+  std::optional<ShownNumbers> _shownNumbers;
+  std::string _shownText;
 };
 
 // The loading screen's bar: follows the scene manager's overall fraction and its loading text, with an

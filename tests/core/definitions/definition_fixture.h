@@ -8,6 +8,7 @@
 
 #include "core/definitions/data_assets.h"
 #include "core/definitions/definition_hooks.h"
+#include "core/definitions/json_codec.h"
 #include "engine/asset_system.h"
 #include "engine/engine.h"
 #include "engine/log.h"

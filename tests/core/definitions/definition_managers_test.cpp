@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "core/definitions/character_data_manager.h"
 #include "core/definitions/constant_definition_managers.h"

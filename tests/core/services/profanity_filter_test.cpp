@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "core/definitions/game_data_managers.h"
 #include "engine/asset_system.h"

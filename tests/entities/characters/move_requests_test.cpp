@@ -147,6 +147,10 @@ TEST_F(MoveRequests, RangesInHalfTilesAndLineOfSight) {
       {{10, 10}, {10, 10}, 0, true, true},   // range 0: the own tile only
       {{10, 10}, {10, 11}, 0, false, true},
       {{kWallX - 2, 55}, {kWallX + 2, 55}, 10, true, false},  // in range behind the wall
+      // Tiles at the edges of the 32-bit range are beyond every range.
+      {{10, 10}, {1500000000, 10}, 4, false, false},
+      {{10, 10}, {2147483647, 2147483647}, 2147483647, false, false},
+      {{10, 10}, {-2147483647 - 1, 10}, 46341, false, false},
   };
   for (const RangeCase& t : cases) {
     CharacterActionsController& c = Player(t.from.X, t.from.Z);

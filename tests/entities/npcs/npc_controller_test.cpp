@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,35 @@ TEST_F(NpcControllers, EnemyAttackAndInfo) {
   broken.body->GetComponent<NpcEnemyController>()->Info();
   EXPECT_EQ(enemyInfo->shown.size(), 1u);
   EXPECT_TRUE(e.log().Contains("no enemy"));
+}
+
+TEST_F(NpcControllers, AnEnemyOnAFarTileIsChasedNotAttackedAndNothingThrows) {
+  constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t min = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    TilePosition local, enemy;
+  };
+  const Case cases[] = {
+      {{10, 10}, {1500000000, 10}},
+      {{10, 10}, {max, max}},
+      {{10, 10}, {min, min}},
+      {{max, 10}, {min, 10}},  // a 32-bit difference would wrap round to one tile
+  };
+  for (const Case& c : cases) {
+    client->Sent.clear();
+    Made& local = SpawnLocal(c.local.X, c.local.Z);
+    Made& wolf = SpawnNpc<NpcEnemyController>(c.enemy.X, c.enemy.Z, Enemy(3));
+    auto& enemy = *wolf.body->GetComponent<NpcEnemyController>();
+    ASSERT_NO_THROW(enemy.Attack()) << c.enemy.ToString();
+    ASSERT_NO_THROW(Step(3)) << c.enemy.ToString();
+    std::size_t attacks = 0;
+    for (const auto& m : client->Sent) {
+      auto a = std::dynamic_pointer_cast<ClientAttackEntityPacket>(m);
+      attacks += a && a->TargetGuid == wolf.entity->ServerGuid();
+    }
+    EXPECT_EQ(attacks, 0u) << c.enemy.ToString();
+    EXPECT_TRUE(local.actions->IsChasing()) << c.enemy.ToString();
+  }
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include "entities/npcs/npc_service_controllers.h"
 #include "entities/npcs/npc_services.h"
 #include "entities/playable_world.h"
+#include "shared/packets/client/marketplace_packets.h"
 #include "shared/packets/client/merchant_packets.h"
 #include "ui/dialogs/common_dialogs.h"
 #include "ui/dialogs/common_popup_builders.h"
 #include "ui/framework/popup_manager.h"
+#include "shared/packets/client/work_packets.h"
 
 namespace varnhold {
 namespace {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "protocol/client/client_packet_serializer.h"
+#include "protocol/client/client_packet_wire.h"
 #include "protocol/message_test_util.h"
 #include "protocol/wire/wire_test_util.h"
 

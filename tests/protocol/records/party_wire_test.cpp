@@ -21,7 +21,7 @@ TEST(PartyWireTest, MemberExactBytes) {
   member.Disconnected = true;  // the client's own flag never travels
 
   // Empty party id left out; the three times always written (the unset ones as the smallest date-time).
-  const auto expected = Hex(std::string("0A 12 ") + kPlayerHex +
+  const auto expected = Hex("0A 12 " + std::string(kPlayerHex) +
                             " 18 02 22 02 41 6C 30 01 3A 04 08 9A AB 01 42 04 08 01 10 0F 4A 04 08 01 10 0F");
   EXPECT_EQ(ToHex(Serialize(member)), ToHex(expected));
 

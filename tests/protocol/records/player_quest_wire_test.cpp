@@ -16,7 +16,7 @@ TEST(PlayerQuestWireTest, ProgressMapEntryExactBytes) {
   data.NodeProgressData[kNode] = std::make_shared<WaitForEventProgress>();
 
   // Entry: the node id, then the value as the family's subtype body at 100100 (its req flag written).
-  const auto expected = Hex(std::string("0A 1C ") + kNodeHex + " 12 06 A2 F0 30 02 08 00");
+  const auto expected = Hex("0A 1C " + std::string(kNodeHex) + " 12 06 A2 F0 30 02 08 00");
   EXPECT_EQ(ToHex(Serialize(data)), ToHex(expected));
 
   const auto read = Deserialize<QuestData>(expected);
@@ -114,7 +114,7 @@ TEST(PlayerQuestWireTest, UnknownProgressKindIsSkipped) {
 }
 
 TEST(PlayerQuestWireTest, TruncatedInputFails) {
-  const auto bytes = Hex(std::string("0A 1C ") + kNodeHex + " 12 06 A2 F0 30 02 08");
+  const auto bytes = Hex("0A 1C " + std::string(kNodeHex) + " 12 06 A2 F0 30 02 08");
   const auto result = TryDeserialize<QuestData>(bytes);
   EXPECT_FALSE(result.Value.has_value());
   EXPECT_FALSE(result.Error.empty());

@@ -66,7 +66,18 @@ TEST(TilePositionTest, DistancesSaturate) {
   EXPECT_EQ(TilePosition::Distance({2000000000, 0}), 2000000000);
 }
 
+TEST(TilePositionTest, DistanceSquaredBetweenFarEndsDoesNotWrap) {
+  const std::int32_t max = std::numeric_limits<std::int32_t>::max();
+  const std::int32_t min = std::numeric_limits<std::int32_t>::min();
+  EXPECT_EQ(TilePosition::DistanceSquaredBetween({max, 0}, {min, 0}), max);  // b - a wraps to 1
+  EXPECT_EQ(TilePosition::DistanceSquaredBetween({min, min}, {max, max}), max);
+  EXPECT_EQ(TilePosition::DistanceSquaredBetween({max, max}, {max - 3, max - 4}), 25);
+  EXPECT_EQ(TilePosition::DistanceSquaredBetween({1, 2}, {4, 6}), TilePosition::DistanceSquared({3, 4}));
+}
+
 TEST(TilePositionTest, InProximityCountsHalfTiles) {
+  const std::int32_t max = std::numeric_limits<std::int32_t>::max();
+  const std::int32_t min = std::numeric_limits<std::int32_t>::min();
   struct Case {
     TilePosition a, b;
     std::int32_t proximity;
@@ -76,6 +87,19 @@ TEST(TilePositionTest, InProximityCountsHalfTiles) {
       {{0, 0}, {2, 0}, 4, true},  {{0, 0}, {3, 0}, 4, false}, {{0, 0}, {0, 0}, 0, true},
       {{5, 5}, {6, 6}, 3, true},  {{5, 5}, {6, 6}, 2, false}, {{-1, -1}, {1, 1}, 6, true},
       {{0, 0}, {1, 0}, -2, true},  // the squared proximity decides
+      // Far tiles at the edges of the 32-bit range: beyond any range, never a failure.
+      {{1500000000, 10}, {0, 0}, 4, false},
+      {{0, 0}, {1500000000, 0}, 65536, false},
+      {{max, max}, {min, min}, max, false},
+      {{min, 0}, {max, 0}, 4, false},
+      {{max, max}, {max, max}, 0, true},
+      {{max, max}, {max - 1, max}, 2, true},
+      {{min, min}, {min + 2, min}, 3, false},
+      {{1 << 30, 0}, {(1 << 30) - 128, 0}, 256, true},
+      // Ranges whose square passes 2^31 hold every squared distance below 2^31.
+      {{0, 0}, {23170, 0}, 46341, true},
+      {{0, 0}, {23170, 0}, max, true},
+      {{0, 0}, {23171, 0}, max, false},  // 46342^2 is 2^31 or more
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TilePosition::InProximity(c.a, c.b, c.proximity), c.expected)

@@ -180,6 +180,29 @@ TEST_F(ProgressBar, TheFirstNumberRoundsHalfToEven) {
   }
 }
 
+TEST_F(ProgressBar, TheTextIsWrittenOnlyWhenItsNumbersChange) {
+  bar->TextMode = TextDisplayMode::True;
+  bar->Initialize(0, 0, 1000);
+  const int start = bar->Text->dirtyCount;
+  // Steps of an animation that show the same whole number write nothing.
+  for (float fill : {0.1001f, 0.1002f, 0.1003f}) {
+    bar->TopFill->SetFillAmount(fill);
+    bar->UpdateText();
+  }
+  EXPECT_EQ(bar->Text->text, "100 / 1,000");
+  EXPECT_EQ(bar->Text->dirtyCount, start + 1);
+  // Text put there by something else is replaced at the next step, whatever the numbers.
+  bar->Text->SetText("other");
+  bar->UpdateText();
+  EXPECT_EQ(bar->Text->text, "100 / 1,000");
+  // Large and negative numbers keep the formatter's form.
+  bar->Initialize(-1234567, -2000000, 2000000000);
+  EXPECT_EQ(bar->Text->text, "-1,234,567 / 2,000,000,000");
+  bar->TextMode = TextDisplayMode::Progress;
+  bar->UpdateText();
+  EXPECT_EQ(bar->Text->text, "765,433 / 2,002,000,000");
+}
+
 struct EmptyRangeCase {
   std::int64_t target, at;
   float fill;

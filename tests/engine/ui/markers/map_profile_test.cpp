@@ -1,6 +1,7 @@
 #include "engine/ui/markers/map_profile.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
 

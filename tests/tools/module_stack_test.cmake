@@ -1,0 +1,77 @@
+# The module-stack check over small trees: one case per rule, each run of vh_module_stack on a tree made
+# here, with the exit status and the message it must give.
+#   cmake -DCHECKER=<vh_module_stack> -DWORK=<scratch folder> -P module_stack_test.cmake
+cmake_minimum_required(VERSION 3.25)
+
+set(rules [=[
+stack low
+stack mid side
+stack top
+deps low
+deps mid low
+deps side low
+deps top mid low
+testing side
+]=])
+
+# Every case starts from this tree, which keeps to the stack.
+function(base_tree dir)
+  file(REMOVE_RECURSE ${dir})
+  file(WRITE ${dir}/stack.rules "${rules}")
+  file(WRITE ${dir}/src/low/a.h "#pragma once\n#include <vector>\n")
+  file(WRITE ${dir}/src/low/a.cpp "#include \"low/a.h\"\n#include \"a.h\"\n")
+  file(WRITE ${dir}/src/mid/b.h "#pragma once\n#include \"low/a.h\"\n")
+  file(WRITE ${dir}/src/mid/deep/c.cpp "#include \"../b.h\"\n")
+  file(WRITE ${dir}/src/side/s.h "#pragma once\n#include \"low/a.h\"\n")
+  file(WRITE ${dir}/src/top/t.cpp "#include \"mid/b.h\"\n#include <low/a.h>\n")
+  file(WRITE ${dir}/src/app/main.cpp "#include \"top/t.h\"\n")
+  file(WRITE ${dir}/tests/mid/b_test.cpp "#include \"mid/b.h\"\n#include \"side/s.h\"\n#include \"fixture.h\"\n")
+  file(WRITE ${dir}/tests/mid/fixture.h "#pragma once\n")
+endfunction()
+
+set(failures 0)
+# name | file to add | its text | expected exit status | text the output must hold
+set(cases
+  "keeps to the stack|||0|"
+  "upward include|src/low/up.h|#include \"mid/b.h\"|1|src/low/up.h:1: low includes \"mid/b.h\" of mid, which stands above low"
+  "angled upward include|src/mid/up.cpp|  #  include <top/t.cpp>|1|mid includes \"top/t.cpp\" of top, which stands above mid"
+  "relative upward include|src/low/deep/up.cpp|#include \"../../top/t.cpp\"|1|low includes \"../../top/t.cpp\" of top"
+  "include beside|src/mid/side.cpp|#include \"side/s.h\"|1|of side, which stands beside mid"
+  "the app|src/top/app.cpp|#include \"app/main.cpp\"|1|\"app/main.cpp\", which belongs to no module of the stack"
+  "test upward include|tests/low/a_test.cpp|#include \"mid/b.h\"|1|the tests of low include \"mid/b.h\" of mid, which stands above low"
+  "test uses the testing module|tests/low/a_test.cpp|#include \"side/s.h\"|0|"
+  "unlisted link|src/top/more.cpp|#include \"side/s.h\"|1|top includes side, which its link list in CMakeLists.txt does not name"
+  "unused link|src/top/t.cpp|#include \"mid/b.h\"|1|top links vh_low but includes nothing of it"
+  "missing header is the compiler's|src/low/gone.cpp|#include \"top/none.h\"|0|"
+)
+foreach(case IN LISTS cases)
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 name)
+  list(GET fields 1 file)
+  list(GET fields 2 text)
+  list(GET fields 3 status)
+  list(LENGTH fields n)
+  set(expect "")
+  if(n GREATER 4)
+    list(GET fields 4 expect)
+  endif()
+  set(dir ${WORK}/case)
+  base_tree(${dir})
+  if(file)
+    file(WRITE ${dir}/${file} "${text}\n")
+  endif()
+  execute_process(COMMAND ${CHECKER} ${dir} ${dir}/stack.rules RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE out)
+  string(FIND "${out}" "${expect}" at)
+  if(NOT rc EQUAL status)
+    message(SEND_ERROR "${name}: exit status ${rc}, expected ${status}\n${out}")
+    math(EXPR failures "${failures} + 1")
+  elseif(at EQUAL -1)
+    message(SEND_ERROR "${name}: the output does not say \"${expect}\"\n${out}")
+    math(EXPR failures "${failures} + 1")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK}/case)
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} case(s) failed")
+endif()
