@@ -17,7 +17,9 @@
 #include "core/services/network_entity_component.h"
 #include "core/settings/settings_manager.h"
 #include "engine/engine.h"
-#include "hud/hud_controllers.h"
+#include "entities/characters/health_controller.h"
+#include "entities/characters/npc_entity.h"
+#include "entities/characters/stats_controller.h"
 #include "hud/hud_services.h"
 #include "hud/nameplates/character_ui_view.h"
 #include "ui/framework/progress_bar.h"
@@ -25,28 +27,37 @@
 namespace varnhold {
 namespace {
 
-// The characters' controllers: every one is at full health, level 20.
-class BenchControllers : public IHealthController, public IStatsController {
+// The characters' stats: every one is level 20.
+class BenchStats : public IEntityStatsCalculator {
  public:
-  std::int32_t Health() const override { return 100; }
-  std::int32_t MaxHealth() const override { return 100; }
-  std::int32_t GetStat(StatType t) const override { return t == StatType::CombatLevel ? 20 : 100; }
+  void CalculateStats(const NetworkEntity&, StatTable& table) const override {
+    table[StatType::CombatLevel] = 20;
+    table[StatType::Health] = 100;
+  }
 };
+
+// A character at full health (100) with its stats, its event bus running.
+std::unique_ptr<NpcEntity> MakeCharacter(const std::shared_ptr<const BenchStats>& stats) {
+  auto spawn = std::make_shared<ServerSpawnNpcPacket>();
+  spawn->ServerInstanceId = Guid::NewGuid();
+  auto npc = std::make_unique<NpcEntity>(spawn);
+  npc->AddController<HealthController>(std::make_shared<HealthController>(100, 100));
+  npc->AddController<StatsController>(std::make_shared<StatsController>(stats));
+  npc->Activate();
+  return npc;
+}
 
 struct Scene {
   explicit Scene(int count, bool widgets) : e(engine::EngineOptions{}) {
     PacketObserver::Instance().Initialize<DispatchingPacketObserver>();
     HudServices::ResetAll();
-    HudServices::SetController<IHealthController>([this](INetworkEntity&) { return &controllers; });
-    HudServices::SetController<IStatsController>([this](INetworkEntity&) { return &controllers; });
     auto& managers = e.CreateObject("Managers");
     managers.AddComponent<EntityEventSystem>();
     managers.AddComponent<SettingsManager>();
     managers.AddComponent<FakePlayerManager>().Spawn(Guid::NewGuid());
     if (!widgets) return;
     for (int i = 0; i < count; ++i) {
-      entities.push_back(std::make_unique<FakeEntity>(Guid::NewGuid()));
-      entities.back()->StartEventObserver();
+      entities.push_back(MakeCharacter(stats));
       auto& character = e.CreateObject("Character");
       auto& link = character.AddComponent<NetworkEntityComponent>();
       auto& plate = e.CreateObject("Nameplate", &character);
@@ -103,8 +114,8 @@ struct Scene {
   }
 
   engine::Engine e;
-  BenchControllers controllers;
-  std::vector<std::unique_ptr<FakeEntity>> entities;
+  std::shared_ptr<const BenchStats> stats = std::make_shared<BenchStats>();
+  std::vector<std::unique_ptr<NpcEntity>> entities;
   std::vector<CharacterUiView*> plates;
   std::vector<UiProgressBar*> bars;
   std::vector<engine::Label*> labels;

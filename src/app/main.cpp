@@ -2,11 +2,11 @@
 // printing what a player would see, one line per change.
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -32,9 +32,11 @@
 #include "net/network_manager.h"
 #include "net/rest_utils.h"
 #include "net/rsa_utils.h"
+#include "protocol/client/general_serializer.h"
 #include "sandbox/account_service.h"
 #include "sandbox/game_server.h"
 #include "sandbox/sandbox_crypto.h"
+#include "sandbox/sandbox_items.h"
 #include "ui/dialogs/common_dialogs.h"
 #include "ui/framework/popup_manager.h"
 
@@ -146,6 +148,7 @@ struct LocalSandbox {
   std::unique_ptr<varnhold::GameServer> Game;
   std::string RsaPublicKeyPem;
   fs::path Folder;
+  std::shared_ptr<const varnhold::SandboxItems> Items;
 
   ~LocalSandbox() { Stop(); }
   void Stop() {
@@ -181,6 +184,7 @@ struct LocalSandbox {
     game.Maps = std::make_shared<const varnhold::SandboxMaps>(varnhold::SandboxMaps::Load(content));
     try {
       game.Items = std::make_shared<const varnhold::SandboxItems>(varnhold::SandboxItems::Load(content));
+      Items = game.Items;
     } catch (const std::exception& e) {
       // The client's own check of the pack reports a damaged pack and ends the run.
       if (!quiet) std::fprintf(stderr, "sandbox: no bag items: %s\n", e.what());
@@ -210,8 +214,10 @@ struct LocalSandbox {
     if (account && account->HasCharacter) return;
     if (account) {
       // Left without a character (by an older build): it gets the one a first run gives.
-      store.Modify(account->AccountId, [](varnhold::SandboxAccount& a) {
-        if (!a.HasCharacter) varnhold::AccountStore::GiveCharacter(a, "Wayfarer");
+      store.Modify(account->AccountId, [this](varnhold::SandboxAccount& a) {
+        if (a.HasCharacter) return;
+        varnhold::AccountStore::GiveCharacter(a, "Wayfarer");
+        GiveStarterWeapon(a);
       });
       return;
     }
@@ -220,7 +226,27 @@ struct LocalSandbox {
     fresh.Logins.push_back(varnhold::AccountStore::LoginKey(varnhold::AuthType::Device, deviceId));
     fresh.FactionId = Service->World().DefaultFactionId();
     varnhold::AccountStore::GiveCharacter(fresh, "Wayfarer");
+    GiveStarterWeapon(fresh);
     store.Insert(std::move(fresh));
+  }
+
+  // The sample character fights with the pack's first weapon: whole in its bag, and worn.
+  void GiveStarterWeapon(varnhold::SandboxAccount& account) const {
+    const std::optional<std::int32_t> weapon = Items ? Items->StarterWeapon() : std::nullopt;
+    if (!weapon) return;
+    varnhold::InventorySlot stack;
+    stack.ItemId = *weapon;
+    stack.ItemCount = 1;
+    stack.SlotId = 1;
+    if (auto piece = Items->Equipables.find(*weapon);
+        piece != Items->Equipables.end() && piece->second.HasDurability)
+      stack.Durability = piece->second.MaxDurability;
+    account.Bag.push_back(stack);
+    varnhold::EquipmentInventorySlot worn;
+    worn.ItemId = *weapon;
+    worn.SlotId = stack.SlotId;
+    account.EquipmentBodies.push_back(
+        varnhold::SandboxCrypto::Base64Encode(varnhold::GeneralSerializer().Serialize(worn)));
   }
 };
 

@@ -6,9 +6,11 @@
 #include "core/definitions/definition_hooks.h"
 #include "core/scenes/scene_manager.h"
 #include "engine/engine.h"
+#include "entities/characters/stats_controller.h"
 #include "entities/players/player_manager.h"
 #include "entities/players/player_pvp_controller.h"
 #include "entities/zones/map_collection.h"
+#include "entities/zones/zone_manager.h"
 #include "shared/util/logger.h"
 
 namespace varnhold {
@@ -66,6 +68,28 @@ void InstallDefinitionHooks(engine::Engine& engine) {
     return e->platform().RandomRange(minInclusive, maxExclusive);
   };
   PlayerPvpController::InstallLocalPlayerZoneHook();
+  hooks.LocalPlayerGuid = []() -> std::optional<Guid> {
+    PlayerManager* players = PlayerManager::Instance();
+    const PlayerEntity* local = players ? players->LocalPlayerEntity() : nullptr;
+    if (!local) return std::nullopt;
+    return local->PlayerGuid;
+  };
+  hooks.LocalPlayerCombatLevel = []() -> std::optional<int> {
+    PlayerManager* players = PlayerManager::Instance();
+    const PlayerEntity* local = players ? players->LocalPlayerEntity() : nullptr;
+    StatsController* stats = local ? local->GetController<StatsController>() : nullptr;
+    if (!stats) return std::nullopt;
+    const StatTable& table = stats->Stats();
+    const auto it = table.find(StatType::CombatLevel);
+    if (it == table.end()) return std::nullopt;
+    return it->second;
+  };
+  hooks.ZoneDisplayName = [](const std::string& zoneName) -> std::optional<std::string> {
+    const ZoneManager* zones = ZoneManager::Instance();
+    std::string displayName;
+    if (!zones || !zones->GetZoneName(zoneName, displayName)) return std::nullopt;
+    return displayName;
+  };
 }
 
 }  // namespace varnhold

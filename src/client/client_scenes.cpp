@@ -3,8 +3,10 @@
 #include "client/character_creation/character_creation_scene.h"
 #include "client/character_menu_scene.h"
 #include "client/client_host.h"
+#include "client/hud_scene.h"
 #include "client/loading_game.h"
 #include "client/login_menu_view.h"
+#include "client/name_plates.h"
 #include "client/player_feature_rows.h"
 #include "client/sample_map_scenes.h"
 #include "client/startup_services.h"
@@ -25,12 +27,16 @@
 #include "core/threading/time_delta.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
+#include "engine/render/camera.h"
+#include "engine/render/camera_brain.h"
 #include "engine/scenes.h"
 #include "entities/bodies/effects_pool.h"
 #include "entities/bodies/item_model_pools.h"
 #include "entities/bodies/item_object_pool.h"
 #include "entities/body_templates.h"
 #include "entities/chests/chest_object_manager.h"
+#include "entities/input/camera_follow_anchor.h"
+#include "entities/input/camera_orbit.h"
 #include "entities/input/follow_target.h"
 #include "entities/input/input_manager.h"
 #include "entities/map_change_participants.h"
@@ -49,16 +55,16 @@
 #include "net/auth/google_auth_manager.h"
 #include "net/auth/scripted_sign_in.h"
 #include "net/network_manager.h"
-#include "ui/maps/cinematic_manager.h"
-#include "ui/dialogs/common_popup_builders.h"
-#include "ui/realms/faction_change_builder.h"
-#include "ui/framework/menu_manager.h"
-#include "ui/dialogs/network_dialogs.h"
-#include "ui/maps/scene_session_world.h"
-#include "ui/framework/text_reveal.h"
-#include "ui/framework/ui_hooks.h"
-#include "ui/framework/ui_builder.h"
 #include "quests/graph/quest_graph_assets.h"
+#include "ui/dialogs/common_popup_builders.h"
+#include "ui/dialogs/network_dialogs.h"
+#include "ui/framework/menu_manager.h"
+#include "ui/framework/text_reveal.h"
+#include "ui/framework/ui_builder.h"
+#include "ui/framework/ui_hooks.h"
+#include "ui/maps/cinematic_manager.h"
+#include "ui/maps/scene_session_world.h"
+#include "ui/realms/faction_change_builder.h"
 #include "world/grid_assets.h"
 #include "world/grid_system_runtime.h"
 #include "world/map_link_manager.h"
@@ -243,6 +249,9 @@ void BuildInput(engine::Scene& scene, engine::SceneObject& parent, StartupServic
   for (const char* part : {"StaticEntityRing", "Ring", "Arrow"}) scene.CreateObject(part, &selection);
   input.TargetProjector = &moveMarker;
   input.TargetSelectedProjector = &selection;
+  // A tap targets NPCs, static objects and chests, and players; a tap on the ground walks.
+  input.ObjectLayers = 1 << WorldLayers::WorldObject;
+  input.PlayerLayers = (1 << WorldLayers::LocalPlayer) | (1 << WorldLayers::RemotePlayer);
   inputObject.SetActive(true);
   const auto allow = [](bool allowed) {
     if (InputManager* manager = InputManager::Instance()) manager->AllowMovement = allowed;
@@ -330,7 +339,8 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   services.Register(
       LoadingProgress::GridSystemRuntime,
       std::make_shared<WorldStartupLoader<GridSystemRuntime>>(engine::Ref<GridSystemRuntime>(&grid)));
-  BodyTemplates::Register(e.assets());
+  // The character bodies carry the HUD's name plate.
+  BodyTemplates::Register(e.assets(), NamePlates::Attach);
   engine::SceneObject& pools = scene.CreateObject("Pools");
   auto& pets = pools.AddComponent<PetPool>();
   auto& mounts = pools.AddComponent<MountPool>();
@@ -384,6 +394,27 @@ void BuildLoginMenu(engine::Scene& scene) {
   };
 }
 
+// The world scene's gameplay camera: the main camera orbits the local player through its follow anchor
+// and virtual camera, and hides the roof of a house the player stands in.
+void BuildGameScene(engine::Scene& scene) {
+  engine::SceneObject& world = scene.CreateObject("World");
+  scene.CreateObject("AudioListener", &world);
+  auto& anchor = scene.CreateObject("CameraFollowAnchor", &world).AddComponent<CameraFollowAnchor>();
+  engine::SceneObject& virtualCamera = scene.CreateObject("StandardVirtualCamera", &world);
+  auto& standard = virtualCamera.AddComponent<engine::VirtualCamera>();
+  virtualCamera.AddComponent<engine::ThirdPersonFollow>().cameraDistance = 10;
+  engine::SceneObject& cameraObject = scene.CreateObject("MainCamera", &world);
+  cameraObject.SetActive(false);
+  cameraObject.tag = engine::Camera::kMainCameraTag;
+  cameraObject.AddComponent<engine::Camera>();
+  cameraObject.AddComponent<engine::CameraBrain>();
+  auto& orbit = cameraObject.AddComponent<CameraOrbit>();
+  orbit.FollowTarget = &anchor;
+  orbit.StandardVirtualCamera = &standard;
+  orbit.RoofLayer = 1 << WorldLayers::Roof;
+  cameraObject.SetActive(true);
+}
+
 void BuildLoadingSimple(engine::Scene& scene) {
   engine::Canvas& canvas = B::Canvas(scene, "LoadingSimpleCanvas", 20);
   auto& streamer = canvas.object().AddComponent<UILoadingStreamer>();
@@ -433,17 +464,8 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
   scenes.Register(
       "Common", [options](engine::Scene& s) { BuildCommon(s, options); }, ScenePath("Common"));
   scenes.Register("LoginMenu", BuildLoginMenu, ScenePath("LoginMenu"));
-  scenes.Register(
-      "GameScene",
-      [](engine::Scene& s) {
-        engine::SceneObject& world = s.CreateObject("World");
-        s.CreateObject("AudioListener", &world);
-        s.CreateObject("MainCamera", &world);
-      },
-      ScenePath("GameScene"));
-  scenes.Register(
-      "HUD", [](engine::Scene& s) { ChannelSelectBuilder::BuildHudEntry(B::Canvas(s, "HUD", 5).object()); },
-      ScenePath("HUD"));
+  scenes.Register("GameScene", BuildGameScene, ScenePath("GameScene"));
+  scenes.Register("HUD", HudScene::Build, ScenePath("HUD"));
   scenes.Register(
       "LoadScene", [](engine::Scene& s) { s.CreateObject("LoadScene"); }, ScenePath("LoadScene"));
   scenes.Register("LoadingSimple", BuildLoadingSimple, ScenePath("LoadingSimple"));

@@ -9,9 +9,14 @@
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/npc_entity.h"
 #include "entities/characters/player_entity.h"
+#include "entities/input/follow_target.h"
+#include "entities/input/input_manager.h"
+#include "entities/input/iworld_object_actions.h"
 #include "entities/npcs/npc_manager.h"
 #include "entities/players/player_manager.h"
 #include "entities/statics/world_object_actions.h"
+#include "hud/world/world_object_action_ui.h"
+#include "hud/world/world_ui_manager.h"
 #include "shared/text/dotnet_format.h"
 
 namespace varnhold {
@@ -52,17 +57,37 @@ NpcEntity* FightPlayer::NearestEnemy() {
   return nearest;
 }
 
-bool FightPlayer::PressAttack(NpcEntity& enemy) {
+bool FightPlayer::TapEnemy(NpcEntity& enemy) {
   engine::SceneObject* body = enemy.Body();
-  auto* actions = body ? body->GetComponent<WorldObjectActions>() : nullptr;
-  if (!actions) return false;
-  actions->BindEntries();
-  for (const ActionTypeAction& entry : actions->Actions()) {
-    if (entry.ActionType != ActionTypes::Attack || !entry.Action) continue;
-    entry.Action->Invoke();
-    return true;
+  auto* actions = body ? body->GetComponent<IWorldObjectActions>() : nullptr;
+  InputManager* input = InputManager::Instance();
+  if (!actions || !input) return false;
+  // A target kept from an earlier press is let go first, so that the tap selects it afresh and its row
+  // shows again.
+  if (input->Target && input->Target->Target() == body) input->OnTargetLost();
+  return input->SetWorldObjectTarget(actions, false) && input->Target && input->Target->Target() == body;
+}
+
+engine::Button* FightPlayer::RowButton(ActionTypes actionType) {
+  WorldUIManager* ui = WorldUIManager::Instance();
+  WorldObjectActionUI* row = ui ? ui->WorldObjectActionUI.get() : nullptr;
+  if (!row) return nullptr;
+  for (const auto& slot : row->ActionParents) {
+    if (!slot || slot->childCount() == 0) continue;
+    auto* button = slot->GetChild(0)->GetComponent<WorldObjectActionButtonUI>();
+    if (!button || button->ActionType != actionType || !button->object().activeInHierarchy()) continue;
+    engine::SceneObject* holder = slot->parent();
+    return holder ? holder->GetComponent<engine::Button>() : nullptr;
   }
-  return false;
+  return nullptr;
+}
+
+bool FightPlayer::PressAttack(NpcEntity& enemy) {
+  if (!TapEnemy(enemy)) return false;
+  engine::Button* attack = RowButton(ActionTypes::Attack);
+  if (!attack || !attack->interactable) return false;
+  attack->onClick.Invoke();
+  return true;
 }
 
 FightPlayer::Outcome FightPlayer::Fail(const std::string& why) {

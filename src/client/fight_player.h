@@ -3,15 +3,18 @@
 #include <functional>
 #include <string>
 
+#include "engine/ui/widgets.h"
+#include "shared/text/attributes.h"
+
 namespace varnhold {
 
 class NpcEntity;
 class WorldConsoleLines;
 
-// The app's player in the world: once the map is entered and enemies are in view, it presses Attack on
-// the nearest one (again whenever the player stands idle after a fight that ended without the kill, as
-// after its own death), and is done once the kill's experience has arrived. Every wait is bounded, so
-// that the run always ends.
+// The app's player in the world: once the map is entered and enemies are in view, it taps the nearest one
+// and presses Attack in the action row (again whenever the player stands idle after a fight that ended
+// without the kill, as after its own death), and is done once the kill's experience has arrived. Every
+// wait is bounded, so that the run always ends.
 class FightPlayer {
  public:
   enum class Outcome { Playing, Done, Failed };
@@ -35,7 +38,12 @@ class FightPlayer {
 
   // The spawned enemy nearest the local player; null when none is in view or the player is not.
   static NpcEntity* NearestEnemy();
-  // The Attack entry of the enemy's action menu, as the player picks it; false when it offers none.
+  // A tap on the enemy through the input manager: it becomes the target and the action row shows its
+  // buttons; false when it cannot be targeted.
+  static bool TapEnemy(NpcEntity& enemy);
+  // The row's button in the slot showing that action, or null when the row does not offer it.
+  static engine::Button* RowButton(ActionTypes actionType);
+  // Taps the enemy and presses the row's Attack button, as a player does; false when either fails.
   static bool PressAttack(NpcEntity& enemy);
 
  private:

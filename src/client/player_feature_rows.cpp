@@ -11,14 +11,15 @@
 #include "inventory/equipment_inventory_controller.h"
 #include "inventory/player_tasks_controller.h"
 #include "meta/collections_controllers.h"
+#include "meta/player_eldrith_points_controller.h"
 #include "meta/player_marketplace_controller.h"
 #include "meta/player_membership_controller.h"
-#include "meta/player_eldrith_points_controller.h"
 #include "quests/player_quest_controller.h"
 #include "quests/player_task_quest_controller.h"
 #include "social/player_friend_controller.h"
 #include "social/player_guild_controller.h"
 #include "social/player_party_controller.h"
+#include "world/icamera_orbit.h"
 
 namespace varnhold {
 
@@ -82,8 +83,15 @@ void PlayerFeatureRows::AddTo(PlayerComposition& composition) {
 
 void PlayerFeatureRows::InstallHudControllers() {
   InstallFinder<IBagInventoryController>();
+  InstallFinder<IEquipmentInventoryController>();
   InstallFinder<IPlayerGuildSource>();
+  InstallFinder<IPlayerGuildController>();
+  InstallFinder<IPlayerFriendController>();
+  InstallFinder<IPlayerPartyController>();
+  InstallFinder<IPlayerMarketplaceController>();
   InstallFinder<IPlayerMembershipController>();
+  // The orbit of the main camera, which the work bar turns to face the work.
+  HudServices::SetService<ICameraOrbit>([] { return ICameraOrbit::OfMainCamera(); });
 }
 
 }  // namespace varnhold

@@ -224,19 +224,8 @@ void WorldConsoleLines::ObserveWalk(Watch& watch) {
 }
 
 std::int32_t WorldConsoleLines::MaxHealthOf(const NetworkEntity& entity) const {
-  if (dynamic_cast<const PlayerEntity*>(&entity)) {
-    // A player's maximum is its Health stat; its health controller holds none.
-    if (auto* stats = entity.GetController<StatsController>()) {
-      try {
-        return stats->GetStat(StatType::Health);
-      } catch (const std::exception&) {
-        return 0;
-      }
-    }
-    return 0;
-  }
   const auto* health = entity.GetController<HealthController>();
-  return health ? health->MaxHealth : 0;
+  return health ? health->GetMaxHealth() : 0;
 }
 
 void WorldConsoleLines::OnHealth(Watch& watch, const std::shared_ptr<IEventData>& data) {

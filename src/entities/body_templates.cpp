@@ -49,9 +49,14 @@ engine::SceneObject& NamePlate(engine::SceneObject& body, float height) {
   return plate;
 }
 
-// The action row's entries of a body: operations of the body's own components by name.
+// The action row's entries of a body: operations of the body's own components by name. A body with
+// actions is a world object: a tap's ray finds it on that layer.
 void AddActions(engine::SceneObject& body, std::vector<WorldObjectActions::ActionEntry> entries) {
   body.AddComponent<WorldObjectActions>().Entries = std::move(entries);
+  if (body.tag == "Player") return;  // a player's body keeps its player layer
+  if (const int layer = body.scene().engine().render().LayerNameToNumber(BodyTemplates::WorldObjectLayer);
+      layer >= 0)
+    body.layer = layer;
 }
 
 // A character: animated, hit by taps and projectiles through its collider, moved by its path.
@@ -238,7 +243,7 @@ engine::SceneObject& BuildLevelUpEffect(engine::Scene& scene, engine::Transform*
 
 }  // namespace
 
-void BodyTemplates::Register(engine::AssetSystem& assets) {
+void BodyTemplates::Register(engine::AssetSystem& assets, NamePlateDecorator decorateNamePlate) {
   const std::pair<const char*, Builder> builders[] = {
       {PlayerBody, BuildPlayer},
       {EnemyBody, BuildEnemy},
@@ -263,7 +268,21 @@ void BodyTemplates::Register(engine::AssetSystem& assets) {
       {PetBody, BuildPet},
       {LevelUpEffect, BuildLevelUpEffect},
   };
-  for (const auto& [name, build] : builders) assets.RegisterPrefab(name, build);
+  for (const auto& [name, build] : builders) {
+    if (!decorateNamePlate) {
+      assets.RegisterPrefab(name, build);
+      continue;
+    }
+    assets.RegisterPrefab(
+        name,
+        [build, decorateNamePlate](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
+          engine::SceneObject& body = build(scene, parent);
+          for (engine::SceneObject* child : body.children()) {
+            if (child->name == "NamePlate") decorateNamePlate(body, *child);
+          }
+          return body;
+        });
+  }
 }
 
 std::shared_ptr<engine::PrefabAsset> BodyTemplates::LevelUpEffectTemplate() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,8 +37,14 @@ struct BodyTemplates {
   static constexpr const char* PetBody = "PetBody";
   static constexpr const char* LevelUpEffect = "LevelUpEffect";
 
-  // Registers every builder under its name (idempotent).
-  static void Register(engine::AssetSystem& assets);
+  // The layer of the bodies a tap can target that are no players (NPCs, static objects, chests).
+  static constexpr const char* WorldObjectLayer = "WorldObject";
+
+  // What the modules above the entities add to a body's name plate (the HUD's view), once per body made.
+  using NamePlateDecorator = std::function<void(engine::SceneObject& body, engine::SceneObject& plate)>;
+
+  // Registers every builder under its name (idempotent); with a decorator, each body's name plate gets it.
+  static void Register(engine::AssetSystem& assets, NamePlateDecorator decorateNamePlate = {});
   // The level-up burst as a template in hand, for the effects pool's configuration.
   static std::shared_ptr<engine::PrefabAsset> LevelUpEffectTemplate();
 };

@@ -14,6 +14,7 @@
 #include "shared/guilds/guild.h"
 #include "shared/inventory/inventory_slot.h"
 #include "shared/inventory/player_task.h"
+#include "shared/items/item_interfaces.h"
 #include "shared/items/item_types.h"
 #include "shared/social/player_friend.h"
 #include "shared/stats/stats.h"
@@ -26,35 +27,7 @@ class INetworkEntity;
 // What the HUD reads of the controllers and managers of other modules, reached through HudServices.
 // Each owner implements the interface of its own controller or manager.
 
-// ---- characters and combat ----------------------------------------------------------------------------
-class IHealthController {
- public:
-  virtual ~IHealthController() = default;
-  virtual std::int32_t Health() const = 0;
-  // 0 while unknown.
-  virtual std::int32_t MaxHealth() const = 0;
-};
-
-class IStatsController {
- public:
-  virtual ~IStatsController() = default;
-  // The entity's current value of the stat; 0 when it has none.
-  virtual std::int32_t GetStat(StatType statType) const = 0;
-};
-
-class ISkillsController {
- public:
-  virtual ~ISkillsController() = default;
-  // The stored experience in the skill, or none when the player has none in it.
-  virtual std::optional<std::int64_t> ExperienceOf(SkillType skillType) const = 0;
-};
-
-class ICharacterDataController {
- public:
-  virtual ~ICharacterDataController() = default;
-  virtual const varnhold::CharacterData& CharacterData() const = 0;
-};
-
+// ---- characters ---------------------------------------------------------------------------------------
 class IPlayerMountController {
  public:
   virtual ~IPlayerMountController() = default;
@@ -64,27 +37,12 @@ class IPlayerMountController {
   virtual bool CanMount() const = 0;
 };
 
-// A player character: whether it is on its home faction's server.
-class IPlayerPvpController {
- public:
-  virtual ~IPlayerPvpController() = default;
-  // The player's PvP zone type is Invader.
-  virtual bool IsInvader() const = 0;
-};
-
 class IPlayerEntityInfo {
  public:
   virtual ~IPlayerEntityInfo() = default;
   virtual bool IsHome() const = 0;
   // The id that names the player (stored settings are keyed by it).
   virtual Guid PlayerGuid() const = 0;
-};
-
-// An NPC character: the tier of its enemy definition, none for an NPC that is no enemy.
-class INpcEntityInfo {
- public:
-  virtual ~INpcEntityInfo() = default;
-  virtual std::optional<std::int32_t> EnemyTier() const = 0;
 };
 
 struct WorkRequirement {
@@ -108,9 +66,10 @@ class IWorkTargetInfo {
 class IEquipmentInventoryController {
  public:
   virtual ~IEquipmentInventoryController() = default;
-  virtual std::shared_ptr<InventorySlot> GetEquippedSlot(ItemTypes itemType) const = 0;
+  // The first slot of the primary set holding an item of the kind, or null.
+  virtual std::shared_ptr<EquipmentInventorySlot> GetEquippedSlot(ItemTypes itemType) const = 0;
   // The item in the main-hand slot, or null.
-  virtual std::shared_ptr<InventorySlot> EquippedWeapon() const = 0;
+  virtual std::shared_ptr<IItem> EquippedWeapon() const = 0;
 };
 
 class IPlayerTasksController {
@@ -159,7 +118,8 @@ class IPlayerGuildController {
 class IPlayerFriendController {
  public:
   virtual ~IPlayerFriendController() = default;
-  virtual const std::vector<PlayerFriend>& PlayerFriends() const = 0;
+  // No empty entries.
+  virtual const std::vector<std::shared_ptr<PlayerFriend>>& PlayerFriends() const = 0;
 };
 
 class IPlayerPartyController {
@@ -220,14 +180,6 @@ class IShopView {
  public:
   virtual ~IShopView() = default;
   virtual std::vector<ShopPackItemInfo> GetShopPackItems() const = 0;
-};
-
-// ---- world and players ----------------------------------------------------------------------------------
-class IInputTargeting {
- public:
-  virtual ~IInputTargeting() = default;
-  // The scene object of the current target, or null.
-  virtual engine::SceneObject* CurrentTargetObject() const = 0;
 };
 
 class IPlayerDirectory {

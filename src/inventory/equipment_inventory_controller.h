@@ -10,6 +10,7 @@
 #include "entities/players/character_data_controller.h"
 #include "entities/players/effect_strategy.h"
 #include "entities/players/stats_inputs.h"
+#include "hud/hud_controllers.h"
 #include "shared/inventory/inventory_slot.h"
 #include "shared/items/item_interfaces.h"
 #include "shared/items/item_types.h"
@@ -28,7 +29,8 @@ class EquipmentInventoryController : public Controller,
                                      public IInteractRangeSource,
                                      public IEquipmentReEquip,
                                      public IDamagedEquipmentEffect,
-                                     public IControllerInitializeAsync {
+                                     public IControllerInitializeAsync,
+                                     public IEquipmentInventoryController {
  public:
   using SlotPtr = std::shared_ptr<EquipmentInventorySlot>;
   using SlotList = std::vector<SlotPtr>;
@@ -40,9 +42,9 @@ class EquipmentInventoryController : public Controller,
 
   SlotList EquipmentValidForStats() const override;
   // The first primary slot whose item is of that type, or none.
-  SlotPtr GetEquippedSlot(ItemTypes itemType) const;
+  SlotPtr GetEquippedSlot(ItemTypes itemType) const override;
   // The item of the first primary main-hand slot, or none.
-  std::shared_ptr<IItem> EquippedWeapon() const;
+  std::shared_ptr<IItem> EquippedWeapon() const override;
   // The item of the first ammunition slot of either set, or none.
   std::shared_ptr<IItem> AmmoItem() const;
   WeaponTypes GetEquippedWeaponType(bool returnNoneWhenInvalid) const override;

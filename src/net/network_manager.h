@@ -146,8 +146,9 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
   void OnErrorEvent(const std::shared_ptr<IGlobalEventData>& globalEventData);
   void OnMaxUsers(const std::shared_ptr<IGlobalEventData>& globalEventData);
 
-  // Sends through the session client (which must exist), stamping the type id from the registry when it
-  // is unset; every message handed over is recorded in PacketHistory. onSent is never called.
+  // Sends through the session client (without one the message is logged and dropped), stamping the type
+  // id from the registry when it is unset; every message handed over is recorded in PacketHistory. onSent
+  // is never called.
   template <class T>
   void SendPacket(const std::shared_ptr<T>& packet, INetworkingClient::OnSent onSent) {
     static_assert(std::is_base_of_v<ClientPacket, T>);

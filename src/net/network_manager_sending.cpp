@@ -10,7 +10,10 @@ void NetworkManager::SendPacket(std::shared_ptr<ClientPacket> message) {
     message->ClientPacketType =
         static_cast<ClientPacketType>(PacketTypeUtil::Instance().GetPacketType(*message));
   }
-  if (!_networkClient) throw std::logic_error("No session client to send through");
+  if (!_networkClient) {
+    LogDropped(*message);
+    return;
+  }
   const ClientPacketType type = message->ClientPacketType;
   _networkClient->SendPacket(std::move(message));
   PacketHistory.push_back(type);

@@ -97,7 +97,7 @@ void GameWorld::DefineNpc(std::int32_t npcId, WorldNpcDefinition definition) {
 
 void GameWorld::SetItems(std::shared_ptr<const SandboxItems> items) {
   _items = std::move(items);
-  for (auto& [peer, player] : _players) player.Reach = ReachOf(*player.Seen);
+  for (auto& [peer, player] : _players) ComputeStats(player);
 }
 
 std::int32_t GameWorld::ReachOf(const ServerSpawnPlayerPacket& player) const {
@@ -172,8 +172,34 @@ StatTable GameWorld::StatsOf(const ServerSpawnPlayerPacket& spawn) const {
   const CalculatorDefinitionLookup none = [](StatType) -> const CalculatorTypeDefinitionData* {
     return nullptr;
   };
-  return PlayerStatRules::CalculateStats(WeaponTypeDefinitionData{}, _statDefinitions ? _statDefinitions : none,
-                                         skills, {}, style);
+  ExtraStats extra;
+  const WeaponTypeDefinitionData* weapon = nullptr;
+  if (_items) {
+    // The worn pieces of the primary set and the weapon's type. The world keeps no wear, so each piece
+    // counts whole; a client counts a piece its bag holds and whose skills its player has, which the
+    // pieces a character is given are.
+    for (const auto& slot : spawn.EquipmentItems) {
+      if (!slot || slot->Secondary) continue;
+      if (auto piece = _items->Equipables.find(slot->ItemId); piece != _items->Equipables.end())
+        PlayerStatRules::AddEquipmentModifiers(extra, piece->second, 1.0f);
+      auto item = _items->Definitions.find(slot->ItemId);
+      if (weapon || item == _items->Definitions.end() || item->second.Type != ItemTypes::MainHand) continue;
+      if (auto type = _items->WeaponTypeDefinitions.find(item->second.WeaponType);
+          type != _items->WeaponTypeDefinitions.end())
+        weapon = &type->second;
+    }
+    if (!weapon) {
+      if (auto bare = _items->WeaponTypeDefinitions.find(WeaponTypes::None);
+          bare != _items->WeaponTypeDefinitions.end())
+        weapon = &bare->second;
+    }
+  }
+  static const WeaponTypeDefinitionData kUnarmed;
+  const WeaponTypeDefinitionData& weaponData = weapon ? *weapon : kUnarmed;
+  for (const StatValue& modifier : weaponData.StatModifiers.Stats)
+    PlayerStatRules::AddInto(extra, modifier.StatType, modifier.Value);
+  return PlayerStatRules::CalculateStats(weaponData, _statDefinitions ? _statDefinitions : none, skills,
+                                         extra, style);
 }
 
 std::int32_t GameWorld::FullHealth(const ServerSpawnPlayerPacket& spawn) const {

@@ -1,5 +1,9 @@
 #include "sandbox/sandbox_items.h"
 
+#include <algorithm>
+
+#include "core/definitions/constant_definition_managers.h"
+#include "core/definitions/constant_definitions.h"
 #include "core/definitions/data_assets.h"
 #include "core/definitions/item.h"
 #include "core/definitions/item_definition_manager.h"
@@ -19,6 +23,9 @@ SandboxItems SandboxItems::Load(const std::filesystem::path& pack) {
     if (!item) continue;
     items.Names[item->ServerId()] = item->ItemData().Name;
     items.Definitions[item->ServerId()] = item->ItemData();
+    if (!item->Requirements().Stats.empty()) items.Requirements[item->ServerId()] = item->Requirements();
+    if (auto equipable = std::dynamic_pointer_cast<EquipableItem>(item))
+      items.Equipables[item->ServerId()] = equipable->EquipableItemData();
     auto consumable = std::dynamic_pointer_cast<ConsumableItem>(item);
     if (!consumable) continue;
     for (const auto& effect : consumable->ConsumableItemData.Effects) {
@@ -28,7 +35,35 @@ SandboxItems SandboxItems::Load(const std::filesystem::path& pack) {
         items.AppearanceChangeItems.insert(item->ServerId());
     }
   }
+  // Without weapon types the weapons add nothing of their kind to the stats, as on a client without them.
+  try {
+    auto weapons = reader.Read<BundleGroupData_WeaponTypes>(WeaponTypeDefinitionManager::DataAssetPath);
+    for (const auto& entry : weapons->Objects) {
+      auto weapon = std::dynamic_pointer_cast<WeaponTypeDefinitionObject>(entry);
+      if (!weapon) continue;
+      const WeaponTypeDefinitionData& data = weapon->WeaponTypeDefinitionData;
+      items.WeaponTypeDefinitions.emplace(data.WeaponType, data);
+    }
+  } catch (const std::exception& e) {
+    Logger::Instance().LogError(std::string("No weapon type definitions: ") + e.what());
+  }
   return items;
+}
+
+std::optional<std::int32_t> SandboxItems::StarterWeapon() const {
+  for (const auto& [id, data] : Definitions) {
+    if (data.Type != ItemTypes::MainHand || data.NeedsAmmoEquipped()) continue;
+    if (data.WeaponType == WeaponTypes::None || data.WeaponType == WeaponTypes::PickAxe ||
+        data.WeaponType == WeaponTypes::FishingRod || data.WeaponType == WeaponTypes::Hatchet)
+      continue;
+    if (auto asks = Requirements.find(id); asks != Requirements.end()) {
+      const auto& stats = asks->second.Stats;
+      if (std::any_of(stats.begin(), stats.end(), [](const StatValue& stat) { return stat.Value > 1; }))
+        continue;
+    }
+    return id;
+  }
+  return std::nullopt;
 }
 
 std::vector<InventorySlot> SandboxItems::StarterBag() const {

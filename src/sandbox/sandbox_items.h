@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "shared/combat/weapon_type_definition_data.h"
 #include "shared/inventory/inventory_slot.h"
 #include "shared/items/item_data.h"
 
@@ -21,6 +23,12 @@ struct SandboxItems {
   std::map<std::int32_t, std::string> Names;
   // The items' shared data by id: their kinds, weapon types and reach.
   std::map<std::int32_t, ItemData> Definitions;
+  // What the equipable items add to a wearer's stats, by id.
+  std::map<std::int32_t, EquipableItemData> Equipables;
+  // The weapon types' definitions (their stat modifiers and combat styles); empty when the pack has none.
+  std::map<WeaponTypes, WeaponTypeDefinitionData> WeaponTypeDefinitions;
+  // The levels an item asks for before it can be used, by id (items that ask nothing are not listed).
+  std::map<std::int32_t, StatList> Requirements;
 
   // Throws std::runtime_error naming the fault when the pack's item list cannot be read.
   static SandboxItems Load(const std::filesystem::path& pack);
@@ -28,6 +36,9 @@ struct SandboxItems {
   // What a new character starts with: one of the first faction change item and one of the first
   // appearance change item (what the pack has of them), in slots 1 and 2.
   std::vector<InventorySlot> StarterBag() const;
+  // What a new character fights with: the first main-hand weapon that needs no ammunition and no level
+  // above the first, and is no gathering tool; none when the pack has no such weapon.
+  std::optional<std::int32_t> StarterWeapon() const;
   std::string NameOf(std::int32_t itemId) const;
 };
 

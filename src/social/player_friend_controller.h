@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "entities/network/controller.h"
+#include "hud/hud_controllers.h"
 #include "shared/social/player_friend.h"
 
 namespace varnhold {
 
 // The local player's friends as the spawn message lists them.
-class PlayerFriendController : public Controller {
+class PlayerFriendController : public Controller, public IPlayerFriendController {
  public:
   using FriendList = std::vector<std::shared_ptr<PlayerFriend>>;
 
@@ -18,7 +19,7 @@ class PlayerFriendController : public Controller {
     std::erase(_playerFriends, nullptr);
   }
 
-  const FriendList& PlayerFriends() const { return _playerFriends; }
+  const FriendList& PlayerFriends() const override { return _playerFriends; }
 
   void Activate() override {}
   void Deactivate() override {}

@@ -31,6 +31,10 @@ SpawnWorld::SpawnWorld(std::uint32_t seed) : world(seed) {
   bag->ServerData().ServerId = Bag;
   bag->TemplatePath = kBag;
   group.Objects.push_back(bag);
+  auto bareBag = std::make_shared<Item>();
+  bareBag->ServerData().ServerId = BareBag;
+  bareBag->TemplatePath = kBareBag;
+  group.Objects.push_back(bareBag);
   items->BuildTables(group);
 
   map->Place(Map, EntityType::Npc, Wolf, {0, 0});
@@ -51,9 +55,10 @@ SpawnWorld::SpawnWorld(std::uint32_t seed) : world(seed) {
     o.AddComponent<NetworkEntityComponent>();
     o.AddComponent<FakeChestInventory>();
   };
+  auto bareChest = [](engine::SceneObject& o) { o.AddComponent<NetworkEntityComponent>(); };
   const std::vector<std::pair<const char*, std::function<void(engine::SceneObject&)>>> templates = {
-      {kWolf, character}, {kDeer, character}, {kSeam, object},
-      {kSign, object},    {kShrine, object},  {kBag, chest}};
+      {kWolf, character}, {kDeer, character}, {kSeam, object},      {kSign, object},
+      {kShrine, object},  {kBag, chest},      {kBareBag, bareChest}};
   for (const auto& [address, decorate] : templates) {
     e.assets().RegisterPrefab(address,
                               [this, address = std::string(address), decorate](

@@ -74,8 +74,10 @@ class SpawnWorld : public ::testing::Test {
   static constexpr const char* kSign = "Assets/Prefabs/Statics/Sign.prefab";
   static constexpr const char* kShrine = "Assets/Prefabs/Statics/Shrine.prefab";
   static constexpr const char* kBag = "Assets/Prefabs/Items/LootBag.prefab";
+  // A chest model that lacks its inventory.
+  static constexpr const char* kBareBag = "Assets/Prefabs/Items/BareBag.prefab";
   static constexpr std::int32_t Wolf = 1001, Deer = 1002, Seam = 2001, Sign = 2020, Shrine = 2030, Far = 2040,
-                                Bag = 3001;
+                                Bag = 3001, BareBag = 3002;
   static constexpr std::int32_t Map = 1, OtherMap = 2;
 
   explicit SpawnWorld(std::uint32_t seed = 1);

@@ -1,28 +1,50 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "meta/player_eldrith_points_controller.h"
 #include "meta/player_marketplace_controller.h"
 #include "meta/player_membership_controller.h"
-#include "meta/player_eldrith_points_controller.h"
 
 namespace varnhold {
 namespace {
 
-TEST(PlayerMembershipControllerTest, ActiveForTheMembershipAndBothSubscriptions) {
+// An old-style membership counts while its date lies ahead, whatever its type; the subscriptions count
+// by their type alone.
+TEST(PlayerMembershipControllerTest, TheDateDecidesAnOldStyleMembershipAndTheTypeASubscription) {
   EXPECT_FALSE(PlayerMembershipController(nullptr).IsMembershipActive());
-  for (const auto& [type, active] :
-       std::vector<std::pair<MembershipType, bool>>{{MembershipType::None, false},
-                                                    {MembershipType::Membership, true},
-                                                    {MembershipType::SubscriptionSilver, true},
-                                                    {MembershipType::SubscriptionGold, true}}) {
+  EXPECT_EQ(PlayerMembershipController(nullptr).GetMembershipType(), MembershipType::None);
+  ASSERT_NE(PlayerMembershipController(nullptr).PlayerMembershipData(), nullptr);
+  const DateTime now = DateTime::UtcNow();
+  const std::optional<DateTime> future = now.AddDays(3), past = now.AddDays(-3), none;
+  struct Case {
+    MembershipType type;
+    std::optional<DateTime> until;
+    bool active;
+    MembershipType shown;
+  };
+  for (const Case& c : std::vector<Case>{
+           {MembershipType::None, none, false, MembershipType::None},
+           {MembershipType::None, future, true, MembershipType::Membership},
+           {MembershipType::None, past, false, MembershipType::None},
+           {MembershipType::Membership, none, false, MembershipType::None},
+           {MembershipType::Membership, past, false, MembershipType::None},
+           {MembershipType::Membership, future, true, MembershipType::Membership},
+           {MembershipType::SubscriptionSilver, none, true, MembershipType::SubscriptionSilver},
+           {MembershipType::SubscriptionGold, past, true, MembershipType::SubscriptionGold},
+           {MembershipType::SubscriptionGold, future, true, MembershipType::Membership},
+       }) {
     auto data = std::make_shared<PlayerMembershipData>();
-    data->MembershipType = type;
+    data->MembershipType = c.type;
+    data->MembershipUntilDate = c.until;
     const PlayerMembershipController controller(data);
-    EXPECT_EQ(controller.IsMembershipActive(), active);
-    EXPECT_EQ(controller.GetMembershipType(), type);
+    const int row = static_cast<int>(c.type) * 10 + (c.until ? (*c.until > now ? 2 : 1) : 0);
+    EXPECT_EQ(controller.IsMembershipActive(), c.active) << row;
+    EXPECT_EQ(controller.GetMembershipType(), c.shown) << row;
+    EXPECT_EQ(controller.HasOldMembership(), c.until == future) << row;
   }
 }
 

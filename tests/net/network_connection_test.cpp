@@ -451,3 +451,39 @@ TEST_F(NetworkConnectionTest, DestroyingTheManagerClosesTheClientSilentlyAndUnsu
 
 }  // namespace
 }  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+int ErrorsContaining(engine::Engine& e, const std::string& text) {
+  int n = 0;
+  for (const auto& entry : e.log().Entries()) {
+    n += entry.type == engine::LogType::Error && entry.message.find(text) != std::string::npos ? 1 : 0;
+  }
+  return n;
+}
+
+// A press while no session exists (before the connect, during a reconnect, after the manager has gone)
+// is logged and dropped: nothing throws through the button's handler.
+TEST(NetworkSendingDoorTest, WithoutASessionOrAManagerAMessageIsLoggedAndDropped) {
+  engine::Engine e;
+  auto& manager = e.CreateObject("network").AddComponent<NetworkManager>();
+  ASSERT_EQ(INetworkManager::Instance(), static_cast<INetworkManager*>(&manager));
+  ASSERT_EQ(manager.NetworkClient(), nullptr);
+  EXPECT_NO_THROW(INetworkManager::Send(std::make_shared<ClientGetChannelListPacket>()));
+  EXPECT_NO_THROW(manager.SendPacket(std::make_shared<ClientChatMessagePacket>(), nullptr));
+  EXPECT_TRUE(manager.PacketHistory.empty());
+  EXPECT_EQ(ErrorsContaining(e, "No connection to send ClientGetChannelListPacket through"), 1);
+  EXPECT_EQ(ErrorsContaining(e, "No connection to send ClientChatMessagePacket through"), 1);
+
+  e.Destroy(&manager.object());
+  e.RunFrames(1);
+  ASSERT_EQ(INetworkManager::Instance(), nullptr);
+  EXPECT_NO_THROW(INetworkManager::Send(std::make_shared<ClientGetChannelListPacket>()));
+  EXPECT_EQ(ErrorsContaining(e, "No connection to send ClientGetChannelListPacket through"), 2);
+  INetworkManager::Send(nullptr);
+  EXPECT_EQ(ErrorsContaining(e, "No connection to send"), 3);
+}
+
+}  // namespace
+}  // namespace varnhold

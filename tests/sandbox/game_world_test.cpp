@@ -11,6 +11,7 @@
 
 #include "../support/small_world_map.h"
 #include "../support/strength_stat_definitions.h"
+#include "sandbox/sandbox_items.h"
 #include "shared/characters/character_data.h"
 #include "shared/combat/combat.h"
 #include "shared/combat/combat_settings.h"
@@ -830,6 +831,15 @@ TEST(GameWorldSampleTest, ThePlayerWalksToTheNearestEnemyKillsItAndGainsExperien
   seen->Health = 100;
   seen->MoveSpeed = 4;
   seen->Skills = GameWorld::CompleteSkills({});
+  // A new character fights with the pack's starting weapon.
+  auto items =
+      std::make_shared<const SandboxItems>(SandboxItems::Load(std::filesystem::path(source) / "data"));
+  world.SetItems(items);
+  ASSERT_TRUE(items->StarterWeapon());
+  auto weapon = std::make_shared<EquipmentInventorySlot>();
+  weapon->ItemId = *items->StarterWeapon();
+  weapon->SlotId = 1;
+  seen->EquipmentItems = {weapon};
   world.Enter(1, seen);
 
   // The nearest enemy of the map, and a walk to a tile beside it.
@@ -870,7 +880,10 @@ TEST(GameWorldSampleTest, ThePlayerWalksToTheNearestEnemyKillsItAndGainsExperien
   }
   EXPECT_EQ(world.HealthOf(*enemy), 0) << enemyHealth.size() << " blows";
   ASSERT_FALSE(enemyHealth.empty());
-  EXPECT_LT(enemyHealth.front(), 60);  // the first blow already did damage
+  // About ten blows: a fight of well under a minute at a blow every two seconds.
+  EXPECT_GE(enemyHealth.size(), 6u);
+  EXPECT_LE(enemyHealth.size(), 15u);
+  EXPECT_LT(enemyHealth.front(), 150);  // the first blow already did damage
   ASSERT_FALSE(playerHealth.empty());  // and the enemy bit back
   EXPECT_GT(playerHealth.back(), 0);
   // Strength, trained by default, rose by the wolf's experience base.

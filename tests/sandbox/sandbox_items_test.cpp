@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
+#include <tuple>
+#include <vector>
 
 #include "../support/temp_files.h"
 
@@ -22,6 +25,35 @@ TEST(SandboxItemsTest, TheSamplePacksCharacterItemsAreFoundByTheirEffects) {
   ASSERT_EQ(bag.size(), 2u);
   EXPECT_EQ(std::tie(bag[0].ItemId, bag[0].ItemCount, bag[0].SlotId), std::make_tuple(200, 1, std::int16_t{1}));
   EXPECT_EQ(std::tie(bag[1].ItemId, bag[1].ItemCount, bag[1].SlotId), std::make_tuple(201, 1, std::int16_t{2}));
+}
+
+// A new character's weapon: the first main-hand weapon that fights without ammunition or skills; the
+// pieces' stats and the weapon types come with the items.
+TEST(SandboxItemsTest, TheStarterWeaponIsTheFirstPlainFightingWeapon) {
+  const char* source = std::getenv("VH_SOURCE_DIR");
+  if (!source) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
+  const SandboxItems items = SandboxItems::Load(std::filesystem::path(source) / "data");
+  EXPECT_EQ(items.StarterWeapon(), std::optional<std::int32_t>(119));  // the practice blade
+  ASSERT_TRUE(items.Equipables.contains(119));
+  EXPECT_FALSE(items.Equipables.at(119).Modifiers.Stats.empty());
+  EXPECT_TRUE(items.WeaponTypeDefinitions.contains(WeaponTypes::Sword));
+  EXPECT_TRUE(items.WeaponTypeDefinitions.contains(WeaponTypes::None));
+
+  SandboxItems tools;
+  for (const auto& [id, type, weapon] : std::vector<std::tuple<std::int32_t, ItemTypes, WeaponTypes>>{
+           {1, ItemTypes::MainHand, WeaponTypes::PickAxe},
+           {2, ItemTypes::Head, WeaponTypes::None},
+           {3, ItemTypes::MainHand, WeaponTypes::Sword},
+           {4, ItemTypes::MainHand, WeaponTypes::Sword}}) {
+    tools.Definitions[id].Type = type;
+    tools.Definitions[id].WeaponType = weapon;
+  }
+  // A first level every new character has is no bar; a higher one is.
+  tools.Requirements[3].Stats = {StatValue(StatType::Attack, 5)};
+  tools.Requirements[4].Stats = {StatValue(StatType::CombatLevel, 1)};
+  EXPECT_EQ(tools.StarterWeapon(), std::optional<std::int32_t>(4));
+  tools.Requirements[4].Stats.push_back(StatValue(StatType::Attack, 2));
+  EXPECT_EQ(tools.StarterWeapon(), std::nullopt);
 }
 
 TEST(SandboxItemsTest, APackWithoutSuchItemsStartsCharactersEmptyAndAMissingPackIsAnError) {

@@ -24,8 +24,15 @@ class INetworkManager {
   }
 
   // Stamps the message's type id when unset and sends it reliably: masked with the session cipher, or
-  // RSA-wrapped when the message's class is marked for it.
+  // RSA-wrapped when the message's class is marked for it. Without a session the message is logged and
+  // dropped: a press during a reconnect must not throw through its handler.
   virtual void SendPacket(std::shared_ptr<ClientPacket> message) = 0;
+
+  // The one door for the entities and the HUD: sends through the registered manager; without one the
+  // message is logged and dropped, as nothing waits for it.
+  static void Send(std::shared_ptr<ClientPacket> message);
+  // The error of a message dropped for want of a connection.
+  static void LogDropped(const ClientPacket& message);
 
   // The sign-in address; request paths such as "api/asset/version_android" are appended directly.
   virtual std::string GetMasterAddress() const = 0;

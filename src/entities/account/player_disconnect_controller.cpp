@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/services/inetwork_manager.h"
 #include "entities/network/network_entity.h"
 #include "net/network_manager.h"
 #include "shared/inventory/player_task.h"
@@ -53,8 +54,7 @@ std::shared_ptr<PlayerDisconnectController::Countdown> ShowCountdown(const Chann
   data->OnTimerComplete = [] {};
   data->OnCancelPressed = [cancel] {
     if (cancel->ClosedByAnswer) return;
-    if (auto* network = NetworkManager::Instance())
-      network->SendPacket(std::make_shared<ClientCancelDisconnectPacket>());
+    INetworkManager::Send(std::make_shared<ClientCancelDisconnectPacket>());
   };
   timer->Initialize(data)->Show();
   return cancel;

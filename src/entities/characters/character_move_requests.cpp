@@ -2,6 +2,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/services/inetwork_manager.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_entity.h"
 #include "entities/characters/move_target_entity.h"
@@ -93,12 +94,11 @@ void CharacterActionsController::OnPathFound(std::vector<TilePosition> tiles) {
   auto packet = std::make_shared<ClientMoveEntityPacket>();
   packet->Path.reserve(tiles.size());
   for (TilePosition t : tiles) packet->Path.push_back(t - offset);
-  if (NetworkManager* network = NetworkManager::Instance()) network->SendPacket(packet, nullptr);
+  INetworkManager::Send(packet);
 }
 
 void CharacterActionsController::SendStopMove() {
-  if (NetworkManager* network = NetworkManager::Instance())
-    network->SendPacket(std::make_shared<ClientStopMoveEntityPacket>(), nullptr);
+  INetworkManager::Send(std::make_shared<ClientStopMoveEntityPacket>());
 }
 
 bool CharacterActionsController::InProximity(TilePosition tile, std::int32_t range) const {

@@ -1,11 +1,14 @@
 #include "entities/characters/health_controller.h"
 
+#include <exception>
+
 #include "core/events/entity_event_system.h"
 #include "core/events/event_data.h"
 #include "core/events/packet_action.h"
 #include "engine/engine.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_entity.h"
+#include "entities/characters/stats_controller.h"
 #include "shared/packets/server/entity_packets.h"
 
 namespace varnhold {
@@ -26,6 +29,19 @@ void HealthController::Deactivate() {
   _packetInstanceObserver->Unsubscribe<ServerRespawnEntityPacket>(
       PacketAction(this, &HealthController::OnRespawnEntityPacket));
   _packetInstanceObserver.reset();
+}
+
+std::int32_t HealthController::GetMaxHealth() const {
+  if (MaxHealth != 0) return MaxHealth;
+  varnhold::NetworkEntity* entity = NetworkEntity();
+  StatsController* stats = entity ? entity->GetController<StatsController>() : nullptr;
+  if (!stats) return 0;
+  try {
+    return stats->GetStat(StatType::Health);
+  } catch (const std::exception&) {
+    // A table that cannot give the stat (logged where it was computed) shows no maximum.
+    return 0;
+  }
 }
 
 CharacterActionsController* HealthController::Actions() const {

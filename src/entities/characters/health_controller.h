@@ -25,7 +25,12 @@ class HealthController : public Controller {
   HealthController(std::int32_t health, std::int32_t maxHealth) : Health(health), MaxHealth(maxHealth) {}
 
   std::int32_t Health;
+  // As constructed: an NPC's maximum, 0 for a player. Read GetMaxHealth for the character's maximum.
   std::int32_t MaxHealth;
+
+  // The character's maximum health, the one rule every view reads: MaxHealth when set (an NPC's, from
+  // its spawn), else the entity's Health stat (a player's); 0 while neither is known.
+  std::int32_t GetMaxHealth() const;
 
   void Activate() override;
   void Deactivate() override;

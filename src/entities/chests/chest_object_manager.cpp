@@ -137,6 +137,11 @@ engine::Routine ChestObjectManager::OnLoaded(std::shared_ptr<ChestEntity> chest,
   transform.SetRotation(SpawnRules::YawRotation(transform, SpawnRules::RandomYaw()));
   chest->SetBody(&object);
   chest->ChestInventoryController = dynamic_cast<engine::Component*>(object.GetComponent<IChestInventory>());
+  // Such a chest cannot be opened, but it stands where it is: the map's ready check counts it as placed.
+  if (!chest->ChestInventoryController) {
+    Logger::Instance().LogError("Chest " + id.ToString() + " has no inventory on its model '" + key + "'",
+                                false, false);
+  }
   _spawned[id] = chest;
   chest->ActivateControllers();
   chest->Activate();
@@ -193,7 +198,7 @@ bool ChestObjectManager::AreEntitiesInSafePositions() const {
   const std::optional<std::int32_t> active = SpawnRules::ActiveMapId();
   for (const std::shared_ptr<ChestEntity>& chest : Spawned()) {
     if (active && chest->MapId() != *active) continue;
-    if (!chest->ChestInventoryController || !SpawnRules::IsMapReady(chest->Position())) return false;
+    if (!SpawnRules::IsMapReady(chest->Position())) return false;
   }
   return true;
 }

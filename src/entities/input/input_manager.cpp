@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/services/inetwork_manager.h"
 #include "core/services/iplayer_manager.h"
 #include "core/util/layer_mask_extensions.h"
 #include "engine/anim/animator.h"
@@ -193,7 +194,7 @@ void InputManager::OnTappedHandler(engine::GestureRecognizer* gesture) {
     auto report = std::make_shared<ClientActionFinishedPacket>();
     report->Date = DateTime::UtcNow();
     report->Position = TilePositionF(touch.x, touch.y);
-    if (NetworkManager* network = NetworkManager::Instance()) network->SendPacket(report);
+    INetworkManager::Send(report);
     _touchHistory.clear();
     return;
   }

@@ -8,7 +8,8 @@
 
 namespace varnhold {
 
-// Sends through the network manager's session; without one the wish is logged (naming `type`) and dropped.
+// Sends through the core's one door for messages; without a session the wish is logged and dropped. `type`
+// is the class the caller named.
 void SendToServer(std::shared_ptr<ClientPacket> packet, const std::type_info& type);
 
 // A player's wish for the server; without a session it is logged and dropped, as nothing waits for it.

@@ -4,6 +4,7 @@
 #include "core/events/packet_observer.h"
 #include "core/scenes/scene_manager.h"
 #include "core/services/ianalytics.h"
+#include "core/services/inetwork_manager.h"
 #include "core/settings/player_pref_helpers.h"
 #include "core/settings/prefs_constants.h"
 #include "net/client_packet_observer.h"
@@ -53,7 +54,7 @@ void CreateCharacterController::CreateCharacter(std::shared_ptr<CharacterData> c
   auto packet = std::make_shared<ClientCreatePlayerPacket>();
   packet->CharacterData = _characterData;
   packet->DeviceGuid = deviceGuid;
-  network->SendPacket(packet);
+  INetworkManager::Send(packet);
 }
 
 void CreateCharacterController::UnsubscribeObservers() {

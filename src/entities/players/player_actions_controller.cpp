@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/events/entity_event_system.h"
+#include "core/services/inetwork_manager.h"
 #include "core/services/iplayer_manager.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -238,7 +239,7 @@ bool PlayerActionsController::IsValidForTarget(TilePosition target, std::int32_t
 void PlayerActionsController::SendAttack(const Guid& targetGuid) {
   auto packet = std::make_shared<ClientAttackEntityPacket>();
   packet->TargetGuid = targetGuid;
-  if (NetworkManager* network = NetworkManager::Instance()) network->SendPacket(packet, nullptr);
+  INetworkManager::Send(packet);
 }
 
 void PlayerActionsController::SendPositionReachedEvent() {

@@ -5,6 +5,7 @@
 
 #include "core/events/packet_observer.h"
 #include "core/scenes/scene_manager.h"
+#include "core/services/inetwork_manager.h"
 #include "core/settings/remote_config_manager.h"
 #include "entities/account/player_auth_controller.h"
 #include "entities/account/player_disconnect_controller.h"
@@ -311,11 +312,9 @@ void PlayerManager::GetPlayerInformation(const Guid& playerGuid) {
       return;
     }
   }
-  NetworkManager* network = NetworkManager::Instance();
-  if (!network) return;
   auto request = std::make_shared<ClientPlayerInformationPacket>();
   request->PlayerGuid = playerGuid;
-  network->SendPacket(request);
+  INetworkManager::Send(request);
 }
 
 void PlayerManager::OnServerPlayerInformationPacket(const std::shared_ptr<ServerPacket>& packet) {
@@ -615,7 +614,7 @@ void PlayerManager::AddOwnCompositionRows() {
   Composition.AddSpawnRow(19, [](PlayerEntity& p, Spawn m) {
     p.AddController<PlayerBuffController>(std::make_shared<PlayerBuffController>(m.ActivePlayerBuffs));
   });
-  Composition.AddSpawnRow(20, [](PlayerEntity& p, Spawn) {
+  Composition.AddSpawnRow(23, [](PlayerEntity& p, Spawn) {
     p.AddController<PlayerDisconnectController>(std::make_shared<PlayerDisconnectController>());
   });
   Composition.AddInspectionRow(1, [](PlayerEntity& p, Information m) {

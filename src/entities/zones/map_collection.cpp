@@ -386,8 +386,7 @@ engine::Routine MapCollection::LoadMap(engine::Vector3 position, std::int32_t ma
     }
   }
 
-  if (auto* network = INetworkManager::Instance())
-    network->SendPacket(std::make_shared<ClientLoadingCompletePacket>());
+  INetworkManager::Send(std::make_shared<ClientLoadingCompletePacket>());
   _changingMap = false;
 }
 

@@ -1,5 +1,6 @@
 #include "hud/account/account_popup.h"
 
+#include "core/services/inetwork_manager.h"
 #include "core/services/iplayer_manager.h"
 #include "entities/account/player_auth_controller.h"
 #include "entities/network/network_entity.h"
@@ -192,16 +193,7 @@ bool AccountPopup::IsValidToDelete(const std::string& input) { return TypedConfi
 
 void AccountPopup::Delete() {
   ShowLoading();
-  auto* network = NetworkManager::Instance();
-  if (!network) {
-    Logger::Instance().LogError("No network manager to delete the account through");
-    return;
-  }
-  try {
-    network->SendPacket(std::make_shared<ClientDeleteAccountPacket>());
-  } catch (const std::exception& e) {
-    Logger::Instance().LogError(std::string("The account deletion was not sent: ") + e.what());
-  }
+  INetworkManager::Send(std::make_shared<ClientDeleteAccountPacket>());
 }
 
 }  // namespace varnhold

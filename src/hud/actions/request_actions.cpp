@@ -23,9 +23,7 @@ namespace varnhold {
 
 namespace {
 
-void Send(std::shared_ptr<ClientPacket> message) {
-  if (auto* network = INetworkManager::Instance()) network->SendPacket(std::move(message));
-}
+void Send(std::shared_ptr<ClientPacket> message) { INetworkManager::Send(std::move(message)); }
 
 bool MembershipActive() {
   auto* membership = HudServices::ControllerOf<IPlayerMembershipController>(ButtonActions::LocalPlayer());

@@ -1,6 +1,7 @@
 #include "hud/appearance/change_avatar_view.h"
 
 #include "core/definitions/item_definition_manager.h"
+#include "core/services/inetwork_manager.h"
 #include "core/services/iplayer_manager.h"
 #include "core/threading/routine_utils.h"
 #include "entities/characters/player_entity.h"
@@ -103,7 +104,7 @@ void ChangeAvatarView::SendChanges() {
   auto request = std::make_shared<ClientUseChangeCharacterBagItemPacket>();
   request->InventorySlot.Set(slot);
   request->CharacterData = std::make_shared<CharacterData>(*record);
-  network->SendPacket(request);
+  INetworkManager::Send(request);
   // Sent: the edited looks stay.
   _recordAtShow.reset();
   _playerRecord.reset();

@@ -183,8 +183,8 @@ void SocialPanelDisplayAreaUi::UpdateAlerts() {
   bool requests = false;
   if (friends) {
     const auto& list = friends->PlayerFriends();
-    requests = std::any_of(list.begin(), list.end(), [](const PlayerFriend& f) {
-      return f.FriendState == PlayerFriendState::RequestFrom;
+    requests = std::any_of(list.begin(), list.end(), [](const std::shared_ptr<PlayerFriend>& f) {
+      return f && f->FriendState == PlayerFriendState::RequestFrom;
     });
   }
   const bool guildAlert = guild && (guild->HasRequestsToManage() || guild->HasInvites());

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/services/iplayer_manager.h"
+#include "entities/players/character_data_controller.h"
 #include "hud/channels/channel_social.h"
+#include "hud/entity_reads.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
 #include "shared/text/dotnet_format.h"
@@ -30,7 +32,7 @@ std::vector<const PlayerFriend*> ChannelSocial::AcceptedFriends() {
   auto* friends = HudServices::ControllerOf<IPlayerFriendController>(LocalPlayer());
   if (!friends) return accepted;
   for (const auto& f : friends->PlayerFriends()) {
-    if (f.FriendState == PlayerFriendState::Accepted) accepted.push_back(&f);
+    if (f && f->FriendState == PlayerFriendState::Accepted) accepted.push_back(f.get());
   }
   return accepted;
 }
@@ -156,8 +158,8 @@ std::string ChannelListItemView::GetCurrentChannel(bool isCurrentChannel) const 
   const ChannelInstance* channel = _channelListItem ? _channelListItem->ChannelInstance.get() : nullptr;
   if (!channel) return "Unknown";
   std::string label = DotNetFormat("{0}-{1}", channel->ChannelName.value_or(""), channel->ChannelId);
-  auto* data = HudServices::ControllerOf<ICharacterDataController>(LocalPlayer());
-  if (data && data->CharacterData().UserLevel == UserLevel::Admin)
+  const auto* data = EntityControllerOf<CharacterDataController>(LocalPlayer());
+  if (data && data->CharacterData() && data->CharacterData()->UserLevel == UserLevel::Admin)
     label += DotNetFormat(" [{0}]", channel->FactionId);
   if (isCurrentChannel) label += " <color=#00FF00FF>[Current]</color>";
   return label;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/events/packet_observer.h"
+#include "core/services/inetwork_manager.h"
 #include "entities/zones/map_collection.h"
 #include "hud/channels/channel_social.h"
 #include "net/network_manager.h"
@@ -20,13 +21,7 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
 }
 bool IsActive(const engine::Ref<engine::SceneObject>& object) { return object && object->activeSelf(); }
 
-void Send(std::shared_ptr<ClientPacket> packet) {
-  if (auto* network = NetworkManager::Instance()) {
-    network->SendPacket(std::move(packet));
-  } else {
-    Logger::Instance().LogError("No network manager to send the channel request");
-  }
-}
+void Send(std::shared_ptr<ClientPacket> packet) { INetworkManager::Send(std::move(packet)); }
 
 bool OnInstancedMap() {
   auto* maps = MapCollection::Instance();

@@ -4,10 +4,12 @@
 
 namespace varnhold {
 
-std::shared_ptr<Item> HudItemOf(const InventorySlot& slot) {
-  if (slot.ItemId == 0) return nullptr;
+std::shared_ptr<Item> HudItemOf(const InventorySlot& slot) { return HudItemOf(slot.ItemId); }
+
+std::shared_ptr<Item> HudItemOf(std::int32_t itemId) {
+  if (itemId == 0) return nullptr;
   ItemDefinitionManager* items = ItemDefinitionManager::Instance();
-  return items ? items->GetItem(slot.ItemId) : nullptr;
+  return items ? items->GetItem(itemId) : nullptr;
 }
 
 }  // namespace varnhold

@@ -5,7 +5,10 @@
 #include "core/definitions/data_assets.h"
 #include "core/events/event_data.h"
 #include "core/services/iplayer_manager.h"
+#include "entities/characters/health_controller.h"
+#include "entities/players/character_data_controller.h"
 #include "hud/badges/badge.h"
+#include "hud/entity_reads.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
 #include "hud/local/hud_items.h"
@@ -32,7 +35,7 @@ std::vector<LocalPlayerWidget::Subscription> LocalAvatarView::LocalPlayerSubscri
 }
 
 void LocalAvatarView::OnLocalPlayerSpawned(INetworkEntity& player) {
-  _characterData = HudServices::ControllerOf<ICharacterDataController>(&player);
+  _player = &player;
   _party = HudServices::ControllerOf<IPlayerPartyController>(&player);
   SetAvatar();
   UpdatePartyLeader();
@@ -40,12 +43,14 @@ void LocalAvatarView::OnLocalPlayerSpawned(INetworkEntity& player) {
 }
 
 void LocalAvatarView::OnLocalPlayerDestroyed(INetworkEntity&) {
-  _characterData = nullptr;
+  _player = nullptr;
   _party = nullptr;
 }
 
 void LocalAvatarView::SetAvatar() {
-  if (AvatarImage && _characterData) AvatarImage->sprite = AvatarSpriteOf(_characterData->CharacterData());
+  const auto* data = EntityControllerOf<CharacterDataController>(_player);
+  if (AvatarImage && data && data->CharacterData())
+    AvatarImage->sprite = AvatarSpriteOf(*data->CharacterData());
 }
 
 void LocalAvatarView::UpdatePartyLeader() { SetBadge(_partyLeader, _party && _party->IsLocalPartyLeader()); }
@@ -60,8 +65,9 @@ void SimpleLocalAvatarView::OnEnable() {
   // Looked up each time: a cached controller would outlive a respawned player.
   INetworkEntity* player = nullptr;
   if (IPlayerManager* players = IPlayerManager::Instance()) player = players->LocalPlayerEntity();
-  auto* data = HudServices::ControllerOf<ICharacterDataController>(player);
-  if (AvatarImage && data) AvatarImage->sprite = AvatarSpriteOf(data->CharacterData());
+  const auto* data = EntityControllerOf<CharacterDataController>(player);
+  if (AvatarImage && data && data->CharacterData())
+    AvatarImage->sprite = AvatarSpriteOf(*data->CharacterData());
 }
 
 // ---- health -----------------------------------------------------------------------------------------
@@ -77,19 +83,17 @@ std::vector<LocalPlayerWidget::Subscription> LocalHealthView::LocalPlayerSubscri
 }
 
 void LocalHealthView::OnLocalPlayerSpawned(INetworkEntity& player) {
-  _stats = HudServices::ControllerOf<IStatsController>(&player);
-  _health = HudServices::ControllerOf<IHealthController>(&player);
-  if (_bar && _stats && _health) _bar->Initialize(_health->Health(), 0, _stats->GetStat(StatType::Health));
+  _player = &player;
+  const auto* health = EntityControllerOf<HealthController>(_player);
+  if (_bar && health) _bar->Initialize(health->Health, 0, health->GetMaxHealth());
 }
 
-void LocalHealthView::OnLocalPlayerDestroyed(INetworkEntity&) {
-  _stats = nullptr;
-  _health = nullptr;
-}
+void LocalHealthView::OnLocalPlayerDestroyed(INetworkEntity&) { _player = nullptr; }
 
 void LocalHealthView::Show(std::int32_t health) {
-  if (!_bar || !_bar->Initialized || !_stats) return;
-  _bar->UpdateDisplay(health, 0, _stats->GetStat(StatType::Health), false, 1);
+  const auto* controller = EntityControllerOf<HealthController>(_player);
+  if (!_bar || !_bar->Initialized || !controller) return;
+  _bar->UpdateDisplay(health, 0, controller->GetMaxHealth(), false, 1);
 }
 
 void LocalHealthView::OnHealthModified(const std::shared_ptr<IEventData>& data) {
@@ -97,7 +101,7 @@ void LocalHealthView::OnHealthModified(const std::shared_ptr<IEventData>& data) 
 }
 
 void LocalHealthView::OnStatsModified(const std::shared_ptr<IEventData>&) {
-  if (_health) Show(_health->Health());
+  if (const auto* health = EntityControllerOf<HealthController>(_player)) Show(health->Health);
 }
 
 // ---- mount ------------------------------------------------------------------------------------------
@@ -127,9 +131,9 @@ void ToggleMountHUDView::OnLocalPlayerDestroyed(INetworkEntity&) {
 }
 
 void ToggleMountHUDView::Refresh() {
-  std::shared_ptr<InventorySlot> slot =
+  const std::shared_ptr<EquipmentInventorySlot> slot =
       _equipment ? _equipment->GetEquippedSlot(ItemTypes::MountItem) : nullptr;
-  std::shared_ptr<Item> item = slot ? HudItemOf(*slot) : nullptr;
+  std::shared_ptr<Item> item = slot ? HudItemOf(slot->ItemId) : nullptr;
   if (item) {
     SetBadge(Placeholder, false);
     if (Image) {

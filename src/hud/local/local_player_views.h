@@ -14,12 +14,9 @@
 namespace varnhold {
 
 class CharacterData;
-class ICharacterDataController;
 class IEquipmentInventoryController;
-class IHealthController;
 class IPlayerMountController;
 class IPlayerPartyController;
-class IStatsController;
 
 // The portrait sprite of a character: its class's avatar definitions at its avatar id; none while the
 // character data is not loaded.
@@ -45,7 +42,7 @@ class LocalAvatarView : public LocalPlayerWidget {
   void SetAvatar();
   void UpdatePartyLeader();
 
-  ICharacterDataController* _characterData = nullptr;
+  INetworkEntity* _player = nullptr;
   IPlayerPartyController* _party = nullptr;
 };
 
@@ -56,7 +53,7 @@ class SimpleLocalAvatarView : public engine::Component {
   void OnEnable() override;
 };
 
-// The local player's health bar.
+// The local player's health bar, of the maximum its health controller answers.
 class LocalHealthView : public LocalPlayerWidget {
  public:
   void Start() override;
@@ -73,8 +70,7 @@ class LocalHealthView : public LocalPlayerWidget {
   void Show(std::int32_t health);
 
   UiProgressBar* _bar = nullptr;
-  IStatsController* _stats = nullptr;
-  IHealthController* _health = nullptr;
+  INetworkEntity* _player = nullptr;
 };
 
 // The local player's mount button: the equipped mount's icon, a cooldown after each toggle, and

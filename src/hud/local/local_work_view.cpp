@@ -3,6 +3,8 @@
 #include "core/events/event_data.h"
 #include "core/threading/main_thread_dispatcher.h"
 #include "engine/engine.h"
+#include "entities/players/skills_controller.h"
+#include "hud/entity_reads.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
 #include "hud/local/hud_items.h"
@@ -73,9 +75,11 @@ void LocalWorkView::OnCharacterStateUpdated(const std::shared_ptr<IEventData>& d
 std::int32_t LocalWorkView::WorkDuration(const IWorkTargetInfo& workable, INetworkEntity* player) {
   const std::optional<WorkRequirement> requirement = workable.MinimumRequirement();
   if (!requirement) return workable.MinimumWorkTime();
-  auto* skills = HudServices::ControllerOf<ISkillsController>(player);
-  const std::optional<std::int64_t> xp = skills ? skills->ExperienceOf(requirement->Skill) : std::nullopt;
-  const std::int32_t level = xp ? Experience::ToLevel(requirement->Skill, *xp) : 1;
+  std::int32_t level = 1;
+  if (const auto* skills = EntityControllerOf<SkillsController>(player)) {
+    if (auto xp = skills->Skills.find(requirement->Skill); xp != skills->Skills.end())
+      level = Experience::ToLevel(requirement->Skill, xp->second);
+  }
   return PlayerTask::CalculateTaskDuration(workable.MinimumWorkTime(), workable.MaximumWorkTime(), 1, level,
                                            requirement->Value);
 }
@@ -83,9 +87,8 @@ std::int32_t LocalWorkView::WorkDuration(const IWorkTargetInfo& workable, INetwo
 std::int32_t LocalWorkView::UseCount(const IWorkTargetInfo& workable, INetworkEntity& player) const {
   if (workable.IsExhaustible()) return 1;
   auto* equipment = HudServices::ControllerOf<IEquipmentInventoryController>(&player);
-  std::shared_ptr<InventorySlot> weapon = equipment ? equipment->EquippedWeapon() : nullptr;
-  std::shared_ptr<Item> item = weapon ? HudItemOf(*weapon) : nullptr;
-  if (item && item->ItemData().IsWorkItemType()) return item->ItemData().WorkCount;
+  const std::shared_ptr<IItem> weapon = equipment ? equipment->EquippedWeapon() : nullptr;
+  if (weapon && weapon->ItemData().IsWorkItemType()) return weapon->ItemData().WorkCount;
   return 1;
 }
 

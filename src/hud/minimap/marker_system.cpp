@@ -6,8 +6,9 @@
 #include "core/definitions/static_object_definition_manager.h"
 #include "core/services/iplayer_manager.h"
 #include "entities/characters/character_actions_controller.h"
-#include "hud/hud_controllers.h"
-#include "hud/hud_services.h"
+#include "entities/players/character_data_controller.h"
+#include "entities/players/player_pvp_controller.h"
+#include "hud/entity_reads.h"
 #include "net/network_manager.h"
 #include "shared/util/logger.h"
 #include "ui/framework/menu_manager.h"
@@ -81,8 +82,8 @@ engine::Vector3 GridToWorld(TilePosition position, std::int32_t mapId) {
 }
 
 UserLevel LocalUserLevel() {
-  auto* data = HudServices::ControllerOf<ICharacterDataController>(LocalPlayer());
-  return data ? data->CharacterData().UserLevel : UserLevel::Standard;
+  const auto* data = EntityControllerOf<CharacterDataController>(LocalPlayer());
+  return data && data->CharacterData() ? data->CharacterData()->UserLevel : UserLevel::Standard;
 }
 
 }  // namespace
@@ -202,8 +203,8 @@ engine::MinimapIconElement* MarkerSystem::IconFor(const MapEntityDefinition& ent
       auto definition = statics ? statics->GetStaticObjectDefinition(entity.ServerId) : nullptr;
       if (!definition || definition->MapIcon.empty()) return nullptr;
       if (!definition->HideIconToPlayerPvpTypes.empty()) {
-        auto* pvp = HudServices::ControllerOf<IPvpZoneState>(LocalPlayer());
-        if (pvp && Contains(definition->HideIconToPlayerPvpTypes, pvp->PlayerPvpZoneType())) return nullptr;
+        const auto* pvp = EntityControllerOf<PlayerPvpController>(LocalPlayer());
+        if (pvp && Contains(definition->HideIconToPlayerPvpTypes, pvp->PlayerPvpZoneType)) return nullptr;
       }
       if (!definition->HideIconToChannelTypes.empty()) {
         auto* network = NetworkManager::Instance();

@@ -17,13 +17,6 @@
 
 namespace varnhold {
 
-// The local player's PvP zone state as the map markers read it (some icons hide in some zones).
-class IPvpZoneState {
- public:
-  virtual ~IPvpZoneState() = default;
-  virtual varnhold::PlayerPvpZoneType PlayerPvpZoneType() const = 0;
-};
-
 // The marker system of the HUD minimap or of the world map: markers built from the map's entities under
 // the game's visibility rules, looked up by the map entity's instance id.
 class MarkerSystem : public engine::MarkerFrameworkSystem, public IMinimapSystem {

@@ -9,7 +9,12 @@
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "entities/characters/character_body_parts.h"
+#include "entities/characters/npc_entity.h"
+#include "entities/characters/stats_controller.h"
+#include "entities/input/follow_target.h"
+#include "entities/input/input_manager.h"
 #include "hud/badges/badge.h"
+#include "hud/entity_reads.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
 #include "shared/text/dotnet_format.h"
@@ -146,24 +151,19 @@ bool CharacterUiView::IsLocalPlayer() const {
 }
 
 bool CharacterUiView::IsCurrentTarget() const {
-  auto* targeting = HudServices::Service<IInputTargeting>();
-  return targeting && _character && targeting->CurrentTargetObject() == _character;
+  const InputManager* input = InputManager::Instance();
+  return input && input->Target && _character && input->Target->Target() == _character;
 }
 
-std::int32_t CharacterUiView::MaxHealth() const {
-  if (auto* health = HudServices::ControllerOf<IHealthController>(_networkEntity)) {
-    if (std::int32_t max = health->MaxHealth(); max != 0) return max;
-  }
-  auto* stats = HudServices::ControllerOf<IStatsController>(_networkEntity);
-  return stats ? stats->GetStat(StatType::Health) : 0;
-}
+std::int32_t CharacterUiView::MaxHealth() const { return EntityMaxHealthOf(_networkEntity); }
 
 void CharacterUiView::RefreshLevel() {
-  auto* stats = HudServices::ControllerOf<IStatsController>(_networkEntity);
-  if (!stats) return;
-  if (_nameView) _nameView->SetLevel(stats->GetStat(StatType::CombatLevel));
-  if (auto* npc = HudServices::ControllerOf<INpcEntityInfo>(_networkEntity); npc && _tierView) {
-    if (std::optional<std::int32_t> tier = npc->EnemyTier()) _tierView->SetTier(*tier);
+  if (!EntityControllerOf<StatsController>(_networkEntity)) return;
+  if (_nameView) _nameView->SetLevel(EntityStatOf(_networkEntity, StatType::CombatLevel));
+  // An enemy's tier is its definition's.
+  if (const auto* npc = dynamic_cast<const NpcEntity*>(_networkEntity); npc && _tierView) {
+    if (const auto* enemy = dynamic_cast<const EnemyNpc*>(npc->NpcData.get()))
+      _tierView->SetTier(enemy->EnemyNpcData.Tier);
   }
   // The maximum may have changed: move the bar without a floating number.
   if (_healthView) _healthView->SetHealth(_currentHealth, _currentHealth, MaxHealth());

@@ -2,6 +2,8 @@
 
 #include "core/services/iplayer_manager.h"
 #include "engine/engine.h"
+#include "entities/characters/stats_controller.h"
+#include "hud/entity_reads.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
 #include "shared/text/dotnet_format.h"
@@ -20,10 +22,9 @@ engine::Color CharacterNameView::LevelColor(std::int32_t level,
 void CharacterNameView::SetLevel(std::int32_t level) {
   std::optional<std::int32_t> local;
   IPlayerManager* players = IPlayerManager::Instance();
-  if (auto* stats =
-          HudServices::ControllerOf<IStatsController>(players ? players->LocalPlayerEntity() : nullptr)) {
-    local = stats->GetStat(StatType::CombatLevel);
-  }
+  INetworkEntity* localPlayer = players ? players->LocalPlayerEntity() : nullptr;
+  if (EntityControllerOf<StatsController>(localPlayer))
+    local = EntityStatOf(localPlayer, StatType::CombatLevel);
   SetLevel(level, local);
 }
 

@@ -165,12 +165,14 @@ TEST_F(StatTableTest, PassesTripledCombatSkillLevelsTheStylesMultiplierAndThePla
   EXPECT_EQ(player.Skills->CalculateCombatLevel(), combatLevel);
 
   const ExtraStats extra{{StatType::Attack, 6}, {StatType::Accuracy, 4}};
+  // The sword's weapon skill is its first combat-related skill, Fencing.
   EXPECT_EQ(table.at(StatType::Attack), Expected(StatType::Attack, tripled, extra, WeaponTypes::Sword,
-                                                 SkillType::Strength, 2.1f, combatLevel));
+                                                 SkillType::Fencing, 2.1f, combatLevel));
+  EXPECT_GT(table.at(StatType::Attack), 0);
   EXPECT_EQ(table.at(StatType::Defence), Expected(StatType::Defence, tripled, extra, WeaponTypes::Sword,
-                                                  SkillType::Strength, 1.9f, combatLevel));
+                                                  SkillType::Fencing, 1.9f, combatLevel));
   EXPECT_EQ(table.at(StatType::Health), Expected(StatType::Health, tripled, extra, WeaponTypes::Sword,
-                                                 SkillType::Strength, 1, combatLevel));
+                                                 SkillType::Fencing, 1, combatLevel));
   EXPECT_GT(table.at(StatType::Health), 100);
   EXPECT_EQ(table.size(), Stats::AllTypes().size() - 1);
   EXPECT_FALSE(table.contains(StatType::None));
@@ -224,7 +226,8 @@ TEST_F(StatTableTest, TheInspectionCopyUsesTheControlledStyleAndNoBuffsButItsGui
                          {StatType::CriticalHitDamage, 7}};
   const SkillLevels tripled{{SkillType::Strength, 60}};
   EXPECT_EQ(table.at(StatType::Attack), Expected(StatType::Attack, tripled, extra, WeaponTypes::Sword,
-                                                 SkillType::Strength, 2.0f, table.at(StatType::CombatLevel)));
+                                                 SkillType::Fencing, 2.0f, table.at(StatType::CombatLevel)));
+  EXPECT_GT(table.at(StatType::Attack), 0);
 }
 
 TEST_F(StatTableTest, AnEnemyReadsItsDefinitionAndZeroForEverythingElse) {
@@ -233,7 +236,7 @@ TEST_F(StatTableTest, AnEnemyReadsItsDefinitionAndZeroForEverythingElse) {
   EXPECT_EQ(table.size(), Stats::AllTypes().size());
   EXPECT_EQ(table.at(StatType::Attack), 8);
   EXPECT_EQ(table.at(StatType::Defence), 5);
-  EXPECT_EQ(table.at(StatType::Health), 60);
+  EXPECT_EQ(table.at(StatType::Health), 150);
   EXPECT_EQ(table.at(StatType::None), 0);
   EXPECT_EQ(table.at(StatType::CombatLevel), 0);
   EXPECT_EQ(table.at(StatType::MagicBlock), 0);
@@ -323,7 +326,7 @@ TEST_F(StatsCaching, ActivationAnnouncesAndTwoReadsComputeAndAnnounceOnce) {
   EXPECT_EQ(modified, 1);
   EXPECT_EQ(counting->computed, 0);
   EXPECT_EQ(stats->GetStat(StatType::Attack), 8);
-  EXPECT_EQ(stats->GetStat(StatType::Health), 60);
+  EXPECT_EQ(stats->GetStat(StatType::Health), 150);
   EXPECT_EQ(counting->computed, 1);
   EXPECT_EQ(modified, 2);
 }

@@ -133,6 +133,26 @@ TEST_F(ChestObjectManagerTest, AChestItemWithoutModelIsLoggedAndSkipped) {
   EXPECT_EQ(CountErrors("No body for chest " + m->ServerInstanceId.ToString()), 1);
 }
 
+// A chest whose model lacks its inventory cannot be opened, but it must not hold the map load back.
+TEST_F(ChestObjectManagerTest, AChestWithoutItsInventoryIsLoggedAndCountsAsPlaced) {
+  world.AddGround(0);
+  world.LoadMap(Map);
+  auto whole = SendChest({2, 2});
+  ASSERT_NE(SpawnedChest(whole->ServerInstanceId), nullptr);
+  EXPECT_TRUE(chests->AreEntitiesInSafePositions());
+
+  auto m = ChestSpawn({3, 3});
+  m->ItemId = BareBag;
+  world.Server().Send(m);
+  ChestEntity* bare = SpawnedChest(m->ServerInstanceId);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->ChestInventoryController, nullptr);
+  EXPECT_EQ(CountErrors("Chest " + m->ServerInstanceId.ToString() + " has no inventory"), 1);
+  EXPECT_TRUE(chests->AreEntitiesInSafePositions());
+  Destroy(m->ServerInstanceId);
+  EXPECT_EQ(chests->GetChest(m->ServerInstanceId), nullptr);
+}
+
 }  // namespace
 }  // namespace varnhold
 

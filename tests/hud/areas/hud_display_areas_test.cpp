@@ -290,8 +290,7 @@ TEST_F(SocialPanel, EachBadgeAndTheExpandBadge) {
   };
   for (const SocialCase& c : cases) {
     FakeCharacter& local = Local();
-    local = FakeCharacter();
-    local.self = players->localPlayer.get();
+    local.ResetFakes();
     managers.newsUnread = false;
     c.set(local, managers);
     Send(c.event);

@@ -273,7 +273,7 @@ TEST_F(ChannelPopupTest, TheHudEntryHidesOnInstancedMapsAndForInvaders) {
   maps->ActiveMapConfig->MapInstanceType = MapInstanceType::Global;
   Send(EventType::MapChanged);
   EXPECT_TRUE(child.activeSelf());
-  Local().invader = true;
+  Local().pvp->PlayerPvpZoneType = PlayerPvpZoneType::Invader;
   Send(EventType::PlayerPvpDataUpdated);
   EXPECT_FALSE(child.activeSelf());
 }

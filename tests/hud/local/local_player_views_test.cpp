@@ -79,7 +79,7 @@ class MountButton : public HudTest {
   }
   void Equip(bool mount) {
     if (mount) {
-      auto slot = std::make_shared<InventorySlot>();
+      auto slot = std::make_shared<EquipmentInventorySlot>();
       slot->ItemId = 900;
       Local().equipped[ItemTypes::MountItem] = slot;
     } else {

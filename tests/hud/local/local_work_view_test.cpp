@@ -48,11 +48,7 @@ class WorkBar : public HudTest {
     e.Frame();
     Spawn();
   }
-  void EquipPickaxe() {
-    auto slot = std::make_shared<InventorySlot>();
-    slot->ItemId = 77;
-    Local().weapon = slot;
-  }
+  void EquipPickaxe() { Local().weapon = items->StubItem; }
   void Work(CharacterState state = CharacterState::Work) {
     auto data = std::make_shared<CharacterStateUpdatedEventData>();
     data->CharacterState = state;
@@ -144,7 +140,7 @@ TEST_F(WorkBar, NoExperienceInTheSkillIsLevelOne) {
   const std::int32_t atLevelOne = PlayerTask::CalculateTaskDuration(2, 10, 1, 1, 1);
   EXPECT_EQ(LocalWorkView::WorkDuration(workable, players->localPlayer.get()), atLevelOne);
   const std::int64_t xp = 100000;
-  Local().experience[SkillType::Geology] = xp;
+  Local().skills->Skills[SkillType::Geology] = xp;
   EXPECT_EQ(LocalWorkView::WorkDuration(workable, players->localPlayer.get()),
             PlayerTask::CalculateTaskDuration(2, 10, 1, Experience::ToLevel(SkillType::Geology, xp), 1));
   Work();

@@ -8,6 +8,9 @@
 #include "core/definitions/data_assets.h"
 #include "core/definitions/npc_definition_manager.h"
 #include "core/definitions/static_object_definition_manager.h"
+#include "entities/characters/player_entity.h"
+#include "entities/players/character_data_controller.h"
+#include "entities/players/player_pvp_controller.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
 #include "hud/minimap/marker_canvas.h"
@@ -17,20 +20,35 @@
 
 namespace varnhold {
 
-// A local player whose body is a scene object, as the markers need it.
-class BodyEntity : public StubNetworkEntity, public ICharacterDataController, public IPvpZoneState {
+// A local player whose body is a scene object, as the markers need it, with its character data and PvP
+// state; the fields are the controllers' own.
+class BodyEntity : public PlayerEntity {
  public:
-  BodyEntity(const Guid& id, engine::SceneObject& body) : StubNetworkEntity(id), body(&body) {
-    RegisterObservers<TableObserver>();
-    StartEventObserver();
+  BodyEntity(engine::SceneObject& body)
+      : PlayerEntity(Spawn()),
+        body(&body),
+        characterData(std::make_shared<varnhold::CharacterData>()),
+        pvp(AddController<PlayerPvpController>(std::make_shared<PlayerPvpController>())),
+        data(*characterData),
+        zone(pvp->PlayerPvpZoneType) {
+    AddController<CharacterDataController>(std::make_shared<CharacterDataController>(characterData));
+    NetworkEntity::Activate();
   }
   engine::SceneObject* Body() const override { return body; }
-  const varnhold::CharacterData& CharacterData() const override { return data; }
-  varnhold::PlayerPvpZoneType PlayerPvpZoneType() const override { return zone; }
 
   engine::SceneObject* body;
-  varnhold::CharacterData data;
-  varnhold::PlayerPvpZoneType zone = varnhold::PlayerPvpZoneType::None;
+  std::shared_ptr<varnhold::CharacterData> characterData;
+  PlayerPvpController* pvp;
+  varnhold::CharacterData& data;
+  varnhold::PlayerPvpZoneType& zone;
+
+ private:
+  static std::shared_ptr<ServerSpawnPlayerPacket> Spawn() {
+    auto spawn = std::make_shared<ServerSpawnPlayerPacket>();
+    spawn->ServerInstanceId = Guid::NewGuid();
+    spawn->CharacterData = std::make_shared<varnhold::CharacterData>();
+    return spawn;
+  }
 };
 
 class BodyPlayerManager : public UiFakePlayerManager {
@@ -69,13 +87,9 @@ class MarkerTest : public ScreenTest {
     source = &defs.AddComponent<MapEntities>();
     e.singletons().Set(typeid(IMapEntitySource), engine::Ref<engine::Component>(source));
     bodyPlayers = &defs.AddComponent<BodyPlayerManager>();
-    bodyPlayers->player = std::make_unique<BodyEntity>(Guid::NewGuid(), e.CreateObject("LocalBody"));
+    bodyPlayers->player = std::make_unique<BodyEntity>(e.CreateObject("LocalBody"));
     e.singletons().Set(typeid(IPlayerManager), engine::Ref<engine::Component>(bodyPlayers));
     HudServices::ResetAll();
-    HudServices::SetController<ICharacterDataController>(
-        [](INetworkEntity& entity) { return dynamic_cast<ICharacterDataController*>(&entity); });
-    HudServices::SetController<IPvpZoneState>(
-        [](INetworkEntity& entity) { return dynamic_cast<IPvpZoneState*>(&entity); });
 
     profile = std::make_shared<engine::MapProfile>();
     profile->PathToAsset = kMapSprite;

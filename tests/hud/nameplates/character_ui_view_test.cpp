@@ -4,6 +4,8 @@
 
 #include "core/services/network_entity_component.h"
 #include "entities/characters/character_body_parts.h"
+#include "entities/input/follow_target.h"
+#include "entities/input/input_manager.h"
 #include "hud/hud_fixture.h"
 
 namespace varnhold {
@@ -81,16 +83,23 @@ class Nameplates : public HudTest {
   }
   // Another character with its own event bus table.
   INetworkEntity& Character(bool player, std::int32_t level, std::int32_t maxHealth = 100) {
-    auto entity = std::make_unique<UiFakeEntity>(Guid::NewGuid());
-    entity->StartEventObserver();
+    std::unique_ptr<NetworkEntity> entity;
+    if (player) {
+      entity = MakeTestPlayer();
+    } else {
+      entity = MakeTestNpc();
+    }
     FakeCharacter& c = Of(entity.get());
-    c.isPlayer = player;
     c.stats[StatType::CombatLevel] = level;
     c.maxHealth = maxHealth;
     others.push_back(std::move(entity));
     return *others.back();
   }
   void SendTo(INetworkEntity& entity, EventType type, std::shared_ptr<IEventData> data = nullptr) {
+    if (type == EventType::StatsModified) {
+      Of(&entity).StatsChanged();
+      return;
+    }
     EntityEventSystem::SendEvent(type, &entity, std::move(data));
   }
   void Health(INetworkEntity& entity, std::int32_t previous, std::int32_t now) {
@@ -110,7 +119,26 @@ class Nameplates : public HudTest {
     return out;
   }
 
-  std::vector<std::unique_ptr<UiFakeEntity>> others;
+  // The input manager's selection marker put on a character (or taken off), as a tap does.
+  void Target(engine::SceneObject* character) {
+    if (!input) {
+      auto& marker = e.CreateObject("Selection");
+      marker.AddComponent<FollowTarget>();
+      auto& o = e.CreateObject("Input");
+      o.SetActive(false);
+      input = &o.AddComponent<InputManager>();
+      input->TargetSelectedProjector = &marker;
+      o.SetActive(true);
+    }
+    if (character) {
+      input->Target->SetTarget(character, {});
+    } else {
+      input->Target->TargetLost();
+    }
+  }
+
+  std::vector<std::unique_ptr<NetworkEntity>> others;
+  InputManager* input = nullptr;
 };
 
 struct ColorCase {
@@ -175,7 +203,7 @@ TEST_F(Nameplates, MonstersAreColouredAgainstTheLocalPlayerAndRecolourOnItsLevel
 
 TEST_F(Nameplates, AnEnemyShowsItsTierStars) {
   INetworkEntity& enemy = Character(false, 3);
-  Of(&enemy).enemyTier = 2;
+  Of(&enemy).SetEnemyTier(2);
   Plate p = MakePlate(e, "Enemy");
   p.link->SetNetworkEntity(&enemy);
   SendTo(enemy, EventType::StatsModified);
@@ -255,11 +283,11 @@ TEST_F(Nameplates, ATargetKeepsItsNameWhileNamesAreOff) {
   e.Frame();
   EXPECT_FALSE(p.canvas->enabled());
   EXPECT_TRUE(p.pvp->enabled());
-  managers.target = p.character;
+  Target(p.character);
   e.Frame();
   EXPECT_TRUE(p.canvas->enabled());
   EXPECT_FALSE(p.pvp->enabled());
-  managers.target = nullptr;
+  Target(nullptr);
   e.Frame();
   EXPECT_FALSE(p.canvas->enabled());
 
@@ -267,11 +295,11 @@ TEST_F(Nameplates, ATargetKeepsItsNameWhileNamesAreOff) {
   settings->ShowNames = true;
   e.Frame();
   EXPECT_TRUE(p.canvas->enabled());
-  managers.target = p.character;
+  Target(p.character);
   settings->ShowNames = false;
   e.RunFrames(3);
   EXPECT_TRUE(p.canvas->enabled());
-  managers.target = nullptr;
+  Target(nullptr);
   e.Frame();
   EXPECT_FALSE(p.canvas->enabled());
 }

@@ -1,0 +1,120 @@
+#include "client/hud_scene.h"
+
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/ui/widgets.h"
+#include "hud/areas/hud_display_areas.h"
+#include "hud/badges/local_badge_buttons.h"
+#include "hud/channels/channel_select_builder.h"
+#include "hud/local/local_player_views.h"
+#include "hud/world/world_object_action_ui.h"
+#include "hud/world/world_ui_manager.h"
+#include "shared/text/attributes.h"
+#include "ui/framework/progress_bar.h"
+#include "ui/framework/ui_builder.h"
+
+namespace varnhold {
+
+namespace {
+
+using B = UiBuilder;
+
+void BuildLocalPlayer(engine::SceneObject& hud) {
+  engine::SceneObject& portrait = B::Rect(hud, "LocalPlayer", {-800, 430}, {300, 160});
+  auto& avatar = portrait.AddComponent<LocalAvatarView>();
+  avatar.AvatarImage = &B::Image(portrait, "Avatar", {-90, 0}, {120, 120});
+  avatar._partyLeader = &B::Rect(portrait, "PartyLeader", {-130, 50}, {32, 32});
+  avatar.NewRequestsIcon = &B::Rect(portrait, "NewRequests", {-50, 50}, {32, 32});
+
+  engine::SceneObject& health = B::Rect(portrait, "HealthBar", {60, -20}, {180, 24});
+  auto& bar = health.AddComponent<UiProgressBar>();
+  bar.TopFill = &B::Image(health, "Fill", {0, 0}, {180, 24});
+  bar.Text = &B::Label(health, "Text", {0, 0}, {180, 24});
+  health.AddComponent<LocalHealthView>();
+
+  engine::SceneObject& zone = B::Rect(hud, "ZoneEntered", {0, 300}, {900, 160});
+  zone.AddComponent<engine::Animator>();
+  auto& banner = zone.AddComponent<ZoneEnteredView>();
+  banner.ZoneName = &B::Label(zone, "ZoneName", {0, 30}, {900, 80});
+  banner.ZoneLevel = &B::Label(zone, "ZoneLevel", {0, -40}, {900, 60});
+}
+
+// One slot button per place in the row, and one action button per action kind, ordered as the enumeration
+// lists them (attacks before the rest).
+void BuildActionRow(engine::SceneObject& hud) {
+  engine::SceneObject& rowObject = B::Rect(hud, "WorldObjectActions", {0, -420}, {1200, 140});
+  auto& row = rowObject.AddComponent<WorldObjectActionUI>();
+  for (int i = 0; i < HudScene::SlotCount; ++i) {
+    const float x = -500.0f + 200.0f * static_cast<float>(i);
+    engine::Button& holder = B::Button(rowObject, "SlotButton" + std::to_string(i), {x, 0}, {180, 120});
+    row.ActionParents.push_back(&B::Rect(holder.object(), "Slot", {0, 0}, {180, 120}));
+  }
+  std::int32_t priority = 0;
+  for (const auto& member : EnumTraits<ActionTypes>::Members()) {
+    if (member.Value == ActionTypes::None) continue;
+    engine::SceneObject& buttonObject =
+        B::Rect(rowObject, std::string(member.Name) + "Button", {0, 0}, {180, 120});
+    buttonObject.AddComponent<engine::Animator>();
+    B::Label(buttonObject, "Text", {0, 0}, {180, 120}, member.Name);
+    auto& button = buttonObject.AddComponent<WorldObjectActionButtonUI>();
+    button.ActionType = member.Value;
+    button.Priority = priority++;
+    row.ButtonActions.push_back(&button);
+  }
+}
+
+// The shortcut buttons with their badges, and the social panel with one badge per button and one on its
+// expand button; each badge lights from the local player's owners.
+void BuildBadges(engine::SceneObject& hud) {
+  engine::SceneObject& shortcuts = B::Rect(hud, "Shortcuts", {820, -300}, {240, 480});
+  auto badged = [&shortcuts](const std::string& name, float y) -> engine::SceneObject& {
+    engine::Button& button = B::Button(shortcuts, name + "Button", {0, y}, {200, 80}, name);
+    engine::SceneObject& badge = B::Rect(button.object(), "Badge", {80, 30}, {24, 24});
+    badge.SetActive(false);
+    return badge;
+  };
+  engine::SceneObject& bagBadge = badged("Bag", 180);
+  shortcuts.AddComponent<LocalBagButtonView>().MarketplaceNotification = &bagBadge;
+  engine::SceneObject& guildBadge = badged("Guild", 90);
+  shortcuts.AddComponent<LocalGuildButtonView>().NewInvitesOrRequests = &guildBadge;
+  engine::SceneObject& questBadge = badged("Quest", 0);
+  shortcuts.AddComponent<LocalQuestButtonView>().NotificationIcon = &questBadge;
+  engine::SceneObject& questsBadge = badged("Quests", -90);
+  shortcuts.AddComponent<LocalQuestsButtonView>().Button = questsBadge.parent();
+  engine::SceneObject& shopBadge = badged("Shop", -180);
+  auto& shop = shortcuts.AddComponent<LocalShopButtonView>();
+  shop.Button = shopBadge.parent();
+  shop.NotificationIcon = &shopBadge;
+
+  engine::SceneObject& social = B::Rect(hud, "SocialPanel", {-820, 0}, {240, 520});
+  auto& panel = social.AddComponent<SocialPanelDisplayAreaUi>();
+  engine::Button& expand = B::Button(social, "Expand", {0, 230}, {200, 60}, "Social");
+  panel._expandButtonAlert = &B::Rect(expand.object(), "Badge", {80, 20}, {24, 24});
+  engine::SceneObject** alerts[] = {&panel._newsButtonAlert, &panel._friendsButtonAlert,
+                                    &panel._guildButtonAlert, &panel._collectionsButtonAlert,
+                                    &panel._workersButtonAlert};
+  const char* names[] = {"News", "Friends", "Guild", "Collections", "Workers"};
+  for (int i = 0; i < 5; ++i) {
+    engine::Button& button =
+        B::Button(social, names[i], {0, 140.0f - 90.0f * static_cast<float>(i)}, {200, 80}, names[i]);
+    *alerts[i] = &B::Rect(button.object(), "Badge", {80, 30}, {24, 24});
+  }
+  for (engine::SceneObject* badge :
+       {panel._expandButtonAlert, panel._newsButtonAlert, panel._friendsButtonAlert, panel._guildButtonAlert,
+        panel._collectionsButtonAlert, panel._workersButtonAlert})
+    badge->SetActive(false);
+}
+
+}  // namespace
+
+void HudScene::Build(engine::Scene& scene) {
+  scene.CreateObject("WorldUIManager").AddComponent<WorldUIManager>();
+  engine::SceneObject& hud = B::Canvas(scene, "HUD", 5).object();
+  ChannelSelectBuilder::BuildHudEntry(hud);
+  BuildLocalPlayer(hud);
+  BuildBadges(hud);
+  BuildActionRow(hud);
+}
+
+}  // namespace varnhold
