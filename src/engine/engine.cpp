@@ -164,6 +164,7 @@ void Engine::Frame() {
   ForEachComponent([](Component& c) {
     if (c._started) c.LateUpdate();
   });
+  Guard([&] { _render->UpdateCullingGroups(); });
   _routines->ResumeEndOfFrame();
   RunHooks(FramePhase::EndOfFrame);
   RunDestroys();

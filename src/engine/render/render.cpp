@@ -4,6 +4,7 @@
 
 #include "engine/platform/device_profile.h"
 #include "engine/render/camera.h"
+#include "engine/render/culling_group.h"
 
 namespace engine {
 
@@ -22,6 +23,14 @@ Render::Render(const DeviceProfile& profile)
       _layers{{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}} {}
 
 Render::~Render() = default;
+
+void Render::UpdateCullingGroups() {
+  // A handler may make or drop groups: evaluate the ones that were there and are still there.
+  const std::vector<CullingGroup*> groups = _cullingGroups;
+  for (CullingGroup* group : groups) {
+    if (std::find(_cullingGroups.begin(), _cullingGroups.end(), group) != _cullingGroups.end()) group->Evaluate();
+  }
+}
 
 Color Render::GetGlobalColor(const std::string& name) const {
   auto it = _colors.find(name);

@@ -13,6 +13,7 @@ namespace engine {
 
 struct DeviceProfile;
 class Camera;
+class CullingGroup;
 class Terrain;
 
 // The engine's quality levels: named, chosen by index.
@@ -111,9 +112,14 @@ class Render {
   const std::vector<Camera*>& Cameras() const { return _cameras; }
   const std::vector<Terrain*>& ActiveTerrains() const { return _terrains; }
 
+  // Evaluates every live culling group; the engine runs it once per frame after the late updates.
+  void UpdateCullingGroups();
+  std::size_t CullingGroupCount() const { return _cullingGroups.size(); }
+
  private:
   friend class Camera;
   friend class Terrain;
+  friend class CullingGroup;
 
   std::set<std::string> _keywords;
   std::map<std::string, Color> _colors;
@@ -127,6 +133,7 @@ class Render {
   std::map<std::string, std::unique_ptr<RenderPass>> _passes;
   std::vector<Camera*> _cameras;
   std::vector<Terrain*> _terrains;
+  std::vector<CullingGroup*> _cullingGroups;
 };
 
 }  // namespace engine
