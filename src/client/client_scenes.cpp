@@ -7,6 +7,7 @@
 #include "client/login_menu_view.h"
 #include "client/player_feature_rows.h"
 #include "client/sample_map_scenes.h"
+#include "client/sample_scenery.h"
 #include "client/startup_services.h"
 #include "client/ui_loading_streamer.h"
 #include "core/assets/asset_config.h"
@@ -435,7 +436,7 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
       [](engine::Scene& s) {
         engine::SceneObject& world = s.CreateObject("World");
         s.CreateObject("AudioListener", &world);
-        s.CreateObject("MainCamera", &world);
+        WorldPresentation::Build(s, world, s.CreateObject("MainCamera", &world));
       },
       ScenePath("GameScene"));
   scenes.Register(
