@@ -8,6 +8,7 @@
 #include "client/player_feature_rows.h"
 #include "client/sample_map_scenes.h"
 #include "client/sample_scenery.h"
+#include "world/authoring/authoring_markers.h"
 #include "client/startup_services.h"
 #include "client/ui_loading_streamer.h"
 #include "core/assets/asset_config.h"
@@ -425,6 +426,7 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
   GoogleSignInPlatform::Install(nullptr);
   AppleSignInPlatform::Install(nullptr);
   WorldLayers::Register(engine);
+  RegisterAuthoringAssets(engine.dataAssets());
   SampleMapScenes::Register(engine);
   auto& scenes = engine.scenes();
   scenes.Register(kStartupScene, BuildLoadGame);

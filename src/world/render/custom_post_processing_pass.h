@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/render.h"
