@@ -9,6 +9,7 @@
 #include "client/name_plates.h"
 #include "client/player_feature_rows.h"
 #include "client/sample_map_scenes.h"
+#include "client/sample_scenery.h"
 #include "client/startup_services.h"
 #include "client/ui_loading_streamer.h"
 #include "core/assets/asset_config.h"
@@ -65,6 +66,7 @@
 #include "ui/maps/cinematic_manager.h"
 #include "ui/maps/scene_session_world.h"
 #include "ui/realms/faction_change_builder.h"
+#include "world/authoring/authoring_markers.h"
 #include "world/grid_assets.h"
 #include "world/grid_system_runtime.h"
 #include "world/map_link_manager.h"
@@ -400,14 +402,10 @@ void BuildGameScene(engine::Scene& scene) {
   engine::SceneObject& world = scene.CreateObject("World");
   scene.CreateObject("AudioListener", &world);
   auto& anchor = scene.CreateObject("CameraFollowAnchor", &world).AddComponent<CameraFollowAnchor>();
-  engine::SceneObject& virtualCamera = scene.CreateObject("StandardVirtualCamera", &world);
-  auto& standard = virtualCamera.AddComponent<engine::VirtualCamera>();
-  virtualCamera.AddComponent<engine::ThirdPersonFollow>().cameraDistance = 10;
   engine::SceneObject& cameraObject = scene.CreateObject("MainCamera", &world);
   cameraObject.SetActive(false);
-  cameraObject.tag = engine::Camera::kMainCameraTag;
-  cameraObject.AddComponent<engine::Camera>();
-  cameraObject.AddComponent<engine::CameraBrain>();
+  engine::VirtualCamera& standard = WorldPresentation::Build(scene, world, cameraObject);
+  standard.object().GetComponent<engine::ThirdPersonFollow>()->cameraDistance = 10;
   auto& orbit = cameraObject.AddComponent<CameraOrbit>();
   orbit.FollowTarget = &anchor;
   orbit.StandardVirtualCamera = &standard;
@@ -458,6 +456,7 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
   GoogleSignInPlatform::Install(nullptr);
   AppleSignInPlatform::Install(nullptr);
   WorldLayers::Register(engine);
+  RegisterAuthoringAssets(engine.dataAssets());
   SampleMapScenes::Register(engine);
   auto& scenes = engine.scenes();
   scenes.Register(kStartupScene, BuildLoadGame);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "client/sample_scenery.h"
+
 namespace varnhold {
 
 namespace {
@@ -100,6 +102,8 @@ std::vector<SplitSceneDescription> SampleMapScenes::Descriptions() {
           objects.Objects.push_back(Box(item.Name, item.X, item.Z, item.X + item.SizeX - 1,
                                         item.Z + item.SizeZ - 1, bottom, item.Height, item.Layer));
         }
+        for (auto& item : SampleScenery::Objects(map.Name, map.GroundHeight, minX, minZ, maxX, maxZ))
+          objects.Objects.push_back(std::move(item));
         scenes.push_back(std::move(objects));
 
         SplitSceneDescription zones{SplitName(map.Name, "_Zones", cx, cz), {}};

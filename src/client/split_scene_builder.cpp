@@ -13,6 +13,9 @@ namespace {
 void BuildObject(engine::Scene& scene, engine::Transform* parent, const SplitSceneObject& description,
                  const std::string& zone) {
   engine::SceneObject& object = scene.CreateObject(description.Name, parent);
+  // Behaviours read their scene data when they wake: hold the object asleep until it is set.
+  const bool hasComponents = static_cast<bool>(description.Components);
+  if (hasComponents) object.SetActive(false);
   object.transform().localPosition = description.Position;
   object.transform().localRotation = engine::Quaternion::Euler(description.EulerAngles);
   object.transform().localScale = description.Scale;
@@ -29,6 +32,10 @@ void BuildObject(engine::Scene& scene, engine::Transform* parent, const SplitSce
   if (!description.Zone.empty()) object.AddComponent<GameZoneComponent>().Zone = description.Zone;
   const std::string& childZone = description.Zone.empty() ? zone : description.Zone;
   for (const auto& child : description.Children) BuildObject(scene, &object.transform(), child, childZone);
+  if (hasComponents) {
+    description.Components(object);
+    object.SetActive(true);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ struct SplitSceneObject {
   // Not empty: the object is that game zone, and each child with a collider enters it.
   std::string Zone;
   std::vector<SplitSceneObject> Children;
+  // The object's behaviours and their scene data, added once its children stand; it wakes after.
+  std::function<void(engine::SceneObject&)> Components;
 };
 
 // A split scene: one root object named after the scene, at the origin, holding the objects.

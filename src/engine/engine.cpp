@@ -128,6 +128,7 @@ void Engine::Frame() {
   _time.unscaledDeltaTime = static_cast<float>(unscaled);
   _time.deltaTime = std::min(static_cast<float>(unscaled), _time.maximumDeltaTime) * _time.timeScale;
   _time.time += _time.deltaTime;
+  _render->SetShaderTime(_time.time);
   _time.unscaledTime = static_cast<float>(now);
   _time.realtimeSinceStartup = now;
   ++_time.frameCount;
@@ -164,6 +165,8 @@ void Engine::Frame() {
   ForEachComponent([](Component& c) {
     if (c._started) c.LateUpdate();
   });
+  Guard([&] { _render->UpdateCullingGroups(); });
+  Guard([&] { _render->RenderCameras(); });
   _routines->ResumeEndOfFrame();
   RunHooks(FramePhase::EndOfFrame);
   RunDestroys();

@@ -58,6 +58,8 @@ class INetworkEntity {
   virtual engine::SceneObject* Body() const = 0;
   virtual engine::Transform* ActiveTransform() const = 0;
   virtual bool Initialized() const = 0;
+  // A player or an NPC: what scenery that reacts to people (doors) asks of a body it finds.
+  virtual bool IsCharacter() const { return false; }
   bool IsDestroyed() const { return _isDestroyed; }
 
   // The key under which the entity registered; its class and id once it is fully made otherwise.

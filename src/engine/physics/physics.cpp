@@ -260,4 +260,28 @@ int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction,
   });
 }
 
+int Physics::OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results, LayerMask layerMask,
+                                   bool includeTriggers) {
+  Engine* current = Engine::TryCurrent();
+  radius = std::fabs(radius);
+  int count = 0;
+  for (Collider* c : Registry()) {
+    if (count >= static_cast<int>(results.size())) break;
+    if (c->IsDestroyed() || c->IsDestroyPending() || &c->engine() != current) continue;
+    if (!c->isActiveAndEnabled() || !LayerInMask(c->object().layer, layerMask)) continue;
+    if (c->isTrigger && !includeTriggers) continue;
+    Vector3 sc;
+    float sr;
+    bool touches;
+    if (c->worldSphere(sc, sr)) {
+      touches = (sc - center).magnitude() <= radius + sr;
+    } else {
+      const Bounds b = c->worldBounds();
+      touches = (ClampToBox(center, b.min(), b.max()) - center).magnitude() <= radius;
+    }
+    if (touches) results[static_cast<std::size_t>(count++)] = c;
+  }
+  return count;
+}
+
 }  // namespace engine

@@ -34,6 +34,11 @@ class Physics {
   static int SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction,
                                 std::span<RaycastHit> results, float maxDistance, LayerMask layerMask);
 
+  // The colliders touching a sphere (spheres by their own shape, the others by their world bounds), into
+  // the caller's buffer; triggers take part unless excluded.
+  static int OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results,
+                                   LayerMask layerMask, bool includeTriggers = true);
+
   // Called by the engine after each physics step's FixedUpdate: reports bodies that began or stopped
   // overlapping a trigger (by world bounds), enters before exits, each pair once.
   static void StepTriggers(Engine& engine);

@@ -53,6 +53,8 @@ class Terrain : public Component {
   static std::vector<Terrain*> Active();
 
   bool drawTreesAndFoliage = true;
+  // Off: the height map is not drawn (trees and foliage follow their own switch).
+  bool drawHeightmap = true;
   TerrainData terrainData;
 
   void OnEnable() override;

@@ -14,7 +14,15 @@ void CameraBrain::Activate(VirtualCamera& camera, float blendSeconds) {
   cameraActivatedEvent.Invoke(&camera, previous);
 }
 
+void VirtualCamera::OnEnable() { engine().render()._virtualCameras.push_back(this); }
+
+void VirtualCamera::OnDisable() { std::erase(engine().render()._virtualCameras, this); }
+
 void CameraBrain::Update() {
+  if (followEnabledCameras) {
+    const auto& enabled = engine().render().EnabledVirtualCameras();
+    if (!enabled.empty() && enabled.back() != _active.get()) Activate(*enabled.back());
+  }
   if (_blendLeft > 0) _blendLeft = std::max(0.f, _blendLeft - engine().time().deltaTime);
 }
 

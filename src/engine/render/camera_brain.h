@@ -15,6 +15,9 @@ class VirtualCamera : public Component {
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
   } lens;
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 // A virtual camera's body that keeps it behind its follow target at a distance.
@@ -28,6 +31,9 @@ class ThirdPersonFollow : public Component {
 class CameraBrain : public Component {
  public:
   float defaultBlendSeconds = 2;
+  // Set: each frame the most recently enabled virtual camera that is still enabled goes live, the way a
+  // rig that enables one camera at a time is driven. Off: only Activate changes the live camera.
+  bool followEnabledCameras = false;
   // The camera that became live and the one it blends from (null for a cut from nothing).
   Event<VirtualCamera*, VirtualCamera*> cameraActivatedEvent;
 

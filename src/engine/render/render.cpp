@@ -4,6 +4,8 @@
 
 #include "engine/platform/device_profile.h"
 #include "engine/render/camera.h"
+#include "engine/render/culling_group.h"
+#include "engine/render/render_pipeline.h"
 
 namespace engine {
 
@@ -19,9 +21,24 @@ void QualitySettings::SetLevel(int level) {
 
 Render::Render(const DeviceProfile& profile)
     : _quality(profile.qualityLevels, profile.qualityLevel),
-      _layers{{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}} {}
+      _layers{{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}} {
+  _volumeStack = std::make_unique<VolumeStack>();
+}
 
 Render::~Render() = default;
+
+Vector4 Render::GetGlobalVector(const std::string& name) const {
+  auto it = _vectors.find(name);
+  return it == _vectors.end() ? Vector4{} : it->second;
+}
+
+void Render::UpdateCullingGroups() {
+  // A handler may make or drop groups: evaluate the ones that were there and are still there.
+  const std::vector<CullingGroup*> groups = _cullingGroups;
+  for (CullingGroup* group : groups) {
+    if (std::find(_cullingGroups.begin(), _cullingGroups.end(), group) != _cullingGroups.end()) group->Evaluate();
+  }
+}
 
 Color Render::GetGlobalColor(const std::string& name) const {
   auto it = _colors.find(name);

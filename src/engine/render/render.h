@@ -13,6 +13,11 @@ namespace engine {
 
 struct DeviceProfile;
 class Camera;
+class CullingGroup;
+class RenderPipelineAsset;
+class VolumeStack;
+struct CameraRenderRecord;
+class VirtualCamera;
 class Terrain;
 
 // The engine's quality levels: named, chosen by index.
@@ -89,6 +94,27 @@ class Render {
   int GetGlobalInt(const std::string& name) const;
   std::shared_ptr<Object> GetGlobalTexture(const std::string& name) const;
   bool HasGlobalInt(const std::string& name) const { return _ints.contains(name); }
+  void SetGlobalVector(const std::string& name, Vector4 v) { _vectors[name] = v; }
+  Vector4 GetGlobalVector(const std::string& name) const;
+  // "_Time" of the shaders: (t / 20, t, 2t, 3t) for t seconds of game time; the engine sets it each frame.
+  static constexpr const char* ShaderTimeProperty = "_Time";
+  void SetShaderTime(float seconds) {
+    SetGlobalVector(ShaderTimeProperty, {seconds / 20, seconds, seconds * 2, seconds * 3});
+  }
+
+  // Prepares every loaded shader variant now instead of at first use; headless it counts the requests.
+  void WarmupAllShaders() { ++shaderWarmups; }
+  int shaderWarmups = 0;
+
+  // The scriptable pipeline's asset: its renderer features run at each camera render. None: cameras
+  // render without extra passes and nothing is recorded.
+  std::shared_ptr<RenderPipelineAsset> pipelineAsset;
+  // The post-processing volumes' blended components, as the current frame's passes read them.
+  VolumeStack& volumeStack() { return *_volumeStack; }
+  // Renders every enabled camera through the pipeline asset; the engine runs it after the culling groups.
+  void RenderCameras();
+  // What the camera's last render ran: none before one, or without a pipeline asset.
+  const CameraRenderRecord* LastRender(const Camera& camera) const;
 
   RenderSettings& settings() { return _settings; }
   const RenderSettings& settings() const { return _settings; }
@@ -111,15 +137,27 @@ class Render {
   const std::vector<Camera*>& Cameras() const { return _cameras; }
   const std::vector<Terrain*>& ActiveTerrains() const { return _terrains; }
 
+  // Enabled virtual cameras on active objects, in the order they were enabled.
+  const std::vector<VirtualCamera*>& EnabledVirtualCameras() const { return _virtualCameras; }
+
+  // Evaluates every live culling group; the engine runs it once per frame after the late updates.
+  void UpdateCullingGroups();
+  std::size_t CullingGroupCount() const { return _cullingGroups.size(); }
+
  private:
   friend class Camera;
   friend class Terrain;
+  friend class CullingGroup;
+  friend class VirtualCamera;
 
   std::set<std::string> _keywords;
   std::map<std::string, Color> _colors;
   std::map<std::string, float> _floats;
   std::map<std::string, int> _ints;
   std::map<std::string, std::shared_ptr<Object>> _textures;
+  std::map<std::string, Vector4> _vectors;
+  std::unique_ptr<VolumeStack> _volumeStack;
+  std::map<const Camera*, std::unique_ptr<CameraRenderRecord>> _renderRecords;
   QualitySettings _quality;
   RenderSettings _settings;
   RenderPipeline _pipeline;
@@ -127,6 +165,8 @@ class Render {
   std::map<std::string, std::unique_ptr<RenderPass>> _passes;
   std::vector<Camera*> _cameras;
   std::vector<Terrain*> _terrains;
+  std::vector<CullingGroup*> _cullingGroups;
+  std::vector<VirtualCamera*> _virtualCameras;
 };
 
 }  // namespace engine

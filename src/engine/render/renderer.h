@@ -12,6 +12,10 @@ namespace engine {
 // shared one on first use, which then is what it draws with until another shared material is set.
 class Renderer : public Component {
  public:
+  // The mesh's box in the object's own space; bounds() is the world box around it.
+  Bounds localBounds{{0, 0, 0}, {1, 1, 1}};
+  Bounds bounds() const { return transform().TransformBounds(localBounds); }
+
   const std::shared_ptr<Material>& sharedMaterial() const { return _material; }
   void SetSharedMaterial(std::shared_ptr<Material> material) {
     _material = std::move(material);

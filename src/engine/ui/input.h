@@ -26,6 +26,8 @@ class Input {
   int touchCount() const { return static_cast<int>(_touches.size()); }
   // A press began this frame by the mouse or a touch.
   bool AnyPressBegan() const;
+  // Whether more than one finger is reported; the headless input reports whatever was injected.
+  bool multiTouchEnabled = true;
 
   // A press and release at the position within the next frame (what a tap is).
   void InjectMouseDown(Vector2 position);

@@ -318,6 +318,16 @@ void ScrollRect::LateUpdate() {
   if (velocity.sqrMagnitude() < 1) velocity = {};
 }
 
+void ScrollRect::Drag(Vector2 delta) {
+  if (!content) return;
+  const Vector2 at = content->anchoredPosition();
+  SetContentAnchoredPosition({at.x + (horizontal ? delta.x : 0), at.y + (vertical ? delta.y : 0)});
+}
+
+void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
+  if (content) content->SetAnchoredPosition(position);
+}
+
 // ---- Geometry ----------------------------------------------------------------------------------
 
 bool UiGeometry::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screen, const Camera*,

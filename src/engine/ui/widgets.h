@@ -215,6 +215,10 @@ class ScrollRect : public Component {
   float decelerationRate = 0.135f;
   void StopMovement() { velocity = {}; }
   Event<Vector2> onValueChanged;
+  // A pointer drag over the view: the content follows by delta through SetContentAnchoredPosition.
+  void Drag(Vector2 delta);
+  // How the view moves its content; views that must hold the content still override it.
+  virtual void SetContentAnchoredPosition(Vector2 position);
   // Inertia: the velocity decays each frame and moves the position.
   void LateUpdate() override;
 

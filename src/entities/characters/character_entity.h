@@ -26,6 +26,7 @@ class CharacterEntity : public NetworkEntity {
   float SpawnRotationY = 0.0f;
 
   engine::Transform* ActiveTransform() const override;
+  bool IsCharacter() const override { return true; }
   bool Visible() const override;
   TilePosition Position() const override;
   // Stores the tile; with a body, teleports it there on the entity's map and configuration.

@@ -10,6 +10,8 @@
 #include "entities/input/input_manager.h"
 #include "entities/zones/map_collection.h"
 #include "ui/framework/menu_manager.h"
+#include "world/cameras/camera_manager.h"
+#include "world/cameras/virtual_camera.h"
 
 namespace varnhold {
 
@@ -32,7 +34,6 @@ void CameraOrbit::Awake() {
   if (StandardVirtualCamera) {
     _camera3rdPersonComponent = StandardVirtualCamera->object().GetComponent<engine::ThirdPersonFollow>();
   }
-  _cameraBrain = object().GetComponent<engine::CameraBrain>();
   AutoRotate = false;
   AllowZoom = true;
   AllowRotate = true;
@@ -127,7 +128,9 @@ float CameraOrbit::GetCameraFarClip(float viewDistance) {
 }
 
 void CameraOrbit::UpdateFarClip(float viewDistanceSetting) {
-  engine::VirtualCamera* active = _cameraBrain ? _cameraBrain->ActiveVirtualCamera() : nullptr;
+  CameraManager* cameras = CameraManager::Instance();
+  VirtualCamera* live = cameras ? cameras->GetActiveCamera() : nullptr;
+  engine::VirtualCamera* active = live ? live->RigCamera() : nullptr;
   if (!active) return;
   SettingsManager* settings = SettingsManager::Instance();
   const float cellDistance = settings ? settings->CellDistance : 1.f;

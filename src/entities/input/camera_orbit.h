@@ -121,7 +121,6 @@ class CameraOrbit : public engine::Component, public ICameraOrbit {
   engine::Vector3 _rayStartHeightOffset{};
   float _addHeightOnZoom = 0;
   engine::Ref<engine::ThirdPersonFollow> _camera3rdPersonComponent;
-  engine::Ref<engine::CameraBrain> _cameraBrain;
 };
 
 }  // namespace varnhold

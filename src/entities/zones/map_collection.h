@@ -46,6 +46,7 @@ class MapCollection : public SceneSingleton<MapCollection>, public IActiveMap {
   std::int32_t ActiveMapId() const override { return ActiveMap ? ActiveMap->MapId() : 0; }
   std::int32_t ActiveMapConfigId() const override { return ActiveMapConfig ? ActiveMapConfig->ConfigId : 0; }
   std::shared_ptr<engine::Material> ActiveMapSkyBox() const override { return _skyBox; }
+  float ActiveMapCameraFarClipAdd() const override { return ActiveMap ? ActiveMap->CameraFarClipAdd : 0; }
   // Throw std::out_of_range for a map id or configuration index the registry does not know.
   MapEntityList GetEntitiesForMap(std::int32_t mapId, std::int32_t configId) const;
   MapEntityList GetEntitiesForMap(std::int32_t mapId, std::int32_t configId, EntityType entityType) const;

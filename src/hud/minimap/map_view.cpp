@@ -43,7 +43,7 @@ std::int32_t MapViewData::GetHashCode() const {
 }
 
 void MapView::Show(std::shared_ptr<IScreenData> screenData) {
-  if (auto* zoom = dynamic_cast<IScrollRectZoom*>(ScrollRectTouch.get())) zoom->SetZoom(zoom->MinZoom());
+  if (auto* zoom = dynamic_cast<IScrollRectZoom*>(ScrollRectTouch.get())) zoom->SetZoom(zoom->GetMinZoom());
   auto* maps = MapCollection::Instance();
   engine::Ref<engine::SceneObject> target = Focus;
   SetActive(CustomFocus, false);

@@ -33,8 +33,8 @@ class IMinimapSystem {
 class IScrollRectZoom {
  public:
   virtual ~IScrollRectZoom() = default;
-  virtual float MinZoom() const = 0;
-  virtual float MaxZoom() const = 0;
+  virtual float GetMinZoom() const = 0;
+  virtual float GetMaxZoom() const = 0;
   virtual void SetZoomRange(float minZoom, float maxZoom) = 0;
   // Clamped into the range; scales the content.
   virtual void SetZoom(float zoom) = 0;

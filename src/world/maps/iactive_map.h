@@ -24,6 +24,8 @@ class IActiveMap {
   virtual std::int32_t ActiveMapConfigId() const = 0;
   // The map's own sky, or none.
   virtual std::shared_ptr<engine::Material> ActiveMapSkyBox() const = 0;
+  // What the map adds to the camera's far clip; 0 without a map.
+  virtual float ActiveMapCameraFarClipAdd() const { return 0; }
 };
 
 }  // namespace varnhold

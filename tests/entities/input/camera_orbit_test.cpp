@@ -13,6 +13,8 @@
 #include "engine/render/camera.h"
 #include "entities/input/input_scene.h"
 #include "entities/zones/map_collection.h"
+#include "world/cameras/camera_manager.h"
+#include "world/cameras/virtual_camera.h"
 
 namespace varnhold {
 namespace {
@@ -207,7 +209,13 @@ TEST_F(CameraOrbitTest, FarClipAndFogFollowTheViewDistanceAndTheMap) {
   EXPECT_EQ(s.vcam->lens.farClipPlane, 1000);
   EXPECT_FLOAT_EQ(CameraOrbit::GetCameraFarClip(0), 60);
   EXPECT_FLOAT_EQ(CameraOrbit::GetCameraFarClip(5), 140);
-  s.brain->Activate(*s.vcam, 0);
+  // The live camera is the camera manager's.
+  e.CreateObject("Cameras").AddComponent<CameraManager>();
+  s.vcam->object().AddComponent<VirtualCamera>();
+  s.brain->Activate(*s.vcam, 0);  // the rig's own pick does not count
+  s.orbit->UpdateFarClip(5);
+  EXPECT_EQ(s.vcam->lens.farClipPlane, 1000);
+  ASSERT_TRUE(CameraManager::Instance()->ActivateVirtualCamera("StandardCamera"));
   auto& settings = e.CreateObject("Settings").AddComponent<SettingsManager>();
   e.Frame();
   settings.CellDistance = 2;

@@ -10,8 +10,8 @@ namespace varnhold {
 // A pinch-zoom view that records the zoom range and every zoom it is given.
 class RecordingZoom : public engine::Component, public IScrollRectZoom {
  public:
-  float MinZoom() const override { return minZoom; }
-  float MaxZoom() const override { return maxZoom; }
+  float GetMinZoom() const override { return minZoom; }
+  float GetMaxZoom() const override { return maxZoom; }
   void SetZoomRange(float min, float max) override {
     minZoom = min;
     maxZoom = max;

@@ -1,0 +1,124 @@
+#include "client/sample_scenery.h"
+
+#include <memory>
+
+#include "engine/box_collider.h"
+#include "engine/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/camera_brain.h"
+#include "engine/render/material.h"
+#include "engine/render/render_pipeline.h"
+#include "engine/render/renderer.h"
+#include "world/cameras/camera_manager.h"
+#include "world/cameras/virtual_camera.h"
+#include "world/render/entity_ui_parent.h"
+#include "world/render/fxaa.h"
+#include "world/scenery/house_door.h"
+#include "world/scenery/sea_buoyancy.h"
+#include "world/scenery/show_hide_objects.h"
+
+namespace varnhold {
+
+namespace {
+
+bool Inside(int x, int z, int minX, int minZ, int maxX, int maxZ) {
+  return x >= minX && x <= maxX && z >= minZ && z <= maxZ;
+}
+
+// The ferry hut as a house: its roof shows from outside and hides while the camera looks at someone
+// inside, where the hut's inner floor shows instead; its door swings for anyone walking up.
+SplitSceneObject BuildFerryHouse(float ground) {
+  SplitSceneObject house;
+  house.Name = SampleScenery::FerryHouse;
+  house.Position = {11.5f, ground, 3.5f};
+  SplitSceneObject roof;
+  roof.Name = "RoofMesh";
+  roof.Position = {0, 2.7f, 0};
+  SplitSceneObject floor;
+  floor.Name = "InnerFloor";
+  SplitSceneObject roofTrigger;
+  roofTrigger.Name = "RoofTrigger";
+  roofTrigger.Position = {0, 2.7f, 0};
+  roofTrigger.BoxSize = engine::Vector3{3, 0.4f, 3};
+  roofTrigger.IsTrigger = true;
+  roofTrigger.Components = [](engine::SceneObject& o) { o.AddComponent<ShowHideCollider>(); };
+  SplitSceneObject door;
+  door.Name = SampleScenery::FerryDoor;
+  door.Position = {0, 0, -1.5f};
+  door.Components = [](engine::SceneObject& o) { o.AddComponent<HouseDoor>(); };
+  house.Children = {roof, floor, roofTrigger, door};
+  house.Components = [](engine::SceneObject& o) {
+    auto& groups = o.AddComponent<ShowHideObjects>();
+    for (engine::SceneObject* child : o.children()) {
+      if (child->name == "RoofMesh") groups.HideOnCollideGroup.emplace_back(child);
+      if (child->name == "InnerFloor") groups.ShowOnCollideGroup.emplace_back(child);
+    }
+  };
+  return house;
+}
+
+SplitSceneObject BuildDriftCrate(float ground) {
+  SplitSceneObject crate;
+  crate.Name = SampleScenery::DriftCrate;
+  crate.Position = {20.5f, ground - 0.2f, 11.5f};
+  crate.Components = [](engine::SceneObject& o) {
+    o.AddComponent<engine::Renderer>().localBounds = {{0, 0.3f, 0}, {1.2f, 0.6f, 0.8f}};
+    auto mere = std::make_shared<engine::Material>("MereWater");
+    mere->SetFloat("_WaveLength", 6);
+    mere->SetFloat("_WaveSpeed", 0.6f);
+    mere->SetFloat("_WaveSteepness", 0.4f);
+    mere->SetVector("_WaveA", {1, 0.3f, 0.5f, 1});
+    mere->SetVector("_WaveB", {0.2f, 1, 0.3f, 0.6f});
+    mere->SetVector("_WaveC", {-0.7f, 0.5f, 0.2f, 0.35f});
+    o.AddComponent<SeaBuoyancy>().SeaMaterial = std::move(mere);
+  };
+  return crate;
+}
+
+}  // namespace
+
+std::vector<SplitSceneObject> SampleScenery::Objects(const std::string& map, float groundHeight, int minX,
+                                                     int minZ, int maxX, int maxZ) {
+  std::vector<SplitSceneObject> objects;
+  if (map != "SaltreedMarsh") return objects;
+  if (Inside(11, 3, minX, minZ, maxX, maxZ)) objects.push_back(BuildFerryHouse(groundHeight));
+  if (Inside(20, 11, minX, minZ, maxX, maxZ)) objects.push_back(BuildDriftCrate(groundHeight));
+  return objects;
+}
+
+engine::VirtualCamera& WorldPresentation::Build(engine::Scene& scene, engine::SceneObject& world,
+                                                engine::SceneObject& mainCamera) {
+  engine::Engine& e = scene.engine();
+  scene.CreateObject("CameraManager", &world).AddComponent<CameraManager>();
+  scene.CreateObject("EntityUiParent", &world).AddComponent<EntityUiParent>();
+
+  mainCamera.tag = engine::Camera::kMainCameraTag;
+  mainCamera.AddComponent<engine::Camera>();
+  mainCamera.AddComponent<engine::CameraBrain>().followEnabledCameras = true;
+
+  // The gameplay camera goes live as soon as it wakes; the close-up waits for a conversation.
+  auto makeCamera = [&](const char* name, bool liveOnWake) -> engine::VirtualCamera& {
+    engine::SceneObject& o = scene.CreateObject(name, &world);
+    o.SetActive(false);
+    auto& camera = o.AddComponent<engine::VirtualCamera>();
+    o.AddComponent<engine::ThirdPersonFollow>();
+    o.AddComponent<VirtualCamera>()._activateOnEnabled = liveOnWake;
+    o.SetActive(true);
+    return camera;
+  };
+  engine::VirtualCamera& standard = makeCamera(StandardCamera, true);
+  makeCamera(CloseUpCamera, false);
+
+  auto pipeline = std::make_shared<CustomPipelineAsset>();
+  auto fxaa = std::make_shared<FXAARenderFeature>();
+  fxaa->settings.shader = std::make_shared<engine::Shader>("Hidden/VH/FXAA");
+  pipeline->AddRendererFeature(fxaa);
+  e.render().pipelineAsset = pipeline;
+  auto profile = std::make_shared<engine::VolumeProfile>("WorldVolumeProfile");
+  profile->Add<FXAA>();
+  scene.CreateObject("GlobalVolume", &world).AddComponent<engine::Volume>().profile = profile;
+  scene.CreateObject("ShaderWarm", &world).AddComponent<ShaderWarm>();
+  return standard;
+}
+
+}  // namespace varnhold

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "client/split_scene_builder.h"
+#include "engine/scene_object.h"
+
+namespace engine {
+class VirtualCamera;
+}
+
+namespace varnhold {
+
+// The sample maps' living scenery: the ferry hut's door and hideable roof, and a crate drifting on the
+// mere. Each sits in the cell that holds its tile.
+struct SampleScenery {
+  static constexpr const char* FerryHouse = "FerryHouse";
+  static constexpr const char* FerryDoor = "FerryHutDoor";
+  static constexpr const char* DriftCrate = "DriftCrate";
+
+  // The scenery of the map inside tiles [minX, maxX] x [minZ, maxZ].
+  static std::vector<SplitSceneObject> Objects(const std::string& map, float groundHeight, int minX, int minZ,
+                                               int maxX, int maxZ);
+};
+
+// The game scene's camera rig and its render set-up: the main camera under the camera manager's
+// virtual cameras (the gameplay camera live from the start, a close-up for conversations), the
+// anti-aliasing pass in the render pipeline with its volume, the shader warm-up and the entity UI holder.
+struct WorldPresentation {
+  static constexpr const char* StandardCamera = "StandardCamera";
+  static constexpr const char* CloseUpCamera = "NpcCloseUpCamera";
+
+  // Answers the gameplay camera, which the orbit drives.
+  static engine::VirtualCamera& Build(engine::Scene& scene, engine::SceneObject& world,
+                                      engine::SceneObject& mainCamera);
+};
+
+}  // namespace varnhold

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/data_asset.h"
+#include "engine/math_types.h"
+#include "engine/object.h"
+#include "engine/scene_object.h"
+#include "engine/scenes.h"
+
+namespace engine {
+class Terrain;
+}
+
+namespace varnhold {
+
+// The terrain rule graphs of the authoring tools: trees of rule nodes below a root, each node linked by
+// its Parent and Children ports. The client only loads them; the tools evaluate them.
+class TerrainRuleNode : public engine::DataAsset {
+ public:
+  static constexpr const char* ParentPort = "Parent";
+  static constexpr const char* ChildrenPort = "Children";
+  // Every rule node has both ports; a root has only Children.
+  virtual bool HasParentPort() const { return true; }
+};
+
+class TerrainTextureRuleGraph : public engine::DataAsset {};
+class TerrainHeightRuleGraph : public engine::DataAsset {};
+class TerrainDetailRuleGraph : public engine::DataAsset {};
+class TerrainObjectRuleGraph : public engine::DataAsset {};
+
+using TextureRef = std::shared_ptr<engine::Object>;
+using TextureList = std::vector<TextureRef>;
+using SceneObjectList = std::vector<engine::PrefabBuilder>;
+
+class RootNode : public TerrainRuleNode {
+ public:
+  bool HasParentPort() const override { return false; }
+};
+
+class RootHeightNode : public TerrainRuleNode {
+ public:
+  bool HasParentPort() const override { return false; }
+  std::vector<std::vector<float>> Heights;
+};
+
+class TerrainTextureRule : public TerrainRuleNode {
+ public:
+  TextureRef Texture;
+  float Strength = 1;
+};
+
+class NoiseTerrainTextureRule : public TerrainTextureRule {
+ public:
+  float NoiseScale = 10;
+  float NoiseMin = 0;
+
+  // A noise map over every terrain of a width x height grid of terrains: (width x terrains across) columns
+  // by (height x terrains down) rows, each value the engine's Perlin noise, cut to 0 below NoiseMin. Kept
+  // until forced again.
+  void CalculateNoise(std::int32_t width, std::int32_t height, std::int32_t noOfTerrainsWidth,
+                      std::int32_t noOfTerrainsHeight, float seed, bool forceRecalc);
+  const std::vector<float>& GetNoise() const { return _noise; }
+
+ private:
+  std::vector<float> _noise;
+};
+
+class TerrainAngleTextureRule : public TerrainRuleNode {
+ public:
+  TextureRef Texture;
+  float MinStrength = 0;
+  float Strength = 1;
+  float MinAngle = 60;
+  float MaxAngle = 90;
+  bool InvertFade = false;
+};
+
+class TerrainHeightTextureRule : public TerrainRuleNode {
+ public:
+  TextureRef Texture;
+  float MinHeight = 0;
+  float MaxHeight = 10;
+  bool InvertFade = false;
+};
+
+class TerrainTextureMask : public TerrainRuleNode {
+ public:
+  bool Invert = false;
+};
+
+class IgnoreTextureTerrainRule : public TerrainRuleNode {
+ public:
+  std::vector<TextureRef> Textures;
+  float Threshold = 0.1f;
+};
+
+class AngleTerrainRule : public TerrainRuleNode {
+ public:
+  engine::Vector2 Angle{0, 90};
+};
+
+class HeightTerrainRule : public TerrainRuleNode {
+ public:
+  engine::Vector2 Height{0, 50};
+};
+
+class TerrainHeightFromTextureRule : public TerrainRuleNode {
+ public:
+  TextureRef Texture;
+  float Scale = 1;
+  std::int32_t SmoothDistance = 20;
+  std::int32_t SmoothStep = 5;
+  float Threshold = 0.5f;
+  float Border = 2;
+};
+
+class TerrainDetailFromTextureRule : public TerrainRuleNode {
+ public:
+  TextureRef Texture;
+  float TextureThreshold = 0.5f;
+  SceneObjectList DetailsList;
+  TextureList DetailTexturesList;
+  std::int32_t SpawnPercent = 20;
+  std::int32_t Density = 1;
+};
+
+class TerrainObjectFromTextureRule : public TerrainRuleNode {
+ public:
+  TextureRef Texture;
+  float TextureThreshold = 0.5f;
+  SceneObjectList Templates;
+  float SpawnPercent = 20;
+  float MinScale = 1;
+  float MaxScale = 1;
+};
+
+// The hosts of a terrain's rule graphs; they hold nothing.
+class TerrainTextureRules : public engine::Component {
+ public:
+  // The first layer of the terrain painted with the texture, or -1.
+  static std::int32_t GetIndexInSplatPrototypes(const engine::Terrain& terrain, const TextureRef& texture);
+};
+class TerrainHeightRules : public engine::Component {};
+class TerrainDetailRules : public engine::Component {};
+class TerrainObjectRules : public engine::Component {};
+
+}  // namespace varnhold
