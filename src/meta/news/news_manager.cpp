@@ -11,6 +11,7 @@
 
 #include "core/events/entity_event_system.h"
 #include "core/events/event_type.h"
+#include "core/scenes/loading_progress.h"
 #include "core/services/iplayer_manager.h"
 #include "core/threading/main_thread_dispatcher.h"
 #include "core/threading/main_thread_timer.h"
@@ -196,6 +197,7 @@ NewsManager::~NewsManager() = default;
 void NewsManager::Awake() {
   SceneSingleton<NewsManager>::Awake();
   _idToNewsItem = std::make_shared<PostMap>();
+  LoadingProgress::Register(LoadingProgress::News, *this, Progress);
   const auto& data = engine().persistentDataPath();
   std::lock_guard lock(g_pathsMutex);
   // Without a data folder nothing is cached (never a path from the file system's root).
@@ -214,6 +216,7 @@ void NewsManager::OnDestroy() {
     _newsRefreshTimer->Dispose();
     _newsRefreshTimer.reset();
   }
+  LoadingProgress::Unregister(LoadingProgress::News, *this);
   SceneSingleton<NewsManager>::OnDestroy();
 }
 
