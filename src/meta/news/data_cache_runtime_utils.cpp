@@ -166,22 +166,28 @@ engine::Task<std::optional<std::vector<std::uint8_t>>> DataCacheRuntimeUtils::Lo
     Logger::Instance().LogError("Not a web address: " + url, false);
     return engine::Task<Result>::FromResult(Result{});
   }
-  engine::TaskCompletionSource<Result> done;
+  // A transfer the client drops undelivered (the client going away) still ends the task, as a failure.
+  struct Completion {
+    engine::TaskCompletionSource<Result> source;
+    ~Completion() { source.TrySetResult(Result{}); }
+  };
+  auto completion = std::make_shared<Completion>();
   engine::HttpRequest request;
   request.url = url;
   request.timeoutSeconds = kTimeoutSeconds;
   request.maxRedirects = 3;
   request.maxResponseBytes = kMaxDownloadBytes;
-  engine::Engine::Current().http().Send(std::move(request), [done](const engine::HttpResponse& response) mutable {
+  auto task = completion->source.GetTask();
+  engine::Engine::Current().http().Send(std::move(request), [completion](const engine::HttpResponse& response) {
     if (response.Succeeded()) {
-      done.TrySetResult(Result(response.body));
+      completion->source.TrySetResult(Result(response.body));
       return;
     }
     Logger::Instance().LogError(response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error,
                                 false);
-    done.TrySetResult(Result{});
+    completion->source.TrySetResult(Result{});
   });
-  return done.GetTask();
+  return task;
 }
 
 engine::Task<std::vector<std::uint8_t>> DataCacheRuntimeUtils::TryLoadAndCache(const std::string& url,

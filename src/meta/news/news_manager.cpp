@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -129,6 +130,19 @@ void WriteText(const std::filesystem::path& file, const std::string& text) {
   }
   std::filesystem::rename(temp, file);
 }
+
+// A transfer the client drops undelivered (the client going away) still ends its task.
+template <class T>
+struct Completion {
+  engine::TaskCompletionSource<T> source;
+  ~Completion() {
+    if constexpr (std::is_void_v<T>) {
+      source.TrySetResult();
+    } else {
+      source.TrySetResult(T{});
+    }
+  }
+};
 
 template <class T>
 engine::Routine Wait(engine::Task<T> task) {
@@ -269,22 +283,24 @@ void NewsManager::RaiseNewsUpdated() {
 }
 
 engine::Task<std::optional<std::string>> NewsManager::Fetch(const std::string& url) {
-  engine::TaskCompletionSource<std::optional<std::string>> done;
+  auto completion = std::make_shared<Completion<std::optional<std::string>>>();
+  auto& done = completion->source;
   engine::HttpRequest request;
   request.url = url;
   request.timeoutSeconds = kTimeoutSeconds;
   request.maxRedirects = 3;
   request.maxResponseBytes = kMaxAnswerBytes;
-  engine().http().Send(std::move(request), [done](const engine::HttpResponse& response) mutable {
+  auto task = done.GetTask();
+  engine().http().Send(std::move(request), [completion](const engine::HttpResponse& response) {
     if (response.Succeeded()) {
-      done.TrySetResult(std::optional<std::string>(response.Text()));
+      completion->source.TrySetResult(std::optional<std::string>(response.Text()));
       return;
     }
     Logger::Instance().LogError(
         response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error, false);
-    done.TrySetResult(std::optional<std::string>());
+    completion->source.TrySetResult(std::optional<std::string>());
   });
-  return done.GetTask();
+  return task;
 }
 
 engine::Routine NewsManager::LoadAndCache() {
@@ -438,14 +454,16 @@ engine::Routine NewsManager::UpdateNewsItems() {
   auto all = TaskExtensions::ParallelForEachAsync(
       toFetch,
       [http, prefix, self](std::int32_t id) -> engine::Task<> {
-        engine::TaskCompletionSource<> done;
+        auto completion = std::make_shared<Completion<void>>();
         engine::HttpRequest request;
         request.url = prefix + std::to_string(id) + "/";
         request.timeoutSeconds = kTimeoutSeconds;
         request.maxRedirects = 3;
         request.maxResponseBytes = kMaxAnswerBytes;
         // Delivered on the main thread, where the map is changed.
-        http->Send(std::move(request), [done, self](const engine::HttpResponse& response) mutable {
+        auto task = completion->source.GetTask();
+        http->Send(std::move(request), [completion, self](const engine::HttpResponse& response) {
+          auto& done = completion->source;
           if (!response.Succeeded()) {
             Logger::Instance().LogError(
                 response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error, false);
@@ -462,7 +480,7 @@ engine::Routine NewsManager::UpdateNewsItems() {
             done.TrySetException(std::current_exception());
           }
         });
-        return done.GetTask();
+        return task;
       },
       cores);
   auto fetchingAll = Wait(all);
