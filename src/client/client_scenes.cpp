@@ -7,6 +7,7 @@
 #include "client/loading_game.h"
 #include "client/login_menu_view.h"
 #include "client/name_plates.h"
+#include "client/meta_scenes.h"
 #include "client/player_feature_rows.h"
 #include "client/sample_map_scenes.h"
 #include "client/sample_scenery.h"
@@ -291,7 +292,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   engine::SceneObject& net = scene.CreateObject("NetworkManager");
   auto& network = net.AddComponent<NetworkManager>();
   network.NetworkConfig.Data.AuthUrl = options->AuthUrl;
-  network.NetworkConfig.Data.LeaderboardUrl = options->LeaderboardUrl;
+  network.NetworkConfig.Data.LeaderboardUrl = options->LeaderboardUrl.empty() ? options->AuthUrl : options->LeaderboardUrl;
   network.ApplicationVersion = e.platform().appVersion;
   if (options->SessionClients) network.NetworkClientFactory = options->SessionClients;
   if (options->DeviceIdProvider) network.DeviceIdProvider = options->DeviceIdProvider;
@@ -355,6 +356,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   services.Register(LoadingProgress::EffectsPool,
                     std::make_shared<PoolStartupLoader<EffectsPool>>(engine::Ref<EffectsPool>(&effects)));
   BuildWorldStreaming(scene, services);
+  MetaScenes::AddToCommon(scene, services, popups, options->NewsUrl.empty() ? options->AuthUrl : options->NewsUrl);
   auto player = std::make_shared<PlayerManagerStartup>();
   player->OnEnteredMap = options->OnEnteredMap;
   services.PlayerManager = player;
@@ -474,6 +476,7 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
   scenes.Register(
       ScreenKeys::ChangeAvatarWindow, [](engine::Scene& s) { ChangeAvatarWindow::Build(s); },
       ScenePath(ScreenKeys::ChangeAvatarWindow));
+  MetaScenes::RegisterScreens(engine);
 }
 
 void ClientScenes::Start(engine::Engine& engine) {

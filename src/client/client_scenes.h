@@ -17,6 +17,8 @@ struct ClientOptions {
   // The account service, ending in "/".
   std::string AuthUrl;
   std::string LeaderboardUrl;
+  // The news service, ending in "/"; the account service's when empty.
+  std::string NewsUrl;
   // Makes the session client of a channel; a client that only holds its parameters when empty.
   SessionClientFactory SessionClients;
   // The device identifier; the platform's when empty.

@@ -12,12 +12,17 @@
 
 namespace engine {
 
+class Texture2D;
+
 class Sprite : public Object {
  public:
   Sprite() = default;
   Sprite(std::string spriteName, Vector2 spriteSize) : Object(std::move(spriteName)), size(spriteSize) {}
   Vector2 size{};
   std::string atlasName;  // empty for a loose sprite
+  // A sprite made from a picture at run time: the whole texture, and the pivot as a fraction of its size.
+  std::shared_ptr<Texture2D> texture;
+  Vector2 pivot{0.5f, 0.5f};
 };
 
 // Named sprites packed together; looked up by sprite name.

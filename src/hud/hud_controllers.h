@@ -103,6 +103,8 @@ class IPlayerQuestController {
   virtual ~IPlayerQuestController() = default;
   virtual bool HasUnreadNotification() const = 0;
   virtual bool IsTutorialComplete() const = 0;
+  // The ids of the quest chains the player has completed.
+  virtual std::vector<std::int32_t> GetCompletedQuests() const { return {}; }
 };
 
 // ---- social -----------------------------------------------------------------------------------------

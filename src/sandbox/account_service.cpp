@@ -313,6 +313,12 @@ AccountService::AccountService(AccountServiceOptions options) : _options(std::mo
         (_options.DataFolder / AccountStore::kImportFile).string() +
         " into the database; the file is kept as it was, as a backup, and no longer read or written");
   }
+  try {
+    _news = std::make_unique<SandboxNewsFeed>(_options.DataFolder);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string("the news feed cannot be read: ") + e.what());
+  }
+  _leaderboard = std::make_unique<SandboxLeaderboard>();
   const auto worldFile = _options.DataFolder / "world.json";
   try {
     _world = std::filesystem::exists(worldFile) ? SandboxWorld::Load(worldFile) : SandboxWorld::Default();
@@ -619,32 +625,20 @@ void AccountService::Route(httplib::Server& server, bool https) {
   server.Post("/api/Leaderboard", guarded([this, serializer](const httplib::Request& req, httplib::Response& res,
                                                              SandboxRequestRecord&) {
     auto request = serializer.Deserialize<LeaderboardRequest>(Bytes(req.body));
-    auto board = std::make_shared<SkillLeaderboard>();
-    board->Global = request.Global;
-    board->IncludeInactive = request.IncludeInactive;
-    SkillLeaderboard::Rows rows;
-    for (const SandboxAccount& a : _accounts->All()) {
-      if (!a.HasCharacter || (!request.Global && a.FactionId != request.Faction)) continue;
-      auto row = std::make_shared<LeaderboardItem>();
-      row->Guid = a.PlayerGuid;
-      row->Name = a.CharacterName;
-      row->Value = a.Experience;
-      row->FactionId = a.FactionId;
-      rows.push_back(row);
-    }
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x->CompareTo(y.get()) < 0; });
-    board->IndividualRank.emplace();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i]->Guid == request.PlayerGuid) {
-        auto rank = std::make_shared<IndividualRank>();
-        rank->Rank = static_cast<std::int32_t>(i);
-        (*board->IndividualRank)["Total"] = rank;
-      }
-    }
-    board->Data["Total"] = std::move(rows);
     LeaderboardResponse answer;
-    answer.SkillLeaderboard = board;
+    answer.SkillLeaderboard = _leaderboard->Answer(_accounts->All(), request);
     res.set_content(Text(serializer.Serialize(answer)), kProtobuf);
+  }));
+
+  server.Get(R"(/news/.*)", guarded([this, https](const httplib::Request& req, httplib::Response& res,
+                                                 SandboxRequestRecord&) {
+    auto answer = _news->Get(req.path, https ? HttpsBaseUrl() : HttpBaseUrl());
+    if (!answer) {
+      res.status = 404;
+      return;
+    }
+    res.status = answer->Status;
+    res.set_content(std::move(answer->Body), answer->ContentType);
   }));
 
   server.Get(R"(/api/asset/version_([a-z]+))",

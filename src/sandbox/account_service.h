@@ -14,6 +14,8 @@
 
 #include "sandbox/account_store.h"
 #include "sandbox/sandbox_crypto.h"
+#include "sandbox/sandbox_leaderboard.h"
+#include "sandbox/sandbox_news.h"
 #include "sandbox/sandbox_world.h"
 #include "sandbox/test_identity_provider.h"
 
@@ -111,6 +113,9 @@ class AccountService {
   // its digest is kept; a sign-in with it moves the account to the device that uses it.
   std::optional<std::string> IssueRecoveryKey(std::int32_t accountId);
   SandboxWorld World() const;
+  // The news feed under news/ (posts, ids, pictures) and the leaderboard's knobs.
+  SandboxNewsFeed& News() { return *_news; }
+  SandboxLeaderboard& Leaderboard() { return *_leaderboard; }
   void UpdateWorld(const std::function<void(SandboxWorld&)>& change);
 
   // Knobs.
@@ -136,6 +141,8 @@ class AccountService {
 
   AccountServiceOptions _options;
   std::unique_ptr<AccountStore> _accounts;
+  std::unique_ptr<SandboxNewsFeed> _news;
+  std::unique_ptr<SandboxLeaderboard> _leaderboard;
   std::unique_ptr<RsaPrivateKey> _rsaKey;
   mutable std::mutex _mutex;
   SandboxWorld _world;

@@ -32,6 +32,7 @@
 #include "hud/nameplates/character_ui_view.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/equipment_inventory_controller.h"
+#include "meta/news/news_manager.h"
 #include "meta/player_marketplace_controller.h"
 #include "meta/player_membership_controller.h"
 #include "social/player_friend_controller.h"
@@ -146,7 +147,6 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
       {"quests", HudServices::ControllerOf<IPlayerQuestController>(local)},
       {"collections", HudServices::ControllerOf<IPlayerCollectionsController>(local)},
       {"chat", HudServices::Service<IChatManager>()},
-      {"news", HudServices::Service<INewsManager>()},
       {"rewards", HudServices::Service<IRewardManager>()},
       {"shop", HudServices::Service<IShopView>()},
       {"worker dialogs", HudServices::Service<IWorkerDialogs>()},
@@ -154,6 +154,8 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
       {"item name colours", HudServices::Service<IItemNameColours>()},
   };
   for (const auto& [name, answer] : unbuilt) EXPECT_EQ(answer, nullptr) << name;
+  // The news feed answers the HUD's news service.
+  EXPECT_EQ(HudServices::Service<INewsManager>(), static_cast<INewsManager*>(NewsManager::Instance()));
 
   // The shortcut badges light as their owners say.
   auto* bagButton = InScene<LocalBagButtonView>(e, "HUD");

@@ -55,7 +55,7 @@ TEST_F(RestUtilsTest, PlainBodyGoesAsItsEncodingWithTheProtobufHeaders) {
   ASSERT_TRUE(answer && *answer);
   ASSERT_TRUE((*answer)->SkillLeaderboard);
   EXPECT_TRUE((*answer)->SkillLeaderboard->Global);
-  ASSERT_EQ((*answer)->SkillLeaderboard->Data.at("Total")->size(), 1u);
+  ASSERT_EQ((*answer)->SkillLeaderboard->Data.at("CombatXp")->size(), 1u);
 
   auto requests = sandbox->Requests();
   ASSERT_EQ(requests.size(), 1u);

@@ -301,17 +301,17 @@ TEST(AccountService, AnswersFromItsWorldAndAccounts) {
   ASSERT_TRUE(res && res->status == 200);
   auto ranks = serializer.Deserialize<LeaderboardResponse>(std::vector<std::uint8_t>(res->body.begin(), res->body.end()));
   ASSERT_TRUE(ranks.SkillLeaderboard);
-  const auto& rows = *ranks.SkillLeaderboard->Data.at("Total");
+  const auto& rows = *ranks.SkillLeaderboard->Data.at("CombatXp");
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0]->Name, "Brenna");
-  EXPECT_EQ(ranks.SkillLeaderboard->RankIn("Total"), 1);
+  EXPECT_EQ(ranks.SkillLeaderboard->RankIn("CombatXp"), 1);
 
   board.Global = false;
   board.Faction = 1;
   body = serializer.Serialize(board);
   res = client.Post("/api/Leaderboard", std::string(body.begin(), body.end()), "application/x-protobuf");
   ranks = serializer.Deserialize<LeaderboardResponse>(std::vector<std::uint8_t>(res->body.begin(), res->body.end()));
-  EXPECT_EQ(ranks.SkillLeaderboard->Data.at("Total")->size(), 1u);
+  EXPECT_EQ(ranks.SkillLeaderboard->Data.at("CombatXp")->size(), 1u);
 }
 
 TEST(AccountService, ServesTheContentPackAndItsVersionFromTheDataFolder) {

@@ -8,6 +8,7 @@
 
 #include "engine/event.h"
 #include "engine/platform/device_profile.h"
+#include "engine/platform/in_app_review.h"
 #include "engine/platform/protected_storage.h"
 
 namespace engine {
@@ -44,6 +45,17 @@ class Platform {
 
   // The operating system's notice that the app is short of memory.
   Event<> lowMemory;
+  // The app went to the background (true) or came back (false).
+  Event<bool> applicationPause;
+  void SetPaused(bool paused) {
+    if (paused == _paused) return;
+    _paused = paused;
+    applicationPause.Invoke(paused);
+  }
+  bool paused() const { return _paused; }
+
+  // The store's rating sheet over the app.
+  InAppReviewService inAppReview;
 
   void Quit() { ++quitRequests; }
   bool quitRequested() const { return quitRequests > 0; }
@@ -61,6 +73,7 @@ class Platform {
  private:
   std::map<std::string, PermissionState> _permissions;
   std::mt19937 _random;
+  bool _paused = false;
 };
 
 }  // namespace engine
