@@ -144,7 +144,11 @@ TEST_F(GameServerLimitsTest, MillionsOfBadMessagesLeaveTheMemoryFlat) {
   EXPECT_EQ(drops.Unhandled, static_cast<std::uint64_t>(kMessages));
   EXPECT_LE(server->Received().size(), limits.ReceivedRecords);
   EXPECT_LE(server->LogLines().size(), limits.LogLines);
+#if !defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer holds freed blocks in its quarantine, so the resident size says nothing there; the
+  // rings' bounds above still hold.
   EXPECT_LT(ResidentKilobytes() - before, 6 * 1024) << "kB before: " << before;
+#endif
 }
 
 // The drops of a client are logged at most once a second of the server's clock, with their count and the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/object.h"
 #include "world/cameras/virtual_camera.h"
 
 namespace varnhold {
@@ -14,7 +15,8 @@ namespace {
 struct CameraStackFixture : ::testing::Test {
   engine::Engine e;
   CameraManager* manager = &e.CreateObject("Cameras").AddComponent<CameraManager>();
-  std::vector<VirtualCamera*> cameras;
+  // Weak handles: a test destroys some of them, and a destroyed one must not be read.
+  std::vector<engine::Ref<VirtualCamera>> cameras;
 
   // The scene data is set before the camera is created, as a scene would hold it.
   VirtualCamera& Make(const std::string& name, float fieldOfView = 60, engine::Animator* animator = nullptr) {
@@ -33,8 +35,8 @@ struct CameraStackFixture : ::testing::Test {
   // Which rig cameras are on, and the stack from the bottom: "B | A B".
   std::string State() const {
     std::string on;
-    for (VirtualCamera* c : cameras) {
-      if (c->IsDestroyed() || !c->RigCamera() || !c->RigCamera()->enabled()) continue;
+    for (const engine::Ref<VirtualCamera>& c : cameras) {
+      if (!c || c->IsDestroyed() || !c->RigCamera() || !c->RigCamera()->enabled()) continue;
       on += (on.empty() ? "" : " ") + c->CameraId();
     }
     std::string stack;

@@ -234,9 +234,9 @@ TEST_F(Scenery, AShipReachingTheLanesEndIsReplacedAtItsStart) {
   for (int run = 0; run < 2; ++run) {
     Lane l = MakeLane(e, {"Sloop", "Cog", "Barque"});
     l.lane->Random.seed(1234);
-    engine::SceneObject& arriving = Ship(e, {50, 0, 0});
+    engine::Ref<engine::SceneObject> arriving = Ship(e, {50, 0, 0});
     e.RunFrames(2);
-    EXPECT_TRUE(arriving.IsDestroyed() || arriving.IsDestroyPending());
+    EXPECT_TRUE(!arriving || arriving->IsDestroyPending());
     ASSERT_EQ(l.lane->object().childCount(), 1);
     engine::SceneObject& spawned = *l.lane->object().GetChild(0);
     auto* ship = spawned.GetComponent<FarShip>();
