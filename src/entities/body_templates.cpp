@@ -268,7 +268,9 @@ void BodyTemplates::Register(engine::AssetSystem& assets, NamePlateDecorator dec
       {PetBody, BuildPet},
       {LevelUpEffect, BuildLevelUpEffect},
   };
-  for (const auto& [name, build] : builders) {
+  for (const auto& [name, builder] : builders) {
+    // A structured binding cannot be captured by every compiler we build with: copy the builder.
+    const auto build = builder;
     if (!decorateNamePlate) {
       assets.RegisterPrefab(name, build);
       continue;

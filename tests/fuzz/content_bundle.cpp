@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/asset_system.h"
+#include "engine/bundle_file.h"
 #include "engine/content_pack.h"
 #include "engine/engine.h"
 

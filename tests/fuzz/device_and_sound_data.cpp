@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "core/audio/audio_data_config.h"
 #include "core/settings/remote_config_data.h"
 #include "engine/data_asset.h"

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+
+#include <nlohmann/json.hpp>
 #include <string_view>
 #include <unordered_set>
 
