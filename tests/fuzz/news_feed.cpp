@@ -28,7 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path dir = "/data/news/images";
   if (auto file = varnhold::DataCacheRuntimeUtils::CachePath(text, dir)) {
     const auto normal = file->lexically_normal().string();
-    if (normal.rfind(dir.string() + "/", 0) != 0 || normal.find("/..") != std::string::npos) std::abort();
+    if (normal.rfind(dir.string() + "/", 0) != 0) std::abort();
+    // A name may begin with dots ("..01"); only a ".." segment climbs.
+    for (const auto& part : *file) {
+      if (part == "..") std::abort();
+    }
   }
   return 0;
 }
