@@ -242,4 +242,9 @@ class Scene {
   bool _loaded = true;
 };
 
+// Switches an object on or off when there is one.
+inline void SetActive(const Ref<SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
 }  // namespace engine
