@@ -6,6 +6,7 @@
 #include "core/events/packet_action.h"
 #include "entities/network/network_entity.h"
 #include "inventory/equipment_inventory_controller.h"
+#include "shared/items/item_data.h"
 #include "shared/packets/server/bag_packets.h"
 #include "shared/text/attributes.h"
 #include "shared/util/logger.h"
