@@ -15,15 +15,15 @@ namespace varnhold {
 namespace {
 
 // The item shown for a secondary slot of that kind: the first one the item definitions know. A piece
-// without a definition shows as none.
+// without a definition (the definitions' placeholder has no kind) shows as none.
 std::shared_ptr<Item> SecondaryOf(const std::vector<std::shared_ptr<EquipmentInventorySlot>>& slots,
                                   ItemTypes itemType) {
   for (const auto& slot : slots) {
     if (!slot || !slot->Secondary) continue;
     std::shared_ptr<Item> item = HudItemOf(slot->ItemId);
-    if (!item) {
+    if (!item || item->ItemData().Type == ItemTypes::None) {
       Logger::Instance().LogError("The weapon switch has no item definition for the secondary item " +
-                                    std::to_string(slot->ItemId));
+                                  std::to_string(slot->ItemId));
       continue;
     }
     if (item->ItemData().Type == itemType) return item;

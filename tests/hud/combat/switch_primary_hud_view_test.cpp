@@ -85,6 +85,7 @@ TEST_F(WeaponSwitch, TheSecondarySetDecidesIconsPlaceholderAndWhetherAPressSends
     EXPECT_EQ(SentCount<ClientSwitchPrimaryAndSecondaryPacket>(), c.sends) << c.name;
     EXPECT_EQ(CoolingDown(), c.sends > 0) << c.name;
   }
+  EXPECT_TRUE(e.log().Contains("no item definition for the secondary item 999"));
 }
 
 TEST_F(WeaponSwitch, ShownIconsFadeInOnRealTime) {
