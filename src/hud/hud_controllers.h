@@ -73,7 +73,9 @@ class IEquipmentInventoryController {
   // Every equipped slot of both sets, in the controller's order; a copy, safe to keep while it changes.
   virtual std::vector<std::shared_ptr<EquipmentInventorySlot>> EquippedSlots() const { return {}; }
   // The primary main-hand weapon's type; None without one or, with the flag, when it cannot be used now.
-  virtual WeaponTypes GetEquippedWeaponType(bool /*returnNoneWhenInvalid*/) const { return WeaponTypes::None; }
+  virtual WeaponTypes GetEquippedWeaponType(bool /*returnNoneWhenInvalid*/) const {
+    return WeaponTypes::None;
+  }
 };
 
 class IPlayerTasksController {

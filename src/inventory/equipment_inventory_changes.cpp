@@ -43,7 +43,8 @@ void EquipmentInventoryController::Deactivate() {
   _packetInstanceObserver.reset();
 }
 
-void EquipmentInventoryController::OnServerChangeEquipmentItemPacket(const std::shared_ptr<ServerPacket>& packet) {
+void EquipmentInventoryController::OnServerChangeEquipmentItemPacket(
+    const std::shared_ptr<ServerPacket>& packet) {
   auto* change = dynamic_cast<ServerChangeEquipmentItemPacket*>(packet.get());
   if (!change) return;
   // Worked on a copy, so that a message refused half-way leaves the worn pieces as they were.
@@ -53,8 +54,9 @@ void EquipmentInventoryController::OnServerChangeEquipmentItemPacket(const std::
     if (!off) continue;
     auto it = std::find_if(slots.begin(), slots.end(), [&](const SlotPtr& s) { return SamePiece(*s, *off); });
     if (it == slots.end()) {
-      Logger::Instance().LogError("OnReceiveUnEquipItem couldn't find any equipped items of the expected type: '" +
-                                  EnumName(TypeOfSlot(ItemOf(*off))) + "'");
+      Logger::Instance().LogError(
+          "OnReceiveUnEquipItem couldn't find any equipped items of the expected type: '" +
+          EnumName(TypeOfSlot(ItemOf(*off))) + "'");
       return;
     }
     primaryTouched = primaryTouched || !(*it)->Secondary;
@@ -63,9 +65,10 @@ void EquipmentInventoryController::OnServerChangeEquipmentItemPacket(const std::
   for (const SlotPtr& on : change->Equipped) {
     if (!on) continue;
     const ItemTypes type = TypeOfSlot(ItemOf(*on));
-    const bool taken = type != ItemTypes::None && std::any_of(slots.begin(), slots.end(), [&](const SlotPtr& s) {
-                         return s->Secondary == on->Secondary && TypeOfSlot(ItemOf(*s)) == type;
-                       });
+    const bool taken =
+        type != ItemTypes::None && std::any_of(slots.begin(), slots.end(), [&](const SlotPtr& s) {
+          return s->Secondary == on->Secondary && TypeOfSlot(ItemOf(*s)) == type;
+        });
     if (taken) {
       Logger::Instance().LogError("OnReceiveEquipItem trying to equip item of type: '" + EnumName(type) +
                                   "' when type is already equipped");
@@ -80,7 +83,8 @@ void EquipmentInventoryController::OnServerChangeEquipmentItemPacket(const std::
   EntityEventSystem::SendEvent(EventType::EquipmentInventoryModified, NetworkEntity());
 }
 
-void EquipmentInventoryController::OnServerSwitchWeaponCoolDownCompletePacket(const std::shared_ptr<ServerPacket>&) {
+void EquipmentInventoryController::OnServerSwitchWeaponCoolDownCompletePacket(
+    const std::shared_ptr<ServerPacket>&) {
   EntityEventSystem::SendEvent(EventType::SwitchWeaponCoolDownComplete, NetworkEntity());
 }
 

@@ -721,7 +721,8 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
   spawn->MapConfigId = placement.MapConfigId;
   spawn->MoveSpeed = 4;
   spawn->Skills = GameWorld::CompleteSkills(account.Skills);
-  spawn->CombatSettings = std::make_shared<CombatSettings>(account.CombatSettings.value_or(GameWorld::DefaultCombatSettings()));
+  spawn->CombatSettings =
+      std::make_shared<CombatSettings>(account.CombatSettings.value_or(GameWorld::DefaultCombatSettings()));
   for (const InventorySlot& slot : account.Bag)
     spawn->BagInventory.push_back(std::make_shared<InventorySlot>(slot));
   for (const SandboxBoundLogin& bound : account.BoundLogins) {

@@ -54,8 +54,9 @@ class GameWorld {
   using SkillKeeper = std::function<void(std::uint32_t peer, const std::vector<Skill>& skills)>;
   // A player's combat choices and worn pieces after it changed them, so that they can be kept with the
   // account.
-  using CombatKeeper = std::function<void(std::uint32_t peer, const CombatSettings& settings,
-                                          const std::vector<std::shared_ptr<EquipmentInventorySlot>>& equipment)>;
+  using CombatKeeper =
+      std::function<void(std::uint32_t peer, const CombatSettings& settings,
+                         const std::vector<std::shared_ptr<EquipmentInventorySlot>>& equipment)>;
 
   GameWorld(std::shared_ptr<const SandboxMaps> maps, const Clock& clock, Outbox outbox,
             TileKeeper keeper = nullptr);

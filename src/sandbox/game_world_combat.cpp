@@ -27,9 +27,10 @@ bool IsTrainingFlag(Combat::WeaponClassSkillType flag) {
 
 CombatSettings GameWorld::DefaultCombatSettings() {
   CombatSettings settings;
-  settings.WeaponClassSelectedSkills = static_cast<std::int32_t>(Combat::WeaponClassSkillType::MeleeStrength) |
-                                       static_cast<std::int32_t>(Combat::WeaponClassSkillType::RangedDexterity) |
-                                       static_cast<std::int32_t>(Combat::WeaponClassSkillType::MagicIntellect);
+  settings.WeaponClassSelectedSkills =
+      static_cast<std::int32_t>(Combat::WeaponClassSkillType::MeleeStrength) |
+      static_cast<std::int32_t>(Combat::WeaponClassSkillType::RangedDexterity) |
+      static_cast<std::int32_t>(Combat::WeaponClassSkillType::MagicIntellect);
   return settings;
 }
 
@@ -78,8 +79,8 @@ bool GameWorld::HandleCombat(std::uint32_t peer, Player& player, const ClientPac
     }
     CombatSettings& settings = SettingsOf(player);
     const auto bit = static_cast<std::int32_t>(skill->WeaponClassSkillType);
-    settings.WeaponClassSelectedSkills =
-        skill->Enabled ? (settings.WeaponClassSelectedSkills | bit) : (settings.WeaponClassSelectedSkills & ~bit);
+    settings.WeaponClassSelectedSkills = skill->Enabled ? (settings.WeaponClassSelectedSkills | bit)
+                                                        : (settings.WeaponClassSelectedSkills & ~bit);
     KeepCombat(peer, player);
     ServerSelectedWeaponSkillsPacket echo;
     echo.ServerInstanceId = player.Seen->ServerInstanceId;
@@ -139,7 +140,8 @@ void GameWorld::HandleSwitchWeapons(std::uint32_t peer, Player& player) {
   }
   ComputeStats(player);
   player.SwitchReadyAt =
-      _clock.UtcNow() + TimeSpan::FromMilliseconds(static_cast<std::int64_t>(PlayerConstants::WeaponSwitchWaitSeconds * 1000));
+      _clock.UtcNow() +
+      TimeSpan::FromMilliseconds(static_cast<std::int64_t>(PlayerConstants::WeaponSwitchWaitSeconds * 1000));
   KeepCombat(peer, player);
   _outbox(peer, change);
 }

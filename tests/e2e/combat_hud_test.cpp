@@ -95,7 +95,8 @@ TEST_F(CombatHudEndToEnd, StyleTrainingAndWeaponSwitchChangeWithTheServersAnswer
   ClientScenes::Start(e);
   ASSERT_TRUE(Run([&] {
     auto* game = ConsoleView::FindLoadingGame(e);
-    if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu")) game->Login();
+    if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
+      game->Login();
     return Has("map: entered") && PlayerManager::Instance()->LocalPlayerEntity() != nullptr;
   })) << SamplePackClient::Seen(e, *view);
   PlayerEntity* local = PlayerManager::Instance()->LocalPlayerEntity();
@@ -140,8 +141,8 @@ TEST_F(CombatHudEndToEnd, StyleTrainingAndWeaponSwitchChangeWithTheServersAnswer
   EXPECT_EQ(weaponSwitch->MainhandImage->sprite, HudItemOf(kPick)->Icon());
   EXPECT_FALSE(weaponSwitch->Placeholder->activeSelf());
   int completions = 0;
-  const EventAction<IEventData> completed = EventAction<IEventData>::Lambda(
-      [&completions](const std::shared_ptr<IEventData>&) { ++completions; });
+  const EventAction<IEventData> completed =
+      EventAction<IEventData>::Lambda([&completions](const std::shared_ptr<IEventData>&) { ++completions; });
   local->EventInstanceObserver()->Subscribe(EventType::SwitchWeaponCoolDownComplete, completed);
   engine::Button* press = ButtonNamed(weaponSwitch->object(), "Button");
   press->onClick.Invoke();

@@ -34,7 +34,9 @@ class EquipmentChanges : public EntityFixture {
     for (const auto& [type, name] : named) {
       player.EventInstanceObserver()->Subscribe(
           type, EventAction<IEventData>::Lambda(
-                    [this, name = std::string(name)](const std::shared_ptr<IEventData>&) { events.push_back(name); }));
+                    [this, name = std::string(name)](const std::shared_ptr<IEventData>&) {
+                      events.push_back(name);
+                    }));
     }
     player.ActivateControllers();
     player.Activate();
@@ -74,11 +76,24 @@ struct ChangeCase {
 TEST_F(EquipmentChanges, TheServersChangeIsAppliedWholeOrNotAtAll) {
   const std::vector<std::string> primary = {"StatsDirty", "StatsModified", "EquipmentInventoryModified"};
   const ChangeCase cases[] = {
-      {"a swap of the sets", {{kSword, false}, {kPickaxe, true}}, {{kSword, true}, {kPickaxe, false}},
-       "1s 2p ", WeaponTypes::PickAxe, primary},
-      {"a secondary piece alone leaves the stats", {}, {{kShield, true}}, "1p 2s 3s ", WeaponTypes::Sword,
+      {"a swap of the sets",
+       {{kSword, false}, {kPickaxe, true}},
+       {{kSword, true}, {kPickaxe, false}},
+       "1s 2p ",
+       WeaponTypes::PickAxe,
+       primary},
+      {"a secondary piece alone leaves the stats",
+       {},
+       {{kShield, true}},
+       "1p 2s 3s ",
+       WeaponTypes::Sword,
        {"StatsModified", "EquipmentInventoryModified"}},
-      {"taking off a piece not worn", {{kSword, false}, {kShield, false}}, {}, "1p 2s ", WeaponTypes::Sword, {}},
+      {"taking off a piece not worn",
+       {{kSword, false}, {kShield, false}},
+       {},
+       "1p 2s ",
+       WeaponTypes::Sword,
+       {}},
       {"a second main hand in the primary set", {}, {{kPickaxe, false}}, "1p 2s ", WeaponTypes::Sword, {}},
   };
   const auto start = equipment->EquippedSlots();

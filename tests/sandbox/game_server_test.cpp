@@ -550,9 +550,10 @@ TEST_F(GameServerWorldTest, CombatChoicesAndTheSwappedWeaponsAreKeptAcrossAResta
     client.Send(swap);
     client.Send(swap);  // within the cooldown
     ASSERT_TRUE(client.PumpUntil([&] {
-      return !client.Of<ServerSetCombatStylePacket>().empty() && !client.Of<ServerSelectedWeaponSkillsPacket>().empty() &&
-             !client.Of<ServerShowHelmetPacket>().empty() && !client.Of<ServerChangeEquipmentItemPacket>().empty() &&
-             !client.Of<ServerInfoPacket>().empty();
+      return !client.Of<ServerSetCombatStylePacket>().empty() &&
+             !client.Of<ServerSelectedWeaponSkillsPacket>().empty() &&
+             !client.Of<ServerShowHelmetPacket>().empty() &&
+             !client.Of<ServerChangeEquipmentItemPacket>().empty() && !client.Of<ServerInfoPacket>().empty();
     }));
     EXPECT_EQ(client.Of<ServerSetCombatStylePacket>()[0]->CombatStyle, CombatStyleType::Defensive);
     EXPECT_EQ(client.Of<ServerSelectedWeaponSkillsPacket>()[0]->SelectedWeaponSkills, 1 | 8 | 32 | 64);
@@ -575,7 +576,8 @@ TEST_F(GameServerWorldTest, CombatChoicesAndTheSwappedWeaponsAreKeptAcrossAResta
   ASSERT_TRUE(spawn->CombatSettings);
   EXPECT_EQ(*spawn->CombatSettings, (CombatSettings{CombatStyleType::Defensive, 1 | 8 | 32 | 64, true}));
   ASSERT_EQ(spawn->EquipmentItems.size(), 2u);
-  for (const auto& slot : spawn->EquipmentItems) EXPECT_EQ(slot->Secondary, slot->ItemId == 119) << slot->ItemId;
+  for (const auto& slot : spawn->EquipmentItems)
+    EXPECT_EQ(slot->Secondary, slot->ItemId == 119) << slot->ItemId;
 }
 
 }  // namespace

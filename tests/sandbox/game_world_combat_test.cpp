@@ -83,8 +83,10 @@ class WorldCombat : public ::testing::Test {
       return std::string("helmet ") + (helmet->ShowHelmet ? "on" : "off");
     if (auto* change = dynamic_cast<ServerChangeEquipmentItemPacket*>(&m)) {
       std::string text = "change";
-      for (const auto& s : change->UnEquipped) text += " -" + std::to_string(s->ItemId) + (s->Secondary ? "s" : "p");
-      for (const auto& s : change->Equipped) text += " +" + std::to_string(s->ItemId) + (s->Secondary ? "s" : "p");
+      for (const auto& s : change->UnEquipped)
+        text += " -" + std::to_string(s->ItemId) + (s->Secondary ? "s" : "p");
+      for (const auto& s : change->Equipped)
+        text += " +" + std::to_string(s->ItemId) + (s->Secondary ? "s" : "p");
       return text;
     }
     if (dynamic_cast<ServerSwitchWeaponCoolDownCompletePacket*>(&m)) return "switch ready";
@@ -140,13 +142,20 @@ TEST_F(WorldCombat, StyleTrainingAndHelmetWishesAreEchoedAndKeptOrRefused) {
   // The default trains the first skill of each class: 1 | 8 | 32.
   const WishCase cases[] = {
       {"aggressive", style(1), "style 1", {CombatStyleType::Aggressive, 41, false}},
-      {"a style outside the enumeration", style(3), "info CantPerformAction",
+      {"a style outside the enumeration",
+       style(3),
+       "info CantPerformAction",
        {CombatStyleType::Aggressive, 41, false}},
       {"melee defence on", skill(4, true), "skills 45", {CombatStyleType::Aggressive, 45, false}},
       {"melee strength off", skill(1, false), "skills 44", {CombatStyleType::Aggressive, 44, false}},
-      {"a flag outside the seven", skill(128, true), "info CantPerformAction",
+      {"a flag outside the seven",
+       skill(128, true),
+       "info CantPerformAction",
        {CombatStyleType::Aggressive, 44, false}},
-      {"two flags at once", skill(3, true), "info CantPerformAction", {CombatStyleType::Aggressive, 44, false}},
+      {"two flags at once",
+       skill(3, true),
+       "info CantPerformAction",
+       {CombatStyleType::Aggressive, 44, false}},
       {"helmet shown", helmet(true), "helmet on", {CombatStyleType::Aggressive, 44, true}},
   };
   Enter({Piece(kSword, false)});
@@ -155,7 +164,9 @@ TEST_F(WorldCombat, StyleTrainingAndHelmetWishesAreEchoedAndKeptOrRefused) {
     ASSERT_TRUE(world.Handle(kPeer, *c.wish())) << c.name;
     EXPECT_EQ(answers, std::vector<std::string>{c.answer}) << c.name;
     EXPECT_EQ(world.PlayerCombatSettings(kPeer), c.after) << c.name;
-    if (std::string(c.answer).rfind("info", 0) != 0) EXPECT_EQ(kept, c.after) << c.name;
+    if (std::string(c.answer).rfind("info", 0) != 0) {
+      EXPECT_EQ(kept, c.after) << c.name;
+    }
   }
 }
 

@@ -47,7 +47,8 @@ void BuildStyles(engine::SceneObject& root, CombatHud& built) {
   for (int i = 0; i < 3; ++i) {
     const auto style = static_cast<CombatStyleType>(i);
     const std::string name = EnumName(style);
-    engine::Button& button = B::Button(columnObject, name, {0, 100.f - 100.f * static_cast<float>(i)}, {140, 90});
+    engine::Button& button =
+        B::Button(columnObject, name, {0, 100.f - 100.f * static_cast<float>(i)}, {140, 90});
     tabImages.push_back(&button.object().AddComponent<engine::Image>());
     *icons[i] = &B::Image(button.object(), "Icon", {0, 0}, {64, 64});
     button.onClick.AddListener(
@@ -57,9 +58,8 @@ void BuildStyles(engine::SceneObject& root, CombatHud& built) {
   tabs.SetGroup(std::move(tabImages));
 
   engine::Button& expander = B::Button(root, "Expander", {0, -60}, {160, 50});
-  engine::Animator& expanderAnimator =
-      TimedAnimator(expander.object(), CombatStyleHudView::ExpanderExpandState,
-                    CombatStyleHudView::ExpanderCollapseState);
+  engine::Animator& expanderAnimator = TimedAnimator(
+      expander.object(), CombatStyleHudView::ExpanderExpandState, CombatStyleHudView::ExpanderCollapseState);
   engine::SceneObject& arrow = B::Rect(expander.object(), "Arrow", {0, 0}, {40, 40});
 
   auto& column = columnObject.AddComponent<CombatStyleHudView>();
@@ -87,8 +87,8 @@ void BuildTraining(engine::SceneObject& root, CombatHud& built) {
   const auto off = Sprite("TrainingOff");
   int i = 0;
   for (const auto& [skill, flag] : TrainingSkillsView::SkillFlags()) {
-    engine::Button& button = B::Button(panel, EnumName(flag), {0, 180.f - 60.f * static_cast<float>(i)}, {200, 54},
-                                       EnumName(flag));
+    engine::Button& button = B::Button(panel, EnumName(flag), {0, 180.f - 60.f * static_cast<float>(i)},
+                                       {200, 54}, EnumName(flag));
     auto& toggle = button.object().AddComponent<TrainingSkillButtonView>();
     toggle._checkImage = &B::Image(button.object(), "Check", {-80, 0}, {32, 32});
     toggle._recolorImage = &button.object().AddComponent<engine::Image>();

@@ -38,7 +38,8 @@ void SwapIcon(engine::Image* image, const std::shared_ptr<engine::Sprite>& sprit
 // ---- style picker -------------------------------------------------------------------------------------
 
 void CombatStyleUi::Start() {
-  if (auto* manager = WorldUIManager::Instance()) manager->CombatStyleUi = engine::Ref<engine::Component>(this);
+  if (auto* manager = WorldUIManager::Instance())
+    manager->CombatStyleUi = engine::Ref<engine::Component>(this);
   LocalPlayerWidget::Start();
 }
 
@@ -50,7 +51,8 @@ std::vector<LocalPlayerWidget::Subscription> CombatStyleUi::LocalPlayerSubscript
 void CombatStyleUi::OnLocalPlayerSpawned(INetworkEntity& player) {
   _combatSettings = EntityControllerOf<CombatSettingsController>(&player);
   _equipment = HudServices::ControllerOf<IEquipmentInventoryController>(&player);
-  if (CombatStyles && _combatSettings) CombatStyles->SelectTabForce(static_cast<int>(_combatSettings->CombatStyle()));
+  if (CombatStyles && _combatSettings)
+    CombatStyles->SelectTabForce(static_cast<int>(_combatSettings->CombatStyle()));
 }
 
 void CombatStyleUi::OnLocalPlayerDestroyed(INetworkEntity&) {
@@ -66,8 +68,9 @@ void CombatStyleUi::SetCombatStyle(CombatStyleType combatStyle) {
 
 void CombatStyleUi::LogMissing(WeaponTypes weaponType, CombatStyleType combatStyle, const std::string& what) {
   if (!_loggedMissing.insert({weaponType, combatStyle}).second) return;
-  Logger::Instance().LogError("The combat style bar has " + what + " for the weapon type " + EnumName(weaponType) +
-                              " in the style " + std::to_string(static_cast<int>(combatStyle)));
+  Logger::Instance().LogError("The combat style bar has " + what + " for the weapon type " +
+                              EnumName(weaponType) + " in the style " +
+                              std::to_string(static_cast<int>(combatStyle)));
 }
 
 void CombatStyleUi::Refresh(bool hidePopup) {
@@ -95,7 +98,8 @@ void CombatStyleUi::Refresh(bool hidePopup) {
   if (style == _currentCombatStyle) return;
   _currentCombatStyle = style;
   if (hidePopup) return;
-  if (auto* popups = PopupManager::Instance()) popups->ShowInfoPopup(StylePopupText(data.GetCombatStyleData(style)), true);
+  if (auto* popups = PopupManager::Instance())
+    popups->ShowInfoPopup(StylePopupText(data.GetCombatStyleData(style)), true);
 }
 
 std::string CombatStyleUi::StylePopupText(const CombatStyleConstantObjectData& style) {

@@ -69,7 +69,8 @@ void SwitchPrimaryHUDView::OnLocalPlayerSpawned(INetworkEntity& player) {
 void SwitchPrimaryHUDView::OnLocalPlayerDestroyed(INetworkEntity&) { _equipment = nullptr; }
 
 void SwitchPrimaryHUDView::Refresh() {
-  const auto slots = _equipment ? _equipment->EquippedSlots() : std::vector<std::shared_ptr<EquipmentInventorySlot>>{};
+  const auto slots =
+      _equipment ? _equipment->EquippedSlots() : std::vector<std::shared_ptr<EquipmentInventorySlot>>{};
   const std::shared_ptr<Item> mainHand = SecondaryOf(slots, ItemTypes::MainHand);
   const std::shared_ptr<Item> offHand = SecondaryOf(slots, ItemTypes::OffHand);
   SetBadge(Placeholder, !mainHand && !offHand);

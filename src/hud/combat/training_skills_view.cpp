@@ -6,13 +6,14 @@
 
 namespace varnhold {
 
-const std::vector<std::pair<WeaponTrainingSkill, Combat::WeaponClassSkillType>>& TrainingSkillsView::SkillFlags() {
+const std::vector<std::pair<WeaponTrainingSkill, Combat::WeaponClassSkillType>>&
+TrainingSkillsView::SkillFlags() {
   using W = WeaponTrainingSkill;
   using F = Combat::WeaponClassSkillType;
   static const std::vector<std::pair<W, F>> table = {
-      {W::MeleeStrength, F::MeleeStrength},     {W::MeleeDexterity, F::MeleeDexterity},
-      {W::MeleeDefence, F::MeleeDefence},       {W::RangedDexterity, F::RangedDexterity},
-      {W::RangedDefence, F::RangedDefence},     {W::MagicIntellect, F::MagicIntellect},
+      {W::MeleeStrength, F::MeleeStrength}, {W::MeleeDexterity, F::MeleeDexterity},
+      {W::MeleeDefence, F::MeleeDefence},   {W::RangedDexterity, F::RangedDexterity},
+      {W::RangedDefence, F::RangedDefence}, {W::MagicIntellect, F::MagicIntellect},
       {W::MagicDefence, F::MagicDefence},
   };
   return table;
@@ -41,7 +42,8 @@ void TrainingSkillsView::Refresh() {
   if (!_combatSettings) return;
   for (const auto& [skill, flag] : SkillFlags()) {
     auto it = _buttons.find(skill);
-    if (it != _buttons.end() && it->second) it->second->SetState(_combatSettings->GetWeaponClassSkillSelected(flag));
+    if (it != _buttons.end() && it->second)
+      it->second->SetState(_combatSettings->GetWeaponClassSkillSelected(flag));
   }
 }
 

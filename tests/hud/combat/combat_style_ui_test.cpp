@@ -14,7 +14,8 @@ class StyleBar : public CombatHudTest {
   StyleBar() {
     e.CreateObject("WorldUIManager").AddComponent<WorldUIManager>();
     DefineWeapon(WeaponTypes::None, "Fist");
-    DefineWeapon(WeaponTypes::Sword, "Sword", StatList{{StatValue(StatType::Attack, 10), StatValue(StatType::Defence, -5)}});
+    DefineWeapon(WeaponTypes::Sword, "Sword",
+                 StatList{{StatValue(StatType::Attack, 10), StatValue(StatType::Defence, -5)}});
     DefineWeapon(WeaponTypes::Bow, "Bow");
     hud = CombatHudBuilder::Build(e.CreateObject("HUD"));
     e.Frame();
@@ -26,7 +27,8 @@ class StyleBar : public CombatHudTest {
   }
   std::vector<std::string> Icons() const {
     std::vector<std::string> names;
-    for (engine::Image* image : {hud.styles->AggressiveImage, hud.styles->ControlledImage, hud.styles->DefensiveImage})
+    for (engine::Image* image :
+         {hud.styles->AggressiveImage, hud.styles->ControlledImage, hud.styles->DefensiveImage})
       names.push_back(image->sprite ? image->sprite->name : "none");
     return names;
   }
@@ -34,7 +36,8 @@ class StyleBar : public CombatHudTest {
   int BarErrors() {
     int n = 0;
     for (const auto& entry : e.log().Entries())
-      n += entry.type == engine::LogType::Error && entry.message.find("combat style bar") != std::string::npos;
+      n +=
+          entry.type == engine::LogType::Error && entry.message.find("combat style bar") != std::string::npos;
     return n;
   }
 
@@ -116,7 +119,8 @@ TEST(StylePopupText, BlockStatsMergeIntoOneLineAndValuesCarryTheirSign) {
   const PopupCase cases[] = {
       {"no modifiers", {}, ""},
       {"a zero has no sign", {StatValue(StatType::Attack, 0)}, "Melee Attack\t\t0%"},
-      {"signs", {StatValue(StatType::Attack, 10), StatValue(StatType::MagicDefence, -5)},
+      {"signs",
+       {StatValue(StatType::Attack, 10), StatValue(StatType::MagicDefence, -5)},
        "Melee Attack\t\t+10%\nMagic Defense\t\t-5%"},
       {"blocks merge",
        {StatValue(StatType::RangedBlock, 4), StatValue(StatType::Attack, 1), StatValue(StatType::Block, 9)},
@@ -124,7 +128,8 @@ TEST(StylePopupText, BlockStatsMergeIntoOneLineAndValuesCarryTheirSign) {
   };
   for (const PopupCase& c : cases) {
     CombatStyleConstantObjectData style{"Defensive", StatList{c.modifiers}};
-    EXPECT_EQ(CombatStyleUi::StylePopupText(style), std::string("Defensive Combat Style Selected\n\n") + c.lines)
+    EXPECT_EQ(CombatStyleUi::StylePopupText(style),
+              std::string("Defensive Combat Style Selected\n\n") + c.lines)
         << c.name;
   }
 }

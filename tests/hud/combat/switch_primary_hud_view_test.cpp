@@ -1,7 +1,7 @@
 #include "hud/combat/switch_primary_hud_view.h"
 
-#include "hud/combat/combat_hud_builder.h"
 #include "core/definitions/data_assets.h"
+#include "hud/combat/combat_hud_builder.h"
 #include "hud/combat/combat_hud_fixture.h"
 #include "shared/packets/client/bag_packets.h"
 
@@ -61,7 +61,12 @@ struct SetCase {
 TEST_F(WeaponSwitch, TheSecondarySetDecidesIconsPlaceholderAndWhetherAPressSends) {
   SpawnWith({});
   const SetCase cases[] = {
-      {"none (the primary pieces do not count)", {Worn(kBlade, false), Worn(kBuckler, false)}, true, "none", "none", 0},
+      {"none (the primary pieces do not count)",
+       {Worn(kBlade, false), Worn(kBuckler, false)},
+       true,
+       "none",
+       "none",
+       0},
       {"main hand only", {Worn(kBlade, false), Worn(kStaff, true)}, false, "Staff", "none", 1},
       {"off hand only", {Worn(kBlade, false), Worn(kBuckler, true)}, false, "none", "Buckler", 1},
       {"both", {Worn(kStaff, true), Worn(kBuckler, true)}, false, "Staff", "Buckler", 1},
