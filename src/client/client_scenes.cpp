@@ -288,6 +288,10 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   music.AddComponent<engine::PlaylistController>();
   auto& sound = scene.CreateObject("SoundManager").AddComponent<SoundManager>();
   sound.DynamicSoundGroups = {{"Assets/Audio/DynamicSoundGroups.prefab"}};
+  // The widgets' sound events (HUD buttons, the combat style column) play through the sound manager.
+  UiHooks::PlayEventSound() = [](const std::string& audioEvent) {
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayEventSound(audioEvent, nullptr, true);
+  };
 
   engine::SceneObject& net = scene.CreateObject("NetworkManager");
   auto& network = net.AddComponent<NetworkManager>();

@@ -237,6 +237,8 @@ class GameServer {
   // Keeps the tile a walk ended on with the player's account.
   void KeepTile(std::uint32_t peer, std::int32_t mapId, TilePosition tile);
   void KeepSkills(std::uint32_t peer, const std::vector<Skill>& skills);
+  void KeepCombat(std::uint32_t peer, const CombatSettings& settings,
+                  const std::vector<std::shared_ptr<EquipmentInventorySlot>>& equipment);
   // The account a login names: by device, by provider identity token, or by the access token of the
   // account service's sign-in.
   std::optional<SandboxAccount> FindLoginAccount(AuthType type, const std::string& credential) const;
