@@ -13,19 +13,19 @@
 namespace varnhold {
 namespace {
 
-constexpr std::int32_t kSword = 1, kPickaxe = 2, kShield = 3;
+constexpr std::int32_t kSwordId = 1, kPickaxeId = 2, kShieldId = 3;
 
 // A player wearing a sword, with a pickaxe in its secondary set; each entity event it raises is logged.
 class EquipmentChanges : public EntityFixture {
  protected:
   EquipmentChanges() {
-    items[kSword] = std::make_shared<TestEquipmentItem>(kSword, ItemTypes::MainHand);
-    items[kSword]->Data().WeaponType = WeaponTypes::Sword;
-    items[kPickaxe] = std::make_shared<TestEquipmentItem>(kPickaxe, ItemTypes::MainHand);
-    items[kPickaxe]->Data().WeaponType = WeaponTypes::PickAxe;
-    items[kShield] = std::make_shared<TestEquipmentItem>(kShield, ItemTypes::OffHand);
+    items[kSwordId] = std::make_shared<TestEquipmentItem>(kSwordId, ItemTypes::MainHand);
+    items[kSwordId]->Data().WeaponType = WeaponTypes::Sword;
+    items[kPickaxeId] = std::make_shared<TestEquipmentItem>(kPickaxeId, ItemTypes::MainHand);
+    items[kPickaxeId]->Data().WeaponType = WeaponTypes::PickAxe;
+    items[kShieldId] = std::make_shared<TestEquipmentItem>(kShieldId, ItemTypes::OffHand);
     equipment = player.AddController(std::make_shared<EquipmentInventoryController>(
-        EquipmentInventoryController::SlotList{Slot(kSword, false), Slot(kPickaxe, true)}));
+        EquipmentInventoryController::SlotList{Slot(kSwordId, false), Slot(kPickaxeId, true)}));
     const std::pair<EventType, const char*> named[] = {
         {EventType::StatsDirty, "StatsDirty"},
         {EventType::StatsModified, "StatsModified"},
@@ -77,24 +77,24 @@ TEST_F(EquipmentChanges, TheServersChangeIsAppliedWholeOrNotAtAll) {
   const std::vector<std::string> primary = {"StatsDirty", "StatsModified", "EquipmentInventoryModified"};
   const ChangeCase cases[] = {
       {"a swap of the sets",
-       {{kSword, false}, {kPickaxe, true}},
-       {{kSword, true}, {kPickaxe, false}},
+       {{kSwordId, false}, {kPickaxeId, true}},
+       {{kSwordId, true}, {kPickaxeId, false}},
        "1s 2p ",
        WeaponTypes::PickAxe,
        primary},
       {"a secondary piece alone leaves the stats",
        {},
-       {{kShield, true}},
+       {{kShieldId, true}},
        "1p 2s 3s ",
        WeaponTypes::Sword,
        {"StatsModified", "EquipmentInventoryModified"}},
       {"taking off a piece not worn",
-       {{kSword, false}, {kShield, false}},
+       {{kSwordId, false}, {kShieldId, false}},
        {},
        "1p 2s ",
        WeaponTypes::Sword,
        {}},
-      {"a second main hand in the primary set", {}, {{kPickaxe, false}}, "1p 2s ", WeaponTypes::Sword, {}},
+      {"a second main hand in the primary set", {}, {{kPickaxeId, false}}, "1p 2s ", WeaponTypes::Sword, {}},
   };
   const auto start = equipment->EquippedSlots();
   for (const ChangeCase& c : cases) {
