@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "client/npc_trade_dialogs.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "hud/npcs/enemy_info_view.h"
@@ -63,6 +64,7 @@ void NpcPopups::AddToCommon(engine::Scene& scene, const PopupManagerScene& popup
     enemy.ItemStatsPopupTransform = panel->object().GetComponent<engine::RectTransform>();
   NpcPopupBuilders::AddServices(scene);
   scene.CreateObject("NpcTalkPages").AddComponent<NpcTalkPages>();
+  scene.CreateObject("NpcTradeDialogs").AddComponent<NpcTradeDialogs>();
 }
 
 void NpcPopups::AddTalkCameras(engine::Scene& scene, engine::SceneObject& world) {
