@@ -12,9 +12,14 @@
 #include "client/sample_pack_client.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/npc_entity.h"
+#include "core/definitions/npc_definition_manager.h"
+#include "entities/npcs/npc_enemy_controller.h"
 #include "entities/npcs/npc_manager.h"
 #include "entities/npcs/npc_service_controllers.h"
+#include "hud/npcs/enemy_info_view.h"
+#include "hud/npcs/npc_simple_dialog_view.h"
 #include "net/enet_transport.h"
+#include "quests/graph/npc_dialog_popup.h"
 #include "net/network_manager.h"
 #include "protocol/server/server_packet_serializer.h"
 #include "sandbox/sandbox_maps.h"
@@ -23,6 +28,8 @@
 #include "shared/packets/server/merchant_packets.h"
 #include "ui/dialogs/common_dialogs.h"
 #include "ui/framework/popup_manager.h"
+#include "ui/framework/text_reveal.h"
+#include "world/cameras/camera_manager.h"
 
 namespace varnhold {
 namespace {
@@ -152,7 +159,9 @@ class MerchantEndToEnd : public ::testing::Test {
   }
   std::int64_t StoredCount(std::int32_t itemId) {
     std::int64_t total = 0;
-    for (const InventorySlot& s : servers.Accounts()->Accounts().FindById(accountId)->Bag)
+    const std::optional<SandboxAccount> account = servers.Accounts()->Accounts().FindById(accountId);
+    if (!account) return -1;
+    for (const InventorySlot& s : account->Bag)
       if (s.ItemId == itemId) total += s.ItemCount;
     return total;
   }
@@ -214,6 +223,43 @@ TEST_F(MerchantEndToEnd, TheClientWalksToTheMerchantBuysAndSellsAndItsCreditsCha
                        [](const std::string& m) { return m.find("Sold") != std::string::npos; }) ||
            Has("Sold");
   }, 10)) << Seen();
+}
+
+// The running client's other NPC popups: the sample wolf's information, and a talk page of the ferryman
+// under his own camera.
+TEST_F(MerchantEndToEnd, TheEnemyInformationAndATalkPageShowInTheRunningClient) {
+  EnterWorld();
+  const Guid wolfId = *Guid::TryParse("11111111-2222-4333-8444-555555555507");
+  ASSERT_TRUE(Run([&] {
+    NpcEntity* wolf = NpcManager::Instance()->GetNpc(wolfId);
+    return wolf && wolf->Body() && wolf->Body()->GetComponent<NpcEnemyController>();
+  }, 10)) << Seen();
+  NpcManager::Instance()->GetNpc(wolfId)->Body()->GetComponent<NpcEnemyController>()->Info();
+  auto* info = PopupManager::Instance()->GetPopup<EnemyInfoView>();
+  ASSERT_TRUE(info && info->object().activeSelf()) << Seen();
+  EXPECT_EQ(info->EnemyName->text, "Marsh Wolf");
+  const auto* rows = dynamic_cast<NameValueLabelList*>(info->InfoListView.get());
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(rows->Text->text, "Combat Level: 2\nTier\nElement Type: Physical\nWeapon Class: Melee");
+  info->CheckAndClose(true);
+
+  auto ferryman = NpcDefinitionManager::Instance()->GetNpcDefinition(1010);
+  ASSERT_TRUE(ferryman);
+  int continued = 0;
+  ASSERT_NE(INpcDialogPopup::Registered(), nullptr);
+  ASSERT_NE(CameraManager::Instance(), nullptr);
+  INpcDialogPopup::Registered()->ShowPage({ferryman.get(), "The ford is high today", "", "", [&] { ++continued; }});
+  auto* talk = PopupManager::Instance()->GetPopup<NpcSimpleDialogView>();
+  ASSERT_TRUE(talk && talk->object().activeSelf());
+  ASSERT_FALSE(CameraManager::Instance()->CameraStack().empty()) << Seen();
+  EXPECT_EQ(CameraManager::Instance()->CameraStack().back(), "cam.ferryman");
+  talk->_message->ShowEverythingWithoutAnimation();
+  talk->OnContinuePressed();
+  EXPECT_EQ(continued, 1);
+  INpcDialogPopup::Registered()->Hide();
+  EXPECT_FALSE(talk->object().activeSelf());
+  const auto& stack = CameraManager::Instance()->CameraStack();
+  EXPECT_TRUE(stack.empty() || stack.back() != "cam.ferryman");
 }
 
 }  // namespace

@@ -123,7 +123,11 @@ void NpcSimpleDialogView::OnContinuePressed() {
 }
 
 bool NpcSimpleDialogView::CheckAndClose(bool forceClose) {
-  if (ContextWindow::CheckAndClose(forceClose)) Continue();
+  if (!ContextWindow::CheckAndClose(forceClose)) return true;
+  Continue();
+  // A talk closed by a tap outside it, and not reopened by the caller's action, gives the camera and the
+  // HUD back rather than leaving them taken with nothing on screen to end the talk.
+  if (_initializedPopup && !object().activeSelf()) Hide();
   return true;
 }
 

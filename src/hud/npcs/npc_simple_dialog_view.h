@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"

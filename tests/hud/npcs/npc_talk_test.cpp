@@ -109,6 +109,17 @@ TEST_F(NpcTalkTest, ACameraThatDoesNotActivateLeavesTheHudShown) {
   EXPECT_TRUE(helper->calls.empty());
 }
 
+TEST_F(NpcTalkTest, ATapOutsideDuringTheLineClosesTheTalkAndGivesCameraAndHudBack) {
+  Talk(&merchant, "Wait, there is more to say", "A reply");
+  e.Frame();
+  ASSERT_TRUE(view->_message->IsRevealing());
+  e.input().InjectMouseDown({5, 5});
+  e.Frame();
+  EXPECT_EQ(State(), "closed cam=- hud=on helper=on");
+  EXPECT_EQ(closedEvents, 1);
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(NpcTalkTest, ATalkWithoutNpcDefinitionShowsNothingAndLeavesCameraAndHud) {
   Talk(nullptr, "Nobody speaks", "");
   EXPECT_FALSE(view->object().activeSelf());
