@@ -31,9 +31,9 @@ class NpcTalkPages : public engine::Component, public INpcDialogPopup {
   void ShowPage(NpcDialogPage page) override {
     NpcSimpleDialogView* view = View();
     if (!view) return;
-    auto data = std::make_shared<NpcSimpleDialogViewPopupData>(page.Npc, std::move(page.Message),
-                                                               std::move(page.Instruction),
-                                                               std::move(page.Response), std::move(page.Continue));
+    auto data = std::make_shared<NpcSimpleDialogViewPopupData>(
+        page.Npc, std::move(page.Message), std::move(page.Instruction), std::move(page.Response),
+        std::move(page.Continue));
     if (PopupWindow* window = view->Initialize(data)) window->Show();
   }
   void Hide() override {

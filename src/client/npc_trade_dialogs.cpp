@@ -58,7 +58,8 @@ std::string NpcTradeDialogs::RarityColorHtml(ItemRarity) const { return "FFFFFFF
 std::string NpcTradeDialogs::NameInColour(const InventorySlot& slot) const {
   std::shared_ptr<Item> item = ItemOf(slot.ItemId);
   const std::string name = item ? item->ItemData().Name : std::to_string(slot.ItemId);
-  return "<color=#" + RarityColorHtml(item ? item->ItemData().Rarity : ItemRarity::Garbage) + ">" + name + "</color>";
+  return "<color=#" + RarityColorHtml(item ? item->ItemData().Rarity : ItemRarity::Garbage) + ">" + name +
+         "</color>";
 }
 
 }  // namespace varnhold

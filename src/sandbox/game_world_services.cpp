@@ -22,8 +22,9 @@ GameWorld::ServiceNpc GameWorld::FindServiceNpc(std::uint32_t peer, const Guid& 
   const TilePosition npcAt = AdvanceNpc(*npc);
   const std::int32_t reach =
       std::clamp(definition->Npc.InteractDistance, 0, 64) + PlayerConstants::DefaultInteractionDistance;
-  found.Refusal = TilePosition::InProximity(at, npcAt, reach) ? std::nullopt
-                                                              : std::optional<InfoTypes>(InfoTypes::OutOfRange);
+  found.Refusal = TilePosition::InProximity(at, npcAt, reach)
+                      ? std::nullopt
+                      : std::optional<InfoTypes>(InfoTypes::OutOfRange);
   found.Definition = definition;
   return found;
 }

@@ -45,8 +45,8 @@ InventorySlot Count(std::int32_t itemId, std::int32_t count, std::int16_t slotId
 }
 
 bool Socketed(const InventorySlot& stack) {
-  return stack.Sockets &&
-         std::any_of(stack.Sockets->begin(), stack.Sockets->end(), [](const SocketSlot& s) { return s.ItemId != 0; });
+  return stack.Sockets && std::any_of(stack.Sockets->begin(), stack.Sockets->end(),
+                                      [](const SocketSlot& s) { return s.ItemId != 0; });
 }
 
 }  // namespace
@@ -79,8 +79,8 @@ bool StackListBag::TakesPlace(std::int32_t itemId) const {
 }
 
 std::int32_t StackListBag::PlacesUsed() const {
-  return static_cast<std::int32_t>(
-      std::count_if(_stacks.begin(), _stacks.end(), [this](const InventorySlot& s) { return TakesPlace(s.ItemId); }));
+  return static_cast<std::int32_t>(std::count_if(
+      _stacks.begin(), _stacks.end(), [this](const InventorySlot& s) { return TakesPlace(s.ItemId); }));
 }
 
 bool StackListBag::HasSpaceFor(std::int32_t itemId, std::int32_t count) const {
@@ -126,7 +126,9 @@ InventorySlot StackListBag::Add(std::int32_t itemId, std::int32_t count) {
   while (count > 0) {
     // Slot ids stay unique in the bag.
     std::int16_t id = 1;
-    while (std::any_of(_stacks.begin(), _stacks.end(), [id](const InventorySlot& s) { return s.SlotId == id; })) ++id;
+    while (
+        std::any_of(_stacks.begin(), _stacks.end(), [id](const InventorySlot& s) { return s.SlotId == id; }))
+      ++id;
     InventorySlot stack = Count(itemId, std::min(count, size), id);
     count -= stack.ItemCount;
     _stacks.push_back(stack);
@@ -140,8 +142,9 @@ InventorySlot StackListBag::Add(std::int32_t itemId, std::int32_t count) {
 TradeResult MerchantTrades::Buy(ITradeBag& bag, const SandboxItems& items, const MerchantNpcData& stock,
                                 const InventorySlot* asked) {
   if (!asked) return Refused(InfoTypes::ItemDoesntExist);
-  const bool stocked = std::any_of(stock.MerchantItems.begin(), stock.MerchantItems.end(),
-                                   [asked](const MerchantItemDefinition& m) { return m.GetItemId() == asked->ItemId; });
+  const bool stocked =
+      std::any_of(stock.MerchantItems.begin(), stock.MerchantItems.end(),
+                  [asked](const MerchantItemDefinition& m) { return m.GetItemId() == asked->ItemId; });
   const ItemData* data = DefinitionOf(items, asked->ItemId);
   if (!stocked || !data) return Refused(InfoTypes::ItemDoesntExist);
   // A price is what the merchant asks; a stock item without one is not for sale.
@@ -155,13 +158,15 @@ TradeResult MerchantTrades::Buy(ITradeBag& bag, const SandboxItems& items, const
   }
   const std::int32_t currency = data->ItemCost->GetItemId();
   if (price < 0 || bag.CountOf(currency) < price) return Refused(InfoTypes::InsufficientFunds);
-  if (!bag.HasSpaceFor(asked->ItemId, asked->ItemCount)) return Refused(InfoTypes::InventoryItemNotEnoughSpace);
+  if (!bag.HasSpaceFor(asked->ItemId, asked->ItemCount))
+    return Refused(InfoTypes::InventoryItemNotEnoughSpace);
 
   TradeResult result;
   if (price > 0) {
     const InventorySlot* purse = nullptr;
     // The paid count names the first stack of the currency, where the client's bag takes it from too.
-    for (std::int16_t id = 0; !purse && id < std::numeric_limits<std::int16_t>::max(); ++id) purse = bag.Find(currency, id);
+    for (std::int16_t id = 0; !purse && id < std::numeric_limits<std::int16_t>::max(); ++id)
+      purse = bag.Find(currency, id);
     result.Taken.push_back(Count(currency, price, purse ? purse->SlotId : 0));
     bag.Take(currency, price);
   }

@@ -22,7 +22,8 @@ class ITradeBag {
   // Whether count more of the item fit.
   virtual bool HasSpaceFor(std::int32_t itemId, std::int32_t count) const = 0;
   // Takes count of the item (from the named stack first when one is named); the bag holds at least that.
-  virtual void Take(std::int32_t itemId, std::int32_t count, std::optional<std::int16_t> slotId = std::nullopt) = 0;
+  virtual void Take(std::int32_t itemId, std::int32_t count,
+                    std::optional<std::int16_t> slotId = std::nullopt) = 0;
   // Adds count of the item; the stack it went to (the first one, when it spread).
   virtual InventorySlot Add(std::int32_t itemId, std::int32_t count) = 0;
 };
@@ -69,8 +70,8 @@ class MerchantTrades {
                          const InventorySlot* asked);
   // Sells the asked count of a bag stack for its sale price; a worn item (not in the bag, but among the
   // equipped item ids) cannot be sold.
-  static TradeResult Sell(ITradeBag& bag, const SandboxItems& items, const std::vector<std::int32_t>& equippedItems,
-                          const InventorySlot* named);
+  static TradeResult Sell(ITradeBag& bag, const SandboxItems& items,
+                          const std::vector<std::int32_t>& equippedItems, const InventorySlot* named);
 
   MerchantTrades() = delete;
 };

@@ -10,18 +10,18 @@
 #include "client/console_view.h"
 #include "client/loading_game.h"
 #include "client/sample_pack_client.h"
+#include "core/definitions/npc_definition_manager.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/npc_entity.h"
-#include "core/definitions/npc_definition_manager.h"
 #include "entities/npcs/npc_enemy_controller.h"
 #include "entities/npcs/npc_manager.h"
 #include "entities/npcs/npc_service_controllers.h"
 #include "hud/npcs/enemy_info_view.h"
 #include "hud/npcs/npc_simple_dialog_view.h"
 #include "net/enet_transport.h"
-#include "quests/graph/npc_dialog_popup.h"
 #include "net/network_manager.h"
 #include "protocol/server/server_packet_serializer.h"
+#include "quests/graph/npc_dialog_popup.h"
 #include "sandbox/sandbox_maps.h"
 #include "shared/packets/server/bag_packets.h"
 #include "shared/packets/server/info_packets.h"
@@ -96,7 +96,9 @@ class MerchantEndToEnd : public ::testing::Test {
   void TearDown() override { SamplePackClient::TearDown(); }
 
   GameServer& Game() { return servers.Game(0); }
-  bool Run(const std::function<bool()>& pred, double seconds = 30) { return vhtest::RunFramesUntil(e, pred, seconds); }
+  bool Run(const std::function<bool()>& pred, double seconds = 30) {
+    return vhtest::RunFramesUntil(e, pred, seconds);
+  }
   bool Has(const std::string& fragment) const {
     for (const auto& l : view->Lines)
       if (l.find(fragment) != std::string::npos) return true;
@@ -169,11 +171,13 @@ class MerchantEndToEnd : public ::testing::Test {
   bool ChooseAmount(int amount) {
     // The dialog on top of the popup stack (a template's copy: another GetPopup would make a second one).
     AmountDialogView* dialog = nullptr;
-    if (!Run([&] {
-          for (PopupWindow* w : PopupManager::Instance()->ActivePopupStack())
-            if (auto* d = dynamic_cast<AmountDialogView*>(w); d && d->object().activeSelf()) dialog = d;
-          return dialog != nullptr;
-        }, 10))
+    if (!Run(
+            [&] {
+              for (PopupWindow* w : PopupManager::Instance()->ActivePopupStack())
+                if (auto* d = dynamic_cast<AmountDialogView*>(w); d && d->object().activeSelf()) dialog = d;
+              return dialog != nullptr;
+            },
+            10))
       return false;
     for (int i = 1; i < amount; ++i) dialog->OnIncreaseAmount();
     dialog->_okButton->onClick.Invoke();
@@ -194,7 +198,8 @@ TEST_F(MerchantEndToEnd, TheClientWalksToTheMerchantBuysAndSellsAndItsCreditsCha
   const Guid traderId = Game().SpawnNpc(0, 0, kTrader, away);
   ASSERT_TRUE(Run([&] { return NpcManager::Instance()->GetNpc(traderId) != nullptr; }, 10)) << Seen();
   NpcEntity* trader = NpcManager::Instance()->GetNpc(traderId);
-  ASSERT_TRUE(Run([&] { return trader->Body() && trader->Body()->GetComponent<NpcMerchantController>(); }, 10));
+  ASSERT_TRUE(
+      Run([&] { return trader->Body() && trader->Body()->GetComponent<NpcMerchantController>(); }, 10));
   auto* merchant = trader->Body()->GetComponent<NpcMerchantController>();
 
   merchant->OpenShop();
@@ -217,12 +222,15 @@ TEST_F(MerchantEndToEnd, TheClientWalksToTheMerchantBuysAndSellsAndItsCreditsCha
   EXPECT_EQ(TradeMessages(), (std::vector<std::string>{"stock 6", "take 5x20", "add 141x2", "bought 141x2",
                                                        "take 141x3", "add 5x24", "sold 141x3"}));
   // Both answers were told and ended the wait.
-  ASSERT_TRUE(Run([&] {
-    const auto& queued = PopupManager::Instance()->InfoMessages();
-    return std::any_of(queued.begin(), queued.end(),
-                       [](const std::string& m) { return m.find("Sold") != std::string::npos; }) ||
-           Has("Sold");
-  }, 10)) << Seen();
+  ASSERT_TRUE(Run(
+      [&] {
+        const auto& queued = PopupManager::Instance()->InfoMessages();
+        return std::any_of(queued.begin(), queued.end(),
+                           [](const std::string& m) { return m.find("Sold") != std::string::npos; }) ||
+               Has("Sold");
+      },
+      10))
+      << Seen();
 }
 
 // The running client's other NPC popups: the sample wolf's information, and a talk page of the ferryman
@@ -230,10 +238,13 @@ TEST_F(MerchantEndToEnd, TheClientWalksToTheMerchantBuysAndSellsAndItsCreditsCha
 TEST_F(MerchantEndToEnd, TheEnemyInformationAndATalkPageShowInTheRunningClient) {
   EnterWorld();
   const Guid wolfId = *Guid::TryParse("11111111-2222-4333-8444-555555555507");
-  ASSERT_TRUE(Run([&] {
-    NpcEntity* wolf = NpcManager::Instance()->GetNpc(wolfId);
-    return wolf && wolf->Body() && wolf->Body()->GetComponent<NpcEnemyController>();
-  }, 10)) << Seen();
+  ASSERT_TRUE(Run(
+      [&] {
+        NpcEntity* wolf = NpcManager::Instance()->GetNpc(wolfId);
+        return wolf && wolf->Body() && wolf->Body()->GetComponent<NpcEnemyController>();
+      },
+      10))
+      << Seen();
   NpcManager::Instance()->GetNpc(wolfId)->Body()->GetComponent<NpcEnemyController>()->Info();
   auto* info = PopupManager::Instance()->GetPopup<EnemyInfoView>();
   ASSERT_TRUE(info && info->object().activeSelf()) << Seen();
@@ -248,7 +259,8 @@ TEST_F(MerchantEndToEnd, TheEnemyInformationAndATalkPageShowInTheRunningClient) 
   int continued = 0;
   ASSERT_NE(INpcDialogPopup::Registered(), nullptr);
   ASSERT_NE(CameraManager::Instance(), nullptr);
-  INpcDialogPopup::Registered()->ShowPage({ferryman.get(), "The ford is high today", "", "", [&] { ++continued; }});
+  INpcDialogPopup::Registered()->ShowPage(
+      {ferryman.get(), "The ford is high today", "", "", [&] { ++continued; }});
   auto* talk = PopupManager::Instance()->GetPopup<NpcSimpleDialogView>();
   ASSERT_TRUE(talk && talk->object().activeSelf());
   ASSERT_FALSE(CameraManager::Instance()->CameraStack().empty()) << Seen();

@@ -116,7 +116,8 @@ class MerchantServerTest : public ::testing::Test {
     std::string out;
     auto add = [&](const std::string& s) { out += (out.empty() ? "" : ", ") + s; };
     auto slot = [](const std::shared_ptr<InventorySlot>& s) {
-      return s ? std::to_string(s->ItemId) + "x" + std::to_string(s->ItemCount) + "@" + std::to_string(s->SlotId)
+      return s ? std::to_string(s->ItemId) + "x" + std::to_string(s->ItemCount) + "@" +
+                     std::to_string(s->SlotId)
                : std::string("none");
     };
     auto to = [&](const Guid& id) {
@@ -128,7 +129,8 @@ class MerchantServerTest : public ::testing::Test {
         add("info " + std::to_string(static_cast<int>(info->Information.value_or(InfoTypes::UnknownError))));
       } else if (auto stock = std::dynamic_pointer_cast<ServerNpcMerchantItemsPacket>(m)) {
         std::string ids;
-        for (const auto& s : stock->InventorySlots) ids += (ids.empty() ? "" : " ") + std::to_string(s->ItemId);
+        for (const auto& s : stock->InventorySlots)
+          ids += (ids.empty() ? "" : " ") + std::to_string(s->ItemId);
         add("stock@" + to(stock->ServerInstanceId) + " " + ids);
       } else if (auto take = std::dynamic_pointer_cast<ServerDestroyBagItemPacket>(m)) {
         add("take " + slot(take->InventorySlot));
@@ -139,20 +141,24 @@ class MerchantServerTest : public ::testing::Test {
       } else if (auto sold = std::dynamic_pointer_cast<ServerNpcMerchantSaleSuccessfulToPacket>(m)) {
         add("sold@" + to(sold->ServerInstanceId) + " " + slot(sold->InventorySlot));
       } else if (auto listings = std::dynamic_pointer_cast<ServerNpcMarketplacePlayerItemsPacket>(m)) {
-        add("listings@" + to(listings->ServerInstanceId) + " " + std::to_string(listings->MarketplaceItems.size()));
+        add("listings@" + to(listings->ServerInstanceId) + " " +
+            std::to_string(listings->MarketplaceItems.size()));
       }
     }
     return out;
   }
   static bool Answered(const std::shared_ptr<ServerPacket>& m) {
-    return std::dynamic_pointer_cast<ServerInfoPacket>(m) || std::dynamic_pointer_cast<ServerNpcMerchantItemsPacket>(m) ||
+    return std::dynamic_pointer_cast<ServerInfoPacket>(m) ||
+           std::dynamic_pointer_cast<ServerNpcMerchantItemsPacket>(m) ||
            std::dynamic_pointer_cast<ServerNpcMerchantBuySuccessfulToPacket>(m) ||
            std::dynamic_pointer_cast<ServerNpcMerchantSaleSuccessfulToPacket>(m) ||
            std::dynamic_pointer_cast<ServerNpcMarketplacePlayerItemsPacket>(m);
   }
   std::string Stored() const {
     std::string out;
-    for (const InventorySlot& s : store->FindById(accountId)->Bag)
+    const std::optional<SandboxAccount> account = store->FindById(accountId);
+    if (!account) return "no account";
+    for (const InventorySlot& s : account->Bag)
       out += (out.empty() ? "" : " ") + std::to_string(s.ItemId) + "x" + std::to_string(s.ItemCount) + "@" +
              std::to_string(s.SlotId);
     return out;
@@ -199,7 +205,9 @@ TEST_F(MerchantServerTest, MerchantAndMarketplaceAnswersAndRefusals) {
   ASSERT_TRUE(client->PumpUntil([&] { return client->Of<ServerSpawnNpcPacket>().size() >= 5; }));
 
   using T = ClientPacketType;
-  const auto openShop = [](const Guid& id) { return Open<ClientOpenNpcMerchantPacket>(T::ClientOpenNpcMerchantPacket, id); };
+  const auto openShop = [](const Guid& id) {
+    return Open<ClientOpenNpcMerchantPacket>(T::ClientOpenNpcMerchantPacket, id);
+  };
   const auto buy = [&](InventorySlot s) {
     return Trade<ClientBuyNpcMerchantItemPacket>(T::ClientBuyNpcMerchantItemPacket, merchantId, s);
   };
@@ -225,7 +233,8 @@ TEST_F(MerchantServerTest, MerchantAndMarketplaceAnswersAndRefusals) {
       {"an heirloom", sell(Stack(kHeirloom, 1, 3)), "info 11"},
       {"a socketed item", sell(Stack(kGemmed, 1, 4)), "info 126"},
       {"the bow the player wears", sell(Stack(kBow, 1, 5)), "info 17"},
-      {"three eels for 3 x 8 credits", sell(Stack(kEel, 3, 2)), "take 141x3@2, add 5x24@1, sold@merchant 141x3@2"},
+      {"three eels for 3 x 8 credits", sell(Stack(kEel, 3, 2)),
+       "take 141x3@2, add 5x24@1, sold@merchant 141x3@2"},
       {"the player's listings, to the clerk",
        Open<ClientOpenMarketplacePacket>(T::ClientOpenMarketplacePacket, clerkId), "listings@clerk 0"},
       {"the merchant asked for the marketplace",
@@ -269,7 +278,8 @@ TEST(MerchantTrades, ABagWithoutRoomRefusesAPurchaseAndKeepsTheCredits) {
   MerchantNpcData stock;
   stock.MerchantItems = {MerchantItemDefinition(kTonic), MerchantItemDefinition(kEel)};
   const InventorySlot twoStacks = Stack(kTonic, 21, 0);
-  EXPECT_EQ(MerchantTrades::Buy(bag, *items, stock, &twoStacks).Refusal, InfoTypes::InventoryItemNotEnoughSpace);
+  EXPECT_EQ(MerchantTrades::Buy(bag, *items, stock, &twoStacks).Refusal,
+            InfoTypes::InventoryItemNotEnoughSpace);
   EXPECT_EQ(bag.CountOf(kCredits), 500);
   const InventorySlot oneStack = Stack(kTonic, 20, 0);
   const TradeResult bought = MerchantTrades::Buy(bag, *items, stock, &oneStack);

@@ -76,8 +76,8 @@ void EnemyInfoView::FillLoot(const varnhold::EnemyNpc& enemy) {
   auto pack = std::dynamic_pointer_cast<PackItem>(items ? items->GetItem(packId) : nullptr);
   if (!pack) {
     // Another enemy's loot must not stay on show.
-    Logger::Instance().LogError("Enemy " + enemy.NpcData().Name + " names loot pack " + std::to_string(packId) +
-                                ", which is no pack; its loot is not shown");
+    Logger::Instance().LogError("Enemy " + enemy.NpcData().Name + " names loot pack " +
+                                std::to_string(packId) + ", which is no pack; its loot is not shown");
     InventorySlotsView->Clear();
     InventorySlotsView->object().SetActive(false);
     return;
@@ -92,8 +92,9 @@ void EnemyInfoView::FillLoot(const varnhold::EnemyNpc& enemy) {
   auto* rect = object().GetComponent<engine::RectTransform>();
   if (panel && rect) {
     auto& ignored = panel->IgnoreCloseTransforms;
-    const bool listed = std::any_of(ignored.begin(), ignored.end(),
-                                    [rect](const engine::Ref<engine::RectTransform>& r) { return r.get() == rect; });
+    const bool listed =
+        std::any_of(ignored.begin(), ignored.end(),
+                    [rect](const engine::Ref<engine::RectTransform>& r) { return r.get() == rect; });
     if (!listed) ignored.emplace_back(rect);
   }
 }
@@ -112,14 +113,16 @@ void EnemyInfoView::OnItemSelected(const IInventorySlot* slot) {
 
 bool EnemyInfoView::CheckAndClose(bool forceClose) {
   if (!forceClose && ItemStatsPopupTransform && ItemStatsPopupTransform->object().activeInHierarchy() &&
-      engine::UiGeometry::RectangleContainsScreenPoint(*ItemStatsPopupTransform, engine().input().mousePosition()))
+      engine::UiGeometry::RectangleContainsScreenPoint(*ItemStatsPopupTransform,
+                                                       engine().input().mousePosition()))
     return false;
   return PopupWindow::CheckAndClose(forceClose);
 }
 
 void EnemyInfoView::Close() {
   if (InventorySlotsView) InventorySlotsView->OnItemSelected -= SelectedHandler();
-  if (PopupManager* popups = PopupManager::Instance()) popups->ShowItemStatsPopup(nullptr, {}, kItemStatsScale);
+  if (PopupManager* popups = PopupManager::Instance())
+    popups->ShowItemStatsPopup(nullptr, {}, kItemStatsScale);
   PopupWindow::Close();
 }
 
@@ -139,7 +142,8 @@ void EnemyInfoPopup::ShowEnemyInfo(const EnemyNpc& enemy) {
     Logger::Instance().LogError("No enemy information popup to show");
     return;
   }
-  if (PopupWindow* window = view->Initialize(std::make_shared<EnemyInfoViewPopupDate>(&enemy))) window->Show();
+  if (PopupWindow* window = view->Initialize(std::make_shared<EnemyInfoViewPopupDate>(&enemy)))
+    window->Show();
 }
 
 }  // namespace varnhold

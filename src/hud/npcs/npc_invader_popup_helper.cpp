@@ -76,7 +76,8 @@ void NpcInvaderPopupHelper::ShowInvaderPopup(const Npc& npc) {
     return;
   }
   const DialogItem& pair = GetRandomDialogItem();
-  auto data = std::make_shared<NpcSimpleDialogViewPopupData>(&npc, pair.Message, "", pair.Response, &HideTalk);
+  auto data =
+      std::make_shared<NpcSimpleDialogViewPopupData>(&npc, pair.Message, "", pair.Response, &HideTalk);
   if (PopupWindow* window = view->Initialize(data)) window->Show();
 }
 

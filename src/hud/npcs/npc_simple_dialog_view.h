@@ -16,9 +16,8 @@ class TextReveal;
 
 class NpcSimpleDialogViewPopupData : public IPopupData {
  public:
-  NpcSimpleDialogViewPopupData(const varnhold::Npc* npc, std::string message,
-                               std::string instruction, std::string response,
-                               std::function<void()> onContinuePressed)
+  NpcSimpleDialogViewPopupData(const varnhold::Npc* npc, std::string message, std::string instruction,
+                               std::string response, std::function<void()> onContinuePressed)
       : Npc(std::move(npc)),
         Message(std::move(message)),
         Instruction(std::move(instruction)),

@@ -1,10 +1,11 @@
+#include "hud/npcs/enemy_info_view.h"
+
 #include "core/definitions/item.h"
 #include "core/definitions/item_definition_manager.h"
 #include "core/definitions/npc.h"
-#include "hud/nameplates/nameplate_parts.h"
-#include "hud/npcs/enemy_info_view.h"
-#include "hud/npcs/npc_popup_builders.h"
 #include "hud/hud_fixture.h"
+#include "hud/nameplates/nameplate_parts.h"
+#include "hud/npcs/npc_popup_builders.h"
 #include "ui/dialogs/common_popup_builders.h"
 #include "ui/framework/ui_builder.h"
 
@@ -36,7 +37,8 @@ class EnemyInfo : public HudTest {
     engine::SceneObject& grid = UiBuilder::Rect(view->object(), "Loot", {0, -200}, {700, 200});
     loot = &grid.AddComponent<FakeLootGrid>();
     view->InventorySlotsView = loot;
-    engine::SceneObject& panelObject = UiBuilder::Panel(*popups.popupParent, "ItemStats", {700, 0}, {400, 600});
+    engine::SceneObject& panelObject =
+        UiBuilder::Panel(*popups.popupParent, "ItemStats", {700, 0}, {400, 600});
     panelObject.SetActive(false);
     panel = &panelObject.AddComponent<FakeStatsPanel>();
     popups.manager->ItemStatsPopup = panel;
@@ -47,10 +49,12 @@ class EnemyInfo : public HudTest {
     items->StubItem = std::make_shared<PackItem>();
     Spawn();
     players->localPlayer->EventInstanceObserver()->Subscribe(
-        EventType::EnemyInspected, EventAction<IEventData>([this](const std::shared_ptr<IEventData>&) { ++inspected; }));
+        EventType::EnemyInspected,
+        EventAction<IEventData>([this](const std::shared_ptr<IEventData>&) { ++inspected; }));
     e.Frame();
   }
-  std::shared_ptr<EnemyNpc> Enemy(std::int32_t tier, ElementType element, ElementType extra, WeaponClass weapon) {
+  std::shared_ptr<EnemyNpc> Enemy(std::int32_t tier, ElementType element, ElementType extra,
+                                  WeaponClass weapon) {
     auto enemy = std::make_shared<EnemyNpc>();
     enemy->NpcData().Name = "Marsh Wolf";
     enemy->NpcData().Type = NpcTypes::Enemy;
@@ -67,7 +71,9 @@ class EnemyInfo : public HudTest {
     e.input().InjectMouseDown(engine::UiSystem::CenterOnScreen(engine::RectOf(o)));
     e.Frame();
   }
-  std::string Rows() const { return view->InfoListView->object().GetComponent<NameValueLabelList>()->Text->text; }
+  std::string Rows() const {
+    return view->InfoListView->object().GetComponent<NameValueLabelList>()->Text->text;
+  }
   int StarsShown() const {
     int n = 0;
     for (engine::Image* star : view->TierView->Stars) n += star->object().activeSelf() ? 1 : 0;
@@ -92,8 +98,10 @@ TEST_F(EnemyInfo, RowsShowLevelTierElementsAndWeaponClass) {
     int stars;
   } cases[] = {
       {0, Fire, None, WeaponClass::Melee, "Combat Level: 7\nElement Type: Fire\nWeapon Class: Melee", 0},
-      {3, Fire, Cold, WeaponClass::Ranged, "Combat Level: 7\nTier\nElement Types: Fire, Cold\nWeapon Class: Ranged", 3},
-      {1, Eldrith, None, WeaponClass::Magic, "Combat Level: 7\nTier\nElement Type: Eldrith\nWeapon Class: Magic", 1},
+      {3, Fire, Cold, WeaponClass::Ranged,
+       "Combat Level: 7\nTier\nElement Types: Fire, Cold\nWeapon Class: Ranged", 3},
+      {1, Eldrith, None, WeaponClass::Magic,
+       "Combat Level: 7\nTier\nElement Type: Eldrith\nWeapon Class: Magic", 1},
       {5, Physical, Arcane, WeaponClass::Melee,
        "Combat Level: 7\nTier\nElement Types: Physical, Arcane\nWeapon Class: Melee", 5},
   };

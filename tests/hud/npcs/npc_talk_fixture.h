@@ -7,14 +7,14 @@
 #include "core/definitions/npc.h"
 #include "core/events/entity_event_system.h"
 #include "entities/players/name_controller.h"
+#include "hud/hud_fixture.h"
 #include "hud/npcs/npc_popup_builders.h"
 #include "hud/npcs/npc_simple_dialog_view.h"
 #include "hud/npcs/npc_talk_services.h"
-#include "hud/hud_fixture.h"
+#include "ui/dialogs/common_popup_builders.h"
 #include "ui/framework/hud_manager.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/text_reveal.h"
-#include "ui/dialogs/common_popup_builders.h"
 #include "world/cameras/camera_manager.h"
 #include "world/cameras/virtual_camera.h"
 
@@ -22,7 +22,9 @@ namespace varnhold {
 
 class FakeHelperText : public engine::Component, public IHelperHudText {
  public:
-  void Awake() override { engine().singletons().Set(typeid(IHelperHudText), engine::Ref<engine::Component>(this)); }
+  void Awake() override {
+    engine().singletons().Set(typeid(IHelperHudText), engine::Ref<engine::Component>(this));
+  }
   bool IsShowingOnHud() const override { return showing; }
   void ShowHideOnHud(bool show) override {
     showing = show;
@@ -65,13 +67,13 @@ class NpcTalkTest : public HudTest {
     e.Frame();
   }
 
-  std::shared_ptr<NpcSimpleDialogViewPopupData> Talk(const Npc* npc, std::string message, std::string response,
-                                                     std::string instruction = "") {
-    auto data = std::make_shared<NpcSimpleDialogViewPopupData>(npc, std::move(message), std::move(instruction),
-                                                               std::move(response), [this] {
-                                                                 log.push_back("continue");
-                                                                 view->Hide();
-                                                               });
+  std::shared_ptr<NpcSimpleDialogViewPopupData> Talk(const Npc* npc, std::string message,
+                                                     std::string response, std::string instruction = "") {
+    auto data = std::make_shared<NpcSimpleDialogViewPopupData>(
+        npc, std::move(message), std::move(instruction), std::move(response), [this] {
+          log.push_back("continue");
+          view->Hide();
+        });
     if (PopupWindow* w = view->Initialize(data)) w->Show();
     return data;
   }
@@ -85,7 +87,8 @@ class NpcTalkTest : public HudTest {
   // Who speaks, what shows, whether the line is still typing, the live camera and the HUD.
   std::string State() const {
     if (!view->object().activeSelf()) {
-      return std::string("closed cam=") + (cameras->GetActiveCamera() ? cameras->GetActiveCamera()->CameraId() : "-") +
+      return std::string("closed cam=") +
+             (cameras->GetActiveCamera() ? cameras->GetActiveCamera()->CameraId() : "-") +
              " hud=" + (hud->IsHudShowing ? "on" : "off") + " helper=" + (helper->showing ? "on" : "off");
     }
     return view->_title->text + " | " + view->_message->Text->VisibleText() +

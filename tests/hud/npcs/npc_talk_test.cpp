@@ -4,8 +4,8 @@
 #include "hud/npcs/npc_dialog_text.h"
 #include "hud/npcs/npc_dialog_view.h"
 #include "hud/npcs/npc_invader_popup_helper.h"
-#include "net/network_manager.h"
 #include "hud/npcs/npc_talk_fixture.h"
+#include "net/network_manager.h"
 #include "shared/util/random.h"
 
 namespace varnhold {
@@ -45,8 +45,10 @@ TEST_F(NpcTalkTest, TapsCompleteTheLineThenShowTheResponseThenContinueOnce) {
   states.push_back(State());
   TapContinue();  // ignored
   EXPECT_EQ(states, (std::vector<std::string>{
-                        "<color=#00FFFFFF>[Merchant]</color> <color=#00FF00FF>Brannoc</color> | Welcome to my humble stall, friend. (typing) cam=MerchantCam hud=off helper=off",
-                        "<color=#00FFFFFF>[Merchant]</color> <color=#00FF00FF>Brannoc</color> | Welcome to my humble stall, friend. "
+                        "<color=#00FFFFFF>[Merchant]</color> <color=#00FF00FF>Brannoc</color> | Welcome to "
+                        "my humble stall, friend. (typing) cam=MerchantCam hud=off helper=off",
+                        "<color=#00FFFFFF>[Merchant]</color> <color=#00FF00FF>Brannoc</color> | Welcome to "
+                        "my humble stall, friend. "
                         "cam=MerchantCam hud=off helper=off",
                         "Ayla | Thanks. (typing) cam=MerchantCam hud=off helper=off",
                         "Ayla | Thanks. cam=MerchantCam hud=off helper=off",
@@ -142,7 +144,8 @@ TEST_F(NpcTalkTest, InvaderRemarksAreDrawnFromTheSharedRandomAndEveryPairAppears
   }
   EXPECT_EQ(seen.size(), 37u);
   Random::Seed(2024);
-  for (const std::string& expected : first) EXPECT_EQ(NpcInvaderPopupHelper::GetRandomDialogItem().Message, expected);
+  for (const std::string& expected : first)
+    EXPECT_EQ(NpcInvaderPopupHelper::GetRandomDialogItem().Message, expected);
 
   // Through the registered service: the remark, the response, then the last tap hides the talk.
   Random::Seed(2024);
