@@ -7,6 +7,7 @@
 #include "client/loading_game.h"
 #include "client/login_menu_view.h"
 #include "client/name_plates.h"
+#include "client/npc_popups.h"
 #include "client/meta_scenes.h"
 #include "client/player_feature_rows.h"
 #include "client/sample_map_scenes.h"
@@ -317,6 +318,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
       engine::Ref<PopupWindow>(ChannelSelectBuilder::Build(*popups.popupParent).view));
   popups.manager->PopupWindows.push_back(
       engine::Ref<PopupWindow>(FactionChangeBuilder::Build(*popups.popupParent).view));
+  NpcPopups::AddToCommon(scene, popups);
   CommonPopupBuilders::RegisterTemplates(e.assets());
   for (auto& entry : CommonPopupBuilders::TemplateEntries()) {
     if (entry.Type != "PopupDialogView") popups.manager->PopupBundleLoad.push_back(entry);
@@ -411,6 +413,7 @@ void BuildGameScene(engine::Scene& scene) {
   engine::SceneObject& cameraObject = scene.CreateObject("MainCamera", &world);
   cameraObject.SetActive(false);
   engine::VirtualCamera& standard = WorldPresentation::Build(scene, world, cameraObject);
+  NpcPopups::AddTalkCameras(scene, world);
   standard.object().GetComponent<engine::ThirdPersonFollow>()->cameraDistance = 10;
   auto& orbit = cameraObject.AddComponent<CameraOrbit>();
   orbit.FollowTarget = &anchor;

@@ -555,6 +555,12 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     case ClientPacketType::ClientUseChangeCharacterBagItemPacket:
       HandleUseAppearanceChange(peer, session, *message);
       return;
+    case ClientPacketType::ClientOpenNpcMerchantPacket:
+    case ClientPacketType::ClientBuyNpcMerchantItemPacket:
+    case ClientPacketType::ClientSellItemToNpcMerchantPacket:
+    case ClientPacketType::ClientOpenMarketplacePacket:
+      HandleNpcService(peer, session, *message);
+      return;
     default:
       // World messages before the map has loaded are recorded only.
       if (session.LoadingComplete && !_world->Handle(peer, *message)) {

@@ -225,6 +225,10 @@ class GameServer {
   void HandleDelete(std::uint32_t peer, Session& session);
   void HandleUseFactionChange(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleUseAppearanceChange(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // The merchants' open, buy and sell requests and the marketplace clerk's open request.
+  void HandleNpcService(std::uint32_t peer, Session& session, const ClientPacket& message);
+  void Trade(std::uint32_t peer, Session& session, const Guid& npcId, const WorldNpcDefinition& merchant,
+             const ClientPacket& message);
   // Uses one item of the stack that the message names, of the kinds, for a change of the stored account
   // and character (which may refuse with an info code); refused, the player is told and nothing changes.
   void UseCharacterItem(

@@ -114,6 +114,16 @@ class GameWorld {
   // The player's skill totals as the world keeps them.
   std::vector<Skill> PlayerSkills(std::uint32_t peer) const;
 
+  // The NPC a service request names: standing on the player's map and configuration, of the kind, and
+  // within its interaction distance plus the default one from where the player stands (half tiles, as
+  // the client measures); otherwise the refusal (NpcDoesntExist, OutOfRange). The definition lives as
+  // long as the world.
+  struct ServiceNpc {
+    const WorldNpcDefinition* Definition = nullptr;
+    std::optional<InfoTypes> Refusal;
+  };
+  ServiceNpc FindServiceNpc(std::uint32_t peer, const Guid& npcId, NpcTypes kind);
+
   // A world message from a player that has entered; false when it is not one the world answers.
   bool Handle(std::uint32_t peer, const ClientPacket& message);
 
