@@ -98,9 +98,10 @@ TEST_F(Preview, DressesEachLocationOnceAndLeavesOutMountsAndTheSecondarySet) {
   EXPECT_TRUE(menu->_cameraAnimator->GetBool(CharacterMenuScene::kPlayerExistsParameter));
   // The character materialises after its start delay.
   auto* dissolve = preview->GetComponent<Dissolve>();
-  EXPECT_FALSE(dissolve->Visible());
-  e.RunFrames(90);
-  EXPECT_TRUE(dissolve->Visible());
+  EXPECT_TRUE(dissolve->IsDissolved());
+  e.RunFrames(120);  // the 0.5 s start delay and the 1 s fade
+  EXPECT_FALSE(dissolve->IsDissolved());
+  EXPECT_FALSE(dissolve->IsFading());
 }
 
 TEST_F(Preview, WithoutEquipmentTheBareCharacterIsShown) {
