@@ -1,14 +1,28 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
 
 namespace {
-Vector3 Normalised(Vector3 v) {
-  const float len = v.magnitude();
-  return len > 1e-20f ? v / len : v;
-}
+
+// The 3 × 3 part of a matrix in locals, applied without calls: the combine runs over every vertex.
+struct Linear {
+  float m00, m01, m02, m10, m11, m12, m20, m21, m22;
+  static Linear Of(const Matrix4x4& a, bool transposed) {
+    if (transposed) return {a(0, 0), a(1, 0), a(2, 0), a(0, 1), a(1, 1), a(2, 1), a(0, 2), a(1, 2), a(2, 2)};
+    return {a(0, 0), a(0, 1), a(0, 2), a(1, 0), a(1, 1), a(1, 2), a(2, 0), a(2, 1), a(2, 2)};
+  }
+  // Turned, then brought back to unit length (a zero vector stays zero).
+  Vector3 Unit(float x, float y, float z) const {
+    const float rx = m00 * x + m01 * y + m02 * z, ry = m10 * x + m11 * y + m12 * z, rz = m20 * x + m21 * y + m22 * z;
+    const float len = std::sqrt(rx * rx + ry * ry + rz * rz);
+    if (!(len > 1e-20f)) return {rx, ry, rz};
+    return {rx / len, ry / len, rz / len};
+  }
+};
+
 }  // namespace
 
 std::vector<Vector2>* Mesh::UVChannel(int channel) {
@@ -84,6 +98,12 @@ std::optional<std::string> Mesh::CombineMeshes(const std::vector<CombineInstance
   std::size_t total = 0;
   for (const auto& p : pieces) total += p.mesh ? p.mesh->vertices.size() : 0;
   vertices.reserve(total);
+  if (anyNormals) normals.reserve(total);
+  if (anyTangents) tangents.reserve(total);
+  for (int c = 0; c < 3; ++c) {
+    if (anyUv[c]) UVChannel(c)->reserve(total);
+  }
+  if (anyWeights) boneWeights.reserve(total);
 
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const CombineInstance& p = pieces[i];
@@ -95,51 +115,67 @@ std::optional<std::string> Mesh::CombineMeshes(const std::vector<CombineInstance
     }
     const int base = vertexCount();
     const std::size_t n = src.vertices.size();
-    const Matrix4x4 normalMatrix = useMatrices ? p.transform.inverse() : Matrix4x4{};
-    for (Vector3 v : src.vertices) vertices.push_back(useMatrices ? p.transform.MultiplyPoint3x4(v) : v);
+    const Matrix4x4& m = p.transform;
+    if (useMatrices) {
+      const Linear l = Linear::Of(m, false);
+      const float tx = m(0, 3), ty = m(1, 3), tz = m(2, 3);
+      for (const Vector3& v : src.vertices) {
+        vertices.push_back({l.m00 * v.x + l.m01 * v.y + l.m02 * v.z + tx, l.m10 * v.x + l.m11 * v.y + l.m12 * v.z + ty,
+                            l.m20 * v.x + l.m21 * v.y + l.m22 * v.z + tz});
+      }
+    } else {
+      vertices.insert(vertices.end(), src.vertices.begin(), src.vertices.end());
+    }
     if (anyNormals) {
-      for (std::size_t k = 0; k < n; ++k) {
-        Vector3 nrm = k < src.normals.size() ? src.normals[k] : Vector3{};
-        if (useMatrices) {
-          // The inverse transpose keeps normals upright under non-uniform scale.
-          const Matrix4x4& a = normalMatrix;
-          nrm = Normalised({a(0, 0) * nrm.x + a(1, 0) * nrm.y + a(2, 0) * nrm.z,
-                            a(0, 1) * nrm.x + a(1, 1) * nrm.y + a(2, 1) * nrm.z,
-                            a(0, 2) * nrm.x + a(1, 2) * nrm.y + a(2, 2) * nrm.z});
-        }
-        normals.push_back(nrm);
+      if (src.normals.size() != n) {
+        normals.insert(normals.end(), src.normals.begin(), src.normals.begin() + std::min(n, src.normals.size()));
+        normals.resize(vertices.size(), Vector3{});
+      } else if (!useMatrices) {
+        normals.insert(normals.end(), src.normals.begin(), src.normals.end());
+      } else {
+        // The inverse transpose keeps normals upright under non-uniform scale.
+        const Linear l = Linear::Of(m.inverse(), true);
+        for (const Vector3& nrm : src.normals) normals.push_back(l.Unit(nrm.x, nrm.y, nrm.z));
       }
     }
     if (anyTangents) {
-      for (std::size_t k = 0; k < n; ++k) {
-        Vector4 t = k < src.tangents.size() ? src.tangents[k] : Vector4{};
-        if (useMatrices) {
-          const Vector3 d = Normalised(p.transform.MultiplyVector({t.x, t.y, t.z}));
-          t = {d.x, d.y, d.z, t.w};
+      if (src.tangents.size() != n) {
+        tangents.insert(tangents.end(), src.tangents.begin(), src.tangents.begin() + std::min(n, src.tangents.size()));
+        tangents.resize(vertices.size(), Vector4{});
+      } else if (!useMatrices) {
+        tangents.insert(tangents.end(), src.tangents.begin(), src.tangents.end());
+      } else {
+        const Linear l = Linear::Of(m, false);
+        for (const Vector4& t : src.tangents) {
+          const Vector3 d = l.Unit(t.x, t.y, t.z);
+          tangents.push_back({d.x, d.y, d.z, t.w});
         }
-        tangents.push_back(t);
       }
     }
     for (int c = 0; c < 3; ++c) {
       if (!anyUv[c]) continue;
       const auto& from = *src.UVChannel(c);
       auto& to = *UVChannel(c);
-      for (std::size_t k = 0; k < n; ++k) to.push_back(k < from.size() ? from[k] : Vector2{});
+      to.insert(to.end(), from.begin(), from.begin() + std::min(n, from.size()));
+      to.resize(vertices.size(), Vector2{});
     }
     if (anyWeights) {
       const int offset = static_cast<int>(bindposes.size());
-      for (std::size_t k = 0; k < n; ++k) {
-        BoneWeight w = k < src.boneWeights.size() ? src.boneWeights[k] : BoneWeight{};
+      const std::size_t have = std::min(n, src.boneWeights.size());
+      for (std::size_t k = 0; k < have; ++k) {
+        BoneWeight w = src.boneWeights[k];
         w.boneIndex0 += offset;
         w.boneIndex1 += offset;
         w.boneIndex2 += offset;
         w.boneIndex3 += offset;
         boneWeights.push_back(w);
       }
+      boneWeights.resize(vertices.size(), BoneWeight{offset, offset, offset, offset, 0, 0, 0, 0});
     }
     bindposes.insert(bindposes.end(), src.bindposes.begin(), src.bindposes.end());
     if (!mergeSubMeshes) _subMeshes.emplace_back();
     auto& tris = _subMeshes.back();
+    tris.reserve(tris.size() + src.GetTriangles(p.subMeshIndex).size());
     for (int index : src.GetTriangles(p.subMeshIndex)) tris.push_back(index + base);
   }
   return std::nullopt;

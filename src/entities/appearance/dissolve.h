@@ -34,7 +34,7 @@ class Dissolve : public engine::Component, public IDissolve, public IPooledDisso
   void DissolveMesh(Callback onComplete = {}) { DissolveMesh(std::move(onComplete), std::nullopt, 0); }
   void ReMaterialize(Callback onComplete = {}) { ReMaterialize(std::move(onComplete), std::nullopt, 0); }
   void Hide() override;
-  void HideInstant();
+  void HideInstant() override;
   void Show() override;
   bool IsDissolved() const override { return _isDissolved; }
   void ResetSetup() override;

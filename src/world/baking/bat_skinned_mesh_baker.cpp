@@ -118,9 +118,11 @@ void BAT_BakeGroup_Skin::BakeSubGroup(BAT_SkinnedMeshBaker& baker, BAT_BakeSubGr
 
     std::size_t total = 0;
     for (int i = begin; i < end; ++i) total += static_cast<std::size_t>(counts[static_cast<std::size_t>(i)]);
-    BlendShapeValues shape(total);
     bool anyShape = false;
-    for (int i = begin; i < end; ++i) anyShape |= units[static_cast<std::size_t>(i)]->SkinnedMeshRenderer()->sharedMesh->blendShapeCount() > 0;
+    for (int i = begin; i < end; ++i)
+      anyShape |= units[static_cast<std::size_t>(i)]->SkinnedMeshRenderer()->sharedMesh->blendShapeCount() > 0;
+    // Room for the offsets only when some part has a shape.
+    BlendShapeValues shape(anyShape ? total : 0);
 
     std::vector<engine::CombineInstance> pieces;
     std::vector<engine::Transform*> bones;
