@@ -33,7 +33,8 @@ std::shared_ptr<engine::Mesh> Part(int vertices, int bones) {
   for (int t = 0; t + 2 < vertices; t += 3) triangles.insert(triangles.end(), {t, t + 1, t + 2});
   mesh->SetTriangles(std::move(triangles), 0);
   mesh->bindposes.assign(static_cast<std::size_t>(bones), engine::Matrix4x4{});
-  for (int v = 0; v < vertices; ++v) mesh->boneWeights.push_back({v % bones, (v + 1) % bones, 0, 0, 0.7f, 0.3f, 0, 0});
+  for (int v = 0; v < vertices; ++v)
+    mesh->boneWeights.push_back({v % bones, (v + 1) % bones, 0, 0, 0.7f, 0.3f, 0, 0});
   return mesh;
 }
 
@@ -42,7 +43,8 @@ void BM_SkinnedBakeTenPartsOf5000(benchmark::State& state) {
   engine::SceneObject& body = e.CreateObject("Body");
   body.AddComponent<engine::Animator>();
   std::vector<engine::Transform*> bones;
-  for (int b = 0; b < 20; ++b) bones.push_back(&e.CreateObject("Bone" + std::to_string(b), &body).transform());
+  for (int b = 0; b < 20; ++b)
+    bones.push_back(&e.CreateObject("Bone" + std::to_string(b), &body).transform());
   engine::SceneObject& rig = e.CreateObject("Rig", &body);
   auto material = std::make_shared<engine::Material>("Skin");
   for (int p = 0; p < 10; ++p) {
@@ -84,8 +86,8 @@ struct Bodies {
 void MeasureFrames(benchmark::State& state, Bodies& bodies) {
   const long long before = g_allocations.load();
   for (auto _ : state) bodies.e.Frame();
-  state.counters["allocs_per_frame"] = benchmark::Counter(
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+                                                          static_cast<double>(state.iterations()));
 }
 
 void BM_HundredBodiesDissolving(benchmark::State& state) {
@@ -113,8 +115,10 @@ void BM_SampleSceneryBakes(benchmark::State& state) {
     }
     e.Frame();
   }
-  state.counters["pixel_cache_textures"] = benchmark::Counter(static_cast<double>(BAT_GfxUtil::M_PixelsCache.size()));
-  state.counters["pixel_cache_pixels"] = benchmark::Counter(static_cast<double>(BAT_GfxUtil::CachedPixelCount()));
+  state.counters["pixel_cache_textures"] =
+      benchmark::Counter(static_cast<double>(BAT_GfxUtil::M_PixelsCache.size()));
+  state.counters["pixel_cache_pixels"] =
+      benchmark::Counter(static_cast<double>(BAT_GfxUtil::CachedPixelCount()));
   state.counters["pixel_cache_bytes"] =
       benchmark::Counter(static_cast<double>(BAT_GfxUtil::CachedPixelCount() * sizeof(engine::Color)));
 }

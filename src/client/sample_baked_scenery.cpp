@@ -32,8 +32,8 @@ std::shared_ptr<engine::Texture2D> Plain(const std::string& name, engine::Color 
   return texture;
 }
 
-void Place(engine::SceneObject& parent, const std::string& name, engine::Vector3 at, std::shared_ptr<engine::Mesh> mesh,
-           std::shared_ptr<engine::Material> material) {
+void Place(engine::SceneObject& parent, const std::string& name, engine::Vector3 at,
+           std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material) {
   engine::SceneObject& o = parent.scene().CreateObject(name, &parent);
   o.transform().localPosition = at;
   o.AddComponent<engine::MeshFilter>().sharedMesh = std::move(mesh);
@@ -74,7 +74,8 @@ SplitSceneObject SampleBakedScenery::BuildJettyPosts(float ground) {
     const std::shared_ptr<engine::Material> posts[] = {material("OakPost", {0.5f, 0.3f, 0.1f, 1}),
                                                        material("AshPost", {0.7f, 0.6f, 0.4f, 1}),
                                                        material("TarPost", {0.1f, 0.1f, 0.1f, 1})};
-    for (int i = 0; i < 3; ++i) Place(o, "Post" + std::to_string(i), {1.0f * i, 0, 0}, Card(1.5f + 0.2f * i), posts[i]);
+    for (int i = 0; i < 3; ++i)
+      Place(o, "Post" + std::to_string(i), {1.0f * i, 0, 0}, Card(1.5f + 0.2f * i), posts[i]);
     auto config = std::make_shared<BAT_ShaderConfig>(wood);
     config->m_uvConfigs[0]->m_uvTxtures = {{MainTexture, false}, {NormalTexture, true}};
     config->m_uvConfigs[0]->m_maxTextureSize = 64;

@@ -1,10 +1,9 @@
-#include "client/sample_baked_scenery.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "client/sample_baked_scenery.h"
 #include "client/sample_map_scenes.h"
 #include "client/split_scene_builder.h"
 #include "engine/engine.h"
@@ -58,7 +57,8 @@ TEST(BakedScenery, TheMarshMergesItsReedsByMaterialAndItsJettyByShaderIntoAnAtla
   const auto& mesh = *posts->GetComponent<engine::MeshFilter>()->sharedMesh;
   EXPECT_EQ(mesh.vertexCount(), 12);
   auto material = posts->GetComponent<engine::MeshRenderer>()->sharedMaterial();
-  auto atlas = std::dynamic_pointer_cast<engine::Texture2D>(material->GetTexture(SampleBakedScenery::MainTexture));
+  auto atlas =
+      std::dynamic_pointer_cast<engine::Texture2D>(material->GetTexture(SampleBakedScenery::MainTexture));
   ASSERT_NE(atlas, nullptr);
   EXPECT_EQ(atlas->name, "PackedAtlas");
   EXPECT_LE(atlas->width(), 64);
@@ -68,7 +68,8 @@ TEST(BakedScenery, TheMarshMergesItsReedsByMaterialAndItsJettyByShaderIntoAnAtla
   }
   EXPECT_NE(mesh.uv[2], mesh.uv[6]);  // the posts' tops point into different regions
   // The normal maps follow the colours' layout, red copied into alpha.
-  auto normals = std::dynamic_pointer_cast<engine::Texture2D>(material->GetTexture(SampleBakedScenery::NormalTexture));
+  auto normals =
+      std::dynamic_pointer_cast<engine::Texture2D>(material->GetTexture(SampleBakedScenery::NormalTexture));
   ASSERT_NE(normals, nullptr);
   EXPECT_EQ(normals->width(), atlas->width());
   EXPECT_EQ(normals->height(), atlas->height());

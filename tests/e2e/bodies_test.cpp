@@ -65,7 +65,9 @@ class BodiesEndToEnd : public ::testing::Test {
   }
   void TearDown() override { SamplePackClient::TearDown(); }
 
-  bool Run(const std::function<bool()>& pred, double seconds = 30) { return vhtest::RunFramesUntil(e, pred, seconds); }
+  bool Run(const std::function<bool()>& pred, double seconds = 30) {
+    return vhtest::RunFramesUntil(e, pred, seconds);
+  }
   bool Has(const std::string& fragment) const { return varnhold::Has(view->Lines, fragment); }
   std::string Seen() { return SamplePackClient::Seen(e, *view); }
 
@@ -95,17 +97,23 @@ TEST_F(BodiesEndToEnd, ThePreviewMergesAndFadesInAndTheWorldShowsFadedBodiesAndM
 
   ASSERT_TRUE(Run([&] {
     auto* game = ConsoleView::FindLoadingGame(e);
-    if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu")) game->Login();
+    if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
+      game->Login();
     return Has("map: entered") && FightPlayer::NearestEnemy() != nullptr;
   })) << Seen();
   PlayerEntity* local = PlayerManager::Instance()->LocalPlayerEntity();
   ASSERT_TRUE(local && local->Body());
   EXPECT_TRUE(Run([&] { return FadedIn(*local->Body()); })) << [&] {
     auto* d = local->Body()->GetComponent<Dissolve>();
-    std::string s = d ? "dissolved " + std::to_string(d->IsDissolved()) + " fading " + std::to_string(d->IsFading()) : "none";
+    std::string s =
+        d ? "dissolved " + std::to_string(d->IsDissolved()) + " fading " + std::to_string(d->IsFading())
+          : "none";
     if (d)
       for (const auto& r : d->MeshRenderers())
-        if (r) s += "\n" + r->object().name + " enabled " + std::to_string(r->enabled()) + " block " + std::to_string(r->HasPropertyBlock()) + " active " + std::to_string(r->object().activeInHierarchy());
+        if (r)
+          s += "\n" + r->object().name + " enabled " + std::to_string(r->enabled()) + " block " +
+               std::to_string(r->HasPropertyBlock()) + " active " +
+               std::to_string(r->object().activeInHierarchy());
     return s;
   }();
 
@@ -121,7 +129,8 @@ TEST_F(BodiesEndToEnd, ThePreviewMergesAndFadesInAndTheWorldShowsFadedBodiesAndM
   engine::SceneObject* posts = Find(*jetty, "__shader_0_mesh_0");
   ASSERT_NE(posts, nullptr);
   auto atlas = std::dynamic_pointer_cast<engine::Texture2D>(
-      posts->GetComponent<engine::MeshRenderer>()->sharedMaterial()->GetTexture(SampleBakedScenery::MainTexture));
+      posts->GetComponent<engine::MeshRenderer>()->sharedMaterial()->GetTexture(
+          SampleBakedScenery::MainTexture));
   ASSERT_NE(atlas, nullptr);
   EXPECT_EQ(atlas->name, "PackedAtlas");
 }

@@ -16,7 +16,8 @@ struct Linear {
   }
   // Turned, then brought back to unit length (a zero vector stays zero).
   Vector3 Unit(float x, float y, float z) const {
-    const float rx = m00 * x + m01 * y + m02 * z, ry = m10 * x + m11 * y + m12 * z, rz = m20 * x + m21 * y + m22 * z;
+    const float rx = m00 * x + m01 * y + m02 * z, ry = m10 * x + m11 * y + m12 * z,
+                rz = m20 * x + m21 * y + m22 * z;
     const float len = std::sqrt(rx * rx + ry * ry + rz * rz);
     if (!(len > 1e-20f)) return {rx, ry, rz};
     return {rx / len, ry / len, rz / len};
@@ -27,10 +28,14 @@ struct Linear {
 
 std::vector<Vector2>* Mesh::UVChannel(int channel) {
   switch (channel) {
-    case 0: return &uv;
-    case 1: return &uv2;
-    case 2: return &uv3;
-    default: return nullptr;
+    case 0:
+      return &uv;
+    case 1:
+      return &uv2;
+    case 2:
+      return &uv3;
+    default:
+      return nullptr;
   }
 }
 
@@ -71,8 +76,8 @@ bool Mesh::AddBlendShapeFrame(const std::string& shapeName, float weight, std::v
   return true;
 }
 
-std::optional<std::string> Mesh::CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeSubMeshes,
-                                               bool useMatrices) {
+std::optional<std::string> Mesh::CombineMeshes(const std::vector<CombineInstance>& pieces,
+                                               bool mergeSubMeshes, bool useMatrices) {
   vertices.clear();
   normals.clear();
   tangents.clear();
@@ -120,7 +125,8 @@ std::optional<std::string> Mesh::CombineMeshes(const std::vector<CombineInstance
       const Linear l = Linear::Of(m, false);
       const float tx = m(0, 3), ty = m(1, 3), tz = m(2, 3);
       for (const Vector3& v : src.vertices) {
-        vertices.push_back({l.m00 * v.x + l.m01 * v.y + l.m02 * v.z + tx, l.m10 * v.x + l.m11 * v.y + l.m12 * v.z + ty,
+        vertices.push_back({l.m00 * v.x + l.m01 * v.y + l.m02 * v.z + tx,
+                            l.m10 * v.x + l.m11 * v.y + l.m12 * v.z + ty,
                             l.m20 * v.x + l.m21 * v.y + l.m22 * v.z + tz});
       }
     } else {
@@ -128,7 +134,8 @@ std::optional<std::string> Mesh::CombineMeshes(const std::vector<CombineInstance
     }
     if (anyNormals) {
       if (src.normals.size() != n) {
-        normals.insert(normals.end(), src.normals.begin(), src.normals.begin() + std::min(n, src.normals.size()));
+        normals.insert(normals.end(), src.normals.begin(),
+                       src.normals.begin() + std::min(n, src.normals.size()));
         normals.resize(vertices.size(), Vector3{});
       } else if (!useMatrices) {
         normals.insert(normals.end(), src.normals.begin(), src.normals.end());
@@ -140,7 +147,8 @@ std::optional<std::string> Mesh::CombineMeshes(const std::vector<CombineInstance
     }
     if (anyTangents) {
       if (src.tangents.size() != n) {
-        tangents.insert(tangents.end(), src.tangents.begin(), src.tangents.begin() + std::min(n, src.tangents.size()));
+        tangents.insert(tangents.end(), src.tangents.begin(),
+                        src.tangents.begin() + std::min(n, src.tangents.size()));
         tangents.resize(vertices.size(), Vector4{});
       } else if (!useMatrices) {
         tangents.insert(tangents.end(), src.tangents.begin(), src.tangents.end());

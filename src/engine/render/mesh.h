@@ -76,8 +76,8 @@ class Mesh : public Object {
   // appended and each piece's bone indices are offset by the bind poses before it. Blend shapes are not
   // carried. A piece without a mesh or with a sub-mesh out of range stops the combine: the pieces before
   // it stay and the failure's message is returned.
-  std::optional<std::string> CombineMeshes(const std::vector<CombineInstance>& pieces, bool mergeSubMeshes = true,
-                                           bool useMatrices = true);
+  std::optional<std::string> CombineMeshes(const std::vector<CombineInstance>& pieces,
+                                           bool mergeSubMeshes = true, bool useMatrices = true);
 
  private:
   std::vector<std::vector<int>> _subMeshes;

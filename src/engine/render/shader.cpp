@@ -30,7 +30,7 @@ std::string Shader::IDToProperty(int id) {
   PropertyIds& p = Ids();
   std::lock_guard lock(p.mutex);
   return id >= 0 && static_cast<std::size_t>(id) < p.names.size() ? p.names[static_cast<std::size_t>(id)]
-                                                                   : std::string();
+                                                                  : std::string();
 }
 
 }  // namespace engine

@@ -25,12 +25,14 @@ class SkinnedMeshRenderer : public Renderer {
 
   // 0 for a shape that was never set.
   float GetBlendShapeWeight(int index) const {
-    return index >= 0 && static_cast<std::size_t>(index) < _weights.size() ? _weights[static_cast<std::size_t>(index)]
-                                                                           : 0.f;
+    return index >= 0 && static_cast<std::size_t>(index) < _weights.size()
+               ? _weights[static_cast<std::size_t>(index)]
+               : 0.f;
   }
   void SetBlendShapeWeight(int index, float weight) {
     if (index < 0) return;
-    if (static_cast<std::size_t>(index) >= _weights.size()) _weights.resize(static_cast<std::size_t>(index) + 1);
+    if (static_cast<std::size_t>(index) >= _weights.size())
+      _weights.resize(static_cast<std::size_t>(index) + 1);
     _weights[static_cast<std::size_t>(index)] = weight;
   }
 

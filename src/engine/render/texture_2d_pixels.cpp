@@ -8,18 +8,25 @@ namespace engine {
 
 const char* TextureFormatName(TextureFormat format) {
   switch (format) {
-    case TextureFormat::RGBA32: return "RGBA32";
-    case TextureFormat::RGB24: return "RGB24";
-    case TextureFormat::ARGB32: return "ARGB32";
-    case TextureFormat::RGBAFloat: return "RGBAFloat";
-    case TextureFormat::ETC2_RGB: return "ETC2_RGB";
-    case TextureFormat::ETC2_RGBA8: return "ETC2_RGBA8";
+    case TextureFormat::RGBA32:
+      return "RGBA32";
+    case TextureFormat::RGB24:
+      return "RGB24";
+    case TextureFormat::ARGB32:
+      return "ARGB32";
+    case TextureFormat::RGBAFloat:
+      return "RGBAFloat";
+    case TextureFormat::ETC2_RGB:
+      return "ETC2_RGB";
+    case TextureFormat::ETC2_RGBA8:
+      return "ETC2_RGBA8";
   }
   return "Unknown";
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
-  const std::size_t n = static_cast<std::size_t>(std::max(0, _width)) * static_cast<std::size_t>(std::max(0, _height));
+  const std::size_t n =
+      static_cast<std::size_t>(std::max(0, _width)) * static_cast<std::size_t>(std::max(0, _height));
   if (_colors.size() == n) return _colors;
   std::vector<Color> out(n, Color{0, 0, 0, 0});
   if (_pixels.size() == n * 4) {
@@ -41,7 +48,8 @@ bool Texture2D::SetPixels(std::vector<Color> colors) {
 bool Texture2D::SetPixels(int x, int y, int w, int h, const std::vector<Color>& colors) {
   if (x < 0 || y < 0 || w < 0 || h < 0 || x + w > _width || y + h > _height) return false;
   if (colors.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return false;
-  if (_colors.size() != static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height)) _colors = GetPixels();
+  if (_colors.size() != static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height))
+    _colors = GetPixels();
   _pixels.clear();
   for (int r = 0; r < h; ++r) {
     std::copy_n(colors.begin() + static_cast<std::ptrdiff_t>(r) * w, w,
@@ -112,11 +120,13 @@ int Shelve(const std::vector<std::pair<int, int>>& sizes, int padding, int width
 
 }  // namespace
 
-std::vector<Rect> Texture2D::PackTextures(const std::vector<Texture2D*>& textures, int padding, int maximumAtlasSize) {
+std::vector<Rect> Texture2D::PackTextures(const std::vector<Texture2D*>& textures, int padding,
+                                          int maximumAtlasSize) {
   padding = std::max(0, padding);
   const int limit = std::max(1, maximumAtlasSize);
   std::vector<std::pair<int, int>> full;
-  for (Texture2D* t : textures) full.emplace_back(t ? std::max(1, t->width()) : 0, t ? std::max(1, t->height()) : 0);
+  for (Texture2D* t : textures)
+    full.emplace_back(t ? std::max(1, t->width()) : 0, t ? std::max(1, t->height()) : 0);
 
   // Halve every texture until the layout fits; one pixel is the smallest a texture gets.
   std::vector<Placed> placed;
@@ -131,7 +141,8 @@ std::vector<Rect> Texture2D::PackTextures(const std::vector<Texture2D*>& texture
       area += static_cast<long long>(sw + padding) * (sh + padding);
       widest = std::max(widest, sw);
     }
-    atlasW = std::min(limit, NextPowerOfTwo(std::max(widest, static_cast<int>(std::ceil(std::sqrt(double(area)))))));
+    atlasW = std::min(limit,
+                      NextPowerOfTwo(std::max(widest, static_cast<int>(std::ceil(std::sqrt(double(area)))))));
     const int used = Shelve(sizes, padding, atlasW, placed);
     atlasH = NextPowerOfTwo(std::max(1, used));
     bool fits = atlasH <= limit && widest <= atlasW;
@@ -155,7 +166,8 @@ std::vector<Rect> Texture2D::PackTextures(const std::vector<Texture2D*>& texture
       for (int c = 0; c < p.w; ++c) {
         const int sr = static_cast<int>(static_cast<long long>(r) * sh / p.h);
         const int sc = static_cast<int>(static_cast<long long>(c) * sw / p.w);
-        block[static_cast<std::size_t>(r) * p.w + c] = src.empty() ? Color{} : src[static_cast<std::size_t>(sr) * sw + sc];
+        block[static_cast<std::size_t>(r) * p.w + c] =
+            src.empty() ? Color{} : src[static_cast<std::size_t>(sr) * sw + sc];
       }
     }
     SetPixels(p.x, p.y, p.w, p.h, block);

@@ -95,7 +95,8 @@ class BAT_BakerBase : public engine::Component {
   virtual void ClearMeshComponents(BAT_BakeGroup& group);
 
   // The whole bake runs within the call.
-  engine::SceneObject* StartBake(engine::Transform* combinedRoot, bool bakeOffline, std::function<void()> onBaked);
+  engine::SceneObject* StartBake(engine::Transform* combinedRoot, bool bakeOffline,
+                                 std::function<void()> onBaked);
   void DestroyBakedNodes();
   void Unbake();
   void MarkAsset(std::shared_ptr<engine::Object> asset) { m_assetsCreated.push_back(std::move(asset)); }

@@ -19,11 +19,14 @@ const BAT_ShaderConfig& DefaultConfig() {
 }  // namespace
 
 int BAT_BakeGroup_Deep::SubMeshKey(const engine::Mesh& mesh, int subMeshID) {
-  const std::uint32_t key = static_cast<std::uint32_t>(subMeshID) + 10u * static_cast<std::uint32_t>(mesh.InstanceId());
+  const std::uint32_t key =
+      static_cast<std::uint32_t>(subMeshID) + 10u * static_cast<std::uint32_t>(mesh.InstanceId());
   return static_cast<int>(key);
 }
 
-const BAT_ShaderConfig& BAT_BakeGroup_Deep::Config() { return m_shaderConfig ? *m_shaderConfig : DefaultConfig(); }
+const BAT_ShaderConfig& BAT_BakeGroup_Deep::Config() {
+  return m_shaderConfig ? *m_shaderConfig : DefaultConfig();
+}
 
 void BAT_BakeGroup_Deep::CollectMeshFilter(engine::MeshFilter* meshFilter,
                                            const std::shared_ptr<engine::Material>& material, int subMeshID) {
@@ -50,13 +53,15 @@ void BAT_BakeGroup_Deep::CollectMeshFilter(engine::MeshFilter* meshFilter,
   for (int c = 0; c < 3; ++c) {
     const BAT_UVConfig& channel = *config.m_uvConfigs[static_cast<std::size_t>(c)];
     for (std::size_t k = 0; k < channel.m_uvTxtures.size(); ++k) {
-      Channel(c).GetTexturePakcer(static_cast<int>(k))->AddTexture(
-          material->GetTexture(channel.m_uvTxtures[k].m_textureName));
+      Channel(c)
+          .GetTexturePakcer(static_cast<int>(k))
+          ->AddTexture(material->GetTexture(channel.m_uvTxtures[k].m_textureName));
     }
   }
 }
 
-void BAT_BakeGroup_Deep::Bake(engine::Transform& root, const std::shared_ptr<BAT_ShaderConfig>& shaderConfig) {
+void BAT_BakeGroup_Deep::Bake(engine::Transform& root,
+                              const std::shared_ptr<BAT_ShaderConfig>& shaderConfig) {
   if (shaderConfig) m_shaderConfig = shaderConfig;
   const BAT_ShaderConfig& config = Config();
   std::vector<BAT_BakeUnit_Deep*> units;
@@ -71,7 +76,8 @@ void BAT_BakeGroup_Deep::Bake(engine::Transform& root, const std::shared_ptr<BAT
   }
   const auto chunks = BAT_Chunks(counts);
   for (std::size_t c = 0; c < chunks.size(); ++c) {
-    engine::Transform& chunk = BAT_NodeUtil::CreateChild(root, root.object().name + "_mesh_" + std::to_string(c));
+    engine::Transform& chunk =
+        BAT_NodeUtil::CreateChild(root, root.object().name + "_mesh_" + std::to_string(c));
     auto mesh = std::make_shared<engine::Mesh>(chunk.object().name);
     if (BAT_BakerBase* current = BAT_BakerBase::Current.get()) current->MarkAsset(mesh);
     std::vector<engine::CombineInstance> pieces;
@@ -80,7 +86,8 @@ void BAT_BakeGroup_Deep::Bake(engine::Transform& root, const std::shared_ptr<BAT
       BAT_BakeUnit_Deep* u = units[static_cast<std::size_t>(i)];
       auto it = m_subMeshes.find(u->m_hashID);
       if (!u->MeshFilter() || it == m_subMeshes.end()) continue;
-      pieces.push_back({it->second.m_mesh, it->second.m_subMeshID, u->MeshFilter()->transform().localToWorldMatrix()});
+      pieces.push_back(
+          {it->second.m_mesh, it->second.m_subMeshID, u->MeshFilter()->transform().localToWorldMatrix()});
       used.push_back(u);
     }
     if (auto failure = mesh->CombineMeshes(pieces, true, true))
@@ -106,7 +113,8 @@ void BAT_BakeGroup_Deep::Bake(engine::Transform& root, const std::shared_ptr<BAT
 }
 
 void BAT_GroupCollector_Deep::Collect(BAT_BakerBase& baker) {
-  for (engine::MeshFilter* filter : BAT_NodeUtil::ListAllInChildren<engine::MeshFilter>(&baker.transform(), true)) {
+  for (engine::MeshFilter* filter :
+       BAT_NodeUtil::ListAllInChildren<engine::MeshFilter>(&baker.transform(), true)) {
     if (!filter->sharedMesh) continue;
     auto* renderer = filter->object().GetComponent<engine::MeshRenderer>();
     if (!renderer) continue;
@@ -149,17 +157,20 @@ void BAT_DeepBaker::Start() {
 
 void BAT_DeepBaker::Refresh(bool forceRefresh) {
   if (!forceRefresh && m_uvConfigs && !m_uvConfigs->empty()) return;
-  std::vector<std::pair<std::shared_ptr<engine::Shader>, std::vector<std::shared_ptr<engine::Material>>>> found;
+  std::vector<std::pair<std::shared_ptr<engine::Shader>, std::vector<std::shared_ptr<engine::Material>>>>
+      found;
   for (engine::MeshRenderer* r : object().GetComponentsInChildren<engine::MeshRenderer>(false)) {
     if (!r->enabled()) continue;
     for (const auto& material : r->sharedMaterials()) {
       if (!material || !material->shader) continue;
-      auto it = std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first == material->shader; });
+      auto it = std::find_if(found.begin(), found.end(),
+                             [&](const auto& f) { return f.first == material->shader; });
       if (it == found.end()) {
         found.emplace_back(material->shader, std::vector<std::shared_ptr<engine::Material>>{});
         it = std::prev(found.end());
       }
-      if (std::find(it->second.begin(), it->second.end(), material) == it->second.end()) it->second.push_back(material);
+      if (std::find(it->second.begin(), it->second.end(), material) == it->second.end())
+        it->second.push_back(material);
     }
   }
   std::vector<std::shared_ptr<BAT_ShaderConfig>> result;
@@ -174,11 +185,13 @@ void BAT_DeepBaker::Refresh(bool forceRefresh) {
     }
   }
   for (const auto& [shader, materials] : found) {
-    const bool kept = std::any_of(result.begin(), result.end(), [&](const auto& c) { return c->Shader() == shader; });
+    const bool kept =
+        std::any_of(result.begin(), result.end(), [&](const auto& c) { return c->Shader() == shader; });
     if (!kept) result.push_back(std::make_shared<BAT_ShaderConfig>(shader));
   }
   for (const auto& config : result) {
-    auto it = std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first == config->Shader(); });
+    auto it =
+        std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first == config->Shader(); });
     config->m_mateirals = it->second;
   }
   m_uvConfigs = std::move(result);

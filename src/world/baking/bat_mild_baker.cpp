@@ -10,11 +10,13 @@
 namespace varnhold {
 
 void BAT_LogCombineFailure(int unitCount, const std::string& failure) {
-  Logger::Instance().LogError("Error occured in merging " + std::to_string(unitCount) + " items \n " + failure);
+  Logger::Instance().LogError("Error occured in merging " + std::to_string(unitCount) + " items \n " +
+                              failure);
 }
 
 void BAT_GroupCollector_Mild::Collect(BAT_BakerBase& baker) {
-  for (engine::MeshFilter* filter : BAT_NodeUtil::ListAllInChildren<engine::MeshFilter>(&baker.transform(), true)) {
+  for (engine::MeshFilter* filter :
+       BAT_NodeUtil::ListAllInChildren<engine::MeshFilter>(&baker.transform(), true)) {
     if (!filter->sharedMesh) continue;
     auto* renderer = filter->object().GetComponent<engine::MeshRenderer>();
     if (!renderer || renderer->sharedMaterials().empty()) continue;
@@ -46,7 +48,8 @@ void BAT_BakeGroup_Mild::Bake(engine::Transform& node, int layer) {
   }
   const auto chunks = BAT_Chunks(counts);
   for (std::size_t c = 0; c < chunks.size(); ++c) {
-    engine::Transform& chunk = BAT_NodeUtil::CreateChild(node, node.object().name + "__Baked_" + std::to_string(c));
+    engine::Transform& chunk =
+        BAT_NodeUtil::CreateChild(node, node.object().name + "__Baked_" + std::to_string(c));
     auto mesh = std::make_shared<engine::Mesh>(chunk.object().name);
     if (BAT_BakerBase* current = BAT_BakerBase::Current.get()) current->MarkAsset(mesh);
     std::vector<engine::CombineInstance> pieces;

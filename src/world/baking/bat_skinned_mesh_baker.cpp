@@ -9,8 +9,8 @@ namespace varnhold {
 
 bool BAT_GroupCollector_Skin::Skips(const engine::SkinnedMeshRenderer& r) {
   const engine::SceneObject& o = r.object();
-  if (!r.sharedMesh || o.CompareTag("Destroyed") || o.name.find("Cape") != std::string::npos || o.name == "Quad" ||
-      !r.sharedMaterial())
+  if (!r.sharedMesh || o.CompareTag("Destroyed") || o.name.find("Cape") != std::string::npos ||
+      o.name == "Quad" || !r.sharedMaterial())
     return true;
   for (const auto& c : o.components()) {
     if (c->IsDestroyed()) continue;
@@ -120,7 +120,8 @@ void BAT_BakeGroup_Skin::BakeSubGroup(BAT_SkinnedMeshBaker& baker, BAT_BakeSubGr
     for (int i = begin; i < end; ++i) total += static_cast<std::size_t>(counts[static_cast<std::size_t>(i)]);
     bool anyShape = false;
     for (int i = begin; i < end; ++i)
-      anyShape |= units[static_cast<std::size_t>(i)]->SkinnedMeshRenderer()->sharedMesh->blendShapeCount() > 0;
+      anyShape |=
+          units[static_cast<std::size_t>(i)]->SkinnedMeshRenderer()->sharedMesh->blendShapeCount() > 0;
     // Room for the offsets only when some part has a shape.
     BlendShapeValues shape(anyShape ? total : 0);
 
@@ -139,7 +140,8 @@ void BAT_BakeGroup_Skin::BakeSubGroup(BAT_SkinnedMeshBaker& baker, BAT_BakeSubGr
       const engine::BlendShape* own = mesh->GetBlendShape(0);
       const engine::BlendShapeFrame* frame = own && !own->frames.empty() ? &own->frames.front() : nullptr;
       auto append = [n](std::vector<engine::Vector3>& to, const std::vector<engine::Vector3>* from) {
-        for (std::size_t k = 0; k < n; ++k) to.push_back(from && k < from->size() ? (*from)[k] : engine::Vector3{});
+        for (std::size_t k = 0; k < n; ++k)
+          to.push_back(from && k < from->size() ? (*from)[k] : engine::Vector3{});
       };
       append(shape.Vertices, frame ? &frame->deltaVertices : nullptr);
       append(shape.Normals, frame ? &frame->deltaNormals : nullptr);
@@ -150,9 +152,11 @@ void BAT_BakeGroup_Skin::BakeSubGroup(BAT_SkinnedMeshBaker& baker, BAT_BakeSubGr
       }
     }
 
-    auto mesh = std::make_shared<engine::Mesh>("__Baked_" + std::to_string(subGroupNumber) + "_" + std::to_string(c));
+    auto mesh =
+        std::make_shared<engine::Mesh>("__Baked_" + std::to_string(subGroupNumber) + "_" + std::to_string(c));
     if (auto failure = mesh->CombineMeshes(pieces, true, true)) {
-      Logger::Instance().LogError("Error occured in merging " + std::to_string(end - begin) + " items \n " + *failure);
+      Logger::Instance().LogError("Error occured in merging " + std::to_string(end - begin) + " items \n " +
+                                  *failure);
     }
     auto& merged = node.object().AddComponent<engine::SkinnedMeshRenderer>();
     if (shape.IsValid() && shape.Vertices.size() == static_cast<std::size_t>(mesh->vertexCount())) {

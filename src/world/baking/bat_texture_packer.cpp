@@ -12,7 +12,8 @@ namespace varnhold {
 
 void BAT_UVConfig::Init() {
   m_uvTxtureShaderIDs.clear();
-  for (const auto& p : m_uvTxtures) m_uvTxtureShaderIDs.push_back(engine::Shader::PropertyToID(p.m_textureName));
+  for (const auto& p : m_uvTxtures)
+    m_uvTxtureShaderIDs.push_back(engine::Shader::PropertyToID(p.m_textureName));
 }
 
 void BAT_UVConfig::Refresh(const engine::Shader*) { Init(); }
@@ -39,12 +40,13 @@ std::unordered_map<int, std::vector<engine::Color>> BAT_GfxUtil::M_PixelsCache;
 const std::vector<engine::Color>* BAT_GfxUtil::GetPixels(const engine::Texture2D* texture) {
   if (!texture) return nullptr;
   auto it = M_PixelsCache.find(texture->InstanceId());
-  if (it == M_PixelsCache.end()) it = M_PixelsCache.emplace(texture->InstanceId(), texture->GetPixels()).first;
+  if (it == M_PixelsCache.end())
+    it = M_PixelsCache.emplace(texture->InstanceId(), texture->GetPixels()).first;
   return &it->second;
 }
 
-void BAT_GfxUtil::ImageResize(const std::vector<engine::Color>& src, int w, int h, std::vector<engine::Color>& dst,
-                              int newW, int newH) {
+void BAT_GfxUtil::ImageResize(const std::vector<engine::Color>& src, int w, int h,
+                              std::vector<engine::Color>& dst, int newW, int newH) {
   if (newW <= 0 || newH <= 0 || w <= 0 || h <= 0) return;
   if (src.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return;
   dst.resize(static_cast<std::size_t>(newW) * static_cast<std::size_t>(newH));
@@ -128,8 +130,10 @@ void BAT_TexturePacker::PackTextures(int maxTextureSize) {
     return;
   }
   m_packedPixelRegions.clear();
-  const float w = static_cast<float>(m_packedTexture->width()), h = static_cast<float>(m_packedTexture->height());
-  for (const auto& r : m_packedTexelRegions) m_packedPixelRegions.emplace_back(r.x * w, r.y * h, r.width * w, r.height * h);
+  const float w = static_cast<float>(m_packedTexture->width()),
+              h = static_cast<float>(m_packedTexture->height());
+  for (const auto& r : m_packedTexelRegions)
+    m_packedPixelRegions.emplace_back(r.x * w, r.y * h, r.width * w, r.height * h);
 }
 
 void BAT_TexturePacker::PackTextures(int width, int height, const std::vector<engine::Rect>& texelRegions,
@@ -175,7 +179,8 @@ void BAT_TexturePacker::PackTextures(int width, int height, const std::vector<en
 
 BAT_TexturePacker* BAT_UVBaker::GetTexturePakcer(int id) {
   if (id < 0) return nullptr;
-  while (static_cast<int>(m_texturePakcers.size()) <= id) m_texturePakcers.push_back(std::make_shared<BAT_TexturePacker>());
+  while (static_cast<int>(m_texturePakcers.size()) <= id)
+    m_texturePakcers.push_back(std::make_shared<BAT_TexturePacker>());
   return m_texturePakcers[static_cast<std::size_t>(id)].get();
 }
 
@@ -214,13 +219,14 @@ void BAT_UVBaker::Bake(const BAT_UVConfig& channelConfig, const std::vector<BAT_
   for (std::size_t i = 0; i < m_texturePakcers.size(); ++i) {
     if (static_cast<int>(i) == leadIndex) continue;
     BAT_TexturePacker& follower = *m_texturePakcers[i];
-    follower.PackTextures(lead->m_packedTexture->width(), lead->m_packedTexture->height(), lead->m_packedTexelRegions,
-                          lead->m_packedPixelRegions);
+    follower.PackTextures(lead->m_packedTexture->width(), lead->m_packedTexture->height(),
+                          lead->m_packedTexelRegions, lead->m_packedPixelRegions);
     material.SetTexture(property(i), follower.m_packedTexture);
   }
 }
 
-void BAT_UVBaker::RecalculateUVs(const BAT_TexturePacker& lead, const std::vector<BAT_BakeUnit_Deep*>& units) {
+void BAT_UVBaker::RecalculateUVs(const BAT_TexturePacker& lead,
+                                 const std::vector<BAT_BakeUnit_Deep*>& units) {
   std::unordered_map<long long, std::shared_ptr<const std::vector<engine::Vector2>>> rewritten;
   for (std::size_t p = 0; p < units.size(); ++p) {
     BAT_BakeUnit_Deep& unit = *units[p];

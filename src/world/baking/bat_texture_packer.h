@@ -58,8 +58,8 @@ struct BAT_GfxUtil {
   // Null for none.
   static const std::vector<engine::Color>* GetPixels(const engine::Texture2D* texture);
   // Nothing when either new side is 0.
-  static void ImageResize(const std::vector<engine::Color>& src, int w, int h, std::vector<engine::Color>& dst,
-                          int newW, int newH);
+  static void ImageResize(const std::vector<engine::Color>& src, int w, int h,
+                          std::vector<engine::Color>& dst, int newW, int newH);
   static std::size_t CachedPixelCount();
 };
 

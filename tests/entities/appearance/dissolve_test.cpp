@@ -1,14 +1,15 @@
+#include "entities/appearance/dissolve.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/fx/particle_system.h"
-#include "engine/anim/animator.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/ui/markers/minimap_icon_element.h"
-#include "entities/appearance/dissolve.h"
 #include "entities/appearance/player_slots.h"
 
 namespace varnhold {

@@ -26,8 +26,9 @@ std::shared_ptr<engine::Mesh> PartMesh(int vertices, int bones, float shapeDelta
   for (int b = 0; b < bones; ++b) m->bindposes.emplace_back();
   for (int v = 0; v < vertices; ++v) m->boneWeights.push_back({v % bones, 0, 0, 0, 1, 0, 0, 0});
   if (shapeDelta != 0) {
-    m->AddBlendShapeFrame("Smile", 100, std::vector<engine::Vector3>(static_cast<std::size_t>(vertices), {shapeDelta, 0, 0}),
-                          {}, {});
+    m->AddBlendShapeFrame(
+        "Smile", 100, std::vector<engine::Vector3>(static_cast<std::size_t>(vertices), {shapeDelta, 0, 0}),
+        {}, {});
   }
   return m;
 }
@@ -161,9 +162,9 @@ TEST_F(SkinnedBakerTest, ChunksStayBelowTheVertexLimit) {
   const std::vector<Row> rows = {
       {{30000, 30000, 10000}, {{0, 2}, {2, 3}}},
       {{10, 70000, 10}, {{0, 1}, {1, 2}, {2, 3}}},
-      {{65534, 1}, {{0, 1}, {1, 2}}},      // the sum would reach the limit
-      {{65533, 1}, {{0, 2}}},              // 65,534 stays below
-      {{65535}, {{0, 1}}},                 // alone at the limit
+      {{65534, 1}, {{0, 1}, {1, 2}}},  // the sum would reach the limit
+      {{65533, 1}, {{0, 2}}},          // 65,534 stays below
+      {{65535}, {{0, 1}}},             // alone at the limit
       {{100, 65500, 5}, {{0, 1}, {1, 3}}},
       {{}, {}},
   };

@@ -62,7 +62,7 @@ TEST(MildBakerTest, MergesByMaterialAtStartAndClearsTheSources) {
   EXPECT_EQ(chunkA->layer, 4);
   EXPECT_EQ(chunkA->GetComponent<engine::MeshRenderer>()->sharedMaterial(), a);
   const auto& merged = *chunkA->GetComponent<engine::MeshFilter>()->sharedMesh;
-  EXPECT_EQ(merged.vertexCount(), 9);  // cube 1, cube 3, the pillar's second sub-mesh
+  EXPECT_EQ(merged.vertexCount(), 9);                         // cube 1, cube 3, the pillar's second sub-mesh
   EXPECT_EQ(merged.vertices[3], (engine::Vector3{2, 0, 0}));  // placed in the world
   EXPECT_EQ(merged.subMeshCount(), 1);
   EXPECT_EQ(all->GetChild(1)->GetChild(0)->GetComponent<engine::MeshFilter>()->sharedMesh->vertexCount(), 9);
@@ -86,8 +86,9 @@ TEST(MildBakerTest, ClearSettingsDecideWhatTheSourcesKeep) {
     bool keepsFilter;
     bool rendererOn;
   };
-  for (const Row& row : {Row{ClearMeshSetting::Nothing, true, true}, Row{ClearMeshSetting::MeshFilters, false, true},
-                         Row{ClearMeshSetting::FiltersAndRenderers, false, false}}) {
+  for (const Row& row :
+       {Row{ClearMeshSetting::Nothing, true, true}, Row{ClearMeshSetting::MeshFilters, false, true},
+        Row{ClearMeshSetting::FiltersAndRenderers, false, false}}) {
     engine::Engine e;
     engine::SceneObject& scenery = e.CreateObject("Scenery");
     auto a = std::make_shared<engine::Material>("A");
@@ -155,7 +156,8 @@ TEST_F(DeepBakerTest, GroupsByShaderIntoOneMaterialWithAtlasesAndRewrittenCoordi
   ASSERT_NE(renderer->sharedMaterial(), nullptr);
   EXPECT_EQ(renderer->sharedMaterial()->name, "Rock");
   EXPECT_NE(renderer->sharedMaterial(), m0);  // a copy receives the atlas
-  auto atlas = std::dynamic_pointer_cast<engine::Texture2D>(renderer->sharedMaterial()->GetTexture("_MainTex"));
+  auto atlas =
+      std::dynamic_pointer_cast<engine::Texture2D>(renderer->sharedMaterial()->GetTexture("_MainTex"));
   ASSERT_NE(atlas, nullptr);
   EXPECT_NE(atlas, textures[0]);
   EXPECT_EQ(atlas->wrapMode, engine::TextureWrapMode::Clamp);

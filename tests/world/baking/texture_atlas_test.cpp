@@ -59,7 +59,8 @@ TEST(TextureAtlasTest, TheResizeTakesNearestSourcePixelsAndIgnoresEmptySides) {
     std::vector<engine::Color> dst;
     BAT_GfxUtil::ImageResize(src, 4, 4, dst, row.newW, row.newH);
     ASSERT_EQ(dst.size(), row.indices.size());
-    for (std::size_t k = 0; k < dst.size(); ++k) EXPECT_EQ(dst[k].r, float(row.indices[k])) << row.newW << "x" << row.newH;
+    for (std::size_t k = 0; k < dst.size(); ++k)
+      EXPECT_EQ(dst[k].r, float(row.indices[k])) << row.newW << "x" << row.newH;
   }
   std::vector<engine::Color> untouched{{7, 7, 7, 7}};
   BAT_GfxUtil::ImageResize(src, 4, 4, untouched, 0, 3);
@@ -124,7 +125,9 @@ TEST_F(ChannelBake, TheFirstOfTheLargestPackersLeadsAndTheOthersFollowItsLayout)
   EXPECT_EQ(p0->m_packedTexelRegions, p1->m_packedTexelRegions);
   // The follower's textures sit at the lead's first two regions.
   const auto px = follower->GetPixels();
-  auto at = [&](const engine::Rect& r) { return px[std::size_t(r.y) * follower->width() + std::size_t(r.x)]; };
+  auto at = [&](const engine::Rect& r) {
+    return px[std::size_t(r.y) * follower->width() + std::size_t(r.x)];
+  };
   EXPECT_EQ(at(p1->m_packedPixelRegions[0]), (engine::Color{1, 0, 0, 1}));
   EXPECT_EQ(at(p1->m_packedPixelRegions[1]), (engine::Color{0, 1, 0, 1}));
   // Normal maps carry red in alpha.
@@ -156,7 +159,8 @@ TEST_F(ChannelBake, TiesKeepTheEarlierPackerAndASingleTextureIsUsedAsItIs) {
   // P0 leads: P1 follows its layout, so its first texture (b) sits where P0's a does.
   auto p1 = std::dynamic_pointer_cast<engine::Texture2D>(material.GetTexture("_P1"));
   const auto& region = channel.m_texturePakcers[0]->m_packedPixelRegions[0];
-  EXPECT_EQ(p1->GetPixels()[std::size_t(region.y) * p1->width() + std::size_t(region.x)], (engine::Color{0, 1, 0, 1}));
+  EXPECT_EQ(p1->GetPixels()[std::size_t(region.y) * p1->width() + std::size_t(region.x)],
+            (engine::Color{0, 1, 0, 1}));
   // One normal map: itself, unchanged, region (0, 0, 1, 1).
   EXPECT_EQ(material.GetTexture("_Normal"), single);
   EXPECT_EQ(single->GetPixels()[0].a, 0.9f);
