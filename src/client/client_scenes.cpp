@@ -11,6 +11,7 @@
 #include "client/meta_scenes.h"
 #include "client/player_feature_rows.h"
 #include "client/sample_map_scenes.h"
+#include "client/preview_body.h"
 #include "client/sample_scenery.h"
 #include "client/startup_services.h"
 #include "client/ui_loading_streamer.h"
@@ -399,6 +400,7 @@ void BuildLoginMenu(engine::Scene& scene) {
     body.AddComponent<PlayerSlots>();
     body.AddComponent<SkinSelector>();
     body.AddComponent<CharacterDataComponent>();
+    PreviewBody::Build(body);
     body.AddComponent<Dissolve>();
     return body;
   };

@@ -348,7 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
                   e,
                   [] {
                     auto* preview = CharacterMenuScene::Instance()->PlayerPreview();
-                    return preview && preview->GetComponent<Dissolve>()->Visible();
+                    auto* dissolve = preview ? preview->GetComponent<Dissolve>() : nullptr;
+                    return dissolve && !dissolve->IsDissolved() && !dissolve->IsFading();
                   },
                   5));
               Game(e)->SignOut();
