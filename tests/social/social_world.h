@@ -36,6 +36,10 @@ class SocialWorld : public PlayerWorld {
     popups = &world.Common().AddComponent<PopupManager>();
     HudServices::SetService<IChatManager>([this] { return &chat; });
     world.Pump();
+    // No popup view drains the queue here, and the manager drops a message equal to the one in front:
+    // a first line of its own keeps every real message.
+    popups->ShowInfoPopup("(queue start)");
+    _infoSeen = 1;
   }
   ~SocialWorld() override { HudServices::ResetAll(); }
 
