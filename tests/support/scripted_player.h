@@ -1,11 +1,9 @@
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "sandbox/sandbox_social.h"
@@ -43,15 +41,11 @@ class ScriptedPlayer {
       if (auto typed = std::dynamic_pointer_cast<T>(m)) found.push_back(typed);
     return found;
   }
-  // Waits (real time, as the client runs on its own) until some message of class T satisfies pred.
+  // Whether some message of class T received so far satisfies pred.
   template <class T, class Pred>
-  bool WaitFor(Pred pred, double seconds = 10) const {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    do {
-      for (const auto& m : Messages<T>())
-        if (pred(*m)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
+  bool Received(Pred pred) const {
+    for (const auto& m : Messages<T>())
+      if (pred(*m)) return true;
     return false;
   }
 
