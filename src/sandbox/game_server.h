@@ -84,7 +84,8 @@ struct GameServerOptions {
   std::map<std::string, std::string> RemoteConfigs{
       {"show_review_popup", "false"},  {"enable_direct_google_review", "false"},
       {"friends_limit_member", "100"}, {"friends_limit_standard", "50"},
-      {"ft_pvp_system", "true"},       {"ft_task_system", "true"}};
+      {"ft_pvp_system", "true"},       {"ft_task_system", "true"},
+      {"shop_subscriptions", "false"}};
   // Where the server's own lines go; stderr when empty.
   std::function<void(const std::string&)> LogSink;
   // The content pack's maps, whose NPCs and static objects each client is sent after its first

@@ -9,6 +9,8 @@
 #include "client/console_view.h"
 #include "client/loading_game.h"
 #include "client/sample_pack_client.h"
+#include "core/events/packet_action.h"
+#include "core/events/packet_observer.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_buff_controller.h"
 #include "entities/players/player_manager.h"
@@ -16,6 +18,7 @@
 #include "hud/nameplates/character_ui_view.h"
 #include "meta/membership/player_membership_controller.h"
 #include "meta/points/player_eldrith_points_controller.h"
+#include "shared/packets/server/info_packets.h"
 #include "shared/packets/server/chat_packets.h"
 #include "shared/packets/server/party_packets.h"
 #include "social/friends/contacts_dialog_view.h"
@@ -162,6 +165,19 @@ TEST_F(SocialEndToEnd, FriendRequestsAcceptedEachWay) {
   EXPECT_EQ(EntryOf(ned.PlayerGuid())->FriendState, PlayerFriendState::RequestTo);
   ASSERT_EQ(ned.AcceptFriend(self), std::nullopt);
   ASSERT_TRUE(Run([&] { return EntryOf(ned.PlayerGuid())->FriendState == PlayerFriendState::Accepted; }));
+  // The server refuses what cannot be: a request to oneself comes back as its info message.
+  auto infos = std::make_shared<std::vector<InfoTypes>>();
+  const PacketAction collect = PacketAction::Lambda([infos](const std::shared_ptr<ServerPacket>& p) {
+    if (auto info = std::dynamic_pointer_cast<ServerInfoPacket>(p); info && info->Information) {
+      infos->push_back(*info->Information);
+    }
+  });
+  PacketObserver::Instance().GenericObserver().Subscribe<ServerInfoPacket>(collect);
+  Local()->GetController<PlayerFriendController>()->RequestFriend(self);
+  const bool answered = Run([&] { return !infos->empty(); });
+  PacketObserver::Instance().GenericObserver().Unsubscribe<ServerInfoPacket>(collect);
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(*infos, std::vector<InfoTypes>{InfoTypes::PlayerUnknown});
   // A friend who leaves the game shows offline.
   ned.GoOffline();
   ASSERT_TRUE(Run([&] { return EntryOf(ned.PlayerGuid())->OnlineStatus == PlayerOnlineStatusType::Offline; }));
