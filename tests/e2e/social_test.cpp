@@ -16,6 +16,7 @@
 #include "entities/players/player_manager.h"
 #include "hud/areas/hud_display_areas.h"
 #include "hud/nameplates/character_ui_view.h"
+#include "meta/analytics/analytics_manager.h"
 #include "meta/membership/player_membership_controller.h"
 #include "meta/points/player_eldrith_points_controller.h"
 #include "shared/packets/server/info_packets.h"
@@ -123,6 +124,13 @@ TEST_F(SocialEndToEnd, MembershipFromTheKnobGivesBoostsAndBadge) {
   servers.Social().SetMembership(Local()->PlayerGuid, PlayerMembershipData{});
   ASSERT_TRUE(Run([&] { return !HasBuff(BuffType::MembershipXpBoost); }));
   EXPECT_FALSE(plate->SubscriptionGoldBadge->activeSelf());
+
+  // The analytics service of the common scene is ready and forwards what the game reports.
+  ASSERT_TRUE(Run([&] { return AnalyticsManager::Instance() && AnalyticsManager::Instance()->IsInitialised(); }));
+  IAnalytics::Log("open_review");
+  const auto events = e.platform().analytics.Events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().name, "open_review");
 }
 
 TEST_F(SocialEndToEnd, FriendRequestsAcceptedEachWay) {

@@ -91,10 +91,19 @@ TEST(SandboxSocialTest, APartyFromInvitationToItsEnd) {
   EXPECT_EQ(PartyLog(mo), (std::vector<std::string>{"invite", "join 2", "update Ned 0", "left"}));
   EXPECT_EQ(PartyLog(ned), (std::vector<std::string>{"invite", "left"}));
 
-  // A disconnect is told to the others; the party keeps the player.
+  // A disconnect and a reconnect are told to the others; the party keeps the player, and its spawn
+  // brings the party back.
   mo.GoOffline();
   EXPECT_EQ(PartyLog(lea).back(), "disconnected");
-  EXPECT_EQ(hub.PartyOf(lea.PlayerGuid())->PartyMembers.size(), 2u);
+  EXPECT_TRUE(hub.PartyOf(lea.PlayerGuid())->PartyMembers.back()->Disconnected);
+  {
+    ScriptedPlayer again(hub, "Mo", 2, 2, mo.PlayerGuid());
+    EXPECT_EQ(PartyLog(lea).back(), "connected");
+    ASSERT_NE(again.Records().Party, nullptr);
+    EXPECT_EQ(again.Records().Party->PartyMembers.size(), 2u);
+    EXPECT_FALSE(again.Records().Party->PartyMembers.back()->Disconnected);
+  }
+  EXPECT_EQ(PartyLog(lea).back(), "disconnected");
   EXPECT_EQ(hub.MakePartyLeader(lea.PlayerGuid(), mo.PlayerGuid()), std::nullopt);
   EXPECT_EQ(PartyLog(lea).back(), "leader");
   EXPECT_EQ(hub.KickFromParty(lea.PlayerGuid(), mo.PlayerGuid()), InfoTypes::PartyLeaderOnly);

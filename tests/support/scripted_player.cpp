@@ -3,9 +3,9 @@
 namespace vhtest {
 
 ScriptedPlayer::ScriptedPlayer(varnhold::SandboxSocial& hub, std::string name, std::int32_t factionId,
-                               std::int32_t channelId)
+                               std::int32_t channelId, varnhold::Guid playerGuid)
     : _hub(hub) {
-  _card.PlayerGuid = varnhold::Guid::NewGuid();
+  _card.PlayerGuid = playerGuid.IsEmpty() ? varnhold::Guid::NewGuid() : playerGuid;
   _card.Name = std::move(name);
   _card.FactionId = factionId;
   _card.Channel = std::make_shared<varnhold::ChannelIdentifier>();

@@ -15,7 +15,9 @@ namespace vhtest {
 // what the hub sends it. Goes offline with the object.
 class ScriptedPlayer {
  public:
-  ScriptedPlayer(varnhold::SandboxSocial& hub, std::string name, std::int32_t factionId, std::int32_t channelId = 1);
+  // A new player unless given the id of one that was online before (a reconnect).
+  ScriptedPlayer(varnhold::SandboxSocial& hub, std::string name, std::int32_t factionId, std::int32_t channelId = 1,
+                 varnhold::Guid playerGuid = {});
   ~ScriptedPlayer();
   ScriptedPlayer(const ScriptedPlayer&) = delete;
   ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;

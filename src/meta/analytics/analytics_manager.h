@@ -27,6 +27,8 @@ struct AnalyticsParameter {
 // client is ready (or when it cannot be readied) events are dropped without a word.
 class AnalyticsManager : public SceneSingleton<AnalyticsManager>, public IAnalytics {
  public:
+  using SceneSingleton<AnalyticsManager>::Instance;
+
   // Written by the dependency check's continuation on a worker thread, read on the main thread.
   bool IsInitialised() const { return _state->isInitialised.load(); }
 
