@@ -12,8 +12,8 @@ bool ShowMembershipOffer(MembershipOfferType type) {
   if (!popups) return false;
   const auto popupClass = PopupClasses::Resolve(StoreMembershipOfferPopupClass);
   if (!popupClass) {
-    Logger::Instance().LogError(std::string("Popup class ") + StoreMembershipOfferPopupClass + " not registered",
-                                false);
+    Logger::Instance().LogError(
+        std::string("Popup class ") + StoreMembershipOfferPopupClass + " not registered", false);
     return false;
   }
   PopupWindow* popup = popups->GetPopup(*popupClass);

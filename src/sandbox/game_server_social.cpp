@@ -59,38 +59,45 @@ bool GameServer::HandleSocial(std::uint32_t peer, Session& session, const Client
   const Guid self = session.Seen ? session.Seen->PlayerGuid : Guid();
   switch (message.ClientPacketType) {
     case ClientPacketType::ClientRequestPlayerFriendPacket:
-      if (session.Spawned) refused = social.RequestFriend(self, Named<ClientRequestPlayerFriendPacket>(message));
+      if (session.Spawned)
+        refused = social.RequestFriend(self, Named<ClientRequestPlayerFriendPacket>(message));
       break;
     case ClientPacketType::ClientAcceptPlayerFriendPacket:
-      if (session.Spawned) refused = social.AcceptFriend(self, Named<ClientAcceptPlayerFriendPacket>(message));
+      if (session.Spawned)
+        refused = social.AcceptFriend(self, Named<ClientAcceptPlayerFriendPacket>(message));
       break;
     case ClientPacketType::ClientDeclinePlayerFriendPacket:
-      if (session.Spawned) refused = social.DeclineFriend(self, Named<ClientDeclinePlayerFriendPacket>(message));
+      if (session.Spawned)
+        refused = social.DeclineFriend(self, Named<ClientDeclinePlayerFriendPacket>(message));
       break;
     case ClientPacketType::ClientCancelRequestPlayerFriendPacket:
       if (session.Spawned)
         refused = social.CancelFriendRequest(self, Named<ClientCancelRequestPlayerFriendPacket>(message));
       break;
     case ClientPacketType::ClientDeletePlayerFriendPacket:
-      if (session.Spawned) refused = social.DeleteFriend(self, Named<ClientDeletePlayerFriendPacket>(message));
+      if (session.Spawned)
+        refused = social.DeleteFriend(self, Named<ClientDeletePlayerFriendPacket>(message));
       break;
     case ClientPacketType::ClientBlockPlayerPacket:
       if (session.Spawned) refused = social.BlockPlayer(self, Named<ClientBlockPlayerPacket>(message));
       break;
     case ClientPacketType::ClientPartyInvitePacket:
       if (session.Spawned)
-        refused = social.InviteToParty(self, dynamic_cast<const ClientPartyInvitePacket&>(message).PlayerToInviteGuid);
+        refused = social.InviteToParty(
+            self, dynamic_cast<const ClientPartyInvitePacket&>(message).PlayerToInviteGuid);
       break;
     case ClientPacketType::ClientPartyInviteResultPacket:
       if (session.Spawned)
-        refused = social.AnswerPartyInvite(self, dynamic_cast<const ClientPartyInviteResultPacket&>(message).Accepted);
+        refused = social.AnswerPartyInvite(
+            self, dynamic_cast<const ClientPartyInviteResultPacket&>(message).Accepted);
       break;
     case ClientPacketType::ClientPartyLeavePacket:
       if (session.Spawned) refused = social.LeaveParty(self);
       break;
     case ClientPacketType::ClientPartyKickPacket:
       if (session.Spawned)
-        refused = social.KickFromParty(self, dynamic_cast<const ClientPartyKickPacket&>(message).PlayerToKickGuid);
+        refused =
+            social.KickFromParty(self, dynamic_cast<const ClientPartyKickPacket&>(message).PlayerToKickGuid);
       break;
     case ClientPacketType::ClientPartyMakeLeaderPacket:
       if (session.Spawned) {

@@ -34,7 +34,8 @@ bool SandboxSocial::InOneFactionGroup(const std::vector<FactionInformation>& fac
                                       std::int32_t b) {
   return std::any_of(factions.begin(), factions.end(), [&](const FactionInformation& f) {
     const auto& ids = f.GroupedFactionIds;
-    return f.InstanceType == ChannelInstanceType::FactionGroup && std::find(ids.begin(), ids.end(), a) != ids.end() &&
+    return f.InstanceType == ChannelInstanceType::FactionGroup &&
+           std::find(ids.begin(), ids.end(), a) != ids.end() &&
            std::find(ids.begin(), ids.end(), b) != ids.end();
   });
 }
@@ -46,7 +47,8 @@ DateTime SandboxSocial::Now() const {
 bool SandboxSocial::IsMember(const Record& record) const {
   const auto& m = record.Membership;
   return (m.MembershipUntilDate && *m.MembershipUntilDate > Now()) ||
-         m.MembershipType == MembershipType::SubscriptionSilver || m.MembershipType == MembershipType::SubscriptionGold;
+         m.MembershipType == MembershipType::SubscriptionSilver ||
+         m.MembershipType == MembershipType::SubscriptionGold;
 }
 
 void SandboxSocial::SendTo(const Guid& playerGuid, std::shared_ptr<ServerPacket> message) const {
@@ -56,7 +58,8 @@ void SandboxSocial::SendTo(const Guid& playerGuid, std::shared_ptr<ServerPacket>
 
 // ---- presence ---------------------------------------------------------------------------------------------
 
-SandboxSocial::SpawnRecords SandboxSocial::Online(const PlayerCard& card, Deliver deliver, const void* owner) {
+SandboxSocial::SpawnRecords SandboxSocial::Online(const PlayerCard& card, Deliver deliver,
+                                                  const void* owner) {
   std::lock_guard lock(_mutex);
   Record& record = _records[card.PlayerGuid];
   const bool renamed = record.Name != card.Name || record.FactionId != card.FactionId;
@@ -67,7 +70,8 @@ SandboxSocial::SpawnRecords SandboxSocial::Online(const PlayerCard& card, Delive
   SpawnRecords records;
   records.Membership = std::make_shared<PlayerMembershipData>(record.Membership);
   records.Points = std::make_shared<PlayerEldrithPointsData>(record.Points);
-  for (const auto& [other, state] : record.Friends) records.Friends.push_back(FriendEntry(card.PlayerGuid, other));
+  for (const auto& [other, state] : record.Friends)
+    records.Friends.push_back(FriendEntry(card.PlayerGuid, other));
   TellFriendsOnlineState(card.PlayerGuid);
   if (PartyRecord* party = FindParty(card.PlayerGuid)) {
     if (auto member = MemberOf(*party, card.PlayerGuid)) member->Disconnected = false;
@@ -131,7 +135,8 @@ void SandboxSocial::SetPoints(const Guid& playerGuid, const PlayerEldrithPointsD
 std::shared_ptr<PlayerMembershipData> SandboxSocial::MembershipOf(const Guid& playerGuid) const {
   std::lock_guard lock(_mutex);
   auto it = _records.find(playerGuid);
-  return std::make_shared<PlayerMembershipData>(it == _records.end() ? PlayerMembershipData{} : it->second.Membership);
+  return std::make_shared<PlayerMembershipData>(it == _records.end() ? PlayerMembershipData{}
+                                                                     : it->second.Membership);
 }
 
 // ---- friends ------------------------------------------------------------------------------------------
@@ -140,11 +145,13 @@ std::shared_ptr<PlayerFriend> SandboxSocial::FriendEntry(const Guid& owner, cons
   auto entry = std::make_shared<PlayerFriend>();
   entry->FriendPlayerGuid = other;
   if (auto it = _records.find(owner); it != _records.end()) {
-    if (auto state = it->second.Friends.find(other); state != it->second.Friends.end()) entry->FriendState = state->second;
+    if (auto state = it->second.Friends.find(other); state != it->second.Friends.end())
+      entry->FriendState = state->second;
   }
   if (auto it = _records.find(other); it != _records.end()) entry->Name = it->second.Name;
   auto online = _online.find(other);
-  entry->OnlineStatus = online != _online.end() ? PlayerOnlineStatusType::Online : PlayerOnlineStatusType::Offline;
+  entry->OnlineStatus =
+      online != _online.end() ? PlayerOnlineStatusType::Online : PlayerOnlineStatusType::Offline;
   if (online != _online.end() && online->second.Card.Channel) {
     entry->ChannelIdentifier = std::make_shared<ChannelIdentifier>(*online->second.Card.Channel);
   }
@@ -169,7 +176,8 @@ void SandboxSocial::TellFriendsOnlineState(const Guid& playerGuid) {
   // Everyone who lists the player (blocked entries excepted) sees its entry change.
   for (const auto& [owner, record] : _records) {
     auto it = record.Friends.find(playerGuid);
-    if (it == record.Friends.end() || it->second == PlayerFriendState::Blocked || !_online.contains(owner)) continue;
+    if (it == record.Friends.end() || it->second == PlayerFriendState::Blocked || !_online.contains(owner))
+      continue;
     auto message = Make<ServerUpdatePlayerFriend>();
     message->PlayerFriend = FriendEntry(owner, playerGuid);
     SendTo(owner, message);
@@ -192,11 +200,13 @@ std::optional<InfoTypes> SandboxSocial::RequestFriend(const Guid& from, const Gu
   // Any entry already there (a request either way, a friend, a block) says all there is to say.
   if (mine.Friends.contains(to)) return InfoTypes::FriendRequestSent;
   const auto limit = [this](const Record& r) {
-    return static_cast<std::size_t>(IsMember(r) ? _options.FriendsLimitMember : _options.FriendsLimitStandard);
+    return static_cast<std::size_t>(IsMember(r) ? _options.FriendsLimitMember
+                                                : _options.FriendsLimitStandard);
   };
   if (mine.Friends.size() >= limit(mine)) return InfoTypes::NoMoreSpaceForFriendRequest;
   Record& theirs = _records[to];
-  if (auto it = theirs.Friends.find(from); it != theirs.Friends.end() && it->second == PlayerFriendState::Blocked) {
+  if (auto it = theirs.Friends.find(from);
+      it != theirs.Friends.end() && it->second == PlayerFriendState::Blocked) {
     return InfoTypes::PlayerUnknown;
   }
   if (theirs.Friends.size() >= limit(theirs)) return InfoTypes::OtherNoMoreSpaceForFriendRequest;
@@ -210,7 +220,8 @@ std::optional<InfoTypes> SandboxSocial::AcceptFriend(const Guid& from, const Gui
   std::lock_guard lock(_mutex);
   auto& mine = _records[from];
   auto it = mine.Friends.find(other);
-  if (it == mine.Friends.end() || it->second != PlayerFriendState::RequestFrom) return InfoTypes::FriendRequestDoesntExist;
+  if (it == mine.Friends.end() || it->second != PlayerFriendState::RequestFrom)
+    return InfoTypes::FriendRequestDoesntExist;
   const auto friends = std::count_if(mine.Friends.begin(), mine.Friends.end(),
                                      [](const auto& e) { return e.second == PlayerFriendState::Accepted; });
   const bool member = IsMember(mine);
@@ -227,7 +238,8 @@ std::optional<InfoTypes> SandboxSocial::DeclineFriend(const Guid& from, const Gu
   std::lock_guard lock(_mutex);
   auto& mine = _records[from].Friends;
   auto it = mine.find(other);
-  if (it == mine.end() || it->second != PlayerFriendState::RequestFrom) return InfoTypes::FriendRequestDoesntExist;
+  if (it == mine.end() || it->second != PlayerFriendState::RequestFrom)
+    return InfoTypes::FriendRequestDoesntExist;
   SetFriendState(from, other, PlayerFriendState::Delete);
   SetFriendState(other, from, PlayerFriendState::Delete);
   Save();
@@ -238,7 +250,8 @@ std::optional<InfoTypes> SandboxSocial::CancelFriendRequest(const Guid& from, co
   std::lock_guard lock(_mutex);
   auto& mine = _records[from].Friends;
   auto it = mine.find(other);
-  if (it == mine.end() || it->second != PlayerFriendState::RequestTo) return InfoTypes::FriendRequestDoesntExist;
+  if (it == mine.end() || it->second != PlayerFriendState::RequestTo)
+    return InfoTypes::FriendRequestDoesntExist;
   SetFriendState(from, other, PlayerFriendState::Delete);
   SetFriendState(other, from, PlayerFriendState::Delete);
   Save();
@@ -253,7 +266,8 @@ std::optional<InfoTypes> SandboxSocial::DeleteFriend(const Guid& from, const Gui
   const bool wasBlock = it->second == PlayerFriendState::Blocked;
   SetFriendState(from, other, PlayerFriendState::Delete);
   // Lifting a block leaves the other side's list alone; ending a friendship ends it both ways.
-  if (!wasBlock && _records[other].Friends.contains(from)) SetFriendState(other, from, PlayerFriendState::Delete);
+  if (!wasBlock && _records[other].Friends.contains(from))
+    SetFriendState(other, from, PlayerFriendState::Delete);
   Save();
   return std::nullopt;
 }
@@ -388,7 +402,8 @@ std::optional<InfoTypes> SandboxSocial::InviteToParty(const Guid& from, const Gu
   if (from == target || inviter == _online.end() || invited == _online.end()) return InfoTypes::PlayerUnknown;
   if (FindParty(target)) return InfoTypes::PartyInvitePlayerAlreadyInParty;
   const std::int32_t a = inviter->second.Card.FactionId, b = invited->second.Card.FactionId;
-  if (a != b && !(_options.SameFactionGroup && _options.SameFactionGroup(a, b))) return InfoTypes::PartyInviteNotInFaction;
+  if (a != b && !(_options.SameFactionGroup && _options.SameFactionGroup(a, b)))
+    return InfoTypes::PartyInviteNotInFaction;
   PartyRecord* party = FindParty(from);
   if (party) {
     auto me = MemberOf(*party, from);
@@ -518,7 +533,8 @@ void SandboxSocial::Save() const {
     nlohmann::json friends = nlohmann::json::object();
     for (const auto& [other, state] : record.Friends) friends[other.ToString()] = static_cast<int>(state);
     nlohmann::json membership{{"type", static_cast<int>(record.Membership.MembershipType)}};
-    if (record.Membership.MembershipUntilDate) membership["until"] = record.Membership.MembershipUntilDate->Ticks();
+    if (record.Membership.MembershipUntilDate)
+      membership["until"] = record.Membership.MembershipUntilDate->Ticks();
     players[guid.ToString()] = {{"name", record.Name},
                                 {"faction", record.FactionId},
                                 {"membership", membership},
@@ -554,16 +570,19 @@ void SandboxSocial::Load() {
       record.FactionId = WholeNumber<std::int32_t>(value.at("faction"));
       const auto& membership = value.at("membership");
       const auto type = WholeNumber<std::int32_t>(membership.at("type"));
-      if (type < 0 || type > static_cast<int>(MembershipType::SubscriptionGold)) throw std::runtime_error("bad membership type");
+      if (type < 0 || type > static_cast<int>(MembershipType::SubscriptionGold))
+        throw std::runtime_error("bad membership type");
       record.Membership.MembershipType = static_cast<MembershipType>(type);
       if (membership.contains("until")) {
-        record.Membership.MembershipUntilDate = DateTime(WholeNumber<std::int64_t>(membership.at("until")), DateTimeKind::Utc);
+        record.Membership.MembershipUntilDate =
+            DateTime(WholeNumber<std::int64_t>(membership.at("until")), DateTimeKind::Utc);
       }
       record.Points.EldrithPoints = WholeNumber<std::int64_t>(value.at("points"));
       record.Points.GuildFund = WholeNumber<std::int64_t>(value.at("guildFund"));
       for (const auto& [other, state] : value.at("friends").items()) {
         const auto s = WholeNumber<std::int32_t>(state);
-        if (s < 0 || s > static_cast<int>(PlayerFriendState::Blocked)) throw std::runtime_error("bad friend state");
+        if (s < 0 || s > static_cast<int>(PlayerFriendState::Blocked))
+          throw std::runtime_error("bad friend state");
         record.Friends[Guid::Parse(other)] = static_cast<PlayerFriendState>(s);
       }
       records[Guid::Parse(key)] = std::move(record);
@@ -572,7 +591,8 @@ void SandboxSocial::Load() {
   } catch (const std::exception& e) {
     // Kept as it is for whoever can mend it; the hub runs without its records and writes nothing over them.
     _loadFailed = true;
-    _log("The social records in " + _options.File.string() + " cannot be read (" + e.what() + "); left as they are");
+    _log("The social records in " + _options.File.string() + " cannot be read (" + e.what() +
+         "); left as they are");
   }
 }
 

@@ -67,7 +67,8 @@ class SandboxSocial {
   // starts empty and does not write over it).
   explicit SandboxSocial(Options options, std::function<void(const std::string&)> log = {});
   // Whether a FactionGroup entry of the realm list holds both realms.
-  static bool InOneFactionGroup(const std::vector<FactionInformation>& factions, std::int32_t a, std::int32_t b);
+  static bool InOneFactionGroup(const std::vector<FactionInformation>& factions, std::int32_t a,
+                                std::int32_t b);
   SandboxSocial() : SandboxSocial(Options{}) {}
 
   // The player comes online (a spawn) for the owner (its connection): its friends learn it, its party hears

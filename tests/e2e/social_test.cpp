@@ -19,8 +19,8 @@
 #include "meta/analytics/analytics_manager.h"
 #include "meta/membership/player_membership_controller.h"
 #include "meta/points/player_eldrith_points_controller.h"
-#include "shared/packets/server/info_packets.h"
 #include "shared/packets/server/chat_packets.h"
+#include "shared/packets/server/info_packets.h"
 #include "shared/packets/server/party_packets.h"
 #include "social/friends/contacts_dialog_view.h"
 #include "social/friends/player_friend_controller.h"
@@ -55,7 +55,9 @@ class SocialEndToEnd : public ::testing::Test {
   }
   void TearDown() override { SamplePackClient::TearDown(); }
 
-  bool Run(const std::function<bool()>& pred, double seconds = 30) { return vhtest::RunFramesUntil(e, pred, seconds); }
+  bool Run(const std::function<bool()>& pred, double seconds = 30) {
+    return vhtest::RunFramesUntil(e, pred, seconds);
+  }
   bool Has(const std::string& fragment) const {
     for (const auto& line : view->Lines)
       if (line.find(fragment) != std::string::npos) return true;
@@ -66,7 +68,8 @@ class SocialEndToEnd : public ::testing::Test {
     ClientScenes::Start(e);
     ASSERT_TRUE(Run([&] {
       auto* game = ConsoleView::FindLoadingGame(e);
-      if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu")) game->Login();
+      if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
+        game->Login();
       return Has("map: entered") && Local() != nullptr;
     })) << SamplePackClient::Seen(e, *view);
   }
@@ -76,7 +79,9 @@ class SocialEndToEnd : public ::testing::Test {
     return players ? players->LocalPlayerEntity() : nullptr;
   }
   std::int32_t Realm() const { return Local()->CharacterData()->FactionId; }
-  bool HasBuff(BuffType type) const { return Local()->GetController<PlayerBuffController>()->IsBuffActive(type); }
+  bool HasBuff(BuffType type) const {
+    return Local()->GetController<PlayerBuffController>()->IsBuffActive(type);
+  }
 
   std::shared_ptr<PlayerFriend> EntryOf(const Guid& other) const {
     for (const auto& entry : Local()->GetController<PlayerFriendController>()->PlayerFriends())
@@ -126,7 +131,8 @@ TEST_F(SocialEndToEnd, MembershipFromTheKnobGivesBoostsAndBadge) {
   EXPECT_FALSE(plate->SubscriptionGoldBadge->activeSelf());
 
   // The analytics service of the common scene is ready and forwards what the game reports.
-  ASSERT_TRUE(Run([&] { return AnalyticsManager::Instance() && AnalyticsManager::Instance()->IsInitialised(); }));
+  ASSERT_TRUE(
+      Run([&] { return AnalyticsManager::Instance() && AnalyticsManager::Instance()->IsInitialised(); }));
   IAnalytics::Log("open_review");
   const auto events = e.platform().analytics.Events();
   ASSERT_FALSE(events.empty());
@@ -188,7 +194,8 @@ TEST_F(SocialEndToEnd, FriendRequestsAcceptedEachWay) {
   EXPECT_EQ(*infos, std::vector<InfoTypes>{InfoTypes::PlayerUnknown});
   // A friend who leaves the game shows offline.
   ned.GoOffline();
-  ASSERT_TRUE(Run([&] { return EntryOf(ned.PlayerGuid())->OnlineStatus == PlayerOnlineStatusType::Offline; }));
+  ASSERT_TRUE(
+      Run([&] { return EntryOf(ned.PlayerGuid())->OnlineStatus == PlayerOnlineStatusType::Offline; }));
 }
 
 TEST_F(SocialEndToEnd, APartyFormedAMemberKickedAndThePartyEnded) {

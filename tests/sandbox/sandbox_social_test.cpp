@@ -1,3 +1,5 @@
+#include "sandbox/sandbox_social.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "sandbox/sandbox_social.h"
 #include "shared/packets/server/chat_packets.h"
 #include "shared/packets/server/party_packets.h"
 #include "shared/packets/server/work_packets.h"
@@ -29,8 +30,11 @@ std::optional<State> LastState(const ScriptedPlayer& p, const Guid& other) {
 std::vector<std::string> PartyLog(const ScriptedPlayer& p) {
   std::vector<std::string> log;
   for (const auto& m : p.Messages<ServerPacket>()) {
-    if (auto j = std::dynamic_pointer_cast<ServerPartyJoinPacket>(m)) log.push_back("join " + std::to_string(j->Party->PartyMembers.size()));
-    if (auto u = std::dynamic_pointer_cast<ServerPartyMemberUpdatePacket>(m)) log.push_back("update " + u->PartyMember->Name.value_or("") + " " + std::to_string(static_cast<int>(u->PartyMember->Rank)));
+    if (auto j = std::dynamic_pointer_cast<ServerPartyJoinPacket>(m))
+      log.push_back("join " + std::to_string(j->Party->PartyMembers.size()));
+    if (auto u = std::dynamic_pointer_cast<ServerPartyMemberUpdatePacket>(m))
+      log.push_back("update " + u->PartyMember->Name.value_or("") + " " +
+                    std::to_string(static_cast<int>(u->PartyMember->Rank)));
     if (std::dynamic_pointer_cast<ServerPartyInvitePacket>(m)) log.push_back("invite");
     if (std::dynamic_pointer_cast<ServerPartyMemberLeftPacket>(m)) log.push_back("left");
     if (std::dynamic_pointer_cast<ServerPartyMemberKickPacket>(m)) log.push_back("kick");
@@ -87,7 +91,8 @@ TEST(SandboxSocialTest, APartyFromInvitationToItsEnd) {
   // Ned lets the invitation lapse: it is gone by the next request.
   clock.Advance(TimeSpan::FromSeconds(61));
   EXPECT_EQ(ned.AnswerInvite(true), InfoTypes::PartyNotFound);
-  EXPECT_EQ(PartyLog(lea), (std::vector<std::string>{"join 1", "update Mo 0", "update Mo 1", "update Ned 0", "left"}));
+  EXPECT_EQ(PartyLog(lea),
+            (std::vector<std::string>{"join 1", "update Mo 0", "update Mo 1", "update Ned 0", "left"}));
   EXPECT_EQ(PartyLog(mo), (std::vector<std::string>{"invite", "join 2", "update Ned 0", "left"}));
   EXPECT_EQ(PartyLog(ned), (std::vector<std::string>{"invite", "left"}));
 

@@ -20,7 +20,9 @@ class FakeChat : public IChatManager {
   bool HasUnreadMessages(ChatChannel channel, const std::string& room) const override {
     return channel == ChatChannel::Private && std::find(unread.begin(), unread.end(), room) != unread.end();
   }
-  void OpenPrivateChat(const std::shared_ptr<PlayerFriend>& playerFriend) override { opened.push_back(playerFriend); }
+  void OpenPrivateChat(const std::shared_ptr<PlayerFriend>& playerFriend) override {
+    opened.push_back(playerFriend);
+  }
   ChatChannel ActiveChannel() const override { return active; }
   void SetActiveChannel(ChatChannel channel) override { active = channel; }
 
@@ -46,8 +48,8 @@ class SocialWorld : public PlayerWorld {
   // The information popups asked for since the last call (no popup view drains the queue here).
   std::vector<std::string> TakeInfoTexts() {
     const auto& queue = popups->InfoMessages();
-    std::vector<std::string> texts(queue.begin() + static_cast<std::ptrdiff_t>(std::min(_infoSeen, queue.size())),
-                                   queue.end());
+    std::vector<std::string> texts(
+        queue.begin() + static_cast<std::ptrdiff_t>(std::min(_infoSeen, queue.size())), queue.end());
     _infoSeen = queue.size();
     return texts;
   }

@@ -16,8 +16,8 @@ namespace vhtest {
 class ScriptedPlayer {
  public:
   // A new player unless given the id of one that was online before (a reconnect).
-  ScriptedPlayer(varnhold::SandboxSocial& hub, std::string name, std::int32_t factionId, std::int32_t channelId = 1,
-                 varnhold::Guid playerGuid = {});
+  ScriptedPlayer(varnhold::SandboxSocial& hub, std::string name, std::int32_t factionId,
+                 std::int32_t channelId = 1, varnhold::Guid playerGuid = {});
   ~ScriptedPlayer();
   ScriptedPlayer(const ScriptedPlayer&) = delete;
   ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
@@ -27,10 +27,18 @@ class ScriptedPlayer {
   // What the spawn would have carried when the player came online.
   const varnhold::SandboxSocial::SpawnRecords& Records() const { return _records; }
 
-  std::optional<varnhold::InfoTypes> RequestFriend(const varnhold::Guid& other) { return _hub.RequestFriend(PlayerGuid(), other); }
-  std::optional<varnhold::InfoTypes> AcceptFriend(const varnhold::Guid& other) { return _hub.AcceptFriend(PlayerGuid(), other); }
-  std::optional<varnhold::InfoTypes> Invite(const varnhold::Guid& other) { return _hub.InviteToParty(PlayerGuid(), other); }
-  std::optional<varnhold::InfoTypes> AnswerInvite(bool accepted) { return _hub.AnswerPartyInvite(PlayerGuid(), accepted); }
+  std::optional<varnhold::InfoTypes> RequestFriend(const varnhold::Guid& other) {
+    return _hub.RequestFriend(PlayerGuid(), other);
+  }
+  std::optional<varnhold::InfoTypes> AcceptFriend(const varnhold::Guid& other) {
+    return _hub.AcceptFriend(PlayerGuid(), other);
+  }
+  std::optional<varnhold::InfoTypes> Invite(const varnhold::Guid& other) {
+    return _hub.InviteToParty(PlayerGuid(), other);
+  }
+  std::optional<varnhold::InfoTypes> AnswerInvite(bool accepted) {
+    return _hub.AnswerPartyInvite(PlayerGuid(), accepted);
+  }
   std::optional<varnhold::InfoTypes> LeaveParty() { return _hub.LeaveParty(PlayerGuid()); }
   void GoOffline();
 

@@ -25,7 +25,8 @@ std::string ListText(const std::vector<AnalyticsParameter>& parameters) {
 
 void AnalyticsManager::Awake() {
   SceneSingleton<AnalyticsManager>::Awake();
-  if (SceneSingleton<AnalyticsManager>::Instance() == this) engine().singletons().Set(typeid(IAnalytics), engine::Ref<engine::Component>(this));
+  if (SceneSingleton<AnalyticsManager>::Instance() == this)
+    engine().singletons().Set(typeid(IAnalytics), engine::Ref<engine::Component>(this));
 }
 
 void AnalyticsManager::OnDestroy() {
@@ -81,7 +82,8 @@ void AnalyticsManager::LogEvent(const std::string& analyticsEvent, const std::st
                                 const std::string& parameterValue) {
   if (!IsInitialised()) return;
   Client(engine()).LogEvent(analyticsEvent, parameterName, parameterValue);
-  Logger::Instance().LogInfo("Analytics Event: " + analyticsEvent + ", " + parameterName + ", " + parameterValue);
+  Logger::Instance().LogInfo("Analytics Event: " + analyticsEvent + ", " + parameterName + ", " +
+                             parameterValue);
 }
 
 void AnalyticsManager::LogEvent(const std::string& analyticsEvent,
@@ -98,7 +100,8 @@ void AnalyticsManager::LogEvent(const std::string& analyticsEvent,
   Logger::Instance().LogInfo("Analytics Event: " + analyticsEvent + ", " + ListText(parameters));
 }
 
-void AnalyticsManager::LogEvent(const std::string& name, const std::map<std::string, std::string>& parameters) {
+void AnalyticsManager::LogEvent(const std::string& name,
+                                const std::map<std::string, std::string>& parameters) {
   if (parameters.empty()) {
     LogEvent(name);
   } else if (parameters.size() == 1) {

@@ -31,7 +31,8 @@ void CurrencyDisplayView::OnEnable() {
   PlayerEntity* local = LocalPlayer();
   if (local && local->EventInstanceObserver()) {
     local->EventInstanceObserver()->Subscribe(
-        EventType::BagInventoryModified, EventAction<IEventData>(this, &CurrencyDisplayView::OnBagInventoryModified));
+        EventType::BagInventoryModified,
+        EventAction<IEventData>(this, &CurrencyDisplayView::OnBagInventoryModified));
     _subscribed = local->EventInstanceObserver();
   }
   UpdateCurrencyDisplay();
@@ -46,7 +47,9 @@ void CurrencyDisplayView::OnDisable() {
   _subscribed.reset();
 }
 
-void CurrencyDisplayView::OnBagInventoryModified(const std::shared_ptr<IEventData>&) { UpdateCurrencyDisplay(); }
+void CurrencyDisplayView::OnBagInventoryModified(const std::shared_ptr<IEventData>&) {
+  UpdateCurrencyDisplay();
+}
 
 void CurrencyDisplayView::UpdateCurrencyDisplay() {
   // The owning screens always assign a currency; without one there is nothing to count.

@@ -20,7 +20,8 @@ PlayerMembershipController::PlayerMembershipController(std::shared_ptr<varnhold:
   SetPlayerMembershipData(std::move(data));
 }
 
-void PlayerMembershipController::SetPlayerMembershipData(std::shared_ptr<varnhold::PlayerMembershipData> data) {
+void PlayerMembershipController::SetPlayerMembershipData(
+    std::shared_ptr<varnhold::PlayerMembershipData> data) {
   _playerMembershipData = data ? std::move(data) : std::make_shared<varnhold::PlayerMembershipData>();
 }
 
@@ -64,7 +65,8 @@ void PlayerMembershipController::OnMembershipUpdatePacket(const std::shared_ptr<
   if (!message) return;
   SetPlayerMembershipData(message->PlayerMembershipData);
   EntityEventSystem::SendEvent(EventType::PlayerMembershipUpdate, NetworkEntity());
-  if (auto* names = NetworkEntity()->GetController<NameController>()) names->UpdateMembership(IsMembershipActive());
+  if (auto* names = NetworkEntity()->GetController<NameController>())
+    names->UpdateMembership(IsMembershipActive());
   UpdateMembershipBuffStatus();
 }
 

@@ -24,7 +24,9 @@ class PlayerMembershipController : public Controller,
   // Without a record the player is no member.
   explicit PlayerMembershipController(std::shared_ptr<varnhold::PlayerMembershipData> data);
 
-  std::shared_ptr<varnhold::PlayerMembershipData> PlayerMembershipData() const { return _playerMembershipData; }
+  std::shared_ptr<varnhold::PlayerMembershipData> PlayerMembershipData() const {
+    return _playerMembershipData;
+  }
   // Null keeps a fresh record without membership.
   void SetPlayerMembershipData(std::shared_ptr<varnhold::PlayerMembershipData> data);
 

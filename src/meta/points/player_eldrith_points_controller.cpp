@@ -23,7 +23,8 @@ void PlayerEldrithPointsController::Deactivate() {
   _packetInstanceObserver.reset();
 }
 
-void PlayerEldrithPointsController::OnUpdatePlayerEldrithPointsPacket(const std::shared_ptr<ServerPacket>& packet) {
+void PlayerEldrithPointsController::OnUpdatePlayerEldrithPointsPacket(
+    const std::shared_ptr<ServerPacket>& packet) {
   auto message = PacketAs<ServerUpdatePlayerEldrithPointsPacket>(packet);
   if (!message) return;
   if (!message->PlayerEldrithPointsData) {

@@ -28,7 +28,8 @@ StoreMembershipOfferPopupLayout StoreMembershipOfferPopupLayout::Build(engine::S
   for (int type = 0; type < 6; ++type) {
     const std::string name = names[type];
     popup._membershipOfferData.push_back(
-        {static_cast<MembershipOfferType>(type), std::make_shared<engine::Sprite>("Offer" + name + "Background", engine::Vector2{900, 700}),
+        {static_cast<MembershipOfferType>(type),
+         std::make_shared<engine::Sprite>("Offer" + name + "Background", engine::Vector2{900, 700}),
          std::make_shared<engine::Sprite>("Offer" + name + "Overlay", engine::Vector2{900, 700}),
          std::make_shared<engine::Sprite>("Offer" + name + "Item", engine::Vector2{200, 200})});
   }

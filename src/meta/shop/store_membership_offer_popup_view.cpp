@@ -25,7 +25,8 @@ PopupWindow* StoreMembershipOfferPopupView::Initialize(std::shared_ptr<IPopupDat
 }
 
 PopupWindow* StoreMembershipOfferPopupView::Show() {
-  if (PopupManager* popups = PopupManager::Instance()) popups->ReplacePopup(this).ShowFillScreen().HideLoading();
+  if (PopupManager* popups = PopupManager::Instance())
+    popups->ReplacePopup(this).ShowFillScreen().HideLoading();
   return PopupWindow::Show();
 }
 
@@ -44,24 +45,36 @@ void StoreMembershipOfferPopupView::UpdatePopup() {
 
 std::string StoreMembershipOfferPopupView::GetPopupTitle() const {
   switch (_membershipOfferType) {
-    case MembershipOfferType::WorkerSlots: return "Worker Slots Full";
-    case MembershipOfferType::Teleports: return "No Teleport Scrolls";
-    case MembershipOfferType::TaskMasterSlots: return "Task Slots Full";
-    case MembershipOfferType::FriendSlots: return "Friend Slots Full";
-    case MembershipOfferType::MarketplaceSlots: return "Marketplace Slots Full";
-    case MembershipOfferType::BankSlots: return "Bank Full";
+    case MembershipOfferType::WorkerSlots:
+      return "Worker Slots Full";
+    case MembershipOfferType::Teleports:
+      return "No Teleport Scrolls";
+    case MembershipOfferType::TaskMasterSlots:
+      return "Task Slots Full";
+    case MembershipOfferType::FriendSlots:
+      return "Friend Slots Full";
+    case MembershipOfferType::MarketplaceSlots:
+      return "Marketplace Slots Full";
+    case MembershipOfferType::BankSlots:
+      return "Bank Full";
   }
   return {};
 }
 
 std::string StoreMembershipOfferPopupView::GetItemTitle() const {
   switch (_membershipOfferType) {
-    case MembershipOfferType::WorkerSlots: return "Additional Worker Slots";
-    case MembershipOfferType::Teleports: return "Unlimited Town Teleports";
-    case MembershipOfferType::TaskMasterSlots: return "Additional Task Slots";
-    case MembershipOfferType::FriendSlots: return "Additional Friend Slots";
-    case MembershipOfferType::MarketplaceSlots: return "Additional Marketplace Slots";
-    case MembershipOfferType::BankSlots: return "Additional Bank Slots";
+    case MembershipOfferType::WorkerSlots:
+      return "Additional Worker Slots";
+    case MembershipOfferType::Teleports:
+      return "Unlimited Town Teleports";
+    case MembershipOfferType::TaskMasterSlots:
+      return "Additional Task Slots";
+    case MembershipOfferType::FriendSlots:
+      return "Additional Friend Slots";
+    case MembershipOfferType::MarketplaceSlots:
+      return "Additional Marketplace Slots";
+    case MembershipOfferType::BankSlots:
+      return "Additional Bank Slots";
   }
   return {};
 }
@@ -69,13 +82,21 @@ std::string StoreMembershipOfferPopupView::GetItemTitle() const {
 std::string StoreMembershipOfferPopupView::GetTypeQuantity() const {
   int quantity = 0;
   switch (_membershipOfferType) {
-    case MembershipOfferType::WorkerSlots: quantity = 3; break;
-    case MembershipOfferType::Teleports: return {};
-    case MembershipOfferType::TaskMasterSlots: quantity = 2; break;
-    case MembershipOfferType::FriendSlots:
-      quantity = RemoteInt(RemoteConfigKey::FriendsLimitMember) - RemoteInt(RemoteConfigKey::FriendsLimitStandard);
+    case MembershipOfferType::WorkerSlots:
+      quantity = 3;
       break;
-    case MembershipOfferType::MarketplaceSlots: quantity = 5; break;
+    case MembershipOfferType::Teleports:
+      return {};
+    case MembershipOfferType::TaskMasterSlots:
+      quantity = 2;
+      break;
+    case MembershipOfferType::FriendSlots:
+      quantity =
+          RemoteInt(RemoteConfigKey::FriendsLimitMember) - RemoteInt(RemoteConfigKey::FriendsLimitStandard);
+      break;
+    case MembershipOfferType::MarketplaceSlots:
+      quantity = 5;
+      break;
     case MembershipOfferType::BankSlots:
       quantity = PlayerConstants::BankStorageMember - PlayerConstants::BankStorageNonMember;
       break;
@@ -84,7 +105,8 @@ std::string StoreMembershipOfferPopupView::GetTypeQuantity() const {
 }
 
 std::string StoreMembershipOfferPopupView::GetDescriptionTitle() const {
-  if (_membershipOfferType == MembershipOfferType::Teleports) return "Get Membership for unlimited town teleports!";
+  if (_membershipOfferType == MembershipOfferType::Teleports)
+    return "Get Membership for unlimited town teleports!";
   return "Get Membership for an extra " + GetTypeQuantity() + " slots!";
 }
 

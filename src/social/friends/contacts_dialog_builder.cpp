@@ -33,7 +33,8 @@ ContactsDialogLayout ContactsDialogLayout::Build(engine::SceneObject& parent) {
 
   const char* tabNames[] = {"Contacts", "Requests", "Blocked"};
   for (int i = 0; i < 3; ++i) {
-    engine::Button& tab = B::Button(root, tabNames[i], {-280.f + 280.f * static_cast<float>(i), 440}, {260, 70}, tabNames[i]);
+    engine::Button& tab =
+        B::Button(root, tabNames[i], {-280.f + 280.f * static_cast<float>(i), 440}, {260, 70}, tabNames[i]);
     tab.onClick += [ref, i] {
       if (ref) ref->SetTab(static_cast<ContactListFilter>(i));
     };
@@ -49,7 +50,8 @@ ContactsDialogLayout ContactsDialogLayout::Build(engine::SceneObject& parent) {
   engine::SceneObject& list = B::Rect(root, "List", {0, -20}, {860, 800});
   view.FriendViewList = &list.AddComponent<PlayerFriendViewList>();
   for (int i = 0; i < kRows; ++i) {
-    engine::SceneObject& rowObject = B::Rect(list, "Row" + std::to_string(i), {0, 350.f - 95.f * static_cast<float>(i)}, {860, 90});
+    engine::SceneObject& rowObject =
+        B::Rect(list, "Row" + std::to_string(i), {0, 350.f - 95.f * static_cast<float>(i)}, {860, 90});
     auto& row = rowObject.AddComponent<PlayerFriendView>();
     Row made;
     made.view = &row;

@@ -33,7 +33,8 @@ PopupWindow* ContactsDialogView::Initialize(std::shared_ptr<IPopupData>) {
 }
 
 PopupWindow* ContactsDialogView::Show() {
-  if (PopupManager* popups = PopupManager::Instance()) popups->ReplacePopup(this).ShowFillScreen().HideLoading();
+  if (PopupManager* popups = PopupManager::Instance())
+    popups->ReplacePopup(this).ShowFillScreen().HideLoading();
   return PopupWindow::Show();
 }
 
@@ -49,7 +50,8 @@ void ContactsDialogView::OnEnable() {
   PlayerEntity* local = LocalPlayer();
   if (local && local->EventInstanceObserver()) {
     local->EventInstanceObserver()->Subscribe(
-        EventType::PlayerFriendUpdate, EventAction<IEventData>(this, &ContactsDialogView::OnPlayerFriendUpdate));
+        EventType::PlayerFriendUpdate,
+        EventAction<IEventData>(this, &ContactsDialogView::OnPlayerFriendUpdate));
     _subscribed = local->EventInstanceObserver();
   }
 }
@@ -70,8 +72,8 @@ void ContactsDialogView::UpdateFriends() {
   const auto* friends = local ? local->GetController<PlayerFriendController>() : nullptr;
   _playerFriends = friends ? friends->PlayerFriends() : std::vector<std::shared_ptr<PlayerFriend>>{};
   SetShown(NewRequestIcon, std::any_of(_playerFriends.begin(), _playerFriends.end(), [](const auto& entry) {
-         return entry->FriendState == PlayerFriendState::RequestFrom;
-       }));
+             return entry->FriendState == PlayerFriendState::RequestFrom;
+           }));
   if (_playerFriends.empty()) {
     SetShown(EmptyListItem, true);
     if (FriendViewList) FriendViewList->SetEmpty();
@@ -99,7 +101,8 @@ void ContactsDialogView::UpdateSlotInfo() {
     return;
   }
   SetShown(_slotInfoPanel, true);
-  if (_slotsInfoText) _slotsInfoText->SetText(DotNetFormat("{0}/{1}", count, PlayerFriendController::GetFriendLimit()));
+  if (_slotsInfoText)
+    _slotsInfoText->SetText(DotNetFormat("{0}/{1}", count, PlayerFriendController::GetFriendLimit()));
   const auto* membership = local->FindController<IPlayerMembershipSource>();
   SetShown(_openStoreButton, !(membership && membership->IsMembershipActive()));
 }

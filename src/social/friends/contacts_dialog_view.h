@@ -3,16 +3,15 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene_object.h"
 #include "core/events/event_data.h"
 #include "core/services/inetwork_entity.h"
+#include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
 #include "shared/social/player_friend.h"
 #include "social/friends/player_friend_view.h"
 #include "ui/framework/context_window.h"
 
 namespace varnhold {
-
 
 // The contacts popup: friends, requests and blocked players on three tabs, with the friend slots on the
 // friends tab and a mark for incoming requests. It follows the friend list while it is open.

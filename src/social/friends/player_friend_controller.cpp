@@ -41,7 +41,8 @@ void Send(const Guid& playerGuid) {
 
 }  // namespace
 
-PlayerFriendController::PlayerFriendController(FriendList playerFriends) : _playerFriends(std::move(playerFriends)) {
+PlayerFriendController::PlayerFriendController(FriendList playerFriends)
+    : _playerFriends(std::move(playerFriends)) {
   std::erase(_playerFriends, nullptr);
 }
 
@@ -64,7 +65,9 @@ bool PlayerFriendController::IsBlocked(const Guid& playerGuid) const {
   });
 }
 
-void PlayerFriendController::RequestFriend(const Guid& playerGuid) { Send<ClientRequestPlayerFriendPacket>(playerGuid); }
+void PlayerFriendController::RequestFriend(const Guid& playerGuid) {
+  Send<ClientRequestPlayerFriendPacket>(playerGuid);
+}
 
 void PlayerFriendController::Accept(const Guid& playerGuid) {
   if (GetFriendCount() < GetFriendLimit()) {
@@ -78,13 +81,17 @@ void PlayerFriendController::Accept(const Guid& playerGuid) {
   }
 }
 
-void PlayerFriendController::Decline(const Guid& playerGuid) { Send<ClientDeclinePlayerFriendPacket>(playerGuid); }
+void PlayerFriendController::Decline(const Guid& playerGuid) {
+  Send<ClientDeclinePlayerFriendPacket>(playerGuid);
+}
 
 void PlayerFriendController::CancelRequest(const Guid& playerGuid) {
   Send<ClientCancelRequestPlayerFriendPacket>(playerGuid);
 }
 
-void PlayerFriendController::DeleteFriend(const Guid& playerGuid) { Send<ClientDeletePlayerFriendPacket>(playerGuid); }
+void PlayerFriendController::DeleteFriend(const Guid& playerGuid) {
+  Send<ClientDeletePlayerFriendPacket>(playerGuid);
+}
 
 void PlayerFriendController::BlockPlayer(const Guid& playerGuid) {
   PopupManager* popups = PopupManager::Instance();
@@ -141,10 +148,17 @@ void PlayerFriendController::OnUpdatePlayerFriendPacket(const std::shared_ptr<Se
   } else {
     _playerFriends.push_back(entry);
     switch (entry->FriendState) {
-      case PlayerFriendState::Blocked: ShowInfo(InfoTypes::PlayerBlocked); break;
-      case PlayerFriendState::RequestTo: ShowInfo(InfoTypes::FriendRequestSent); break;
-      case PlayerFriendState::RequestFrom: ShowInfo(InfoTypes::FriendRequestReceived); break;
-      default: break;
+      case PlayerFriendState::Blocked:
+        ShowInfo(InfoTypes::PlayerBlocked);
+        break;
+      case PlayerFriendState::RequestTo:
+        ShowInfo(InfoTypes::FriendRequestSent);
+        break;
+      case PlayerFriendState::RequestFrom:
+        ShowInfo(InfoTypes::FriendRequestReceived);
+        break;
+      default:
+        break;
     }
   }
   EntityEventSystem::SendEvent(EventType::PlayerFriendUpdate, NetworkEntity());

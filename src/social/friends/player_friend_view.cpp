@@ -29,9 +29,12 @@ PlayerFriendController* LocalFriends() {
 
 std::vector<PlayerFriendState> StatesOf(ContactListFilter filter) {
   switch (filter) {
-    case ContactListFilter::Contacts: return {PlayerFriendState::Accepted};
-    case ContactListFilter::Requests: return {PlayerFriendState::RequestFrom, PlayerFriendState::RequestTo};
-    case ContactListFilter::Blocked: return {PlayerFriendState::Blocked};
+    case ContactListFilter::Contacts:
+      return {PlayerFriendState::Accepted};
+    case ContactListFilter::Requests:
+      return {PlayerFriendState::RequestFrom, PlayerFriendState::RequestTo};
+    case ContactListFilter::Blocked:
+      return {PlayerFriendState::Blocked};
   }
   throw std::invalid_argument("Unknown contact list filter " + std::to_string(static_cast<int>(filter)));
 }
@@ -59,26 +62,31 @@ void PlayerFriendView::SetPlayerFriend(std::shared_ptr<varnhold::PlayerFriend> e
     const PlayerEntity* local = LocalPlayer();
     const bool unread =
         chat && local &&
-        chat->HasUnreadMessages(ChatChannel::Private,
-                                IChatManager::GetPrivateChannelName(PlayerFriend->FriendPlayerGuid, local->PlayerGuid));
+        chat->HasUnreadMessages(ChatChannel::Private, IChatManager::GetPrivateChannelName(
+                                                          PlayerFriend->FriendPlayerGuid, local->PlayerGuid));
     UnreadMessagesIcon->SetActive(unread);
   }
 }
 
 void PlayerFriendView::Accept() {
-  if (auto* friends = LocalFriends(); friends && PlayerFriend) friends->Accept(PlayerFriend->FriendPlayerGuid);
+  if (auto* friends = LocalFriends(); friends && PlayerFriend)
+    friends->Accept(PlayerFriend->FriendPlayerGuid);
 }
 void PlayerFriendView::Decline() {
-  if (auto* friends = LocalFriends(); friends && PlayerFriend) friends->Decline(PlayerFriend->FriendPlayerGuid);
+  if (auto* friends = LocalFriends(); friends && PlayerFriend)
+    friends->Decline(PlayerFriend->FriendPlayerGuid);
 }
 void PlayerFriendView::Cancel() {
-  if (auto* friends = LocalFriends(); friends && PlayerFriend) friends->CancelRequest(PlayerFriend->FriendPlayerGuid);
+  if (auto* friends = LocalFriends(); friends && PlayerFriend)
+    friends->CancelRequest(PlayerFriend->FriendPlayerGuid);
 }
 void PlayerFriendView::Delete() {
-  if (auto* friends = LocalFriends(); friends && PlayerFriend) friends->DeleteFriend(PlayerFriend->FriendPlayerGuid);
+  if (auto* friends = LocalFriends(); friends && PlayerFriend)
+    friends->DeleteFriend(PlayerFriend->FriendPlayerGuid);
 }
 void PlayerFriendView::Block() {
-  if (auto* friends = LocalFriends(); friends && PlayerFriend) friends->BlockPlayer(PlayerFriend->FriendPlayerGuid);
+  if (auto* friends = LocalFriends(); friends && PlayerFriend)
+    friends->BlockPlayer(PlayerFriend->FriendPlayerGuid);
 }
 void PlayerFriendView::Info() {
   if (PlayerManager* players = PlayerManager::Instance(); players && PlayerFriend) {
@@ -86,7 +94,8 @@ void PlayerFriendView::Info() {
   }
 }
 void PlayerFriendView::Message() {
-  if (auto* chat = HudServices::Service<IChatManager>(); chat && PlayerFriend) chat->OpenPrivateChat(PlayerFriend);
+  if (auto* chat = HudServices::Service<IChatManager>(); chat && PlayerFriend)
+    chat->OpenPrivateChat(PlayerFriend);
 }
 
 void PlayerFriendViewList::SetPlayerFriends(const FriendList& list) { UpdateItems(list, _contactListFilter); }
@@ -96,7 +105,8 @@ bool PlayerFriendViewList::UpdateItems(const FriendList& list, ContactListFilter
   _contactListFilter = filter;
   FriendList shown;
   for (const auto& entry : list) {
-    if (entry && std::find(states.begin(), states.end(), entry->FriendState) != states.end()) shown.push_back(entry);
+    if (entry && std::find(states.begin(), states.end(), entry->FriendState) != states.end())
+      shown.push_back(entry);
   }
   std::stable_sort(shown.begin(), shown.end(),
                    [](const auto& a, const auto& b) { return a->CompareTo(b.get()) < 0; });

@@ -104,8 +104,9 @@ bool PlayerPartyController::CanInvitePlayer(const Guid& playerGuid, std::int32_t
   const auto* self = dynamic_cast<const PlayerEntity*>(NetworkEntity());
   const auto character = self ? self->CharacterData() : nullptr;
   if (!character || !AreInSameFactionGroup(character->FactionId, playerFactionId)) return false;
-  const auto invite = std::find_if(_partyInvites.begin(), _partyInvites.end(),
-                                   [&](const PartyInviteData& entry) { return entry.PlayerGuid == playerGuid; });
+  const auto invite =
+      std::find_if(_partyInvites.begin(), _partyInvites.end(),
+                   [&](const PartyInviteData& entry) { return entry.PlayerGuid == playerGuid; });
   return invite == _partyInvites.end() || invite->CooldownExpiry < INetworkManager::ServerUtcNowOrDevice();
 }
 
@@ -150,9 +151,12 @@ void PlayerPartyController::Activate() {
     o->Subscribe<ServerPartyMemberUpdatePacket>(
         PacketAction(this, &PlayerPartyController::OnPartyMemberUpdatePacket));
     o->Subscribe<ServerPartyDisbandPacket>(PacketAction(this, &PlayerPartyController::OnPartyDisbandPacket));
-    o->Subscribe<ServerPartyMemberLeftPacket>(PacketAction(this, &PlayerPartyController::OnPartyMemberLeftPacket));
-    o->Subscribe<ServerPartyMemberKickPacket>(PacketAction(this, &PlayerPartyController::OnPartyMemberKickPacket));
-    o->Subscribe<ServerPartyNewLeaderPacket>(PacketAction(this, &PlayerPartyController::OnPartyNewLeaderPacket));
+    o->Subscribe<ServerPartyMemberLeftPacket>(
+        PacketAction(this, &PlayerPartyController::OnPartyMemberLeftPacket));
+    o->Subscribe<ServerPartyMemberKickPacket>(
+        PacketAction(this, &PlayerPartyController::OnPartyMemberKickPacket));
+    o->Subscribe<ServerPartyNewLeaderPacket>(
+        PacketAction(this, &PlayerPartyController::OnPartyNewLeaderPacket));
     o->Subscribe<ServerPartyMemberConnectedPacket>(
         PacketAction(this, &PlayerPartyController::OnPartyMemberConnectedPacket));
     o->Subscribe<ServerPartyMemberDisconnectedPacket>(
@@ -170,11 +174,15 @@ void PlayerPartyController::Deactivate() {
   auto& o = _packetInstanceObserver;
   if (!o) return;
   o->Unsubscribe<ServerPartyJoinPacket>(PacketAction(this, &PlayerPartyController::OnPartyJoinPacket));
-  o->Unsubscribe<ServerPartyMemberUpdatePacket>(PacketAction(this, &PlayerPartyController::OnPartyMemberUpdatePacket));
+  o->Unsubscribe<ServerPartyMemberUpdatePacket>(
+      PacketAction(this, &PlayerPartyController::OnPartyMemberUpdatePacket));
   o->Unsubscribe<ServerPartyDisbandPacket>(PacketAction(this, &PlayerPartyController::OnPartyDisbandPacket));
-  o->Unsubscribe<ServerPartyMemberLeftPacket>(PacketAction(this, &PlayerPartyController::OnPartyMemberLeftPacket));
-  o->Unsubscribe<ServerPartyMemberKickPacket>(PacketAction(this, &PlayerPartyController::OnPartyMemberKickPacket));
-  o->Unsubscribe<ServerPartyNewLeaderPacket>(PacketAction(this, &PlayerPartyController::OnPartyNewLeaderPacket));
+  o->Unsubscribe<ServerPartyMemberLeftPacket>(
+      PacketAction(this, &PlayerPartyController::OnPartyMemberLeftPacket));
+  o->Unsubscribe<ServerPartyMemberKickPacket>(
+      PacketAction(this, &PlayerPartyController::OnPartyMemberKickPacket));
+  o->Unsubscribe<ServerPartyNewLeaderPacket>(
+      PacketAction(this, &PlayerPartyController::OnPartyNewLeaderPacket));
   o->Unsubscribe<ServerPartyMemberConnectedPacket>(
       PacketAction(this, &PlayerPartyController::OnPartyMemberConnectedPacket));
   o->Unsubscribe<ServerPartyMemberDisconnectedPacket>(
@@ -256,7 +264,8 @@ void PlayerPartyController::LeaveInternal(bool isGlobal) {
   if (isGlobal) {
     EntityEventSystem::SendGlobalEvent(EventType::PartyGlobalLeft);
   } else {
-    if (auto* chat = HudServices::Service<IChatManager>(); chat && chat->ActiveChannel() == ChatChannel::Party) {
+    if (auto* chat = HudServices::Service<IChatManager>();
+        chat && chat->ActiveChannel() == ChatChannel::Party) {
       chat->SetActiveChannel(ChatChannel::Channel);
     }
     EntityEventSystem::SendEvent(EventType::PartyLeft, NetworkEntity());
@@ -270,7 +279,8 @@ void PlayerPartyController::LeaveInternal(bool isGlobal) {
 void PlayerPartyController::OnPartyJoinPacket(const std::shared_ptr<ServerPacket>& packet) {
   auto message = PacketAs<ServerPartyJoinPacket>(packet);
   if (!message) return;
-  if (message->PlayerGuid.IsEmpty() || !message->Party) return LogIgnored("Party Join Packet without player or party");
+  if (message->PlayerGuid.IsEmpty() || !message->Party)
+    return LogIgnored("Party Join Packet without player or party");
   if (message->PlayerGuid != SelfGuid()) {
     if (auto* other = OtherPlayersController(message->PlayerGuid)) {
       other->OnPartyJoinPacket(packet);
@@ -356,7 +366,8 @@ void PlayerPartyController::RemovePartyMember(const Guid& playerGuid) {
   std::shared_ptr<PartyMember> member;
   if (!_party || !_party->TryGetPartyMember(playerGuid, member)) return;
   _party->RemovePlayer(playerGuid);
-  ShowInfo(member->Rank > PartyMemberRank::Invited ? InfoTypes::PartyMemberLeft : InfoTypes::PartyPlayerDeclinedInvite,
+  ShowInfo(member->Rank > PartyMemberRank::Invited ? InfoTypes::PartyMemberLeft
+                                                   : InfoTypes::PartyPlayerDeclinedInvite,
            NameOf(member));
   SendMemberUpdated();
 }
@@ -406,11 +417,13 @@ void PlayerPartyController::SetDisconnected(const Guid& playerGuid, bool disconn
 }
 
 void PlayerPartyController::OnPartyMemberConnectedPacket(const std::shared_ptr<ServerPacket>& packet) {
-  if (auto message = PacketAs<ServerPartyMemberConnectedPacket>(packet)) SetDisconnected(message->PlayerGuid, false);
+  if (auto message = PacketAs<ServerPartyMemberConnectedPacket>(packet))
+    SetDisconnected(message->PlayerGuid, false);
 }
 
 void PlayerPartyController::OnPartyMemberDisconnectedPacket(const std::shared_ptr<ServerPacket>& packet) {
-  if (auto message = PacketAs<ServerPartyMemberDisconnectedPacket>(packet)) SetDisconnected(message->PlayerGuid, true);
+  if (auto message = PacketAs<ServerPartyMemberDisconnectedPacket>(packet))
+    SetDisconnected(message->PlayerGuid, true);
 }
 
 void PlayerPartyController::OnPartyDisbandPacket(const std::shared_ptr<ServerPacket>& packet) {

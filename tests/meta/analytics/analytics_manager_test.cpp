@@ -1,10 +1,11 @@
+#include "meta/analytics/analytics_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
 #include "engine/platform/analytics_client.h"
-#include "meta/analytics/analytics_manager.h"
 #include "support/world/test_world.h"
 
 namespace varnhold {
@@ -43,7 +44,8 @@ TEST_F(AnalyticsTest, EventsWaitForNothingAndFlowOnceTheClientIsReady) {
 
   manager.LogEvent("open_review");
   manager.LogEvent("zone_entered", "zone_name", "Marsh");
-  manager.LogEvent("enhancing", std::vector<AnalyticsParameter>{{"enhancing_result", "True"}, {"enhancing_item", "Axe"}});
+  manager.LogEvent("enhancing",
+                   std::vector<AnalyticsParameter>{{"enhancing_result", "True"}, {"enhancing_item", "Axe"}});
   manager.LogEvent("tutorial", std::vector<AnalyticsParameter>{});
   // The other modules' form, through the registered service.
   IAnalytics::Log("player_death", {{"current_target", ""}});
@@ -60,7 +62,8 @@ TEST_F(AnalyticsTest, EventsWaitForNothingAndFlowOnceTheClientIsReady) {
 TEST_F(AnalyticsTest, AClientThatCannotBeReadiedDropsEverything) {
   client().dependencyStatus = 3;
   AnalyticsManager& manager = Start();
-  ASSERT_TRUE(world.PumpUntil([&] { return world.Engine().log().Contains("analytics dependencies: 3"); }, 600));
+  ASSERT_TRUE(
+      world.PumpUntil([&] { return world.Engine().log().Contains("analytics dependencies: 3"); }, 600));
   manager.LogEvent("quest_start", "quest_name", "Intro");
   EXPECT_FALSE(manager.IsInitialised());
   EXPECT_FALSE(client().collectionEnabled());

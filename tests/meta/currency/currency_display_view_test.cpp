@@ -1,3 +1,5 @@
+#include "meta/currency/currency_display_view.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 #include "core/definitions/item.h"
 #include "core/events/entity_event_system.h"
 #include "entities/players/stats_inputs.h"
-#include "meta/currency/currency_display_view.h"
 #include "meta/membership/membership_world.h"
 
 namespace varnhold {
@@ -51,7 +52,8 @@ class CurrencyDisplayTest : public MetaWorld {
 
 TEST_F(CurrencyDisplayTest, TheCountFollowsTheBag) {
   CountingBag* bag = nullptr;
-  Player local = MakeLocal([&](PlayerEntity& p) { bag = p.AddController<CountingBag>(std::make_shared<CountingBag>()); });
+  Player local = MakeLocal(
+      [&](PlayerEntity& p) { bag = p.AddController<CountingBag>(std::make_shared<CountingBag>()); });
   CurrencyDisplayView& view = Build("Mount Tokens", true);
   view.object().SetActive(true);
   EXPECT_EQ(view._currencyDisplay->Text->text, "0");

@@ -7,8 +7,8 @@
 
 #include "entities/players/player_buff_controller.h"
 #include "meta/membership/membership_view.h"
-#include "meta/membership/player_membership_controller.h"
 #include "meta/membership/membership_world.h"
+#include "meta/membership/player_membership_controller.h"
 #include "meta/points/player_eldrith_points_controller.h"
 #include "meta/shop/store_membership_offer_popup_view.h"
 #include "shared/packets/server/party_packets.h"
@@ -27,8 +27,7 @@ std::shared_ptr<PlayerMembershipData> Membership(MembershipType type, std::optio
 class MembershipTest : public MetaWorld {
  protected:
   // A player with a buff list (holding the given buffs) and a membership controller.
-  AddControllers WithMembership(std::shared_ptr<PlayerMembershipData> data,
-                                std::vector<BuffType> held = {}) {
+  AddControllers WithMembership(std::shared_ptr<PlayerMembershipData> data, std::vector<BuffType> held = {}) {
     return [data, held](PlayerEntity& p) {
       std::vector<std::shared_ptr<PlayerBuffData>> buffs;
       for (BuffType type : held) {
@@ -143,7 +142,8 @@ TEST_F(MembershipTest, MemberBuffsOnTheLocalPlayerOnly) {
   // A missing record is no membership: the boosts go.
   SendMembership(*local.entity, nullptr);
   EXPECT_TRUE(Buffs(*local.entity).empty());
-  EXPECT_EQ(local.entity->GetController<PlayerMembershipController>()->GetMembershipType(), MembershipType::None);
+  EXPECT_EQ(local.entity->GetController<PlayerMembershipController>()->GetMembershipType(),
+            MembershipType::None);
   SendMembership(*local.entity, Membership(MembershipType::Membership, now.AddDays(30)));
   EXPECT_EQ(Buffs(*local.entity), kMemberBuffs);
   EXPECT_EQ(events, (std::vector<std::string>{"remote 13", "local 13", "local 13"}));
@@ -151,7 +151,8 @@ TEST_F(MembershipTest, MemberBuffsOnTheLocalPlayerOnly) {
 
 // Holding the experience boost already, the player keeps its buffs as they are.
 TEST_F(MembershipTest, AnExperienceBoostAlreadyHeldAddsNothing) {
-  Player local = MakeLocal(WithMembership(Membership(MembershipType::SubscriptionGold), {BuffType::MembershipXpBoost}));
+  Player local =
+      MakeLocal(WithMembership(Membership(MembershipType::SubscriptionGold), {BuffType::MembershipXpBoost}));
   EXPECT_EQ(Buffs(*local.entity), (BuffList{{BuffType::MembershipXpBoost, 0}}));
 }
 
@@ -177,7 +178,7 @@ TEST_F(MembershipTest, PointsRaiseAnEventOnlyWhenTheBalanceMoves) {
     world.Server().Send(message);
   };
   send(350, 0);
-  send(350, 77);       // only the guild fund moved
+  send(350, 77);          // only the guild fund moved
   send(std::nullopt, 0);  // no record: logged, the balance stays
   send(1'350, 77);
   EXPECT_EQ(added, (std::vector<std::int64_t>{-150, 1'000}));
@@ -186,9 +187,11 @@ TEST_F(MembershipTest, PointsRaiseAnEventOnlyWhenTheBalanceMoves) {
   EXPECT_EQ(kept.GuildFund, 77);
   // An inspected player's entity has no packet observer: the controller only holds its record.
   PlayerEntity inspected(Guid::NewGuid(), 1);
-  inspected.AddController<PlayerEldrithPointsController>(std::make_shared<PlayerEldrithPointsController>(nullptr));
+  inspected.AddController<PlayerEldrithPointsController>(
+      std::make_shared<PlayerEldrithPointsController>(nullptr));
   inspected.ActivateControllers();
-  EXPECT_EQ(inspected.GetController<PlayerEldrithPointsController>()->PlayerEldrithPointsData()->EldrithPoints, 0);
+  EXPECT_EQ(
+      inspected.GetController<PlayerEldrithPointsController>()->PlayerEldrithPointsData()->EldrithPoints, 0);
   inspected.Destroy();
 }
 
@@ -207,15 +210,18 @@ TEST_F(MembershipTest, TheOfferPopupsTextsPerLimit) {
     std::string title, item, description, quantity;
   };
   for (const Case& c : std::vector<Case>{
-           {T::WorkerSlots, "Worker Slots Full", "Additional Worker Slots", "Get Membership for an extra 3 slots!", "3"},
+           {T::WorkerSlots, "Worker Slots Full", "Additional Worker Slots",
+            "Get Membership for an extra 3 slots!", "3"},
            {T::Teleports, "No Teleport Scrolls", "Unlimited Town Teleports",
             "Get Membership for unlimited town teleports!", ""},
-           {T::TaskMasterSlots, "Task Slots Full", "Additional Task Slots", "Get Membership for an extra 2 slots!", "2"},
-           {T::FriendSlots, "Friend Slots Full", "Additional Friend Slots", "Get Membership for an extra 75 slots!",
-            "75"},
+           {T::TaskMasterSlots, "Task Slots Full", "Additional Task Slots",
+            "Get Membership for an extra 2 slots!", "2"},
+           {T::FriendSlots, "Friend Slots Full", "Additional Friend Slots",
+            "Get Membership for an extra 75 slots!", "75"},
            {T::MarketplaceSlots, "Marketplace Slots Full", "Additional Marketplace Slots",
             "Get Membership for an extra 5 slots!", "5"},
-           {T::BankSlots, "Bank Full", "Additional Bank Slots", "Get Membership for an extra 192 slots!", "192"},
+           {T::BankSlots, "Bank Full", "Additional Bank Slots", "Get Membership for an extra 192 slots!",
+            "192"},
        }) {
     view.Initialize(std::make_shared<StoreMembershipOfferPopupData>(c.type));
     EXPECT_EQ(view._popupTitle->text, c.title);

@@ -25,7 +25,8 @@ using Online = PlayerOnlineStatusType;
 class OfferStandIn : public PopupWindow {
  public:
   PopupWindow* Initialize(std::shared_ptr<IPopupData> data) override {
-    if (auto offer = std::dynamic_pointer_cast<StoreMembershipOfferPopupData>(data)) offers.push_back(offer->MembershipOfferType);
+    if (auto offer = std::dynamic_pointer_cast<StoreMembershipOfferPopupData>(data))
+      offers.push_back(offer->MembershipOfferType);
     return this;
   }
   std::vector<MembershipOfferType> offers;
@@ -63,7 +64,9 @@ class FriendsTest : public SocialWorld {
     });
   }
 
-  PlayerFriendController& Friends(const Player& p) { return *p.entity->GetController<PlayerFriendController>(); }
+  PlayerFriendController& Friends(const Player& p) {
+    return *p.entity->GetController<PlayerFriendController>();
+  }
 
   void SendUpdate(std::shared_ptr<PlayerFriend> entry) {
     auto message = std::make_shared<ServerUpdatePlayerFriend>();
@@ -130,7 +133,9 @@ TEST_F(FriendsTest, TheUpdateRules) {
     } else {
       EXPECT_EQ(held.size(), 1u) << i;
     }
-    EXPECT_EQ(TakeInfoTexts(), c.popup.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.popup}) << i;
+    EXPECT_EQ(TakeInfoTexts(),
+              c.popup.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.popup})
+        << i;
     EXPECT_EQ(events, std::vector<std::string>{"local 8"}) << i;
     // Start the next case without the entry.
     SendUpdate(Entry(State::Delete, "Other", Online::Online, other));
@@ -169,8 +174,9 @@ TEST_F(FriendsTest, AcceptingAtTheLimit) {
   SendUpdate(Entry(State::Accepted, "Asker", Online::Online, request->FriendPlayerGuid));
   friends.Accept(Guid::NewGuid());
   EXPECT_TRUE(TakeSent<ClientAcceptPlayerFriendPacket>().empty());
-  EXPECT_EQ(TakeInfoTexts(), (std::vector<std::string>{"Friend Request Accepted",
-                                                       "You have reached the limit for the number of friends"}));
+  EXPECT_EQ(TakeInfoTexts(),
+            (std::vector<std::string>{"Friend Request Accepted",
+                                      "You have reached the limit for the number of friends"}));
   EXPECT_TRUE(offer->offers.empty());
 }
 
@@ -232,7 +238,8 @@ class ContactsTest : public FriendsTest {
 
   static std::vector<std::string> Shown(ContactsDialogView& view) {
     std::vector<std::string> names;
-    for (PlayerFriendView* row : view.FriendViewList->object().GetComponentsInChildren<PlayerFriendView>(true)) {
+    for (PlayerFriendView* row :
+         view.FriendViewList->object().GetComponentsInChildren<PlayerFriendView>(true)) {
       if (row->object().activeSelf()) names.push_back(row->Name->text);
     }
     return names;
@@ -242,12 +249,11 @@ class ContactsTest : public FriendsTest {
 TEST_F(ContactsTest, TabsInOrderWithTheSlotPanel) {
   LoadLimits(100, 50);
   const auto incoming = Entry(State::RequestFrom, "zed", Online::Offline);
-  Player local = MakeLocalWithFriends({Entry(State::RequestTo, "Bea", Online::Online), incoming,
-                                       Entry(State::Accepted, "cara", Online::Online),
-                                       Entry(State::RequestFrom, "amy", Online::Online),
-                                       Entry(State::Accepted, "Al", Online::Offline),
-                                       Entry(State::Blocked, "Pest", Online::Unknown),
-                                       Entry(State::RequestFrom, "Abe", Online::Online)});
+  Player local = MakeLocalWithFriends(
+      {Entry(State::RequestTo, "Bea", Online::Online), incoming,
+       Entry(State::Accepted, "cara", Online::Online), Entry(State::RequestFrom, "amy", Online::Online),
+       Entry(State::Accepted, "Al", Online::Offline), Entry(State::Blocked, "Pest", Online::Unknown),
+       Entry(State::RequestFrom, "Abe", Online::Online)});
   chat.unread = {IChatManager::GetPrivateChannelName(incoming->FriendPlayerGuid, local.entity->PlayerGuid)};
   ContactsDialogView& view = BuildContacts(4);
   view.Initialize(nullptr)->Show();
@@ -263,7 +269,8 @@ TEST_F(ContactsTest, TabsInOrderWithTheSlotPanel) {
   EXPECT_FALSE(view._slotInfoPanel->activeSelf());
   EXPECT_FALSE(view.EmptyListItem->activeSelf());
   // The unread mark of the private room with the one player who wrote.
-  for (PlayerFriendView* row : view.FriendViewList->object().GetComponentsInChildren<PlayerFriendView>(true)) {
+  for (PlayerFriendView* row :
+       view.FriendViewList->object().GetComponentsInChildren<PlayerFriendView>(true)) {
     EXPECT_EQ(row->UnreadMessagesIcon->activeSelf(), row->PlayerFriend == incoming) << row->Name->text;
   }
   view.SetTab(ContactListFilter::Blocked);
@@ -286,7 +293,8 @@ TEST_F(ContactsTest, NoFriendsYet) {
   EXPECT_TRUE(view.EmptyListItem->activeSelf());
   EXPECT_FALSE(view._slotInfoPanel->activeSelf());
   EXPECT_FALSE(view.NewRequestIcon->activeSelf());
-  SendUpdate(Entry(State::Accepted, "Bea", Online::Online, Friends(local).PlayerFriends()[0]->FriendPlayerGuid));
+  SendUpdate(
+      Entry(State::Accepted, "Bea", Online::Online, Friends(local).PlayerFriends()[0]->FriendPlayerGuid));
   EXPECT_FALSE(view.EmptyListItem->activeSelf());
   EXPECT_EQ(view._slotsInfoText->text, "1/100");
   EXPECT_FALSE(view._openStoreButton->activeSelf());  // a member needs no shop

@@ -47,7 +47,9 @@ class PartyTest : public SocialWorld {
     return party;
   }
 
-  static PlayerPartyController& PartyOfPlayer(const Player& p) { return *p.entity->GetController<PlayerPartyController>(); }
+  static PlayerPartyController& PartyOfPlayer(const Player& p) {
+    return *p.entity->GetController<PlayerPartyController>();
+  }
 
   static BuffList Buffs(const Player& p) {
     BuffList list;
@@ -114,8 +116,9 @@ TEST_F(PartyTest, InviteAndJoin) {
   // Mira accepts.
   Update(Member(mira, Rank::Member));
   EXPECT_EQ(Buffs(local), kPartyBuffs);
-  EXPECT_EQ(TakeInfoTexts(), (std::vector<std::string>{"<color=#00FFFFFF>Ned</color> was invited to the party",
-                                                       "<color=#00FFFFFF>Mira</color> joined the party"}));
+  EXPECT_EQ(TakeInfoTexts(),
+            (std::vector<std::string>{"<color=#00FFFFFF>Ned</color> was invited to the party",
+                                      "<color=#00FFFFFF>Mira</color> joined the party"}));
   EXPECT_EQ(events, (std::vector<std::string>{"local 54", "mira 54", "local 55", "local 55"}));
   const auto& cooldowns = PartyOfPlayer(local).PartyInvites();
   ASSERT_EQ(cooldowns.size(), 2u);
@@ -127,7 +130,7 @@ TEST_F(PartyTest, InviteAndJoin) {
   // The joining side: Mira's own join message reaches her controller through the local one.
   Join(mira.entity->PlayerGuid, PartyOf({{&local, Rank::Leader}, {&mira, Rank::Member}}));
   EXPECT_TRUE(PartyOfPlayer(mira).IsLocalPartyMember());
-  EXPECT_TRUE(Buffs(mira).empty());  // the boosts are the local player's alone
+  EXPECT_TRUE(Buffs(mira).empty());      // the boosts are the local player's alone
   EXPECT_TRUE(TakeInfoTexts().empty());  // and so are the popups
 }
 
@@ -137,11 +140,10 @@ TEST_F(PartyTest, AnInvitationReachesOnlyTheInvitedPlayer) {
   Player local = MakeLocal(WithParty(), 1, "Me");
   Player mira = MakeRemote(WithParty(), 1, "Mira");
   std::vector<std::shared_ptr<PartyInviteReceivedEventData>> received;
-  local.entity->EventInstanceObserver()->Subscribe(EventType::PartyInviteReceived,
-                                                   [&](const std::shared_ptr<IEventData>& data) {
-                                                     received.push_back(
-                                                         std::dynamic_pointer_cast<PartyInviteReceivedEventData>(data));
-                                                   });
+  local.entity->EventInstanceObserver()->Subscribe(
+      EventType::PartyInviteReceived, [&](const std::shared_ptr<IEventData>& data) {
+        received.push_back(std::dynamic_pointer_cast<PartyInviteReceivedEventData>(data));
+      });
   auto invite = std::make_shared<ServerPartyInvitePacket>();
   invite->PlayerGuid = mira.entity->PlayerGuid;
   invite->Party = PartyOf({{&mira, Rank::Leader}, {&local, Rank::Invited}});
@@ -168,7 +170,8 @@ TEST_F(PartyTest, AVisibleRemotePlayerKicked) {
   Player local = MakeLocal(WithParty(), 1, "Me");
   Player mira = MakeRemote(WithParty(), 1, "Mira");
   Player ned = MakeRemote(WithParty(), 1, "Ned");
-  const auto entries = std::vector<Entry>{{&local, Rank::Leader}, {&mira, Rank::Member}, {&ned, Rank::Member}};
+  const auto entries =
+      std::vector<Entry>{{&local, Rank::Leader}, {&mira, Rank::Member}, {&ned, Rank::Member}};
   Join(local.entity->PlayerGuid, PartyOf(entries));
   Join(mira.entity->PlayerGuid, PartyOf(entries));
   EXPECT_EQ(Buffs(local), kPartyBuffs);
@@ -200,8 +203,8 @@ TEST_F(PartyTest, ANewLeader) {
   NewLeader(mira.entity->PlayerGuid);
   EXPECT_FALSE(PartyOfPlayer(local).IsLocalPartyLeader());
   EXPECT_EQ(PartyOfPlayer(local).Party()->GetPartyLeader()->PlayerGuid, mira.entity->PlayerGuid);
-  NewLeader(mira.entity->PlayerGuid);   // already the leader: nothing
-  NewLeader(Guid::NewGuid());           // not in the party: nothing
+  NewLeader(mira.entity->PlayerGuid);  // already the leader: nothing
+  NewLeader(Guid::NewGuid());          // not in the party: nothing
   NewLeader(local.entity->PlayerGuid);
   EXPECT_TRUE(PartyOfPlayer(local).IsLocalPartyLeader());
   EXPECT_EQ(TakeInfoTexts(),
@@ -258,7 +261,8 @@ TEST_F(PartyTest, LeavingAndMembersLeavingOrReconnecting) {
   Player local = MakeLocal(WithParty(), 1, "Me");
   Player mira = MakeRemote(WithParty(), 1, "Mira");
   Player ned = MakeRemote(WithParty(), 1, "Ned");
-  Join(local.entity->PlayerGuid, PartyOf({{&local, Rank::Leader}, {&mira, Rank::Member}, {&ned, Rank::Invited}}));
+  Join(local.entity->PlayerGuid,
+       PartyOf({{&local, Rank::Leader}, {&mira, Rank::Member}, {&ned, Rank::Invited}}));
   ToLocal<ServerPartyMemberDisconnectedPacket>(mira.entity->PlayerGuid);
   std::shared_ptr<PartyMember> entry;
   ASSERT_TRUE(PartyOfPlayer(local).Party()->TryGetPartyMember(mira.entity->PlayerGuid, entry));
@@ -268,9 +272,9 @@ TEST_F(PartyTest, LeavingAndMembersLeavingOrReconnecting) {
   ToLocal<ServerPartyMemberLeftPacket>(ned.entity->PlayerGuid);
   ToLocal<ServerPartyMemberLeftPacket>(mira.entity->PlayerGuid);
   ToLocal<ServerPartyMemberLeftPacket>(local.entity->PlayerGuid);
-  EXPECT_EQ(TakeInfoTexts(), (std::vector<std::string>{"<color=#00FFFFFF>Ned</color> declined the party invitation",
-                                                       "<color=#00FFFFFF>Mira</color> left the party",
-                                                       "You left the Party"}));
+  EXPECT_EQ(TakeInfoTexts(),
+            (std::vector<std::string>{"<color=#00FFFFFF>Ned</color> declined the party invitation",
+                                      "<color=#00FFFFFF>Mira</color> left the party", "You left the Party"}));
   EXPECT_FALSE(PartyOfPlayer(local).IsInParty());
 }
 
