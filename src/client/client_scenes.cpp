@@ -9,6 +9,7 @@
 #include "client/name_plates.h"
 #include "client/npc_popups.h"
 #include "client/meta_scenes.h"
+#include "client/social_scenes.h"
 #include "client/player_feature_rows.h"
 #include "client/sample_map_scenes.h"
 #include "client/preview_body.h"
@@ -364,6 +365,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
                     std::make_shared<PoolStartupLoader<EffectsPool>>(engine::Ref<EffectsPool>(&effects)));
   BuildWorldStreaming(scene, services);
   MetaScenes::AddToCommon(scene, services, popups, options->NewsUrl.empty() ? options->AuthUrl : options->NewsUrl);
+  SocialScenes::AddToCommon(scene, popups);
   auto player = std::make_shared<PlayerManagerStartup>();
   player->OnEnteredMap = options->OnEnteredMap;
   services.PlayerManager = player;
