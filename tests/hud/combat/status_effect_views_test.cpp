@@ -152,8 +152,8 @@ TEST_F(StatusViewsTest, ExpiredBuffsNeverCostALaterBuffItsRow) {
   auto& parent = e.CreateObject("Popups");
   StatusEffectInfoView& popup = StatusEffectInfoBuilder::Build(parent);
   // Only three rows.
-  for (std::size_t i = 3; i < StatusEffectInfoBuilder::RowCount; ++i)
-    engine::DestroyImmediate(&popup.object().GetChild(static_cast<int>(i))->GetComponent<StatusEffectInfoItemView>()->object());
+  auto made = popup.object().GetComponentsInChildren<StatusEffectInfoItemView>(true);
+  for (std::size_t i = 3; i < made.size(); ++i) engine::DestroyImmediate(&made[i]->object());
   buffs->PlayerBuffs = {Buff(BuffType::MembershipXpBoost, 7, Now() - TimeSpan::FromMinutes(1)),
                         Buff(BuffType::BoostCombatXp, 1), Buff(BuffType::PartyCombatXpBoost, 2),
                         Buff(BuffType::PartyLootDropBoost, 3)};
