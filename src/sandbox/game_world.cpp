@@ -181,6 +181,7 @@ void GameWorld::Tick() {
   }
   TickWanderers();
   TickFights();
+  TickBuffs();
 }
 
 std::optional<TilePosition> GameWorld::PlayerTile(std::uint32_t peer) const {

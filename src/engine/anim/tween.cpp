@@ -476,7 +476,10 @@ bool Tweens::AdvanceLoops(TweenState& s, float d) {
 }
 
 void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
-  auto snapshot = _tweens;
+  // Callbacks may start tweens (or steps nest): walk a copy, in a buffer reused across frames.
+  std::vector<std::shared_ptr<TweenState>> snapshot;
+  snapshot.swap(_snapshot);
+  snapshot.assign(_tweens.begin(), _tweens.end());
   for (auto& s : snapshot) {
     if (s->killed || s->nested || !s->playing) continue;
     if (s->LinkGone()) {
@@ -504,6 +507,8 @@ void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
     }
   }
   std::erase_if(_tweens, [](const auto& s) { return s->killed || s->nested; });
+  snapshot.clear();
+  if (_snapshot.capacity() < snapshot.capacity()) _snapshot.swap(snapshot);
 }
 
 }  // namespace engine

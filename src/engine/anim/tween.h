@@ -112,6 +112,8 @@ class Tweens {
   std::shared_ptr<TweenState> Make(float duration);
   static bool AdvanceLoops(TweenState& s, float d);
   std::vector<std::shared_ptr<TweenState>> _tweens;
+  // The frame's copy of the list, kept so that a step allocates nothing once it has grown.
+  std::vector<std::shared_ptr<TweenState>> _snapshot;
 };
 
 }  // namespace engine

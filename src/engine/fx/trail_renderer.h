@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <vector>
 
 #include "engine/math_types.h"
 #include "engine/scene_object.h"
@@ -23,12 +23,13 @@ class TrailRenderer : public Component {
   bool emitting = true;
 
   void Clear() { _points.clear(); }
-  const std::deque<Point>& Points() const { return _points; }
+  // Oldest first.
+  const std::vector<Point>& Points() const { return _points; }
 
   void LateUpdate() override;
 
  private:
-  std::deque<Point> _points;
+  std::vector<Point> _points;  // bounded by maxPoints: it stops allocating once grown
 };
 
 }  // namespace engine

@@ -74,7 +74,7 @@ StatusEffectHudView& BuildBuffRow(engine::SceneObject& hud) {
 }
 
 LocalAmmoView& BuildAmmo(engine::SceneObject& hud) {
-  engine::SceneObject& holder = B::Rect(hud, "LocalAmmo", {600, -330}, {160, 60});
+  engine::SceneObject& holder = B::Rect(hud, "LocalAmmo", {650, -260}, {160, 60});
   auto& view = holder.AddComponent<LocalAmmoView>();
   engine::SceneObject& root = B::Rect(holder, "AmmoLeft", {0, 0}, {160, 60});
   view._ammoLeftObject = &root;
@@ -90,14 +90,15 @@ LocalAmmoView& BuildAmmo(engine::SceneObject& hud) {
 CombatHud CombatHud::Build(engine::SceneObject& hud) {
   CombatHud built;
   built.target = &BuildTargetFrame(hud);
-  engine::Button& quick = B::Button(hud, "QuickTarget", {820, -100}, {160, 80}, "Target");
+  engine::Button& quick = B::Button(hud, "QuickTarget", {600, -170}, {160, 80}, "Target");
   built.quickTarget = &quick.object().AddComponent<QuickTargetHudView>();
   quick.onClick.AddListener(engine::Delegate<void()>::Bind(built.quickTarget, &QuickTargetHudView::QuickTarget));
   built.buffs = &BuildBuffRow(hud);
   built.ammo = &BuildAmmo(hud);
 
   engine::SceneObject& flash = B::Stretched(hud, "UnderAttackOverlay");
-  B::Image(flash, "Flash", {0, 0}, {1920, 1080});
+  // Shown over the screens, never in the way of a tap.
+  B::Image(flash, "Flash", {0, 0}, {1920, 1080}).raycastTarget = false;
   built.underAttack = &flash.AddComponent<UnderAttackOverlay>();
   built.underAttack->CanvasGroup = &flash.AddComponent<engine::CanvasGroup>();
   built.underAttack->CanvasGroup->blocksRaycasts = false;
