@@ -57,7 +57,11 @@ void LocalTargetView::Start() {
 }
 
 void LocalTargetView::OnDestroy() {
-  OnTargetLost();
+  // The frame's own widgets may be going with it: only the subscription on the target is undone.
+  if (auto observer = _target.Observer())
+    observer->Unsubscribe(EventType::HealthModified,
+                          EventAction<IEventData>(this, &LocalTargetView::OnTargetHealthModified));
+  _target.Reset();
   if (_inputHooked) {
     if (InputManager* input = InputManager::Instance()) {
       input->OnTargetAcquiredEvent -= engine::Delegate<void(INetworkEntity*)>::Bind(this, &LocalTargetView::OnTargetAcquired);

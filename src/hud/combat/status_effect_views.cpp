@@ -38,6 +38,7 @@ void StatusEffectHudView::Start() {
   _slots.clear();
   for (ImageTextItemView* slot : object().GetComponentsInChildren<ImageTextItemView>(false)) _slots.push_back(slot);
   LocalPlayerWidget::Start();
+  if (!_buffs) Refresh();  // no local player yet: nothing to show
 }
 
 std::vector<LocalPlayerWidget::Subscription> StatusEffectHudView::LocalPlayerSubscriptions() {
@@ -48,7 +49,10 @@ void StatusEffectHudView::OnLocalPlayerSpawned(INetworkEntity& player) {
   _buffs = EntityControllerOf<PlayerBuffController>(&player);
 }
 
-void StatusEffectHudView::OnLocalPlayerDestroyed(INetworkEntity&) { _buffs = nullptr; }
+void StatusEffectHudView::OnLocalPlayerDestroyed(INetworkEntity&) {
+  _buffs = nullptr;
+  Refresh();
+}
 
 void StatusEffectHudView::Refresh() {
   if (!_buffs) {
