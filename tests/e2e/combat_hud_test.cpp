@@ -17,6 +17,7 @@
 #include "entities/input/follow_target.h"
 #include "entities/input/input_manager.h"
 #include "entities/players/player_buff_controller.h"
+#include "entities/npcs/npc_manager.h"
 #include "entities/players/player_manager.h"
 #include "shared/packets/server/character_packets.h"
 #include "shared/packets/server/entity_packets.h"
@@ -142,6 +143,26 @@ TEST_F(CombatHudEndToEnd, TheQuickTargetButtonShowsTheNearestEnemyInTheTargetFra
   EXPECT_TRUE(frame->Shown());
   EXPECT_GT(frame->MaxHealth(), 0);
   EXPECT_EQ(InputManager::Instance()->Target->Target(), nearest->Body());
+
+  // The next press takes the next of the list, when there is one.
+  if (quick->NearbyEntities().size() > 1) {
+    INetworkEntity* second = quick->NearbyEntities()[1].Get();
+    quick->QuickTarget();
+    EXPECT_EQ(frame->Target(), second);
+  }
+
+  // The enemy shown despawns: it leaves the frame, and the next press rebuilds the list without it.
+  INetworkEntity* shownNow = frame->Target();
+  ASSERT_NE(shownNow, nullptr);
+  const Guid gone = shownNow->ServerGuid();
+  servers.Game(0).Despawn(gone);
+  ASSERT_TRUE(Run([&] { return NpcManager::Instance()->GetNpc(gone) == nullptr; }, 20)) << Seen();
+  e.RunFrames(1);
+  EXPECT_EQ(frame->Target(), nullptr);
+  EXPECT_FALSE(frame->Shown());
+  quick->QuickTarget();
+  for (const auto& handle : quick->NearbyEntities()) EXPECT_NE(handle.Get() ? handle.Get()->ServerGuid() : Guid(), gone);
+  if (!quick->NearbyEntities().empty()) EXPECT_EQ(frame->Target(), quick->NearbyEntities().front().Get());
 }
 
 TEST_F(CombatHudEndToEnd, AnotherPlayersAttackSoundsTheAlarmAndSwitchesToTheFightMusic) {

@@ -14,7 +14,9 @@
 #include "engine/fx/trail_renderer.h"
 #include "entities/bodies/item_object_pool.h"
 #include "entities/characters/ammunition_source.h"
+#include "engine/anim/animator.h"
 #include "entities/characters/character_actions_controller.h"
+#include "entities/characters/character_animation_controller.h"
 #include "entities/characters/projectile.h"
 #include "entities/network/controller.h"
 #include "entities/network/network_entity.h"
@@ -226,6 +228,27 @@ TEST_F(ProjectileTest, ABodyWhoseTargetWentWhileItLoadedGoesBackAtOnce) {
   ASSERT_TRUE(e.RunUntil([&] { return Flying() != nullptr; }, 20));
   EXPECT_EQ(Flying()->object().name, kBolt);
   npc->Destroy();
+}
+
+// The firer of a launch point, counting what it is asked.
+class CountingFirer : public IProjectileFirer {
+ public:
+  void Fire(ProjectileEmitter&) override { ++shots; }
+  int shots = 0;
+};
+
+TEST_F(ProjectileTest, TheRangedAttacksClipEventFiresEveryLaunchPointOfTheBody) {
+  engine::SceneObject& body = e.CreateObject("Archer");
+  auto& animator = body.AddComponent<engine::Animator>();
+  body.AddComponent<CharacterAnimationController>();
+  auto& firer = body.AddComponent<CountingFirer>();
+  for (const char* hand : {"Left", "Right"})
+    e.CreateObject(hand, &body).AddComponent<ProjectileEmitter>()._projectileFirer = engine::Ref<IProjectileFirer>(&firer);
+  e.RunFrames(1);
+  animator.RaiseClipEvent({"Fire", 0, 0, ""});
+  EXPECT_EQ(firer.shots, 2);
+  animator.RaiseClipEvent({"Unknown", 0, 0, ""});
+  EXPECT_EQ(firer.shots, 2);
 }
 
 }  // namespace
