@@ -19,7 +19,7 @@ class IAmmunitionSource {
   virtual std::shared_ptr<IItem> EquippedWeapon() const = 0;
   // The item in the ammunition slot, or none.
   virtual std::shared_ptr<IItem> AmmoItem() const = 0;
-  // Ammunition pairing, skill requirements and whether the piece may be worn.
+  // Ammunition pairing, skill requirements and whether the item may be worn.
   virtual bool ItemValidToUse(const std::shared_ptr<EquipmentInventorySlot>& slot,
                               bool validForStatsOnly) const = 0;
 };

@@ -63,7 +63,7 @@ class ProjectileEmitter : public engine::Component {
 };
 
 // A player's shot: the ammunition of the worn weapon (the equipped one when the weapon requires it, else
-// the weapon's first ammunition). A missing piece cancels the shot silently.
+// the weapon's first ammunition). Anything missing cancels the shot silently.
 class PlayerProjectileFirer : public IProjectileFirer {
  public:
   void Fire(ProjectileEmitter& emitter) override;
