@@ -56,6 +56,7 @@
 #include "entities/zones/zone_manager.h"
 #include "hud/appearance/change_avatar_window.h"
 #include "hud/channels/channel_select_builder.h"
+#include "hud/combat/status_effect_views.h"
 #include "net/auth/apple_auth_manager.h"
 #include "net/auth/google_auth_manager.h"
 #include "net/auth/scripted_sign_in.h"
@@ -321,6 +322,8 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   popups.manager->PopupWindows.push_back(
       engine::Ref<PopupWindow>(FactionChangeBuilder::Build(*popups.popupParent).view));
   NpcPopups::AddToCommon(scene, popups);
+  popups.manager->PopupWindows.push_back(
+      engine::Ref<PopupWindow>(&StatusEffectInfoBuilder::Build(*popups.popupParent)));
   CommonPopupBuilders::RegisterTemplates(e.assets());
   for (auto& entry : CommonPopupBuilders::TemplateEntries()) {
     if (entry.Type != "PopupDialogView") popups.manager->PopupBundleLoad.push_back(entry);

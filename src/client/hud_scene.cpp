@@ -9,6 +9,7 @@
 #include "hud/badges/local_badge_buttons.h"
 #include "hud/channels/channel_select_builder.h"
 #include "hud/combat/combat_hud_builder.h"
+#include "hud/combat/fight_hud_builder.h"
 #include "hud/local/local_player_views.h"
 #include "hud/world/world_object_action_ui.h"
 #include "hud/world/world_ui_manager.h"
@@ -124,6 +125,7 @@ void HudScene::Build(engine::Scene& scene) {
   BuildLocalPlayer(hud);
   BuildBadges(hud);
   BuildActionRow(hud);
+  FightHud::Build(hud);
 }
 
 }  // namespace varnhold

@@ -7,6 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/box_collider.h"
 #include "engine/fx/particle_system.h"
+#include "engine/fx/trail_renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
 #include "engine/scene_object.h"
@@ -14,6 +15,7 @@
 #include "entities/appearance/dissolve.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_animation_controller.h"
+#include "entities/characters/projectile.h"
 #include "entities/npcs/npc_enemy_controller.h"
 #include "entities/npcs/npc_service_controllers.h"
 #include "entities/players/player_actions_controller.h"
@@ -84,6 +86,13 @@ engine::SceneObject& Character(engine::Scene& scene, engine::Transform* parent, 
   return Fading(body);
 }
 
+// Where a character's shots leave, at hand height; the ranged attack's clip event fires it.
+void AddLaunchPoint(engine::SceneObject& body, IProjectileFirer& firer, float height) {
+  engine::SceneObject& point = Child(body, "ProjectileEmitter");
+  point.transform().localPosition = {0.3f, height, 0.3f};
+  point.AddComponent<ProjectileEmitter>()._projectileFirer = engine::Ref<IProjectileFirer>(&firer);
+}
+
 engine::SceneObject& BuildPlayer(engine::Scene& scene, engine::Transform* parent) {
   engine::SceneObject& body = Character(scene, parent, "PlayerCharacter", 1.8f);
   engine::SceneObject& rig = Child(body, "Rig");
@@ -99,6 +108,7 @@ engine::SceneObject& BuildPlayer(engine::Scene& scene, engine::Transform* parent
   body.AddComponent<CharacterActionsController>();
   body.AddComponent<PlayerActionsController>();
   AddActions(body, {{ActionTypes::Attack, "Attack"}, {ActionTypes::Info, "Info"}});
+  AddLaunchPoint(body, body.AddComponent<PlayerProjectileFirer>(), 1.4f);
   return body;
 }
 
@@ -109,6 +119,24 @@ engine::SceneObject& BuildEnemy(engine::Scene& scene, engine::Transform* parent)
   body.AddComponent<CharacterActionsController>();
   body.AddComponent<NpcEnemyController>();
   AddActions(body, {{ActionTypes::Attack, "Attack"}, {ActionTypes::Info, "Info"}});
+  return body;
+}
+
+engine::SceneObject& BuildRangedEnemy(engine::Scene& scene, engine::Transform* parent) {
+  engine::SceneObject& body = BuildEnemy(scene, parent);
+  auto& firer = body.AddComponent<NpcProjectileFirer>();
+  firer._ammoItem = AmmoItemDefinition(BodyTemplates::RangedEnemyAmmoItemId);
+  AddLaunchPoint(body, firer, 1.0f);
+  return body;
+}
+
+// An arrow or bolt in flight: the item pool's body with its projectile and a trail behind it.
+engine::SceneObject& BuildProjectile(engine::Scene& scene, engine::Transform* parent) {
+  engine::SceneObject& body = scene.CreateObject("Projectile", parent);
+  body.AddComponent<NetworkEntityComponent>();
+  body.AddComponent<Projectile>();
+  Mesh(body, "Shaft");
+  Child(body, "Trail").AddComponent<engine::TrailRenderer>().emitting = false;
   return body;
 }
 
@@ -256,6 +284,8 @@ void BodyTemplates::Register(engine::AssetSystem& assets, NamePlateDecorator dec
   const std::pair<const char*, Builder> builders[] = {
       {PlayerBody, BuildPlayer},
       {EnemyBody, BuildEnemy},
+      {RangedEnemyBody, BuildRangedEnemy},
+      {ProjectileBody, BuildProjectile},
       {VillagerBody, BuildVillager},
       {MerchantBody, BuildMerchant},
       {BankerBody, BuildBanker},

@@ -15,6 +15,11 @@ namespace varnhold {
 struct BodyTemplates {
   static constexpr const char* PlayerBody = "PlayerBody";
   static constexpr const char* EnemyBody = "EnemyBody";
+  // An enemy that shoots: its launch point fires the pack's reed arrow.
+  static constexpr const char* RangedEnemyBody = "RangedEnemyBody";
+  static constexpr std::int32_t RangedEnemyAmmoItemId = 126;
+  // The flying body of an ammunition item.
+  static constexpr const char* ProjectileBody = "ProjectileBody";
   // Townsfolk without a service: quest givers, passers-by.
   static constexpr const char* VillagerBody = "VillagerBody";
   static constexpr const char* MerchantBody = "MerchantBody";

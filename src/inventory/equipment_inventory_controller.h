@@ -6,6 +6,7 @@
 
 #include "core/events/ipacket_observer.h"
 #include "engine/routine.h"
+#include "entities/characters/ammunition_source.h"
 #include "entities/characters/attack_range.h"
 #include "entities/network/controller.h"
 #include "entities/players/character_data_controller.h"
@@ -31,7 +32,8 @@ class EquipmentInventoryController : public Controller,
                                      public IEquipmentReEquip,
                                      public IDamagedEquipmentEffect,
                                      public IControllerInitializeAsync,
-                                     public IEquipmentInventoryController {
+                                     public IEquipmentInventoryController,
+                                     public IAmmunitionSource {
  public:
   using SlotPtr = std::shared_ptr<EquipmentInventorySlot>;
   using SlotList = std::vector<SlotPtr>;
@@ -48,7 +50,7 @@ class EquipmentInventoryController : public Controller,
   // The item of the first primary main-hand slot, or none.
   std::shared_ptr<IItem> EquippedWeapon() const override;
   // The item of the first ammunition slot of either set, or none.
-  std::shared_ptr<IItem> AmmoItem() const;
+  std::shared_ptr<IItem> AmmoItem() const override;
   WeaponTypes GetEquippedWeaponType(bool returnNoneWhenInvalid) const override;
   // In half tiles: the main-hand weapon's range when it is no gathering tool and has its ammunition,
   // else the default interaction distance.
@@ -56,7 +58,7 @@ class EquipmentInventoryController : public Controller,
   // In half tiles: the main-hand item's range, gathering tools included, else the default distance.
   std::int32_t InteractRange() const override;
   // Ammunition pairing, skill requirements and whether the piece may be worn; a missing slot is valid.
-  bool ItemValidToUse(const SlotPtr& slot, bool validForStatsOnly) const;
+  bool ItemValidToUse(const SlotPtr& slot, bool validForStatsOnly) const override;
 
   float DamagedEquipmentEffectPercentage() const override { return _damagedEquipmentEffectPercentage; }
   void SetDamagedEquipmentEffectPercentage(float percentage) override {

@@ -203,6 +203,20 @@ void GameServer::SetStatDefinitions(CalculatorDefinitionLookup definitions) {
       [this, definitions = std::move(definitions)] { _world->SetStatDefinitions(definitions); });
 }
 
+void GameServer::GivePlayerBuff(Guid playerId, PlayerBuffData buff) {
+  std::lock_guard lock(_mutex);
+  _commands.push_back([this, playerId, buff] {
+    if (!_world->GivePlayerBuff(playerId, buff)) Log("No player " + playerId.ToString() + " for a buff");
+  });
+}
+
+void GameServer::RemovePlayerBuff(Guid playerId, BuffType type) {
+  std::lock_guard lock(_mutex);
+  _commands.push_back([this, playerId, type] {
+    if (!_world->RemovePlayerBuff(playerId, type)) Log("No buff to remove from " + playerId.ToString());
+  });
+}
+
 void GameServer::Despawn(Guid id) {
   std::lock_guard lock(_mutex);
   _commands.push_back([this, id] {

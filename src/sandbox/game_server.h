@@ -189,6 +189,10 @@ class GameServer {
   Guid SpawnNpc(std::int32_t mapId, std::int32_t configId, std::int32_t npcId, TilePosition tile);
   // An NPC or static object leaves the world, destroyed for everyone who saw it.
   void Despawn(Guid id);
+  // The player with that server id gets the buff, or loses its buff of the type; the world ends a buff
+  // itself when its time is up.
+  void GivePlayerBuff(Guid playerId, PlayerBuffData buff);
+  void RemovePlayerBuff(Guid playerId, BuffType type);
   // The world's fights from now on: strike interval, respawn delays, damage scale per side, seed,
   // experience multiplier, frozen NPCs.
   void SetFightSettings(const FightSettings& settings);

@@ -182,6 +182,7 @@ void GameWorld::Tick() {
   TickWanderers();
   TickFights();
   TickSwitchCooldowns();
+  TickBuffs();
 }
 
 std::optional<TilePosition> GameWorld::PlayerTile(std::uint32_t peer) const {

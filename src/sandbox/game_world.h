@@ -12,6 +12,7 @@
 #include "sandbox/sandbox_maps.h"
 #include "shared/combat/battle_simulation.h"
 #include "shared/combat/combat_settings.h"
+#include "shared/combat/player_buff_data.h"
 #include "shared/combat/skills.h"
 #include "shared/map/tile_position.h"
 #include "shared/npcs/npc_data.h"
@@ -127,8 +128,13 @@ class GameWorld {
   // A world message from a player that has entered; false when it is not one the world answers.
   bool Handle(std::uint32_t peer, const ClientPacket& message);
 
-  // Advances every walk, strike and respawn to the clock's time.
+  // Advances every walk, strike and respawn to the clock's time, and ends the buffs whose time is up.
   void Tick();
+
+  // The player with that server id gets the buff (replacing one of its type); false for no such player.
+  bool GivePlayerBuff(const Guid& playerId, const PlayerBuffData& buff);
+  // Ends the player's buff of the type; false when it has none.
+  bool RemovePlayerBuff(const Guid& playerId, BuffType type);
 
   // Where the player stands now; none for a player that has not entered.
   std::optional<TilePosition> PlayerTile(std::uint32_t peer) const;
@@ -140,6 +146,7 @@ class GameWorld {
  private:
   // How far an enemy reaches, in half tiles: as far as an unarmed player.
   static constexpr std::int32_t kNpcReach = 4;
+  static std::int32_t NpcReach(const WorldNpcDefinition& definition);
 
   struct Walk {
     std::vector<TilePosition> Path;  // grid tiles, start first
@@ -183,8 +190,10 @@ class GameWorld {
     std::optional<DateTime> RespawnAt;
     // A weapon switch waits until then.
     std::optional<DateTime> SwitchReadyAt;
+    std::vector<PlayerBuffData> Buffs;
   };
 
+  void TickBuffs();
   void SendSpawn(std::uint32_t peer, const Entity& entity);
   // The combat style, training and helmet wishes and the weapon switch; false for other messages.
   bool HandleCombat(std::uint32_t peer, Player& player, const ClientPacket& message);

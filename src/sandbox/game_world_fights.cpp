@@ -32,6 +32,17 @@ std::int32_t AttackReach(std::int32_t reach, const WorldNpcDefinition& definitio
   return reach + std::clamp(definition.Npc.InteractDistance, 0, 64);
 }
 
+}  // namespace
+
+// An enemy strikes from its attack distance (tiles, so twice that in half tiles); a melee one from beside
+// its target, as far as an unarmed player reaches.
+std::int32_t GameWorld::NpcReach(const WorldNpcDefinition& definition) {
+  const std::int32_t distance = definition.Enemy ? std::clamp(definition.Enemy->NpcAttackDistance, 0, 64) : 0;
+  return std::max(kNpcReach, 2 * distance);
+}
+
+namespace {
+
 // A blow's health message; the damage comes off the health, which stays at 0 or above.
 ServerHealthEntityPacket Blow(const Guid& id, std::int32_t& health, std::int32_t damage,
                               ServerHealthEntityPacket::Reason why,
@@ -468,7 +479,7 @@ void GameWorld::NpcStrikes(Entity& npc) {
   }
   const TilePosition target = Advance(it->first, it->second);
   const TilePosition at = AdvanceNpc(npc);
-  if (!TilePosition::InProximity(at, target, kNpcReach)) {
+  if (!TilePosition::InProximity(at, target, NpcReach(*definition))) {
     if (!Chase(npc, *definition, target)) {
       EndNpcFight(npc);
       return;

@@ -178,3 +178,65 @@ TEST_F(Tweening, CrossFadeIgnoresTimeScaleWhenAsked) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(Tweening, LoopsRestartOrYoyoAndCountTheirCycles) {
+  EXPECT_NEAR(Evaluate(Ease::InOutQuad, .25f), .125f, 1e-6f);
+  EXPECT_NEAR(Evaluate(Ease::InOutQuad, .75f), .875f, 1e-6f);
+
+  int completed = 0;
+  Tween yoyo = ToValue(1, 0.5f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo).OnComplete([&] { ++completed; });
+  e.RunFrames(3);
+  EXPECT_NEAR(value, 0.6f, 1e-4f);
+  e.RunFrames(2);
+  EXPECT_NEAR(value, 1.0f, 1e-4f);
+  e.RunFrames(2);
+  EXPECT_NEAR(value, 0.6f, 1e-4f);
+  EXPECT_EQ(completed, 0);
+  e.RunFrames(3);
+  EXPECT_NEAR(value, 0.0f, 1e-4f);
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(yoyo.CompletedLoops(), 2);
+  EXPECT_FALSE(yoyo.IsActive());
+
+  // Restart loops play each cycle from the start; a sequence's ease warps its whole timeline.
+  value = 0;
+  float other = 0;
+  Sequence seq = e.tweens().NewSequence();
+  seq.Append(e.tweens().To([&] { return other; }, [&](float v) { other = v; }, 1, 1).SetEase(Ease::Linear));
+  seq.SetEase(Ease::InOutQuad).SetLoops(3, LoopType::Restart);
+  e.RunFrames(2);
+  EXPECT_NEAR(other, 0.08f, 1e-4f);
+  e.RunFrames(10);
+  EXPECT_NEAR(other, 0.08f, 1e-4f);  // second cycle, same place
+  EXPECT_EQ(seq.CompletedLoops(), 1);
+  e.RunFrames(20);
+  EXPECT_NEAR(other, 1.0f, 1e-4f);
+  EXPECT_TRUE(seq.IsComplete());
+}
+
+TEST_F(Tweening, AKeptLoopingTweenRestartedFromItsCompletionRepeatsUntilLetGo) {
+  Sequence flash = e.tweens().NewSequence();
+  flash.Append(ToValue(1, 0.5f).SetEase(Ease::Linear));
+  flash.SetLoops(2, LoopType::Yoyo).SetAutoKill(false);
+  int cycles = 0;
+  flash.OnComplete([&] {
+    ++cycles;
+    flash.Restart();
+  });
+  e.RunFrames(25);
+  EXPECT_EQ(cycles, 2);
+  EXPECT_TRUE(flash.IsActive());
+  // Let go: the cycle under way ends, then it is gone.
+  flash.OnComplete([&] { ++cycles; });
+  flash.SetAutoKill(true);
+  e.RunFrames(6);
+  EXPECT_EQ(cycles, 3);
+  EXPECT_FALSE(flash.IsActive());
+  EXPECT_NEAR(value, 0, 1e-4f);
+}
+
+}  // namespace
+}  // namespace engine

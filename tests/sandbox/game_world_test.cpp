@@ -894,3 +894,31 @@ TEST(GameWorldSampleTest, ThePlayerWalksToTheNearestEnemyKillsItAndGainsExperien
 
 }  // namespace
 }  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+TEST_F(GameWorldFightTest, ARangedEnemyStrikesFromItsAttackDistanceWhereAMeleeOneWouldWalkUp) {
+  constexpr std::int32_t kArcher = 12;
+  WorldNpcDefinition archer = Wolf();
+  archer.Npc.InteractDistance = 4;
+  archer.Enemy->NpcAttackDistance = 5;  // tiles
+  world.DefineNpc(kArcher, archer);
+  FightSettings settings = world.Fights();
+  settings.PlayerDamageScale = 0;
+  settings.NpcDamageScale = 1000;
+  world.SetFightSettings(settings);
+  const Guid shooter = world.SpawnNpc(3, 0, kArcher, {5, 2});
+  auto ada = Fighter({5, 5}, 0);  // three tiles off: beyond a bite, within a bowshot
+  Attack(kAda, shooter);
+  for (int step = 0; step < 4; ++step) {
+    clock.Advance(world.Fights().StrikeInterval);
+    world.Tick();
+  }
+  EXPECT_TRUE(Of(kAda, ServerPacketType::ServerInfoPacket).empty());
+  EXPECT_FALSE(HealthOf(ada->ServerInstanceId).empty());
+  EXPECT_EQ(world.NpcTile(shooter), (std::optional<TilePosition>(TilePosition{5, 2})));
+}
+
+}  // namespace
+}  // namespace varnhold

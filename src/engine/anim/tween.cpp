@@ -24,6 +24,11 @@ struct TweenState {
   bool playing = true, backwards = false, autoKill = true, killed = false, completed = false, started = false;
   bool ignoreTimeScale = false;
   Ease ease = Ease::OutQuad;
+  int loops = 1, completedLoops = 0;
+  LoopType loopType = LoopType::Restart;
+  // Time within the running cycle, and whether this cycle plays back (yoyo).
+  float loopTime = 0;
+  bool loopReversed = false;
   const void* target = nullptr;
   std::shared_ptr<ObjectLife> link;
   std::function<void()> prepare;
@@ -57,19 +62,20 @@ struct TweenState {
       return;
     }
     started = true;
+    const float at = ease == Ease::Linear || duration <= 0 ? position : Evaluate(ease, position / duration) * duration;
     for (auto& c : children) {
       if (c.callback) {
-        if (!c.fired && position >= c.at && !backwards) {
+        if (!c.fired && at >= c.at && !backwards) {
           c.fired = true;
           c.callback();
-        } else if (c.fired && position < c.at) {
+        } else if (c.fired && at < c.at) {
           c.fired = false;
         }
         continue;
       }
       TweenState& t = *c.tween;
       if (t.killed || t.LinkGone()) continue;
-      float local = position - c.at;
+      float local = at - c.at;
       if (local < 0) {
         if (t.started) t.Goto(0);
         t.completed = false;
@@ -116,6 +122,7 @@ float Evaluate(Ease ease, float t) {
     case Ease::InOutCubic: return t < .5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
     case Ease::InQuad: return t * t;
     case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad: return t < .5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2;
   }
   return t;
 }
@@ -136,6 +143,13 @@ Tween& Tween::SetUpdate(bool ignoreTimeScale) {
 }
 Tween& Tween::SetAutoKill(bool autoKill) {
   if (_s) _s->autoKill = autoKill;
+  return *this;
+}
+Tween& Tween::SetLoops(int loops, LoopType loopType) {
+  if (_s) {
+    _s->loops = loops == 0 ? 1 : loops;
+    _s->loopType = loopType;
+  }
   return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> f) {
@@ -202,6 +216,9 @@ void Tween::Restart(bool includeDelay) {
   _s->ResetChildren();
   if (_s->started) _s->Goto(0);
   _s->position = 0;
+  _s->completedLoops = 0;
+  _s->loopTime = 0;
+  _s->loopReversed = false;
   _s->delayElapsed = includeDelay ? 0 : _s->delay;
   _s->playing = true;
 }
@@ -223,6 +240,7 @@ bool Tween::IsComplete() const { return _s && _s->completed; }
 bool Tween::IsBackwards() const { return _s && _s->backwards; }
 float Tween::Duration() const { return _s ? _s->duration : 0; }
 float Tween::Elapsed() const { return _s ? _s->position : 0; }
+int Tween::CompletedLoops() const { return _s ? _s->completedLoops : 0; }
 
 // ---- Sequence ----------------------------------------------------------------------------------
 
@@ -428,8 +446,40 @@ int Tweens::PlayingCount() const {
   }));
 }
 
+// Moves a looping tween on by d; true when it completed its last cycle (or a callback killed it).
+bool Tweens::AdvanceLoops(TweenState& s, float d) {
+  s.loopTime += d;
+  const auto lastCycle = [&s] { return s.loops > 0 && s.completedLoops + 1 >= s.loops; };
+  while (s.loopTime >= s.duration && !lastCycle()) {
+    s.Goto(s.loopReversed ? 0 : s.duration);
+    if (s.killed) return true;
+    s.loopTime -= s.duration;
+    ++s.completedLoops;
+    if (s.loopType == LoopType::Yoyo) {
+      s.loopReversed = !s.loopReversed;
+    } else {
+      s.ResetChildren();
+      s.Goto(0);
+    }
+    if (s.duration <= 0) break;
+  }
+  const float inCycle = std::min(s.loopTime, s.duration);
+  s.Goto(s.loopReversed ? s.duration - inCycle : inCycle);
+  if (s.killed) return true;
+  if (s.onUpdate) s.onUpdate();
+  if (lastCycle() && s.loopTime >= s.duration) {
+    ++s.completedLoops;
+    s.Finish();
+    return true;
+  }
+  return false;
+}
+
 void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
-  auto snapshot = _tweens;
+  // Callbacks may start tweens (or steps nest): walk a copy, in a buffer reused across frames.
+  std::vector<std::shared_ptr<TweenState>> snapshot;
+  snapshot.swap(_snapshot);
+  snapshot.assign(_tweens.begin(), _tweens.end());
   for (auto& s : snapshot) {
     if (s->killed || s->nested || !s->playing) continue;
     if (s->LinkGone()) {
@@ -443,6 +493,10 @@ void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
       d = s->delayElapsed - s->delay;
       s->delayElapsed = s->delay;
     }
+    if (s->loops != 1 && !s->backwards) {
+      AdvanceLoops(*s, d);
+      continue;
+    }
     s->Goto(s->position + (s->backwards ? -d : d));
     if (s->killed) continue;  // a callback killed it
     if (s->onUpdate) s->onUpdate();
@@ -453,6 +507,8 @@ void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
     }
   }
   std::erase_if(_tweens, [](const auto& s) { return s->killed || s->nested; });
+  snapshot.clear();
+  if (_snapshot.capacity() < snapshot.capacity()) _snapshot.swap(snapshot);
 }
 
 }  // namespace engine

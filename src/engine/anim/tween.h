@@ -15,7 +15,9 @@ class Image;
 class Transform;
 struct TweenState;
 
-enum class Ease { Linear, OutCubic, OutQuart, InCirc, InSine, OutSine, InOutSine, InCubic, InOutCubic, InQuad, OutQuad };
+enum class Ease { Linear, OutCubic, OutQuart, InCirc, InSine, OutSine, InOutSine, InCubic, InOutCubic, InQuad, OutQuad, InOutQuad };
+// Restart: each cycle plays from the start again; Yoyo: every other cycle plays back to the start.
+enum class LoopType { Restart, Yoyo };
 float Evaluate(Ease ease, float t);
 
 // A handle to a running value animation. Tweens start playing on the engine's next tween step; a finished
@@ -31,6 +33,9 @@ class Tween {
   // True: advances with real time, unaffected by the time scale.
   Tween& SetUpdate(bool ignoreTimeScale);
   Tween& SetAutoKill(bool autoKill);
+  // Cycles before the tween completes (-1: without end); the ease applies within each cycle. A sequence's
+  // ease warps its whole timeline.
+  Tween& SetLoops(int loops, LoopType loopType = LoopType::Restart);
   Tween& OnComplete(std::function<void()> f);
   Tween& OnUpdate(std::function<void()> f);
   Tween& SetTarget(const void* target);
@@ -51,6 +56,8 @@ class Tween {
   bool IsBackwards() const;
   float Duration() const;
   float Elapsed() const;
+  // Cycles finished so far.
+  int CompletedLoops() const;
 
   explicit operator bool() const { return static_cast<bool>(_s); }
   const std::shared_ptr<TweenState>& state() const { return _s; }
@@ -103,7 +110,10 @@ class Tweens {
 
  private:
   std::shared_ptr<TweenState> Make(float duration);
+  static bool AdvanceLoops(TweenState& s, float d);
   std::vector<std::shared_ptr<TweenState>> _tweens;
+  // The frame's copy of the list, kept so that a step allocates nothing once it has grown.
+  std::vector<std::shared_ptr<TweenState>> _snapshot;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "entities/characters/animation_event.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_body_parts.h"
+#include "entities/characters/projectile.h"
 #include "shared/text/enum_traits.h"
 #include "shared/util/logger.h"
 
@@ -244,6 +245,10 @@ void CharacterAnimationController::OnAnimationClipEvent(const engine::AnimationC
     PlayActionAudio(static_cast<AnimationWorkAction>(clipEvent.intParameter));
   } else if (clipEvent.functionName == "Play") {
     for (AnimationEvent* e : _animator->object().GetComponents<AnimationEvent>()) e->Play();
+  } else if (clipEvent.functionName == "Fire") {
+    // The release moment of a ranged attack: every launch point of the body shoots.
+    for (ProjectileEmitter* emitter : _animator->object().GetComponentsInChildren<ProjectileEmitter>(false))
+      emitter->Fire();
   } else {
     Logger::Instance().LogWarn("Animation clip event " + clipEvent.functionName +
                                " has no receiver; ignored");
