@@ -34,6 +34,7 @@
 #include "shared/packets/server/info_packets.h"
 #include "support/strength_stat_definitions.h"
 #include "ui/framework/popup_manager.h"
+#include "support/datagram_tap.h"
 
 namespace varnhold {
 namespace {
@@ -45,32 +46,7 @@ const TilePosition kSpawn{4, 2};      // the sample map's spawn point
 constexpr std::int64_t kStrength = 5105;
 
 // Every datagram the client's transport receives, kept before the client reads it.
-class DatagramTap : public INetEventListener {
- public:
-  INetEventListener* Inner = nullptr;
-  std::vector<std::vector<std::uint8_t>> Datagrams;
-
-  void OnPeerConnected(INetPeer& peer) override { Inner->OnPeerConnected(peer); }
-  void OnPeerDisconnected(INetPeer& peer, const DisconnectInfo& info) override {
-    Inner->OnPeerDisconnected(peer, info);
-  }
-  void OnNetworkError(const std::string& endPoint, std::int32_t error) override {
-    Inner->OnNetworkError(endPoint, error);
-  }
-  void OnNetworkReceive(INetPeer& peer, const NetPacketReader& reader, std::uint8_t channel,
-                        DeliveryMethod method) override {
-    const auto bytes = reader.GetRemainingBytes();
-    Datagrams.emplace_back(bytes.begin(), bytes.end());
-    Inner->OnNetworkReceive(peer, reader, channel, method);
-  }
-  void OnNetworkReceiveUnconnected(const std::string& endPoint, const NetPacketReader& reader) override {
-    Inner->OnNetworkReceiveUnconnected(endPoint, reader);
-  }
-  void OnNetworkLatencyUpdate(INetPeer& peer, std::int32_t latency) override {
-    Inner->OnNetworkLatencyUpdate(peer, latency);
-  }
-  void OnConnectionRequest(const std::string& endPoint) override { Inner->OnConnectionRequest(endPoint); }
-};
+using testing::DatagramTap;
 
 WorldNpcDefinition Wolf() {
   WorldNpcDefinition wolf;

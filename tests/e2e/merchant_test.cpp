@@ -30,6 +30,7 @@
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/text_reveal.h"
 #include "world/cameras/camera_manager.h"
+#include "support/datagram_tap.h"
 
 namespace varnhold {
 namespace {
@@ -39,31 +40,7 @@ constexpr std::int32_t kTrader = 1011;  // the pack's Wenna the Trader, so the c
 constexpr std::int32_t kCredits = 5, kEel = 141;
 
 // Every datagram the client's transport receives, kept before the client reads it.
-class DatagramTap : public INetEventListener {
- public:
-  INetEventListener* Inner = nullptr;
-  std::vector<std::vector<std::uint8_t>> Datagrams;
-  void OnPeerConnected(INetPeer& peer) override { Inner->OnPeerConnected(peer); }
-  void OnPeerDisconnected(INetPeer& peer, const DisconnectInfo& info) override {
-    Inner->OnPeerDisconnected(peer, info);
-  }
-  void OnNetworkError(const std::string& endPoint, std::int32_t error) override {
-    Inner->OnNetworkError(endPoint, error);
-  }
-  void OnNetworkReceive(INetPeer& peer, const NetPacketReader& reader, std::uint8_t channel,
-                        DeliveryMethod method) override {
-    const auto bytes = reader.GetRemainingBytes();
-    Datagrams.emplace_back(bytes.begin(), bytes.end());
-    Inner->OnNetworkReceive(peer, reader, channel, method);
-  }
-  void OnNetworkReceiveUnconnected(const std::string& endPoint, const NetPacketReader& reader) override {
-    Inner->OnNetworkReceiveUnconnected(endPoint, reader);
-  }
-  void OnNetworkLatencyUpdate(INetPeer& peer, std::int32_t latency) override {
-    Inner->OnNetworkLatencyUpdate(peer, latency);
-  }
-  void OnConnectionRequest(const std::string& endPoint) override { Inner->OnConnectionRequest(endPoint); }
-};
+using testing::DatagramTap;
 
 InventorySlot Stack(std::int32_t itemId, std::int32_t count, std::int16_t slotId) {
   InventorySlot slot;

@@ -57,14 +57,14 @@ const CalculatorTypeDefinitionMap& CalculatorDefinitions(const NetworkEntity* ow
   return kNone;
 }
 
-std::shared_ptr<IItem> ItemDefinition(std::int32_t itemId) {
+std::shared_ptr<IItem> FindItemDefinition(std::int32_t itemId) {
   ItemDefinitionManager* items = ItemDefinitionManager::Instance();
   return items ? items->GetItemDefinition(itemId) : nullptr;
 }
 
 void AddPiece(ExtraStats& table, const EquipmentInventorySlot& slot, const IEquipmentForStats& equipment,
               const IBagItemLookup* bag, const NetworkEntity& owner) {
-  const std::shared_ptr<IItem> item = slot.Item ? slot.Item : ItemDefinition(slot.ItemId);
+  const std::shared_ptr<IItem> item = slot.Item ? slot.Item : FindItemDefinition(slot.ItemId);
   const auto* equipable = dynamic_cast<const EquipableItem*>(item.get());
   if (!equipable) return;
   const EquipableItemData& data = equipable->EquipableItemData();
@@ -80,7 +80,7 @@ void AddPiece(ExtraStats& table, const EquipmentInventorySlot& slot, const IEqui
   if (!bagSlot || !bagSlot->Sockets) return;
   for (const SocketSlot& socket : *bagSlot->Sockets) {
     if (socket.ItemId == 0) continue;  // an empty socket
-    const std::shared_ptr<IItem> gemItem = ItemDefinition(socket.ItemId);
+    const std::shared_ptr<IItem> gemItem = FindItemDefinition(socket.ItemId);
     const auto* gem = dynamic_cast<const SocketableItem*>(gemItem.get());
     if (!gem) {
       Logger::Instance().LogError("Stats of " + DescribeStatsOwner(owner) + ": socket of item " +

@@ -16,7 +16,7 @@
 namespace varnhold {
 namespace {
 
-constexpr const char* kAtlas = "ItemIcons";
+constexpr const char* kItemAtlas = "ItemIcons";
 constexpr std::int32_t Arrow = 501, Bolt = 502;
 
 class FakeGear : public Controller, public IAmmunitionSource, public IBagItemLookup {
@@ -51,12 +51,12 @@ class FakeGear : public Controller, public IAmmunitionSource, public IBagItemLoo
 class AmmoViewTest : public HudTest {
  protected:
   AmmoViewTest() {
-    atlas = std::make_shared<engine::SpriteAtlas>(kAtlas);
-    DefinitionHooks::Instance().FindSpriteAtlas = [this](const std::string& n) { return n == kAtlas ? atlas : nullptr; };
+    atlas = std::make_shared<engine::SpriteAtlas>(kItemAtlas);
+    DefinitionHooks::Instance().FindSpriteAtlas = [this](const std::string& n) { return n == kItemAtlas ? atlas : nullptr; };
     for (std::int32_t id : {Arrow, Bolt}) {
       auto item = std::make_shared<Item>();
       item->ServerData().ServerId = id;
-      item->IconSpriteAtlas = kAtlas;
+      item->IconSpriteAtlas = kItemAtlas;
       item->IconName = "icon" + std::to_string(id);
       atlas->sprites.push_back(std::make_shared<engine::Sprite>(item->IconName, engine::Vector2{32, 32}));
       ammo[id] = item;
