@@ -9,6 +9,7 @@
 #include "client/name_plates.h"
 #include "client/meta_scenes.h"
 #include "client/player_feature_rows.h"
+#include "client/pvp_hud.h"
 #include "client/sample_map_scenes.h"
 #include "client/sample_scenery.h"
 #include "client/startup_services.h"
@@ -313,6 +314,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
       engine::Ref<PopupWindow>(ChannelSelectBuilder::Build(*popups.popupParent).view));
   popups.manager->PopupWindows.push_back(
       engine::Ref<PopupWindow>(FactionChangeBuilder::Build(*popups.popupParent).view));
+  popups.manager->PopupWindows.push_back(engine::Ref<PopupWindow>(&PvpHud::BuildInfoPopup(*popups.popupParent)));
   CommonPopupBuilders::RegisterTemplates(e.assets());
   for (auto& entry : CommonPopupBuilders::TemplateEntries()) {
     if (entry.Type != "PopupDialogView") popups.manager->PopupBundleLoad.push_back(entry);
@@ -477,6 +479,7 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
       ScreenKeys::ChangeAvatarWindow, [](engine::Scene& s) { ChangeAvatarWindow::Build(s); },
       ScenePath(ScreenKeys::ChangeAvatarWindow));
   MetaScenes::RegisterScreens(engine);
+  PvpHud::Register(engine);
 }
 
 void ClientScenes::Start(engine::Engine& engine) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/pvp_hud.h"
 #include "engine/anim/animator.h"
 #include "engine/ui/widgets.h"
 #include "hud/areas/hud_display_areas.h"
@@ -115,6 +116,7 @@ void HudScene::Build(engine::Scene& scene) {
   BuildLocalPlayer(hud);
   BuildBadges(hud);
   BuildActionRow(hud);
+  PvpHud::BuildHudViews(hud);
 }
 
 }  // namespace varnhold

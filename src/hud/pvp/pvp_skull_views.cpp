@@ -75,6 +75,8 @@ void CharacterPvpSkullUiView::OnNetworkEntitySet() {
 }
 
 void CharacterPvpSkullUiView::OnEnable() {
+  // A body linked before this view first woke missed the link's event: take its entity now.
+  if (!_entity && _entityLink && _entityLink->NetworkEntity()) _entity = _entityLink->NetworkEntity();
   if (_entity) Subscribe();
   Refresh();
 }
