@@ -4,11 +4,12 @@
 // hand. Reports the time per operation and the heap allocations per view refresh, which should be none.
 // Baseline: one view's refresh.
 
+#include "hud/pvp/pvp_skull_views.h"
+
 #include <benchmark/benchmark.h>
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,6 @@
 #include "entities/players/player_manager.h"
 #include "entities/players/player_pvp_controller.h"
 #include "entities/players/player_social_sources.h"
-#include "hud/pvp/pvp_skull_views.h"
 #include "shared/packets/server/character_packets.h"
 #include "shared/packets/server/quest_packets.h"
 
@@ -96,7 +96,8 @@ class BenchPlayers : public PlayerManager {
   void ReleasePlayerBody(engine::SceneObject&) override {}
 };
 
-std::shared_ptr<ServerSpawnPlayerPacket> Spawn(const std::string& name, std::int32_t factionId, std::int32_t threat) {
+std::shared_ptr<ServerSpawnPlayerPacket> Spawn(const std::string& name, std::int32_t factionId,
+                                               std::int32_t threat) {
   auto message = std::make_shared<ServerSpawnPlayerPacket>();
   message->ServerInstanceId = Guid::NewGuid();
   message->PlayerGuid = Guid::NewGuid();
@@ -121,13 +122,15 @@ struct World {
     int id = 1;
     for (const auto& [threshold, zone] : std::vector<std::pair<int, const char*>>{
              {0, "None"}, {100, "Grey"}, {300, "Orange"}, {600, "Red"}, {1000, "Invader"}}) {
-      objects.push_back({{"$type", "PvpSkullLevelDefinitionObject"},
-                         {"ServerData", {{"ServerId", id++}}},
-                         {"Icon", {{"Name", "Skull"}, {"Atlas", "Icons"}}},
-                         {"PvpSkullLevelDefinitionData", {{"PvpZoneType", zone}, {"ThreatAmountForLevel", threshold}}}});
+      objects.push_back(
+          {{"$type", "PvpSkullLevelDefinitionObject"},
+           {"ServerData", {{"ServerId", id++}}},
+           {"Icon", {{"Name", "Skull"}, {"Atlas", "Icons"}}},
+           {"PvpSkullLevelDefinitionData", {{"PvpZoneType", zone}, {"ThreatAmountForLevel", threshold}}}});
     }
     const nlohmann::json group{{"$type", "BundleGroupData_PvpSkullLevelTypes"}, {"Objects", objects}};
-    e.assets().RegisterAsset(PvpSkullDefinitionManager::DataAssetPath, [this, group] { return e.dataAssets().Read(group); });
+    e.assets().RegisterAsset(PvpSkullDefinitionManager::DataAssetPath,
+                             [this, group] { return e.dataAssets().Read(group); });
     engine::RoutineHandle load = dispatcher.StartRoutine(skulls.LoadItems());
     e.RunUntil([&] { return !load.IsRunning(); }, 100);
 
@@ -137,7 +140,8 @@ struct World {
     players->AddLocalPlayer(Spawn("Me", 1, 0));
     players->SpawnLocalPlayer();
     for (int i = 0; i < kRemote; ++i) {
-      auto player = std::make_shared<PlayerEntity>(Spawn("Player " + std::to_string(i), 1 + i % 3, 150 * (i % 5)));
+      auto player =
+          std::make_shared<PlayerEntity>(Spawn("Player " + std::to_string(i), 1 + i % 3, 150 * (i % 5)));
       players->SpawnRemotePlayer(player);
       remote.push_back(player.get());
     }
@@ -168,8 +172,8 @@ void BM_GuildChangeRefreshesEveryBody(benchmark::State& state) {
     for (PlayerEntity* p : w.remote) EntityEventSystem::SendEvent(EventType::GlobalGuildMembersModified, p);
   }
   state.counters["views_per_call"] = kRemote;
-  state.counters["allocs_per_call"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - start) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_call"] = benchmark::Counter(static_cast<double>(g_allocations.load() - start) /
+                                                         static_cast<double>(state.iterations()));
 }
 
 void BM_PvpUpdateWithTwentyRevengeTargets(benchmark::State& state) {
@@ -179,8 +183,8 @@ void BM_PvpUpdateWithTwentyRevengeTargets(benchmark::State& state) {
   const long long start = g_allocations.load();
   for (auto _ : state) pvp->OnUpdatePlayerPvpDataPacket(w.updates[i++ % 2]);
   // The controller's own work (its snapshot of the players) is counted with the views'.
-  state.counters["allocs_per_call"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - start) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_call"] = benchmark::Counter(static_cast<double>(g_allocations.load() - start) /
+                                                         static_cast<double>(state.iterations()));
 }
 
 void BM_EveryViewRefreshed(benchmark::State& state) {
@@ -195,8 +199,9 @@ void BM_EveryViewRefreshed(benchmark::State& state) {
   for (auto _ : state) {
     for (auto* view : views) view->Refresh();
   }
-  state.counters["allocs_per_refresh"] = benchmark::Counter(
-      static_cast<double>(g_allocations.load() - start) / static_cast<double>(state.iterations() * views.size()));
+  state.counters["allocs_per_refresh"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load() - start) /
+                         static_cast<double>(state.iterations() * views.size()));
   int shown = 0;
   for (auto* view : views) shown += view->_skull->object().activeSelf() ? 1 : 0;
   state.counters["shown_skulls"] = shown;

@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/definitions/constant_definitions.h"
 #include "core/definitions/item.h"
@@ -24,7 +23,8 @@ using varnhold::DamageResults;
 constexpr const char* kUsage =
     "usage: vh_battle_preview ASSET [--pack DIR] [--seed N] [--generate] [--out FILE]\n"
     "  ASSET       a PlayerPreviewStatsObject, PreviewBattleObject or PreviewBattleNpcObject (JSON)\n"
-    "  --pack      the content pack whose weapon types, calculators, items and enemies it reads (default: data)\n"
+    "  --pack      the content pack whose weapon types, calculators, items and enemies it reads (default: "
+    "data)\n"
     "  --seed      the strike draws' seed, so that a run repeats (default: 1)\n"
     "  --generate  replaces each character's skills by its generator's first\n"
     "  --out       writes the asset with its results to FILE\n";
@@ -37,12 +37,14 @@ void PrintRows(const char* heading, const std::vector<varnhold::StringValue>& ro
 
 void PrintSide(const DamageResults& r) {
   std::cout << r.Title << "\n"
-            << "  wins " << r.WinCount << " of " << r.NumberOfBattles << " battles (" << r.NumberOfDamageBattles
-            << " with a winner), rounds " << r.NumberOfRounds;
+            << "  wins " << r.WinCount << " of " << r.NumberOfBattles << " battles ("
+            << r.NumberOfDamageBattles << " with a winner), rounds " << r.NumberOfRounds;
   if (r.NumberOfDamageRounds) std::cout << ", in battles with a winner " << r.NumberOfDamageRounds;
-  std::cout << "\n  damage: min " << (r.HitsLanded ? std::to_string(r.MinDamage) : std::string("-")) << ", max "
-            << r.MaxDamage << ", average " << r.AverageDamage << ", total " << r.TotalDamage << "\n"
-            << "  hits landed " << r.HitsLanded << ", blows of the other side blocked " << r.HitsBlocked << "\n";
+  std::cout << "\n  damage: min " << (r.HitsLanded ? std::to_string(r.MinDamage) : std::string("-"))
+            << ", max " << r.MaxDamage << ", average " << r.AverageDamage << ", total " << r.TotalDamage
+            << "\n"
+            << "  hits landed " << r.HitsLanded << ", blows of the other side blocked " << r.HitsBlocked
+            << "\n";
   if (!r.Skills.empty()) PrintRows("skills", r.Skills);
   if (!r.Equipment.empty()) {
     std::cout << "  equipment:";
@@ -135,15 +137,15 @@ int main(int argc, char** argv) {
     } else if (auto* battle = dynamic_cast<varnhold::PreviewBattleObject*>(preview)) {
       if (generate) Generate(battle->Hero), Generate(battle->Target);
       battle->Refresh(definitions.WeaponTypes, definitions.Calculators, random);
-      std::cout << battle->NumberOfBattles << " battles" << (battle->SimulateHealth ? " to the end" : " of one round")
-                << ", seed " << seed << "\n";
+      std::cout << battle->NumberOfBattles << " battles"
+                << (battle->SimulateHealth ? " to the end" : " of one round") << ", seed " << seed << "\n";
       PrintSide(battle->HeroResults);
       PrintSide(battle->TargetResults);
     } else if (auto* npcBattle = dynamic_cast<varnhold::PreviewBattleNpcObject*>(preview)) {
       if (generate) Generate(npcBattle->Hero);
       npcBattle->Refresh(definitions.WeaponTypes, definitions.Calculators, random);
-      std::cout << npcBattle->NumberOfBattles << " battles" << (npcBattle->SimulateHealth ? " to the end" : " of one round")
-                << ", seed " << seed << "\n";
+      std::cout << npcBattle->NumberOfBattles << " battles"
+                << (npcBattle->SimulateHealth ? " to the end" : " of one round") << ", seed " << seed << "\n";
       PrintSide(npcBattle->HeroResults);
       PrintSide(npcBattle->TargetResults);
     }

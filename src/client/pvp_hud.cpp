@@ -150,7 +150,8 @@ void PvpHud::AttachBodySkull(engine::SceneObject& body, engine::SceneObject& pla
 
 void PvpHud::Register(engine::Engine& engine) {
   engine.assets().RegisterPrefab("PvpGuide", BuildGuide);
-  engine.scenes().Register(ScreenKeys::PlayerGuideWindow, BuildGuideWindow, "Assets/Scenes/PlayerGuideWindow.scene");
+  engine.scenes().Register(ScreenKeys::PlayerGuideWindow, BuildGuideWindow,
+                           "Assets/Scenes/PlayerGuideWindow.scene");
 }
 
 }  // namespace varnhold

@@ -35,8 +35,8 @@ void GameWorld::NotePlayerAttack(Player& attacker, Player& target) {
   if (lists(prey, attackerGuid)) return;
   const DateTime now = _clock.UtcNow();
   // Never below what it is (an invader keeps the invader threat), never past the highest level by attacks.
-  const std::int64_t raised = std::min<std::int64_t>(static_cast<std::int64_t>(hunter.Threat) + _pvp.ThreatPerAttack,
-                                                     std::max(_pvp.MaxThreat, 0));
+  const std::int64_t raised = std::min<std::int64_t>(
+      static_cast<std::int64_t>(hunter.Threat) + _pvp.ThreatPerAttack, std::max(_pvp.MaxThreat, 0));
   hunter.Threat = std::max<std::int32_t>(hunter.Threat, static_cast<std::int32_t>(raised));
   hunter.SkullUntilDate = now + _pvp.SkullTime;
   prey.RevengeTargets.push_back({attackerGuid, now});

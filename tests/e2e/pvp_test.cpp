@@ -13,13 +13,19 @@
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
 #include "entities/players/player_pvp_controller.h"
+#include "client/pvp_hud.h"
+#include "hud/actions/screen_actions.h"
 #include "hud/pvp/pvp_ground_views.h"
+#include "hud/pvp/pvp_info_view.h"
 #include "hud/pvp/pvp_skull_views.h"
 #include "net/network_manager.h"
 #include "sandbox/bare_game_client.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/client/entity_packets.h"
 #include "shared/packets/server/character_packets.h"
+#include "ui/framework/image_title_text_item_view.h"
+#include "ui/framework/menu_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 namespace {
@@ -69,7 +75,8 @@ class PvpEndToEnd : public ::testing::Test {
     bool pressed = false;
     ASSERT_TRUE(Run([&] {
       auto* game = ConsoleView::FindLoadingGame(e);
-      if (!pressed && game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu")) {
+      if (!pressed && game && game->_loginMenuView && game->_loginMenuView->Shown() &&
+          Has("screen: login menu")) {
         if (beforeLogin) beforeLogin();
         game->Login();
         pressed = true;
@@ -111,9 +118,15 @@ TEST_F(PvpEndToEnd, AnAttackerOfAnotherRealmWearsItsSkullAndTheAttackerIconOverI
   ASSERT_TRUE(Run([&] { return ground->CurrentIcon() == ground->BlackPvp; }, 10)) << Seen();
 
   BareClient raider(servers.Game(0).Port());
-  ASSERT_TRUE(Run([&] { raider.Poll(); return raider.Connected; }));
+  ASSERT_TRUE(Run([&] {
+    raider.Poll();
+    return raider.Connected;
+  }));
   raider.Login(kRaider);
-  ASSERT_TRUE(Run([&] { raider.Poll(); return !raider.Of<ServerSpawnPlayerPacket>().empty(); }));
+  ASSERT_TRUE(Run([&] {
+    raider.Poll();
+    return !raider.Of<ServerSpawnPlayerPacket>().empty();
+  }));
   const auto self = raider.Of<ServerSpawnPlayerPacket>()[0];
   ASSERT_TRUE(self->PlayerPvpData);
   EXPECT_EQ(self->PlayerPvpData->Threat, PvpSettings().InvaderThreat);
@@ -133,7 +146,13 @@ TEST_F(PvpEndToEnd, AnAttackerOfAnotherRealmWearsItsSkullAndTheAttackerIconOverI
   })) << Seen();
   auto* skull = other->Body()->GetComponentInChildren<CharacterPvpSkullUiView>(true);
   ASSERT_NE(skull, nullptr);
-  ASSERT_TRUE(Run([&] { raider.Poll(); return skull->_skull->object().activeSelf(); }, 10)) << Seen();
+  ASSERT_TRUE(Run(
+      [&] {
+        raider.Poll();
+        return skull->_skull->object().activeSelf();
+      },
+      10))
+      << Seen();
   EXPECT_TRUE(other->GetController<PlayerPvpController>()->IsInvader());
   EXPECT_FALSE(skull->_attackerIcon->activeSelf());
   EXPECT_FALSE(skull->_friendlyIcon->activeSelf());
@@ -147,7 +166,13 @@ TEST_F(PvpEndToEnd, AnAttackerOfAnotherRealmWearsItsSkullAndTheAttackerIconOverI
   attack.ClientPacketType = ClientPacketType::ClientAttackEntityPacket;
   attack.TargetGuid = target;
   raider.Send(attack);
-  ASSERT_TRUE(Run([&] { raider.Poll(); return skull->_attackerIcon->activeSelf(); }, 20)) << Seen();
+  ASSERT_TRUE(Run(
+      [&] {
+        raider.Poll();
+        return skull->_attackerIcon->activeSelf();
+      },
+      20))
+      << Seen();
   EXPECT_TRUE(local->GetController<PlayerPvpController>()->HasRevengeTarget(other));
   EXPECT_FALSE(skull->_retaliationIcon->activeSelf());
   EXPECT_TRUE(skull->_skull->object().activeSelf());
@@ -168,17 +193,57 @@ TEST_F(PvpEndToEnd, AnInvaderSeesTheWayHomePressesItAndLandsOnItsHomeChannel) {
   button->onClick.Invoke();
 
   // Sent home as a channel switch sends it: the client reconnects to its realm's channel and spawns there.
-  ASSERT_TRUE(Run([&] {
-    auto* network = NetworkManager::Instance();
-    return network && network->ChannelInstance && network->ChannelInstance->FactionId == kOtherRealm &&
-           home.Channel().OnlineCount == 1 && Local() && Local()->Initialized();
-  }, 60)) << Seen();
+  ASSERT_TRUE(Run(
+      [&] {
+        auto* network = NetworkManager::Instance();
+        return network && network->ChannelInstance && network->ChannelInstance->FactionId == kOtherRealm &&
+               home.Channel().OnlineCount == 1 && Local() && Local()->Initialized();
+      },
+      60))
+      << Seen();
   EXPECT_EQ(NetworkManager::Instance()->ChannelInstance->UdpPort, home.Channel().UdpPort);
+  ASSERT_TRUE(Run(
+      [&] {
+        auto* back = InScene<ReturnHomeButtonUi>(e, "HUD");
+        return back && back->object().childCount() == 1 && !back->object().GetChild(0)->activeSelf() &&
+               !Local()->GetController<PlayerPvpController>()->IsInvader();
+      },
+      30))
+      << Seen();
+}
+
+TEST_F(PvpEndToEnd, TheHudSkullOpensTheLevelsAndTheGuideButtonTheGuide) {
+  EnterWorld();
+  auto* skull = InScene<LocalPvpSkullView>(e, "HUD");
+  ASSERT_NE(skull, nullptr);
+  ASSERT_TRUE(Run([&] { return skull->_pvpSkullObject->activeSelf(); }, 10)) << Seen();
+  skull->ShowPvpInfo();
+  auto* popups = PopupManager::Instance();
+  ASSERT_TRUE(popups->IsShowingPopup<PvpInfoView>());
+  auto* info = popups->GetPopup<PvpInfoView>();
+  std::vector<std::string> levels;
+  for (auto* row : info->_pvpSkullAndEffectInfoViews)
+    if (row->object().activeSelf()) levels.push_back(row->_skullIconAndTitle->Title->text);
+  EXPECT_EQ(levels, (std::vector<std::string>{"Peaceful", "Grey Mark", "Ember Mark", "Blood Mark"}));
+  EXPECT_EQ(info->_invaderInfoView->_skullIconAndTitle->Title->text, "Invader");
+  EXPECT_EQ(info->_threatLevel->text, "0/1000");
+  EXPECT_EQ(info->_timeRemaining->text, "Infinite");
+  EXPECT_EQ(info->_currentLevelText->text, "Currently: <color=#F3E4CF>Peaceful</color>");
+
+  // The guide button opens the guide screen, which closes the popup and loads the guide.
+  auto* open = InScene<OpenPlayerGuide>(e, "HUD");
+  ASSERT_NE(open, nullptr);
+  open->GetComponent<engine::Button>()->onClick.Invoke();
+  PlayerGuideWindowView* guide = nullptr;
   ASSERT_TRUE(Run([&] {
-    auto* back = InScene<ReturnHomeButtonUi>(e, "HUD");
-    return back && back->object().childCount() == 1 && !back->object().GetChild(0)->activeSelf() &&
-           !Local()->GetController<PlayerPvpController>()->IsInvader();
-  }, 30)) << Seen();
+    guide = InScene<PlayerGuideWindowView>(e, ScreenKeys::PlayerGuideWindow);
+    return guide && guide->GuideObject() != nullptr;
+  })) << Seen();
+  EXPECT_FALSE(popups->IsShowingPopup<PvpInfoView>());
+  EXPECT_EQ(guide->GuideObject()->parent(), guide->GuideParent);
+  EXPECT_EQ(e.assets().LiveHandles(PvpHud::GuideTemplate), 1);
+  MenuManager::Instance()->CloseScreens();
+  ASSERT_TRUE(Run([&] { return e.assets().LiveHandles(PvpHud::GuideTemplate) == 0; }, 10)) << Seen();
 }
 
 }  // namespace

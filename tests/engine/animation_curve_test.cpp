@@ -1,6 +1,7 @@
+#include "engine/anim/animation_curve.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/anim/animation_curve.h"
 #include "engine/anim/tween.h"
 #include "engine/engine.h"
 
@@ -37,7 +38,9 @@ TEST(AnimationCurve, AScaleTweenFollowsItsCurveOnTheFrameClock) {
   Engine e(o);
   SceneObject& icon = e.CreateObject("Icon");
   icon.transform().localScale = Vector3(0, 0, 0);
-  e.tweens().Scale(icon.transform(), 1, 1).SetEase(AnimationCurve({{0, 0, 0, 0}, {0.5f, 1.5f, 0, 0}, {1, 1, 0, 0}}));
+  e.tweens()
+      .Scale(icon.transform(), 1, 1)
+      .SetEase(AnimationCurve({{0, 0, 0, 0}, {0.5f, 1.5f, 0, 0}, {1, 1, 0, 0}}));
   e.RunFrames(5);  // half its time
   EXPECT_NEAR(icon.transform().localScale.x, 1.5f, 1e-4f);
   e.RunFrames(6);

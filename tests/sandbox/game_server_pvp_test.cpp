@@ -84,7 +84,8 @@ TEST_F(GameServerInvaders, InvadersSpawnAsSuchAndOnlyTheyAreSentHomeToALiveChann
       ASSERT_TRUE(waits[0]->NewChannel);
       EXPECT_EQ(*waits[0]->NewChannel, Channel(2, 4, 40004));
       ASSERT_EQ(client.Disconnect->AdditionalData.size(), 4u);
-      EXPECT_EQ(client.Disconnect->AdditionalData[0], static_cast<std::uint8_t>(SpecialDisconnectReason::ForceReconnect));
+      EXPECT_EQ(client.Disconnect->AdditionalData[0],
+                static_cast<std::uint8_t>(SpecialDisconnectReason::ForceReconnect));
     } else {
       ASSERT_TRUE(client.PumpUntil([&] { return !client.Of<ServerInfoPacket>().empty(); }));
       EXPECT_EQ(client.Of<ServerInfoPacket>()[0]->Information, InfoTypes::CantPerformAction);

@@ -22,7 +22,8 @@ class GameWorldPvp : public ::testing::Test {
               [this](std::uint32_t peer, ServerPacket& m) {
                 if (auto* update = dynamic_cast<ServerUpdatePlayerPvpDataPacket*>(&m))
                   updates.push_back({peer, update->ServerInstanceId, *update->PlayerPvpData});
-                if (auto* info = dynamic_cast<ServerInfoPacket*>(&m)) refusals.push_back(info->Information.value_or(InfoTypes{}));
+                if (auto* info = dynamic_cast<ServerInfoPacket*>(&m))
+                  refusals.push_back(info->Information.value_or(InfoTypes{}));
               }) {}
 
   std::shared_ptr<ServerSpawnPlayerPacket> Player(TilePosition tile, std::int32_t realm) {
@@ -89,7 +90,9 @@ TEST_F(GameWorldPvp, AnAttackRaisesThreatMarksTheAttackerAndGivesTheVictimReveng
     const PlayerPvpData hunter = *world.PvpDataOf(1), prey = *world.PvpDataOf(2);
     EXPECT_EQ(hunter.Threat, c.threatAfter);
     EXPECT_EQ(hunter.SkullUntilDate.has_value(), c.marked);
-    if (c.marked) EXPECT_EQ(*hunter.SkullUntilDate, clock.UtcNow() + world.Pvp().SkullTime);
+    if (c.marked) {
+      EXPECT_EQ(*hunter.SkullUntilDate, clock.UtcNow() + world.Pvp().SkullTime);
+    }
     EXPECT_TRUE(Lists(prey, ada->PlayerGuid));
     EXPECT_EQ(prey.RevengeTargets.size(), 1u);
     // Both changes go to everyone on the map: two players, two updates each.

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "core/definitions/constant_definitions.h"
 #include "core/definitions/data_assets.h"
@@ -266,7 +265,8 @@ StatTable PlayerPreviewStatsObject::RefreshStats(const WeaponTypeDefinitions& we
     fencing->SkillType = *combatSkill;
   }
   SkillExperience experience;
-  for (const SkillValue& s : skills.Skills) experience[s.SkillType] = Experience::XpForLevel(s.SkillType, s.Value);
+  for (const SkillValue& s : skills.Skills)
+    experience[s.SkillType] = Experience::XpForLevel(s.SkillType, s.Value);
   const CalculatorDefinitionLookup lookup = [&byStat](StatType type) -> const CalculatorTypeDefinitionData* {
     const auto it = byStat.find(type);
     return it == byStat.end() ? nullptr : it->second;
@@ -333,7 +333,8 @@ void PreviewBattleNpcObject::Refresh(const WeaponTypeDefinitions& weaponTypes,
   TargetResults = std::move(targetResults);
 }
 
-PreviewDefinitions PreviewDefinitions::Load(const std::filesystem::path& pack, std::vector<std::string>& errors) {
+PreviewDefinitions PreviewDefinitions::Load(const std::filesystem::path& pack,
+                                            std::vector<std::string>& errors) {
   PreviewDefinitions out;
   engine::DataAssetRegistry registry;
   RegisterDefinitionAssets(registry);
@@ -343,8 +344,8 @@ PreviewDefinitions PreviewDefinitions::Load(const std::filesystem::path& pack, s
     if (entry.path().extension() == ".json") files.push_back(entry.path());
   if (ec) errors.push_back((pack / "bundles").string() + ": " + ec.message());
   std::sort(files.begin(), files.end());
-  const std::set<std::string> wanted{"BundleGroupData_Items", "BundleGroupData_Npcs", "BundleGroupData_WeaponTypes",
-                                     "BundleGroupData_CalculatorType"};
+  const std::set<std::string> wanted{"BundleGroupData_Items", "BundleGroupData_Npcs",
+                                     "BundleGroupData_WeaponTypes", "BundleGroupData_CalculatorType"};
   for (const auto& file : files) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
@@ -366,14 +367,19 @@ PreviewDefinitions PreviewDefinitions::Load(const std::filesystem::path& pack, s
         const auto group = std::dynamic_pointer_cast<BundleGroupDataBase>(registry.Read(*asset));
         auto take = [&out](const std::shared_ptr<ServerObject>& o) {
           if (auto w = std::dynamic_pointer_cast<WeaponTypeDefinitionObject>(o)) out.WeaponTypes.push_back(w);
-          if (auto c = std::dynamic_pointer_cast<CalculatorTypeDefinitionObject>(o)) out.Calculators.push_back(c);
+          if (auto c = std::dynamic_pointer_cast<CalculatorTypeDefinitionObject>(o))
+            out.Calculators.push_back(c);
           if (auto i = std::dynamic_pointer_cast<EquipableItem>(o)) out.Items.push_back(i);
           if (auto n = std::dynamic_pointer_cast<EnemyNpc>(o)) out.Enemies.push_back(n);
         };
-        if (auto g = std::dynamic_pointer_cast<BundleGroupData_Items>(group)) for (auto& o : g->Objects) take(o);
-        if (auto g = std::dynamic_pointer_cast<BundleGroupData_Npcs>(group)) for (auto& o : g->Objects) take(o);
-        if (auto g = std::dynamic_pointer_cast<BundleGroupData_WeaponTypes>(group)) for (auto& o : g->Objects) take(o);
-        if (auto g = std::dynamic_pointer_cast<BundleGroupData_CalculatorType>(group)) for (auto& o : g->Objects) take(o);
+        if (auto g = std::dynamic_pointer_cast<BundleGroupData_Items>(group))
+          for (auto& o : g->Objects) take(o);
+        if (auto g = std::dynamic_pointer_cast<BundleGroupData_Npcs>(group))
+          for (auto& o : g->Objects) take(o);
+        if (auto g = std::dynamic_pointer_cast<BundleGroupData_WeaponTypes>(group))
+          for (auto& o : g->Objects) take(o);
+        if (auto g = std::dynamic_pointer_cast<BundleGroupData_CalculatorType>(group))
+          for (auto& o : g->Objects) take(o);
         if (group)
           for (const auto& e : group->ReadErrors) errors.push_back(file.string() + ": " + e.Message);
       } catch (const std::exception& e) {

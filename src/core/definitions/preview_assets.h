@@ -64,7 +64,8 @@ class PlayerPreviewStatsObject : public PreviewValuesObject {
   // The stats in the controlled style; keeps them in Stats and StatList. A weapon type without a
   // definition, a Fencing entry with a weapon type without a combat skill, or a stat with two calculator
   // definitions throws PreviewError and changes nothing.
-  StatTable RefreshStats(const WeaponTypeDefinitions& weaponTypes, const CalculatorTypeDefinitions& calculators);
+  StatTable RefreshStats(const WeaponTypeDefinitions& weaponTypes,
+                         const CalculatorTypeDefinitions& calculators);
 };
 
 // Monte-Carlo battles of one previewed character against another.

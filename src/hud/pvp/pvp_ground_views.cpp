@@ -99,7 +99,8 @@ void PvpIconView::SetPvpIcon(TileType tileType) {
 // ---- the way home ---------------------------------------------------------------------------------
 
 std::vector<LocalPlayerWidget::Subscription> ReturnHomeButtonUi::LocalPlayerSubscriptions() {
-  return {{EventType::PlayerPvpDataUpdated, EventAction<IEventData>(this, &ReturnHomeButtonUi::OnPvpDataUpdated)}};
+  return {{EventType::PlayerPvpDataUpdated,
+           EventAction<IEventData>(this, &ReturnHomeButtonUi::OnPvpDataUpdated)}};
 }
 
 void ReturnHomeButtonUi::UpdateState() {
@@ -128,8 +129,10 @@ engine::Routine PlayerGuideWindowView::LoadGuideTemplate(std::string guidePath) 
   // A hide meanwhile gave the load up and released it.
   if (_handle != handle) co_return;
   const std::shared_ptr<engine::PrefabAsset>& prefab = handle->Result();
-  if (!prefab || !handle->IsValid()) throw std::runtime_error("The guide template at \"" + guidePath + "\" did not load");
-  engine::SceneObject& guide = prefab->Instantiate(object().scene(), GuideParent ? &GuideParent->transform() : nullptr);
+  if (!prefab || !handle->IsValid())
+    throw std::runtime_error("The guide template at \"" + guidePath + "\" did not load");
+  engine::SceneObject& guide =
+      prefab->Instantiate(object().scene(), GuideParent ? &GuideParent->transform() : nullptr);
   _guideObject = &guide;
   if (ScrollView) ScrollView->content = guide.GetComponent<engine::RectTransform>();
 }

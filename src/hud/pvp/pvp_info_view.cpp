@@ -68,12 +68,14 @@ void PvpSkullAndEffectInfoView::Set(const PvpSkullLevelDefinitionObject& pvpSkul
         rows.push_back({values.front().StatCategory, Attributes::GetDescription(effect->EffectType),
                         EffectHelpers::FormattedEffectAmount(values.front())});
       } catch (const std::exception& e) {
-        Logger::Instance().LogError("PvP level \"" + pvpSkullLevel.Name + "\": an effect amount cannot be shown (" +
-                                    e.what() + "); the effect is left out");
+        Logger::Instance().LogError("PvP level \"" + pvpSkullLevel.Name +
+                                    "\": an effect amount cannot be shown (" + e.what() +
+                                    "); the effect is left out");
       }
     }
   }
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.category < b.category; });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Row& a, const Row& b) { return a.category < b.category; });
   std::vector<NameValueListView::Pair> pairs;
   pairs.reserve(rows.size());
   for (auto& row : rows) pairs.emplace_back(std::move(row.name), std::move(row.value));
@@ -112,8 +114,8 @@ PopupWindow* PvpInfoView::Show() {
   if (auto* popups = PopupManager::Instance()) popups->ReplacePopup(this).ShowFillScreen().HideLoading();
   PopupWindow::Show();
   const PlayerPvpController* pvp = LocalPvp();
-  const bool counting = pvp && pvp->PlayerPvpData.SkullUntilDate && !pvp->IsInvader() &&
-                        pvp->PlayerPvpData.Threat != 0;
+  const bool counting =
+      pvp && pvp->PlayerPvpData.SkullUntilDate && !pvp->IsInvader() && pvp->PlayerPvpData.Threat != 0;
   if (counting && _countdownTimerView) {
     const TimeSpan left = *pvp->PlayerPvpData.SkullUntilDate - INetworkManager::ServerUtcNowOrDevice();
     _countdownTimerView->StartTimer(left, TimeFormat, nullptr, true, false);
@@ -143,16 +145,19 @@ void PvpInfoView::Refresh() {
     }
     (Threshold(*level) >= 0 ? rising : falling).push_back(level.get());
   }
-  std::stable_sort(rising.begin(), rising.end(), [](auto* a, auto* b) { return Threshold(*a) < Threshold(*b); });
+  std::stable_sort(rising.begin(), rising.end(),
+                   [](auto* a, auto* b) { return Threshold(*a) < Threshold(*b); });
   // Below zero the levels run downwards: -1 before -2.
-  std::stable_sort(falling.begin(), falling.end(), [](auto* a, auto* b) { return Threshold(*a) > Threshold(*b); });
+  std::stable_sort(falling.begin(), falling.end(),
+                   [](auto* a, auto* b) { return Threshold(*a) > Threshold(*b); });
   rising.insert(rising.end(), falling.begin(), falling.end());
 
   for (auto* row : _pvpSkullAndEffectInfoViews)
     if (row) SetShown(row->object(), false);
   if (rising.size() > _pvpSkullAndEffectInfoViews.size()) {
-    Logger::Instance().LogError("The PvP information popup has " + std::to_string(_pvpSkullAndEffectInfoViews.size()) +
-                                " level rows for " + std::to_string(rising.size()) +
+    Logger::Instance().LogError("The PvP information popup has " +
+                                std::to_string(_pvpSkullAndEffectInfoViews.size()) + " level rows for " +
+                                std::to_string(rising.size()) +
                                 " levels; the rows are filled as far as they go");
   }
   const std::size_t filled = std::min(rising.size(), _pvpSkullAndEffectInfoViews.size());
@@ -176,11 +181,14 @@ void PvpInfoView::Refresh() {
   const std::int32_t threat = !pvp || pvp->IsInvader() ? 0 : std::max(pvp->PlayerPvpData.Threat, 0);
   // A highest threshold of 0 or below leaves nothing to fill.
   if (_threatBar)
-    _threatBar->SetFillAmount(maxThreat > 0 ? static_cast<float>(threat) / static_cast<float>(maxThreat) : 0.0f);
+    _threatBar->SetFillAmount(maxThreat > 0 ? static_cast<float>(threat) / static_cast<float>(maxThreat)
+                                            : 0.0f);
   if (_threatLevel) _threatLevel->SetText(std::to_string(threat) + "/" + std::to_string(maxThreat));
   if (_currentLevelText) {
-    const std::shared_ptr<PvpSkullLevelDefinitionObject> current = pvp ? pvp->CurrentPvpSkullDefinition() : nullptr;
-    _currentLevelText->SetText("Currently: <color=#F3E4CF>" + (current ? current->Name : std::string()) + "</color>");
+    const std::shared_ptr<PvpSkullLevelDefinitionObject> current =
+        pvp ? pvp->CurrentPvpSkullDefinition() : nullptr;
+    _currentLevelText->SetText("Currently: <color=#F3E4CF>" + (current ? current->Name : std::string()) +
+                               "</color>");
   }
 }
 

@@ -29,7 +29,8 @@ void LocalPvpSkullView::Start() {
 }
 
 std::vector<LocalPlayerWidget::Subscription> LocalPvpSkullView::LocalPlayerSubscriptions() {
-  return {{EventType::PlayerPvpDataUpdated, EventAction<IEventData>(this, &LocalPvpSkullView::OnPvpDataUpdated)}};
+  return {
+      {EventType::PlayerPvpDataUpdated, EventAction<IEventData>(this, &LocalPvpSkullView::OnPvpDataUpdated)}};
 }
 
 void LocalPvpSkullView::Refresh() {
@@ -55,7 +56,8 @@ void CharacterPvpSkullUiView::Awake() {
   if (_skull) SetShown(&_skull->object(), false);
   _entityLink = object().GetComponentInParent<NetworkEntityComponent>(true);
   if (_entityLink) {
-    _entityLink->OnNetworkEntitySet += engine::Delegate<void()>(this, &CharacterPvpSkullUiView::OnNetworkEntitySet);
+    _entityLink->OnNetworkEntitySet +=
+        engine::Delegate<void()>(this, &CharacterPvpSkullUiView::OnNetworkEntitySet);
     _listening = true;
   }
 }
@@ -63,7 +65,8 @@ void CharacterPvpSkullUiView::Awake() {
 void CharacterPvpSkullUiView::OnDestroy() {
   Unsubscribe();
   if (_listening && _entityLink)
-    _entityLink->OnNetworkEntitySet -= engine::Delegate<void()>(this, &CharacterPvpSkullUiView::OnNetworkEntitySet);
+    _entityLink->OnNetworkEntitySet -=
+        engine::Delegate<void()>(this, &CharacterPvpSkullUiView::OnNetworkEntitySet);
   _listening = false;
 }
 

@@ -69,7 +69,8 @@ void BattleSimulation::RunBattlesSimulation(const StatTable& heroStats, const St
                                             DamageResults& targetResults, bool simulateHealth,
                                             IStrikeRandom& random) {
   if (!heroStats.contains(StatType::Health)) throw std::invalid_argument("The hero's stats have no Health");
-  if (!targetStats.contains(StatType::Health)) throw std::invalid_argument("The target's stats have no Health");
+  if (!targetStats.contains(StatType::Health))
+    throw std::invalid_argument("The target's stats have no Health");
   std::int64_t heroStrikes = 0, targetStrikes = 0;
   std::int32_t battlesWon = 0, rounds = 0, damageRounds = 0;
   for (std::int32_t battle = 0; battle < numOfBattles; ++battle) {

@@ -7,7 +7,8 @@ namespace varnhold {
 NameValueItemView& NameValueListView::Row(std::size_t index) {
   while (_rows.size() <= index) {
     const float y = -40.0f * static_cast<float>(_rows.size());
-    engine::SceneObject& row = UiBuilder::Rect(object(), "Row" + std::to_string(_rows.size()), {0, y}, {400, 36});
+    engine::SceneObject& row =
+        UiBuilder::Rect(object(), "Row" + std::to_string(_rows.size()), {0, y}, {400, 36});
     auto& item = row.AddComponent<NameValueItemView>();
     item.Name = &UiBuilder::Label(row, "Name", {-100, 0}, {200, 36});
     item.Value = &UiBuilder::Label(row, "Value", {100, 0}, {200, 36});

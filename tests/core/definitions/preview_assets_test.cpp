@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "core/definitions/constant_definitions.h"
@@ -75,7 +74,8 @@ TEST_F(Previews, TheSampleAssetsRunAgainstThePackAndASeededRunRepeats) {
   ASSERT_FALSE(pack.WeaponTypes.empty());
   ASSERT_FALSE(pack.Calculators.empty());
   auto run = [&](std::uint32_t seed) {
-    auto battle = std::dynamic_pointer_cast<PreviewBattleNpcObject>(Sample("swordsman_against_marsh_wolf.json"));
+    auto battle =
+        std::dynamic_pointer_cast<PreviewBattleNpcObject>(Sample("swordsman_against_marsh_wolf.json"));
     EXPECT_TRUE(battle);
     battle->Hero->GenerateSkills();
     SeededStrikeRandom random(seed);
@@ -110,7 +110,8 @@ TEST_F(Previews, TheSampleAssetsRunAgainstThePackAndASeededRunRepeats) {
 
 TEST_F(Previews, RefreshStatsRefusesWhatItCannotComputeAndKeepsTheAsset) {
   PlayerPreviewStatsObject hero;
-  hero.Equipment = {Weapon(WeaponTypes::Sword, {StatValue(StatType::Attack, 7), StatValue(StatType::Attack, 3)})};
+  hero.Equipment = {
+      Weapon(WeaponTypes::Sword, {StatValue(StatType::Attack, 7), StatValue(StatType::Attack, 3)})};
   hero.Generator = {10, 25, 25, 25, 25};
   hero.GenerateSkills();
   EXPECT_EQ(hero.CalculateEquipmentStats().at(StatType::Attack), 10);

@@ -22,9 +22,8 @@ struct SkullBody {
 // others with their PvP state, homes and guilds as the test sets them.
 class PvpViews : public PlayerWorld {
  protected:
-  static Json Level(std::int32_t threshold, const std::string& zone = "None", const std::string& icon = "Skull") {
-    Json level{{"PvpZoneType", zone}, {"ThreatAmountForLevel", threshold}};
-    return level;
+  static Json Level(std::int32_t threshold, const std::string& zone) {
+    return Json{{"PvpZoneType", zone}, {"ThreatAmountForLevel", threshold}};
   }
 
   // The levels with names "L<threshold>" (the invader "Invader") and an icon each.
@@ -34,8 +33,9 @@ class PvpViews : public PlayerWorld {
     PvpSkullDefinitionManager& manager = LoadSkullLevels(data);
     for (const auto& level : manager.PvpSkullLevels()) {
       const auto& d = level->PvpSkullLevelDefinitionData;
-      level->Name = d.PvpZoneType == PlayerPvpZoneType::Invader ? "Invader"
-                                                                  : "L" + std::to_string(d.ThreatAmountForLevel);
+      level->Name = d.PvpZoneType == PlayerPvpZoneType::Invader
+                        ? "Invader"
+                        : "L" + std::to_string(d.ThreatAmountForLevel);
       level->Icon.Name = "Skull";
       level->Icon.Atlas = "Icons";
     }
@@ -43,7 +43,9 @@ class PvpViews : public PlayerWorld {
   }
 
   static void AddPvp(PlayerEntity& player) { player.AddController(std::make_shared<PlayerPvpController>()); }
-  static PlayerPvpController& Pvp(const Player& player) { return *player.entity->GetController<PlayerPvpController>(); }
+  static PlayerPvpController& Pvp(const Player& player) {
+    return *player.entity->GetController<PlayerPvpController>();
+  }
 
   SkullBody MakeSkullBody() {
     SkullBody b;

@@ -1,8 +1,9 @@
+#include "hud/pvp/pvp_ground_views.h"
+
 #include <gtest/gtest.h>
 
-#include "hud/pvp/pvp_fixture.h"
-#include "hud/pvp/pvp_ground_views.h"
 #include "engine/ui/rect_transform.h"
+#include "hud/pvp/pvp_fixture.h"
 
 namespace varnhold {
 namespace {
@@ -23,7 +24,9 @@ class PvpGround : public PvpViews {
     o.SetActive(true);
   }
   // Frames of the test world's clock for that many seconds (and one to start the tweens).
-  void RunSeconds(double seconds) { world.Pump(static_cast<int>(seconds / vhtest::TestWorld::FrameSeconds + 0.5) + 1); }
+  void RunSeconds(double seconds) {
+    world.Pump(static_cast<int>(seconds / vhtest::TestWorld::FrameSeconds + 0.5) + 1);
+  }
   float Scale(engine::SceneObject* o) const { return o->transform().localScale.x; }
 
   engine::Canvas* canvas = nullptr;
@@ -50,7 +53,8 @@ TEST_F(PvpGround, ASpawnOnASafeZoneGrowsItsIconOnceAndPlainGroundShrinksItAway) 
   // The same ground on later frames sets nothing again.
   world.Pump(10);
   EXPECT_EQ(world.Engine().tweens().ActiveCount(), 0);
-  for (auto* other : {icon->ArenaPvp, icon->RedPvp, icon->BlackPvp, icon->OrangePvp}) EXPECT_FALSE(other->activeSelf());
+  for (auto* other : {icon->ArenaPvp, icon->RedPvp, icon->BlackPvp, icon->OrangePvp})
+    EXPECT_FALSE(other->activeSelf());
 
   local.actions->TileType = TileType::Walkable;
   world.Pump();
@@ -116,11 +120,12 @@ class PlayerGuide : public PvpViews {
  protected:
   static constexpr const char* kGuide = "Assets/Prefabs/UI/TestGuide.prefab";
   PlayerGuide() {
-    world.Engine().assets().RegisterPrefab(kGuide, [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
-      engine::SceneObject& guide = scene.CreateObject("Guide", parent ? &parent->object() : nullptr);
-      guide.AddComponent<engine::RectTransform>();
-      return guide;
-    });
+    world.Engine().assets().RegisterPrefab(
+        kGuide, [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
+          engine::SceneObject& guide = scene.CreateObject("Guide", parent ? &parent->object() : nullptr);
+          guide.AddComponent<engine::RectTransform>();
+          return guide;
+        });
     world.Engine().assets().SetLoadFrames(3);
     auto& canvas = world.Engine().CreateObject("GuideCanvas");
     canvas.AddComponent<engine::Canvas>();

@@ -2,8 +2,8 @@
 
 #include "core/events/entity_event_system.h"
 #include "hud/pvp/pvp_fixture.h"
-#include "shared/packets/server/quest_packets.h"
 #include "hud/pvp/pvp_info_view.h"
+#include "shared/packets/server/quest_packets.h"
 #include "ui/framework/countdown_timer_view.h"
 #include "ui/framework/image_title_text_item_view.h"
 #include "ui/framework/name_value_list_view.h"
@@ -18,7 +18,9 @@ std::shared_ptr<Guild> GuildOf(const Guid& id) {
   return guild;
 }
 
-PvpRevengeTarget Revenge(const Guid& playerGuid) { return {playerGuid, DateTime(2026, 1, 1, DateTimeKind::Utc)}; }
+PvpRevengeTarget Revenge(const Guid& playerGuid) {
+  return {playerGuid, DateTime(2026, 1, 1, DateTimeKind::Utc)};
+}
 
 // Who the skull view under another player's body shows, against the local player.
 TEST_F(PvpViews, TheBodysSkullAndRelationIconsAsOneTable) {
@@ -35,16 +37,68 @@ TEST_F(PvpViews, TheBodysSkullAndRelationIconsAsOneTable) {
   } cases[] = {
       {"home, same realm", true, 1, false, false, false, false, false, {false, false, false, false}},
       {"away, same realm", false, 1, false, false, false, false, false, {true, false, false, true}},
-      {"away, guild mate of another realm with revenge both ways", false, 2, true, true, true, false, false,
+      {"away, guild mate of another realm with revenge both ways",
+       false,
+       2,
+       true,
+       true,
+       true,
+       false,
+       false,
        {true, false, false, true}},
-      {"home, guild mate of another realm", true, 2, true, false, false, false, false, {false, false, false, false}},
-      {"away, stranger hunting the local player", false, 2, false, true, false, false, false,
+      {"home, guild mate of another realm",
+       true,
+       2,
+       true,
+       false,
+       false,
+       false,
+       false,
+       {false, false, false, false}},
+      {"away, stranger hunting the local player",
+       false,
+       2,
+       false,
+       true,
+       false,
+       false,
+       false,
        {true, true, false, false}},
-      {"away, stranger the local player hunts", false, 2, false, false, true, false, false,
+      {"away, stranger the local player hunts",
+       false,
+       2,
+       false,
+       false,
+       true,
+       false,
+       false,
        {true, false, true, false}},
-      {"home, stranger with revenge both ways", true, 2, false, true, true, false, false, {false, true, true, false}},
-      {"away, the local player's own body", false, 1, false, false, false, true, false, {true, false, false, false}},
-      {"away, no local PvP state: relations kept", false, 2, false, true, true, false, true,
+      {"home, stranger with revenge both ways",
+       true,
+       2,
+       false,
+       true,
+       true,
+       false,
+       false,
+       {false, true, true, false}},
+      {"away, the local player's own body",
+       false,
+       1,
+       false,
+       false,
+       false,
+       true,
+       false,
+       {true, false, false, false}},
+      {"away, no local PvP state: relations kept",
+       false,
+       2,
+       false,
+       true,
+       true,
+       false,
+       true,
        {true, true, true, true}},
   };
   SetChannelRealm(1);
@@ -59,15 +113,19 @@ TEST_F(PvpViews, TheBodysSkullAndRelationIconsAsOneTable) {
         },
         1, "Me");
     auto otherGuild = std::make_shared<FakeGuild>();
-    Player other = c.ownBody ? local : MakeRemote([&](PlayerEntity& p) {
-      AddPvp(p);
-      p.AddController(otherGuild);
-    }, c.otherRealm, "Other");
+    Player other = c.ownBody ? local
+                             : MakeRemote(
+                                   [&](PlayerEntity& p) {
+                                     AddPvp(p);
+                                     p.AddController(otherGuild);
+                                   },
+                                   c.otherRealm, "Other");
     const Guid guild = Guid::NewGuid();
     localGuild->guild = GuildOf(guild);
     otherGuild->guild = GuildOf(c.sameGuild ? guild : Guid::NewGuid());
     Pvp(other).PlayerPvpData.Threat = 100;
-    if (c.otherHuntsLocal) Pvp(other).PlayerPvpData.RevengeTargets.push_back(Revenge(local.entity->PlayerGuid));
+    if (c.otherHuntsLocal)
+      Pvp(other).PlayerPvpData.RevengeTargets.push_back(Revenge(local.entity->PlayerGuid));
     if (c.localHuntsOther && !c.localWithoutPvp)
       Pvp(local).PlayerPvpData.RevengeTargets.push_back(Revenge(other.entity->PlayerGuid));
     SetRealm(*other.entity, c.home ? 1 : 3);
@@ -77,8 +135,9 @@ TEST_F(PvpViews, TheBodysSkullAndRelationIconsAsOneTable) {
       icon->SetActive(true);
     body.link->SetNetworkEntity(other.entity.get());
     body.view->Refresh();
-    const bool shown[4] = {body.view->_skull->object().activeSelf(), body.view->_retaliationIcon->activeSelf(),
-                           body.view->_attackerIcon->activeSelf(), body.view->_friendlyIcon->activeSelf()};
+    const bool shown[4] = {body.view->_skull->object().activeSelf(),
+                           body.view->_retaliationIcon->activeSelf(), body.view->_attackerIcon->activeSelf(),
+                           body.view->_friendlyIcon->activeSelf()};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(shown[i], c.expected[i]) << "icon " << i;
     world.Engine().Destroy(body.body);
   }
@@ -123,9 +182,12 @@ class PvpInfoPopup : public PvpViews {
     auto& o = world.Engine().CreateObject(name, &parent);
     auto& row = o.AddComponent<PvpSkullAndEffectInfoView>();
     row._skullIconAndTitle = &o.AddComponent<ImageTitleTextItemView>();
-    row._skullIconAndTitle->Image = engine::Ref<engine::Image>(&world.Engine().CreateObject("Icon", &o).AddComponent<engine::Image>());
-    row._skullIconAndTitle->Title = engine::Ref<engine::Label>(&world.Engine().CreateObject("Title", &o).AddComponent<engine::Label>());
-    row._skullIconAndTitle->Text = engine::Ref<engine::Label>(&world.Engine().CreateObject("Text", &o).AddComponent<engine::Label>());
+    row._skullIconAndTitle->Image =
+        engine::Ref<engine::Image>(&world.Engine().CreateObject("Icon", &o).AddComponent<engine::Image>());
+    row._skullIconAndTitle->Title =
+        engine::Ref<engine::Label>(&world.Engine().CreateObject("Title", &o).AddComponent<engine::Label>());
+    row._skullIconAndTitle->Text =
+        engine::Ref<engine::Label>(&world.Engine().CreateObject("Text", &o).AddComponent<engine::Label>());
     row._infoListView = &world.Engine().CreateObject("Effects", &o).AddComponent<NameValueListView>();
     return &row;
   }
@@ -135,7 +197,9 @@ class PvpInfoPopup : public PvpViews {
     auto& root = world.Engine().CreateObject("PvpInfo");
     root.SetActive(false);
     p.view = &root.AddComponent<PvpInfoView>();
-    auto label = [&](const char* name) { return &world.Engine().CreateObject(name, &root).AddComponent<engine::Label>(); };
+    auto label = [&](const char* name) {
+      return &world.Engine().CreateObject(name, &root).AddComponent<engine::Label>();
+    };
     p.view->_currentLevelText = label("Current");
     p.view->_threatLevel = label("Threat");
     p.view->_timeRemaining = label("TimeRemaining");
@@ -151,7 +215,8 @@ class PvpInfoPopup : public PvpViews {
   static std::vector<std::string> Titles(const InfoPopup& p) {
     std::vector<std::string> out;
     for (auto* row : p.rows)
-      if (row->object().activeSelf()) out.push_back(row->_skullIconAndTitle->Title->text + "|" + row->_skullIconAndTitle->Text->text);
+      if (row->object().activeSelf())
+        out.push_back(row->_skullIconAndTitle->Title->text + "|" + row->_skullIconAndTitle->Text->text);
     return out;
   }
 };
@@ -161,8 +226,8 @@ TEST_F(PvpInfoPopup, LevelsAscendThenNegativesDescendAndTheInvaderHasItsOwnRow) 
   MakeLocal(AddPvp);
   InfoPopup p = Build(6);
   p.view->Initialize(nullptr);
-  EXPECT_EQ(Titles(p), (std::vector<std::string>{"L0|0 Threat", "L100|100 Threat", "L500|500 Threat", "L-1|",
-                                                  "L-5|"}));
+  EXPECT_EQ(Titles(p),
+            (std::vector<std::string>{"L0|0 Threat", "L100|100 Threat", "L500|500 Threat", "L-1|", "L-5|"}));
   EXPECT_FALSE(p.rows[5]->object().activeSelf());
   EXPECT_TRUE(p.view->_invaderInfoView->object().activeSelf());
   EXPECT_EQ(p.view->_invaderInfoView->_skullIconAndTitle->Title->text, "Invader");
@@ -227,7 +292,9 @@ TEST_F(PvpInfoPopup, TheCountdownRunsOnlyForASkullEndWithThreatAndAnUpdateLeaves
     } else {
       EXPECT_EQ(p.view->_timeRemaining->text, "Infinite");
     }
-    if (c.invader) EXPECT_EQ(p.view->_threatLevel->text, "0/1000");
+    if (c.invader) {
+      EXPECT_EQ(p.view->_threatLevel->text, "0/1000");
+    }
     p.view->Close();
     EXPECT_FALSE(p.view->_countdownTimerView->IsEnabled());
   }
@@ -258,11 +325,14 @@ TEST_F(PvpInfoPopup, ARowListsTheStatEffectsOfEnteringAndDyingByCategory) {
              {"ThreatAmountForLevel", 600},
              {"EffectsOnEnter",
               {effect("PercentageEffectDefinition", "SetDamagedItemEffectPercentage", "Percent", 25),
-               {{"$type", "WorldSkullEffectDefinition"}, {"EffectType", "SetWorldSkull"}, {"PlayerPvpZoneType", "Red"}},
+               {{"$type", "WorldSkullEffectDefinition"},
+                {"EffectType", "SetWorldSkull"},
+                {"PlayerPvpZoneType", "Red"}},
                effect("AddPvpThreatEffectDefinition", "ChangePvpThreat", "ThreatAmount", 10),
                effect("DurationMinutesEffectDefinition", "SetSkullTimer", "DurationMinutes", 90)}},
-             {"EffectsOnDeath", {effect("PercentageEffectDefinition", "ReduceCombatXp", "Percent", 5),
-                                 effect("AddHealthEffectDefinition", "AddHealth", "Health", 40)}}};
+             {"EffectsOnDeath",
+              {effect("PercentageEffectDefinition", "ReduceCombatXp", "Percent", 5),
+               effect("AddHealthEffectDefinition", "AddHealth", "Health", 40)}}};
   std::vector<Json> levels;
   levels.push_back(level);
   PvpSkullDefinitionManager& skulls = LoadSkullLevels(levels);

@@ -27,8 +27,11 @@ class SteadyRandom : public IStrikeRandom {
 };
 
 StatTable Fighter(std::int32_t health, std::int32_t attack, std::int32_t defence = 0) {
-  return {{StatType::Health, health}, {StatType::Attack, attack}, {StatType::Accuracy, attack ? 100 : 0},
-          {StatType::Defence, defence}, {StatType::Block, 0}};
+  return {{StatType::Health, health},
+          {StatType::Attack, attack},
+          {StatType::Accuracy, attack ? 100 : 0},
+          {StatType::Defence, defence},
+          {StatType::Block, 0}};
 }
 
 TEST(CombatSkillsGenerator, LevelsFromTheCombatLevelAndTheWeightings) {
@@ -37,11 +40,12 @@ TEST(CombatSkillsGenerator, LevelsFromTheCombatLevelAndTheWeightings) {
     std::int32_t levels[4];  // Strength, Dexterity, Defence, Intuition
   } cases[] = {
       {{32, 25, 25, 25, 25}, {25, 25, 25, 25}},
-      {{10, 100, 0, 50, 0}, {31, 1, 15, 1}},   // a = 31.25; a level below 1 counts as 1
+      {{10, 100, 0, 50, 0}, {31, 1, 15, 1}},  // a = 31.25; a level below 1 counts as 1
       {{0, 50, 50, 50, 50}, {1, 1, 1, 1}},
       {{64, 10, 20, 30, 40}, {20, 40, 60, 80}},
   };
-  const SkillType order[] = {SkillType::Strength, SkillType::Dexterity, SkillType::Defence, SkillType::Intuition};
+  const SkillType order[] = {SkillType::Strength, SkillType::Dexterity, SkillType::Defence,
+                             SkillType::Intuition};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.generator.CombatLevel);
     const std::vector<Skill> skills = c.generator.Generate();
@@ -126,7 +130,8 @@ TEST(BattleRuns, FiguresOfASideThatNeverHitsAndTheRoundBound) {
 
 TEST(BattleRuns, ASeededRunRepeatsAndMissingHealthRecordsNothing) {
   const StatTable hero = Fighter(60, 12, 4), target = Fighter(55, 9, 6);
-  DamageResults first("Hero", 200), firstTarget("Target", 200), second("Hero", 200), secondTarget("Target", 200);
+  DamageResults first("Hero", 200), firstTarget("Target", 200), second("Hero", 200),
+      secondTarget("Target", 200);
   SeededStrikeRandom a(7), b(7);
   BattleSimulation::RunBattlesSimulation(hero, target, 200, first, firstTarget, true, a);
   BattleSimulation::RunBattlesSimulation(hero, target, 200, second, secondTarget, true, b);
@@ -141,8 +146,10 @@ TEST(BattleRuns, ASeededRunRepeatsAndMissingHealthRecordsNothing) {
   noHealth.erase(StatType::Health);
   DamageResults h("Hero", 5), t("Target", 5);
   SteadyRandom random;
-  EXPECT_THROW(BattleSimulation::RunBattlesSimulation(noHealth, target, 5, h, t, false, random), std::invalid_argument);
-  EXPECT_THROW(BattleSimulation::RunBattlesSimulation(hero, noHealth, 5, h, t, false, random), std::invalid_argument);
+  EXPECT_THROW(BattleSimulation::RunBattlesSimulation(noHealth, target, 5, h, t, false, random),
+               std::invalid_argument);
+  EXPECT_THROW(BattleSimulation::RunBattlesSimulation(hero, noHealth, 5, h, t, false, random),
+               std::invalid_argument);
   EXPECT_EQ(h.NumberOfRounds, 0);
   EXPECT_EQ(h.HitsLanded + h.HitsBlocked + t.HitsLanded, 0);
   EXPECT_EQ(random.draws, 0);
