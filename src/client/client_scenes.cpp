@@ -11,6 +11,7 @@
 #include "client/meta_scenes.h"
 #include "client/social_scenes.h"
 #include "client/player_feature_rows.h"
+#include "client/pvp_hud.h"
 #include "client/sample_map_scenes.h"
 #include "client/preview_body.h"
 #include "client/sample_scenery.h"
@@ -324,6 +325,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   NpcPopups::AddToCommon(scene, popups);
   popups.manager->PopupWindows.push_back(
       engine::Ref<PopupWindow>(&StatusEffectInfoBuilder::Build(*popups.popupParent)));
+  popups.manager->PopupWindows.push_back(engine::Ref<PopupWindow>(&PvpHud::BuildInfoPopup(*popups.popupParent)));
   CommonPopupBuilders::RegisterTemplates(e.assets());
   for (auto& entry : CommonPopupBuilders::TemplateEntries()) {
     if (entry.Type != "PopupDialogView") popups.manager->PopupBundleLoad.push_back(entry);
@@ -491,6 +493,7 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
       ScreenKeys::ChangeAvatarWindow, [](engine::Scene& s) { ChangeAvatarWindow::Build(s); },
       ScenePath(ScreenKeys::ChangeAvatarWindow));
   MetaScenes::RegisterScreens(engine);
+  PvpHud::Register(engine);
 }
 
 void ClientScenes::Start(engine::Engine& engine) {

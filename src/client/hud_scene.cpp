@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/pvp_hud.h"
 #include "engine/anim/animator.h"
 #include "engine/ui/widgets.h"
 #include "hud/actions/popup_actions.h"
@@ -126,6 +127,7 @@ void HudScene::Build(engine::Scene& scene) {
   BuildBadges(hud);
   BuildActionRow(hud);
   FightHud::Build(hud);
+  PvpHud::BuildHudViews(hud);
 }
 
 }  // namespace varnhold

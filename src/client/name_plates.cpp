@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/pvp_hud.h"
 #include "engine/ui/widgets.h"
 #include "entities/characters/icharacter_actions_controller.h"
 #include "hud/nameplates/character_ui_view.h"
@@ -63,6 +64,7 @@ void NamePlates::Attach(engine::SceneObject& body, engine::SceneObject& plate) {
        {view.MembershipBadge, view.SubscriptionSilverBadge, view.SubscriptionGoldBadge})
     badge->SetActive(false);
   plate.SetActive(active);
+  PvpHud::AttachBodySkull(body, plate);
 }
 
 }  // namespace varnhold

@@ -191,6 +191,11 @@ void GameServer::SetFightSettings(const FightSettings& settings) {
   _commands.push_back([this, settings] { _world->SetFightSettings(settings); });
 }
 
+void GameServer::SetPvpSettings(const PvpSettings& settings) {
+  std::lock_guard lock(_mutex);
+  _commands.push_back([this, settings] { _world->SetPvpSettings(settings); });
+}
+
 void GameServer::DefineNpc(std::int32_t npcId, WorldNpcDefinition definition) {
   std::lock_guard lock(_mutex);
   _commands.push_back(
@@ -533,9 +538,12 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
       auto held = std::move(session.HeldWorld);
       session.HeldWorld.clear();
       for (auto& world : held) Send(peer, *world);
-      _world->Enter(peer, session.Seen);
+      _world->Enter(peer, session.Seen, session.Invader);
       return;
     }
+    case ClientPacketType::ClientReturnHomePacket:
+      HandleReturnHome(peer, session);
+      return;
     case ClientPacketType::ClientGetChannelListPacket: {
       ServerChannelListPacket answer;
       for (const auto& channel : ChannelList(session))
@@ -766,6 +774,9 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
   }
   // The server keeps no health between sign-ins: a player comes in whole.
   spawn->Health = _world->FullHealth(*spawn);
+  session.Invader = IsInvaderHere(session);
+  spawn->PlayerPvpData = std::make_shared<PlayerPvpData>();
+  if (session.Invader) spawn->PlayerPvpData->Threat = _world->Pvp().InvaderThreat;
   session.Spawned = true;
   CountOnline();
   auto seen = std::make_shared<ServerSpawnPlayerPacket>();
@@ -780,6 +791,7 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
   seen->Skills = spawn->Skills;
   seen->CombatSettings = std::make_shared<CombatSettings>(*spawn->CombatSettings);
   seen->EquipmentItems = spawn->EquipmentItems;
+  seen->PlayerPvpData = std::make_shared<PlayerPvpData>(*spawn->PlayerPvpData);
   seen->CurrentCharacterAction = std::make_shared<CharacterAction>();
   JoinSocial(peer, session, *spawn);
   seen->PlayerMembershipData = spawn->PlayerMembershipData;
@@ -870,6 +882,36 @@ void GameServer::HandleSwitch(std::uint32_t peer, Session& session, const Client
     _lastSwitches[*session.AccountId] = now;
     session.SwitchDue = now + std::chrono::microseconds(times.Countdown.Ticks() / 10);
   }
+}
+
+bool GameServer::IsInvaderHere(const Session& session) const {
+  const ChannelInstance here = Channel();
+  const std::vector<ChannelInstance> home = ChannelList(session);
+  return std::none_of(home.begin(), home.end(), [&here](const ChannelInstance& c) { return c == here; });
+}
+
+void GameServer::HandleReturnHome(std::uint32_t peer, Session& session) {
+  std::optional<ChannelInstance> home;
+  if (session.Spawned && session.Invader && !session.SwitchDue) {
+    for (const auto& channel : ChannelList(session)) {
+      // Only a channel that a server answers on.
+      if (channel.UdpPort != 0 && !(channel == Channel())) {
+        home = channel;
+        break;
+      }
+    }
+  }
+  if (!home) {
+    SendInfo(peer, InfoTypes::CantPerformAction);
+    return;
+  }
+  // As a channel switch, without its countdown: the close that follows names the channel.
+  ServerDisconnectWaitPacket answer;
+  answer.Allowed = true;
+  answer.Silent = true;
+  answer.NewChannel = std::make_shared<ChannelInstance>(*home);
+  Send(peer, answer);
+  session.SwitchDue = std::chrono::steady_clock::now();
 }
 
 void GameServer::CloseDueSwitches() {

@@ -196,6 +196,8 @@ class GameServer {
   // The world's fights from now on: strike interval, respawn delays, damage scale per side, seed,
   // experience multiplier, frozen NPCs.
   void SetFightSettings(const FightSettings& settings);
+  // The world's PvP threat, skull time and invader threat; takes effect from the next message.
+  void SetPvpSettings(const PvpSettings& settings);
   // The NPC definition the world's fights read for NPCs of that id.
   void DefineNpc(std::int32_t npcId, WorldNpcDefinition definition);
   // The calculator definitions of the players' stat tables in fights.
@@ -232,6 +234,9 @@ class GameServer {
   void HandleCreatePlayer(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleSwitch(std::uint32_t peer, Session& session, const ClientPacket& message);
   void CloseDueSwitches();
+  // Sends an invader to its realm's channel; anyone else is refused.
+  void HandleReturnHome(std::uint32_t peer, Session& session);
+  bool IsInvaderHere(const Session& session) const;
   void HandleBind(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleUnbind(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleDelete(std::uint32_t peer, Session& session);

@@ -26,6 +26,8 @@ struct GameServer::Session {
   bool LoadingComplete = false;
   // The player as others see it, once spawned.
   std::shared_ptr<ServerSpawnPlayerPacket> Seen;
+  // On a channel of another realm than the character's.
+  bool Invader = false;
   std::vector<std::shared_ptr<ServerPacket>> HeldWorld;
   // An allowed channel switch closes the connection at this time unless cancelled.
   std::optional<std::chrono::steady_clock::time_point> SwitchDue;

@@ -61,10 +61,12 @@ std::vector<Skill> GameWorld::CompleteSkills(std::vector<Skill> skills) {
   return skills;
 }
 
-void GameWorld::Enter(std::uint32_t peer, std::shared_ptr<ServerSpawnPlayerPacket> seen) {
+void GameWorld::Enter(std::uint32_t peer, std::shared_ptr<ServerSpawnPlayerPacket> seen, bool invader) {
   if (!seen || _players.count(peer)) return;
   Player& self = _players[peer];
   self.Seen = std::move(seen);
+  self.Invader = invader;
+  if (!self.Seen->PlayerPvpData) self.Seen->PlayerPvpData = std::make_shared<PlayerPvpData>();
   ComputeStats(self);
   const ServerSpawnPlayerPacket& spawn = *self.Seen;
   for (Entity& entity : _entities) {
@@ -183,6 +185,7 @@ void GameWorld::Tick() {
   TickFights();
   TickSwitchCooldowns();
   TickBuffs();
+  TickPvp();
 }
 
 std::optional<TilePosition> GameWorld::PlayerTile(std::uint32_t peer) const {

@@ -13,6 +13,7 @@
 #include "shared/combat/battle_simulation.h"
 #include "shared/combat/combat_settings.h"
 #include "shared/combat/player_buff_data.h"
+#include "shared/combat/player_pvp_data.h"
 #include "shared/combat/skills.h"
 #include "shared/map/tile_position.h"
 #include "shared/npcs/npc_data.h"
@@ -41,6 +42,18 @@ struct FightSettings {
   double ExperienceMultiplier = 1.0;
   // Frozen NPCs neither strike nor start fights back.
   bool NpcsFrozen = false;
+};
+
+// How PvP threat works in the world: an attack on a player who has no revenge claim on the attacker
+// raises the attacker's threat and marks it with a skull for a while; when the skull time ends the
+// threat falls back to 0. Invaders (players on a channel of another realm) carry the invader threat.
+struct PvpSettings {
+  std::int32_t ThreatPerAttack = 100;
+  // The highest threshold below the invader level: an attack raises the threat no further.
+  std::int32_t MaxThreat = 600;
+  // The invader level's threshold.
+  std::int32_t InvaderThreat = 1000;
+  TimeSpan SkullTime = TimeSpan::FromMinutes(10);
 };
 
 // The world of one channel: the map entities, the players who have loaded their map, and their walks.
@@ -78,7 +91,8 @@ class GameWorld {
 
   // A player whose loading is complete: it is sent the NPCs and static objects of its map and
   // configuration, and the players on its map, who see it in turn.
-  void Enter(std::uint32_t peer, std::shared_ptr<ServerSpawnPlayerPacket> seen);
+  // An invader is a player on a channel of another realm.
+  void Enter(std::uint32_t peer, std::shared_ptr<ServerSpawnPlayerPacket> seen, bool invader = false);
   // The player's entity is destroyed for everyone who saw it.
   void Leave(std::uint32_t peer);
   bool Contains(std::uint32_t peer) const { return _players.count(peer) != 0; }
@@ -109,6 +123,11 @@ class GameWorld {
   // Takes effect at once; a new seed restarts the strike draws.
   void SetFightSettings(const FightSettings& settings);
   const FightSettings& Fights() const { return _fights; }
+  void SetPvpSettings(const PvpSettings& settings) { _pvp = settings; }
+  const PvpSettings& Pvp() const { return _pvp; }
+  // The player's PvP state as the world keeps it; none for a player that has not entered.
+  std::optional<PlayerPvpData> PvpDataOf(std::uint32_t peer) const;
+  bool IsInvader(std::uint32_t peer) const;
 
   // Health of an NPC or a player's entity; none for an id the world does not hold.
   std::optional<std::int32_t> HealthOf(const Guid& id) const;
@@ -191,6 +210,7 @@ class GameWorld {
     // A weapon switch waits until then.
     std::optional<DateTime> SwitchReadyAt;
     std::vector<PlayerBuffData> Buffs;
+    bool Invader = false;
   };
 
   void TickBuffs();
@@ -252,6 +272,12 @@ class GameWorld {
   // The enemy stops fighting and the fight is cancelled for those who see it.
   void EndNpcFight(Entity& npc);
   void EndPlayerFight(Player& player);
+  // An allowed attack on another player: threat, skull and revenge as the PvP settings say.
+  void NotePlayerAttack(Player& attacker, Player& target);
+  // Skulls whose time has ended: their threat falls back.
+  void TickPvp();
+  // The player's PvP state to everyone on its map.
+  void SendPvpData(const Player& player);
   std::optional<std::vector<TilePosition>> FindPath(const SandboxMaps::Map& map, TilePosition from,
                                                     TilePosition to) const;
 
@@ -262,6 +288,7 @@ class GameWorld {
   SkillKeeper _skillKeeper;
   CombatKeeper _combatKeeper;
   FightSettings _fights;
+  PvpSettings _pvp;
   SeededStrikeRandom _random{_fights.Seed};
   // The wanderers' own draws, so that wandering never shifts the blows of a seeded fight.
   SeededStrikeRandom _wanderRandom{_fights.Seed};

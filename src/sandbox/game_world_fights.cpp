@@ -281,7 +281,8 @@ std::optional<InfoTypes> GameWorld::PlayerAttackRefusal(const Player& attacker, 
     });
   };
   const Guid guild = guildOf(a), party = partyOf(a);
-  return PvpUtils::CanAttackTarget(levelOf(a), levelOf(b), PlayerPvpZoneType::None, PlayerPvpZoneType::None,
+  auto zoneOf = [](const Player& p) { return p.Invader ? PlayerPvpZoneType::Invader : PlayerPvpZoneType::None; };
+  return PvpUtils::CanAttackTarget(levelOf(a), levelOf(b), zoneOf(attacker), zoneOf(target),
                                    ZoneOf(map, attackerTile), ZoneOf(map, targetTile), hunts(a, b),
                                    hunts(b, a), guild != Guid() && guild == guildOf(b),
                                    party != Guid() && party == partyOf(b), sameFaction, true);
@@ -314,6 +315,7 @@ void GameWorld::HandleAttack(std::uint32_t peer, Player& player, const Guid& tar
       SendInfo(peer, InfoTypes::LineOfSight);
     } else {
       StartFight(player, targetId, at);
+      NotePlayerAttack(player, *other);
     }
     return;
   }

@@ -28,25 +28,10 @@ SandboxServers::SandboxServers() {
     return varnhold::SandboxSocial::InOneFactionGroup(_accounts->World().Factions, a, b);
   };
   _social = std::make_shared<varnhold::SandboxSocial>(social);
-  _games.reserve(2);
-  for (int id : {1, 2}) {
-    varnhold::GameServerOptions options;
-    options.RsaPrivateKeyPem = TestKeys::Shared().Rsa.PrivateKeyPem;
-    options.Channel.ChannelId = id;
-    options.Channel.ChannelName = "Channel " + std::to_string(id);
-    options.Channel.FactionId = realm;
-    // With the live servers' own online counts.
-    options.Channels = [this] { return varnhold::WithLiveChannels(_accounts->World().Channels, LiveChannels()); };
-    options.Factions = [this] { return _accounts->World().Factions; };
-    options.LogSink = [](const std::string&) {};
-    options.Maps = maps;
-    options.Items = items;
-    options.Social = _social;
-    _games.push_back(std::make_unique<varnhold::GameServer>(options, _accounts->Accounts()));
-    // Switches close soon after they are allowed, so tests wait little for the reconnect.
-    _games.back()->SetSwitchTimes({.Countdown = varnhold::TimeSpan::FromSeconds(0.5)});
-    _games.back()->Start();
-  }
+  _maps = maps;
+  _items = items;
+  _games.reserve(3);
+  for (int id : {1, 2}) Launch(realm, id);
   _accounts->UpdateWorld([&](varnhold::SandboxWorld& world) {
     world.Channels.clear();
     if (pack) world.UsePackChannels(*pack);
@@ -58,8 +43,41 @@ SandboxServers::~SandboxServers() {
   for (auto& game : _games) game->Stop();
 }
 
+void SandboxServers::Launch(std::int32_t realm, std::int32_t id) {
+  varnhold::GameServerOptions options;
+  options.RsaPrivateKeyPem = TestKeys::Shared().Rsa.PrivateKeyPem;
+  options.Channel.ChannelId = id;
+  options.Channel.ChannelName = "Channel " + std::to_string(id);
+  options.Channel.FactionId = realm;
+  // With the live servers' own online counts.
+  options.Channels = [this] { return varnhold::WithLiveChannels(_accounts->World().Channels, LiveChannels()); };
+  options.Factions = [this] { return _accounts->World().Factions; };
+  options.LogSink = [](const std::string&) {};
+  options.Maps = _maps;
+  options.Items = _items;
+  options.Social = _social;
+  auto game = std::make_unique<varnhold::GameServer>(options, _accounts->Accounts());
+  // Switches close soon after they are allowed, so tests wait little for the reconnect.
+  game->SetSwitchTimes({.Countdown = varnhold::TimeSpan::FromSeconds(0.5)});
+  game->Start();
+  // The running servers list the live channels from their own threads.
+  std::lock_guard lock(_gamesMutex);
+  _games.push_back(std::move(game));
+}
+
+varnhold::GameServer& SandboxServers::AddChannel(std::int32_t realm, std::int32_t channelId) {
+  Launch(realm, channelId);
+  _accounts->UpdateWorld([&](varnhold::SandboxWorld& world) {
+    world.Channels = varnhold::WithLiveChannels(std::move(world.Channels), LiveChannels());
+  });
+  return *_games.back();
+}
+
 std::vector<varnhold::ChannelInstance> SandboxServers::LiveChannels() const {
-  return {_games[0]->Channel(), _games[1]->Channel()};
+  std::lock_guard lock(_gamesMutex);
+  std::vector<varnhold::ChannelInstance> live;
+  for (const auto& game : _games) live.push_back(game->Channel());
+  return live;
 }
 
 void SandboxServers::NameChannel(const varnhold::ChannelInstance& channel) {

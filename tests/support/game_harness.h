@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,8 +42,14 @@ class SandboxServers {
   // The next count character creations are refused on every channel.
   void RefuseNextCreations(int count);
   int AuthRequests();
+  // One more game server, a channel of that realm, listed with the others; Game(2) after the first call.
+  varnhold::GameServer& AddChannel(std::int32_t realm, std::int32_t channelId);
 
  private:
+  void Launch(std::int32_t realm, std::int32_t id);
+  std::shared_ptr<const varnhold::SandboxMaps> _maps;
+  std::shared_ptr<const varnhold::SandboxItems> _items;
+  mutable std::mutex _gamesMutex;
   SandboxService _accounts;
   std::shared_ptr<varnhold::SandboxSocial> _social;
   std::vector<std::unique_ptr<varnhold::GameServer>> _games;

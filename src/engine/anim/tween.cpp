@@ -29,6 +29,7 @@ struct TweenState {
   // Time within the running cycle, and whether this cycle plays back (yoyo).
   float loopTime = 0;
   bool loopReversed = false;
+  std::shared_ptr<const AnimationCurve> curve;
   const void* target = nullptr;
   std::shared_ptr<ObjectLife> link;
   std::function<void()> prepare;
@@ -58,7 +59,7 @@ struct TweenState {
     if (!isSequence) {
       Start();
       float t = duration > 0 ? position / duration : 1.f;
-      if (apply) apply(Evaluate(ease, t));
+      if (apply) apply(curve ? curve->Evaluate(t) : Evaluate(ease, t));
       return;
     }
     started = true;
@@ -123,6 +124,11 @@ float Evaluate(Ease ease, float t) {
     case Ease::InQuad: return t * t;
     case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
     case Ease::InOutQuad: return t < .5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2;
+    case Ease::InBack: {
+      // Pulls back below 0 before it runs to 1.
+      constexpr float c1 = 1.70158f, c3 = c1 + 1;
+      return c3 * t * t * t - c1 * t * t;
+    }
   }
   return t;
 }
@@ -130,7 +136,14 @@ float Evaluate(Ease ease, float t) {
 // ---- Tween handle ------------------------------------------------------------------------------
 
 Tween& Tween::SetEase(Ease ease) {
-  if (_s) _s->ease = ease;
+  if (_s) {
+    _s->ease = ease;
+    _s->curve.reset();
+  }
+  return *this;
+}
+Tween& Tween::SetEase(const AnimationCurve& curve) {
+  if (_s) _s->curve = std::make_shared<const AnimationCurve>(curve);
   return *this;
 }
 Tween& Tween::SetDelay(float seconds) {

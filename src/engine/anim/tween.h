@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/anim/animation_curve.h"
 #include "engine/math_types.h"
 #include "engine/object.h"
 
@@ -15,7 +16,7 @@ class Image;
 class Transform;
 struct TweenState;
 
-enum class Ease { Linear, OutCubic, OutQuart, InCirc, InSine, OutSine, InOutSine, InCubic, InOutCubic, InQuad, OutQuad, InOutQuad };
+enum class Ease { Linear, OutCubic, OutQuart, InCirc, InSine, OutSine, InOutSine, InCubic, InOutCubic, InQuad, OutQuad, InOutQuad, InBack };
 // Restart: each cycle plays from the start again; Yoyo: every other cycle plays back to the start.
 enum class LoopType { Restart, Yoyo };
 float Evaluate(Ease ease, float t);
@@ -29,6 +30,8 @@ class Tween {
   explicit Tween(std::shared_ptr<TweenState> state) : _s(std::move(state)) {}
 
   Tween& SetEase(Ease ease);
+  // The curve's value over the time 0 to 1 in place of an ease; the tween keeps its own copy.
+  Tween& SetEase(const AnimationCurve& curve);
   Tween& SetDelay(float seconds);
   // True: advances with real time, unaffected by the time scale.
   Tween& SetUpdate(bool ignoreTimeScale);

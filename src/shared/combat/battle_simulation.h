@@ -8,6 +8,8 @@
 
 namespace varnhold {
 
+struct DamageResults;
+
 // The draws a strike takes. The game server's fights and the design previews each bring their own, so
 // that a seeded fight repeats exactly.
 class IStrikeRandom {
@@ -42,6 +44,17 @@ class BattleSimulation {
   // A round: the melee, ranged and magic strikes, in that order, summed.
   static std::int32_t CalculateDamageDone(const StatTable& attacker, const StatTable& defender,
                                           IStrikeRandom& random);
+
+  // With health simulated, a battle ends after this many rounds at the latest; one cut off there has no
+  // winner (two sides that cannot hurt each other would fight forever).
+  static constexpr std::int32_t MaxRoundsPerBattle = 10000;
+
+  // Fights the battles, each side striking once a round, and adds the figures into both results. Without
+  // health simulated every battle is one round. Both tables must hold Health: a table without it throws
+  // std::invalid_argument before anything is recorded.
+  static void RunBattlesSimulation(const StatTable& heroStats, const StatTable& targetStats,
+                                   std::int32_t numOfBattles, DamageResults& heroResults,
+                                   DamageResults& targetResults, bool simulateHealth, IStrikeRandom& random);
 };
 
 }  // namespace varnhold
