@@ -30,7 +30,7 @@
 namespace varnhold {
 namespace {
 
-constexpr const char* kDevice = "device-pvp";
+constexpr const char* kPvpDevice = "device-pvp";
 constexpr const char* kRaider = "device-raider";
 constexpr std::int32_t kOtherRealm = 3;
 // In the sample map's black wilderness.
@@ -52,9 +52,9 @@ class PvpEndToEnd : public ::testing::Test {
 
   void SetUp() override {
     if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kDevice, "Wren");
+    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kPvpDevice, "Wren");
     e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kDevice, view));
+    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kPvpDevice, view));
     servers.Game(0).PlaceNextSpawn({0, 0, kWilderness});
   }
   void TearDown() override { SamplePackClient::TearDown(); }
@@ -181,7 +181,7 @@ TEST_F(PvpEndToEnd, AnAttackerOfAnotherRealmWearsItsSkullAndTheAttackerIconOverI
 TEST_F(PvpEndToEnd, AnInvaderSeesTheWayHomePressesItAndLandsOnItsHomeChannel) {
   GameServer& home = servers.AddChannel(kOtherRealm, 1);
   // Signed in as a player of the channel's realm, it comes to play as one of another realm.
-  EnterWorld([&] { SetRealm(kDevice, kOtherRealm); });
+  EnterWorld([&] { SetRealm(kPvpDevice, kOtherRealm); });
   ASSERT_TRUE(Run([&] { return Local()->GetController<PlayerPvpController>()->IsInvader(); }, 10)) << Seen();
   auto* returnHome = InScene<ReturnHomeButtonUi>(e, "HUD");
   ASSERT_NE(returnHome, nullptr);
