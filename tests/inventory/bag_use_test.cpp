@@ -23,6 +23,11 @@
 #include "ui/dialogs/common_popup_builders.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_dialog_view.h"
+#include "core/scenes/scene_definition.h"
+#include "core/scenes/scene_manager.h"
+#include "core/settings/settings_manager.h"
+#include "engine/render/camera.h"
+#include "hud/bag/bag_screen_data.h"
 
 namespace varnhold {
 namespace {
@@ -440,6 +445,102 @@ TEST_F(BagTest, TheProfilesBagAnswersWithoutSubscribing) {
   EXPECT_EQ(bag->GetItem(kTonic, 1, false)->ItemCount, 4);
   EXPECT_EQ(bag->GetAllItemsOfId(kRing)->ItemCount, 1);
   EXPECT_TRUE(bag->HasSpaceForItems({Stack(kRing, 0, 2)}));
+}
+
+}  // namespace
+}  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+constexpr const char* kSocketScreen = "SocketWindow";
+
+// A bag screen that remembers what it was asked to select.
+class SelectingBagScreen : public ScreenView, public ISelectInventorySlot {
+ public:
+  void SelectItem(const std::shared_ptr<InventorySlot>& inventorySlot) override { selected = inventorySlot; }
+  std::shared_ptr<InventorySlot> selected;
+};
+
+// The bag beside a screen stack: the bag screen and a screen that hands a choice back to it.
+class BagScreensTest : public BagTest {
+ protected:
+  BagScreensTest() {
+    engine::Engine& e = world.Engine();
+    auto& camera = e.CreateObject("Main Camera");
+    camera.tag = engine::Camera::kMainCameraTag;
+    camera.AddComponent<engine::Camera>();
+    auto collection = std::make_shared<SceneCollectionDefinition>();
+    for (const std::string key : {std::string(ScreenKeys::BagInventory), std::string(kSocketScreen)}) {
+      SceneDefinition screen;
+      screen.Scene.m_Name = key;
+      screen.Scene.m_Path = "Assets/Scenes/" + key + ".scene";
+      screen.LoadType = SceneLoadType::Requestable;
+      screen._sceneLayer = ScreenKeys::MenuLayer;
+      collection->Scenes.push_back(screen);
+      e.assets().RegisterScene(screen.Scene.m_Path, key, [this, key](engine::Scene& s) {
+        auto& root = s.CreateObject(key + "Canvas");
+        root.AddComponent<engine::Canvas>();
+        auto& view = s.CreateObject("View", &root);
+        view.AddComponent<engine::CanvasGroup>();
+        if (key == ScreenKeys::BagInventory) {
+          bagScreen = &view.AddComponent<SelectingBagScreen>();
+        } else {
+          view.AddComponent<ScreenView>();
+        }
+        s.CreateObject("Content", &view);
+      });
+    }
+    e.assets().RegisterAsset(SceneCollectionDefinition::kAddress, [collection] { return collection; });
+    auto& scenes = world.Common().AddComponent<SceneManager>();
+    world.Common().AddComponent<SettingsManager>();
+    menus = &world.Common().AddComponent<MenuManager>();
+    EXPECT_TRUE(world.Run(scenes.Initialize()));
+  }
+
+  void Open(const std::string& key) {
+    menus->ShowScreen(key);
+    world.Pump(3);
+  }
+
+  MenuManager* menus = nullptr;
+  SelectingBagScreen* bagScreen = nullptr;
+};
+
+TEST_F(BagScreensTest, AUseConfirmedWhileAScreenIsOpenIsNoticedInTheItemsColour) {
+  Spawn({Stack(kTonic, 1, 3), Stack(kQuiet, 2, 1)});
+  Open(ScreenKeys::BagInventory);
+  ASSERT_TRUE(menus->IsScreenOpen());
+  popupManager->ShowLoading();
+  auto quiet = Message<ServerUsedBagItemPacket>();
+  quiet->InventorySlot = Stack(kQuiet, 2, 1);
+  world.Server().Send(quiet);
+  EXPECT_EQ(LastInfo(), "");
+  EXPECT_TRUE(popupManager->IsLoadingShown());
+  auto used = Message<ServerUsedBagItemPacket>();
+  used->InventorySlot = Stack(kTonic, 1, 1);
+  world.Server().Send(used);
+  // No rarity table in this scene: names show in white.
+  EXPECT_EQ(LastInfo(), "You've used the item: <color=#FFFFFFFF>Item 100</color>");
+  EXPECT_FALSE(popupManager->IsLoadingShown());
+}
+
+TEST_F(BagScreensTest, ASocketedGemReturnsToTheBagScreenWithTheItemSelected) {
+  BagInventoryController& bag = Spawn({Stack(kRing, 1, 1), Stack(kTonic, 2, 1)});
+  Open(ScreenKeys::BagInventory);
+  Open(kSocketScreen);
+  ASSERT_NE(bagScreen, nullptr);
+  const auto gem = bag.GetItem(std::int16_t{2});
+  const auto ring = bag.GetItem(std::int16_t{1});
+  bag.SocketItem(gem, ring, 1);
+  const auto sent = SentOf<ClientSocketItemPacket>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->SocketItem.Get()->SlotId, 2);
+  EXPECT_EQ(sent[0]->SocketableItem.Get()->SlotId, 1);
+  EXPECT_EQ(sent[0]->SocketIndex, 1);
+  EXPECT_TRUE(popupManager->IsLoadingShown());
+  EXPECT_EQ(bagScreen->selected, ring);
+  EXPECT_FALSE(menus->IsScreenOpen(kSocketScreen));
 }
 
 }  // namespace
