@@ -426,7 +426,10 @@ void BagInventoryController::ConfirmUseItem(const std::shared_ptr<ConsumableItem
   std::string message = data.ConfirmationMessage;
   if (!data.Effects.empty()) {
     if (const auto* reduce = dynamic_cast<const ReduceSkillXpEffectDefinition*>(data.Effects.front().get())) {
-      const float thousands = static_cast<float>(itemAmount * reduce->Xp) / 1000.0f;
+      // A 32-bit product that wraps, as the item's own rule computes it.
+      const auto product = static_cast<std::int32_t>(static_cast<std::uint32_t>(itemAmount) *
+                                                     static_cast<std::uint32_t>(reduce->Xp));
+      const float thousands = static_cast<float>(product) / 1000.0f;
       message = DotNetFormat(data.ConfirmationMessage, DotNetFormat("{0:n0}K", thousands));
     }
   }

@@ -471,7 +471,7 @@ class BagScreensTest : public BagTest {
     camera.tag = engine::Camera::kMainCameraTag;
     camera.AddComponent<engine::Camera>();
     auto collection = std::make_shared<SceneCollectionDefinition>();
-    for (const std::string key : {std::string(ScreenKeys::BagInventory), std::string(kSocketScreen)}) {
+    for (const std::string& key : {std::string(ScreenKeys::BagInventory), std::string(kSocketScreen)}) {
       SceneDefinition screen;
       screen.Scene.m_Name = key;
       screen.Scene.m_Path = "Assets/Scenes/" + key + ".scene";
@@ -541,6 +541,18 @@ TEST_F(BagScreensTest, ASocketedGemReturnsToTheBagScreenWithTheItemSelected) {
   EXPECT_TRUE(popupManager->IsLoadingShown());
   EXPECT_EQ(bagScreen->selected, ring);
   EXPECT_FALSE(menus->IsScreenOpen(kSocketScreen));
+
+  // Skins go the same way back, with no selection.
+  popupManager->HideLoading();
+  bagScreen->selected = nullptr;
+  Open(kSocketScreen);
+  auto skinned = std::make_shared<SkinnedSlot>();
+  bag.ApplySkins({skinned});
+  ASSERT_EQ(SentOf<ClientUpdateItemSkinPacket>().size(), 1u);
+  EXPECT_EQ(SentOf<ClientUpdateItemSkinPacket>()[0]->SkinnedSlots.front(), skinned);
+  EXPECT_TRUE(popupManager->IsLoadingShown());
+  EXPECT_FALSE(menus->IsScreenOpen(kSocketScreen));
+  EXPECT_EQ(bagScreen->selected, nullptr);
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ class BagScreenData : public IScreenData {
 
   // Two nulls are equal, one null is not.
   static bool AreEqual(const BagScreenData* a, const BagScreenData* b);
+  friend bool operator==(const BagScreenData& a, const BagScreenData& b) { return AreEqual(&a, &b); }
+  friend bool operator!=(const BagScreenData& a, const BagScreenData& b) { return !AreEqual(&a, &b); }
 };
 
 enum class CollectionCategory : std::int32_t { Equippable = 0, None = 1000 };

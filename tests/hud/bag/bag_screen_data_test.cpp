@@ -42,6 +42,7 @@ TEST(BagScreenDataTest, EqualByContentNotByBagAndHashedAlike) {
   int bag = 0;
   b.Controller = reinterpret_cast<IBagInventoryController*>(&bag);
   EXPECT_TRUE(a.Equals(static_cast<const IScreenData&>(b)));
+  EXPECT_FALSE(a != b);
   EXPECT_EQ(a.Hash(), b.Hash());
   EXPECT_FALSE(a.Equals(static_cast<const BagScreenData*>(nullptr)));
   EXPECT_TRUE(BagScreenData::AreEqual(nullptr, nullptr));
@@ -50,6 +51,7 @@ TEST(BagScreenDataTest, EqualByContentNotByBagAndHashedAlike) {
     BagScreenData changed = Picker();
     changes[i](changed);
     EXPECT_FALSE(a.Equals(static_cast<const IScreenData&>(changed))) << i;
+    EXPECT_TRUE(a != changed) << i;
     EXPECT_NE(a.Hash(), changed.Hash()) << i;
   }
   const WardrobeScreenData other;
