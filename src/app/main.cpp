@@ -230,14 +230,20 @@ struct LocalSandbox {
     store.Insert(std::move(fresh));
   }
 
-  // The sample character fights with the pack's first weapon: whole in its bag, and worn.
+  // The sample character fights with the pack's first weapon, and carries a second one in its secondary
+  // set to switch to: each whole in its bag, and worn.
   void GiveStarterWeapon(varnhold::SandboxAccount& account) const {
-    const std::optional<std::int32_t> weapon = Items ? Items->StarterWeapon() : std::nullopt;
+    if (!Items) return;
+    GiveWorn(account, Items->StarterWeapon(), 1, false);
+    GiveWorn(account, Items->StarterSecondaryWeapon(), 2, true);
+  }
+  void GiveWorn(varnhold::SandboxAccount& account, std::optional<std::int32_t> weapon, std::int16_t slotId,
+                bool secondary) const {
     if (!weapon) return;
     varnhold::InventorySlot stack;
     stack.ItemId = *weapon;
     stack.ItemCount = 1;
-    stack.SlotId = 1;
+    stack.SlotId = slotId;
     if (auto piece = Items->Equipables.find(*weapon);
         piece != Items->Equipables.end() && piece->second.HasDurability)
       stack.Durability = piece->second.MaxDurability;
@@ -245,6 +251,7 @@ struct LocalSandbox {
     varnhold::EquipmentInventorySlot worn;
     worn.ItemId = *weapon;
     worn.SlotId = stack.SlotId;
+    worn.Secondary = secondary;
     account.EquipmentBodies.push_back(
         varnhold::SandboxCrypto::Base64Encode(varnhold::GeneralSerializer().Serialize(worn)));
   }

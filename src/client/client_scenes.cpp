@@ -8,9 +8,11 @@
 #include "client/login_menu_view.h"
 #include "client/name_plates.h"
 #include "client/inventory_scenes.h"
+#include "client/npc_popups.h"
 #include "client/meta_scenes.h"
 #include "client/player_feature_rows.h"
 #include "client/sample_map_scenes.h"
+#include "client/preview_body.h"
 #include "client/sample_scenery.h"
 #include "client/startup_services.h"
 #include "client/ui_loading_streamer.h"
@@ -289,6 +291,10 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   music.AddComponent<engine::PlaylistController>();
   auto& sound = scene.CreateObject("SoundManager").AddComponent<SoundManager>();
   sound.DynamicSoundGroups = {{"Assets/Audio/DynamicSoundGroups.prefab"}};
+  // The widgets' sound events (HUD buttons, the combat style column) play through the sound manager.
+  UiHooks::PlayEventSound() = [](const std::string& audioEvent) {
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayEventSound(audioEvent, nullptr, true);
+  };
 
   engine::SceneObject& net = scene.CreateObject("NetworkManager");
   auto& network = net.AddComponent<NetworkManager>();
@@ -314,6 +320,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
       engine::Ref<PopupWindow>(ChannelSelectBuilder::Build(*popups.popupParent).view));
   popups.manager->PopupWindows.push_back(
       engine::Ref<PopupWindow>(FactionChangeBuilder::Build(*popups.popupParent).view));
+  NpcPopups::AddToCommon(scene, popups);
   CommonPopupBuilders::RegisterTemplates(e.assets());
   for (auto& entry : CommonPopupBuilders::TemplateEntries()) {
     if (entry.Type != "PopupDialogView") popups.manager->PopupBundleLoad.push_back(entry);
@@ -395,6 +402,7 @@ void BuildLoginMenu(engine::Scene& scene) {
     body.AddComponent<PlayerSlots>();
     body.AddComponent<SkinSelector>();
     body.AddComponent<CharacterDataComponent>();
+    PreviewBody::Build(body);
     body.AddComponent<Dissolve>();
     return body;
   };
@@ -409,6 +417,7 @@ void BuildGameScene(engine::Scene& scene) {
   engine::SceneObject& cameraObject = scene.CreateObject("MainCamera", &world);
   cameraObject.SetActive(false);
   engine::VirtualCamera& standard = WorldPresentation::Build(scene, world, cameraObject);
+  NpcPopups::AddTalkCameras(scene, world);
   standard.object().GetComponent<engine::ThirdPersonFollow>()->cameraDistance = 10;
   auto& orbit = cameraObject.AddComponent<CameraOrbit>();
   orbit.FollowTarget = &anchor;

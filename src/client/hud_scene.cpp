@@ -7,6 +7,7 @@
 #include "hud/areas/hud_display_areas.h"
 #include "hud/badges/local_badge_buttons.h"
 #include "hud/channels/channel_select_builder.h"
+#include "hud/combat/combat_hud_builder.h"
 #include "hud/local/local_player_views.h"
 #include "hud/world/world_object_action_ui.h"
 #include "hud/world/world_ui_manager.h"
@@ -112,6 +113,7 @@ void HudScene::Build(engine::Scene& scene) {
   scene.CreateObject("WorldUIManager").AddComponent<WorldUIManager>();
   engine::SceneObject& hud = B::Canvas(scene, "HUD", 5).object();
   ChannelSelectBuilder::BuildHudEntry(hud);
+  CombatHudBuilder::Build(hud);
   BuildLocalPlayer(hud);
   BuildBadges(hud);
   BuildActionRow(hud);

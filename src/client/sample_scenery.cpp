@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "client/sample_baked_scenery.h"
+
 #include "engine/box_collider.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -83,6 +85,8 @@ std::vector<SplitSceneObject> SampleScenery::Objects(const std::string& map, flo
   if (map != "SaltreedMarsh") return objects;
   if (Inside(11, 3, minX, minZ, maxX, maxZ)) objects.push_back(BuildFerryHouse(groundHeight));
   if (Inside(20, 11, minX, minZ, maxX, maxZ)) objects.push_back(BuildDriftCrate(groundHeight));
+  if (Inside(14, 9, minX, minZ, maxX, maxZ)) objects.push_back(SampleBakedScenery::BuildReedBank(groundHeight));
+  if (Inside(17, 5, minX, minZ, maxX, maxZ)) objects.push_back(SampleBakedScenery::BuildJettyPosts(groundHeight));
   return objects;
 }
 

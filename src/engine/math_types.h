@@ -73,6 +73,8 @@ struct Vector4 {
 
 bool Approximately(Vector2 a, Vector2 b, float tolerance = 1e-5f);
 bool Approximately(Vector3 a, Vector3 b, float tolerance = 1e-5f);
+// Too short to give a direction.
+constexpr bool AlmostZero(Vector3 v) { return v.sqrMagnitude() < 1e-10f; }
 
 // A rotation; Euler angles in degrees, applied about Z, then X, then Y.
 struct Quaternion {

@@ -71,6 +71,13 @@ Vector3 Transform::lossyScale() const {
   return p ? Vector3::Scale(p->lossyScale(), localScale) : localScale;
 }
 
+Matrix4x4 Transform::localToWorldMatrix() const {
+  Matrix4x4 m = Matrix4x4::TRS(localPosition, localRotation, localScale);
+  for (const Transform* p = parent(); p; p = p->parent())
+    m = Matrix4x4::TRS(p->localPosition, p->localRotation, p->localScale) * m;
+  return m;
+}
+
 Vector3 Transform::TransformPoint(Vector3 local) const { return Apply(WorldMatrix(*this), local); }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {

@@ -9,6 +9,7 @@
 
 #include "engine/math_types.h"
 #include "engine/object.h"
+#include "engine/render/matrix4x4.h"
 #include "engine/routine.h"
 
 namespace engine {
@@ -50,6 +51,9 @@ class Transform {
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
   Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+  // Local space to world space, through every parent.
+  Matrix4x4 localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
   // The world-space box around a box given in local space.
   Bounds TransformBounds(const Bounds& local) const;
   void LookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::up());
@@ -241,5 +245,10 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> _roots;
   bool _loaded = true;
 };
+
+// Switches an object on or off when there is one.
+inline void SetActive(const Ref<SceneObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
 
 }  // namespace engine

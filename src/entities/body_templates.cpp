@@ -11,6 +11,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
+#include "entities/appearance/dissolve.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_animation_controller.h"
 #include "entities/npcs/npc_enemy_controller.h"
@@ -36,6 +37,12 @@ engine::SceneObject& Mesh(engine::SceneObject& parent, const std::string& name) 
   engine::SceneObject& mesh = Child(parent, name);
   mesh.AddComponent<engine::Renderer>();
   return mesh;
+}
+
+// The fade of a body; it collects the body's renderers each time it fades, so parts added later count.
+engine::SceneObject& Fading(engine::SceneObject& body) {
+  body.AddComponent<Dissolve>();
+  return body;
 }
 
 // The name and health shown above a body: a world-space canvas that faces the camera.
@@ -71,8 +78,10 @@ engine::SceneObject& Character(engine::Scene& scene, engine::Transform* parent, 
   auto& rigidbody = body.AddComponent<engine::Rigidbody>();
   rigidbody.isKinematic = true;
   Mesh(body, "Mesh");
+  Mesh(body, "Quad");  // the blob shadow
   NamePlate(body, height + 0.3f);
-  return body;
+  // Before the controllers, which look for the body's fade when they are made.
+  return Fading(body);
 }
 
 engine::SceneObject& BuildPlayer(engine::Scene& scene, engine::Transform* parent) {
@@ -215,14 +224,14 @@ engine::SceneObject& BuildMount(engine::Scene& scene, engine::Transform* parent)
   Mesh(body, "Mesh");
   engine::SceneObject& saddle = Child(body, "Saddle");
   saddle.transform().localPosition = {0, 1.4f, 0};
-  return body;
+  return Fading(body);
 }
 
 engine::SceneObject& BuildPet(engine::Scene& scene, engine::Transform* parent) {
   engine::SceneObject& body = scene.CreateObject("Pet", parent);
   body.AddComponent<engine::Animator>();
   Mesh(body, "Mesh");
-  return body;
+  return Fading(body);
 }
 
 engine::SceneObject& BuildLevelUpEffect(engine::Scene& scene, engine::Transform* parent) {

@@ -70,6 +70,12 @@ class IEquipmentInventoryController {
   virtual std::shared_ptr<EquipmentInventorySlot> GetEquippedSlot(ItemTypes itemType) const = 0;
   // The item in the main-hand slot, or null.
   virtual std::shared_ptr<IItem> EquippedWeapon() const = 0;
+  // Every equipped slot of both sets, in the controller's order; a copy, safe to keep while it changes.
+  virtual std::vector<std::shared_ptr<EquipmentInventorySlot>> EquippedSlots() const { return {}; }
+  // The primary main-hand weapon's type; None without one or, with the flag, when it cannot be used now.
+  virtual WeaponTypes GetEquippedWeaponType(bool /*returnNoneWhenInvalid*/) const {
+    return WeaponTypes::None;
+  }
 };
 
 class IPlayerTasksController {

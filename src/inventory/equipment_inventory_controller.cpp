@@ -33,7 +33,9 @@ EquipmentInventoryController::EquipmentInventoryController(SlotList equipmentIte
 }
 
 void EquipmentInventoryController::Activate() {
-  if (NetworkEntity() && NetworkEntity()->Body()) _finishedInitialize = true;
+  if (!NetworkEntity()) return;
+  if (NetworkEntity()->Body()) _finishedInitialize = true;
+  SubscribeChanges();
 }
 
 engine::Routine EquipmentInventoryController::ReEquipItems() { co_return; }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/events/ipacket_observer.h"
 #include "engine/routine.h"
 #include "entities/characters/attack_range.h"
 #include "entities/network/controller.h"
@@ -39,6 +40,7 @@ class EquipmentInventoryController : public Controller,
   explicit EquipmentInventoryController(SlotList equipmentItems);
 
   const SlotList& Data() const { return _slots; }
+  SlotList EquippedSlots() const override { return _slots; }
 
   SlotList EquipmentValidForStats() const override;
   // The first primary slot whose item is of that type, or none.
@@ -71,11 +73,18 @@ class EquipmentInventoryController : public Controller,
 
   bool FinishedInitialize() const override { return _finishedInitialize; }
 
-  // Only an entity with a body finishes initializing; an inspected player never does.
+  // Only an entity with a body finishes initializing; an inspected player never does. Follows the
+  // server's equipment changes and weapon-switch cooldown on the entity's own observer.
   void Activate() override;
-  void Deactivate() override {}
+  void Deactivate() override;
+
+  // Takes off UnEquipped, then puts on Equipped, as one change: a message that names a piece not worn,
+  // or a second piece of a kind into the same set, is logged and changes nothing.
+  void OnServerChangeEquipmentItemPacket(const std::shared_ptr<ServerPacket>& packet);
+  void OnServerSwitchWeaponCoolDownCompletePacket(const std::shared_ptr<ServerPacket>& packet);
 
  private:
+  void SubscribeChanges();
   // The slot's definition, resolved once from the item definitions; none for an unknown item.
   static std::shared_ptr<IItem> ItemOf(EquipmentInventorySlot& slot);
   SlotPtr FirstPrimary(ItemTypes itemType) const;
@@ -85,6 +94,7 @@ class EquipmentInventoryController : public Controller,
   SlotPtr AmmoSlot() const;
 
   SlotList _slots;
+  std::shared_ptr<IPacketInstanceObserver> _packetInstanceObserver;
   float _damagedEquipmentEffectPercentage = 0.0f;
   bool _finishedInitialize = false;
 };

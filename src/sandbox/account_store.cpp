@@ -82,6 +82,11 @@ json AccountJson(const SandboxAccount& a) {
   for (const InventorySlot& slot : a.Bag) bag.push_back(SlotJson(slot));
   j["bag"] = bag;
   j["starterBagDue"] = a.StarterBagDue;
+  if (a.CombatSettings) {
+    j["combat"] = {{"style", static_cast<int>(a.CombatSettings->CombatStyle)},
+                   {"skills", a.CombatSettings->WeaponClassSelectedSkills},
+                   {"helmet", a.CombatSettings->ShowHelmet}};
+  }
   if (a.TileMapId) j["tile"] = {{"map", *a.TileMapId}, {"x", a.Tile.X}, {"z", a.Tile.Z}};
   return j;
 }
@@ -109,6 +114,14 @@ SandboxAccount AccountFromJson(const json& a) {
   }
   for (const json& slot : a.value("bag", json::array())) account.Bag.push_back(SlotFromJson(slot));
   account.StarterBagDue = a.value("starterBagDue", false);
+  if (a.contains("combat")) {
+    const json& combat = a.at("combat");
+    CombatSettings settings;
+    settings.CombatStyle = static_cast<CombatStyleType>(WholeNumberOr<std::int32_t>(combat, "style", 0));
+    settings.WeaponClassSelectedSkills = WholeNumberOr<std::int32_t>(combat, "skills", 0);
+    settings.ShowHelmet = combat.value("helmet", false);
+    account.CombatSettings = settings;
+  }
   for (const json& b : a.value("boundLogins", json::array())) {
     SandboxBoundLogin login;
     login.Type = static_cast<AuthType>(WholeNumberOr<std::int32_t>(b, "type", 1));

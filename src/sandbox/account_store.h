@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "shared/account/sign_in_records.h"
+#include "shared/combat/combat_settings.h"
 #include "shared/combat/skills.h"
 #include "shared/inventory/inventory_slot.h"
 #include "shared/map/tile_position.h"
@@ -48,6 +49,8 @@ struct SandboxAccount {
   TilePosition Tile;
   // The character's skill totals, as its fights have raised them.
   std::vector<Skill> Skills;
+  // The character's combat style, training choices and helmet flag, once it has changed them.
+  std::optional<varnhold::CombatSettings> CombatSettings;
   // The character's bag, one entry per stack.
   std::vector<InventorySlot> Bag;
   // A new character whose starting items the game server still has to put in its bag (the server knows

@@ -50,6 +50,10 @@ GameServer::GameServer(GameServerOptions options, AccountStore& accounts)
       [this](std::uint32_t peer, std::int32_t mapId, TilePosition tile) { KeepTile(peer, mapId, tile); });
   _world->SetSkillKeeper(
       [this](std::uint32_t peer, const std::vector<Skill>& skills) { KeepSkills(peer, skills); });
+  _world->SetCombatKeeper([this](std::uint32_t peer, const CombatSettings& settings,
+                                 const std::vector<std::shared_ptr<EquipmentInventorySlot>>& equipment) {
+    KeepCombat(peer, settings, equipment);
+  });
   _world->SetItems(_options.Items);
   if (_options.Maps)
     for (const std::string& problem : _options.Maps->Problems) Log(problem);
@@ -564,6 +568,12 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     case ClientPacketType::ClientTeleportPlayerPacket:
       HandleTeleportScroll(peer, session, *message);
       return;
+    case ClientPacketType::ClientOpenNpcMerchantPacket:
+    case ClientPacketType::ClientBuyNpcMerchantItemPacket:
+    case ClientPacketType::ClientSellItemToNpcMerchantPacket:
+    case ClientPacketType::ClientOpenMarketplacePacket:
+      HandleNpcService(peer, session, *message);
+      return;
     default:
       // World messages before the map has loaded are recorded only.
       if (session.LoadingComplete && !_world->Handle(peer, *message)) {
@@ -593,6 +603,23 @@ void GameServer::KeepSkills(std::uint32_t peer, const std::vector<Skill>& skills
   if (it == _sessions.end() || !it->second->AccountId) return;
   _accounts.Modify(
       *it->second->AccountId, [&](SandboxAccount& account) { account.Skills = skills; }, StoreWrite::Batched);
+}
+
+void GameServer::KeepCombat(std::uint32_t peer, const CombatSettings& settings,
+                            const std::vector<std::shared_ptr<EquipmentInventorySlot>>& equipment) {
+  auto it = _sessions.find(peer);
+  if (it == _sessions.end() || !it->second->AccountId) return;
+  std::vector<std::string> bodies;
+  for (const auto& slot : equipment) {
+    if (slot) bodies.push_back(SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(*slot)));
+  }
+  _accounts.Modify(
+      *it->second->AccountId,
+      [&](SandboxAccount& account) {
+        account.CombatSettings = settings;
+        account.EquipmentBodies = std::move(bodies);
+      },
+      StoreWrite::Batched);
 }
 
 void GameServer::HandleLogin(std::uint32_t peer, Session& session, const ClientPacket& message) {
@@ -713,6 +740,8 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
   spawn->MapConfigId = placement.MapConfigId;
   spawn->MoveSpeed = 4;
   spawn->Skills = GameWorld::CompleteSkills(account.Skills);
+  spawn->CombatSettings =
+      std::make_shared<CombatSettings>(account.CombatSettings.value_or(GameWorld::DefaultCombatSettings()));
   for (const InventorySlot& slot : account.Bag)
     spawn->BagInventory.push_back(std::make_shared<InventorySlot>(slot));
   for (const SandboxBoundLogin& bound : account.BoundLogins) {
@@ -744,7 +773,7 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
   seen->Health = spawn->Health;
   seen->MoveSpeed = spawn->MoveSpeed;
   seen->Skills = spawn->Skills;
-  seen->CombatSettings = spawn->CombatSettings;
+  seen->CombatSettings = std::make_shared<CombatSettings>(*spawn->CombatSettings);
   seen->EquipmentItems = spawn->EquipmentItems;
   seen->CurrentCharacterAction = std::make_shared<CharacterAction>();
   session.Seen = std::move(seen);

@@ -228,6 +228,10 @@ class GameServer {
   void HandleDelete(std::uint32_t peer, Session& session);
   void HandleUseFactionChange(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleUseAppearanceChange(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // The merchants' open, buy and sell requests and the marketplace clerk's open request.
+  void HandleNpcService(std::uint32_t peer, Session& session, const ClientPacket& message);
+  void Trade(std::uint32_t peer, Session& session, const Guid& npcId, const WorldNpcDefinition& merchant,
+             const ClientPacket& message);
   // Uses one item of the stack that the message names, of the kinds, for a change of the stored account
   // and character (which may refuse with an info code); refused, the player is told and nothing changes.
   void UseCharacterItem(
@@ -249,6 +253,8 @@ class GameServer {
   // Keeps the tile a walk ended on with the player's account.
   void KeepTile(std::uint32_t peer, std::int32_t mapId, TilePosition tile);
   void KeepSkills(std::uint32_t peer, const std::vector<Skill>& skills);
+  void KeepCombat(std::uint32_t peer, const CombatSettings& settings,
+                  const std::vector<std::shared_ptr<EquipmentInventorySlot>>& equipment);
   // The account a login names: by device, by provider identity token, or by the access token of the
   // account service's sign-in.
   std::optional<SandboxAccount> FindLoginAccount(AuthType type, const std::string& credential) const;

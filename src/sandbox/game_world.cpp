@@ -172,7 +172,7 @@ bool GameWorld::Handle(std::uint32_t peer, const ClientPacket& message) {
     HandleAttack(peer, it->second, attack->TargetGuid);
     return true;
   }
-  return false;
+  return HandleCombat(peer, it->second, message);
 }
 
 void GameWorld::Tick() {
@@ -181,6 +181,7 @@ void GameWorld::Tick() {
   }
   TickWanderers();
   TickFights();
+  TickSwitchCooldowns();
 }
 
 std::optional<TilePosition> GameWorld::PlayerTile(std::uint32_t peer) const {

@@ -11,6 +11,7 @@
 #include "sandbox/sandbox_items.h"
 #include "sandbox/sandbox_maps.h"
 #include "shared/combat/battle_simulation.h"
+#include "shared/combat/combat_settings.h"
 #include "shared/combat/skills.h"
 #include "shared/map/tile_position.h"
 #include "shared/npcs/npc_data.h"
@@ -51,6 +52,11 @@ class GameWorld {
   using TileKeeper = std::function<void(std::uint32_t peer, std::int32_t mapId, TilePosition tile)>;
   // A player's skill totals after a kill, so that they can be kept with the account.
   using SkillKeeper = std::function<void(std::uint32_t peer, const std::vector<Skill>& skills)>;
+  // A player's combat choices and worn pieces after it changed them, so that they can be kept with the
+  // account.
+  using CombatKeeper =
+      std::function<void(std::uint32_t peer, const CombatSettings& settings,
+                         const std::vector<std::shared_ptr<EquipmentInventorySlot>>& equipment)>;
 
   GameWorld(std::shared_ptr<const SandboxMaps> maps, const Clock& clock, Outbox outbox,
             TileKeeper keeper = nullptr);
@@ -61,6 +67,10 @@ class GameWorld {
   // The health a player of this spawn record has when whole: its `Health` stat by the shared stat rule,
   // as the client works out its maximum.
   std::int32_t FullHealth(const ServerSpawnPlayerPacket& spawn) const;
+
+  // A character's combat choices before it has made any: the controlled style, and each weapon class
+  // training its first skill.
+  static CombatSettings DefaultCombatSettings();
 
   // Every skill, as a real server lists them: those held as they are, the others at 0 experience.
   static std::vector<Skill> CompleteSkills(std::vector<Skill> skills);
@@ -86,6 +96,13 @@ class GameWorld {
   // The calculator definitions of the players' stat tables; without them every calculated stat reads 0.
   void SetStatDefinitions(CalculatorDefinitionLookup definitions);
   void SetSkillKeeper(SkillKeeper keeper) { _skillKeeper = std::move(keeper); }
+  void SetCombatKeeper(CombatKeeper keeper) { _combatKeeper = std::move(keeper); }
+  // The player's combat choices as the world keeps them; none for a player that has not entered.
+  std::optional<CombatSettings> PlayerCombatSettings(std::uint32_t peer) const;
+  // The player's worn pieces as the world keeps them.
+  std::vector<std::shared_ptr<EquipmentInventorySlot>> PlayerEquipment(std::uint32_t peer) const;
+  // The player's stat table as the world computes it now.
+  StatTable PlayerStats(std::uint32_t peer) const;
   // The item definitions that give an equipped weapon its reach; without them every player is unarmed.
   void SetItems(std::shared_ptr<const SandboxItems> items);
   // Takes effect at once; a new seed restarts the strike draws.
@@ -96,6 +113,16 @@ class GameWorld {
   std::optional<std::int32_t> HealthOf(const Guid& id) const;
   // The player's skill totals as the world keeps them.
   std::vector<Skill> PlayerSkills(std::uint32_t peer) const;
+
+  // The NPC a service request names: standing on the player's map and configuration, of the kind, and
+  // within its interaction distance plus the default one from where the player stands (half tiles, as
+  // the client measures); otherwise the refusal (NpcDoesntExist, OutOfRange). The definition lives as
+  // long as the world.
+  struct ServiceNpc {
+    const WorldNpcDefinition* Definition = nullptr;
+    std::optional<InfoTypes> Refusal;
+  };
+  ServiceNpc FindServiceNpc(std::uint32_t peer, const Guid& npcId, NpcTypes kind);
 
   // A world message from a player that has entered; false when it is not one the world answers.
   bool Handle(std::uint32_t peer, const ClientPacket& message);
@@ -161,9 +188,18 @@ class GameWorld {
     std::int32_t Reach = 4;
     std::optional<Fight> Fighting;
     std::optional<DateTime> RespawnAt;
+    // A weapon switch waits until then.
+    std::optional<DateTime> SwitchReadyAt;
   };
 
   void SendSpawn(std::uint32_t peer, const Entity& entity);
+  // The combat style, training and helmet wishes and the weapon switch; false for other messages.
+  bool HandleCombat(std::uint32_t peer, Player& player, const ClientPacket& message);
+  void HandleSwitchWeapons(std::uint32_t peer, Player& player);
+  // Ends the switch cooldowns that are over, telling their players.
+  void TickSwitchCooldowns();
+  void KeepCombat(std::uint32_t peer, const Player& player);
+  CombatSettings& SettingsOf(Player& player);
   // Every player on the map and configuration.
   void SendToView(std::int32_t mapId, std::int32_t configId, ServerPacket& message);
   void HandleMove(std::uint32_t peer, Player& player, const std::vector<TilePosition>& localPath);
@@ -222,6 +258,7 @@ class GameWorld {
   Outbox _outbox;
   TileKeeper _keeper;
   SkillKeeper _skillKeeper;
+  CombatKeeper _combatKeeper;
   FightSettings _fights;
   SeededStrikeRandom _random{_fights.Seed};
   // The wanderers' own draws, so that wandering never shifts the blows of a seeded fight.

@@ -67,6 +67,20 @@ std::optional<std::int32_t> SandboxItems::StarterWeapon() const {
   return std::nullopt;
 }
 
+std::optional<std::int32_t> SandboxItems::StarterSecondaryWeapon() const {
+  const std::optional<std::int32_t> first = StarterWeapon();
+  for (const auto& [id, data] : Definitions) {
+    if (id == first || data.Type != ItemTypes::MainHand || data.NeedsAmmoEquipped()) continue;
+    if (auto asks = Requirements.find(id); asks != Requirements.end()) {
+      const auto& stats = asks->second.Stats;
+      if (std::any_of(stats.begin(), stats.end(), [](const StatValue& stat) { return stat.Value > 1; }))
+        continue;
+    }
+    return id;
+  }
+  return std::nullopt;
+}
+
 std::vector<InventorySlot> SandboxItems::StarterBag() const {
   std::vector<InventorySlot> bag;
   for (const auto* kind : {&FactionChangeItems, &AppearanceChangeItems}) {

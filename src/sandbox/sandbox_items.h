@@ -44,6 +44,9 @@ struct SandboxItems {
   // What a new character fights with: the first main-hand weapon that needs no ammunition and no level
   // above the first, and is no gathering tool; none when the pack has no such weapon.
   std::optional<std::int32_t> StarterWeapon() const;
+  // What a new character carries in its secondary set: the first other main-hand piece that needs no
+  // ammunition and no level above the first; none when the pack has no such piece.
+  std::optional<std::int32_t> StarterSecondaryWeapon() const;
   std::string NameOf(std::int32_t itemId) const;
 };
 

@@ -24,6 +24,8 @@ class WalkabilityGrid;
 struct WorldNpcDefinition {
   NpcData Npc;
   std::optional<EnemyNpcData> Enemy;
+  // A merchant's stock.
+  std::optional<MerchantNpcData> Merchant;
 };
 
 // The maps of a content pack as the game server places things on them: each map's entities by map id and

@@ -16,7 +16,7 @@
 namespace varnhold {
 namespace {
 
-constexpr const char* kDevice = "device-channel-entry";
+constexpr const char* kChannelEntryDevice = "device-channel-entry";
 
 using Client = SamplePackClient;
 
@@ -34,9 +34,9 @@ class ChannelEntry : public ::testing::Test {
  protected:
   ChannelEntry() : e(SamplePackClient::EngineOptions()) {}
   void SetUp() override {
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kDevice, "Wren");
+    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kChannelEntryDevice, "Wren");
     e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    options = SamplePackClient::Prepare(e, servers, kDevice, view);
+    options = SamplePackClient::Prepare(e, servers, kChannelEntryDevice, view);
     if (!options) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
   }
   void TearDown() override { SamplePackClient::TearDown(); }

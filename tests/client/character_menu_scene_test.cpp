@@ -98,9 +98,10 @@ TEST_F(Preview, DressesEachLocationOnceAndLeavesOutMountsAndTheSecondarySet) {
   EXPECT_TRUE(menu->_cameraAnimator->GetBool(CharacterMenuScene::kPlayerExistsParameter));
   // The character materialises after its start delay.
   auto* dissolve = preview->GetComponent<Dissolve>();
-  EXPECT_FALSE(dissolve->Visible());
-  e.RunFrames(90);
-  EXPECT_TRUE(dissolve->Visible());
+  EXPECT_TRUE(dissolve->IsFading());
+  e.RunFrames(120);  // the 0.5 s start delay and the 1 s fade
+  EXPECT_FALSE(dissolve->IsDissolved());
+  EXPECT_FALSE(dissolve->IsFading());
 }
 
 TEST_F(Preview, WithoutEquipmentTheBareCharacterIsShown) {
@@ -121,7 +122,8 @@ TEST_F(Preview, ClearingDissolvesTheOldPreviewWhileANewOneAppears) {
   menu->LoadPlayer(character, {Slot(4)});
   engine::Ref<engine::SceneObject> second(menu->PlayerPreview());
   EXPECT_NE(first.get(), second.get());
-  e.RunFrames(120);
+  // The first one's fade-in ends before its fade-out starts: 0.5 s delay, 1 s in, 1 s out.
+  e.RunFrames(170);
   EXPECT_FALSE(first);  // destroyed when its dissolve ended
   ASSERT_TRUE(second);
   EXPECT_EQ(menu->PlayerPreview(), second.get());

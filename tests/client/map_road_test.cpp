@@ -32,7 +32,7 @@
 namespace varnhold {
 namespace {
 
-constexpr const char* kDevice = "device-map-road";
+constexpr const char* kMapRoadDevice = "device-map-road";
 
 // The map events the local player's entity raises, whichever entity a reconnect gives it.
 struct MapEvents {
@@ -67,7 +67,7 @@ class MapRoad : public ::testing::Test {
     servers.Accounts()->UpdateWorld([](SandboxWorld& w) {
       for (auto& [platform, version] : w.AssetVersions) version = "1.0.0";
     });
-    auto account = servers.Accounts().AddAccountWithCharacter(AuthType::Device, kDevice, "Wren");
+    auto account = servers.Accounts().AddAccountWithCharacter(AuthType::Device, kMapRoadDevice, "Wren");
     CharacterData character;
     character.PlayerGuid = account.PlayerGuid;
     character.Name = "Wren";
@@ -80,7 +80,7 @@ class MapRoad : public ::testing::Test {
     ASSERT_EQ(init.Status(), engine::OpStatus::Succeeded);
     auto options = std::make_shared<ClientOptions>();
     options->AuthUrl = servers.AuthUrl();
-    options->DeviceIdProvider = [] { return std::string(kDevice); };
+    options->DeviceIdProvider = [] { return std::string(kMapRoadDevice); };
     options->IssueIdentityToken = vhtest::IdentityToken;
     ClientScenes::Register(e, options);
     engine::SceneObject& kept = e.CreateObject("Console");

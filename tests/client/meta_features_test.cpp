@@ -20,7 +20,7 @@
 namespace varnhold {
 namespace {
 
-constexpr const char* kDevice = "device-meta-features";
+constexpr const char* kMetaFeaturesDevice = "device-meta-features";
 
 SandboxNewsPost Post(std::int32_t id, int day) {
   SandboxNewsPost post;
@@ -44,7 +44,7 @@ class MetaFeatures : public ::testing::Test {
     return o;
   }
   void SetUp() override {
-    AddPlayer(kDevice, "Wren", 4000);
+    AddPlayer(kMetaFeaturesDevice, "Wren", 4000);
     AddPlayer("device-rival", "Rook", 9000);
     auto& news = servers.Accounts()->News();
     for (int id : {1, 2}) {
@@ -52,7 +52,7 @@ class MetaFeatures : public ::testing::Test {
       news.AddPost(Post(id, id));
     }
     e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    options = SamplePackClient::Prepare(e, servers, kDevice, view);
+    options = SamplePackClient::Prepare(e, servers, kMetaFeaturesDevice, view);
     if (!options) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
   }
   void TearDown() override { SamplePackClient::TearDown(); }

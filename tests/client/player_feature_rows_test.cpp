@@ -46,7 +46,7 @@
 namespace varnhold {
 namespace {
 
-constexpr const char* kDevice = "device-feature-rows";
+constexpr const char* kPlayerFeatureRowsDevice = "device-feature-rows";
 
 // The whole composition of a spawned player, row by row: rows 1 to 15 for every player, 16 to 25 for
 // the local player only.
@@ -94,8 +94,8 @@ class PlayerFeatureRowsTest : public ::testing::Test {
   PlayerFeatureRowsTest() : e(SamplePackClient::EngineOptions()) {}
 
   void SetUp() override {
-    if (!SamplePackClient::Prepare(e, servers, kDevice, view)) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kDevice, "Wren");
+    if (!SamplePackClient::Prepare(e, servers, kPlayerFeatureRowsDevice, view)) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
+    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kPlayerFeatureRowsDevice, "Wren");
     e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
   }
 

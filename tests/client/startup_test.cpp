@@ -36,7 +36,7 @@ namespace varnhold {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr const char* kDevice = "device-startup";
+constexpr const char* kStartupDevice = "device-startup";
 
 enum class Start { Fresh, ReturningPlayer, PlayerWithoutCharacter, SkipToLogin };
 
@@ -125,13 +125,13 @@ class Startup : public ::testing::TestWithParam<Row> {
   Startup() : e(SamplePackClient::EngineOptions()) {}
 
   void SetUp() override {
-    options = SamplePackClient::Prepare(e, servers, kDevice, view);
+    options = SamplePackClient::Prepare(e, servers, kStartupDevice, view);
     if (!options) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
   }
 
   void TearDown() override { SamplePackClient::TearDown(); }
 
-  void AddPlayer() { SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kDevice, "Wren"); }
+  void AddPlayer() { SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kStartupDevice, "Wren"); }
 
   std::vector<ClientPacketType> ReceivedTypes() {
     std::vector<ClientPacketType> types;
@@ -176,7 +176,7 @@ TEST_P(Startup, PlaysTheRoad) {
       e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
       break;
     case Start::PlayerWithoutCharacter:
-      servers.Accounts()->Accounts().Create(AuthType::Device, kDevice,
+      servers.Accounts()->Accounts().Create(AuthType::Device, kStartupDevice,
                                             servers.Accounts()->World().DefaultFactionId());
       e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
       break;
@@ -348,7 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
                   e,
                   [] {
                     auto* preview = CharacterMenuScene::Instance()->PlayerPreview();
-                    return preview && preview->GetComponent<Dissolve>()->Visible();
+                    auto* dissolve = preview ? preview->GetComponent<Dissolve>() : nullptr;
+                    return dissolve && !dissolve->IsDissolved() && !dissolve->IsFading();
                   },
                   5));
               Game(e)->SignOut();

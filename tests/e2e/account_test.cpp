@@ -32,16 +32,16 @@ namespace {
 using vhtest::GameClient;
 using vhtest::SandboxServers;
 
-constexpr const char* kDevice = "device-account-e2e";
+constexpr const char* kAccountDevice = "device-account-e2e";
 constexpr const char* kIdentity = "google-hero";
 constexpr const char* kEmail = "hero@example.com";
 
 using vhtest::SpawnedLocalPlayer;
 
 // One run of the app: the client in the world as a spawned local player, with the account panel.
-class Launch {
+class AccountLaunch {
  public:
-  Launch(SandboxServers& servers, AuthType storedAuthType) : client(servers, Options()), local(client) {
+  AccountLaunch(SandboxServers& servers, AuthType storedAuthType) : client(servers, Options()), local(client) {
     google = std::make_shared<ScriptedGoogleSignIn>();
     google->Account = ScriptedProviderAccount{kIdentity, kEmail, "Hero"};
     // The platform remembers a Google account that signed in on an earlier run.
@@ -78,14 +78,14 @@ class Launch {
     popup->_appleBindInfo = label("AppleInfo");
     popup->_currentLogin = label("Current");
   }
-  ~Launch() {
+  ~AccountLaunch() {
     GoogleSignInPlatform::Install(nullptr);
     AppleSignInPlatform::Install(nullptr);
   }
 
   static GameClient::Options Options() {
     GameClient::Options options;
-    options.DeviceId = kDevice;
+    options.DeviceId = kAccountDevice;
     return options;
   }
 
@@ -116,10 +116,10 @@ class Launch {
 
 class AccountEndToEndTest : public ::testing::Test {
  protected:
-  void SetUp() override { servers.Accounts().AddAccountWithCharacter(AuthType::Device, kDevice, "Aldric"); }
+  void SetUp() override { servers.Accounts().AddAccountWithCharacter(AuthType::Device, kAccountDevice, "Aldric"); }
 
   // Binds the Google login from the panel and waits for the server's confirmation.
-  static void BindGoogle(Launch& run) {
+  static void BindGoogle(AccountLaunch& run) {
     run.popup->GoogleBind();
     ASSERT_TRUE(run.client.RunUntil([&] { return run.Bound(AuthType::Google) && !run.Loading(); }));
   }
@@ -134,7 +134,7 @@ class AccountEndToEndTest : public ::testing::Test {
 TEST_F(AccountEndToEndTest, ADeviceBindsGoogleInGameAndTheNextLaunchSignsInWithIt) {
   Guid playerGuid;
   {
-    Launch first(servers, AuthType::Device);
+    AccountLaunch first(servers, AuthType::Device);
     ASSERT_TRUE(first.PlayOn());
     playerGuid = first.spawn->PlayerGuid;
     ASSERT_EQ(first.spawn->ClientAuthData.size(), 1u);
@@ -150,7 +150,7 @@ TEST_F(AccountEndToEndTest, ADeviceBindsGoogleInGameAndTheNextLaunchSignsInWithI
   ASSERT_TRUE(account);
   EXPECT_FALSE(account->HasDeviceLogin());
 
-  Launch next(servers, AuthType::Google);
+  AccountLaunch next(servers, AuthType::Google);
   ASSERT_TRUE(next.PlayOn());
   EXPECT_EQ(next.spawn->PlayerGuid, playerGuid);
   EXPECT_EQ(next.spawn->CharacterData->Name.value_or(""), "Aldric");
@@ -163,7 +163,7 @@ TEST_F(AccountEndToEndTest, ADeviceBindsGoogleInGameAndTheNextLaunchSignsInWithI
 }
 
 TEST_F(AccountEndToEndTest, UnbindGivesTheAccountBackToTheDevice) {
-  Launch run(servers, AuthType::Device);
+  AccountLaunch run(servers, AuthType::Device);
   ASSERT_TRUE(run.PlayOn());
   BindGoogle(run);
   run.popup->GoogleUnbind();
@@ -173,14 +173,14 @@ TEST_F(AccountEndToEndTest, UnbindGivesTheAccountBackToTheDevice) {
   EXPECT_EQ(run.popup->_currentLogin->text, "Guest");
   EXPECT_EQ(run.client.Manager().GetAuthType(), AuthType::Device);
   EXPECT_FALSE(Account());
-  auto device = servers.Accounts()->Accounts().FindByLogin(AuthType::Device, kDevice);
+  auto device = servers.Accounts()->Accounts().FindByLogin(AuthType::Device, kAccountDevice);
   ASSERT_TRUE(device);
   EXPECT_EQ(device->PlayerGuid, run.spawn->PlayerGuid);
 }
 
 TEST_F(AccountEndToEndTest, SwitchAccountStartsTheDeviceOnANewAccount) {
   {
-    Launch run(servers, AuthType::Device);
+    AccountLaunch run(servers, AuthType::Device);
     ASSERT_TRUE(run.PlayOn());
     BindGoogle(run);
     run.popup->ShowSwitchAccount();
@@ -190,14 +190,14 @@ TEST_F(AccountEndToEndTest, SwitchAccountStartsTheDeviceOnANewAccount) {
     EXPECT_EQ(run.client.Manager().GetAuthType(), AuthType::Device);
   }
   // The reloaded start-up signs in with the device, which no longer reaches the bound account.
-  Launch reloaded(servers, AuthType::Device);
+  AccountLaunch reloaded(servers, AuthType::Device);
   ASSERT_TRUE(reloaded.client.SignIn());
   EXPECT_FALSE(reloaded.client.CompletedWithPlayer);
   EXPECT_TRUE(Account());
 }
 
 TEST_F(AccountEndToEndTest, DeleteWithTheTypedConfirmation) {
-  Launch run(servers, AuthType::Device);
+  AccountLaunch run(servers, AuthType::Device);
   ASSERT_TRUE(run.PlayOn());
   run.popup->DeleteAccount(true);
   run.dialog->Ok();
@@ -212,11 +212,11 @@ TEST_F(AccountEndToEndTest, DeleteWithTheTypedConfirmation) {
   ASSERT_TRUE(run.client.RunUntil([&] { return run.client.Host().Reloads == 1; }));
   EXPECT_TRUE(run.auth->PlayerAuthDatas.empty());
   EXPECT_EQ(run.client.Manager().GetAuthType(), AuthType::Device);
-  EXPECT_FALSE(servers.Accounts()->Accounts().FindByLogin(AuthType::Device, kDevice));
+  EXPECT_FALSE(servers.Accounts()->Accounts().FindByLogin(AuthType::Device, kAccountDevice));
 }
 
 TEST_F(AccountEndToEndTest, TheServerAsksForAFreshTokenOnceThenRefusesALoginBoundElsewhere) {
-  Launch run(servers, AuthType::Device);
+  AccountLaunch run(servers, AuthType::Device);
   ASSERT_TRUE(run.PlayOn());
   servers.Game(0).SetRequireNewTokenBinds(1);
   BindGoogle(run);

@@ -22,14 +22,14 @@ namespace {
 using vhtest::GameClient;
 using vhtest::SandboxServers;
 
-constexpr const char* kDevice = "device-appearance-e2e";
+constexpr const char* kAppearanceDevice = "device-appearance-e2e";
 constexpr std::int32_t kMirror = 201;
 
 // A client on the sandbox with the common dialog, the creation data the options step through and the
 // appearance screen's scene.
-class Launch {
+class AppearanceLaunch {
  public:
-  explicit Launch(SandboxServers& servers) : client(servers, Options()), local(client) {
+  explicit AppearanceLaunch(SandboxServers& servers) : client(servers, Options()), local(client) {
     engine::Engine& e = client.Engine();
     scene = CommonPopupBuilders::BuildPopupManagerScene(e.activeScene());
     dialog = &CommonPopupBuilders::BuildPopupDialogView(*scene.popupParent);
@@ -43,7 +43,7 @@ class Launch {
   }
   static GameClient::Options Options() {
     GameClient::Options options;
-    options.DeviceId = kDevice;
+    options.DeviceId = kAppearanceDevice;
     return options;
   }
   std::shared_ptr<InventorySlot> Mirror() const { return local.BagItem(kMirror); }
@@ -72,10 +72,10 @@ bool SameLooks(const CharacterData& a, const CharacterData& b) {
 TEST(AppearanceEndToEndTest, AChangedLookIsStoredAndComesBackInTheNextSpawnWithTheMirrorUsed) {
   if (!std::getenv("VH_SOURCE_DIR")) GTEST_SKIP() << "the sample pack's items are needed (VH_SOURCE_DIR)";
   SandboxServers servers;
-  servers.Accounts().AddAccountWithCharacter(AuthType::Device, kDevice, "Aldric");
+  servers.Accounts().AddAccountWithCharacter(AuthType::Device, kAppearanceDevice, "Aldric");
   CharacterData edited;
   {
-    Launch run(servers);
+    AppearanceLaunch run(servers);
     ASSERT_TRUE(run.local.PlayOn());
     const auto mirror = run.Mirror();
     ASSERT_TRUE(mirror);
@@ -100,7 +100,7 @@ TEST(AppearanceEndToEndTest, AChangedLookIsStoredAndComesBackInTheNextSpawnWithT
     EXPECT_EQ(player->CharacterData()->PlayerGuid, before.PlayerGuid);
   }
 
-  Launch next(servers);
+  AppearanceLaunch next(servers);
   ASSERT_TRUE(next.local.PlayOn());
   EXPECT_TRUE(SameLooks(*next.local.spawn->CharacterData, edited));
   EXPECT_FALSE(next.Mirror());

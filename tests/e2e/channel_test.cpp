@@ -23,11 +23,11 @@ namespace {
 using vhtest::GameClient;
 using vhtest::SandboxServers;
 
-constexpr const char* kDevice = "device-channel-e2e";
+constexpr const char* kChannelDevice = "device-channel-e2e";
 
-class Launch {
+class ChannelLaunch {
  public:
-  explicit Launch(SandboxServers& servers) : client(servers, Options()), local(client) {
+  explicit ChannelLaunch(SandboxServers& servers) : client(servers, Options()), local(client) {
     scene = CommonPopupBuilders::BuildPopupManagerScene(client.Engine().activeScene());
     timer = &CommonPopupBuilders::BuildTimerPopup(*scene.popupParent);
     channels = ChannelSelectBuilder::Build(*scene.popupParent);
@@ -35,7 +35,7 @@ class Launch {
   }
   static GameClient::Options Options() {
     GameClient::Options options;
-    options.DeviceId = kDevice;
+    options.DeviceId = kChannelDevice;
     return options;
   }
 
@@ -58,12 +58,12 @@ class Launch {
 
 class ChannelEndToEndTest : public ::testing::Test {
  protected:
-  void SetUp() override { servers.Accounts().AddAccountWithCharacter(AuthType::Device, kDevice, "Aldric"); }
+  void SetUp() override { servers.Accounts().AddAccountWithCharacter(AuthType::Device, kChannelDevice, "Aldric"); }
   SandboxServers servers;
 };
 
 TEST_F(ChannelEndToEndTest, AnAllowedSwitchCountsDownAndReconnectsToTheOtherServerWithoutASignIn) {
-  Launch run(servers);
+  ChannelLaunch run(servers);
   ASSERT_TRUE(run.local.PlayOn());
   const int signIns = servers.AuthRequests();
   // The popup lists the realm's channels by id, the two live ones with their players online and the
@@ -100,7 +100,7 @@ TEST_F(ChannelEndToEndTest, AnAllowedSwitchCountsDownAndReconnectsToTheOtherServ
 TEST_F(ChannelEndToEndTest, ACancelledSwitchKeepsTheConnectionAndTheNextAskWaitsForTheCooldown) {
   servers.Game(0).SetSwitchTimes(
       {.Countdown = TimeSpan::FromSeconds(60), .Cooldown = TimeSpan::FromSeconds(90)});
-  Launch run(servers);
+  ChannelLaunch run(servers);
   ASSERT_TRUE(run.local.PlayOn());
   run.AskToSwitch(servers.Game(1).Channel());
   ASSERT_TRUE(run.client.RunUntil([&] { return run.CountdownShowing(); }));
@@ -130,7 +130,7 @@ TEST_F(ChannelEndToEndTest, AListedChannelThatNoServerAnswersOnIsRefused) {
   unserved.FactionId = servers.Game(0).Channel().FactionId;
   // Listed after the live ones, so the sign-in still names a served channel.
   servers.Accounts()->UpdateWorld([&](SandboxWorld& world) { world.Channels.push_back(unserved); });
-  Launch run(servers);
+  ChannelLaunch run(servers);
   ASSERT_TRUE(run.local.PlayOn());
   run.AskToSwitch(unserved);
   ASSERT_TRUE(run.client.RunUntil([&] { return !run.Info().empty(); }));

@@ -21,13 +21,13 @@ namespace {
 using vhtest::GameClient;
 using vhtest::SandboxServers;
 
-constexpr const char* kDevice = "device-faction-e2e";
+constexpr const char* kFactionChangeDevice = "device-faction-e2e";
 constexpr std::int32_t kScroll = 200;
 
 // A client on the sandbox with the popups the faction change needs.
-class Launch {
+class FactionChangeLaunch {
  public:
-  explicit Launch(SandboxServers& servers) : client(servers, Options()), local(client) {
+  explicit FactionChangeLaunch(SandboxServers& servers) : client(servers, Options()), local(client) {
     scene = CommonPopupBuilders::BuildPopupManagerScene(client.Engine().activeScene());
     input = &CommonPopupBuilders::BuildInputFieldPopupSmallView(*scene.popupParent);
     factionChange = FactionChangeBuilder::Build(*scene.popupParent);
@@ -35,7 +35,7 @@ class Launch {
   }
   static GameClient::Options Options() {
     GameClient::Options options;
-    options.DeviceId = kDevice;
+    options.DeviceId = kFactionChangeDevice;
     return options;
   }
   std::shared_ptr<InventorySlot> Scroll() const { return local.BagItem(kScroll); }
@@ -52,11 +52,11 @@ TEST(FactionChangeEndToEndTest, TheScrollMovesTheCharacterAndTheNextSignInLandsI
   if (!source) GTEST_SKIP() << "the sample pack's items are needed (VH_SOURCE_DIR)";
   SandboxServers servers;
   servers.UsePackFactions(std::filesystem::path(source) / "data");
-  const auto account = servers.Accounts().AddAccountWithCharacter(AuthType::Device, kDevice, "Aldric");
+  const auto account = servers.Accounts().AddAccountWithCharacter(AuthType::Device, kFactionChangeDevice, "Aldric");
   const std::int32_t realm = account.FactionId;
   std::int32_t target = 0;
   {
-    Launch run(servers);
+    FactionChangeLaunch run(servers);
     ASSERT_TRUE(run.local.PlayOn());
     ASSERT_EQ(run.client.Manager().FactionId(), realm);
     const auto scroll = run.Scroll();
@@ -87,7 +87,7 @@ TEST(FactionChangeEndToEndTest, TheScrollMovesTheCharacterAndTheNextSignInLandsI
     ASSERT_TRUE(run.client.RunUntil([&] { return store.FindById(account.AccountId)->FactionId == target; }));
   }
 
-  Launch next(servers);
+  FactionChangeLaunch next(servers);
   ASSERT_TRUE(next.local.PlayOn());
   EXPECT_EQ(next.client.Manager().FactionId(), target);
   EXPECT_EQ(next.local.spawn->CharacterData->FactionId, target);

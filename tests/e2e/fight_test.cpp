@@ -38,7 +38,7 @@
 namespace varnhold {
 namespace {
 
-constexpr const char* kDevice = "device-fight";
+constexpr const char* kFightDevice = "device-fight";
 constexpr std::int32_t kWolf = 1001;  // the pack's Marsh Wolf, so the client has its body
 const TilePosition kSpawn{4, 2};      // the sample map's spawn point
 // Five short of Strength level 8 (8³ × 10 − 10 experience), so that the kill raises the level.
@@ -91,12 +91,12 @@ class FightEndToEnd : public ::testing::Test {
 
   void SetUp() override {
     if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kDevice, "Wren");
-    SandboxAccount account = *servers.Accounts()->Accounts().FindByLogin(AuthType::Device, kDevice);
+    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kFightDevice, "Wren");
+    SandboxAccount account = *servers.Accounts()->Accounts().FindByLogin(AuthType::Device, kFightDevice);
     account.Skills = {Skill(SkillType::Strength, kStrength)};
     servers.Accounts()->Accounts().Update(account);
     e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kDevice, view));
+    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kFightDevice, view));
     maps = SandboxMaps::Load(SamplePackClient::Pack());
     Game().DefineNpc(kWolf, Wolf());
     Game().SetStatDefinitions(&vhtest::StrengthDefinitions);

@@ -43,7 +43,7 @@
 namespace varnhold {
 namespace {
 
-constexpr const char* kDevice = "device-hud";
+constexpr const char* kHudDevice = "device-hud";
 
 template <class T>
 T* InScene(engine::Engine& e, const char* sceneName) {
@@ -61,9 +61,9 @@ class HudEndToEnd : public ::testing::Test {
 
   void SetUp() override {
     if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kDevice, "Wren");
+    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kHudDevice, "Wren");
     e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kDevice, view));
+    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kHudDevice, view));
   }
   void TearDown() override { SamplePackClient::TearDown(); }
 

@@ -21,7 +21,7 @@ namespace {
 using vhtest::GameClient;
 using vhtest::SandboxServers;
 
-constexpr const char* kDevice = "device-e2e";
+constexpr const char* kSessionDevice = "device-e2e";
 
 int ReceivedOf(GameServer& server, ClientPacketType type) {
   const auto records = server.Received();
@@ -31,7 +31,7 @@ int ReceivedOf(GameServer& server, ClientPacketType type) {
 class SessionEndToEndTest : public ::testing::Test {
  protected:
   void ReturningPlayer() {
-    servers.Accounts().AddAccountWithCharacter(AuthType::Device, kDevice, "Aldric");
+    servers.Accounts().AddAccountWithCharacter(AuthType::Device, kSessionDevice, "Aldric");
   }
 
   // Signed in, connected, spawned and loaded, as the start-up sequence leaves a returning player.
@@ -133,7 +133,7 @@ TEST_F(SessionEndToEndTest, AFirstLaunchCreatesItsCharacterOnTheNewAccountRoad) 
   auto created = client.Collect<ServerCreateCharacterPacket>();
   auto spawns = client.Collect<ServerSpawnPlayerPacket>();
   auto newAccount = std::make_shared<ClientNewAccountAuthPacket>();
-  newAccount->DeviceGuid = kDevice;
+  newAccount->DeviceGuid = kSessionDevice;
   newAccount->ClientVersion = "1.4.2";
   client.Send(newAccount);
   ASSERT_TRUE(client.RunUntil([&] { return !begins->empty(); }));
@@ -149,12 +149,12 @@ TEST_F(SessionEndToEndTest, AFirstLaunchCreatesItsCharacterOnTheNewAccountRoad) 
   auto create = std::make_shared<ClientCreatePlayerPacket>();
   create->CharacterData = std::make_shared<CharacterData>();
   create->CharacterData->Name = "Brenna";
-  create->DeviceGuid = kDevice;
+  create->DeviceGuid = kSessionDevice;
   client.Send(create);
   ASSERT_TRUE(client.RunUntil([&] { return !created->empty() && !spawns->empty(); }));
   EXPECT_TRUE(created->front()->Success);
   EXPECT_EQ(*spawns->front()->CharacterData->Name, "Brenna");
-  const auto account = servers.Accounts()->Accounts().FindByLogin(AuthType::Device, kDevice);
+  const auto account = servers.Accounts()->Accounts().FindByLogin(AuthType::Device, kSessionDevice);
   ASSERT_TRUE(account);
   EXPECT_TRUE(account->HasCharacter);
   EXPECT_EQ(account->CharacterName, "Brenna");

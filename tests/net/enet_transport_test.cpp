@@ -31,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 const std::string kKey = "6F1ED002AB5595859014EBF0951522D9";
 
 // Records what the client transport reports.
-class Recorder : public INetEventListener {
+class TransportRecorder : public INetEventListener {
  public:
   void OnPeerConnected(INetPeer&) override { ++Connected; }
   void OnPeerDisconnected(INetPeer&, const DisconnectInfo& info) override { Disconnects.push_back(info); }
@@ -116,7 +116,7 @@ class EnetTransportTest : public ::testing::Test {
     return done();
   }
 
-  Recorder _recorder;
+  TransportRecorder _recorder;
   ServerLog _serverLog;
   std::unique_ptr<EnetServerTransport> _server;
 };
@@ -197,7 +197,7 @@ TEST_F(EnetTransportTest, DisconnectReasons) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    _recorder = Recorder();
+    _recorder = TransportRecorder();
     TransportSettings settings;
     settings.ConnectTimeoutMs = c.ConnectTimeoutMs;
     auto client = MakeClient(settings);
@@ -442,7 +442,7 @@ TEST_F(EnetTransportTest, HalfOpenPeersMakeRoomOldestFirst) {
     settings.HalfOpenPerAddress = row.PerAddress;
     _server = std::make_unique<EnetServerTransport>(settings);
     ASSERT_TRUE(_server->Start("127.0.0.1", 0));
-    _recorder = Recorder();
+    _recorder = TransportRecorder();
     _serverLog = ServerLog();
     ConnectFlood flood(_server->Port(), row.FloodPeers, row.FloodFrom);
     if (!flood.Ready()) GTEST_SKIP() << row.FloodFrom << " cannot be bound here";

@@ -273,7 +273,7 @@ TEST_F(SessionClientTest, DisconnectReasonTable) {
       {static_cast<DisconnectReason>(12), none, std::nullopt, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << static_cast<int>(c.Reason) << " data " << c.Data.size());
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.Reason) << " data " << c.Data.size());
     _events.clear();
     auto link = MemoryLink::Create();
     auto client = Connected(link);

@@ -19,13 +19,17 @@
 #include "protocol/client/client_packet_serializer.h"
 #include "protocol/client/general_serializer.h"
 #include "protocol/server/server_packet_serializer.h"
+#include "sandbox/game_world.h"
 #include "sandbox/sandbox_crypto.h"
+#include "sandbox/sandbox_items.h"
 #include "shared/packets/client/account_packets.h"
+#include "shared/packets/client/bag_packets.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/client/entity_packets.h"
 #include "shared/packets/include_packet_types.h"
 #include "shared/packets/packet_type_util.h"
 #include "shared/packets/server/account_packets.h"
+#include "shared/packets/server/bag_packets.h"
 #include "shared/packets/server/character_packets.h"
 #include "shared/packets/server/entity_packets.h"
 #include "shared/packets/server/info_packets.h"
@@ -473,6 +477,107 @@ TEST_F(GameServerWorldTest, TheFightKnobsReachTheWorldAndAKillsExperienceIsKeptW
     return !store->FindById(accountId)->Skills.empty() &&
            store->FindById(accountId)->Skills[0].TotalXp == 5030;
   }));
+}
+
+}  // namespace
+}  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+// The combat choices a player makes stay with its account: a restart of the server and of its account
+// store spawns it with them.
+TEST_F(GameServerWorldTest, CombatChoicesAndTheSwappedWeaponsAreKeptAcrossARestart) {
+  auto items = std::make_shared<SandboxItems>();
+  for (auto [id, weapon] : {std::pair{119, WeaponTypes::Sword}, std::pair{122, WeaponTypes::PickAxe}}) {
+    ItemData data;
+    data.Type = ItemTypes::MainHand;
+    data.WeaponType = weapon;
+    items->Definitions[id] = data;
+  }
+  auto restart = [&] {
+    server.reset();
+    store.reset();
+    store = std::make_unique<AccountStore>(folder.Path() / AccountStore::kDatabaseFile);
+    GameServerOptions options;
+    options.RsaPrivateKeyPem = vhtest::TestKeys::Shared().Rsa.PrivateKeyPem;
+    options.Channel.ChannelId = 1;
+    options.Channel.FactionId = 1;
+    options.LogSink = [](const std::string&) {};
+    options.Maps = testing::SmallWorldMaps();
+    options.WorldClock = &clock;
+    options.Items = items;
+    server = std::make_unique<GameServer>(options, *store);
+    server->PlaceNextSpawn({3, 0, TilePosition::NullValue});
+    server->Start();
+  };
+  SandboxAccount account = *store->FindById(accountId);
+  for (auto [id, secondary] : {std::pair{119, false}, std::pair{122, true}}) {
+    EquipmentInventorySlot worn;
+    worn.ItemId = id;
+    worn.SlotId = static_cast<std::int16_t>(id);
+    worn.Secondary = secondary;
+    account.EquipmentBodies.push_back(SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(worn)));
+  }
+  store->Update(account);
+  restart();
+
+  std::shared_ptr<ServerSpawnPlayerPacket> first;
+  {
+    BareClient client(server->Port());
+    ASSERT_TRUE(client.PumpUntil([&] { return client.Connected; }));
+    client.Login("device-walker");
+    ASSERT_TRUE(client.PumpUntil([&] { return !client.Of<ServerSpawnPlayerPacket>().empty(); }));
+    first = client.Of<ServerSpawnPlayerPacket>()[0];
+    ClientLoadingCompletePacket loaded;
+    loaded.ClientPacketType = ClientPacketType::ClientLoadingCompletePacket;
+    client.Send(loaded);
+    ClientSetCombatStylePacket style;
+    style.ClientPacketType = ClientPacketType::ClientSetCombatStylePacket;
+    style.CombatStyle = CombatStyleType::Defensive;
+    client.Send(style);
+    ClientSetSelectedWeaponSkillPacket skill;
+    skill.ClientPacketType = ClientPacketType::ClientSetSelectedWeaponSkillPacket;
+    skill.WeaponClassSkillType = Combat::WeaponClassSkillType::MagicDefence;
+    skill.Enabled = true;
+    client.Send(skill);
+    ClientSetShowHelmetPacket helmet;
+    helmet.ClientPacketType = ClientPacketType::ClientSetShowHelmetPacket;
+    helmet.ShowHelmet = true;
+    client.Send(helmet);
+    ClientSwitchPrimaryAndSecondaryPacket swap;
+    swap.ClientPacketType = ClientPacketType::ClientSwitchPrimaryAndSecondaryPacket;
+    client.Send(swap);
+    client.Send(swap);  // within the cooldown
+    ASSERT_TRUE(client.PumpUntil([&] {
+      return !client.Of<ServerSetCombatStylePacket>().empty() &&
+             !client.Of<ServerSelectedWeaponSkillsPacket>().empty() &&
+             !client.Of<ServerShowHelmetPacket>().empty() &&
+             !client.Of<ServerChangeEquipmentItemPacket>().empty() && !client.Of<ServerInfoPacket>().empty();
+    }));
+    EXPECT_EQ(client.Of<ServerSetCombatStylePacket>()[0]->CombatStyle, CombatStyleType::Defensive);
+    EXPECT_EQ(client.Of<ServerSelectedWeaponSkillsPacket>()[0]->SelectedWeaponSkills, 1 | 8 | 32 | 64);
+    EXPECT_EQ(client.Of<ServerInfoPacket>()[0]->Information, InfoTypes::WeaponSwitchCooldown);
+    EXPECT_TRUE(client.Of<ServerSwitchWeaponCoolDownCompletePacket>().empty());
+    ASSERT_TRUE(client.PumpUntil([&] {
+      clock.Advance(TimeSpan::FromMilliseconds(500));
+      return !client.Of<ServerSwitchWeaponCoolDownCompletePacket>().empty();
+    }));
+  }
+  ASSERT_TRUE(first->CombatSettings);
+  EXPECT_EQ(*first->CombatSettings, GameWorld::DefaultCombatSettings());
+
+  restart();
+  BareClient again(server->Port());
+  ASSERT_TRUE(again.PumpUntil([&] { return again.Connected; }));
+  again.Login("device-walker");
+  ASSERT_TRUE(again.PumpUntil([&] { return !again.Of<ServerSpawnPlayerPacket>().empty(); }));
+  const auto spawn = again.Of<ServerSpawnPlayerPacket>()[0];
+  ASSERT_TRUE(spawn->CombatSettings);
+  EXPECT_EQ(*spawn->CombatSettings, (CombatSettings{CombatStyleType::Defensive, 1 | 8 | 32 | 64, true}));
+  ASSERT_EQ(spawn->EquipmentItems.size(), 2u);
+  for (const auto& slot : spawn->EquipmentItems)
+    EXPECT_EQ(slot->Secondary, slot->ItemId == 119) << slot->ItemId;
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ void ShowDialog(const std::string& title, const std::string& message, std::funct
 // ---- the screen ----------------------------------------------------------------------------------
 
 void CharacterCustomisationView::SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
+  engine::SetActive(object, active);
 }
 
 void CharacterCustomisationView::OnEnable() {

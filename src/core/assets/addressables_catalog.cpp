@@ -5,6 +5,7 @@
 
 #include "core/services/inetwork_manager.h"
 #include "core/assets/rest_get.h"
+#include "core/threading/routine_utils.h"
 #include "engine/asset_system.h"
 #include "engine/engine.h"
 #include "shared/text/dotnet_format.h"
@@ -13,11 +14,6 @@
 namespace varnhold {
 
 namespace {
-
-engine::Routine WaitFor(engine::AsyncOpBase op) {
-  auto done = engine::WaitUntil{[op] { return op.IsDone() || !op.IsValid(); }};
-  co_yield done;
-}
 
 void Fail(const std::function<void()>& onFailure) {
   if (onFailure) onFailure();
@@ -76,19 +72,19 @@ engine::Routine AddressablesCatalog::OnVersion(std::shared_ptr<AssetConfig> asse
 engine::Routine AddressablesCatalog::InitializeAndUpdate(std::function<void(bool)> onHasUpdate) {
   engine::AssetSystem& assets = engine::Engine::Current().assets();
   auto init = assets.InitializeAsync();
-  auto waitInit = WaitFor(init);
+  auto waitInit = RoutineUtils::WaitFor(init);
   co_yield waitInit;
   assets.Release(init);
 
   auto check = engine::Engine::Current().assets().CheckForCatalogUpdates(true);
-  auto waitCheck = WaitFor(check);
+  auto waitCheck = RoutineUtils::WaitFor(check);
   co_yield waitCheck;
   std::vector<std::string> names =
       check.Status() == engine::OpStatus::Succeeded ? check.Result() : std::vector<std::string>{};
   bool updated = !names.empty();
   if (updated) {
     auto update = engine::Engine::Current().assets().UpdateCatalogs(names, true);
-    auto waitUpdate = WaitFor(update);
+    auto waitUpdate = RoutineUtils::WaitFor(update);
     co_yield waitUpdate;
     Logger::Instance().LogInfo("Catalog updated");
   }
@@ -110,7 +106,7 @@ engine::Routine AddressablesCatalog::UseBuiltInCatalog() {
     }
   }
   auto init = e.assets().InitializeAsync();
-  auto waitInit = WaitFor(init);
+  auto waitInit = RoutineUtils::WaitFor(init);
   co_yield waitInit;
   engine::Engine::Current().assets().Release(init);
 }

@@ -8,6 +8,7 @@
 #include "core/scenes/loading_progress.h"
 #include "core/assets/pool_unloaders.h"
 #include "core/scenes/scene_manager.h"
+#include "core/threading/routine_utils.h"
 #include "engine/asset_system.h"
 #include "shared/text/dotnet_format.h"
 #include "shared/util/logger.h"
@@ -18,11 +19,6 @@ namespace {
 
 void SetText(const std::string& text) {
   if (auto* scenes = SceneManager::Instance()) scenes->SetText(text);
-}
-
-engine::Routine WaitFor(engine::AsyncOpBase op) {
-  auto done = engine::WaitUntil{[op] { return op.IsDone() || !op.IsValid(); }};
-  co_yield done;
 }
 
 }  // namespace
@@ -123,7 +119,7 @@ engine::Routine AssetManager::Download() {
 engine::Routine AssetManager::DownloadBundles(std::vector<std::string> keys, bool showDownloadProgress) {
   engine::AssetSystem& assets = engine().assets();
   auto sizeOp = assets.GetDownloadSizeAsync(keys);
-  auto waitSize = WaitFor(sizeOp);
+  auto waitSize = RoutineUtils::WaitFor(sizeOp);
   co_yield waitSize;
   std::int64_t size = sizeOp.Result();
   engine::Engine::Current().assets().Release(sizeOp);
@@ -131,7 +127,7 @@ engine::Routine AssetManager::DownloadBundles(std::vector<std::string> keys, boo
 
   auto op = engine::Engine::Current().assets().DownloadDependenciesAsync(keys, false);
   if (!showDownloadProgress) {
-    auto wait = WaitFor(op);
+    auto wait = RoutineUtils::WaitFor(op);
     co_yield wait;
   } else {
     const engine::Time& time = engine::Engine::Current().time();

@@ -14,6 +14,8 @@ struct ConfirmDialogRequest {
   std::string cancelButton;
   std::function<void()> onConfirm;
   std::function<void()> onCancel;
+  // A tap outside the dialog closes it as Cancel.
+  bool enableContextClose = true;
 };
 
 // The common confirm dialog as the client core asks for it. The popup manager (a scene singleton of the

@@ -29,6 +29,11 @@ class IPlayerManager {
     if (!e) return nullptr;
     return dynamic_cast<IPlayerManager*>(e->singletons().Get(typeid(IPlayerManager)).get());
   }
+  // The local player of the registered manager; null without either.
+  static INetworkEntity* LocalPlayer() {
+    IPlayerManager* players = Instance();
+    return players ? players->LocalPlayerEntity() : nullptr;
+  }
 
   // Adds both callbacks to the local player's spawned and destroyed events (the second only when given)
   // and calls spawned at once when the local player is ready.

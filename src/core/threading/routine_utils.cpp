@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/async_op.h"
 #include "shared/util/logger.h"
 
 namespace varnhold {
@@ -75,6 +76,11 @@ engine::RoutineHandle RoutineUtils::Invoke(engine::Component& host, std::functio
 engine::Routine RoutineUtils::InvokeRoutine(std::function<void()> f, float delay) {
   co_yield engine::WaitSeconds{delay};
   if (f) f();
+}
+
+engine::Routine RoutineUtils::WaitFor(engine::AsyncOpBase op) {
+  auto done = engine::WaitUntil{[op] { return op.IsDone() || !op.IsValid(); }};
+  co_yield done;
 }
 
 }  // namespace varnhold

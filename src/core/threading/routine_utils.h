@@ -7,6 +7,10 @@
 #include "engine/routine.h"
 #include "engine/scene_object.h"
 
+namespace engine {
+class AsyncOpBase;
+}
+
 namespace varnhold {
 
 // Starting routines so that a failure inside them is caught, logged and reported, running a batch side by
@@ -41,6 +45,9 @@ struct RoutineUtils {
   // Calls f after delay seconds of game time.
   static engine::RoutineHandle Invoke(engine::Component& host, std::function<void()> f, float delay);
   static engine::Routine InvokeRoutine(std::function<void()> f, float delay);
+
+  // Ends once op is done, or at once when it is no operation at all.
+  static engine::Routine WaitFor(engine::AsyncOpBase op);
 };
 
 }  // namespace varnhold

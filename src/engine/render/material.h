@@ -7,6 +7,7 @@
 
 #include "engine/math_types.h"
 #include "engine/object.h"
+#include "engine/render/shader.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ class Material : public Object {
   // A new material with this one's name and values (what a renderer's own copy starts from).
   std::shared_ptr<Material> Copy() const {
     auto copy = std::make_shared<Material>(name);
+    copy->shader = shader;
     copy->renderQueue = renderQueue;
     copy->_floats = _floats;
     copy->_ints = _ints;
@@ -50,6 +52,8 @@ class Material : public Object {
   Color GetColor(const std::string& n) const { return Find(_colors, n, Color{0, 0, 0, 0}); }
 
   int renderQueue = kShaderRenderQueue;
+  // What draws it; materials of one shader share the instance. None for a material without a shader.
+  std::shared_ptr<Shader> shader;
 
   void EnableKeyword(const std::string& keyword) { _keywords.insert(keyword); }
   void DisableKeyword(const std::string& keyword) { _keywords.erase(keyword); }

@@ -12,7 +12,10 @@
 namespace engine {
 
 std::shared_ptr<Material> CreateMaterial(const std::shared_ptr<Shader>& shader) {
-  return shader ? std::make_shared<Material>(shader->name) : nullptr;
+  if (!shader) return nullptr;
+  auto material = std::make_shared<Material>(shader->name);
+  material->shader = shader;
+  return material;
 }
 
 void Volume::OnEnable() { engine().render().volumeStack()._volumes.push_back(this); }

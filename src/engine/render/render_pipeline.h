@@ -6,18 +6,13 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/render/shader.h"
 #include "engine/scene_object.h"
 
 namespace engine {
 
 class Camera;
 class Material;
-
-// A shader asset; headless it is its name.
-class Shader : public Object {
- public:
-  using Object::Object;
-};
 
 // A material made from a shader (it remembers which).
 std::shared_ptr<Material> CreateMaterial(const std::shared_ptr<Shader>& shader);

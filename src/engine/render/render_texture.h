@@ -4,11 +4,11 @@
 
 #include "engine/math_types.h"
 #include "engine/object.h"
+#include "engine/render/texture_modes.h"
 
 namespace engine {
 
 enum class RenderTextureFormat { ARGB32, ARGBHalf };
-enum class FilterMode { Point, Bilinear, Trilinear };
 
 // An off-screen target. Headless: it keeps its description and what was last done to its contents.
 class RenderTexture : public Object {

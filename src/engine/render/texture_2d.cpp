@@ -132,6 +132,7 @@ void Texture2D::Apply(ImageDecoder::Picture picture, bool markNonReadable) {
   _width = picture.width;
   _height = picture.height;
   _readable = !markNonReadable;
+  _colors.clear();
   if (_readable) {
     _pixels = std::move(picture.rgba);
   } else {

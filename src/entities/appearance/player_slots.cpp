@@ -59,7 +59,8 @@ void PlayerSlots::RunCycle(bool immediate) {
   if (_rebuilds.size() == kKeptRebuilds) _rebuilds.erase(_rebuilds.begin());
   _rebuilds.push_back(std::move(rebuild));
   _dirty = false;
-  if (OnSlotsUpdated) OnSlotsUpdated();
+  // A copy runs, so that a hook may replace itself.
+  if (auto hook = OnSlotsUpdated) hook();
 }
 
 void PlayerSlots::UpdateAllImmediate() {
@@ -67,7 +68,7 @@ void PlayerSlots::UpdateAllImmediate() {
   IsRunningBake = false;
 }
 
-engine::Routine PlayerSlots::TryUpdateAll(bool, bool updateSlots, bool, bool) {
+engine::Routine PlayerSlots::TryUpdateAll(bool, bool updateSlots, bool, bool bake) {
   if (IsRunningBake) co_return;
   engine::Ref<PlayerSlots> self(this);
   IsRunningBake = true;
@@ -78,6 +79,7 @@ engine::Routine PlayerSlots::TryUpdateAll(bool, bool updateSlots, bool, bool) {
     if (updateSlots || self->_dirty) self->RunCycle(false);
   } while (self->_dirty);
   self->IsRunningBake = false;
+  if (auto hook = self->OnBaked; bake && hook) hook();
 }
 
 void PlayerSlots::OnDestroy() { ClearOverrides(); }

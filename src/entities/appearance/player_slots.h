@@ -33,6 +33,8 @@ class PlayerSlots : public engine::Component, public IPlayerSlots, public IPoole
 
   // Invoked at the end of every slot update.
   std::function<void()> OnSlotsUpdated;
+  // Invoked at the end of every update cycle that was asked to bake.
+  std::function<void()> OnBaked;
 
   // Changing the gender drops what is attached; the caller sets new default parts.
   void SetGender(std::uint8_t gender);

@@ -35,7 +35,6 @@ namespace {
 
 using CS = varnhold::CharacterState;
 
-bool AlmostZero(engine::Vector3 v) { return v.sqrMagnitude() < 1e-10f; }
 engine::Vector3 Flat(engine::Vector3 v) { return {v.x, 0, v.z}; }
 
 bool IsValidForTarget(CS state) {
@@ -332,7 +331,7 @@ void CharacterActionsController::LookAtTarget(INetworkEntity* target, float time
   if (!targetTransform) targetTransform = &target->Body()->transform();
   engine::Transform& own = *ActiveTransform();
   const engine::Vector3 d = Flat(targetTransform->position() - own.position());
-  if (AlmostZero(d)) return;
+  if (engine::AlmostZero(d)) return;
   const engine::Quaternion goal = engine::Quaternion::LookRotation(d, engine::Vector3::up());
   if (std::abs(time) < 1e-6f) {
     own.SetRotation(goal);
@@ -512,7 +511,7 @@ void CharacterActionsController::MovementStep() {
   }
   if (MountController) MountController->SetMoveVector(newPosition, direction, CurrentMoveSpeed);
   if (!_animationController) return;
-  if (!moving || !AlmostZero(direction)) {
+  if (!moving || !engine::AlmostZero(direction)) {
     ISimpleRider* rider = _simpleRider.get();
     const SimpleRiderState riderState = rider ? rider->RiderState() : SimpleRiderState::Dismounted;
     const bool applySpeedMultiplier =

@@ -17,7 +17,6 @@ namespace {
 
 using CS = varnhold::CharacterState;
 
-bool AlmostZero(engine::Vector3 v) { return v.sqrMagnitude() < 1e-10f; }
 
 int StateHash(CS state) {
   // Hashed once per state for the whole run: the names never change.
@@ -155,7 +154,7 @@ void CharacterAnimationController::SetCharacterState(CS state, bool fromServer) 
   if (state == CharacterState && _animator && _animator->GetBool(_characterStatesToHash[index])) return;
 
   CS shown = state;
-  if (state == CS::Idle && !fromServer && AlmostZero(_moveDirection) && _characterActionsController) {
+  if (state == CS::Idle && !fromServer && engine::AlmostZero(_moveDirection) && _characterActionsController) {
     CharacterActionsController& actions = *_characterActionsController;
     shown = actions.State;
     if (IsActionState(shown) && actions.Target) actions.LookAtTarget(actions.Target, 0);
@@ -173,7 +172,7 @@ void CharacterAnimationController::Move(engine::Vector3 newPosition, engine::Vec
                                         float speed, bool applySpeedMultiplier, bool setRotation) {
   _moveDirection = moveDirection;
   engine::Vector3 local{};
-  if (!AlmostZero(moveDirection)) {
+  if (!engine::AlmostZero(moveDirection)) {
     engine::Vector3 d = moveDirection.magnitude() > 1 ? moveDirection.normalized() : moveDirection;
     local = engine::Quaternion::Inverse(transform().rotation()) * d;
     // Flattened onto the body's horizontal plane.
@@ -185,7 +184,7 @@ void CharacterAnimationController::Move(engine::Vector3 newPosition, engine::Vec
 
 void CharacterAnimationController::ApplyTransform(engine::Vector3 newPosition) {
   const engine::Vector3 flat{_moveDirection.x, 0, _moveDirection.z};
-  if (AlmostZero(flat)) return;
+  if (engine::AlmostZero(flat)) return;
   const engine::Quaternion goal = engine::Quaternion::LookRotation(flat, engine::Vector3::up());
   const float t = std::min(MovingTurnSpeed * 0.02f * engine().time().deltaTime, 1.f);
   engine::Transform& body = transform();
@@ -196,7 +195,7 @@ void CharacterAnimationController::ApplyTransform(engine::Vector3 newPosition) {
 
 void CharacterAnimationController::UpdateMovementAnimation(engine::Vector3 direction, float speed,
                                                            bool applySpeedMultiplier) {
-  const bool moving = !AlmostZero(direction);
+  const bool moving = !engine::AlmostZero(direction);
   if (moving && IsActionState(CharacterState))
     SetCharacterState(CS::Idle, false);  // moving ends the action pose
   if (IsActionState(CharacterState) || CharacterState == CS::Dead) return;

@@ -25,6 +25,8 @@ class IDissolve {
   virtual void DissolveMesh(Callback onComplete, std::optional<engine::Color> color, float delayStart) = 0;
   virtual void ReMaterialize(Callback onComplete, std::optional<engine::Color> color, float delayStart) = 0;
   virtual void Hide() = 0;
+  // Hides every renderer at once; a body without an instant form hides through Hide.
+  virtual void HideInstant() { Hide(); }
   // Shows every renderer at once, without a fade (a nameplate coming back shows its body with it).
   virtual void Show() = 0;
   virtual bool IsDissolved() const = 0;

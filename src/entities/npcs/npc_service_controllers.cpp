@@ -195,6 +195,7 @@ void NpcMerchantController::SellItem(const InventorySlot& inventorySlot) {
       request.confirmButton = "Confirm";
       request.cancelButton = "Cancel";
       request.onConfirm = perform;
+      request.enableContextClose = true;
       confirm->ShowConfirmDialog(request);
       return;
     }

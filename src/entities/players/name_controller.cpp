@@ -19,10 +19,6 @@ namespace varnhold {
 
 namespace {
 
-PlayerEntity* LocalPlayer() {
-  PlayerManager* players = PlayerManager::Instance();
-  return players ? players->LocalPlayerEntity() : nullptr;
-}
 
 // Faction tags show where players of several factions meet.
 bool ShowsFactions(const NetworkManager* network) {
@@ -94,7 +90,7 @@ void NameController::UpdateName() {
   const bool isMyFaction = ownFaction && ownFaction->FactionName.value_or("") == _factionName;
   INamePlateView* view = View();
   if (!view) return;
-  const bool showFaction = ShowsFactions(network) && entity != LocalPlayer();
+  const bool showFaction = ShowsFactions(network) && entity != PlayerManager::LocalPlayer();
   view->SetName(_viewName, showFaction ? engine::EscapeRichText(_factionName) : std::string(), isMyFaction,
                 true);
 }
@@ -132,7 +128,7 @@ void NameController::FadeOut() {
 std::string NameController::GetGuildName() const {
   if (!_guild || !_guild->GuildData) return {};
   bool isMyGuild = false;
-  if (const PlayerEntity* local = LocalPlayer()) {
+  if (const PlayerEntity* local = PlayerManager::LocalPlayer()) {
     const auto* source = local->FindController<const IPlayerGuildSource>();
     const std::shared_ptr<Guild> localGuild = source ? source->Guild() : nullptr;
     isMyGuild = localGuild && localGuild->GuildData &&
@@ -144,7 +140,7 @@ std::string NameController::GetGuildName() const {
 
 bool NameController::IsPartyMember() const {
   const auto* player = dynamic_cast<const PlayerEntity*>(NetworkEntity());
-  const PlayerEntity* local = LocalPlayer();
+  const PlayerEntity* local = PlayerManager::LocalPlayer();
   if (!player || !local) return false;
   const auto* party = local->FindController<const IPlayerPartySource>();
   return party && party->IsPlayerInSamePartyAndFullMember(*player);

@@ -24,10 +24,6 @@ namespace varnhold {
 
 namespace {
 
-INetworkEntity* LocalPlayer() {
-  IPlayerManager* players = IPlayerManager::Instance();
-  return players ? players->LocalPlayerEntity() : nullptr;
-}
 
 INetworkEntity* FindPlayer(const Guid& id) {
   IEntityDirectory* directory = IEntityDirectory::Instance();
@@ -108,7 +104,7 @@ void PlayerActionsController::OnTeleport(const std::shared_ptr<ServerPacket>& pa
   CharacterActionsController->Teleport(teleport->Position, teleport->RotationY, teleport->MapId,
                                        teleport->ConfigId, false);
   INetworkEntity* entity = _networkEntityComponent.Entity();
-  if (entity && entity == LocalPlayer()) {
+  if (entity && entity == IPlayerManager::LocalPlayer()) {
     if (InputManager* input = InputManager::Instance()) input->AllowMovement = true;
   }
   EntityEventSystem::SendEvent(EventType::Teleported, entity);
@@ -145,7 +141,7 @@ void PlayerActionsController::OnDebugEnemy(const std::shared_ptr<ServerPacket>& 
 
 void PlayerActionsController::StartAttack(TilePosition attackPosition, const Guid& targetGuid) {
   INetworkEntity* target = FindPlayer(targetGuid);
-  if (target && target == LocalPlayer()) {
+  if (target && target == IPlayerManager::LocalPlayer()) {
     auto data = std::make_shared<StartAttackLocalPlayerEventData>();
     data->SourceEntity = _networkEntityComponent.Entity();
     EntityEventSystem::SendEvent(EventType::StartAttackLocalPlayer, target, std::move(data));
@@ -193,7 +189,7 @@ void PlayerActionsController::MoveToTargetPosition(float x, float y, float z) {
 }
 
 void PlayerActionsController::Attack() {
-  INetworkEntity* local = LocalPlayer();
+  INetworkEntity* local = IPlayerManager::LocalPlayer();
   INetworkEntity* entity = _networkEntityComponent.Entity();
   if (!local || !entity || entity->IsDestroyed()) return;
   RunInteractionTask(entity->ServerGuid(), AttackRangeOf(*local), &PlayerActionsController::SendAttack);
@@ -243,7 +239,7 @@ void PlayerActionsController::SendAttack(const Guid& targetGuid) {
 }
 
 void PlayerActionsController::SendPositionReachedEvent() {
-  EntityEventSystem::SendEvent(EventType::PlayerTargetPositionReached, LocalPlayer());
+  EntityEventSystem::SendEvent(EventType::PlayerTargetPositionReached, IPlayerManager::LocalPlayer());
 }
 
 }  // namespace varnhold

@@ -38,6 +38,11 @@ class PlayerManager : public SceneSingleton<PlayerManager>,
   using PlayerTable = std::map<Guid, std::shared_ptr<PlayerEntity>>;
   using AfterLoadAction = std::function<void()>;
   using SceneSingleton<PlayerManager>::Instance;
+  // The local player of the scene's player manager; null without either.
+  static PlayerEntity* LocalPlayer() {
+    PlayerManager* players = Instance();
+    return players ? players->LocalPlayerEntity() : nullptr;
+  }
 
   static constexpr const char* kGameScene = "GameScene";
   static constexpr const char* kLoadingPlayerText = "Loading Player..";

@@ -148,7 +148,7 @@ engine::Routine PlayerMountController::TakeMount(std::int32_t mountId, bool inst
     co_return;
   }
   _currentMount = {engine::Ref<engine::Component>(component), body, taken, mountId};
-  if (auto* dissolve = component->object().GetComponent<IDissolve>()) dissolve->Hide();
+  if (auto* dissolve = component->object().GetComponent<IDissolve>()) dissolve->HideInstant();
   body->Mount(*_playerEntity, nullptr, instant);
   SendMountStateUpdated();
 }

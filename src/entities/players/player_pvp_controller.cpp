@@ -25,10 +25,6 @@ namespace varnhold {
 
 namespace {
 
-PlayerEntity* LocalPlayer() {
-  PlayerManager* players = PlayerManager::Instance();
-  return players ? players->LocalPlayerEntity() : nullptr;
-}
 
 bool ListsPlayer(const std::vector<PvpRevengeTarget>& targets, const Guid& playerGuid) {
   return std::any_of(targets.begin(), targets.end(), [&playerGuid](const PvpRevengeTarget& t) {
@@ -149,7 +145,7 @@ void PlayerPvpController::SetWorldSkull(varnhold::PlayerPvpZoneType playerPvpZon
 }
 
 bool PlayerPvpController::HasLocalPlayerAsRevengeTarget() const {
-  const PlayerEntity* local = LocalPlayer();
+  const PlayerEntity* local = PlayerManager::LocalPlayer();
   return local && ListsPlayer(PlayerPvpData.RevengeTargets, local->PlayerGuid);
 }
 
@@ -159,7 +155,7 @@ bool PlayerPvpController::HasRevengeTarget(const PlayerEntity* target) const {
 
 PlayerPvpController::FriendlyInfo PlayerPvpController::IsFriendly(const PlayerEntity& target) {
   FriendlyInfo info;
-  const PlayerEntity* local = LocalPlayer();
+  const PlayerEntity* local = PlayerManager::LocalPlayer();
   if (!local) return info;
   info.IsInSameFaction = SameFaction(*local, target);
   std::shared_ptr<Guild> localGuild, targetGuild;
@@ -176,7 +172,7 @@ bool PlayerPvpController::IsValidPvpTarget(const engine::SceneObject& target) {
   const auto* targetPlayer = link ? dynamic_cast<const PlayerEntity*>(link->NetworkEntity()) : nullptr;
   const auto* targetActions = target.GetComponent<CharacterActionsController>();
   if (!targetPlayer || !targetActions) return false;
-  const PlayerEntity* local = LocalPlayer();
+  const PlayerEntity* local = PlayerManager::LocalPlayer();
   const auto* localActions =
       local ? dynamic_cast<const CharacterActionsController*>(local->CharacterActionsController) : nullptr;
   // Without a local player in the world there is nobody to attack with.

@@ -12,10 +12,7 @@
 
 namespace varnhold {
 
-INetworkEntity* ButtonActions::LocalPlayer() {
-  auto* players = IPlayerManager::Instance();
-  return players ? players->LocalPlayerEntity() : nullptr;
-}
+INetworkEntity* ButtonActions::LocalPlayer() { return IPlayerManager::LocalPlayer(); }
 
 void ButtonActions::ShowScreen(const std::string& key, std::shared_ptr<IScreenData> data) {
   if (auto* menus = MenuManager::Instance()) menus->ShowScreen(key, std::move(data));

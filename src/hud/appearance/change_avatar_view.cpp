@@ -5,6 +5,7 @@
 #include "core/services/iplayer_manager.h"
 #include "core/threading/routine_utils.h"
 #include "entities/characters/player_entity.h"
+#include "entities/players/player_manager.h"
 #include "entities/players/player_mount_controller.h"
 #include "net/network_manager.h"
 #include "shared/packets/client/bag_packets.h"
@@ -16,10 +17,6 @@ namespace varnhold {
 
 namespace {
 
-PlayerEntity* LocalPlayer() {
-  IPlayerManager* players = IPlayerManager::Instance();
-  return players ? dynamic_cast<PlayerEntity*>(players->LocalPlayerEntity()) : nullptr;
-}
 
 std::string ItemName(std::int32_t itemId) {
   ItemDefinitionManager* items = ItemDefinitionManager::Instance();
@@ -46,7 +43,7 @@ void ChangeAvatarView::Show(std::shared_ptr<IScreenData> screenData) {
   // Shown again over an earlier visit: what that visit left unsent goes back first.
   RestoreUnsentLooks();
   ScreenView::Show(screenData);
-  PlayerEntity* player = LocalPlayer();
+  PlayerEntity* player = PlayerManager::LocalPlayer();
   if (auto* mounts = player ? player->GetController<PlayerMountController>() : nullptr) {
     mounts->ForceDismount(false);
   }

@@ -16,20 +16,12 @@ namespace {
 void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
   if (label) label->SetText(text);
 }
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
-INetworkEntity* LocalPlayer() {
-  IPlayerManager* players = IPlayerManager::Instance();
-  return players ? players->LocalPlayerEntity() : nullptr;
-}
 
 }  // namespace
 
 std::vector<const PlayerFriend*> ChannelSocial::AcceptedFriends() {
   std::vector<const PlayerFriend*> accepted;
-  auto* friends = HudServices::ControllerOf<IPlayerFriendController>(LocalPlayer());
+  auto* friends = HudServices::ControllerOf<IPlayerFriendController>(IPlayerManager::LocalPlayer());
   if (!friends) return accepted;
   for (const auto& f : friends->PlayerFriends()) {
     if (f && f->FriendState == PlayerFriendState::Accepted) accepted.push_back(f.get());
@@ -38,7 +30,7 @@ std::vector<const PlayerFriend*> ChannelSocial::AcceptedFriends() {
 }
 
 std::vector<std::shared_ptr<GuildMember>> ChannelSocial::GuildMembers() {
-  auto* guild = HudServices::ControllerOf<IPlayerGuildController>(LocalPlayer());
+  auto* guild = HudServices::ControllerOf<IPlayerGuildController>(IPlayerManager::LocalPlayer());
   std::vector<std::shared_ptr<GuildMember>> members;
   if (!guild) return members;
   for (auto& m : guild->GetFilteredGuildMembers()) {
@@ -158,7 +150,7 @@ std::string ChannelListItemView::GetCurrentChannel(bool isCurrentChannel) const 
   const ChannelInstance* channel = _channelListItem ? _channelListItem->ChannelInstance.get() : nullptr;
   if (!channel) return "Unknown";
   std::string label = DotNetFormat("{0}-{1}", channel->ChannelName.value_or(""), channel->ChannelId);
-  const auto* data = EntityControllerOf<CharacterDataController>(LocalPlayer());
+  const auto* data = EntityControllerOf<CharacterDataController>(IPlayerManager::LocalPlayer());
   if (data && data->CharacterData() && data->CharacterData()->UserLevel == UserLevel::Admin)
     label += DotNetFormat(" [{0}]", channel->FactionId);
   if (isCurrentChannel) label += " <color=#00FF00FF>[Current]</color>";

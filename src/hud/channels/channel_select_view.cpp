@@ -16,9 +16,6 @@
 namespace varnhold {
 namespace {
 
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
 bool IsActive(const engine::Ref<engine::SceneObject>& object) { return object && object->activeSelf(); }
 
 void Send(std::shared_ptr<ClientPacket> packet) { INetworkManager::Send(std::move(packet)); }

@@ -17,10 +17,6 @@ std::int32_t Step(std::int32_t hash, std::int32_t next) {
                                    static_cast<std::uint32_t>(next));
 }
 
-void SetActive(const engine::Ref<engine::SceneObject>& o, bool active) {
-  if (o) o->SetActive(active);
-}
-
 }  // namespace
 
 bool MapViewData::Equals(const IScreenData& other) const {

@@ -68,10 +68,6 @@ bool Contains(const auto& list, const auto& value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-INetworkEntity* LocalPlayer() {
-  auto* players = IPlayerManager::Instance();
-  return players ? players->LocalPlayerEntity() : nullptr;
-}
 
 // A marker needs only the ground plane, so no height cast is made for it.
 engine::Vector3 GridToWorld(TilePosition position, std::int32_t mapId) {
@@ -82,7 +78,7 @@ engine::Vector3 GridToWorld(TilePosition position, std::int32_t mapId) {
 }
 
 UserLevel LocalUserLevel() {
-  const auto* data = EntityControllerOf<CharacterDataController>(LocalPlayer());
+  const auto* data = EntityControllerOf<CharacterDataController>(IPlayerManager::LocalPlayer());
   return data && data->CharacterData() ? data->CharacterData()->UserLevel : UserLevel::Standard;
 }
 
@@ -117,7 +113,7 @@ void MarkerSystem::SetMapProfile(const std::string& profileAddress, float mapSca
 }
 
 void MarkerSystem::StartMarkerSystem() {
-  INetworkEntity* local = LocalPlayer();
+  INetworkEntity* local = IPlayerManager::LocalPlayer();
   engine::SceneObject* body = local ? local->Body() : nullptr;
   auto* actions = body ? body->GetComponent<CharacterActionsController>() : nullptr;
   if (!actions) return;
@@ -126,7 +122,7 @@ void MarkerSystem::StartMarkerSystem() {
 
 void MarkerSystem::StartMarkerSystem(std::int32_t mapId, std::int32_t configId, const EntityFilter& filter) {
   if (!PlayerCamera) PlayerCamera = engine::Camera::Main();
-  INetworkEntity* local = LocalPlayer();
+  INetworkEntity* local = IPlayerManager::LocalPlayer();
   if (!local || !local->Body()) return;
   PlayerObject = local->Body();
   if (!PlayerCamera || !PlayerObject) {
@@ -142,7 +138,7 @@ void MarkerSystem::StartMarkerSystem(std::int32_t mapId, std::int32_t configId, 
 }
 
 void MarkerSystem::UpdateLocalPlayerIndicator() {
-  INetworkEntity* local = LocalPlayer();
+  INetworkEntity* local = IPlayerManager::LocalPlayer();
   if (local && local->Body()) PlayerObject = local->Body();
 }
 
@@ -203,7 +199,7 @@ engine::MinimapIconElement* MarkerSystem::IconFor(const MapEntityDefinition& ent
       auto definition = statics ? statics->GetStaticObjectDefinition(entity.ServerId) : nullptr;
       if (!definition || definition->MapIcon.empty()) return nullptr;
       if (!definition->HideIconToPlayerPvpTypes.empty()) {
-        const auto* pvp = EntityControllerOf<PlayerPvpController>(LocalPlayer());
+        const auto* pvp = EntityControllerOf<PlayerPvpController>(IPlayerManager::LocalPlayer());
         if (pvp && Contains(definition->HideIconToPlayerPvpTypes, pvp->PlayerPvpZoneType)) return nullptr;
       }
       if (!definition->HideIconToChannelTypes.empty()) {
@@ -226,7 +222,7 @@ engine::MinimapIconElement* MarkerSystem::IconFor(const MapEntityDefinition& ent
 }
 
 void MarkerSystem::RefreshMarkers(std::int32_t mapId, std::int32_t configId, const EntityFilter& filter) {
-  if (!LocalPlayer()) return;
+  if (!IPlayerManager::LocalPlayer()) return;
   engine::SceneObject* markerContainer = Canvas ? Canvas->MarkerContainer.get() : nullptr;
   // The list and the lookup are emptied at once, so each marker leaves without a search through them.
   const auto existing = std::move(Elements);

@@ -15,10 +15,6 @@ namespace {
 constexpr engine::Color kTransparent{0, 0, 0, 0};
 constexpr engine::Color kOpaque{1, 1, 1, 1};
 
-INetworkEntity* LocalPlayer() {
-  auto* players = IPlayerManager::Instance();
-  return players ? players->LocalPlayerEntity() : nullptr;
-}
 
 std::string ShortDate(const DateTime& date) { return date.ToString("d"); }
 
@@ -81,7 +77,7 @@ void NewsScreenView::Awake() {
 }
 
 void NewsScreenView::Start() {
-  INetworkEntity* local = LocalPlayer();
+  INetworkEntity* local = IPlayerManager::LocalPlayer();
   if (!local || !local->EventInstanceObserver()) return;
   local->EventInstanceObserver()->Subscribe(EventType::NewsUpdated,
                                             EventAction<IEventData>(this, &NewsScreenView::OnNewsUpdated));
@@ -89,7 +85,7 @@ void NewsScreenView::Start() {
 }
 
 void NewsScreenView::OnDestroy() {
-  if (auto observer = _observer.lock(); observer && LocalPlayer()) {
+  if (auto observer = _observer.lock(); observer && IPlayerManager::LocalPlayer()) {
     observer->Unsubscribe(EventType::NewsUpdated, EventAction<IEventData>(this, &NewsScreenView::OnNewsUpdated));
   }
   ScreenView::OnDestroy();

@@ -21,13 +21,9 @@ namespace {
 
 engine::KeyValueStore& Prefs() { return engine::Engine::Current().prefs(); }
 
-INetworkEntity* LocalPlayer() {
-  auto* players = IPlayerManager::Instance();
-  return players ? players->LocalPlayerEntity() : nullptr;
-}
 
 std::size_t CompletedQuestChains() {
-  auto* quests = HudServices::ControllerOf<IPlayerQuestController>(LocalPlayer());
+  auto* quests = HudServices::ControllerOf<IPlayerQuestController>(IPlayerManager::LocalPlayer());
   return quests ? quests->GetCompletedQuests().size() : 0;
 }
 
@@ -44,7 +40,7 @@ int ReviewPrefs::CalculateAskIncrement() {
 bool ReviewPrefs::HasReviewed() { return Prefs().GetInt(ReviewedGame, 0) != 0; }
 
 int ReviewPrefs::CombatLevel() {
-  auto* player = dynamic_cast<NetworkEntity*>(LocalPlayer());
+  auto* player = dynamic_cast<NetworkEntity*>(IPlayerManager::LocalPlayer());
   auto* stats = player ? player->FindController<StatsController>() : nullptr;
   if (!stats) return 0;
   try {

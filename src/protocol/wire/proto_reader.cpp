@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "protocol/wire/wire_error.h"
+#include "shared/time/time_span.h"
 #include "protocol/wire/wire_utf8.h"
 
 namespace varnhold {
 
 namespace {
 
-constexpr std::int64_t kTicksPerSecond = 10'000'000;
 constexpr std::int64_t kScaleUnits[] = {864'000'000'000, 36'000'000'000, 600'000'000, 10'000'000, 10'000};
 
 [[noreturn]] void ThrowOutOfRange() {
@@ -448,7 +448,7 @@ DateTime ProtoReader::ReadTimestamp() {
   }
   EndSubItem(outer);
   std::int64_t offset;
-  if (__builtin_mul_overflow(seconds, kTicksPerSecond, &offset) ||
+  if (__builtin_mul_overflow(seconds, TimeSpan::TicksPerSecond, &offset) ||
       __builtin_add_overflow(offset, static_cast<std::int64_t>(nanos / 100), &offset)) {
     throw WireException(WireErrorKind::Overflow, "Arithmetic operation resulted in an overflow");
   }

@@ -5,15 +5,10 @@
 #include <string>
 
 #include "protocol/wire/wire_error.h"
+#include "shared/time/time_span.h"
 #include "protocol/wire/wire_utf8.h"
 
 namespace varnhold {
-
-namespace {
-
-constexpr std::int64_t kTicksPerSecond = 10'000'000;
-
-}  // namespace
 
 std::uint8_t* WireBuffer::Grow(std::size_t needed) {
   std::size_t capacity = std::max<std::size_t>({_capacity * 2, _size + needed, 256});
@@ -118,8 +113,8 @@ void ProtoWriter::WriteScaledDateTime(const DateTime& value) {
 
 void ProtoWriter::WriteTimestamp(const DateTime& value) {
   const std::int64_t delta = value.Ticks() - DateTime::UnixEpochTicks;
-  std::int64_t seconds = delta / kTicksPerSecond;
-  std::int64_t nanos = delta % kTicksPerSecond * 100;
+  std::int64_t seconds = delta / TimeSpan::TicksPerSecond;
+  std::int64_t nanos = delta % TimeSpan::TicksPerSecond * 100;
   if (nanos < 0) {
     seconds -= 1;
     nanos += 1'000'000'000;

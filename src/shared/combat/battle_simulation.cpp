@@ -3,17 +3,14 @@
 #include <cmath>
 #include <limits>
 
+#include "shared/util/wrapping_int.h"
+
 namespace varnhold {
 namespace {
 
 std::int32_t GetStat(const StatTable& table, StatType type) {
   auto it = table.find(type);
   return it == table.end() ? 0 : it->second;
-}
-
-// The server's integers wrap.
-std::int32_t WrappingSum(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
 }  // namespace
@@ -35,13 +32,13 @@ std::int32_t BattleSimulation::CalculateDamage(const StatTable& attacker, const 
   const std::int32_t acc = GetStat(attacker, accuracy);
   const std::int32_t blk = GetStat(defender, block);
   // Both 0 leaves the chance undefined, which misses.
-  const float h = static_cast<float>(acc) / static_cast<float>(WrappingSum(acc, blk)) * 10000.0f;
+  const float h = static_cast<float>(acc) / static_cast<float>(WrappingAdd(acc, blk)) * 10000.0f;
   const std::int32_t r = random.Next(0, 10000);
   if (!(h >= static_cast<float>(r))) return 0;
   const std::int32_t def = GetStat(defender, defence);
   const double u = random.NextDouble();
   const float q =
-      static_cast<float>(atk) / static_cast<float>(WrappingSum(atk, def)) * static_cast<float>(atk);
+      static_cast<float>(atk) / static_cast<float>(WrappingAdd(atk, def)) * static_cast<float>(atk);
   const double damage = std::ceil(std::max((u * 0.5 + 0.5) * static_cast<double>(q), 1.0));
   // Stats that cancel out (defence the negative of attack) divide by zero: the blow is capped, never an
   // integer out of range.
@@ -61,7 +58,7 @@ std::int32_t BattleSimulation::CalculateDamageDone(const StatTable& attacker, co
   const std::int32_t magic =
       CalculateDamage(attacker, defender, StatType::MagicAttack, StatType::MagicDefence,
                       StatType::MagicAccuracy, StatType::MagicBlock, random);
-  return WrappingSum(WrappingSum(melee, ranged), magic);
+  return WrappingAdd(WrappingAdd(melee, ranged), magic);
 }
 
 }  // namespace varnhold

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include "shared/util/wrapping_int.h"
 
 namespace varnhold {
 
@@ -52,10 +53,6 @@ std::int64_t FloorOf(const DecimalOfDouble& d) {
   }
   if (d.Scale > 18) return d.Mantissa < 0 ? -1 : 0;  // |Mantissa| < 10^15
   return FloorDiv(d.Mantissa, Pow10Int(d.Scale));
-}
-
-std::int32_t WrappingIncrement(std::int32_t value) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) + 1u);
 }
 
 }  // namespace
@@ -126,7 +123,7 @@ std::int64_t ExponentialExperienceStrategy::XpForLevel(std::int32_t level) const
 }
 
 std::int64_t ExponentialExperienceStrategy::NextLevelXp(std::int64_t xp) const {
-  return XpForLevel(WrappingIncrement(ToLevel(xp)));
+  return XpForLevel(WrappingAdd(ToLevel(xp), 1));
 }
 
 std::int32_t LinearExperienceStrategy::ToLevel(std::int64_t xp) const {
@@ -145,7 +142,7 @@ std::int64_t LinearExperienceStrategy::XpForLevel(std::int32_t level) const {
 }
 
 std::int64_t LinearExperienceStrategy::NextLevelXp(std::int64_t xp) const {
-  return XpForLevel(WrappingIncrement(ToLevel(xp)));
+  return XpForLevel(WrappingAdd(ToLevel(xp), 1));
 }
 
 const IExperienceStrategy& ExperienceStrategyFactory::GetStrategy(SkillType skillType) {

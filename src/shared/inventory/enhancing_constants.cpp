@@ -1,17 +1,9 @@
 #include "shared/inventory/enhancing_constants.h"
 
 #include <algorithm>
+#include "shared/util/wrapping_int.h"
 
 namespace varnhold {
-
-namespace {
-std::int32_t WrappingMultiply(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-}  // namespace
 
 std::int32_t EnhancingConstants::GetBaseEnhanceChance(std::int32_t tier) {
   switch (tier) {

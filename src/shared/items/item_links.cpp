@@ -8,17 +8,9 @@
 #include "shared/util/checked_convert.h"
 #include "shared/text/hash_utils.h"
 #include "shared/items/item_data.h"
+#include "shared/util/wrapping_int.h"
 
 namespace varnhold {
-
-namespace {
-
-// The server computes these products in unchecked 32-bit arithmetic.
-std::int32_t WrappingMultiply(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-
-}  // namespace
 
 std::int32_t LinkItemDefinition::GetHashCode() const {
   // String hashes are not stable across runs anyway, so any well-spread value serves.

@@ -9,6 +9,9 @@ namespace varnhold {
 class FormatException : public std::runtime_error {
  public:
   explicit FormatException(const std::string& message) : std::runtime_error(message) {}
+
+  // Text to be parsed that is not in the expected form.
+  [[noreturn]] static void ThrowBadInput() { throw FormatException("Input string was not in a correct format."); }
 };
 
 }  // namespace varnhold

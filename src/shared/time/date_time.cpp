@@ -27,7 +27,6 @@ constexpr const char* kMonthNames[] = {"January", "February", "March",     "Apri
   throw std::out_of_range("The added or subtracted value results in an un-representable DateTime.");
 }
 
-[[noreturn]] void ThrowBadFormat() { throw FormatException("Input string was not in a correct format."); }
 
 std::int64_t DateToTicks(int year, int month, int day) {
   if (year < 1 || year > 9999 || month < 1 || month > 12) {
@@ -171,7 +170,7 @@ std::string FormatCustom(const DateTime& dt, std::string_view format) {
         break;
       case 'f':
       case 'F': {
-        if (n > 7) ThrowBadFormat();
+        if (n > 7) FormatException::ThrowBadInput();
         std::string seven;
         AppendPadded(seven, dt.Ticks() % TimeSpan::TicksPerSecond, 7);
         std::string part = seven.substr(0, n);
@@ -210,18 +209,18 @@ std::string FormatCustom(const DateTime& dt, std::string_view format) {
       case '\'':
       case '"': {
         std::size_t end = format.find(ch, i + 1);
-        if (end == std::string_view::npos) ThrowBadFormat();
+        if (end == std::string_view::npos) FormatException::ThrowBadInput();
         out.append(format.substr(i + 1, end - i - 1));
         i = end + 1;
         continue;
       }
       case '\\':
-        if (i + 1 >= format.size()) ThrowBadFormat();
+        if (i + 1 >= format.size()) FormatException::ThrowBadInput();
         out.push_back(format[i + 1]);
         i += 2;
         continue;
       case '%':
-        if (i + 1 >= format.size() || format[i + 1] == '%') ThrowBadFormat();
+        if (i + 1 >= format.size() || format[i + 1] == '%') FormatException::ThrowBadInput();
         n = 1;
         break;
       default:
@@ -515,7 +514,7 @@ std::string DateTime::ToString(std::string_view format) const {
     case 'Y':
       return FormatCustom(*this, "yyyy MMMM");
     default:
-      ThrowBadFormat();
+      FormatException::ThrowBadInput();
   }
 }
 

@@ -13,7 +13,6 @@ namespace {
   throw std::overflow_error("TimeSpan overflowed because the duration is too long.");
 }
 
-[[noreturn]] void ThrowBadFormat() { throw FormatException("Input string was not in a correct format."); }
 
 std::int64_t CheckedTicks(std::int64_t days, std::int64_t hours, std::int64_t minutes, std::int64_t seconds,
                           std::int64_t milliseconds) {
@@ -121,7 +120,7 @@ std::string FormatStandard(std::int64_t ticks, char kind) {
       AppendPadded(out, p.fraction, 7);
       break;
     default:
-      ThrowBadFormat();
+      FormatException::ThrowBadInput();
   }
   return out;
 }
@@ -136,14 +135,14 @@ std::string FormatCustom(std::int64_t ticks, std::string_view format) {
     while (i + run < format.size() && format[i + run] == c) ++run;
     switch (c) {
       case 'd':
-        if (run > 8) ThrowBadFormat();
+        if (run > 8) FormatException::ThrowBadInput();
         AppendPadded(out, p.days, static_cast<int>(run));
         i += run;
         break;
       case 'h':
       case 'm':
       case 's': {
-        if (run > 2) ThrowBadFormat();
+        if (run > 2) FormatException::ThrowBadInput();
         std::uint64_t v = c == 'h' ? p.hours : c == 'm' ? p.minutes : p.seconds;
         AppendPadded(out, v, static_cast<int>(run));
         i += run;
@@ -151,30 +150,30 @@ std::string FormatCustom(std::int64_t ticks, std::string_view format) {
       }
       case 'f':
       case 'F':
-        if (run > 7) ThrowBadFormat();
+        if (run > 7) FormatException::ThrowBadInput();
         AppendFraction(out, p.fraction, static_cast<int>(run), c == 'F');
         i += run;
         break;
       case '\'':
       case '"': {
         std::size_t end = format.find(c, i + 1);
-        if (end == std::string_view::npos) ThrowBadFormat();
+        if (end == std::string_view::npos) FormatException::ThrowBadInput();
         out.append(format.substr(i + 1, end - i - 1));
         i = end + 1;
         break;
       }
       case '\\':
-        if (i + 1 >= format.size()) ThrowBadFormat();
+        if (i + 1 >= format.size()) FormatException::ThrowBadInput();
         out.push_back(format[i + 1]);
         i += 2;
         break;
       case '%':
         // Marks a single specifier as custom; a second one in a row is not allowed.
-        if (i + 1 >= format.size() || format[i + 1] == '%') ThrowBadFormat();
+        if (i + 1 >= format.size() || format[i + 1] == '%') FormatException::ThrowBadInput();
         ++i;
         break;
       default:
-        ThrowBadFormat();
+        FormatException::ThrowBadInput();
     }
   }
   return out;

@@ -25,6 +25,8 @@ XorShiftRandom& ThreadGenerator() {
 
 }  // namespace
 
+void Random::Seed(std::int32_t seed) { ThreadGenerator() = XorShiftRandom(seed); }
+
 std::int32_t Random::Next() { return ThreadGenerator().Next(); }
 
 std::int32_t Random::Range(std::int32_t min, std::int32_t maxInclusive) {

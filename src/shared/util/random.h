@@ -7,10 +7,12 @@
 
 namespace varnhold {
 
-// Unseeded draws on a per-thread generator (its values are not reproducible and nothing relies on
-// them), and the two seed makers shared with the server.
+// Draws on a per-thread generator, unseeded unless a test seeds it (nothing relies on its values), and
+// the two seed makers shared with the server.
 class Random {
  public:
+  // Restarts the calling thread's draws from the seed, so that a run of draws can be replayed.
+  static void Seed(std::int32_t seed);
   // [0, 2147483646].
   static std::int32_t Next();
   // [min, maxInclusive]; maxInclusive below min - 1 throws std::invalid_argument, min - 1 gives min.

@@ -16,7 +16,7 @@
 namespace varnhold {
 
 void CharacterNameValidatorView::SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
+  engine::SetActive(object, active);
 }
 
 void CharacterNameValidatorView::Start() {

@@ -208,6 +208,7 @@ void PopupManager::ShowConfirmDialog(const ConfirmDialogRequest& request) {
   if (!request.cancelButton.empty() || request.onCancel) {
     data->CancelButton = PopupDialogViewPopupData::ButtonProperties{request.cancelButton, request.onCancel};
   }
+  data->EnableContextClose = request.enableContextClose;
   if (PopupWindow* p = dialog->Initialize(data)) p->Show();
 }
 

@@ -13,6 +13,7 @@
 #include "core/threading/main_thread_timer.h"
 #include "core/scenes/scene_singleton.h"
 #include "engine/math_types.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
 #include "shared/inventory/inventory_slot.h"
 #include "shared/packets/server_packet.h"
@@ -73,6 +74,15 @@ class IAchievementToast : public engine::Component {
 class IItemStatsPanel : public engine::Component {
  public:
   virtual void Fill(const IInventorySlot& slot) = 0;
+  // Windows whose taps leave the panel open (the window it was opened from).
+  std::vector<engine::Ref<engine::RectTransform>> IgnoreCloseTransforms;
+};
+// A window that places the item stats panel over itself for a tapped item cell; the cells find it among
+// their parents (null clears the panel).
+class IItemStatsPopupAnchor {
+ public:
+  virtual ~IItemStatsPopupAnchor() = default;
+  virtual void OnItemSelected(const IInventorySlot* slot) = 0;
 };
 
 // Finds popups by class, keeps the open ones on a stack, dims the game behind them, blocks input while a

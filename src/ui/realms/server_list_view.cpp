@@ -22,10 +22,6 @@ void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
   if (label) label->SetText(text);
 }
 
-void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-
 }  // namespace
 
 // ---- the list ------------------------------------------------------------------------------------

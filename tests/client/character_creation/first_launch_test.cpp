@@ -28,7 +28,7 @@
 namespace varnhold {
 namespace {
 
-constexpr const char* kDevice = "device-first-launch";
+constexpr const char* kFirstLaunchDevice = "device-first-launch";
 // Not the realm the list suggests, so the choice shows.
 constexpr std::int32_t kChosenRealm = 2;
 
@@ -99,7 +99,7 @@ class FirstLaunch : public ::testing::Test {
   FirstLaunch() : e(SamplePackClient::EngineOptions()) {}
 
   void SetUp() override {
-    options = SamplePackClient::Prepare(e, servers, kDevice, view);
+    options = SamplePackClient::Prepare(e, servers, kFirstLaunchDevice, view);
     if (!options) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
     servers.UsePackFactions(SamplePackClient::Pack());
     ClientScenes::Start(e);
@@ -118,7 +118,7 @@ class FirstLaunch : public ::testing::Test {
     return reached;
   }
   std::optional<SandboxAccount> Account() {
-    return servers.Accounts()->Accounts().FindByLogin(AuthType::Device, kDevice);
+    return servers.Accounts()->Accounts().FindByLogin(AuthType::Device, kFirstLaunchDevice);
   }
 
   engine::Engine e;

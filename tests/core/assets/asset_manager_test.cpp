@@ -25,13 +25,14 @@
 #include "core/scenes/scene_manager.h"
 #include "engine/asset_system.h"
 #include "engine/engine.h"
+#include "support/routine_host.h"
 
 namespace varnhold {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Host : public engine::Component {};
+using Host = testing::RoutineHost;
 
 class FakeNetwork : public engine::Component, public INetworkManager {
  public:

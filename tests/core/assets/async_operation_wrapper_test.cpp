@@ -9,6 +9,7 @@
 #include "core/assets/addressable_resources.h"
 #include "core/threading/main_thread_dispatcher.h"
 #include "engine/engine.h"
+#include "support/routine_host.h"
 
 namespace varnhold {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 using Journal = std::vector<std::string>;
 
 class Gem : public engine::DataAsset {};
-class Host : public engine::Component {};
+using Host = testing::RoutineHost;
 
 // An engine with a dispatcher, ten gems under the label "gems", a prefab and a scene.
 class Wrappers : public ::testing::Test {

@@ -14,11 +14,12 @@
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
 #include "shared/text/text_utils.h"
+#include "support/routine_host.h"
 
 namespace varnhold {
 namespace {
 
-class Host : public engine::Component {};
+using Host = testing::RoutineHost;
 
 // The map-change loading view of the scene "LoadingSimple".
 class FakeStreamer : public ILoadingStreamer {

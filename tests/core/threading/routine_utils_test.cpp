@@ -8,13 +8,14 @@
 
 #include "core/threading/routine_runner.h"
 #include "engine/engine.h"
+#include "support/routine_host.h"
 
 namespace varnhold {
 namespace {
 
 using Journal = std::vector<std::string>;
 
-class Host : public engine::Component {};
+using Host = testing::RoutineHost;
 
 // Steps 1 .. steps, one per frame; fails instead of running step failAt.
 engine::Routine Steps(Journal& j, std::string name, int steps, int failAt = 0) {

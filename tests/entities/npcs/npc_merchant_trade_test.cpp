@@ -139,6 +139,24 @@ TEST_F(MerchantTradeTest, RareItemsAskWithTheCountBeforeTheName) {
   EXPECT_EQ(Sales(), (std::vector<std::int32_t>{3}));
 }
 
+TEST_F(MerchantTradeTest, ATapOutsideTheRareSaleConfirmationClosesItAndSendsNothing) {
+  DefineEel(ItemRarity::Uncommon);
+  engine::Engine& e = world.Engine();
+  // The common dialog itself, as the popup manager shows it.
+  PopupDialogView& dialog = CommonPopupBuilders::BuildPopupDialogView(*popups.popupParent);
+  popups.manager->AddPopups({engine::Ref<PopupWindow>(&dialog)}, {});
+  e.singletons().Set(typeid(IConfirmDialogPresenter), engine::Ref<engine::Component>(popups.manager));
+  merchant->SellItem(BagSlot(5));
+  dialogs->pending(2);
+  ASSERT_TRUE(dialog.object().activeSelf());
+  EXPECT_EQ(dialog._message->text, "Are you sure you want to sell \n 2 x <color=#C0L0R2>Smoked Eel</color> ?");
+  e.input().InjectMouseDown({5, 5});
+  e.Frame();
+  EXPECT_FALSE(dialog.object().activeSelf());
+  EXPECT_TRUE(Sales().empty());
+  EXPECT_FALSE(popups.loadingScreen->activeSelf());
+}
+
 TEST_F(MerchantTradeTest, LegendaryItemsWantTheTypedWord) {
   DefineEel(ItemRarity::Legendary);
   merchant->SellItem(BagSlot(5));

@@ -37,7 +37,7 @@ PlayerBuffData Drink(std::vector<BuffStatEffectDataItem> items, double untilSeco
   return buff;
 }
 
-BuffStatEffectDataItem Item(StatType stat, float amount) { return {stat, EffectStatCategory::Value, amount}; }
+BuffStatEffectDataItem StatItem(StatType stat, float amount) { return {stat, EffectStatCategory::Value, amount}; }
 
 class PlayerBuffTest : public EntityFixture {
  protected:
@@ -93,7 +93,7 @@ TEST_F(PlayerBuffTest, MessagesAddReplaceInPlaceAndRemoveWithTheirEvents) {
       {"a first buff is appended", false, Buff(kCombatXp, 10), {"update"}, {"BoostCombatXp:10"}},
       {"a stat drink marks the stats dirty first",
        false,
-       Drink({Item(StatType::Attack, 3)}),
+       Drink({StatItem(StatType::Attack, 3)}),
        {"dirty", "update"},
        {"BoostCombatXp:10", "StatDrink:5"}},
       {"another type is appended",
@@ -108,7 +108,7 @@ TEST_F(PlayerBuffTest, MessagesAddReplaceInPlaceAndRemoveWithTheirEvents) {
        {"BoostCombatXp:25", "StatDrink:5", "PartyLootDropBoost:10"}},
       {"a drink naming no stat is not a stat buff",
        false,
-       Drink({Item(StatType::None, 3)}),
+       Drink({StatItem(StatType::None, 3)}),
        {"update"},
        {"BoostCombatXp:25", "StatDrink:5", "PartyLootDropBoost:10"}},
       {"removing that drink leaves the stats alone",
@@ -123,7 +123,7 @@ TEST_F(PlayerBuffTest, MessagesAddReplaceInPlaceAndRemoveWithTheirEvents) {
        {"BoostCombatXp:25", "PartyLootDropBoost:10"}},
       {"a valid drink again",
        false,
-       Drink({Item(StatType::Attack, 3)}),
+       Drink({StatItem(StatType::Attack, 3)}),
        {"dirty", "update"},
        {"BoostCombatXp:25", "PartyLootDropBoost:10", "StatDrink:5"}},
       {"removing a valid drink marks the stats dirty first",
@@ -149,7 +149,7 @@ TEST_F(PlayerBuffTest, MessagesAddReplaceInPlaceAndRemoveWithTheirEvents) {
 
 TEST_F(PlayerBuffTest, ActiveMeansHeldWhateverTheExpiry) {
   PlayerBuffController& buffs =
-      Attach({std::make_shared<PlayerBuffData>(Drink({Item(StatType::Attack, 1)}, -60))});
+      Attach({std::make_shared<PlayerBuffData>(Drink({StatItem(StatType::Attack, 1)}, -60))});
   EXPECT_TRUE(buffs.IsBuffActive(kDrink));
   EXPECT_FALSE(buffs.IsBuffActive(kLoot));
   buffs.AddBuff(Buff(kLoot));
@@ -179,12 +179,12 @@ TEST_P(PlayerStatBuffs, ComeFromUnexpiredDrinksWithValidItemsOnTheDeviceClock) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayerStatBuffs,
     ::testing::Values(StatBuffCase{"NoExpiry",
-                                   {Drink({Item(StatType::Attack, 3.9f), Item(StatType::Defence, -2.5f)})},
+                                   {Drink({StatItem(StatType::Attack, 3.9f), StatItem(StatType::Defence, -2.5f)})},
                                    {{{StatType::Attack, 3}, {StatType::Defence, -2}}}},
                       StatBuffCase{
-                          "Unexpired", {Drink({Item(StatType::Attack, 4)}, 60)}, {{{StatType::Attack, 4}}}},
-                      StatBuffCase{"Expired", {Drink({Item(StatType::Attack, 4)}, -1)}, {}},
-                      StatBuffCase{"ItemNamingNone", {Drink({Item(StatType::None, 4)})}, {}},
+                          "Unexpired", {Drink({StatItem(StatType::Attack, 4)}, 60)}, {{{StatType::Attack, 4}}}},
+                      StatBuffCase{"Expired", {Drink({StatItem(StatType::Attack, 4)}, -1)}, {}},
+                      StatBuffCase{"ItemNamingNone", {Drink({StatItem(StatType::None, 4)})}, {}},
                       StatBuffCase{"NoItems", {Drink({})}, {}},
                       StatBuffCase{"NotADrink", {Buff(kCombatXp)}, {}},
                       StatBuffCase{"DrinkWithoutPayload", {Buff(kDrink)}, {}}),
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PlayerBuffTest, AnAmountNoStatCanHoldIsLoggedAndGivesNoBonus) {
   PlayerBuffController& buffs =
-      Attach({std::make_shared<PlayerBuffData>(Drink({Item(StatType::Attack, 3e10f)}))});
+      Attach({std::make_shared<PlayerBuffData>(Drink({StatItem(StatType::Attack, 3e10f)}))});
   EXPECT_TRUE(buffs.PlayerStatBuffs().empty());
   EXPECT_TRUE(e.log().Contains("out of range"));
 }

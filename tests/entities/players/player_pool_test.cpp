@@ -155,7 +155,7 @@ class Pet : public engine::Component, public IPooledPet {
   std::int32_t petId = 0;
 };
 
-constexpr const char* kStrider = "Assets/Prefabs/Mounts/Strider.prefab";
+constexpr const char* kStriderPrefab = "Assets/Prefabs/Mounts/Strider.prefab";
 constexpr const char* kNewt = "Assets/Prefabs/Pets/Newt.prefab";
 
 class MountAndPetPoolTest : public PoolFixture {
@@ -164,7 +164,7 @@ class MountAndPetPoolTest : public PoolFixture {
     auto& items = e.CreateObject("Items").AddComponent<ItemDefinitionManager>();
     BundleGroupData_Items group;
     for (auto [id, type, path] :
-         {std::tuple{130, ItemTypes::MountItem, kStrider}, std::tuple{131, ItemTypes::MountItem, kStrider},
+         {std::tuple{130, ItemTypes::MountItem, kStriderPrefab}, std::tuple{131, ItemTypes::MountItem, kStriderPrefab},
           std::tuple{210, ItemTypes::PetItem, kNewt}}) {
       auto item = std::make_shared<EquipableItem>();
       item->ServerData().ServerId = id;
@@ -173,7 +173,7 @@ class MountAndPetPoolTest : public PoolFixture {
       group.Objects.push_back(item);
     }
     items.BuildTables(group);
-    AddTemplate(kStrider, [](engine::SceneObject& o) {
+    AddTemplate(kStriderPrefab, [](engine::SceneObject& o) {
       o.AddComponent<Mount>();
       o.AddComponent<engine::Animator>();
     });
@@ -203,10 +203,10 @@ TEST_F(MountAndPetPoolTest, BothPoolsAreLazyAndGroupTheirItemsByTemplate) {
   RunToEnd(pets->LoadPool());
   EXPECT_TRUE(mounts->PoolInitialized);
   EXPECT_TRUE(pets->PoolInitialized);
-  EXPECT_EQ(made[kStrider], 0);
+  EXPECT_EQ(made[kStriderPrefab], 0);
   auto groups = mounts->GetTemplatesToPool();
   ASSERT_EQ(groups.size(), 1u);
-  EXPECT_EQ(groups[0].first, kStrider);
+  EXPECT_EQ(groups[0].first, kStriderPrefab);
   EXPECT_EQ(groups[0].second, (std::vector<std::int32_t>{130, 131}));
   EXPECT_EQ(pets->GetTemplatesToPool().size(), 1u);
 }
@@ -225,7 +225,7 @@ TEST_F(MountAndPetPoolTest, ARiddenMountSurvivesTheCleanupAndAnIdleOneDoesNot) {
   e.Frame();
   EXPECT_TRUE(riddenRef);
   EXPECT_FALSE(idleRef);
-  EXPECT_TRUE(mounts->HoldsTemplate(kStrider));
+  EXPECT_TRUE(mounts->HoldsTemplate(kStriderPrefab));
 }
 
 TEST_F(MountAndPetPoolTest, APetGivenBackIsTakenAgainWithoutALoad) {

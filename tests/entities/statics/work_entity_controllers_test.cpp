@@ -42,8 +42,8 @@ class RecordingHireDialog : public engine::Component, public IHireWorkerDialog {
   std::vector<Guid> hired;
 };
 
-constexpr std::int32_t kObject = 2200;
-constexpr TilePosition kObjectTile{20, 5};
+constexpr std::int32_t kWorkObject = 2200;
+constexpr TilePosition kWorkObjectTile{20, 5};
 
 StatValue Skill(SkillType skill, std::int32_t level) {
   StatValue v;
@@ -74,7 +74,7 @@ struct WorkCase {
 void PrintTo(const WorkCase& c, std::ostream* os) { *os << c.name; }
 
 std::shared_ptr<StaticObject> Tree(std::int32_t level, std::int32_t interactDistance = 4) {
-  auto tree = Definitions::Make<WorkStaticObject>(kObject, BodyTemplates::TreeBody, 1);
+  auto tree = Definitions::Make<WorkStaticObject>(kWorkObject, BodyTemplates::TreeBody, 1);
   tree->StaticObjectData().InteractDistance = interactDistance;
   tree->StaticObjectData().Name = "Ash";
   tree->WorkStaticObjectData.RequiredEquippedWeaponType = WeaponTypes::Axe;
@@ -83,7 +83,7 @@ std::shared_ptr<StaticObject> Tree(std::int32_t level, std::int32_t interactDist
 }
 
 std::shared_ptr<StaticObject> FishingSpot() {
-  auto spot = Definitions::Make<WorkStaticObject>(kObject, BodyTemplates::FishingSpotBody, 1);
+  auto spot = Definitions::Make<WorkStaticObject>(kWorkObject, BodyTemplates::FishingSpotBody, 1);
   spot->StaticObjectData().InteractDistance = 6;
   spot->WorkStaticObjectData.RequiredEquippedWeaponType = WeaponTypes::FishingRod;
   spot->WorkStaticObjectData.Items = {Needs(Skill(SkillType::Fishing, 1))};
@@ -91,7 +91,7 @@ std::shared_ptr<StaticObject> FishingSpot() {
 }
 
 std::shared_ptr<StaticObject> Seam(ResourceStage firstLevelStage, std::int32_t level) {
-  auto seam = Definitions::Make<DepletableStaticObject>(kObject, BodyTemplates::OreSeamBody, 1);
+  auto seam = Definitions::Make<DepletableStaticObject>(kWorkObject, BodyTemplates::OreSeamBody, 1);
   seam->StaticObjectData().InteractDistance = 4;
   seam->StaticObjectData().Name = "Seam";
   ResourceLevel resourceLevel;
@@ -127,20 +127,20 @@ class WorkKinds : public PlayableWorld, public ::testing::WithParamInterface<Wor
   void SetUpObject(std::shared_ptr<StaticObject> definition) {
     hireDialog = &world.Common().AddComponent<RecordingHireDialog>();
     staticList.push_back(std::move(definition));
-    placed->Place(kMap, EntityType::StaticEntity, kObject, kObjectTile);
+    placed->Place(kMap, EntityType::StaticEntity, kWorkObject, kWorkObjectTile);
     SignIn();
     if (std::dynamic_pointer_cast<DepletableStaticObject>(staticList.back())) {
       // A depletable resource comes with its stage (here one its definition has no level for).
       auto m = std::make_shared<ServerSpawnDepletableStaticEntityPacket>();
       m->ServerInstanceId = objectId = Guid::NewGuid();
-      m->StaticObjectId = kObject;
-      m->Position = kObjectTile;
-      m->AccuratePosition = {static_cast<float>(kObjectTile.X), static_cast<float>(kObjectTile.Z)};
+      m->StaticObjectId = kWorkObject;
+      m->Position = kWorkObjectTile;
+      m->AccuratePosition = {static_cast<float>(kWorkObjectTile.X), static_cast<float>(kWorkObjectTile.Z)};
       m->MapId = kMap;
       m->ResourceStage = ResourceStage::Low;
       world.Server().Send(m);
     } else {
-      objectId = SpawnStatic(kObject, kObjectTile);
+      objectId = SpawnStatic(kWorkObject, kWorkObjectTile);
     }
     ASSERT_NE(statics->GetEntity(objectId), nullptr);
   }
@@ -153,7 +153,7 @@ TEST_P(WorkKinds, TheChecksDecideAndTheReachDecidesWhereTheWalkStops) {
   const WorkCase& c = GetParam();
   SetUpObject(c.definition());
   if (c.tool) local->AddController<FakeTool>(std::make_shared<FakeTool>(*c.tool, c.toolRange));
-  const bool arrived = PressOn(kObjectTile, c.button, c.stopsWithin.value_or(0));
+  const bool arrived = PressOn(kWorkObjectTile, c.button, c.stopsWithin.value_or(0));
   world.Pump(5);
   std::vector<Guid> worked;
   for (const auto& m : SentOf<ClientWorkEntityPacket>()) worked.push_back(m->TargetGuid);
@@ -166,7 +166,7 @@ TEST_P(WorkKinds, TheChecksDecideAndTheReachDecidesWhereTheWalkStops) {
   ASSERT_TRUE(arrived);
   // Stopped at the edge: one tile further out is beyond the stop range.
   ASSERT_EQ(SentOf<ClientMoveEntityPacket>().size(), 1u);
-  EXPECT_FALSE(TilePosition::InProximity(localActions->Position(), kObjectTile, *c.stopsWithin - 1));
+  EXPECT_FALSE(TilePosition::InProximity(localActions->Position(), kWorkObjectTile, *c.stopsWithin - 1));
   EXPECT_EQ(worked, c.hires ? std::vector<Guid>{} : std::vector<Guid>{objectId});
   EXPECT_EQ(hireDialog->hired, c.hires ? std::vector<Guid>{objectId} : std::vector<Guid>{});
 }
@@ -184,14 +184,14 @@ TEST_F(WorkPlates, TheNamePlateShowsTheRequirementInTheColourOfThePlayersSkillWh
   ASSERT_TRUE(controller->NameCanvas && controller->Name);
   EXPECT_FALSE(controller->NameCanvas->enabled());
   EXPECT_EQ(controller->Name->text, "<color=red>[Woodcutting: 5]</color>\nAsh");
-  TapAt(kObjectTile);
+  TapAt(kWorkObjectTile);
   EXPECT_TRUE(controller->NameCanvas->enabled());
   // Trained meanwhile: the next targeting shows it met.
   local->GetController<SkillsController>()->Skills[SkillType::Woodcutting] =
       Experience::XpForLevel(SkillType::Woodcutting, 5);
   TapAt({3, 3});
   EXPECT_FALSE(controller->NameCanvas->enabled());
-  TapAt(kObjectTile);
+  TapAt(kWorkObjectTile);
   EXPECT_EQ(controller->Name->text, "<color=#00ff00>[Woodcutting: 5]</color>\nAsh");
 }
 

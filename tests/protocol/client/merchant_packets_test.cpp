@@ -8,7 +8,7 @@ namespace varnhold {
 namespace {
 
 template <typename T>
-std::shared_ptr<T> AtNpc(Guid npc, std::shared_ptr<InventorySlot> slot = nullptr) {
+std::shared_ptr<T> MerchantAtNpc(Guid npc, std::shared_ptr<InventorySlot> slot = nullptr) {
   auto message = std::make_shared<T>();
   message->NpcGuid = npc;
   if constexpr (requires { message->InventorySlot.Set(slot); }) message->InventorySlot.Set(std::move(slot));
@@ -17,12 +17,12 @@ std::shared_ptr<T> AtNpc(Guid npc, std::shared_ptr<InventorySlot> slot = nullptr
 
 TEST(MerchantPackets, FullyPopulatedMessagesRoundTrip) {
   const RoundTripCase cases[] = {
-      {"open shop", [] { return AtNpc<ClientOpenNpcMerchantPacket>(TestGuid(1)); }, {1}},
-      {"buy", [] { return AtNpc<ClientBuyNpcMerchantItemPacket>(TestGuid(2), FullSlot(50)); }, {1, 2}},
-      {"sell", [] { return AtNpc<ClientSellItemToNpcMerchantPacket>(TestGuid(3), FullSlot(51)); }, {1, 2}},
-      {"open bank", [] { return AtNpc<ClientOpenNpcBankPacket>(TestGuid(4)); }, {1}},
-      {"withdraw", [] { return AtNpc<ClientWithdrawNpcBankItemPacket>(TestGuid(5), FullSlot(52)); }, {1, 2}},
-      {"deposit", [] { return AtNpc<ClientDepositItemToNpcBankPacket>(TestGuid(6), FullSlot(53)); }, {1, 2}},
+      {"open shop", [] { return MerchantAtNpc<ClientOpenNpcMerchantPacket>(TestGuid(1)); }, {1}},
+      {"buy", [] { return MerchantAtNpc<ClientBuyNpcMerchantItemPacket>(TestGuid(2), FullSlot(50)); }, {1, 2}},
+      {"sell", [] { return MerchantAtNpc<ClientSellItemToNpcMerchantPacket>(TestGuid(3), FullSlot(51)); }, {1, 2}},
+      {"open bank", [] { return MerchantAtNpc<ClientOpenNpcBankPacket>(TestGuid(4)); }, {1}},
+      {"withdraw", [] { return MerchantAtNpc<ClientWithdrawNpcBankItemPacket>(TestGuid(5), FullSlot(52)); }, {1, 2}},
+      {"deposit", [] { return MerchantAtNpc<ClientDepositItemToNpcBankPacket>(TestGuid(6), FullSlot(53)); }, {1, 2}},
   };
   for (const auto& c : cases) ExpectRoundTrip(c);
 }
@@ -34,8 +34,8 @@ TEST(MerchantPackets, PresenceRules) {
       {"open bank, empty npc", [] { return std::make_shared<ClientOpenNpcBankPacket>(); }, "0A 00"},
       {"sell without a slot", [] { return std::make_shared<ClientSellItemToNpcMerchantPacket>(); }, "0A 00"},
       {"buy an amount of 0 goes out as 1",
-       [] { return AtNpc<ClientBuyNpcMerchantItemPacket>(Guid(), SlotOf(3, 0)); }, "0A 00 12 04 08 03 10 01"},
-      {"deposit", [] { return AtNpc<ClientDepositItemToNpcBankPacket>(TestGuid(1), SlotOf(3, 20)); },
+       [] { return MerchantAtNpc<ClientBuyNpcMerchantItemPacket>(Guid(), SlotOf(3, 0)); }, "0A 00 12 04 08 03 10 01"},
+      {"deposit", [] { return MerchantAtNpc<ClientDepositItemToNpcBankPacket>(TestGuid(1), SlotOf(3, 20)); },
        "0A 12 09 01 02 03 04 05 06 07 08 11 09 0A 0B 0C 0D 0E 0F 10 12 04 08 03 10 14"},
   };
   for (const auto& c : cases) ExpectBody(c);

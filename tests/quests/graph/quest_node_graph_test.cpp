@@ -18,7 +18,7 @@ Json Kill(int id, int success, int failed) {
                {"EnemiesToKill", Json::array({{{"Enemies", {500}}, {"Quantity", 1}}})}},
               {{"Success", {success}}, {"Failed", {failed}}});
 }
-Json Page(int id, int next, int tip = 0) {
+Json TipPage(int id, int next, int tip = 0) {
   return Node("DialogDisplayActionNode", id, {{"Text", "Hello"}, {"Tip", tip}, {"TipText", "Talk"}},
               {{"Success", {next}}});
 }
@@ -58,8 +58,8 @@ TEST_F(GraphTest, EveryWalkAndTheEntryOverTheFixtureGraphs) {
        false,
        0,
        1},
-      {"two roots", {Root(1, 3), Root(2, 9), Page(3, 9, 1), Complete(9)}, 1, 3, 3, 3, false, false, 3, 1},
-      {"no root", {Page(3, 9, 1), Complete(9)}, 3, 3, 3, 3, false, false, 3, 0},
+      {"two roots", {Root(1, 3), Root(2, 9), TipPage(3, 9, 1), Complete(9)}, 1, 3, 3, 3, false, false, 3, 1},
+      {"no root", {TipPage(3, 9, 1), Complete(9)}, 3, 3, 3, 3, false, false, 3, 0},
       {"an unconnected port", {Node("RootQuestNode", 1), Complete(9)}, 1, 0, 0, 0, false, false, 0, 1},
       {"a start node that answers itself",
        {Root(1, 4), BagNode(4, 9, 8), Complete(8), Complete(9, true)},
@@ -72,7 +72,7 @@ TEST_F(GraphTest, EveryWalkAndTheEntryOverTheFixtureGraphs) {
        8,
        9},
       {"a dialog page before a bag-item node",
-       {Root(1, 3), Page(3, 4), BagNode(4, 9, 8), Complete(8), Complete(9)},
+       {Root(1, 3), TipPage(3, 4), BagNode(4, 9, 8), Complete(8), Complete(9)},
        1,
        4,
        3,
@@ -82,7 +82,7 @@ TEST_F(GraphTest, EveryWalkAndTheEntryOverTheFixtureGraphs) {
        3,
        1},
       {"a dialog page before a helper node",
-       {Root(1, 3), Page(3, 5), Helper(5, 9), Complete(9)},
+       {Root(1, 3), TipPage(3, 5), Helper(5, 9), Complete(9)},
        1,
        0,
        3,
@@ -92,7 +92,7 @@ TEST_F(GraphTest, EveryWalkAndTheEntryOverTheFixtureGraphs) {
        3,
        1},
       {"a helper node before a dialog page",
-       {Root(1, 5), Helper(5, 3), Page(3, 9), Complete(9)},
+       {Root(1, 5), Helper(5, 3), TipPage(3, 9), Complete(9)},
        1,
        0,
        3,
@@ -169,11 +169,11 @@ TEST_F(GraphTest, ACycleEndsOnceEveryNodeOfItWasExamined) {
 }
 
 TEST_F(GraphTest, TheFirstRootCountsAndWithoutOneAnUnsavedEndEntersNothing) {
-  auto two = Load({Root(1, 3), Root(2, 9), Page(3, 9), Complete(9)});
+  auto two = Load({Root(1, 3), Root(2, 9), TipPage(3, 9), Complete(9)});
   EXPECT_EQ(two->RootNode(), two->GetQuestNode(G(1)));
   EXPECT_EQ(two->CompleteQuestNode(), two->GetQuestNode(G(9)));
 
-  auto none = Load({Page(3, 9), Complete(9)}, "rootless");
+  auto none = Load({TipPage(3, 9), Complete(9)}, "rootless");
   EXPECT_EQ(none->RootNode(), nullptr);
   EXPECT_FALSE(none->EnterNode(nullptr, true, G(9), [](const Guid&) { ADD_FAILURE() << "answered"; }));
   EXPECT_TRUE(engine.log().Contains("rootless"));
@@ -188,7 +188,7 @@ TEST_F(GraphTest, AnUnknownNodeIsLoggedAndReportedToTheCaller) {
 }
 
 TEST_F(GraphTest, EnteringAnswersByKindFromServerAndCallback) {
-  auto graph = Load({Root(1, 2), Node("RandomChoiceNode", 2, Json::object(), {{"Choices", {3}}}), Page(3, 4),
+  auto graph = Load({Root(1, 2), Node("RandomChoiceNode", 2, Json::object(), {{"Choices", {3}}}), TipPage(3, 4),
                      Node("DialogForceCloseActionNode", 4, Json::object(), {{"Success", {9}}}),
                      Node("DialogChoiceActionNode", 5, Json::object(), {{"First", {9}}, {"Second", {9}}}),
                      Node("GiveItemActionNode", 6, Json::object(), {{"Success", {9}}, {"Failed", {9}}}),

@@ -20,7 +20,7 @@ Json With(const std::string& type, Json fields) {
   nodes.push_back(Node(type, 4, std::move(fields), {{"Success", {8}}, {"Failed", {9}}}));
   return nodes;
 }
-Json Items(std::vector<std::pair<int, int>> entries) {
+Json RequiredItems(std::vector<std::pair<int, int>> entries) {
   Json list = Json::array();
   for (auto [id, quantity] : entries) list.push_back({{"Item", id}, {"Quantity", quantity}});
   return list;
@@ -69,7 +69,7 @@ TEST_F(RequirementTest, BagItemsPredictTipAndHighlight) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     bag->counts = c.bag;
-    auto graph = Load(With("HasBagItemRequirementNode", {{"Items", Items(c.items)},
+    auto graph = Load(With("HasBagItemRequirementNode", {{"Items", RequiredItems(c.items)},
                                                          {"RequireAllItems", c.requireAll},
                                                          {"HasTip", true},
                                                          {"TipText", "Gather by the ford"},
@@ -115,7 +115,7 @@ TEST_F(RequirementTest, ABagTipWithoutItsLinesOrText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + (c.display ? " with lines" : ""));
-    auto graph = Load(With("HasBagItemRequirementNode", {{"Items", Items({{100, 2}})},
+    auto graph = Load(With("HasBagItemRequirementNode", {{"Items", RequiredItems({{100, 2}})},
                                                          {"HasTip", c.hasTip},
                                                          {"DisplayItemInTip", c.display},
                                                          {"TipText", c.text}}));
@@ -130,7 +130,7 @@ Json Chain(bool dropChain, bool circle = false) {
   Json nodes = Ends();
   auto fields = [&](int item, const char* text) {
     return Json{
-        {"Items", Items({{item, 2}})}, {"HasTip", true}, {"TipText", text}, {"InDropChain", dropChain}};
+        {"Items", RequiredItems({{item, 2}})}, {"HasTip", true}, {"TipText", text}, {"InDropChain", dropChain}};
   };
   nodes.push_back(
       Node("HasBagItemRequirementNode", 4, fields(100, "Cut reeds"), {{"Success", {5}}, {"Failed", {9}}}));
@@ -257,7 +257,7 @@ TEST_F(RequirementTest, BagSpaceAsksTheBagForTheListedStacks) {
   for (bool space : {true, false}) {
     bag->space = space;
     bag->spaceAsked.clear();
-    auto graph = Load(With("HasSpaceForBagItemNode", {{"Items", Items({{100, 3}, {101, 1}})}}));
+    auto graph = Load(With("HasSpaceForBagItemNode", {{"Items", RequiredItems({{100, 3}, {101, 1}})}}));
     auto* node = At<HasSpaceForBagItemNode>(*graph, 4);
     EXPECT_EQ(node->NextNode(&player), graph->GetQuestNode(G(space ? 8 : 9)));
     ASSERT_EQ(bag->spaceAsked.size(), 1u);
@@ -408,9 +408,9 @@ TEST_F(RequirementTest, ExportsCarryTheRequirementsToTheServer) {
              {"AutoProgressOnComplete", true}},
             {{"Success", {8}}, {"Failed", {9}}}),
        Node("HasBagItemRequirementNode", 2,
-            {{"Items", Items({{100, 3}, {102, 1}})}, {"InDropChain", true}, {"AutoProgressOnComplete", true}},
+            {{"Items", RequiredItems({{100, 3}, {102, 1}})}, {"InDropChain", true}, {"AutoProgressOnComplete", true}},
             {{"Success", {8}}, {"Failed", {9}}}),
-       Node("HasSpaceForBagItemNode", 3, {{"Items", Items({{101, 4}})}}, {{"Success", {8}}, {"Failed", {9}}}),
+       Node("HasSpaceForBagItemNode", 3, {{"Items", RequiredItems({{101, 4}})}}, {{"Success", {8}}, {"Failed", {9}}}),
        Node("KillEnemiesRequirementNode", 4,
             {{"EnemiesToKill", Json::array({{{"Enemies", {501, 500, 501}}, {"Quantity", 6}}})},
              {"PersistData", true}},

@@ -12,15 +12,15 @@
 namespace varnhold {
 namespace {
 
-constexpr std::int32_t kOre = 2;
-constexpr std::int32_t kSword = 3;      // durable, no sockets
+constexpr std::int32_t kOreId = 2;
+constexpr std::int32_t kSwordId = 3;      // durable, no sockets
 constexpr std::int32_t kGemmedAxe = 6;  // two sockets, no durability
 
 class InventorySlotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    _items.Add(kOre, ItemTypes::CraftItem, 100, "Ore");
-    auto sword = _items.AddEquipment(kSword, ItemTypes::MainHand, 10);
+    _items.Add(kOreId, ItemTypes::CraftItem, 100, "Ore");
+    auto sword = _items.AddEquipment(kSwordId, ItemTypes::MainHand, 10);
     sword->Equipable().HasDurability = true;
     sword->Equipable().MaxDurability = 100;
     _items.AddEquipment(kGemmedAxe, ItemTypes::MainHand, 10)->Equipable().NumberOfSockets = 2;
@@ -48,23 +48,23 @@ struct StackCase {
 TEST_F(InventorySlotTest, StackingRules) {
   using Sockets = std::vector<SocketSlot>;
   const std::vector<StackCase> cases = {
-      {"takes exactly the room left", kOre, 95, 6, nullptr, 5},
-      {"takes all when there is room", kOre, 10, 6, nullptr, 6},
-      {"a full stack takes nothing", kOre, 100, 1, nullptr, 0},
-      {"another item never stacks", kOre, 1, 1, [](auto&, auto& a) { a.ItemId = kSword; }, 0},
-      {"a material ignores durability", kOre, 1, 1,
+      {"takes exactly the room left", kOreId, 95, 6, nullptr, 5},
+      {"takes all when there is room", kOreId, 10, 6, nullptr, 6},
+      {"a full stack takes nothing", kOreId, 100, 1, nullptr, 0},
+      {"another item never stacks", kOreId, 1, 1, [](auto&, auto& a) { a.ItemId = kSwordId; }, 0},
+      {"a material ignores durability", kOreId, 1, 1,
        [](auto& s, auto& a) { s.Durability = 5, a.Durability = 9; }, 1},
-      {"a material ignores skins", kOre, 1, 1, [](auto& s, auto&) { s.Skin = SkinSlot{4}; }, 1},
-      {"a durable item needs equal durability", kSword, 1, 1,
+      {"a material ignores skins", kOreId, 1, 1, [](auto& s, auto&) { s.Skin = SkinSlot{4}; }, 1},
+      {"a durable item needs equal durability", kSwordId, 1, 1,
        [](auto& s, auto& a) { s.Durability = 50, a.Durability = 60; }, 0},
-      {"a durable item with equal durability", kSword, 1, 2,
+      {"a durable item with equal durability", kSwordId, 1, 2,
        [](auto& s, auto& a) { s.Durability = a.Durability = 60; }, 2},
-      {"skins must match", kSword, 1, 1, [](auto& s, auto& a) { s.Skin = SkinSlot{4}, a.Skin = SkinSlot{5}; },
+      {"skins must match", kSwordId, 1, 1, [](auto& s, auto& a) { s.Skin = SkinSlot{4}, a.Skin = SkinSlot{5}; },
        0},
-      {"skin against none", kSword, 1, 1, [](auto& s, auto&) { s.Skin = SkinSlot{4}; }, 0},
-      {"equal skins", kSword, 1, 1, [](auto& s, auto& a) { s.Skin = a.Skin = SkinSlot{4}; }, 1},
-      {"augments are never compared", kSword, 1, 1, [](auto& s, auto&) { s.Augment = SkinSlot{4}; }, 1},
-      {"failed enhancements must match", kSword, 1, 1, [](auto& s, auto&) { s.FailedEnhanceCount = 1; }, 0},
+      {"skin against none", kSwordId, 1, 1, [](auto& s, auto&) { s.Skin = SkinSlot{4}; }, 0},
+      {"equal skins", kSwordId, 1, 1, [](auto& s, auto& a) { s.Skin = a.Skin = SkinSlot{4}; }, 1},
+      {"augments are never compared", kSwordId, 1, 1, [](auto& s, auto&) { s.Augment = SkinSlot{4}; }, 1},
+      {"failed enhancements must match", kSwordId, 1, 1, [](auto& s, auto&) { s.FailedEnhanceCount = 1; }, 0},
       {"sockets in another order", kGemmedAxe, 1, 1,
        [](auto& s, auto& a) {
          s.Sockets = Sockets{{7}, {0}}, a.Sockets = Sockets{{0}, {7}};
@@ -77,7 +77,7 @@ TEST_F(InventorySlotTest, StackingRules) {
        1},
       {"no socket list against an empty one", kGemmedAxe, 1, 1, [](auto&, auto& a) { a.Sockets = Sockets{}; },
        0},
-      {"an item without sockets ignores the lists", kSword, 1, 1,
+      {"an item without sockets ignores the lists", kSwordId, 1, 1,
        [](auto& s, auto& a) { s.Sockets = Sockets{{7}}, a.Sockets = Sockets{{8}}; }, 1},
   };
   for (const auto& c : cases) {
@@ -85,7 +85,7 @@ TEST_F(InventorySlotTest, StackingRules) {
     auto stored = Resolved(c.itemId, c.storedCount);
     auto adding = Resolved(c.itemId, c.addingCount);
     if (c.tweak) c.tweak(*stored, *adding);
-    const std::int32_t maxStack = c.itemId == kOre ? 100 : 10;
+    const std::int32_t maxStack = c.itemId == kOreId ? 100 : 10;
     EXPECT_EQ(stored->HowManyCanStackOn(*adding, maxStack), c.expected);
     EXPECT_EQ(stored->CanStackOn(*adding), c.expected > 0 || c.storedCount >= maxStack);
   }
@@ -93,10 +93,10 @@ TEST_F(InventorySlotTest, StackingRules) {
 
 TEST_F(InventorySlotTest, StackingOnAnotherSlotKindIsACastFailure) {
   EquipmentInventorySlot equipped;
-  equipped.ItemId = kOre;
-  EXPECT_THROW(Resolved(kOre, 1)->HowManyCanStackOn(equipped, 100), std::bad_cast);
-  EXPECT_EQ(equipped.HowManyCanStackOn(*Resolved(kOre, 1), 100), 0);
-  EXPECT_FALSE(equipped.CanStackOn(*Resolved(kOre, 1)));
+  equipped.ItemId = kOreId;
+  EXPECT_THROW(Resolved(kOreId, 1)->HowManyCanStackOn(equipped, 100), std::bad_cast);
+  EXPECT_EQ(equipped.HowManyCanStackOn(*Resolved(kOreId, 1), 100), 0);
+  EXPECT_FALSE(equipped.CanStackOn(*Resolved(kOreId, 1)));
 }
 
 TEST_F(InventorySlotTest, Equality) {
@@ -177,8 +177,8 @@ TEST_F(InventorySlotTest, DurabilityAndBinding) {
     bool damaged, broken, atMax;
   };
   const std::vector<Case> cases = {
-      {kSword, 25, true, false, false},  {kSword, 26, false, false, false}, {kSword, 0, false, true, false},
-      {kSword, 100, false, false, true}, {kOre, 0, false, false, true},
+      {kSwordId, 25, true, false, false},  {kSwordId, 26, false, false, false}, {kSwordId, 0, false, true, false},
+      {kSwordId, 100, false, false, true}, {kOreId, 0, false, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.durability);
@@ -188,14 +188,14 @@ TEST_F(InventorySlotTest, DurabilityAndBinding) {
     EXPECT_EQ(s->IsAtMaxDurability(), c.atMax);
   }
 
-  auto plain = Resolved(kSword, 1, 100);
+  auto plain = Resolved(kSwordId, 1, 100);
   EXPECT_FALSE(plain->IsAccountBound());
-  auto socketed = Resolved(kSword, 1, 100);
+  auto socketed = Resolved(kSwordId, 1, 100);
   socketed->Sockets = std::vector<SocketSlot>{{0}};
-  auto worn = Resolved(kSword, 1, 99);
-  auto failed = Resolved(kSword, 1, 100);
+  auto worn = Resolved(kSwordId, 1, 99);
+  auto failed = Resolved(kSwordId, 1, 100);
   failed->FailedEnhanceCount = 1;
-  auto augmented = Resolved(kSword, 1, 100);
+  auto augmented = Resolved(kSwordId, 1, 100);
   augmented->Augment = SkinSlot{3};
   for (const auto& bound : {socketed, worn, failed, augmented}) EXPECT_TRUE(bound->IsAccountBound());
 
@@ -209,7 +209,7 @@ TEST_F(InventorySlotTest, DurabilityAndBinding) {
 }
 
 TEST_F(InventorySlotTest, CloneIsDeepAndTextFormsMatch) {
-  auto s = Resolved(kSword, 3, 80);
+  auto s = Resolved(kSwordId, 3, 80);
   s->SlotId = 9;
   s->Sockets = std::vector<SocketSlot>{{7}};
   s->Skin = SkinSlot{4};

@@ -7,7 +7,7 @@
 namespace varnhold {
 namespace {
 
-DateTime At(int hour, int minute, int second = 0) {
+DateTime TimeAt(int hour, int minute, int second = 0) {
   return DateTime(2026, 3, 5, hour, minute, second, DateTimeKind::Utc);
 }
 
@@ -23,50 +23,50 @@ TEST(PlayerTaskTest, TaskDuration) {
 
 TEST(PlayerTaskTest, ProgressOfATaskNeverSpedUp) {
   PlayerTask task;
-  task.TaskStartTime = At(12, 0);
-  task.TaskEndTime = At(13, 0);
+  task.TaskStartTime = TimeAt(12, 0);
+  task.TaskEndTime = TimeAt(13, 0);
   EXPECT_EQ(task.CalculateSpeedupAmount(), TimeSpan::Zero);
-  EXPECT_FLOAT_EQ(task.CalculateProgress(At(12, 30)), 0.5f);
-  EXPECT_FLOAT_EQ(task.CalculateProgress(At(14, 0)), 1.0f);
-  EXPECT_FLOAT_EQ(task.CalculateProgress(At(11, 0)), 0.0f);
-  EXPECT_FLOAT_EQ(task.CalculateProgress(At(12, 15), TimeSpan(0, 15, 0)), 0.5f);
+  EXPECT_FLOAT_EQ(task.CalculateProgress(TimeAt(12, 30)), 0.5f);
+  EXPECT_FLOAT_EQ(task.CalculateProgress(TimeAt(14, 0)), 1.0f);
+  EXPECT_FLOAT_EQ(task.CalculateProgress(TimeAt(11, 0)), 0.0f);
+  EXPECT_FLOAT_EQ(task.CalculateProgress(TimeAt(12, 15), TimeSpan(0, 15, 0)), 0.5f);
 }
 
 TEST(PlayerTaskTest, ProgressAfterASpeedUpCountsTheTimeSaved) {
   PlayerTask task;
-  task.TaskStartTime = At(12, 0);
-  task.OriginalEndTime = At(13, 0);
-  task.TaskEndTime = At(12, 40);
+  task.TaskStartTime = TimeAt(12, 0);
+  task.OriginalEndTime = TimeAt(13, 0);
+  task.TaskEndTime = TimeAt(12, 40);
   EXPECT_EQ(task.CalculateSpeedupAmount(), TimeSpan(0, 20, 0));
-  EXPECT_EQ(task.CalculateProgress(At(12, 20)), 40.0f * 60.0f / 3600.0f);
-  EXPECT_FLOAT_EQ(task.CalculateProgress(At(12, 20), TimeSpan(0, 10, 0)), 50.0f / 60.0f);
+  EXPECT_EQ(task.CalculateProgress(TimeAt(12, 20)), 40.0f * 60.0f / 3600.0f);
+  EXPECT_FLOAT_EQ(task.CalculateProgress(TimeAt(12, 20), TimeSpan(0, 10, 0)), 50.0f / 60.0f);
 }
 
 TEST(PlayerTaskTest, ATaskWithoutLengthIsDone) {
-  for (auto end : {At(12, 0), At(11, 0)}) {
+  for (auto end : {TimeAt(12, 0), TimeAt(11, 0)}) {
     PlayerTask task;
-    task.TaskStartTime = At(12, 0);
+    task.TaskStartTime = TimeAt(12, 0);
     task.TaskEndTime = end;
     task.TotalItemCount = 4;
-    const float progress = task.CalculateProgress(At(12, 0));
+    const float progress = task.CalculateProgress(TimeAt(12, 0));
     EXPECT_FALSE(std::isnan(progress));
     EXPECT_EQ(progress, 1.0f);
-    EXPECT_EQ(task.CalculateItemsEarned(At(12, 0)), 4);
+    EXPECT_EQ(task.CalculateItemsEarned(TimeAt(12, 0)), 4);
   }
 }
 
 TEST(PlayerTaskTest, ItemsEarned) {
   PlayerTask task;
-  task.TaskStartTime = At(12, 0);
-  task.TaskEndTime = At(13, 40);  // 6000 s
+  task.TaskStartTime = TimeAt(12, 0);
+  task.TaskEndTime = TimeAt(13, 40);  // 6000 s
   task.TotalItemCount = 10;
-  EXPECT_EQ(task.CalculateItemsEarned(At(12, 55)), 5);  // progress 0.55
+  EXPECT_EQ(task.CalculateItemsEarned(TimeAt(12, 55)), 5);  // progress 0.55
   EXPECT_FALSE(task.IsCompleted());
 
   task.TotalItemCount = 0;
   task.TaskItems = {ItemWorkInstance{nullptr, 7, 1, 1, 3}, ItemWorkInstance{nullptr, 8, 1, 1, 4}};
   EXPECT_TRUE(task.IsCompleted());
-  EXPECT_EQ(task.CalculateItemsEarned(At(12, 0)), 7);
+  EXPECT_EQ(task.CalculateItemsEarned(TimeAt(12, 0)), 7);
 }
 
 TEST(PlayerTaskTest, DurationTexts) {

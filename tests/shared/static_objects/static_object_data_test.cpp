@@ -7,7 +7,7 @@
 namespace varnhold {
 namespace {
 
-DateTime At(int day, int hour, int minute) {
+DateTime DayAt(int day, int hour, int minute) {
   return DateTime(2026, 3, day, hour, minute, 0, DateTimeKind::Utc);
 }
 
@@ -30,17 +30,17 @@ TEST_F(AutoSpawnTest, NextSpawnTime) {
     DateTime now, next;
   };
   const Case cases[] = {
-      {{"06:00", "18:00"}, At(5, 5, 0), At(5, 6, 0)},
-      {{"06:00", "18:00"}, At(5, 12, 0), At(5, 18, 0)},
-      {{"06:00", "18:00"}, At(5, 18, 0), At(6, 6, 0)},  // strictly later only
-      {{"06:00", "18:00"}, At(5, 23, 59), At(6, 6, 0)},
-      {{"18:00", "06:00"}, At(5, 12, 0), At(5, 18, 0)},  // listed out of order
-      {{"18:00", "06:00"}, At(5, 19, 0), At(6, 6, 0)},
-      {{"00:30"}, At(5, 23, 0), At(6, 0, 30)},
-      {{"00:30"}, At(5, 0, 0), At(5, 0, 30)},
-      {{"00:00"}, At(5, 0, 0), At(6, 0, 0)},
-      {{"23:59", "12:00", "12:00"}, At(5, 11, 0), At(5, 12, 0)},
-      {{"23:59"}, At(31, 23, 59), DateTime(2026, 4, 1, 23, 59, 0, DateTimeKind::Utc)},
+      {{"06:00", "18:00"}, DayAt(5, 5, 0), DayAt(5, 6, 0)},
+      {{"06:00", "18:00"}, DayAt(5, 12, 0), DayAt(5, 18, 0)},
+      {{"06:00", "18:00"}, DayAt(5, 18, 0), DayAt(6, 6, 0)},  // strictly later only
+      {{"06:00", "18:00"}, DayAt(5, 23, 59), DayAt(6, 6, 0)},
+      {{"18:00", "06:00"}, DayAt(5, 12, 0), DayAt(5, 18, 0)},  // listed out of order
+      {{"18:00", "06:00"}, DayAt(5, 19, 0), DayAt(6, 6, 0)},
+      {{"00:30"}, DayAt(5, 23, 0), DayAt(6, 0, 30)},
+      {{"00:30"}, DayAt(5, 0, 0), DayAt(5, 0, 30)},
+      {{"00:00"}, DayAt(5, 0, 0), DayAt(6, 0, 0)},
+      {{"23:59", "12:00", "12:00"}, DayAt(5, 11, 0), DayAt(5, 12, 0)},
+      {{"23:59"}, DayAt(31, 23, 59), DateTime(2026, 4, 1, 23, 59, 0, DateTimeKind::Utc)},
   };
   for (const auto& c : cases) {
     const auto spawner = Spawner(c.times);
@@ -50,13 +50,13 @@ TEST_F(AutoSpawnTest, NextSpawnTime) {
     EXPECT_EQ(*spawner.GetTimeUntilNextAutoSpawnInMilliseconds(c.now), (c.next - c.now).TotalMilliseconds());
   }
   EXPECT_EQ(engine::CurrentLog().Count(engine::LogType::Error), 0);
-  EXPECT_EQ(*Spawner({"06:00"}).GetTimeUntilNextAutoSpawnInMilliseconds(At(5, 5, 0)), 3600000.0);
+  EXPECT_EQ(*Spawner({"06:00"}).GetTimeUntilNextAutoSpawnInMilliseconds(DayAt(5, 5, 0)), 3600000.0);
 }
 
 TEST_F(AutoSpawnTest, NoTimesMeansNoNextTime) {
   const auto spawner = Spawner({});
-  EXPECT_FALSE(spawner.GetNextAutoSpawnDateTime(At(5, 5, 0)).has_value());
-  EXPECT_FALSE(spawner.GetTimeUntilNextAutoSpawnInMilliseconds(At(5, 5, 0)).has_value());
+  EXPECT_FALSE(spawner.GetNextAutoSpawnDateTime(DayAt(5, 5, 0)).has_value());
+  EXPECT_FALSE(spawner.GetTimeUntilNextAutoSpawnInMilliseconds(DayAt(5, 5, 0)).has_value());
   EXPECT_TRUE(engine::CurrentLog().Contains("BarvilleArena"));
 }
 
@@ -64,9 +64,9 @@ TEST_F(AutoSpawnTest, TimesNotInTheExactFormAreSkippedAndLogged) {
   for (const char* bad : {"6:00", "06:0", "24:00", "12:60", " 06:00", "06-00", "06:00:00", "ab:cd"}) {
     engine::CurrentLog().Clear();
     const auto spawner = Spawner({bad, "18:00"});
-    EXPECT_EQ(spawner.GetNextAutoSpawnDateTime(At(5, 5, 0)), At(5, 18, 0)) << bad;
+    EXPECT_EQ(spawner.GetNextAutoSpawnDateTime(DayAt(5, 5, 0)), DayAt(5, 18, 0)) << bad;
     EXPECT_TRUE(engine::CurrentLog().Contains(bad)) << bad;
-    EXPECT_FALSE(Spawner({bad}).GetNextAutoSpawnDateTime(At(5, 5, 0)).has_value()) << bad;
+    EXPECT_FALSE(Spawner({bad}).GetNextAutoSpawnDateTime(DayAt(5, 5, 0)).has_value()) << bad;
   }
 }
 
