@@ -180,6 +180,12 @@ struct LocalSandbox {
     varnhold::AccountService* service = Service.get();
     game.Channels = [this] { return varnhold::WithLiveChannels(Service->World().Channels, {Game->Channel()}); };
     game.Factions = [service] { return service->World().Factions; };
+    varnhold::SandboxSocial::Options social;
+    social.File = folder / "social.json";
+    social.SameFactionGroup = [service](std::int32_t a, std::int32_t b) {
+      return varnhold::SandboxSocial::InOneFactionGroup(service->World().Factions, a, b);
+    };
+    game.Social = std::make_shared<varnhold::SandboxSocial>(social);
     if (quiet) game.LogSink = [](const std::string&) {};
     game.Maps = std::make_shared<const varnhold::SandboxMaps>(varnhold::SandboxMaps::Load(content));
     try {

@@ -159,6 +159,13 @@ int main(int argc, char** argv) {
     // The channels of the first realm, each a game server; the account service names them.
     std::vector<std::unique_ptr<varnhold::GameServer>> games;
     games.reserve(2);  // the servers read the list from their threads
+    varnhold::SandboxSocial::Options socialOptions;
+    socialOptions.File = data / "social.json";
+    socialOptions.SameFactionGroup = [&service](std::int32_t a, std::int32_t b) {
+      return varnhold::SandboxSocial::InOneFactionGroup(service.World().Factions, a, b);
+    };
+    auto social = std::make_shared<varnhold::SandboxSocial>(
+        socialOptions, [](const std::string& line) { std::cerr << line << "\n"; });
     auto maps = std::make_shared<const varnhold::SandboxMaps>(varnhold::SandboxMaps::Load(content));
     auto items = std::make_shared<const varnhold::SandboxItems>(varnhold::SandboxItems::Load(content));
     const varnhold::SandboxWorld world = service.World();
@@ -181,6 +188,7 @@ int main(int argc, char** argv) {
       game.Maps = maps;
       game.Items = items;
       game.Factions = [&service] { return service.World().Factions; };
+      game.Social = social;
       games.push_back(std::make_unique<varnhold::GameServer>(game, service.Accounts()));
       auto& server = *games.back();
       server.SetInvalidVersion(invalidVersion);

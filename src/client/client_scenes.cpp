@@ -10,6 +10,7 @@
 #include "client/inventory_scenes.h"
 #include "client/npc_popups.h"
 #include "client/meta_scenes.h"
+#include "client/social_scenes.h"
 #include "client/player_feature_rows.h"
 #include "client/sample_map_scenes.h"
 #include "client/preview_body.h"
@@ -366,6 +367,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   BuildWorldStreaming(scene, services);
   MetaScenes::AddToCommon(scene, services, popups, options->NewsUrl.empty() ? options->AuthUrl : options->NewsUrl);
   InventoryScenes::AddToCommon(scene);
+  SocialScenes::AddToCommon(scene, popups);
   auto player = std::make_shared<PlayerManagerStartup>();
   player->OnEnteredMap = options->OnEnteredMap;
   services.PlayerManager = player;

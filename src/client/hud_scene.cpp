@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/ui/widgets.h"
+#include "hud/actions/popup_actions.h"
 #include "hud/areas/hud_display_areas.h"
 #include "hud/badges/local_badge_buttons.h"
 #include "hud/channels/channel_select_builder.h"
@@ -100,6 +101,12 @@ void BuildBadges(engine::SceneObject& hud) {
     engine::Button& button =
         B::Button(social, names[i], {0, 140.0f - 90.0f * static_cast<float>(i)}, {200, 80}, names[i]);
     *alerts[i] = &B::Rect(button.object(), "Badge", {80, 30}, {24, 24});
+    if (i == 1) {
+      engine::Ref<OpenFriendsPopup> action(&button.object().AddComponent<OpenFriendsPopup>());
+      button.onClick += [action] {
+        if (action) action->Run();
+      };
+    }
   }
   for (engine::SceneObject* badge :
        {panel._expandButtonAlert, panel._newsButtonAlert, panel._friendsButtonAlert, panel._guildButtonAlert,

@@ -16,6 +16,7 @@
 #include "shared/inventory/player_task.h"
 #include "shared/items/item_interfaces.h"
 #include "shared/items/item_types.h"
+#include "shared/social/chat_types.h"
 #include "shared/social/player_friend.h"
 #include "shared/stats/stats.h"
 #include "world/icamera_orbit.h"
@@ -146,6 +147,18 @@ class IChatManager {
   // The faction tag shown beside a name (empty for an empty faction name).
   virtual std::string FormatFaction(const std::string& factionName, bool isMyFaction,
                                     bool addSpaceAtEnd) const = 0;
+  // The unread mark of one room of a channel; false when the channel or the room has no lines.
+  virtual bool HasUnreadMessages(ChatChannel, const std::string& /*room*/) const { return false; }
+  // Opens the chat window on the private conversation with that friend.
+  virtual void OpenPrivateChat(const std::shared_ptr<PlayerFriend>&) {}
+  virtual ChatChannel ActiveChannel() const { return ChatChannel::Channel; }
+  virtual void SetActiveChannel(ChatChannel) {}
+  // The private room's key: both players' ids as text, sorted, joined without separator, so that both
+  // sides name the room alike.
+  static std::string GetPrivateChannelName(const Guid& friendPlayerGuid, const Guid& localPlayerGuid) {
+    std::string a = friendPlayerGuid.ToString(), b = localPlayerGuid.ToString();
+    return a < b ? a + b : b + a;
+  }
 };
 
 // ---- marketplace, shop, progression, news ---------------------------------------------------------------

@@ -119,6 +119,8 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
   bool IsValidVersion(const std::string& version) const;
   // The faction's group, or null for a faction not in the table.
   const std::vector<std::int32_t>* GetFactionGroupIdsForFaction(std::int32_t factionId) const;
+  // The realm list as the sign-in answer groups it, with the faction-group table built from it.
+  void SetFactions(std::optional<FactionsByType> factions);
 
   // Opens the prepared session client's connection, holding received messages back until loading ends.
   void Connect();

@@ -80,8 +80,7 @@ void NetworkManager::OnAuthResponse(std::shared_ptr<PlayerAuthResponse> authResp
     OnServerInformationReady();
     return;
   }
-  Factions = FactionTables::GroupByType(authResponse->Factions);
-  if (Factions) _factionIdToFactionGroupIds = FactionTables::BuildGroupTable(*Factions);
+  SetFactions(FactionTables::GroupByType(authResponse->Factions));
   _factionId = authResponse->FactionId;
   PlayerExists = authResponse->PlayerExists;
   AuthCharacterData = authResponse->CharacterData;
@@ -156,6 +155,11 @@ void NetworkManager::NoteSignInFailure(const engine::HttpResponse& failure) {
 
 bool NetworkManager::IsValidVersion(const std::string& version) const {
   return VersionRule::IsValidVersion(version, ApplicationVersion);
+}
+
+void NetworkManager::SetFactions(std::optional<FactionsByType> factions) {
+  Factions = std::move(factions);
+  _factionIdToFactionGroupIds = Factions ? FactionTables::BuildGroupTable(*Factions) : FactionGroupTable{};
 }
 
 const std::vector<std::int32_t>* NetworkManager::GetFactionGroupIdsForFaction(std::int32_t factionId) const {

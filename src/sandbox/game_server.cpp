@@ -42,6 +42,7 @@ GameServer::GameServer(GameServerOptions options, AccountStore& accounts)
       _clientSerializer(std::make_unique<ClientPacketSerializer>()),
       _serverSerializer(std::make_unique<ServerPacketSerializer>()) {
   if (_options.ConnectionKey.empty()) _options.ConnectionKey = ConnectionKeySettings::ConnectionKey();
+  if (!_options.Social) _options.Social = std::make_shared<SandboxSocial>();
   _privateKey = ServerEnvelope::LoadPrivateKey(_options.RsaPrivateKeyPem);
   _identities = std::make_unique<TestIdentityProvider>(_options.RsaPrivateKeyPem);
   _world = std::make_unique<GameWorld>(
@@ -82,6 +83,7 @@ void GameServer::Stop() {
   if (!_running.exchange(false)) return;
   if (_thread.joinable()) _thread.join();
   _transport->Stop();
+  for (auto& [peer, session] : _sessions) LeaveSocial(*session);
   _sessions.clear();
   _online = 0;
   std::lock_guard lock(_mutex);
@@ -333,6 +335,7 @@ void GameServer::Run() {
         case ServerEvent::EventKind::PeerDisconnected: {
           if (auto it = _sessions.find(event.Peer); it != _sessions.end()) ReportDrops(event.Peer, *it->second);
           _world->Leave(event.Peer);
+          if (auto it = _sessions.find(event.Peer); it != _sessions.end()) LeaveSocial(*it->second);
           _sessions.erase(event.Peer);
           CountOnline();
           std::lock_guard lock(_mutex);
@@ -575,6 +578,7 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
       HandleNpcService(peer, session, *message);
       return;
     default:
+      if (HandleSocial(peer, session, *message)) return;
       // World messages before the map has loaded are recorded only.
       if (session.LoadingComplete && !_world->Handle(peer, *message)) {
         NoteDrop(peer, session,
@@ -776,6 +780,10 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
   seen->CombatSettings = std::make_shared<CombatSettings>(*spawn->CombatSettings);
   seen->EquipmentItems = spawn->EquipmentItems;
   seen->CurrentCharacterAction = std::make_shared<CharacterAction>();
+  JoinSocial(peer, session, *spawn);
+  seen->PlayerMembershipData = spawn->PlayerMembershipData;
+  seen->PlayerEldrithPointsData = spawn->PlayerEldrithPointsData;
+  seen->Party = spawn->Party;
   session.Seen = std::move(seen);
   Send(peer, *spawn);
 }

@@ -19,6 +19,7 @@
 #include "sandbox/game_world.h"
 #include "sandbox/sandbox_items.h"
 #include "sandbox/sandbox_maps.h"
+#include "sandbox/sandbox_social.h"
 #include "sandbox/test_identity_provider.h"
 #include "shared/account/sign_in_records.h"
 #include "shared/map/game_zone.h"
@@ -83,7 +84,8 @@ struct GameServerOptions {
   std::map<std::string, std::string> RemoteConfigs{
       {"show_review_popup", "false"},  {"enable_direct_google_review", "false"},
       {"friends_limit_member", "100"}, {"friends_limit_standard", "50"},
-      {"ft_pvp_system", "true"},       {"ft_task_system", "true"}};
+      {"ft_pvp_system", "true"},       {"ft_task_system", "true"},
+      {"shop_subscriptions", "false"}};
   // Where the server's own lines go; stderr when empty.
   std::function<void(const std::string&)> LogSink;
   // The content pack's maps, whose NPCs and static objects each client is sent after its first
@@ -95,6 +97,9 @@ struct GameServerOptions {
   // The world's clock; the machine's when null. Must outlive the server.
   const Clock* WorldClock = nullptr;
   GameServerLimits Limits;
+  // Membership, points, friends and parties, shared with the other channels; a hub of its own (in memory)
+  // when null.
+  std::shared_ptr<SandboxSocial> Social;
 };
 
 // How channel switches are paced: an allowed switch closes the connection after the countdown (unless
@@ -195,6 +200,9 @@ class GameServer {
   // The calculator definitions of the players' stat tables in fights.
   void SetStatDefinitions(CalculatorDefinitionLookup definitions);
 
+  // The social hub this server's players are registered with.
+  SandboxSocial& Social() { return *_options.Social; }
+
   // The most recent messages received (up to the limit), oldest first.
   std::vector<GameServerRecord> Received() const;
   // Every message received that opened, also those no longer kept.
@@ -226,6 +234,11 @@ class GameServer {
   void HandleBind(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleUnbind(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleDelete(std::uint32_t peer, Session& session);
+  // The friend and party requests, answered by the social hub; false for any other message.
+  bool HandleSocial(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // Registers the spawned player with the social hub and fills in what the spawn carries of it.
+  void JoinSocial(std::uint32_t peer, Session& session, ServerSpawnPlayerPacket& spawn);
+  void LeaveSocial(Session& session);
   void HandleUseFactionChange(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleUseAppearanceChange(std::uint32_t peer, Session& session, const ClientPacket& message);
   // The merchants' open, buy and sell requests and the marketplace clerk's open request.

@@ -29,9 +29,9 @@
 #include "inventory/equipment_inventory_controller.h"
 #include "inventory/player_tasks_controller.h"
 #include "meta/collections_controllers.h"
-#include "meta/player_eldrith_points_controller.h"
+#include "meta/points/player_eldrith_points_controller.h"
 #include "meta/player_marketplace_controller.h"
-#include "meta/player_membership_controller.h"
+#include "meta/membership/player_membership_controller.h"
 #include "quests/player_quest_controller.h"
 #include "quests/player_task_quest_controller.h"
 #include "sandbox/game_world.h"
@@ -39,9 +39,9 @@
 #include "sandbox/sandbox_maps.h"
 #include "shared/combat/experience.h"
 #include "shared/time/clock.h"
-#include "social/player_friend_controller.h"
+#include "social/friends/player_friend_controller.h"
 #include "social/player_guild_controller.h"
-#include "social/player_party_controller.h"
+#include "social/party/player_party_controller.h"
 
 namespace varnhold {
 namespace {

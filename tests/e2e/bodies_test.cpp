@@ -24,7 +24,7 @@
 namespace varnhold {
 namespace {
 
-constexpr const char* kDevice = "device-bodies";
+constexpr const char* kBodiesDevice = "device-bodies";
 
 engine::SceneObject* Find(engine::SceneObject& root, const std::string& name) {
   if (root.name == name) return &root;
@@ -59,9 +59,9 @@ class BodiesEndToEnd : public ::testing::Test {
 
   void SetUp() override {
     if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kDevice, "Wren");
+    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kBodiesDevice, "Wren");
     e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kDevice, view));
+    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kBodiesDevice, view));
   }
   void TearDown() override { SamplePackClient::TearDown(); }
 

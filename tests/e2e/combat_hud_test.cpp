@@ -25,7 +25,7 @@
 namespace varnhold {
 namespace {
 
-constexpr const char* kDevice = "device-combat-hud";
+constexpr const char* kCombatHudDevice = "device-combat-hud";
 constexpr std::int32_t kBlade = 119, kPick = 122;
 
 template <class T>
@@ -50,10 +50,10 @@ class CombatHudEndToEnd : public ::testing::Test {
 
   void SetUp() override {
     if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kDevice, "Brannoc");
+    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kCombatHudDevice, "Brannoc");
     // The practice blade in the hands and a pick in the secondary set, both in the bag.
     AccountStore& store = servers.Accounts()->Accounts();
-    SandboxAccount account = *store.FindByLogin(AuthType::Device, kDevice);
+    SandboxAccount account = *store.FindByLogin(AuthType::Device, kCombatHudDevice);
     for (auto [id, secondary] : {std::pair{kBlade, false}, std::pair{kPick, true}}) {
       InventorySlot stack;
       stack.ItemId = id;
@@ -68,7 +68,7 @@ class CombatHudEndToEnd : public ::testing::Test {
     }
     store.Update(account);
     e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kDevice, view));
+    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kCombatHudDevice, view));
   }
   void TearDown() override { SamplePackClient::TearDown(); }
 

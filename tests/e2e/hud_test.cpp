@@ -35,10 +35,10 @@
 #include "inventory/equipment_inventory_controller.h"
 #include "meta/news/news_manager.h"
 #include "meta/player_marketplace_controller.h"
-#include "meta/player_membership_controller.h"
-#include "social/player_friend_controller.h"
+#include "meta/membership/player_membership_controller.h"
+#include "social/friends/player_friend_controller.h"
 #include "social/player_guild_controller.h"
-#include "social/player_party_controller.h"
+#include "social/party/player_party_controller.h"
 
 namespace varnhold {
 namespace {

@@ -34,7 +34,7 @@
 namespace varnhold {
 namespace {
 
-constexpr const char* kDevice = "device-merchant";
+constexpr const char* kMerchantDevice = "device-merchant";
 constexpr std::int32_t kTrader = 1011;  // the pack's Wenna the Trader, so the client has her body
 constexpr std::int32_t kCredits = 5, kEel = 141;
 
@@ -79,14 +79,14 @@ class MerchantEndToEnd : public ::testing::Test {
 
   void SetUp() override {
     if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kDevice, "Wren");
-    SandboxAccount account = *servers.Accounts()->Accounts().FindByLogin(AuthType::Device, kDevice);
+    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kMerchantDevice, "Wren");
+    SandboxAccount account = *servers.Accounts()->Accounts().FindByLogin(AuthType::Device, kMerchantDevice);
     account.StarterBagDue = false;
     account.Bag = {Stack(kCredits, 100, 1), Stack(kEel, 5, 2)};
     servers.Accounts()->Accounts().Update(account);
     accountId = account.AccountId;
     e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kDevice, view));
+    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kMerchantDevice, view));
     maps = SandboxMaps::Load(SamplePackClient::Pack());
     // The trader waits where she is placed, so that the walk to her has one end.
     WorldNpcDefinition trader = maps.Npcs.at(kTrader);

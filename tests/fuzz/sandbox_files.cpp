@@ -1,5 +1,5 @@
 // The sandbox's own files (the accounts with their bags, the world's realms and channels, the pack's
-// channel list; the accounts as an older build kept them, which a new database imports) may be edited by
+// channel list, the social records; the accounts as an older build kept them, which a new database imports) may be edited by
 // hand or cut short: any bytes must load or be refused with an error, never fault, and what loads must
 // save again.
 #include <unistd.h>
@@ -13,6 +13,7 @@
 
 #include "fuzz_input.h"
 #include "sandbox/account_store.h"
+#include "sandbox/sandbox_social.h"
 #include "sandbox/sandbox_world.h"
 
 namespace fs = std::filesystem;
@@ -20,8 +21,11 @@ namespace fs = std::filesystem;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fs::path folder = fs::temp_directory_path() / ("vh_fuzz_sandbox_files_" + std::to_string(::getpid()));
   fs::create_directories(folder);
-  const auto kind = Take<std::uint8_t>(data, size) % 3;
-  const fs::path file = folder / (kind == 0 ? "accounts.json" : kind == 1 ? "world.json" : "channels.json");
+  const auto kind = Take<std::uint8_t>(data, size) % 4;
+  const fs::path file = folder / (kind == 0   ? "accounts.json"
+                                  : kind == 1 ? "world.json"
+                                  : kind == 2 ? "channels.json"
+                                              : "social.json");
   std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                  static_cast<std::streamsize>(size));
   try {
@@ -33,6 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (kind == 1) {
       varnhold::SandboxWorld world = varnhold::SandboxWorld::Load(file);
       (void)world.ChannelFor(world.DefaultFactionId());
+    } else if (kind == 3) {
+      // A damaged file is reported and left alone; one that loads is written back when a player comes.
+      varnhold::SandboxSocial::Options options;
+      options.File = file;
+      varnhold::SandboxSocial social(options, [](const std::string&) {});
+      varnhold::SandboxSocial::PlayerCard card;
+      card.PlayerGuid = varnhold::Guid::NewGuid();
+      card.Name = "Fuzz";
+      (void)social.Online(card, {});
     } else {
       varnhold::SandboxWorld world = varnhold::SandboxWorld::Default();
       world.UsePackChannels(folder);
@@ -43,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::error_code ec;
   fs::remove(file, ec);
+  fs::remove(file.string() + ".tmp", ec);
   for (const char* suffix : {"", "-wal", "-shm"})
     fs::remove(folder / (std::string(varnhold::AccountStore::kDatabaseFile) + suffix), ec);
   return 0;

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "meta/player_eldrith_points_controller.h"
+#include "meta/points/player_eldrith_points_controller.h"
 #include "meta/player_marketplace_controller.h"
-#include "meta/player_membership_controller.h"
+#include "meta/membership/player_membership_controller.h"
 
 namespace varnhold {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "entities/characters/player_entity.h"
 #include "shared/guilds/guild_constants.h"
-#include "social/player_friend_controller.h"
+#include "social/friends/player_friend_controller.h"
 #include "social/player_guild_controller.h"
-#include "social/player_party_controller.h"
+#include "social/party/player_party_controller.h"
 
 namespace varnhold {
 namespace {

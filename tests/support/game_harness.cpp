@@ -22,6 +22,12 @@ SandboxServers::SandboxServers() {
     maps = std::make_shared<const varnhold::SandboxMaps>(varnhold::SandboxMaps::Load(*pack));
     items = std::make_shared<const varnhold::SandboxItems>(varnhold::SandboxItems::Load(*pack));
   }
+  varnhold::SandboxSocial::Options social;
+  social.File = _accounts.DataFolder() / "social.json";
+  social.SameFactionGroup = [this](std::int32_t a, std::int32_t b) {
+    return varnhold::SandboxSocial::InOneFactionGroup(_accounts->World().Factions, a, b);
+  };
+  _social = std::make_shared<varnhold::SandboxSocial>(social);
   _games.reserve(2);
   for (int id : {1, 2}) {
     varnhold::GameServerOptions options;
@@ -35,6 +41,7 @@ SandboxServers::SandboxServers() {
     options.LogSink = [](const std::string&) {};
     options.Maps = maps;
     options.Items = items;
+    options.Social = _social;
     _games.push_back(std::make_unique<varnhold::GameServer>(options, _accounts->Accounts()));
     // Switches close soon after they are allowed, so tests wait little for the reconnect.
     _games.back()->SetSwitchTimes({.Countdown = varnhold::TimeSpan::FromSeconds(0.5)});

@@ -27,6 +27,8 @@ class SandboxServers {
 
   SandboxService& Accounts() { return _accounts; }
   varnhold::GameServer& Game(int index) { return *_games.at(static_cast<std::size_t>(index)); }
+  // Membership, points, friends and parties of both channels, kept beside the accounts.
+  varnhold::SandboxSocial& Social() { return *_social; }
   std::string AuthUrl() const { return _accounts.HttpBase(); }
   // The game servers' channels, with their addresses and players online.
   std::vector<varnhold::ChannelInstance> LiveChannels() const;
@@ -42,6 +44,7 @@ class SandboxServers {
 
  private:
   SandboxService _accounts;
+  std::shared_ptr<varnhold::SandboxSocial> _social;
   std::vector<std::unique_ptr<varnhold::GameServer>> _games;
 };
 

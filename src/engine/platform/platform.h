@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/event.h"
+#include "engine/platform/analytics_client.h"
 #include "engine/platform/device_profile.h"
 #include "engine/platform/in_app_review.h"
 #include "engine/platform/protected_storage.h"
@@ -56,6 +57,8 @@ class Platform {
 
   // The store's rating sheet over the app.
   InAppReviewService inAppReview;
+  // The analytics service the game reports its events to.
+  AnalyticsClient analytics;
 
   void Quit() { ++quitRequests; }
   bool quitRequested() const { return quitRequests > 0; }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
-#include <unordered_map>
 
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -41,35 +39,10 @@ void VolumeStack::Update() {
   }
 }
 
-namespace {
+// One numbering of property names for the pipeline and the materials.
+int PropertyToId(const std::string& name) { return Shader::PropertyToID(name); }
 
-struct PropertyIds {
-  std::mutex mutex;
-  std::unordered_map<std::string, int> ids;
-  std::vector<std::string> names;
-};
-
-PropertyIds& Ids() {
-  static PropertyIds ids;
-  return ids;
-}
-
-}  // namespace
-
-int PropertyToId(const std::string& name) {
-  PropertyIds& p = Ids();
-  std::lock_guard lock(p.mutex);
-  auto [it, added] = p.ids.emplace(name, static_cast<int>(p.names.size()));
-  if (added) p.names.push_back(name);
-  return it->second;
-}
-
-const std::string& PropertyName(int id) {
-  static const std::string none;
-  PropertyIds& p = Ids();
-  std::lock_guard lock(p.mutex);
-  return id >= 0 && id < static_cast<int>(p.names.size()) ? p.names[static_cast<std::size_t>(id)] : none;
-}
+std::string PropertyName(int id) { return Shader::IDToProperty(id); }
 
 void CommandBuffer::GetTemporaryRT(int nameId, int width, int height, RenderTextureFormatKind format) {
   commands.push_back("GetTemporaryRT " + PropertyName(nameId) + " " + std::to_string(width) + "x" +

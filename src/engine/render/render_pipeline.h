@@ -94,7 +94,7 @@ struct RenderTargetIdentifier {
 };
 
 int PropertyToId(const std::string& name);
-const std::string& PropertyName(int id);
+std::string PropertyName(int id);
 
 // A command list; headless each command is recorded as a line of text.
 class CommandBuffer {

@@ -15,6 +15,7 @@ const std::string& RemoteConfigKeyHelper::ToKeyString(RemoteConfigKey key) {
       {RemoteConfigKey::HideMultiBind, "hide_multi_bind"},
       {RemoteConfigKey::FriendsLimitStandard, "friends_limit_standard"},
       {RemoteConfigKey::FriendsLimitMember, "friends_limit_member"},
+      {RemoteConfigKey::ShopSubscriptions, "shop_subscriptions"},
   };
   auto it = kKeys.find(key);
   if (it == kKeys.end()) {

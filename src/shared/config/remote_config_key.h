@@ -15,6 +15,7 @@ enum class RemoteConfigKey : std::int32_t {
   HideMultiBind = 1040,
   FriendsLimitStandard = 1060,
   FriendsLimitMember = 1070,
+  ShopSubscriptions = 1080,
 };
 
 struct RemoteConfigKeyHelper {

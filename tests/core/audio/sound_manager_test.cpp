@@ -305,8 +305,8 @@ TEST(SampleContentPack, SoundDataAndRemoteDefaults) {
   auto remote = e.assets().LoadAssetAsync<RemoteConfigData>("Assets/Data/RemoteConfigData.asset");
   remote.WaitForCompletion();
   ASSERT_TRUE(remote.Result());
-  EXPECT_EQ(remote.Result()->DefaultValues.size(), 7u);
-  EXPECT_EQ(remote.Result()->RemoteValueKeys.size(), 7u);
+  EXPECT_EQ(remote.Result()->DefaultValues.size(), 8u);
+  EXPECT_EQ(remote.Result()->RemoteValueKeys.size(), 8u);
   e.assets().Release(remote);
   EXPECT_EQ(e.log().Count(engine::LogType::Error), 0);
 }

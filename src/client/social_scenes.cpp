@@ -1,0 +1,19 @@
+#include "client/social_scenes.h"
+
+#include "meta/analytics/analytics_manager.h"
+#include "meta/shop/store_membership_offer_popup_builder.h"
+#include "social/friends/contacts_dialog_builder.h"
+#include "ui/dialogs/common_popup_builders.h"
+
+namespace varnhold {
+
+void SocialScenes::AddToCommon(engine::Scene& scene, const PopupManagerScene& popups) {
+  scene.CreateObject("AnalyticsManager").AddComponent<AnalyticsManager>();
+  if (!popups.manager || !popups.popupParent) return;
+  popups.manager->PopupWindows.push_back(
+      engine::Ref<PopupWindow>(ContactsDialogLayout::Build(*popups.popupParent).view));
+  popups.manager->PopupWindows.push_back(
+      engine::Ref<PopupWindow>(StoreMembershipOfferPopupLayout::Build(*popups.popupParent).popup));
+}
+
+}  // namespace varnhold

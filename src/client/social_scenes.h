@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/scenes.h"
+
+namespace varnhold {
+
+struct PopupManagerScene;
+
+// The social and membership popups among the common popups (contacts, membership offer), and the
+// analytics service in the common scene.
+struct SocialScenes {
+  static void AddToCommon(engine::Scene& scene, const PopupManagerScene& popups);
+};
+
+}  // namespace varnhold

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shared/account/player_membership_data.h"
+#include "shared/account/sign_in_records.h"
+#include "shared/meta/player_eldrith_points_data.h"
+#include "shared/packets/info_types.h"
+#include "shared/packets/server_packet.h"
+#include "shared/party/party.h"
+#include "shared/social/player_friend.h"
+#include "shared/time/clock.h"
+#include "shared/time/time_span.h"
+#include "shared/util/guid.h"
+
+namespace varnhold {
+
+// The social records that the game servers share: membership, eldrith points, friend lists and parties.
+// Players reach each other through it whatever channel they are on: each online player is registered with
+// a way to deliver a message to it (a game server queues it for its own thread). Membership, points and
+// friend lists are kept in a file beside the accounts file, replaced whole on every change; parties live
+// while the hub does. Thread-safe; delivery happens under the hub's lock, so a delivery must not call back.
+class SandboxSocial {
+ public:
+  using Deliver = std::function<void(std::shared_ptr<ServerPacket>)>;
+
+  struct Options {
+    // None keeps the records in memory only.
+    std::filesystem::path File;
+    std::int32_t FriendsLimitStandard = 50;
+    std::int32_t FriendsLimitMember = 100;
+    // How long an invitation stands.
+    TimeSpan InviteLifetime = TimeSpan::FromSeconds(60);
+    // Whether players of the two realms may party together; the same realm only when unset.
+    std::function<bool(std::int32_t, std::int32_t)> SameFactionGroup;
+    // The hub's clock; the machine's when null. Must outlive the hub.
+    const Clock* WorldClock = nullptr;
+  };
+
+  // Who a player is, as the others see it.
+  struct PlayerCard {
+    Guid PlayerGuid;
+    std::string Name;
+    std::int32_t FactionId = 0;
+    std::int32_t Avatar = 0;
+    std::uint8_t ClassType = 0;
+    std::shared_ptr<ChannelIdentifier> Channel;
+  };
+
+  // What a spawn carries of the player.
+  struct SpawnRecords {
+    std::shared_ptr<PlayerMembershipData> Membership;
+    std::shared_ptr<PlayerEldrithPointsData> Points;
+    std::vector<std::shared_ptr<PlayerFriend>> Friends;
+    std::shared_ptr<varnhold::Party> Party;
+  };
+
+  // Reads the file when there is one; a damaged file is reported through the log and left alone (the hub
+  // starts empty and does not write over it).
+  explicit SandboxSocial(Options options, std::function<void(const std::string&)> log = {});
+  // Whether a FactionGroup entry of the realm list holds both realms.
+  static bool InOneFactionGroup(const std::vector<FactionInformation>& factions, std::int32_t a,
+                                std::int32_t b);
+  SandboxSocial() : SandboxSocial(Options{}) {}
+
+  // The player comes online (a spawn) for the owner (its connection): its friends learn it, its party hears
+  // it is back. A later registration of the same player takes the place of an earlier one.
+  SpawnRecords Online(const PlayerCard& card, Deliver deliver, const void* owner = nullptr);
+  // The owner's player goes offline: nothing is delivered to it after this returns. Nothing when the
+  // player is online for another owner by now (a reconnect that came before the old connection closed).
+  void Offline(const Guid& playerGuid, const void* owner = nullptr);
+  bool IsOnline(const Guid& playerGuid) const;
+
+  // Knobs: the records change and the player, when online, is sent its message.
+  void SetMembership(const Guid& playerGuid, const PlayerMembershipData& data);
+  void SetPoints(const Guid& playerGuid, const PlayerEldrithPointsData& data);
+  std::shared_ptr<PlayerMembershipData> MembershipOf(const Guid& playerGuid) const;
+
+  // Friend requests: none when done, else the refusal for the asking player.
+  std::optional<InfoTypes> RequestFriend(const Guid& from, const Guid& to);
+  std::optional<InfoTypes> AcceptFriend(const Guid& from, const Guid& other);
+  std::optional<InfoTypes> DeclineFriend(const Guid& from, const Guid& other);
+  std::optional<InfoTypes> CancelFriendRequest(const Guid& from, const Guid& other);
+  std::optional<InfoTypes> DeleteFriend(const Guid& from, const Guid& other);
+  std::optional<InfoTypes> BlockPlayer(const Guid& from, const Guid& other);
+  std::vector<std::shared_ptr<PlayerFriend>> FriendsOf(const Guid& playerGuid) const;
+
+  // Party requests: none when done, else the refusal for the asking player.
+  std::optional<InfoTypes> InviteToParty(const Guid& from, const Guid& target);
+  std::optional<InfoTypes> AnswerPartyInvite(const Guid& target, bool accepted);
+  std::optional<InfoTypes> LeaveParty(const Guid& playerGuid);
+  std::optional<InfoTypes> KickFromParty(const Guid& leader, const Guid& target);
+  std::optional<InfoTypes> MakePartyLeader(const Guid& leader, const Guid& target);
+  // A copy of the player's party, or none.
+  std::shared_ptr<varnhold::Party> PartyOf(const Guid& playerGuid) const;
+
+ private:
+  struct Record {
+    std::string Name;
+    std::int32_t FactionId = 0;
+    PlayerMembershipData Membership;
+    PlayerEldrithPointsData Points;
+    // The player's own view of each other player it has an entry for.
+    std::map<Guid, PlayerFriendState> Friends;
+  };
+  struct Presence {
+    PlayerCard Card;
+    Deliver Send;
+    const void* Owner = nullptr;
+  };
+  struct PartyRecord {
+    Guid PartyGuid;
+    std::vector<std::shared_ptr<PartyMember>> Members;
+    // Per invited player: when the invitation lapses.
+    std::map<Guid, DateTime> InviteExpiry;
+  };
+
+  DateTime Now() const;
+  bool IsMember(const Record& record) const;
+  std::shared_ptr<PlayerFriend> FriendEntry(const Guid& owner, const Guid& other) const;
+  // Sets the owner's entry (Delete removes it) and tells the owner when online.
+  void SetFriendState(const Guid& owner, const Guid& other, PlayerFriendState state);
+  void SendTo(const Guid& playerGuid, std::shared_ptr<ServerPacket> message) const;
+  void TellFriendsOnlineState(const Guid& playerGuid);
+  std::shared_ptr<varnhold::Party> Snapshot(const PartyRecord& party) const;
+  PartyRecord* FindParty(const Guid& playerGuid);
+  const PartyRecord* FindParty(const Guid& playerGuid) const;
+  std::shared_ptr<PartyMember> MemberOf(PartyRecord& party, const Guid& playerGuid) const;
+  // Every entry of the party but `except`.
+  template <class Make>
+  void SendToParty(const PartyRecord& party, const Guid& except, Make make) const;
+  // Removes the entry; a party left without two full members ends for whoever remains.
+  void RemoveFromParty(PartyRecord& party, const Guid& playerGuid);
+  void EndPartyIfAlone(const Guid& partyGuid);
+  void DropExpiredInvites();
+  void Save() const;
+  void Load();
+
+  Options _options;
+  std::function<void(const std::string&)> _log;
+  SystemClock _systemClock;
+  bool _loadFailed = false;
+  mutable std::recursive_mutex _mutex;
+  std::map<Guid, Record> _records;
+  std::map<Guid, Presence> _online;
+  std::map<Guid, PartyRecord> _parties;
+};
+
+}  // namespace varnhold

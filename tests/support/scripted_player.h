@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sandbox/sandbox_social.h"
+
+namespace vhtest {
+
+// A player online on a channel without a client: registered with the social hub under its own name,
+// driven by the test (friend requests and answers, party invitations and answers, leaving) and reading
+// what the hub sends it. Goes offline with the object.
+class ScriptedPlayer {
+ public:
+  // A new player unless given the id of one that was online before (a reconnect).
+  ScriptedPlayer(varnhold::SandboxSocial& hub, std::string name, std::int32_t factionId,
+                 std::int32_t channelId = 1, varnhold::Guid playerGuid = {});
+  ~ScriptedPlayer();
+  ScriptedPlayer(const ScriptedPlayer&) = delete;
+  ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
+
+  const varnhold::Guid& PlayerGuid() const { return _card.PlayerGuid; }
+  const std::string& Name() const { return _card.Name; }
+  // What the spawn would have carried when the player came online.
+  const varnhold::SandboxSocial::SpawnRecords& Records() const { return _records; }
+
+  std::optional<varnhold::InfoTypes> RequestFriend(const varnhold::Guid& other) {
+    return _hub.RequestFriend(PlayerGuid(), other);
+  }
+  std::optional<varnhold::InfoTypes> AcceptFriend(const varnhold::Guid& other) {
+    return _hub.AcceptFriend(PlayerGuid(), other);
+  }
+  std::optional<varnhold::InfoTypes> Invite(const varnhold::Guid& other) {
+    return _hub.InviteToParty(PlayerGuid(), other);
+  }
+  std::optional<varnhold::InfoTypes> AnswerInvite(bool accepted) {
+    return _hub.AnswerPartyInvite(PlayerGuid(), accepted);
+  }
+  std::optional<varnhold::InfoTypes> LeaveParty() { return _hub.LeaveParty(PlayerGuid()); }
+  void GoOffline();
+
+  // The messages of class T received so far, oldest first.
+  template <class T>
+  std::vector<std::shared_ptr<T>> Messages() const {
+    std::lock_guard lock(_mutex);
+    std::vector<std::shared_ptr<T>> found;
+    for (const auto& m : _received)
+      if (auto typed = std::dynamic_pointer_cast<T>(m)) found.push_back(typed);
+    return found;
+  }
+  // Whether some message of class T received so far satisfies pred.
+  template <class T, class Pred>
+  bool Received(Pred pred) const {
+    for (const auto& m : Messages<T>())
+      if (pred(*m)) return true;
+    return false;
+  }
+
+ private:
+  varnhold::SandboxSocial& _hub;
+  varnhold::SandboxSocial::PlayerCard _card;
+  varnhold::SandboxSocial::SpawnRecords _records;
+  bool _online = false;
+  mutable std::mutex _mutex;
+  std::vector<std::shared_ptr<varnhold::ServerPacket>> _received;
+};
+
+}  // namespace vhtest
