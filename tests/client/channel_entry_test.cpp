@@ -12,6 +12,7 @@
 #include "sample_pack_client.h"
 #include "ui/realms/faction_change_view.h"
 #include "ui/framework/popup_manager.h"
+#include "support/scene_lookup.h"
 
 namespace varnhold {
 namespace {
@@ -22,12 +23,7 @@ using Client = SamplePackClient;
 
 template <class T>
 T* FindInScene(engine::Engine& e, const std::string& sceneName) {
-  engine::Scene* scene = e.scenes().GetByName(sceneName);
-  if (!scene || !scene->isLoaded()) return nullptr;
-  for (engine::SceneObject* root : scene->RootObjects()) {
-    if (auto* found = root->GetComponentInChildren<T>(true)) return found;
-  }
-  return nullptr;
+  return testing::InScene<T>(e, sceneName);
 }
 
 class ChannelEntry : public ::testing::Test {

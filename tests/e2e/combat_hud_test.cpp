@@ -21,6 +21,7 @@
 #include "inventory/equipment_inventory_controller.h"
 #include "protocol/client/general_serializer.h"
 #include "sandbox/sandbox_crypto.h"
+#include "support/scene_lookup.h"
 
 namespace varnhold {
 namespace {
@@ -30,12 +31,7 @@ constexpr std::int32_t kBlade = 119, kPick = 122;
 
 template <class T>
 T* InHud(engine::Engine& e) {
-  engine::Scene* scene = e.scenes().GetByName("HUD");
-  if (!scene || !scene->isLoaded()) return nullptr;
-  for (engine::SceneObject* root : scene->RootObjects()) {
-    if (auto* found = root->GetComponentInChildren<T>(true)) return found;
-  }
-  return nullptr;
+  return testing::InScene<T>(e, "HUD");
 }
 
 engine::Button* ButtonNamed(engine::SceneObject& under, const std::string& name) {

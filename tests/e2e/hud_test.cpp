@@ -39,21 +39,14 @@
 #include "social/friends/player_friend_controller.h"
 #include "social/player_guild_controller.h"
 #include "social/party/player_party_controller.h"
+#include "support/scene_lookup.h"
 
 namespace varnhold {
 namespace {
 
 constexpr const char* kHudDevice = "device-hud";
 
-template <class T>
-T* InScene(engine::Engine& e, const char* sceneName) {
-  engine::Scene* scene = e.scenes().GetByName(sceneName);
-  if (!scene || !scene->isLoaded()) return nullptr;
-  for (engine::SceneObject* root : scene->RootObjects()) {
-    if (auto* found = root->GetComponentInChildren<T>(true)) return found;
-  }
-  return nullptr;
-}
+using testing::InScene;
 
 class HudEndToEnd : public ::testing::Test {
  protected:

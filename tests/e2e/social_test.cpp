@@ -27,21 +27,14 @@
 #include "social/party/player_party_controller.h"
 #include "support/scripted_player.h"
 #include "ui/framework/popup_manager.h"
+#include "support/scene_lookup.h"
 
 namespace varnhold {
 namespace {
 
-constexpr const char* kDevice = "device-social";
+constexpr const char* kSocialDevice = "device-social";
 
-template <class T>
-T* InScene(engine::Engine& e, const char* sceneName) {
-  engine::Scene* scene = e.scenes().GetByName(sceneName);
-  if (!scene || !scene->isLoaded()) return nullptr;
-  for (engine::SceneObject* root : scene->RootObjects()) {
-    if (auto* found = root->GetComponentInChildren<T>(true)) return found;
-  }
-  return nullptr;
-}
+using testing::InScene;
 
 class SocialEndToEnd : public ::testing::Test {
  protected:
@@ -49,9 +42,9 @@ class SocialEndToEnd : public ::testing::Test {
 
   void SetUp() override {
     if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kDevice, "Wren");
+    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kSocialDevice, "Wren");
     e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kDevice, view));
+    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kSocialDevice, view));
   }
   void TearDown() override { SamplePackClient::TearDown(); }
 

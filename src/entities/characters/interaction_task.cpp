@@ -10,17 +10,8 @@
 
 namespace varnhold {
 
-namespace {
-
-INetworkEntity* LocalPlayer() {
-  IPlayerManager* players = IPlayerManager::Instance();
-  return players ? players->LocalPlayerEntity() : nullptr;
-}
-
-}  // namespace
-
 CharacterActionsController* InteractionTask::LocalCharacterActions() {
-  auto* local = dynamic_cast<CharacterEntity*>(LocalPlayer());
+  auto* local = dynamic_cast<CharacterEntity*>(IPlayerManager::LocalPlayer());
   return local ? dynamic_cast<CharacterActionsController*>(local->CharacterActionsController) : nullptr;
 }
 
@@ -65,7 +56,7 @@ void InteractionTask::OnTargetReached(const Target& target, const Guid& serverGu
       [&] { Run(target, serverGuid, interactionDistance, onInteractable); },
       [&] { onInteractable(serverGuid); });
   if (target.raisePositionReached)
-    EntityEventSystem::SendEvent(EventType::PlayerTargetPositionReached, LocalPlayer());
+    EntityEventSystem::SendEvent(EventType::PlayerTargetPositionReached, IPlayerManager::LocalPlayer());
 }
 
 }  // namespace varnhold

@@ -54,10 +54,7 @@ std::shared_ptr<P> OpenRequest(const Guid& npcGuid) {
   return request;
 }
 
-NetworkEntity* LocalPlayer() {
-  IPlayerManager* players = IPlayerManager::Instance();
-  return players ? dynamic_cast<NetworkEntity*>(players->LocalPlayerEntity()) : nullptr;
-}
+NetworkEntity* LocalPlayer() { return dynamic_cast<NetworkEntity*>(IPlayerManager::LocalPlayer()); }
 
 void ShowScreen(const char* key, std::shared_ptr<IScreenData> data) {
   if (MenuManager* menus = MenuManager::Instance()) {

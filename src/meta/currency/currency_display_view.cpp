@@ -15,10 +15,6 @@ namespace {
 // A slot id no stack carries, so the bag answers with the summed stack of the item.
 constexpr std::int16_t kAnySlot = -1;
 
-PlayerEntity* LocalPlayer() {
-  PlayerManager* players = PlayerManager::Instance();
-  return players ? players->LocalPlayerEntity() : nullptr;
-}
 
 }  // namespace
 
@@ -28,7 +24,7 @@ std::string CurrencyDisplayView::ToItemCountText(std::int64_t count) {
 }
 
 void CurrencyDisplayView::OnEnable() {
-  PlayerEntity* local = LocalPlayer();
+  PlayerEntity* local = PlayerManager::LocalPlayer();
   if (local && local->EventInstanceObserver()) {
     local->EventInstanceObserver()->Subscribe(
         EventType::BagInventoryModified,
@@ -54,7 +50,7 @@ void CurrencyDisplayView::OnBagInventoryModified(const std::shared_ptr<IEventDat
 void CurrencyDisplayView::UpdateCurrencyDisplay() {
   // The owning screens always assign a currency; without one there is nothing to count.
   if (!CurrencyItem) return;
-  PlayerEntity* local = LocalPlayer();
+  PlayerEntity* local = PlayerManager::LocalPlayer();
   const auto* bag = local ? local->FindController<IBagItemLookup>() : nullptr;
   const auto stack = bag ? bag->GetItem(CurrencyItem->ServerId(), kAnySlot, true) : nullptr;
   if (_currencyDisplay) {

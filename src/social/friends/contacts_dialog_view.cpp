@@ -14,19 +14,6 @@
 
 namespace varnhold {
 
-namespace {
-
-PlayerEntity* LocalPlayer() {
-  PlayerManager* players = PlayerManager::Instance();
-  return players ? players->LocalPlayerEntity() : nullptr;
-}
-
-void SetShown(const engine::Ref<engine::SceneObject>& object, bool visible) {
-  if (object) object->SetActive(visible);
-}
-
-}  // namespace
-
 PopupWindow* ContactsDialogView::Initialize(std::shared_ptr<IPopupData>) {
   UpdateFriends();
   return this;
@@ -47,7 +34,7 @@ bool ContactsDialogView::CheckAndClose(bool forceClose) {
 
 void ContactsDialogView::OnEnable() {
   PopupWindow::OnEnable();
-  PlayerEntity* local = LocalPlayer();
+  PlayerEntity* local = PlayerManager::LocalPlayer();
   if (local && local->EventInstanceObserver()) {
     local->EventInstanceObserver()->Subscribe(
         EventType::PlayerFriendUpdate,
@@ -68,18 +55,18 @@ void ContactsDialogView::OnDisable() {
 void ContactsDialogView::OnPlayerFriendUpdate(const std::shared_ptr<IEventData>&) { UpdateFriends(); }
 
 void ContactsDialogView::UpdateFriends() {
-  PlayerEntity* local = LocalPlayer();
+  PlayerEntity* local = PlayerManager::LocalPlayer();
   const auto* friends = local ? local->GetController<PlayerFriendController>() : nullptr;
   _playerFriends = friends ? friends->PlayerFriends() : std::vector<std::shared_ptr<PlayerFriend>>{};
-  SetShown(NewRequestIcon, std::any_of(_playerFriends.begin(), _playerFriends.end(), [](const auto& entry) {
+  engine::SetActive(NewRequestIcon, std::any_of(_playerFriends.begin(), _playerFriends.end(), [](const auto& entry) {
              return entry->FriendState == PlayerFriendState::RequestFrom;
            }));
   if (_playerFriends.empty()) {
-    SetShown(EmptyListItem, true);
+    engine::SetActive(EmptyListItem, true);
     if (FriendViewList) FriendViewList->SetEmpty();
   } else {
     const bool any = FriendViewList && FriendViewList->UpdateItems(_playerFriends, FriendViewList->Filter());
-    SetShown(EmptyListItem, !any);
+    engine::SetActive(EmptyListItem, !any);
     if (ScrollRect) ScrollRect->SetVerticalNormalizedPosition(1);
   }
   UpdateSlotInfo();
@@ -88,23 +75,23 @@ void ContactsDialogView::UpdateFriends() {
 void ContactsDialogView::SetTab(ContactListFilter filter) {
   _currentContactListFilter = filter;
   const bool any = FriendViewList && FriendViewList->UpdateItems(_playerFriends, filter);
-  SetShown(EmptyListItem, !any);
+  engine::SetActive(EmptyListItem, !any);
   UpdateSlotInfo();
 }
 
 void ContactsDialogView::UpdateSlotInfo() {
-  PlayerEntity* local = LocalPlayer();
+  PlayerEntity* local = PlayerManager::LocalPlayer();
   const auto* friends = local ? local->GetController<PlayerFriendController>() : nullptr;
   const int count = friends ? friends->GetFriendCount() : 0;
   if (_currentContactListFilter != ContactListFilter::Contacts || count < 1) {
-    SetShown(_slotInfoPanel, false);
+    engine::SetActive(_slotInfoPanel, false);
     return;
   }
-  SetShown(_slotInfoPanel, true);
+  engine::SetActive(_slotInfoPanel, true);
   if (_slotsInfoText)
     _slotsInfoText->SetText(DotNetFormat("{0}/{1}", count, PlayerFriendController::GetFriendLimit()));
   const auto* membership = local->FindController<IPlayerMembershipSource>();
-  SetShown(_openStoreButton, !(membership && membership->IsMembershipActive()));
+  engine::SetActive(_openStoreButton, !(membership && membership->IsMembershipActive()));
 }
 
 }  // namespace varnhold

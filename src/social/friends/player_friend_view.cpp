@@ -13,17 +13,8 @@ namespace varnhold {
 
 namespace {
 
-void Show(const engine::Ref<engine::SceneObject>& object, bool visible) {
-  if (object) object->SetActive(visible);
-}
-
-PlayerEntity* LocalPlayer() {
-  PlayerManager* players = PlayerManager::Instance();
-  return players ? players->LocalPlayerEntity() : nullptr;
-}
-
 PlayerFriendController* LocalFriends() {
-  PlayerEntity* local = LocalPlayer();
+  PlayerEntity* local = PlayerManager::LocalPlayer();
   return local ? local->GetController<PlayerFriendController>() : nullptr;
 }
 
@@ -42,9 +33,9 @@ std::vector<PlayerFriendState> StatesOf(ContactListFilter filter) {
 }  // namespace
 
 void PlayerFriendOnlineStatus::SetOnlineStatus(PlayerOnlineStatusType status) {
-  Show(Online, status == PlayerOnlineStatusType::Online);
-  Show(Offline, status == PlayerOnlineStatusType::Offline);
-  Show(Unknown, status == PlayerOnlineStatusType::Unknown);
+  engine::SetActive(Online, status == PlayerOnlineStatusType::Online);
+  engine::SetActive(Offline, status == PlayerOnlineStatusType::Offline);
+  engine::SetActive(Unknown, status == PlayerOnlineStatusType::Unknown);
 }
 
 void PlayerFriendView::SetPlayerFriend(std::shared_ptr<varnhold::PlayerFriend> entry) {
@@ -53,13 +44,13 @@ void PlayerFriendView::SetPlayerFriend(std::shared_ptr<varnhold::PlayerFriend> e
   if (Name) Name->SetText(PlayerFriend->Name.value_or(""));
   if (OnlineStatus) OnlineStatus->SetOnlineStatus(PlayerFriend->OnlineStatus);
   const PlayerFriendState state = PlayerFriend->FriendState;
-  Show(Accepted, state == PlayerFriendState::Accepted);
-  Show(RequestedFrom, state == PlayerFriendState::RequestFrom);
-  Show(RequestedTo, state == PlayerFriendState::RequestTo);
-  Show(Blocked, state == PlayerFriendState::Blocked);
+  engine::SetActive(Accepted, state == PlayerFriendState::Accepted);
+  engine::SetActive(RequestedFrom, state == PlayerFriendState::RequestFrom);
+  engine::SetActive(RequestedTo, state == PlayerFriendState::RequestTo);
+  engine::SetActive(Blocked, state == PlayerFriendState::Blocked);
   if (UnreadMessagesIcon) {
     const auto* chat = HudServices::Service<IChatManager>();
-    const PlayerEntity* local = LocalPlayer();
+    const PlayerEntity* local = PlayerManager::LocalPlayer();
     const bool unread =
         chat && local &&
         chat->HasUnreadMessages(ChatChannel::Private, IChatManager::GetPrivateChannelName(
