@@ -16,7 +16,7 @@
 namespace varnhold {
 namespace {
 
-std::shared_ptr<InventorySlot> Named(std::int32_t itemId, std::int16_t slotId, std::int32_t count) {
+std::shared_ptr<InventorySlot> NamedStack(std::int32_t itemId, std::int16_t slotId, std::int32_t count) {
   auto slot = std::make_shared<InventorySlot>();
   slot->ItemId = itemId;
   slot->SlotId = slotId;
@@ -25,19 +25,19 @@ std::shared_ptr<InventorySlot> Named(std::int32_t itemId, std::int16_t slotId, s
 }
 
 template <class T>
-std::shared_ptr<T> DefinitionOf(const SandboxItems* items, std::int32_t itemId) {
+std::shared_ptr<T> PackDefinition(const SandboxItems* items, std::int32_t itemId) {
   if (!items) return nullptr;
   auto it = items->Objects.find(itemId);
   return it == items->Objects.end() ? nullptr : std::dynamic_pointer_cast<T>(it->second);
 }
 
 template <class S>
-std::vector<std::shared_ptr<EquipmentInventorySlot>> Worn(const S& session) {
+std::vector<std::shared_ptr<EquipmentInventorySlot>> WornSlots(const S& session) {
   return session.Seen ? session.Seen->EquipmentItems : std::vector<std::shared_ptr<EquipmentInventorySlot>>{};
 }
-std::vector<std::shared_ptr<EquipmentInventorySlot>> Worn() { return {}; }
+std::vector<std::shared_ptr<EquipmentInventorySlot>> WornSlots() { return {}; }
 
-bool Socketed(const InventorySlot& stack) {
+bool HasGemInSocket(const InventorySlot& stack) {
   return stack.Sockets && std::any_of(stack.Sockets->begin(), stack.Sockets->end(),
                                       [](const SocketSlot& socket) { return socket.ItemId != 0; });
 }
@@ -61,13 +61,13 @@ void GameServer::HandleDestroyBagItem(std::uint32_t peer, Session& session, cons
   if (!session.Spawned || !account) return;
   const std::shared_ptr<InventorySlot> named =
       dynamic_cast<const ClientDestroyBagItemPacket&>(message).InventorySlot.Get();
-  SandboxBag bag(_options.Items, account->Bag, Worn(session),
+  SandboxBag bag(_options.Items, account->Bag, WornSlots(session),
                  [this](const std::string& line) { Log(line); });
   const auto stack = named ? bag.Find(named->ItemId, named->SlotId) : nullptr;
   std::optional<InfoTypes> refusal;
   if (!stack || stack->ItemCount < named->ItemCount) {
     refusal = InfoTypes::ItemDoesntExist;
-  } else if (Socketed(*stack)) {
+  } else if (HasGemInSocket(*stack)) {
     refusal = InfoTypes::CantDestroySocketedItem;
   } else if (!stack->Item || !stack->Item->ItemData().Destroyable) {
     refusal = InfoTypes::CantPerformAction;
@@ -76,7 +76,7 @@ void GameServer::HandleDestroyBagItem(std::uint32_t peer, Session& session, cons
     SendInfo(peer, *refusal);
     return;
   }
-  const auto taken = Named(stack->ItemId, stack->SlotId, named->ItemCount);
+  const auto taken = NamedStack(stack->ItemId, stack->SlotId, named->ItemCount);
   bag.Data().DestroyItem(taken);
   if (!KeepBag(peer, *account, bag.Stacks())) return;
   ServerDestroyBagItemPacket destroyed;
@@ -90,10 +90,10 @@ void GameServer::HandleUseBagItem(std::uint32_t peer, Session& session, const Cl
       session.AccountId ? _accounts.FindById(*session.AccountId) : std::nullopt;
   if (!session.Spawned || !account) return;
   const std::shared_ptr<InventorySlot> named = dynamic_cast<const ClientUseBagItemPacket&>(message).InventorySlot.Get();
-  SandboxBag bag(_options.Items, account->Bag, Worn(session),
+  SandboxBag bag(_options.Items, account->Bag, WornSlots(session),
                  [this](const std::string& line) { Log(line); });
   const auto stack = named ? bag.Find(named->ItemId, named->SlotId) : nullptr;
-  const auto consumable = stack ? DefinitionOf<ConsumableItem>(_options.Items.get(), stack->ItemId) : nullptr;
+  const auto consumable = stack ? PackDefinition<ConsumableItem>(_options.Items.get(), stack->ItemId) : nullptr;
   const DateTime now = WorldClock().UtcNow();
   const bool cooling = std::any_of(_cooldowns.begin(), _cooldowns.end(), [&](const CooldownDue& due) {
     return due.AccountId == account->AccountId && due.Due > now;
@@ -115,7 +115,7 @@ void GameServer::HandleUseBagItem(std::uint32_t peer, Session& session, const Cl
     SendInfo(peer, *refusal);
     return;
   }
-  const auto taken = Named(stack->ItemId, stack->SlotId, named->ItemCount);
+  const auto taken = NamedStack(stack->ItemId, stack->SlotId, named->ItemCount);
   bag.Data().DestroyItem(taken);
   if (!KeepBag(peer, *account, bag.Stacks())) return;
   Log("Account " + std::to_string(account->AccountId) + " used " + std::to_string(taken->ItemCount) + " " +
@@ -168,10 +168,10 @@ void GameServer::HandleOpenBagItem(std::uint32_t peer, Session& session, const C
   if (!session.Spawned || !account) return;
   const std::shared_ptr<InventorySlot> named =
       dynamic_cast<const ClientOpenBagItemPacket&>(message).InventorySlot.Get();
-  SandboxBag bag(_options.Items, account->Bag, Worn(session),
+  SandboxBag bag(_options.Items, account->Bag, WornSlots(session),
                  [this](const std::string& line) { Log(line); });
   const auto stack = named ? bag.Find(named->ItemId, named->SlotId) : nullptr;
-  const auto chest = stack ? DefinitionOf<PackItem>(_options.Items.get(), stack->ItemId) : nullptr;
+  const auto chest = stack ? PackDefinition<PackItem>(_options.Items.get(), stack->ItemId) : nullptr;
   if (!stack) {
     SendInfo(peer, InfoTypes::ItemDoesntExist);
     return;
@@ -188,10 +188,10 @@ void GameServer::HandleOpenBagItem(std::uint32_t peer, Session& session, const C
       const double span = static_cast<double>(loot.MaxCount) - loot.MinCount + 1;
       count = loot.MinCount + static_cast<std::int32_t>(_world->NextLootRoll() / 100.0 * span);
     }
-    if (count < 1 || !DefinitionOf<Item>(_options.Items.get(), loot.GetItemId())) continue;
-    contents.push_back(Named(loot.GetItemId(), 0, count));
+    if (count < 1 || !PackDefinition<Item>(_options.Items.get(), loot.GetItemId())) continue;
+    contents.push_back(NamedStack(loot.GetItemId(), 0, count));
   }
-  const auto opened = Named(stack->ItemId, stack->SlotId, 1);
+  const auto opened = NamedStack(stack->ItemId, stack->SlotId, 1);
   bag.Data().DestroyItem(opened);
   if (!bag.Data().CanAddItems(contents)) {
     SendInfo(peer, InfoTypes::NotEnoughSpaceForChestContents);
@@ -222,11 +222,11 @@ void GameServer::HandleTeleportScroll(std::uint32_t peer, Session& session, cons
       session.AccountId ? _accounts.FindById(*session.AccountId) : std::nullopt;
   if (!session.Spawned || !account) return;
   const Guid destination = dynamic_cast<const ClientTeleportPlayerPacket&>(message).EntityInstanceGuid;
-  SandboxBag bag(_options.Items, account->Bag, Worn(session),
+  SandboxBag bag(_options.Items, account->Bag, WornSlots(session),
                  [this](const std::string& line) { Log(line); });
   std::shared_ptr<InventorySlot> scroll;
   for (const auto& stack : bag.Data().ToList()) {
-    const auto teleport = DefinitionOf<TeleportItem>(_options.Items.get(), stack->ItemId);
+    const auto teleport = PackDefinition<TeleportItem>(_options.Items.get(), stack->ItemId);
     if (teleport && Guid::TryParse(teleport->EntityInstanceGuid) == destination && destination != Guid()) {
       scroll = stack;
       break;
@@ -236,7 +236,7 @@ void GameServer::HandleTeleportScroll(std::uint32_t peer, Session& session, cons
     SendInfo(peer, InfoTypes::ItemDoesntExist);
     return;
   }
-  const auto taken = Named(scroll->ItemId, scroll->SlotId, 1);
+  const auto taken = NamedStack(scroll->ItemId, scroll->SlotId, 1);
   bag.Data().DestroyItem(taken);
   // Moved first: a destination the world does not know keeps the scroll.
   if (!_world->TeleportPlayer(peer, destination)) {
@@ -267,7 +267,7 @@ void GameServer::GiveItems(std::int32_t accountId, std::vector<InventorySlot> st
         onlinePeer = peer;
       }
     }
-    SandboxBag bag(_options.Items, account->Bag, online ? Worn(*online) : Worn(),
+    SandboxBag bag(_options.Items, account->Bag, online ? WornSlots(*online) : WornSlots(),
                    [this](const std::string& line) { Log(line); });
     std::vector<std::shared_ptr<InventorySlot>> added;
     for (const InventorySlot& stack : stacks) {

@@ -3,7 +3,6 @@
 #include "sandbox/game_server.h"
 #include "sandbox/game_server_session.h"
 #include "sandbox/merchant_trades.h"
-#include "sandbox/sandbox_bag.h"
 #include "shared/characters/player_constants.h"
 #include "shared/packets/client/marketplace_packets.h"
 #include "shared/packets/client/merchant_packets.h"
@@ -15,9 +14,9 @@ namespace varnhold {
 
 namespace {
 
-// The bag of an account as the trades see it: the client's own container over the pack's items.
-std::unique_ptr<ITradeBag> BagOf(SandboxAccount& account, const std::shared_ptr<const SandboxItems>& items) {
-  return std::make_unique<SandboxTradeBag>(account.Bag, items);
+// The bag of an account as the trades see it; the seam where the account's bag record plugs in.
+std::unique_ptr<ITradeBag> BagOf(SandboxAccount& account, const SandboxItems& items) {
+  return std::make_unique<StackListBag>(account.Bag, items, PlayerConstants::BagStorageUntilOverflow);
 }
 
 }  // namespace
@@ -78,7 +77,7 @@ void GameServer::Trade(std::uint32_t peer, Session& session, const Guid& npcId,
       session.AccountId ? _accounts.FindById(*session.AccountId) : std::nullopt;
   if (!session.Spawned || !account || !_options.Items) return;
   const SandboxItems& items = *_options.Items;
-  std::unique_ptr<ITradeBag> bag = BagOf(*account, _options.Items);
+  std::unique_ptr<ITradeBag> bag = BagOf(*account, items);
   const auto* buy = dynamic_cast<const ClientBuyNpcMerchantItemPacket*>(&message);
   TradeResult result;
   if (buy) {

@@ -80,49 +80,4 @@ std::vector<InventorySlot> SandboxBag::Stacks() const {
   return stacks;
 }
 
-namespace {
-
-std::shared_ptr<InventorySlot> Named(std::int32_t itemId, std::int16_t slotId, std::int32_t count) {
-  auto slot = std::make_shared<InventorySlot>();
-  slot->ItemId = itemId;
-  slot->SlotId = slotId;
-  slot->ItemCount = count;
-  return slot;
-}
-
-}  // namespace
-
-SandboxTradeBag::SandboxTradeBag(std::vector<InventorySlot>& stacks, std::shared_ptr<const SandboxItems> items)
-    : _stacks(stacks), _bag(std::make_unique<SandboxBag>(std::move(items), stacks, std::vector<std::shared_ptr<EquipmentInventorySlot>>{}, nullptr)) {}
-
-const InventorySlot* SandboxTradeBag::Find(std::int32_t itemId, std::int16_t slotId) const {
-  const SandboxBag::SlotPtr found = _bag->Find(itemId, slotId);
-  return found && found->ItemCount > 0 ? found.get() : nullptr;
-}
-
-std::int64_t SandboxTradeBag::CountOf(std::int32_t itemId) const {
-  std::int64_t total = 0;
-  for (const InventorySlot& s : _bag->Stacks())
-    if (s.ItemId == itemId) total += std::max(0, s.ItemCount);
-  return total;
-}
-
-bool SandboxTradeBag::HasSpaceFor(std::int32_t itemId, std::int32_t count) const {
-  return _bag->Data().CanAddItems({Named(itemId, 0, count)});
-}
-
-void SandboxTradeBag::Take(std::int32_t itemId, std::int32_t count, std::optional<std::int16_t> slotId) {
-  _bag->Data().DestroyItem(Named(itemId, slotId.value_or(0), count));
-  _stacks = _bag->Stacks();
-}
-
-InventorySlot SandboxTradeBag::Add(std::int32_t itemId, std::int32_t count) {
-  // Room was asked first; beyond the limit nothing paid for is ever dropped.
-  const SandboxBag::SlotList added = _bag->Data().AddItem(Named(itemId, 0, count), true);
-  _stacks = _bag->Stacks();
-  InventorySlot first = added.empty() ? *Named(itemId, 0, 0) : *added.front();
-  first.Item = nullptr;
-  return first;
-}
-
 }  // namespace varnhold

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "sandbox/merchant_trades.h"
 #include "shared/inventory/inventory_data.h"
 #include "shared/inventory/inventory_slot.h"
 
@@ -43,22 +42,6 @@ class SandboxBag {
   // Stacks of items the pack does not know: kept as they are, never changed.
   std::vector<InventorySlot> _unknown;
   std::unique_ptr<InventoryData<InventorySlot>> _data;
-};
-
-// The trades' view of an account's bag over the same container, so that a merchant stacks and numbers
-// slots as the client does; every change is written back to the account's list at once.
-class SandboxTradeBag : public ITradeBag {
- public:
-  SandboxTradeBag(std::vector<InventorySlot>& stacks, std::shared_ptr<const SandboxItems> items);
-  const InventorySlot* Find(std::int32_t itemId, std::int16_t slotId) const override;
-  std::int64_t CountOf(std::int32_t itemId) const override;
-  bool HasSpaceFor(std::int32_t itemId, std::int32_t count) const override;
-  void Take(std::int32_t itemId, std::int32_t count, std::optional<std::int16_t> slotId) override;
-  InventorySlot Add(std::int32_t itemId, std::int32_t count) override;
-
- private:
-  std::vector<InventorySlot>& _stacks;
-  std::unique_ptr<SandboxBag> _bag;
 };
 
 }  // namespace varnhold

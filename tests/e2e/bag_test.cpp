@@ -23,11 +23,11 @@
 namespace varnhold {
 namespace {
 
-constexpr const char* kDevice = "device-bag";
-constexpr std::int32_t kTonic = 140, kFeather = 111, kHoard = 151, kTownCharm = 195, kEasternScroll = 196;
-constexpr std::int32_t kCredits = 5;
+constexpr const char* kBagDevice = "device-bag";
+constexpr std::int32_t kPackTonic = 140, kPackFeather = 111, kPackHoard = 151, kPackTownCharm = 195, kPackEasternScroll = 196;
+constexpr std::int32_t kPackCredits = 5;
 
-InventorySlot Given(std::int32_t itemId, std::int32_t count) {
+InventorySlot GivenStack(std::int32_t itemId, std::int32_t count) {
   InventorySlot slot;
   slot.ItemId = itemId;
   slot.ItemCount = count;
@@ -40,14 +40,14 @@ class BagEndToEnd : public ::testing::Test {
 
   void SetUp() override {
     if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    account = servers.Accounts().AddAccountWithCharacter(AuthType::Device, kDevice, "Mira");
+    account = servers.Accounts().AddAccountWithCharacter(AuthType::Device, kBagDevice, "Mira");
     CharacterData character;
     character.PlayerGuid = account.PlayerGuid;
     character.Name = "Mira";
     account.CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(character));
     servers.Accounts()->Accounts().Update(account);
     e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kDevice, view));
+    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kBagDevice, view));
   }
   void TearDown() override { SamplePackClient::TearDown(); }
 
@@ -115,51 +115,51 @@ TEST_F(BagEndToEnd, TheBagFollowsTheServersAnswersToTheItemsUsed) {
       }));
 
   servers.Game(0).GiveItems(account.AccountId,
-                            {Given(kTonic, 3), Given(kFeather, 5), Given(kHoard, 1), Given(kTownCharm, 1),
-                             Given(kEasternScroll, 2)},
+                            {GivenStack(kPackTonic, 3), GivenStack(kPackFeather, 5), GivenStack(kPackHoard, 1), GivenStack(kPackTownCharm, 1),
+                             GivenStack(kPackEasternScroll, 2)},
                             true);
-  ASSERT_TRUE(Run([&] { return CountOf(kEasternScroll) == 2; })) << Seen();
+  ASSERT_TRUE(Run([&] { return CountOf(kPackEasternScroll) == 2; })) << Seen();
   EXPECT_EQ(events.front(), "34");
 
   // A tonic: one used, the player healed, the cool-down on and, once it has passed, off.
-  Bag()->UseItem(StackOf(kTonic));
+  Bag()->UseItem(StackOf(kPackTonic));
   EXPECT_TRUE(Bag()->IsOnCooldown());
-  ASSERT_TRUE(Run([&] { return CountOf(kTonic) == 2 && *heals == 1; })) << Seen();
+  ASSERT_TRUE(Run([&] { return CountOf(kPackTonic) == 2 && *heals == 1; })) << Seen();
   // Used again during the cool-down: refused with its info, nothing consumed.
-  Bag()->UseItem(StackOf(kTonic));
+  Bag()->UseItem(StackOf(kPackTonic));
   ASSERT_TRUE(Run([&] { return InfoShown(InfoTypes::UseItemCooldown); })) << Seen();
   ASSERT_TRUE(Run([&] { return !Bag()->IsOnCooldown(); }, 30)) << Seen();
-  EXPECT_EQ(CountOf(kTonic), 2);
+  EXPECT_EQ(CountOf(kPackTonic), 2);
 
   // A stack destroyed; a destroy of more than the bag holds is refused and the loading ends.
-  Bag()->DestroyItem(std::make_shared<InventorySlot>(*StackOf(kFeather)));
-  ASSERT_TRUE(Run([&] { return CountOf(kFeather) == 0 && !PopupManager::Instance()->IsLoadingShown(); }))
+  Bag()->DestroyItem(std::make_shared<InventorySlot>(*StackOf(kPackFeather)));
+  ASSERT_TRUE(Run([&] { return CountOf(kPackFeather) == 0 && !PopupManager::Instance()->IsLoadingShown(); }))
       << Seen();
-  auto tooMany = std::make_shared<InventorySlot>(*StackOf(kTonic));
+  auto tooMany = std::make_shared<InventorySlot>(*StackOf(kPackTonic));
   tooMany->ItemCount = 9;
   Bag()->DestroyItem(tooMany);
   EXPECT_TRUE(PopupManager::Instance()->IsLoadingShown());
   ASSERT_TRUE(Run([&] { return InfoShown(InfoTypes::ItemDoesntExist) && !PopupManager::Instance()->IsLoadingShown(); }))
       << Seen();
-  EXPECT_EQ(CountOf(kTonic), 2);
+  EXPECT_EQ(CountOf(kPackTonic), 2);
 
   // The hoard opened: its certain contents added, the hoard gone.
-  Bag()->OpenItem(StackOf(kHoard));
-  ASSERT_TRUE(Run([&] { return CountOf(kHoard) == 0 && CountOf(kCredits) >= 150; })) << Seen();
-  EXPECT_EQ(CountOf(kFeather), 5);
+  Bag()->OpenItem(StackOf(kPackHoard));
+  ASSERT_TRUE(Run([&] { return CountOf(kPackHoard) == 0 && CountOf(kPackCredits) >= 150; })) << Seen();
+  EXPECT_EQ(CountOf(kPackFeather), 5);
   EXPECT_NE(std::find(events.begin(), events.end(), "44"), events.end());
 
   // The town charm opens the map and sends nothing; the eastern scroll asks, then moves the player.
   const int teleportsBefore = SentOf(ClientPacketType::ClientTeleportPlayerPacket);
-  Bag()->UseTeleportItem(StackOf(kTownCharm));
-  Bag()->UseTeleportItem(StackOf(kEasternScroll));
+  Bag()->UseTeleportItem(StackOf(kPackTownCharm));
+  Bag()->UseTeleportItem(StackOf(kPackEasternScroll));
   auto* dialog = PopupManager::Instance()->GetPopup<PopupDialogView>();
   ASSERT_TRUE(Run([&] { return dialog && dialog->object().activeSelf(); })) << Seen();
   EXPECT_EQ(SentOf(ClientPacketType::ClientTeleportPlayerPacket), teleportsBefore);
   dialog->Ok();
-  ASSERT_TRUE(Run([&] { return CountOf(kEasternScroll) == 1 && Local()->Position() == TilePosition{21, 2}; }))
+  ASSERT_TRUE(Run([&] { return CountOf(kPackEasternScroll) == 1 && Local()->Position() == TilePosition{21, 2}; }))
       << Seen();
-  EXPECT_EQ(CountOf(kTownCharm), 1);
+  EXPECT_EQ(CountOf(kPackTownCharm), 1);
 
   const std::vector<std::string> cooldowns = {"16 on", "16 on", "16 off"};
   std::vector<std::string> seenCooldowns;

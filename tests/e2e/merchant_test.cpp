@@ -39,7 +39,7 @@ constexpr std::int32_t kTrader = 1011;  // the pack's Wenna the Trader, so the c
 constexpr std::int32_t kCredits = 5, kEel = 141;
 
 // Every datagram the client's transport receives, kept before the client reads it.
-class DatagramTap : public INetEventListener {
+class MerchantDatagramTap : public INetEventListener {
  public:
   INetEventListener* Inner = nullptr;
   std::vector<std::vector<std::uint8_t>> Datagrams;
@@ -189,7 +189,7 @@ class MerchantEndToEnd : public ::testing::Test {
   ConsoleView* view = nullptr;
   SandboxMaps maps;
   std::int32_t accountId = 0;
-  std::shared_ptr<DatagramTap> tap = std::make_shared<DatagramTap>();
+  std::shared_ptr<MerchantDatagramTap> tap = std::make_shared<MerchantDatagramTap>();
 };
 
 TEST_F(MerchantEndToEnd, TheClientWalksToTheMerchantBuysAndSellsAndItsCreditsChange) {

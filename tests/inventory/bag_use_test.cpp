@@ -32,12 +32,12 @@
 namespace varnhold {
 namespace {
 
-constexpr std::int32_t kTonic = 100, kQuiet = 101, kMulti = 102, kXpScroll = 103, kDrink = 104, kTyped = 105;
-constexpr std::int32_t kSword = 200, kHelm = 201, kRing = 202, kChest = 300, kPack = 301;
-constexpr std::int32_t kTown = 400, kTravel = 401, kBadTravel = 402, kSpecial = 500;
-constexpr const char* kDestination = "0f8fad5b-d9cb-469f-a165-70867728950e";
+constexpr std::int32_t kBagTonic = 100, kBagQuiet = 101, kBagMulti = 102, kBagXpScroll = 103, kBagDrink = 104, kBagTyped = 105;
+constexpr std::int32_t kBagSword = 200, kBagHelm = 201, kBagRing = 202, kBagChest = 300, kBagPack = 301;
+constexpr std::int32_t kBagTown = 400, kBagTravel = 401, kBagBadTravel = 402, kBagSpecial = 500;
+constexpr const char* kBagDestination = "0f8fad5b-d9cb-469f-a165-70867728950e";
 
-std::shared_ptr<InventorySlot> Stack(std::int32_t itemId, std::int16_t slotId, std::int32_t count) {
+std::shared_ptr<InventorySlot> BagStack(std::int32_t itemId, std::int16_t slotId, std::int32_t count) {
   auto stack = std::make_shared<InventorySlot>();
   stack->ItemId = itemId;
   stack->SlotId = slotId;
@@ -46,7 +46,7 @@ std::shared_ptr<InventorySlot> Stack(std::int32_t itemId, std::int16_t slotId, s
 }
 
 template <class T>
-std::shared_ptr<T> Define(BundleGroupData_Items& group, std::int32_t id, ItemTypes type, std::int32_t stack = 1) {
+std::shared_ptr<T> DefineBagItem(BundleGroupData_Items& group, std::int32_t id, ItemTypes type, std::int32_t stack = 1) {
   auto item = std::make_shared<T>();
   item->ServerData().ServerId = id;
   item->ItemData().Name = "Item " + std::to_string(id);
@@ -62,18 +62,18 @@ class BagTest : public PlayerWorld {
   BagTest() {
     engine::Engine& e = world.Engine();
     BundleGroupData_Items group;
-    auto tonic = Define<ConsumableItem>(group, kTonic, ItemTypes::Consumable, 10);
+    auto tonic = DefineBagItem<ConsumableItem>(group, kBagTonic, ItemTypes::Consumable, 10);
     tonic->ItemData().ItemSubCategory = ItemSubCategory::FoodCooked;
     tonic->ConsumableItemData.Cooldown = 5;
     tonic->ConsumableItemData.ShowConfirmDialog = false;
-    Define<ConsumableItem>(group, kQuiet, ItemTypes::Consumable)->ConsumableItemData.ShowInfoOnUse = false;
-    auto multi = Define<ConsumableItem>(group, kMulti, ItemTypes::Consumable, 20);
+    DefineBagItem<ConsumableItem>(group, kBagQuiet, ItemTypes::Consumable)->ConsumableItemData.ShowInfoOnUse = false;
+    auto multi = DefineBagItem<ConsumableItem>(group, kBagMulti, ItemTypes::Consumable, 20);
     multi->ConsumableItemData.AllowMultipleUse = true;
     multi->ConsumableItemData.ShowConfirmDialog = true;
     multi->ConsumableItemData.TypeConfirmRequired = false;
     multi->ConsumableItemData.Cooldown = 3;
     multi->ConsumableItemData.ConfirmationMessage = "Use them?";
-    auto xp = Define<ConsumableItem>(group, kXpScroll, ItemTypes::Consumable, 10);
+    auto xp = DefineBagItem<ConsumableItem>(group, kBagXpScroll, ItemTypes::Consumable, 10);
     xp->ConsumableItemData.AllowMultipleUse = true;
     xp->ConsumableItemData.ShowConfirmDialog = true;
     xp->ConsumableItemData.TypeConfirmRequired = false;
@@ -81,7 +81,7 @@ class BagTest : public PlayerWorld {
     auto reduce = std::make_shared<ReduceSkillXpEffectDefinition>();
     reduce->Xp = 2000;
     xp->ConsumableItemData.Effects = {reduce};
-    auto drink = Define<ConsumableItem>(group, kDrink, ItemTypes::Consumable);
+    auto drink = DefineBagItem<ConsumableItem>(group, kBagDrink, ItemTypes::Consumable);
     drink->ItemData().ItemSubCategory = ItemSubCategory::Buffs;
     drink->ConsumableItemData.ShowConfirmDialog = true;
     drink->ConsumableItemData.TypeConfirmRequired = false;
@@ -90,29 +90,29 @@ class BagTest : public PlayerWorld {
     buff->EffectType = EffectType::SetBuff;
     buff->Buff = static_cast<BuffType>(1);
     drink->ConsumableItemData.Effects = {buff};
-    auto typed = Define<ConsumableItem>(group, kTyped, ItemTypes::Consumable);
+    auto typed = DefineBagItem<ConsumableItem>(group, kBagTyped, ItemTypes::Consumable);
     typed->ConsumableItemData.ShowConfirmDialog = true;
     typed->ConsumableItemData.TypeConfirmRequired = true;
     typed->ConsumableItemData.Cooldown = 2;
-    auto sword = Define<EquipableItem>(group, kSword, ItemTypes::MainHand);
+    auto sword = DefineBagItem<EquipableItem>(group, kBagSword, ItemTypes::MainHand);
     sword->EquipableItemDataValue.HasDurability = true;
-    auto helm = Define<EquipableItem>(group, kHelm, ItemTypes::Head);
+    auto helm = DefineBagItem<EquipableItem>(group, kBagHelm, ItemTypes::Head);
     StatValue defence;
     defence.IsSkill = true;
     defence.SkillType = SkillType::Defence;
     defence.Value = 10;
     helm->ItemData().Requirements.Stats = {defence};
-    Define<EquipableItem>(group, kRing, ItemTypes::Ring);
-    Define<PackItem>(group, kChest, ItemTypes::ChestItem, 10);
-    Define<PackItem>(group, kPack, ItemTypes::PackItem);
-    Define<TeleportItem>(group, kTown, ItemTypes::TeleportItem)->TeleportItemData->IsTownTeleport = true;
-    auto travel = Define<TeleportItem>(group, kTravel, ItemTypes::TeleportItem);
-    travel->EntityInstanceGuid = kDestination;
+    DefineBagItem<EquipableItem>(group, kBagRing, ItemTypes::Ring);
+    DefineBagItem<PackItem>(group, kBagChest, ItemTypes::ChestItem, 10);
+    DefineBagItem<PackItem>(group, kBagPack, ItemTypes::PackItem);
+    DefineBagItem<TeleportItem>(group, kBagTown, ItemTypes::TeleportItem)->TeleportItemData->IsTownTeleport = true;
+    auto travel = DefineBagItem<TeleportItem>(group, kBagTravel, ItemTypes::TeleportItem);
+    travel->EntityInstanceGuid = kBagDestination;
     travel->DestinationName = "Harbour";
-    auto bad = Define<TeleportItem>(group, kBadTravel, ItemTypes::TeleportItem);
+    auto bad = DefineBagItem<TeleportItem>(group, kBagBadTravel, ItemTypes::TeleportItem);
     bad->EntityInstanceGuid = "not-a-guid";
     bad->DestinationName = "Nowhere";
-    Define<ConsumableItem>(group, kSpecial, ItemTypes::Consumable)->ItemData().SpecialBagItem = true;
+    DefineBagItem<ConsumableItem>(group, kBagSpecial, ItemTypes::Consumable)->ItemData().SpecialBagItem = true;
     world.Common().AddComponent<ItemDefinitionManager>().BuildTables(group);
 
     PopupManagerScene popups = CommonPopupBuilders::BuildPopupManagerScene(e.activeScene());
@@ -206,72 +206,72 @@ TEST_F(BagTest, FreeSlotsLeaveOutEquippedAndSpecialStacks) {
     SCOPED_TRACE(std::to_string(c.stacks) + "/" + std::to_string(c.equipped) + "/" + std::to_string(c.special));
     std::vector<std::shared_ptr<InventorySlot>> bag;
     std::vector<std::shared_ptr<EquipmentInventorySlot>> worn;
-    for (int i = 1; i <= c.stacks; ++i) bag.push_back(Stack(kRing, static_cast<std::int16_t>(i), 1));
+    for (int i = 1; i <= c.stacks; ++i) bag.push_back(BagStack(kBagRing, static_cast<std::int16_t>(i), 1));
     for (int i = 1; i <= c.equipped; ++i) {
       auto slot = std::make_shared<EquipmentInventorySlot>();
-      slot->ItemId = kRing;
+      slot->ItemId = kBagRing;
       slot->SlotId = static_cast<std::int16_t>(i);
       worn.push_back(slot);
     }
-    for (int i = 0; i < c.special; ++i) bag.push_back(Stack(kSpecial, static_cast<std::int16_t>(100 + i), 1));
+    for (int i = 0; i < c.special; ++i) bag.push_back(BagStack(kBagSpecial, static_cast<std::int16_t>(100 + i), 1));
     auto player = std::make_shared<PlayerEntity>(Guid(), 1);
     auto* controller = player->AddController(std::make_shared<BagInventoryController>(bag));
     player->AddController(std::make_shared<EquipmentInventoryController>(worn));
     player->ActivateControllers();
     EXPECT_EQ(controller->Data().Count(), c.stacks + c.special);
     EXPECT_EQ(controller->Data().FreeSlotCount(), c.free);
-    EXPECT_TRUE(controller->HasSpaceForItems({Stack(kRing, 0, c.free)}));
-    EXPECT_FALSE(controller->HasSpaceForItems({Stack(kRing, 0, c.free + 1)}));
+    EXPECT_TRUE(controller->HasSpaceForItems({BagStack(kBagRing, 0, c.free)}));
+    EXPECT_FALSE(controller->HasSpaceForItems({BagStack(kBagRing, 0, c.free + 1)}));
   }
 }
 
 TEST_F(BagTest, GetItemAnswersFromTheSpawnListUntilTheStart) {
-  const auto spawned = Stack(kRing, 7, 1);
-  BagInventoryController before({Stack(kTonic, 8, 5), spawned});
-  EXPECT_EQ(before.GetItem(kRing, 7, false), spawned);
-  EXPECT_EQ(before.GetItem(std::int16_t{8})->ItemId, kTonic);
+  const auto spawned = BagStack(kBagRing, 7, 1);
+  BagInventoryController before({BagStack(kBagTonic, 8, 5), spawned});
+  EXPECT_EQ(before.GetItem(kBagRing, 7, false), spawned);
+  EXPECT_EQ(before.GetItem(std::int16_t{8})->ItemId, kBagTonic);
   EXPECT_EQ(before.Data().Count(), 0);
-  BagInventoryController& started = Spawn({Stack(kTonic, 8, 5), Stack(kTonic, 9, 2), spawned, Stack(kRing, 3, 0)});
+  BagInventoryController& started = Spawn({BagStack(kBagTonic, 8, 5), BagStack(kBagTonic, 9, 2), spawned, BagStack(kBagRing, 3, 0)});
   EXPECT_EQ(started.Data().Count(), 3);
-  EXPECT_EQ(started.GetItem(kRing, 7, false)->ItemId, kRing);
-  EXPECT_EQ(started.GetItem(kTonic, 1, true)->ItemCount, 7);
-  EXPECT_EQ(started.GetAllItemsOfId(kRing)->SlotId, 7);
-  EXPECT_EQ(started.GetAllItemsOfId(kSword), nullptr);
+  EXPECT_EQ(started.GetItem(kBagRing, 7, false)->ItemId, kBagRing);
+  EXPECT_EQ(started.GetItem(kBagTonic, 1, true)->ItemCount, 7);
+  EXPECT_EQ(started.GetAllItemsOfId(kBagRing)->SlotId, 7);
+  EXPECT_EQ(started.GetAllItemsOfId(kBagSword), nullptr);
 }
 
 TEST_F(BagTest, TheHandlersFollowEveryBagMessageInOrder) {
-  BagInventoryController& bag = Spawn({Stack(kRing, 1, 1)});
+  BagInventoryController& bag = Spawn({BagStack(kBagRing, 1, 1)});
   Watch();
   auto set = Message<ServerSetBagItemsPacket>();
-  set->InventorySlots = {Stack(kTonic, 1, 4), Stack(kRing, 2, 1)};
+  set->InventorySlots = {BagStack(kBagTonic, 1, 4), BagStack(kBagRing, 2, 1)};
   world.Server().Send(set);
   auto one = Message<ServerAddBagItemPacket>();
-  one->InventorySlot = Stack(kChest, 3, 1);
+  one->InventorySlot = BagStack(kBagChest, 3, 1);
   world.Server().Send(one);
   auto many = Message<ServerAddBagItemsPacket>();
-  many->InventorySlots = {Stack(kMulti, 4, 2), Stack(kMulti, 5, 3), Stack(kMulti, 6, 4), Stack(kRing, 7, 1)};
+  many->InventorySlots = {BagStack(kBagMulti, 4, 2), BagStack(kBagMulti, 5, 3), BagStack(kBagMulti, 6, 4), BagStack(kBagRing, 7, 1)};
   many->ShowPopup = true;
   world.Server().Send(many);
   auto quiet = Message<ServerAddBagItemsPacket>();
-  quiet->InventorySlots = {Stack(kRing, 8, 1)};
+  quiet->InventorySlots = {BagStack(kBagRing, 8, 1)};
   world.Server().Send(quiet);
   auto opened = Message<ServerOpenedBagItemPacket>();
-  opened->OpenedInventorySlot = Stack(kChest, 3, 1);
-  opened->ContentsInventorySlots = {Stack(kRing, 0, 1)};
-  opened->ItemsAdded = {Stack(kRing, 9, 1)};
+  opened->OpenedInventorySlot = BagStack(kBagChest, 3, 1);
+  opened->ContentsInventorySlots = {BagStack(kBagRing, 0, 1)};
+  opened->ItemsAdded = {BagStack(kBagRing, 9, 1)};
   world.Server().Send(opened);
   auto destroyed = Message<ServerDestroyBagItemPacket>();
-  destroyed->InventorySlot = Stack(kChest, 3, 1);
+  destroyed->InventorySlot = BagStack(kBagChest, 3, 1);
   world.Server().Send(destroyed);
   auto destroyedMany = Message<ServerDestroyBagItemsPacket>();
-  destroyedMany->InventorySlots = {Stack(kRing, 8, 1), Stack(kRing, 9, 1)};
+  destroyedMany->InventorySlots = {BagStack(kBagRing, 8, 1), BagStack(kBagRing, 9, 1)};
   world.Server().Send(destroyedMany);
   // A use confirmed while no screen is open: no notice; with one open, the notice in the item's colour.
   auto used = Message<ServerUsedBagItemPacket>();
-  used->InventorySlot = Stack(kTonic, 1, 1);
+  used->InventorySlot = BagStack(kBagTonic, 1, 1);
   world.Server().Send(used);
   auto quietUse = Message<ServerUsedBagItemPacket>();
-  quietUse->InventorySlot = Stack(kQuiet, 1, 1);
+  quietUse->InventorySlot = BagStack(kBagQuiet, 1, 1);
   world.Server().Send(quietUse);
   world.Server().Send(Message<ServerUseBagItemCoolDownCompletePacket>());
   auto horn = Message<ServerUsedMountHornItemPacket>();
@@ -286,16 +286,16 @@ TEST_F(BagTest, TheHandlersFollowEveryBagMessageInOrder) {
   EXPECT_EQ(log, expected);
   EXPECT_EQ(LastInfo(), "");
   EXPECT_EQ(bag.Data().Count(), 4);
-  EXPECT_EQ(bag.GetAllItemsOfId(kMulti)->ItemCount, 9);
+  EXPECT_EQ(bag.GetAllItemsOfId(kBagMulti)->ItemCount, 9);
   EXPECT_TRUE(world.Engine().log().Contains("Received BagErrorPacket, ErrorType: CantCollectFullInventory"));
 }
 
 TEST_F(BagTest, EquipRefusalsSendNothing) {
-  auto broken = Stack(kSword, 1, 1);
+  auto broken = BagStack(kBagSword, 1, 1);
   broken->Durability = 0;
-  auto sound = Stack(kSword, 2, 1);
+  auto sound = BagStack(kBagSword, 2, 1);
   sound->Durability = 40;
-  BagInventoryController& bag = Spawn({broken, sound, Stack(kHelm, 3, 1), Stack(kTonic, 4, 1)});
+  BagInventoryController& bag = Spawn({broken, sound, BagStack(kBagHelm, 3, 1), BagStack(kBagTonic, 4, 1)});
   struct Case {
     std::int16_t slot;
     const char* refusal;  // none: sent
@@ -324,8 +324,8 @@ TEST_F(BagTest, EquipRefusalsSendNothing) {
 
 TEST_F(BagTest, UsesAskAsTheItemSaysAndACancelEndsTheCooldown) {
   BagInventoryController& bag =
-      Spawn({Stack(kTonic, 1, 3), Stack(kMulti, 2, 5), Stack(kXpScroll, 3, 4), Stack(kDrink, 4, 1),
-             Stack(kTyped, 5, 1), Stack(kMulti, 6, 1)});
+      Spawn({BagStack(kBagTonic, 1, 3), BagStack(kBagMulti, 2, 5), BagStack(kBagXpScroll, 3, 4), BagStack(kBagDrink, 4, 1),
+             BagStack(kBagTyped, 5, 1), BagStack(kBagMulti, 6, 1)});
   Watch();
   // No confirmation: sent at once, cool-down on.
   bag.UseItem(bag.GetItem(std::int16_t{1}));
@@ -403,15 +403,15 @@ TEST_F(BagTest, UsesAskAsTheItemSaysAndACancelEndsTheCooldown) {
 
 TEST_F(BagTest, OpenDestroyAndScrolls) {
   BagInventoryController& bag =
-      Spawn({Stack(kChest, 1, 2), Stack(kPack, 2, 1), Stack(kTown, 3, 1), Stack(kTravel, 4, 1),
-             Stack(kBadTravel, 5, 1), Stack(kRing, 6, 1)});
+      Spawn({BagStack(kBagChest, 1, 2), BagStack(kBagPack, 2, 1), BagStack(kBagTown, 3, 1), BagStack(kBagTravel, 4, 1),
+             BagStack(kBagBadTravel, 5, 1), BagStack(kBagRing, 6, 1)});
   bag.OpenItem(bag.GetItem(std::int16_t{2}));
   EXPECT_TRUE(SentOf<ClientOpenBagItemPacket>().empty());
   bag.OpenItem(bag.GetItem(std::int16_t{1}));
   ASSERT_EQ(SentOf<ClientOpenBagItemPacket>().size(), 1u);
   EXPECT_EQ(SentOf<ClientOpenBagItemPacket>()[0]->InventorySlot.Get()->ItemCount, 1);
 
-  bag.DestroyItem(Stack(kRing, 6, 1));
+  bag.DestroyItem(BagStack(kBagRing, 6, 1));
   ASSERT_EQ(SentOf<ClientDestroyBagItemPacket>().size(), 1u);
 
   // The town scroll opens the map and sends nothing; the other asks first.
@@ -424,7 +424,7 @@ TEST_F(BagTest, OpenDestroyAndScrolls) {
             "Teleport to <color=#00FF00FF>Harbour</color>?\n\nYour teleport scroll will be destroyed");
   dialog->Ok();
   ASSERT_EQ(SentOf<ClientTeleportPlayerPacket>().size(), 1u);
-  EXPECT_EQ(SentOf<ClientTeleportPlayerPacket>()[0]->EntityInstanceGuid, Guid::Parse(kDestination));
+  EXPECT_EQ(SentOf<ClientTeleportPlayerPacket>()[0]->EntityInstanceGuid, Guid::Parse(kBagDestination));
   EXPECT_FALSE(input->AllowMovement);
 
   // A destination that is no identifier: logged, nothing sent, movement left on.
@@ -440,11 +440,11 @@ TEST_F(BagTest, OpenDestroyAndScrolls) {
 TEST_F(BagTest, TheProfilesBagAnswersWithoutSubscribing) {
   auto profile = std::make_shared<PlayerEntity>(Guid(), 1);
   auto* bag = profile->AddController(std::make_shared<BagInventoryController>(
-      std::vector<std::shared_ptr<InventorySlot>>{Stack(kTonic, 1, 4), Stack(kRing, 2, 1)}));
+      std::vector<std::shared_ptr<InventorySlot>>{BagStack(kBagTonic, 1, 4), BagStack(kBagRing, 2, 1)}));
   profile->ActivateControllers();
-  EXPECT_EQ(bag->GetItem(kTonic, 1, false)->ItemCount, 4);
-  EXPECT_EQ(bag->GetAllItemsOfId(kRing)->ItemCount, 1);
-  EXPECT_TRUE(bag->HasSpaceForItems({Stack(kRing, 0, 2)}));
+  EXPECT_EQ(bag->GetItem(kBagTonic, 1, false)->ItemCount, 4);
+  EXPECT_EQ(bag->GetAllItemsOfId(kBagRing)->ItemCount, 1);
+  EXPECT_TRUE(bag->HasSpaceForItems({BagStack(kBagRing, 0, 2)}));
 }
 
 }  // namespace
@@ -453,7 +453,7 @@ TEST_F(BagTest, TheProfilesBagAnswersWithoutSubscribing) {
 namespace varnhold {
 namespace {
 
-constexpr const char* kSocketScreen = "SocketWindow";
+constexpr const char* kBagSocketScreen = "SocketWindow";
 
 // A bag screen that remembers what it was asked to select.
 class SelectingBagScreen : public ScreenView, public ISelectInventorySlot {
@@ -471,7 +471,7 @@ class BagScreensTest : public BagTest {
     camera.tag = engine::Camera::kMainCameraTag;
     camera.AddComponent<engine::Camera>();
     auto collection = std::make_shared<SceneCollectionDefinition>();
-    for (const std::string& key : {std::string(ScreenKeys::BagInventory), std::string(kSocketScreen)}) {
+    for (const std::string& key : {std::string(ScreenKeys::BagInventory), std::string(kBagSocketScreen)}) {
       SceneDefinition screen;
       screen.Scene.m_Name = key;
       screen.Scene.m_Path = "Assets/Scenes/" + key + ".scene";
@@ -508,17 +508,17 @@ class BagScreensTest : public BagTest {
 };
 
 TEST_F(BagScreensTest, AUseConfirmedWhileAScreenIsOpenIsNoticedInTheItemsColour) {
-  Spawn({Stack(kTonic, 1, 3), Stack(kQuiet, 2, 1)});
+  Spawn({BagStack(kBagTonic, 1, 3), BagStack(kBagQuiet, 2, 1)});
   Open(ScreenKeys::BagInventory);
   ASSERT_TRUE(menus->IsScreenOpen());
   popupManager->ShowLoading();
   auto quiet = Message<ServerUsedBagItemPacket>();
-  quiet->InventorySlot = Stack(kQuiet, 2, 1);
+  quiet->InventorySlot = BagStack(kBagQuiet, 2, 1);
   world.Server().Send(quiet);
   EXPECT_EQ(LastInfo(), "");
   EXPECT_TRUE(popupManager->IsLoadingShown());
   auto used = Message<ServerUsedBagItemPacket>();
-  used->InventorySlot = Stack(kTonic, 1, 1);
+  used->InventorySlot = BagStack(kBagTonic, 1, 1);
   world.Server().Send(used);
   // No rarity table in this scene: names show in white.
   EXPECT_EQ(LastInfo(), "You've used the item: <color=#FFFFFFFF>Item 100</color>");
@@ -526,9 +526,9 @@ TEST_F(BagScreensTest, AUseConfirmedWhileAScreenIsOpenIsNoticedInTheItemsColour)
 }
 
 TEST_F(BagScreensTest, ASocketedGemReturnsToTheBagScreenWithTheItemSelected) {
-  BagInventoryController& bag = Spawn({Stack(kRing, 1, 1), Stack(kTonic, 2, 1)});
+  BagInventoryController& bag = Spawn({BagStack(kBagRing, 1, 1), BagStack(kBagTonic, 2, 1)});
   Open(ScreenKeys::BagInventory);
-  Open(kSocketScreen);
+  Open(kBagSocketScreen);
   ASSERT_NE(bagScreen, nullptr);
   const auto gem = bag.GetItem(std::int16_t{2});
   const auto ring = bag.GetItem(std::int16_t{1});
@@ -540,18 +540,18 @@ TEST_F(BagScreensTest, ASocketedGemReturnsToTheBagScreenWithTheItemSelected) {
   EXPECT_EQ(sent[0]->SocketIndex, 1);
   EXPECT_TRUE(popupManager->IsLoadingShown());
   EXPECT_EQ(bagScreen->selected, ring);
-  EXPECT_FALSE(menus->IsScreenOpen(kSocketScreen));
+  EXPECT_FALSE(menus->IsScreenOpen(kBagSocketScreen));
 
   // Skins go the same way back, with no selection.
   popupManager->HideLoading();
   bagScreen->selected = nullptr;
-  Open(kSocketScreen);
+  Open(kBagSocketScreen);
   auto skinned = std::make_shared<SkinnedSlot>();
   bag.ApplySkins({skinned});
   ASSERT_EQ(SentOf<ClientUpdateItemSkinPacket>().size(), 1u);
   EXPECT_EQ(SentOf<ClientUpdateItemSkinPacket>()[0]->SkinnedSlots.front(), skinned);
   EXPECT_TRUE(popupManager->IsLoadingShown());
-  EXPECT_FALSE(menus->IsScreenOpen(kSocketScreen));
+  EXPECT_FALSE(menus->IsScreenOpen(kBagSocketScreen));
   EXPECT_EQ(bagScreen->selected, nullptr);
 }
 

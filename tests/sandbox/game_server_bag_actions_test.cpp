@@ -25,10 +25,10 @@
 namespace varnhold {
 namespace {
 
-constexpr std::int32_t kTonic = 10, kFeather = 11, kSword = 12, kAnvil = 13, kChest = 14, kScroll = 15;
+constexpr std::int32_t kActionTonic = 10, kActionFeather = 11, kActionSword = 12, kActionAnvil = 13, kActionChest = 14, kActionScroll = 15;
 
 template <class T>
-std::shared_ptr<T> Define(SandboxItems& items, std::int32_t id, ItemTypes type, std::int32_t stack) {
+std::shared_ptr<T> DefineActionItem(SandboxItems& items, std::int32_t id, ItemTypes type, std::int32_t stack) {
   auto item = std::make_shared<T>();
   item->ServerData().ServerId = id;
   item->ItemData().Name = "Item " + std::to_string(id);
@@ -46,17 +46,17 @@ class BagActionsTest : public ::testing::Test {
     ServerIncludePacketTypes::Include(PacketTypeUtil::Instance());
     RSAUtils::SetPublicKeyPem(vhtest::TestKeys::Shared().Rsa.PublicKeyPem);
     auto items = std::make_shared<SandboxItems>();
-    auto tonic = Define<ConsumableItem>(*items, kTonic, ItemTypes::Consumable, 20);
+    auto tonic = DefineActionItem<ConsumableItem>(*items, kActionTonic, ItemTypes::Consumable, 20);
     tonic->ConsumableItemData.Cooldown = 5;
     tonic->ConsumableItemData.AllowMultipleUse = true;
-    Define<Item>(*items, kFeather, ItemTypes::CraftItem, 10);
-    Define<EquipableItem>(*items, kSword, ItemTypes::MainHand, 1);
-    Define<Item>(*items, kAnvil, ItemTypes::CraftItem, 1)->ItemData().Destroyable = false;
-    auto chest = Define<PackItem>(*items, kChest, ItemTypes::ChestItem, 5);
-    ItemStackDefinition feathers(kFeather);
+    DefineActionItem<Item>(*items, kActionFeather, ItemTypes::CraftItem, 10);
+    DefineActionItem<EquipableItem>(*items, kActionSword, ItemTypes::MainHand, 1);
+    DefineActionItem<Item>(*items, kActionAnvil, ItemTypes::CraftItem, 1)->ItemData().Destroyable = false;
+    auto chest = DefineActionItem<PackItem>(*items, kActionChest, ItemTypes::ChestItem, 5);
+    ItemStackDefinition feathers(kActionFeather);
     feathers.ItemCount = 25;
     chest->PackData.ItemsAsLoot = {feathers};
-    Define<TeleportItem>(*items, kScroll, ItemTypes::TeleportItem, 5)->EntityInstanceGuid =
+    DefineActionItem<TeleportItem>(*items, kActionScroll, ItemTypes::TeleportItem, 5)->EntityInstanceGuid =
         "0f8fad5b-d9cb-469f-a165-70867728950e";
     GameServerOptions options;
     options.RsaPrivateKeyPem = vhtest::TestKeys::Shared().Rsa.PrivateKeyPem;
@@ -71,9 +71,9 @@ class BagActionsTest : public ::testing::Test {
     SandboxAccount account = store->Create(AuthType::Device, kDevice, 1);
     AccountStore::GiveCharacter(account, "Cerys");
     account.StarterBagDue = false;
-    auto socketed = Stack(kSword, 3, 1);
+    auto socketed = Stack(kActionSword, 3, 1);
     socketed.Sockets = std::vector<SocketSlot>{{0}, {44}};
-    account.Bag = {Stack(kTonic, 1, 4), Stack(kFeather, 2, 7), socketed, Stack(kAnvil, 4, 1), Stack(kChest, 5, 2)};
+    account.Bag = {Stack(kActionTonic, 1, 4), Stack(kActionFeather, 2, 7), socketed, Stack(kActionAnvil, 4, 1), Stack(kActionChest, 5, 2)};
     store->Update(account);
     accountId = account.AccountId;
   }
@@ -134,16 +134,16 @@ TEST_F(BagActionsTest, RefusalsAreInfoMessagesAndConsumeNothing) {
     InfoTypes code;
   };
   const std::vector<Case> cases = {
-      {"no such stack", [](BareClient& c) { c.Send(Destroy(kFeather, 9, 1)); }, InfoTypes::ItemDoesntExist},
-      {"more than the stack holds", [](BareClient& c) { c.Send(Destroy(kFeather, 2, 8)); },
+      {"no such stack", [](BareClient& c) { c.Send(Destroy(kActionFeather, 9, 1)); }, InfoTypes::ItemDoesntExist},
+      {"more than the stack holds", [](BareClient& c) { c.Send(Destroy(kActionFeather, 2, 8)); },
        InfoTypes::ItemDoesntExist},
-      {"a socketed item", [](BareClient& c) { c.Send(Destroy(kSword, 3, 1)); },
+      {"a socketed item", [](BareClient& c) { c.Send(Destroy(kActionSword, 3, 1)); },
        InfoTypes::CantDestroySocketedItem},
-      {"an item that is not destroyable", [](BareClient& c) { c.Send(Destroy(kAnvil, 4, 1)); },
+      {"an item that is not destroyable", [](BareClient& c) { c.Send(Destroy(kActionAnvil, 4, 1)); },
        InfoTypes::CantPerformAction},
-      {"a use of no consumable", [](BareClient& c) { c.Send(Use(kFeather, 2, 1)); }, InfoTypes::CantUseItem},
-      {"a use of more than held", [](BareClient& c) { c.Send(Use(kTonic, 1, 5)); }, InfoTypes::ItemDoesntExist},
-      {"opening what is no chest", [](BareClient& c) { c.Send(Open(kFeather, 2)); }, InfoTypes::CantUseItem},
+      {"a use of no consumable", [](BareClient& c) { c.Send(Use(kActionFeather, 2, 1)); }, InfoTypes::CantUseItem},
+      {"a use of more than held", [](BareClient& c) { c.Send(Use(kActionTonic, 1, 5)); }, InfoTypes::ItemDoesntExist},
+      {"opening what is no chest", [](BareClient& c) { c.Send(Open(kActionFeather, 2)); }, InfoTypes::CantUseItem},
       {"a scroll the bag does not hold", [&](BareClient& c) { c.Send(noScroll); }, InfoTypes::ItemDoesntExist},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -158,26 +158,26 @@ TEST_F(BagActionsTest, RefusalsAreInfoMessagesAndConsumeNothing) {
 
 TEST_F(BagActionsTest, DestroyUseAndOpenChangeTheKeptBagAsTheClientStacks) {
   auto client = Play();
-  client->Send(Destroy(kFeather, 2, 3));
+  client->Send(Destroy(kActionFeather, 2, 3));
   ASSERT_TRUE(client->PumpUntil([&] { return client->Of<ServerDestroyBagItemPacket>().size() == 1; }));
   EXPECT_EQ(client->Of<ServerDestroyBagItemPacket>()[0]->InventorySlot->ItemCount, 3);
-  ASSERT_TRUE(client->PumpUntil([&] { return Held(kFeather) == 4; }));
+  ASSERT_TRUE(client->PumpUntil([&] { return Held(kActionFeather) == 4; }));
 
   // Two tonics used at once; a third during the cool-down is refused; the end comes on the world's clock.
-  client->Send(Use(kTonic, 1, 2));
+  client->Send(Use(kActionTonic, 1, 2));
   ASSERT_TRUE(client->PumpUntil([&] { return client->Of<ServerUsedBagItemPacket>().size() == 1; }));
   EXPECT_EQ(client->Of<ServerUsedBagItemPacket>()[0]->InventorySlot->ItemCount, 2);
-  client->Send(Use(kTonic, 1, 1));
+  client->Send(Use(kActionTonic, 1, 1));
   ASSERT_TRUE(client->PumpUntil([&] { return client->Of<ServerInfoPacket>().size() == 1; }));
   EXPECT_EQ(client->Of<ServerInfoPacket>()[0]->Information, InfoTypes::UseItemCooldown);
   // The world's clock has not moved: the refusal came, the end cannot have.
   EXPECT_TRUE(client->Of<ServerUseBagItemCoolDownCompletePacket>().empty());
   clock.Advance(TimeSpan::FromSeconds(5));
   ASSERT_TRUE(client->PumpUntil([&] { return client->Of<ServerUseBagItemCoolDownCompletePacket>().size() == 1; }));
-  ASSERT_TRUE(client->PumpUntil([&] { return Held(kTonic) == 2; }));
+  ASSERT_TRUE(client->PumpUntil([&] { return Held(kActionTonic) == 2; }));
 
   // The chest's 25 feathers: 6 fill the stack of 4 to 10, the rest take new stacks of 10 and 5.
-  client->Send(Open(kChest, 5));
+  client->Send(Open(kActionChest, 5));
   ASSERT_TRUE(client->PumpUntil([&] { return !client->Of<ServerOpenedBagItemPacket>().empty(); }));
   const auto& opened = *client->Of<ServerOpenedBagItemPacket>()[0];
   ASSERT_EQ(opened.ContentsInventorySlots.size(), 1u);
@@ -185,31 +185,31 @@ TEST_F(BagActionsTest, DestroyUseAndOpenChangeTheKeptBagAsTheClientStacks) {
   std::vector<std::int32_t> added;
   for (const auto& slot : opened.ItemsAdded) added.push_back(slot->ItemCount);
   EXPECT_EQ(added, (std::vector<std::int32_t>{6, 10, 9}));
-  ASSERT_TRUE(client->PumpUntil([&] { return Held(kFeather) == 29 && Held(kChest) == 1; }));
+  ASSERT_TRUE(client->PumpUntil([&] { return Held(kActionFeather) == 29 && Held(kActionChest) == 1; }));
 }
 
 TEST_F(BagActionsTest, AChestWhoseContentsDoNotFitStaysShut) {
   SandboxAccount account = *store->FindById(accountId);
-  for (std::int16_t slot = 10; slot < 10 + 44; ++slot) account.Bag.push_back(Stack(kSword, slot, 1));
+  for (std::int16_t slot = 10; slot < 10 + 44; ++slot) account.Bag.push_back(Stack(kActionSword, slot, 1));
   store->Update(account);
   auto client = Play();
-  client->Send(Open(kChest, 5));
+  client->Send(Open(kActionChest, 5));
   ASSERT_TRUE(client->PumpUntil([&] { return !client->Of<ServerInfoPacket>().empty(); }));
   EXPECT_EQ(client->Of<ServerInfoPacket>()[0]->Information, InfoTypes::NotEnoughSpaceForChestContents);
-  EXPECT_EQ(Held(kChest), 2);
+  EXPECT_EQ(Held(kActionChest), 2);
 }
 
 TEST_F(BagActionsTest, GivenItemsAreKeptAndSentInOneAdd) {
   auto client = Play();
-  server->GiveItems(accountId, {Stack(kFeather, 0, 5), Stack(kScroll, 0, 2)}, true);
+  server->GiveItems(accountId, {Stack(kActionFeather, 0, 5), Stack(kActionScroll, 0, 2)}, true);
   ASSERT_TRUE(client->PumpUntil([&] { return !client->Of<ServerAddBagItemsPacket>().empty(); }));
   const auto& given = *client->Of<ServerAddBagItemsPacket>()[0];
   EXPECT_TRUE(given.ShowPopup);
   std::vector<std::pair<std::int32_t, std::int32_t>> stacks;
   for (const auto& slot : given.InventorySlots) stacks.emplace_back(slot->ItemId, slot->ItemCount);
-  EXPECT_EQ(stacks, (std::vector<std::pair<std::int32_t, std::int32_t>>{{kFeather, 3}, {kFeather, 2}, {kScroll, 2}}));
+  EXPECT_EQ(stacks, (std::vector<std::pair<std::int32_t, std::int32_t>>{{kActionFeather, 3}, {kActionFeather, 2}, {kActionScroll, 2}}));
   for (const auto& slot : given.InventorySlots) EXPECT_NE(slot->SlotId, 0);
-  ASSERT_TRUE(client->PumpUntil([&] { return Held(kFeather) == 12 && Held(kScroll) == 2; }));
+  ASSERT_TRUE(client->PumpUntil([&] { return Held(kActionFeather) == 12 && Held(kActionScroll) == 2; }));
 }
 
 }  // namespace

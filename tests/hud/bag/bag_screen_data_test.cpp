@@ -9,19 +9,19 @@
 namespace varnhold {
 namespace {
 
-std::shared_ptr<InventorySlot> Slot(std::int32_t itemId, std::int16_t slotId) {
+std::shared_ptr<InventorySlot> ScreenSlot(std::int32_t itemId, std::int16_t slotId) {
   auto slot = std::make_shared<InventorySlot>();
   slot->ItemId = itemId;
   slot->SlotId = slotId;
   return slot;
 }
 
-BagScreenData Picker() {
+BagScreenData PickerData() {
   BagScreenData data;
   data.FilterItemTypes = {ItemTypes::MainHand, ItemTypes::Ring};
   data.FilterItemSubCategories = {ItemSubCategory::BowSkin};
   data.Secondary = true;
-  data.ReferenceSlot = Slot(7, 3);
+  data.ReferenceSlot = ScreenSlot(7, 3);
   data.ReferenceIndex = 2;
   data.HeaderText = "Socket Item";
   return data;
@@ -32,13 +32,13 @@ TEST(BagScreenDataTest, EqualByContentNotByBagAndHashedAlike) {
       [](BagScreenData& d) { d.FilterItemTypes = {ItemTypes::Ring, ItemTypes::MainHand}; },
       [](BagScreenData& d) { d.FilterItemSubCategories.clear(); },
       [](BagScreenData& d) { d.Secondary = false; },
-      [](BagScreenData& d) { d.ReferenceSlot = Slot(8, 3); },
+      [](BagScreenData& d) { d.ReferenceSlot = ScreenSlot(8, 3); },
       [](BagScreenData& d) { d.ReferenceSlot = nullptr; },
       [](BagScreenData& d) { d.ReferenceIndex = 3; },
       [](BagScreenData& d) { d.HeaderText = "socket item"; },
   };
-  const BagScreenData a = Picker();
-  BagScreenData b = Picker();
+  const BagScreenData a = PickerData();
+  BagScreenData b = PickerData();
   int bag = 0;
   b.Controller = reinterpret_cast<IBagInventoryController*>(&bag);
   EXPECT_TRUE(a.Equals(static_cast<const IScreenData&>(b)));
@@ -48,7 +48,7 @@ TEST(BagScreenDataTest, EqualByContentNotByBagAndHashedAlike) {
   EXPECT_TRUE(BagScreenData::AreEqual(nullptr, nullptr));
   EXPECT_FALSE(BagScreenData::AreEqual(&a, nullptr));
   for (std::size_t i = 0; i < changes.size(); ++i) {
-    BagScreenData changed = Picker();
+    BagScreenData changed = PickerData();
     changes[i](changed);
     EXPECT_FALSE(a.Equals(static_cast<const IScreenData&>(changed))) << i;
     EXPECT_TRUE(a != changed) << i;
@@ -63,9 +63,9 @@ TEST(WardrobeScreenDataTest, TheFilterIsComparedByIdentity) {
   WardrobeScreenData a, b, c;
   a.FilterItemTypes = b.FilterItemTypes = list;
   c.FilterItemTypes = std::make_shared<const std::vector<ItemTypes>>(*list);
-  a.ReferenceSlot = Slot(4, 1);
-  b.ReferenceSlot = Slot(4, 1);
-  c.ReferenceSlot = Slot(4, 1);
+  a.ReferenceSlot = ScreenSlot(4, 1);
+  b.ReferenceSlot = ScreenSlot(4, 1);
+  c.ReferenceSlot = ScreenSlot(4, 1);
   EXPECT_TRUE(a.Equals(b));
   EXPECT_EQ(a.Hash(), b.Hash());
   EXPECT_FALSE(a.Equals(c));

@@ -57,7 +57,7 @@ TEST(InventoryManagerTest, RarityColoursFallBackToUncommon) {
   EXPECT_EQ(manager.GetRarityColorHtml(ItemRarity::Rare), "00FF00FF");
 }
 
-StatValue Skill(SkillType type, std::int32_t value) {
+StatValue SkillNeed(SkillType type, std::int32_t value) {
   StatValue v;
   v.IsSkill = true;
   v.SkillType = type;
@@ -74,16 +74,16 @@ TEST(StatListExtensionsTest, SkillRequirements) {
   };
   const std::vector<Case> cases = {
       {{}, 0, true},
-      {{Skill(SkillType::Strength, 1)}, 0, true},
-      {{Skill(SkillType::Strength, 2)}, 0, false},
-      {{Skill(SkillType::Dexterity, 20)}, 0, true},
-      {{Skill(SkillType::Dexterity, 21)}, 0, false},
+      {{SkillNeed(SkillType::Strength, 1)}, 0, true},
+      {{SkillNeed(SkillType::Strength, 2)}, 0, false},
+      {{SkillNeed(SkillType::Dexterity, 20)}, 0, true},
+      {{SkillNeed(SkillType::Dexterity, 21)}, 0, false},
       {{StatValue(StatType::CombatLevel, 5)}, 4, false},
       {{StatValue(StatType::CombatLevel, 5)}, 5, true},
       // Other stats are not the skills' concern.
       {{StatValue(StatType::Health, 999)}, 0, true},
       // A skill without experience ends the check at once.
-      {{Skill(SkillType::Strength, 1), Skill(SkillType::Dexterity, 99)}, 0, true},
+      {{SkillNeed(SkillType::Strength, 1), SkillNeed(SkillType::Dexterity, 99)}, 0, true},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     StatList list;
@@ -94,7 +94,7 @@ TEST(StatListExtensionsTest, SkillRequirements) {
   EXPECT_TRUE(StatListExtensions::DoesMeetSkillRequirements(nullptr, 0, skills));
 }
 
-std::shared_ptr<EquipableItem> Piece(ItemTypes type, ItemSubCategory sub = ItemSubCategory::Amulet,
+std::shared_ptr<EquipableItem> WornPiece(ItemTypes type, ItemSubCategory sub = ItemSubCategory::Amulet,
                                      WeaponTypes weapon = WeaponTypes::None) {
   auto item = std::make_shared<EquipableItem>();
   item->ItemData().Type = type;
@@ -103,7 +103,7 @@ std::shared_ptr<EquipableItem> Piece(ItemTypes type, ItemSubCategory sub = ItemS
   return item;
 }
 
-std::shared_ptr<IItem> AsItem(const std::shared_ptr<EquipableItem>& item) { return std::static_pointer_cast<Item>(item); }
+std::shared_ptr<IItem> AsPresentedItem(const std::shared_ptr<EquipableItem>& item) { return std::static_pointer_cast<Item>(item); }
 
 TEST(ItemBodyLocationTest, ItemsAndTheTypeTable) {
   engine::Engine e;
@@ -114,20 +114,20 @@ TEST(ItemBodyLocationTest, ItemsAndTheTypeTable) {
     bool logged;
   };
   const std::vector<Case> cases = {
-      {Piece(ItemTypes::MainHand, ItemSubCategory::Amulet, WeaponTypes::Bow), L::LeftHand, false},
-      {Piece(ItemTypes::MainHand, ItemSubCategory::Amulet, WeaponTypes::Sword), L::RightHand, false},
-      {Piece(ItemTypes::Consumable, ItemSubCategory::ShieldSkin), L::LeftHand, false},
-      {Piece(ItemTypes::Consumable, ItemSubCategory::BowSkin), L::LeftHand, false},
-      {Piece(ItemTypes::Consumable, ItemSubCategory::BackSkin), L::Back, false},
-      {Piece(ItemTypes::Head), L::HeadAccessory, false},
-      {Piece(ItemTypes::Boots), L::Feet, false},
-      {Piece(ItemTypes::Ammo), std::nullopt, false},
-      {Piece(ItemTypes::MountItem), std::nullopt, false},
-      {Piece(ItemTypes::Ring), std::nullopt, true},
+      {WornPiece(ItemTypes::MainHand, ItemSubCategory::Amulet, WeaponTypes::Bow), L::LeftHand, false},
+      {WornPiece(ItemTypes::MainHand, ItemSubCategory::Amulet, WeaponTypes::Sword), L::RightHand, false},
+      {WornPiece(ItemTypes::Consumable, ItemSubCategory::ShieldSkin), L::LeftHand, false},
+      {WornPiece(ItemTypes::Consumable, ItemSubCategory::BowSkin), L::LeftHand, false},
+      {WornPiece(ItemTypes::Consumable, ItemSubCategory::BackSkin), L::Back, false},
+      {WornPiece(ItemTypes::Head), L::HeadAccessory, false},
+      {WornPiece(ItemTypes::Boots), L::Feet, false},
+      {WornPiece(ItemTypes::Ammo), std::nullopt, false},
+      {WornPiece(ItemTypes::MountItem), std::nullopt, false},
+      {WornPiece(ItemTypes::Ring), std::nullopt, true},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const std::size_t before = e.log().Entries().size();
-    EXPECT_EQ(GetBodyMeshSlotLocationValue(*AsItem(cases[i].item)), cases[i].location) << i;
+    EXPECT_EQ(GetBodyMeshSlotLocationValue(*AsPresentedItem(cases[i].item)), cases[i].location) << i;
     EXPECT_EQ(e.log().Entries().size() > before, cases[i].logged) << i;
   }
   EXPECT_TRUE(e.log().Contains("Unknown to find BodyMeshSlotLocation for ItemType 'Ring'"));
@@ -136,18 +136,18 @@ TEST(ItemBodyLocationTest, ItemsAndTheTypeTable) {
   EXPECT_EQ(GetItemTypeToBodyMeshSlotLocation(ItemTypes::Ring, nullptr), std::nullopt);
   EXPECT_EQ(GetItemTypeToBodyMeshSlotLocation(ItemTypes::Cape, nullptr), L::Back);
   EXPECT_EQ(GetItemTypeToBodyMeshSlotLocation(ItemTypes::MainHand, nullptr), L::RightHand);
-  const auto bowSkin = Piece(ItemTypes::MainHand, ItemSubCategory::BowSkin);
-  EXPECT_EQ(GetItemTypeToBodyMeshSlotLocation(ItemTypes::MainHand, AsItem(bowSkin).get()), L::LeftHand);
-  EXPECT_EQ(GetItemTypeToBodyMeshSlotLocation(ItemTypes::OffHand, AsItem(bowSkin).get()), L::LeftHand);
+  const auto bowSkin = WornPiece(ItemTypes::MainHand, ItemSubCategory::BowSkin);
+  EXPECT_EQ(GetItemTypeToBodyMeshSlotLocation(ItemTypes::MainHand, AsPresentedItem(bowSkin).get()), L::LeftHand);
+  EXPECT_EQ(GetItemTypeToBodyMeshSlotLocation(ItemTypes::OffHand, AsPresentedItem(bowSkin).get()), L::LeftHand);
 }
 
 TEST(EquipmentInventorySlotExtensionsTest, IsEquippable) {
-  auto sword = Piece(ItemTypes::MainHand);
+  auto sword = WornPiece(ItemTypes::MainHand);
   sword->EquipableItemDataValue.HasDurability = true;
-  auto cloak = Piece(ItemTypes::Cape);
+  auto cloak = WornPiece(ItemTypes::Cape);
   cloak->ItemData().CanAddToCollections = true;
-  auto helm = Piece(ItemTypes::Head);
-  helm->ItemData().Requirements.Stats = {Skill(SkillType::Defence, 10)};
+  auto helm = WornPiece(ItemTypes::Head);
+  helm->ItemData().Requirements.Stats = {SkillNeed(SkillType::Defence, 10)};
   auto stack = [](std::int32_t id, std::int16_t slot, std::int32_t durability, std::shared_ptr<IItem> item) {
     auto s = std::make_shared<InventorySlot>();
     s->ItemId = id;
@@ -158,7 +158,7 @@ TEST(EquipmentInventorySlotExtensionsTest, IsEquippable) {
     return s;
   };
   // Before the start the bag answers from its spawn list, which is all these reads need.
-  const BagInventoryController bag({stack(1, 1, 50, AsItem(sword)), stack(1, 2, 0, AsItem(sword)), stack(3, 3, 0, AsItem(helm))});
+  const BagInventoryController bag({stack(1, 1, 50, AsPresentedItem(sword)), stack(1, 2, 0, AsPresentedItem(sword)), stack(3, 3, 0, AsPresentedItem(helm))});
   struct Case {
     std::int32_t itemId;
     std::int16_t slotId;
@@ -167,8 +167,8 @@ TEST(EquipmentInventorySlotExtensionsTest, IsEquippable) {
     bool equippable;
   };
   const std::vector<Case> cases = {
-      {1, 1, AsItem(sword), true, true},  {1, 2, AsItem(sword), true, false}, {1, 9, AsItem(sword), true, false},
-      {2, 9, AsItem(cloak), true, true},  {3, 3, AsItem(helm), true, false},  {1, 2, AsItem(sword), false, true},
+      {1, 1, AsPresentedItem(sword), true, true},  {1, 2, AsPresentedItem(sword), true, false}, {1, 9, AsPresentedItem(sword), true, false},
+      {2, 9, AsPresentedItem(cloak), true, true},  {3, 3, AsPresentedItem(helm), true, false},  {1, 2, AsPresentedItem(sword), false, true},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EquipmentInventorySlot worn;
