@@ -7,6 +7,7 @@
 #include "client/loading_game.h"
 #include "client/login_menu_view.h"
 #include "client/name_plates.h"
+#include "client/inventory_scenes.h"
 #include "client/npc_popups.h"
 #include "client/meta_scenes.h"
 #include "client/social_scenes.h"
@@ -370,6 +371,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
                     std::make_shared<PoolStartupLoader<EffectsPool>>(engine::Ref<EffectsPool>(&effects)));
   BuildWorldStreaming(scene, services);
   MetaScenes::AddToCommon(scene, services, popups, options->NewsUrl.empty() ? options->AuthUrl : options->NewsUrl);
+  InventoryScenes::AddToCommon(scene);
   SocialScenes::AddToCommon(scene, popups);
   auto player = std::make_shared<PlayerManagerStartup>();
   player->OnEnteredMap = options->OnEnteredMap;

@@ -5,6 +5,7 @@
 
 #include "core/definitions/item_definition_manager.h"
 #include "engine/engine.h"
+#include "inventory/controllers/inventory_manager.h"
 #include "shared/util/logger.h"
 #include "ui/dialogs/common_dialogs.h"
 #include "ui/framework/popup_manager.h"
@@ -53,7 +54,10 @@ void NpcTradeDialogs::ShowAmountDialog(AmountPopupType type, std::shared_ptr<Inv
   if (PopupWindow* window = dialog->Initialize(data)) window->Show();
 }
 
-std::string NpcTradeDialogs::RarityColorHtml(ItemRarity) const { return "FFFFFFFF"; }
+std::string NpcTradeDialogs::RarityColorHtml(ItemRarity rarity) const {
+  const InventoryManager* look = InventoryManager::Instance();
+  return look ? look->GetRarityColorHtml(rarity) : "FFFFFFFF";
+}
 
 std::string NpcTradeDialogs::NameInColour(const InventorySlot& slot) const {
   std::shared_ptr<Item> item = ItemOf(slot.ItemId);

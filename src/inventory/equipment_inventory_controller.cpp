@@ -5,6 +5,7 @@
 #include "core/definitions/item_definition_manager.h"
 #include "entities/network/network_entity.h"
 #include "inventory/bag_inventory_controller.h"
+#include "inventory/controllers/inventory_extensions.h"
 #include "entities/players/skills_controller.h"
 #include "shared/characters/player_constants.h"
 #include "shared/items/item_data.h"
@@ -91,16 +92,21 @@ bool EquipmentInventoryController::MeetsSkillRequirements(const IItem& item) con
 }
 
 bool EquipmentInventoryController::IsEquippable(EquipmentInventorySlot& slot) const {
-  const auto* bag = NetworkEntity() ? NetworkEntity()->GetController<BagInventoryController>() : nullptr;
-  if (!bag) return true;
-  const std::shared_ptr<IItem> item = ItemOf(slot);
-  if (item && dynamic_cast<const IEquipmentItem*>(item.get()) && !MeetsSkillRequirements(*item)) return false;
-  // A collection piece is worn without a bag stack.
-  if (item && item->ItemData().CanAddToCollections) return true;
-  const std::shared_ptr<InventorySlot> stack = bag->GetItem(slot.ItemId, slot.SlotId, false);
-  if (!stack) return false;
-  if (!stack->Item) stack->Item = item;
-  return !stack->Item || !stack->IsBroken();
+  const varnhold::NetworkEntity* entity = NetworkEntity();
+  const auto* bag = entity ? entity->GetController<BagInventoryController>() : nullptr;
+  const auto* skills = entity ? entity->GetController<SkillsController>() : nullptr;
+  ItemOf(slot);
+  return EquipmentInventorySlotExtensions::IsEquippable(slot, bag, skills);
+}
+
+bool EquipmentInventoryController::IsEquipped(const InventorySlot& inventorySlot) const {
+  return std::any_of(_slots.begin(), _slots.end(), [&](const SlotPtr& slot) {
+    return slot->ItemId == inventorySlot.ItemId && slot->SlotId == inventorySlot.SlotId;
+  });
+}
+
+bool EquipmentInventoryController::IsEquipped(std::int32_t itemId) const {
+  return std::any_of(_slots.begin(), _slots.end(), [itemId](const SlotPtr& slot) { return slot->ItemId == itemId; });
 }
 
 bool EquipmentInventoryController::IsAmmoValid(EquipmentInventorySlot& mainHand, const SlotPtr& ammo) const {

@@ -57,6 +57,9 @@ class EquipmentInventoryController : public Controller,
   std::int32_t AttackRange() const override;
   // In half tiles: the main-hand item's range, gathering tools included, else the default distance.
   std::int32_t InteractRange() const override;
+  // Whether a slot of either set wears that bag stack (the same item and slot id), or that item.
+  bool IsEquipped(const InventorySlot& inventorySlot) const;
+  bool IsEquipped(std::int32_t itemId) const;
   // Ammunition pairing, skill requirements and whether the piece may be worn; a missing slot is valid.
   bool ItemValidToUse(const SlotPtr& slot, bool validForStatsOnly) const override;
 

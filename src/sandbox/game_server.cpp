@@ -325,6 +325,7 @@ void GameServer::Run() {
     ++_ticks;
     ApplyCommands();
     SendDueAnswers();
+    SendDueCooldowns();
     _world->Tick();
     CloseDueSwitches();
     std::vector<ServerEvent> events;
@@ -579,6 +580,18 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
       return;
     case ClientPacketType::ClientUseChangeCharacterBagItemPacket:
       HandleUseAppearanceChange(peer, session, *message);
+      return;
+    case ClientPacketType::ClientDestroyBagItemPacket:
+      HandleDestroyBagItem(peer, session, *message);
+      return;
+    case ClientPacketType::ClientUseBagItemPacket:
+      HandleUseBagItem(peer, session, *message);
+      return;
+    case ClientPacketType::ClientOpenBagItemPacket:
+      HandleOpenBagItem(peer, session, *message);
+      return;
+    case ClientPacketType::ClientTeleportPlayerPacket:
+      HandleTeleportScroll(peer, session, *message);
       return;
     case ClientPacketType::ClientOpenNpcMerchantPacket:
     case ClientPacketType::ClientBuyNpcMerchantItemPacket:

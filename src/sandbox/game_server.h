@@ -200,6 +200,9 @@ class GameServer {
   void SetPvpSettings(const PvpSettings& settings);
   // The NPC definition the world's fights read for NPCs of that id.
   void DefineNpc(std::int32_t npcId, WorldNpcDefinition definition);
+  // The stacks join the account's bag by the client's stacking rules (beyond its limit when need be) and,
+  // when its player is online, reach the client in one add message.
+  void GiveItems(std::int32_t accountId, std::vector<InventorySlot> stacks, bool showPopup);
   // The calculator definitions of the players' stat tables in fights.
   void SetStatDefinitions(CalculatorDefinitionLookup definitions);
 
@@ -257,6 +260,15 @@ class GameServer {
       std::uint32_t peer, Session& session, const std::shared_ptr<InventorySlot>& named,
       const std::set<std::int32_t>& kinds, bool exactlyOne,
       const std::function<std::optional<InfoTypes>(SandboxAccount&, CharacterData&)>& change);
+  // The bag's own messages: destroy, use, open a chest item, read a teleport scroll. A refusal is an info
+  // message and consumes nothing.
+  void HandleDestroyBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
+  void HandleUseBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
+  void HandleOpenBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
+  void HandleTeleportScroll(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // Keeps the bag with the account; false (and the player told) when it cannot be stored.
+  bool KeepBag(std::uint32_t peer, SandboxAccount& account, std::vector<InventorySlot> stacks);
+  void SendDueCooldowns();
   // The account with its starting items in the bag when they are due (and saved so).
   SandboxAccount WithStarterBag(const SandboxAccount& account);
   void SendInfo(std::uint32_t peer, InfoTypes code);
@@ -305,6 +317,12 @@ class GameServer {
     std::shared_ptr<ServerPacket> Message;
   };
   std::vector<DueAnswer> _dueAnswers;  // server thread only
+  // Item cool-downs on the world's clock, by account; server thread only.
+  struct CooldownDue {
+    DateTime Due;
+    std::int32_t AccountId = 0;
+  };
+  std::vector<CooldownDue> _cooldowns;
   std::uint16_t _port = 0;
   std::thread _thread;
   std::atomic<bool> _running{false};

@@ -147,6 +147,13 @@ class GameWorld {
   // A world message from a player that has entered; false when it is not one the world answers.
   bool Handle(std::uint32_t peer, const ClientPacket& message);
 
+  // The item uses the world knows: a player healed by the amount, capped at its full health (its new
+  // health, none for a player not in the world); moved to a world position by its entity id (false when
+  // the player or the position is unknown); a loot roll in [0, 100) from the world's seeded draws.
+  std::optional<std::int32_t> HealPlayer(std::uint32_t peer, std::int32_t amount);
+  bool TeleportPlayer(std::uint32_t peer, const Guid& destination);
+  double NextLootRoll();
+
   // Advances every walk, strike and respawn to the clock's time, and ends the buffs whose time is up.
   void Tick();
 
@@ -292,6 +299,7 @@ class GameWorld {
   SeededStrikeRandom _random{_fights.Seed};
   // The wanderers' own draws, so that wandering never shifts the blows of a seeded fight.
   SeededStrikeRandom _wanderRandom{_fights.Seed};
+  SeededStrikeRandom _lootRandom{_fights.Seed};
   std::map<std::int32_t, WorldNpcDefinition> _npcDefinitions;
   std::shared_ptr<const SandboxItems> _items;
   CalculatorDefinitionLookup _statDefinitions;

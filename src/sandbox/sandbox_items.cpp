@@ -22,6 +22,7 @@ SandboxItems SandboxItems::Load(const std::filesystem::path& pack) {
   for (const auto& item : list->Objects) {
     if (!item) continue;
     items.Names[item->ServerId()] = item->ItemData().Name;
+    items.Objects[item->ServerId()] = item;
     items.Definitions[item->ServerId()] = item->ItemData();
     if (!item->Requirements().Stats.empty()) items.Requirements[item->ServerId()] = item->Requirements();
     if (auto equipable = std::dynamic_pointer_cast<EquipableItem>(item))

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +14,8 @@
 #include "shared/items/item_data.h"
 
 namespace varnhold {
+
+class Item;
 
 // What the game servers know of a content pack's items: which consumables move a character to another
 // realm and which change its looks, as their effects say.
@@ -27,6 +30,8 @@ struct SandboxItems {
   std::map<std::int32_t, EquipableItemData> Equipables;
   // The weapon types' definitions (their stat modifiers and combat styles); empty when the pack has none.
   std::map<WeaponTypes, WeaponTypeDefinitionData> WeaponTypeDefinitions;
+  // The definitions as the pack gives them, by id: what a use, an opening or a scroll does.
+  std::map<std::int32_t, std::shared_ptr<Item>> Objects;
   // The levels an item asks for before it can be used, by id (items that ask nothing are not listed).
   std::map<std::int32_t, StatList> Requirements;
 

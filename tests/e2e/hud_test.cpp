@@ -28,6 +28,7 @@
 #include "hud/channels/channel_select_ui.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
+#include "inventory/controllers/inventory_manager.h"
 #include "hud/local/local_player_views.h"
 #include "hud/nameplates/character_ui_view.h"
 #include "inventory/bag_inventory_controller.h"
@@ -144,9 +145,11 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
       {"shop", HudServices::Service<IShopView>()},
       {"worker dialogs", HudServices::Service<IWorkerDialogs>()},
       {"player directory", HudServices::Service<IPlayerDirectory>()},
-      {"item name colours", HudServices::Service<IItemNameColours>()},
   };
   for (const auto& [name, answer] : unbuilt) EXPECT_EQ(answer, nullptr) << name;
+  // The inventory manager names items in their rarity colours.
+  EXPECT_EQ(HudServices::Service<IItemNameColours>(),
+            static_cast<IItemNameColours*>(InventoryManager::Instance()));
   // The news feed answers the HUD's news service.
   EXPECT_EQ(HudServices::Service<INewsManager>(), static_cast<INewsManager*>(NewsManager::Instance()));
 

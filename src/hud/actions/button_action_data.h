@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "hud/bag/bag_screen_data.h"
 #include "shared/guilds/guild.h"
 #include "shared/items/item_links.h"
 #include "shared/items/item_types.h"
@@ -11,26 +12,11 @@
 
 namespace varnhold {
 
-// The local player's bag controller as the bag screen takes it (the inventory owns it).
-class IBagInventoryController {
- public:
-  virtual ~IBagInventoryController() = default;
-};
-
 // An item link's name in its rarity colour, as the inventory shows item names.
 class IItemNameColours {
  public:
   virtual ~IItemNameColours() = default;
   virtual std::string GetNameInColour(const LinkItemDefinition& item) const = 0;
-};
-
-// What the bag screen opens with: the bag and, when given, which items it lists.
-class BagInventoryScreenData : public IScreenData {
- public:
-  IBagInventoryController* BagInventoryController = nullptr;
-  std::vector<ItemTypes> FilterItemTypes;
-  std::vector<ItemSubCategory> FilterItemSubCategories;
-  bool Secondary = true;
 };
 
 class GuildInfoScreenData : public IScreenData {

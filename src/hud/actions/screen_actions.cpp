@@ -63,8 +63,8 @@ void OpenBagInventory::Open(const varnhold::ItemTypesData* filter) {
   INetworkEntity* local = ButtonActions::LocalPlayer();
   if (!local) return;
   ButtonActions::HideHighlight(static_cast<int>(EventType::BagButtonHighlight));
-  auto data = std::make_shared<BagInventoryScreenData>();
-  data->BagInventoryController = HudServices::ControllerOf<IBagInventoryController>(local);
+  auto data = std::make_shared<BagScreenData>();
+  data->Controller = HudServices::ControllerOf<IBagInventoryController>(local);
   if (filter) {
     data->FilterItemTypes = filter->ItemTypes;
     data->FilterItemSubCategories = filter->ItemSubCategories;

@@ -337,8 +337,24 @@ class InventoryData {
     if (!_sorted) return;
     if constexpr (requires(const T& a) { a.CompareTo(&a); }) {
       std::lock_guard guard(_lock);
-      std::stable_sort(_slotData.begin(), _slotData.end(),
-                       [](const SlotPtr& a, const SlotPtr& b) { return a->CompareTo(b.get()) < 0; });
+      const auto less = [](const SlotPtr& a, const SlotPtr& b) { return a->CompareTo(b.get()) < 0; };
+      // Changes keep the order of the stacks already held and append new ones, so the sorted prefix is
+      // kept and the tail inserted after its equals: the same result as a stable sort, in far fewer
+      // comparisons for the usual add of a few stacks.
+      auto sortedEnd = std::is_sorted_until(_slotData.begin(), _slotData.end(), less);
+      const auto prefix = static_cast<std::size_t>(sortedEnd - _slotData.begin());
+      if (prefix == _slotData.size()) return;
+      if (_slotData.size() - prefix > 8) {
+        std::stable_sort(_slotData.begin(), _slotData.end(), less);
+        return;
+      }
+      for (std::size_t i = prefix; i < _slotData.size(); ++i) {
+        SlotPtr moving = std::move(_slotData[i]);
+        const auto end = _slotData.begin() + static_cast<std::ptrdiff_t>(i);
+        const auto at = std::upper_bound(_slotData.begin(), end, moving, less);
+        std::move_backward(at, end, end + 1);
+        *at = std::move(moving);
+      }
     }
   }
 

@@ -204,7 +204,11 @@ void InputFieldPopupView::Continue() {
   if (data && data->OnAcceptPressed) data->OnAcceptPressed(text);
 }
 
-void InputFieldPopupView::Cancel() { object().SetActive(false); }
+void InputFieldPopupView::Cancel() {
+  auto data = _data;
+  object().SetActive(false);
+  if (data && data->OnCancelPressed) data->OnCancelPressed();
+}
 
 bool InputFieldPopupView::CheckAndClose(bool forceClose) {
   if (PopupWindow::CheckAndClose(forceClose)) Cancel();

@@ -75,6 +75,8 @@ class InputFieldPopupData : public IPopupData {
   std::int32_t CharacterLimit = 0;
   std::function<bool(const std::string&)> IsValid;
   std::function<void(const std::string&)> OnAcceptPressed;
+  // Closed without accepting (the cancel button or a tap outside).
+  std::function<void()> OnCancelPressed;
   std::shared_ptr<InventorySlot> CostItem;
 };
 class InputFieldPopupSmallViewPopupData : public InputFieldPopupData {};

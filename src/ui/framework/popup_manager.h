@@ -154,6 +154,7 @@ class PopupManager : public SceneSingleton<PopupManager>, public IConfirmDialogP
   std::vector<PopupWindow*> ActivePopupStack() const;  // bottom first
   const std::deque<std::string>& InfoMessages() const { return _infoMessages; }
   bool IsInfoTimerArmed() const { return _infoTimerArmed; }
+  bool IsLoadingShown() const { return _fillLoadingScreen && _fillLoadingScreen->activeSelf(); }
   bool IsRegistered(std::type_index type) const;
   // The stack (top first) and the waiting messages, one line each.
   std::string Describe() const;

@@ -33,6 +33,14 @@ class PlayerState : public IBagInventoryController,
  public:
   std::shared_ptr<varnhold::Guild> Guild() const override { return guild; }
   MembershipType GetMembershipType() const override { return membership; }
+  bool IsOnCooldown() const override { return false; }
+  std::shared_ptr<InventorySlot> GetItem(std::int16_t) const override { return nullptr; }
+  void EquipItem(const std::shared_ptr<InventorySlot>&, bool) override {}
+  void UnEquipItem(const std::shared_ptr<InventorySlot>&) override {}
+  void UseItem(const std::shared_ptr<InventorySlot>&) override {}
+  void OpenItem(const std::shared_ptr<InventorySlot>&) override {}
+  void DestroyItem(const std::shared_ptr<InventorySlot>&) override {}
+  void UseTeleportItem(const std::shared_ptr<InventorySlot>&) override {}
   std::shared_ptr<varnhold::Guild> guild;
   MembershipType membership = MembershipType::None;
 };
@@ -173,11 +181,12 @@ TEST_F(ButtonActionTest, TheBagOpensWithTheBagAndTheFilterAndSwitchesOffItsHighl
   e.RunFrames(3);
   view = View(ScreenKeys::BagInventory);
   ASSERT_NE(view, nullptr);
-  auto* plain = dynamic_cast<BagInventoryScreenData*>(view->shown.back().get());
+  auto* plain = dynamic_cast<BagScreenData*>(view->shown.back().get());
   ASSERT_NE(plain, nullptr);
-  EXPECT_EQ(plain->BagInventoryController, &state);
+  EXPECT_EQ(plain->Controller, &state);
   EXPECT_TRUE(plain->FilterItemTypes.empty());
-  EXPECT_TRUE(plain->Secondary);
+  // Only a filter chooses the second weapon set.
+  EXPECT_FALSE(plain->Secondary);
   EXPECT_EQ(hidden, std::vector<EventType>{EventType::BagButtonHighlight});
 
   menu->CloseScreens();
@@ -190,7 +199,7 @@ TEST_F(ButtonActionTest, TheBagOpensWithTheBagAndTheFilterAndSwitchesOffItsHighl
   e.RunFrames(3);
   view = View(ScreenKeys::BagInventory);
   ASSERT_NE(view, nullptr);
-  auto* filtered = dynamic_cast<BagInventoryScreenData*>(view->shown.back().get());
+  auto* filtered = dynamic_cast<BagScreenData*>(view->shown.back().get());
   ASSERT_NE(filtered, nullptr);
   EXPECT_EQ(filtered->FilterItemTypes, std::vector<ItemTypes>{ItemTypes::MountItem});
   EXPECT_EQ(filtered->FilterItemSubCategories.size(), 1u);

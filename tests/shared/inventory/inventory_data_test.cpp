@@ -502,3 +502,41 @@ TEST_F(InventoryDataTest, ConcurrentAddsAndDestroysStayConsistent) {
 
 }  // namespace
 }  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+// The sort after each change keeps the held stacks' order and inserts the new ones; the stacks' keys
+// (item order, then slot id) are unique, so the result must be the one sorted order of everything held.
+TEST(InventoryDataSortTest, EveryChangeLeavesTheWholeListSorted) {
+  TestItemDefinitions items;
+  items.Add(1, ItemTypes::CraftItem, 1, "Bravo");
+  items.Add(2, ItemTypes::CraftItem, 1, "alpha");
+  items.Add(3, ItemTypes::Consumable, 1, "Charlie");
+  items.Add(4, ItemTypes::MainHand, 1, "Delta");
+  InventoryData<InventorySlot> data(items, Logger::Instance(), true, 400);
+  const auto less = [](const auto& a, const auto& b) { return a->CompareTo(b.get()) < 0; };
+  std::uint32_t state = 7;
+  auto next = [&state] { return state = state * 1103515245u + 12345u; };
+  std::int16_t slotId = 300;
+  std::size_t held = 0;
+  for (int round = 0; round < 40; ++round) {
+    // Now one stack, now a batch larger than the insertion path takes; slot ids fall as rounds go on,
+    // so new stacks land before, among and after the held ones.
+    const int count = round % 5 == 0 ? 12 : 1;
+    std::vector<std::shared_ptr<InventorySlot>> batch;
+    for (int i = 0; i < count; ++i)
+      batch.push_back(MakeSlot(static_cast<std::int32_t>(1 + next() % 4), 1, slotId--));
+    data.AddItems(batch, true);
+    held += batch.size();
+    const auto list = data.ToList();
+    ASSERT_EQ(list.size(), held);
+    EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), less)) << round;
+  }
+  data.DestroyItem(MakeSlot(data[3]->ItemId, 1, data[3]->SlotId));
+  const auto list = data.ToList();
+  EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), less));
+}
+
+}  // namespace
+}  // namespace varnhold
