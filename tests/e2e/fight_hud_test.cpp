@@ -30,21 +30,14 @@
 #include "ui/framework/image_text_item_view.h"
 #include "ui/framework/name_value_item_view.h"
 #include "ui/framework/popup_manager.h"
+#include "support/scene_lookup.h"
 
 namespace varnhold {
 namespace {
 
 constexpr const char* kFightHudDevice = "device-fight-hud";
 
-template <class T>
-T* InScene(engine::Engine& e, const char* sceneName) {
-  engine::Scene* scene = e.scenes().GetByName(sceneName);
-  if (!scene || !scene->isLoaded()) return nullptr;
-  for (engine::SceneObject* root : scene->RootObjects()) {
-    if (auto* found = root->GetComponentInChildren<T>(true)) return found;
-  }
-  return nullptr;
-}
+using testing::InScene;
 
 class FightHudEndToEnd : public ::testing::Test {
  protected:

@@ -26,6 +26,7 @@
 #include "ui/framework/image_title_text_item_view.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
+#include "support/scene_lookup.h"
 
 namespace varnhold {
 namespace {
@@ -36,15 +37,7 @@ constexpr std::int32_t kOtherRealm = 3;
 // In the sample map's black wilderness.
 const TilePosition kWilderness{17, 9};
 
-template <class T>
-T* InScene(engine::Engine& e, const char* sceneName) {
-  engine::Scene* scene = e.scenes().GetByName(sceneName);
-  if (!scene || !scene->isLoaded()) return nullptr;
-  for (engine::SceneObject* root : scene->RootObjects()) {
-    if (auto* found = root->GetComponentInChildren<T>(true)) return found;
-  }
-  return nullptr;
-}
+using testing::InScene;
 
 class PvpEndToEnd : public ::testing::Test {
  protected:
