@@ -8,6 +8,7 @@
 #include "client/login_menu_view.h"
 #include "client/name_plates.h"
 #include "client/meta_scenes.h"
+#include "client/quest_startup.h"
 #include "client/player_feature_rows.h"
 #include "client/sample_map_scenes.h"
 #include "client/sample_scenery.h"
@@ -356,6 +357,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   services.Register(LoadingProgress::EffectsPool,
                     std::make_shared<PoolStartupLoader<EffectsPool>>(engine::Ref<EffectsPool>(&effects)));
   BuildWorldStreaming(scene, services);
+  QuestStartup::AddToCommon(scene, services);
   MetaScenes::AddToCommon(scene, services, popups, options->NewsUrl.empty() ? options->AuthUrl : options->NewsUrl);
   auto player = std::make_shared<PlayerManagerStartup>();
   player->OnEnteredMap = options->OnEnteredMap;

@@ -43,6 +43,9 @@ class QuestNodeGraph : public engine::NodeGraph, public IQuestNodeGraph, public 
   // As above with other services than the client's managers (tests, tools).
   bool Initialize(QuestGraphServices services);
   const QuestGraphServices& Services() const { return _services; }
+  // Looks every node's authored definitions up again with these services (tables that were not loaded
+  // when the graph was initialised); a node failing is logged and the rest go on.
+  void ResolveDefinitions(QuestGraphServices services);
   const std::string& InitializeError() const { return _initializeError; }
 
   QuestNode* RootNode() const { return _rootNode; }
@@ -81,6 +84,11 @@ class QuestNodeGraph : public engine::NodeGraph, public IQuestNodeGraph, public 
   // From the node with that id, with a new visited set and the local player; nothing found when the id
   // is not in the graph.
   QuestNode* GetNextTipNode(const Guid& currentNode) const;
+  std::optional<QuestTip> GetNextTip(const Guid& currentNode) const;
+  QuestNode* GetNextHighlightingNode(const Guid& currentNode) const;
+  // True when a helper was started.
+  bool StartHelperIfAvailable(const Guid& currentNode) const;
+  bool GetCanDropQuestItem(const Guid& currentNode, std::int32_t itemId) const;
   template <class T1, class T2, class T3>
   QuestNode* GetNextNodeOfTypes(const Guid& currentNode) const {
     QuestNode* start = GetQuestNode(currentNode);
