@@ -88,6 +88,11 @@ TEST_F(QuestsEndToEnd, StartUpLoadsTheQuestsAndTheFerrymanOffersTheLantern) {
   EXPECT_EQ(rewards[0]->ItemId, 6);
   EXPECT_EQ(rewards[1]->ItemId, 140);
 
+  // The console shows the giver's offer when the ferryman comes into view.
+  EXPECT_TRUE(vhtest::RunFramesUntil(e, [&] { return Has("quest giver: npc \"Ferryman Aldous\" offers \"The Ford Lantern\""); }, 10))
+      << SamplePackClient::Seen(e, *view);
+  EXPECT_TRUE(Has("tip: Talk to Ferryman Aldous, reward: 5 x 6, 2 x 140")) << SamplePackClient::Seen(e, *view);
+
   // Nothing of the quest data was logged as an error on the way.
   for (const auto& entry : e.log().Entries()) {
     if (entry.type != engine::LogType::Error) continue;

@@ -14,7 +14,8 @@ class IQuestController {
  public:
   virtual ~IQuestController() = default;
   virtual const std::string& Identifier() const = 0;
-  // Every quest the graph can give, in graph order; an entry is none for a quest id the client lacks.
+  // Every quest the graph can give, in graph order (twice for a quest two of its ends give); a quest the
+  // client lacks is logged and left out.
   virtual std::vector<std::shared_ptr<QuestInstance>> GetPossibleQuests() const = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "entities/characters/stats_controller.h"
 #include "entities/players/skills_controller.h"
 #include "quests/controllergraph/quest_controller_node_graph.h"
+#include "quests/graph/quest_node_graph.h"
 #include "quests/player_quest_controller.h"
 #include "shared/time/date_time_extensions.h"
 #include "shared/util/logger.h"
@@ -127,7 +128,8 @@ std::shared_ptr<QuestControllerNodeData> GotoQuestControllerNode::ToQuestControl
       Graph() && Graph()->Services().GetQuestInstance ? Graph()->Services().GetQuestInstance(Quest) : nullptr;
   if (!instance) throw std::runtime_error("GotoQuestControllerNode " + Instance() + " names quest '" + Quest +
                                           "' that is not loaded");
-  record->QuestType = instance->QuestType;
+  auto graph = std::dynamic_pointer_cast<QuestNodeGraph>(instance->QuestNodeGraph);
+  record->QuestType = graph ? graph->QuestType : instance->QuestType;
   return record;
 }
 

@@ -210,6 +210,21 @@ void QuestNodeGraph::ResolveDefinitions(QuestGraphServices services) {
   }
 }
 
+std::optional<std::vector<std::shared_ptr<QuestNodeData>>> QuestNodeGraph::ExportNodes() {
+  std::vector<std::shared_ptr<QuestNodeData>> records;
+  for (const auto& entry : Nodes()) {
+    auto* node = dynamic_cast<QuestNode*>(entry.get());
+    if (!node) continue;
+    try {
+      records.push_back(node->ToQuestNodeData());
+    } catch (const std::exception& e) {
+      Logger::Instance().LogError("QuestNodeGraph " + name + " cannot be exported: " + e.what(), true, false);
+      return std::nullopt;
+    }
+  }
+  return records;
+}
+
 std::optional<QuestTip> QuestNodeGraph::GetNextTip(const Guid& currentNode) const {
   QuestNode* start = GetQuestNode(currentNode);
   if (!start) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "core/definitions/npc.h"
 #include "engine/graph/node_graph.h"
@@ -96,6 +97,10 @@ class QuestNodeGraph : public engine::NodeGraph, public IQuestNodeGraph, public 
     SearchedNodeIds searched;
     return TraverseGraphForNextNodeOfTypes<T1, T2, T3>(start, searched, LocalPlayerEntity());
   }
+
+  // Every node's record for the server's copy of the quest, in node order; none, with the graph named in
+  // the logged error, when any node's record cannot be made.
+  std::optional<std::vector<std::shared_ptr<QuestNodeData>>> ExportNodes();
 
   // The local player the entry points walk for; null when there is none.
   PlayerEntity* LocalPlayerEntity() const;

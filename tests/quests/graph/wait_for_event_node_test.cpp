@@ -103,7 +103,19 @@ TEST_F(WaitNodes, EachEventKindExportsItsDataWithItsChecks) {
     if (!c.check) {
       EXPECT_THROW(wait->ToQuestNodeData(), QuestExportError) << c.event << " " << c.data.dump();
       EXPECT_EQ(Errors(), c.errors) << c.event;
+      // The graph's export fails as a whole, logged with the graph's name.
+      engine.log().Clear();
+      EXPECT_FALSE(graph->ExportNodes()) << c.event;
+      const auto errors = Errors();
+      ASSERT_FALSE(errors.empty());
+      EXPECT_EQ(errors.back().rfind("QuestNodeGraph quest cannot be exported: ", 0), 0u) << errors.back();
       continue;
+    }
+    {
+      auto records = graph->ExportNodes();
+      ASSERT_TRUE(records) << c.event;
+      EXPECT_EQ(records->size(), 4u);
+      engine.log().Clear();
     }
     auto record = std::dynamic_pointer_cast<WaitForEventQuestNodeData>(wait->ToQuestNodeData());
     ASSERT_NE(record, nullptr);

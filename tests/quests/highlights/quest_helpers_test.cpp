@@ -10,9 +10,10 @@ namespace {
 struct Helpers : QuestGraphFixture {
   // The quest "quest": root -> dialog 2 (tip) -> reward 3 (ShowAsReward, items 100 x2, 101 x1) -> wait 4
   // (for the reward) -> reward 5 (102 x3) -> no-reward give 6 -> bag item 7 -> complete 8.
-  std::shared_ptr<QuestNodeGraph> Quest(int waitEvent = 270) {
+  std::shared_ptr<QuestNodeGraph> Quest(int waitEvent = 270) { return Load(QuestJson(waitEvent)); }
+  Json QuestJson(int waitEvent = 270) {
     Json wait = Node("WaitForEventNode", 4, {{"Event", waitEvent}}, {{"Success", {5}}, {"Failed", {5}}});
-    return Load(Json::array({
+    return Json::array({
         Node("RootQuestNode", 1, {}, {{"Success", {2}}}),
         Node("DialogDisplayActionNode", 2, {{"Text", "Hello"}, {"Tip", 2}, {"TipText", "Talk to him"}}, {{"Success", {3}}}),
         Node("GiveItemActionNode", 3, {{"ShowAsReward", true}, {"Items", {{{"Item", 100}, {"Quantity", 2}}, {{"Item", 101}, {"Quantity", 1}}}}},
@@ -23,7 +24,7 @@ struct Helpers : QuestGraphFixture {
         Node("GiveItemActionNode", 6, {{"Items", {{{"Item", 100}, {"Quantity", 9}}}}}, {{"Success", {7}}, {"Failed", {7}}}),
         Node("HasBagItemRequirementNode", 7, {{"Items", {{{"Item", 160}, {"Quantity", 2}}}}}, {{"Success", {8}}, {"Failed", {8}}}),
         Node("CompleteQuestNode", 8),
-    }));
+    });
   }
   void Install(std::shared_ptr<QuestNodeGraph> graph, QuestType type, bool doNotTrack = false, bool chained = true) {
     auto instance = std::make_shared<QuestInstance>();
@@ -122,8 +123,9 @@ TEST_F(Helpers, AQuestItemDropsWhileItsQuestStillNeedsIt) {
                         {QuestType::Quest, 6, false, 0, false}, {QuestType::Guide, 6, true, 0, false}};
   for (const Case& c : cases) {
     Install(Quest(), c.type);
+    if (!c.held) Install(Load(QuestJson(), "quest2"), c.type);
     record->CurrentProgress = G(c.current);
-    record->QuestId = c.held ? "quest" : "elsewhere";
+    lantern->QuestData.QuestId = c.held ? "quest" : "quest2";
     bag->counts[160] = c.inBag;
     EXPECT_EQ(QuestHelpers::CanDropQuestItem(lantern.get()), c.drops) << c.current << " " << c.inBag;
   }
