@@ -38,12 +38,15 @@ class NoStats : public IEntityStatsCalculator {
 Json Graph(int g) {
   Json nodes = Json::array();
   auto link = [](int graph, int to) { return Json::array({{{"node", Id(graph, to)}, {"port", "Parent"}}}); };
-  nodes.push_back({{"$type", "RootQuestControllerNode"}, {"id", Id(g, 0)}, {"ports", {{"Success", link(g, 1)}}}});
-  const char* kinds[] = {"RequiredQuestCompletedQuestControllerNode", "RequiredQuestActiveQuestControllerNode",
-                         "RequiredStatsQuestControllerNode", "RequiredTimeSinceStartQuestControllerNode"};
+  nodes.push_back(
+      {{"$type", "RootQuestControllerNode"}, {"id", Id(g, 0)}, {"ports", {{"Success", link(g, 1)}}}});
+  const char* kinds[] = {"RequiredQuestCompletedQuestControllerNode",
+                         "RequiredQuestActiveQuestControllerNode", "RequiredStatsQuestControllerNode",
+                         "RequiredTimeSinceStartQuestControllerNode"};
   for (int i = 1; i <= 46; ++i) {
     const int kind = i % 4;
-    Json node = {{"$type", kinds[kind]}, {"id", Id(g, i)},
+    Json node = {{"$type", kinds[kind]},
+                 {"id", Id(g, i)},
                  {"ports", {{"Success", link(g, i + 1)}, {"Failed", link(g, 48)}}}};
     const std::string quest = "quest." + std::to_string((g * 7 + i) % 300);
     if (kind == 0) node["Quests"] = {quest};
@@ -53,12 +56,19 @@ Json Graph(int g) {
     if (kind == 3) node["Quest"] = quest;
     nodes.push_back(node);
   }
-  nodes.push_back({{"$type", "RandomChoiceQuestControllerNode"}, {"id", Id(g, 47)}, {"Mode", 3},
-                   {"ports", {{"Choices", Json::array({{{"node", Id(g, 49)}, {"port", "Parent"}}, {{"node", Id(g, 50)}, {"port", "Parent"}}})}}}});
+  nodes.push_back({{"$type", "RandomChoiceQuestControllerNode"},
+                   {"id", Id(g, 47)},
+                   {"Mode", 3},
+                   {"ports",
+                    {{"Choices", Json::array({{{"node", Id(g, 49)}, {"port", "Parent"}},
+                                              {{"node", Id(g, 50)}, {"port", "Parent"}}})}}}});
   nodes.push_back({{"$type", "TerminalQuestControllerNode"}, {"id", Id(g, 48)}});
   nodes.push_back({{"$type", "GotoQuestControllerNode"}, {"id", Id(g, 49)}, {"Quest", "q.a"}});
   nodes.push_back({{"$type", "GotoQuestControllerNode"}, {"id", Id(g, 50)}, {"Quest", "q.b"}});
-  return {{"$type", "QuestControllerNodeGraph"}, {"name", "ctrl." + std::to_string(g)}, {"ServerId", g + 1}, {"nodes", nodes}};
+  return {{"$type", "QuestControllerNodeGraph"},
+          {"name", "ctrl." + std::to_string(g)},
+          {"ServerId", g + 1},
+          {"nodes", nodes}};
 }
 
 void BM_EveryGiversQuest(benchmark::State& state) {

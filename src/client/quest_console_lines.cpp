@@ -25,11 +25,13 @@ std::optional<std::string> QuestConsoleLines::GiverLine(const NetworkEntity& ent
   std::string line = "offers \"" + QuestHelpers::GetQuestName(quest->Id()).value_or(quest->Id()) + "\" (" +
                      quest->Id() + ")";
   if (quest->RootNode()) {
-    if (auto tip = QuestHelpers::GetNextTip(quest->Id(), quest->RootNode()->InstanceGuid())) line += ", tip: " + tip->Tip;
+    if (auto tip = QuestHelpers::GetNextTip(quest->Id(), quest->RootNode()->InstanceGuid()))
+      line += ", tip: " + tip->Tip;
   }
   std::string rewards;
   for (const auto& slot : QuestHelpers::GetRewardsForQuest(*quest)) {
-    rewards += (rewards.empty() ? "" : ", ") + std::to_string(slot->ItemCount) + " x " + std::to_string(slot->ItemId);
+    rewards += (rewards.empty() ? "" : ", ") + std::to_string(slot->ItemCount) + " x " +
+               std::to_string(slot->ItemId);
   }
   if (!rewards.empty()) line += ", reward: " + rewards;
   return line;

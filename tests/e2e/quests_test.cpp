@@ -51,11 +51,16 @@ class QuestsEndToEnd : public ::testing::Test {
 
 TEST_F(QuestsEndToEnd, StartUpLoadsTheQuestsAndTheFerrymanOffersTheLantern) {
   ClientScenes::Start(e);
-  ASSERT_TRUE(vhtest::RunFramesUntil(e, [&] {
-    auto* game = ConsoleView::FindLoadingGame(e);
-    if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu")) game->Login();
-    return Has("map: entered");
-  }, 30)) << SamplePackClient::Seen(e, *view);
+  ASSERT_TRUE(vhtest::RunFramesUntil(
+      e,
+      [&] {
+        auto* game = ConsoleView::FindLoadingGame(e);
+        if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
+          game->Login();
+        return Has("map: entered");
+      },
+      30))
+      << SamplePackClient::Seen(e, *view);
 
   auto* controllers = QuestControllerDefinitionManager::Instance();
   ASSERT_NE(controllers, nullptr);
@@ -89,9 +94,11 @@ TEST_F(QuestsEndToEnd, StartUpLoadsTheQuestsAndTheFerrymanOffersTheLantern) {
   EXPECT_EQ(rewards[1]->ItemId, 140);
 
   // The console shows the giver's offer when the ferryman comes into view.
-  EXPECT_TRUE(vhtest::RunFramesUntil(e, [&] { return Has("quest giver: npc \"Ferryman Aldous\" offers \"The Ford Lantern\""); }, 10))
+  EXPECT_TRUE(vhtest::RunFramesUntil(
+      e, [&] { return Has("quest giver: npc \"Ferryman Aldous\" offers \"The Ford Lantern\""); }, 10))
       << SamplePackClient::Seen(e, *view);
-  EXPECT_TRUE(Has("tip: Talk to Ferryman Aldous, reward: 5 x 6, 2 x 140")) << SamplePackClient::Seen(e, *view);
+  EXPECT_TRUE(Has("tip: Talk to Ferryman Aldous, reward: 5 x 6, 2 x 140"))
+      << SamplePackClient::Seen(e, *view);
 
   // Nothing of the quest data was logged as an error on the way.
   for (const auto& entry : e.log().Entries()) {

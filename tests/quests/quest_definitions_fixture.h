@@ -15,7 +15,8 @@ namespace varnhold {
 
 // The quest and chain loaders of a test's engine, filled from records built in the test.
 struct QuestHelpersFixture {
-  static QuestDefinitionManager& Install(engine::Engine& e, std::vector<std::shared_ptr<QuestInstance>> quests,
+  static QuestDefinitionManager& Install(engine::Engine& e,
+                                         std::vector<std::shared_ptr<QuestInstance>> quests,
                                          std::vector<std::shared_ptr<QuestChain>> chains = {},
                                          QuestGraphServices services = {}) {
     if (!QuestDefinitionManager::Instance()) {
@@ -31,8 +32,9 @@ struct QuestHelpersFixture {
     // Graphs initialised by the test keep their services unless others are given.
     if (!services.LocalPlayerEntity) {
       definitions.GraphServices = [&group]() {
-        auto graph = group.Objects.empty() ? nullptr
-                                           : std::dynamic_pointer_cast<QuestNodeGraph>(group.Objects[0]->QuestNodeGraph);
+        auto graph = group.Objects.empty()
+                         ? nullptr
+                         : std::dynamic_pointer_cast<QuestNodeGraph>(group.Objects[0]->QuestNodeGraph);
         return graph ? graph->Services() : QuestGraphServices{};
       };
     }

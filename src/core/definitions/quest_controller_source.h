@@ -27,7 +27,8 @@ class IQuestControllerSource {
   // The registered source, or none.
   static IQuestControllerSource* Registered();
   // None for an id that names no loaded graph.
-  virtual std::shared_ptr<IQuestController> GetQuestControllerGraph(const std::string& controllerId) const = 0;
+  virtual std::shared_ptr<IQuestController> GetQuestControllerGraph(
+      const std::string& controllerId) const = 0;
 };
 
 }  // namespace varnhold

@@ -45,9 +45,8 @@ GotoQuestControllerNode* Walk(QuestControllerNodeGraph& graph, RootQuestControll
                               PlayerEntity* player, bool& isFailingRequirements) {
   isFailingRequirements = false;
   if (!root) {
-    Logger::Instance().LogError("QuestController GetQuestToStart: no RootQuestControllerNode in graph " +
-                                    graph.name,
-                                true, false);
+    Logger::Instance().LogError(
+        "QuestController GetQuestToStart: no RootQuestControllerNode in graph " + graph.name, true, false);
     return nullptr;
   }
   QuestControllerNode* current = root;
@@ -66,8 +65,8 @@ GotoQuestControllerNode* Walk(QuestControllerNodeGraph& graph, RootQuestControll
     }
     terminal = dynamic_cast<ITerminalQuestControllerNode*>(current);
     if (++steps > QuestControllerNodeGraph::MaxSteps) {
-      Logger::Instance().LogError("QuestController GetQuestToStart timeout. Likely loop in graph " + graph.name,
-                                  true, false);
+      Logger::Instance().LogError(
+          "QuestController GetQuestToStart timeout. Likely loop in graph " + graph.name, true, false);
       return nullptr;
     }
   }
@@ -90,8 +89,8 @@ std::optional<std::string> QuestControllerNodeGraph::GetQuestIdToStart(PlayerEnt
   try {
     found = Walk(*this, _rootNode, player, isFailingRequirements);
   } catch (const std::exception& e) {
-    Logger::Instance().LogError("QuestController GetQuestToStart failed in graph " + name + ": " + e.what(), true,
-                                false);
+    Logger::Instance().LogError("QuestController GetQuestToStart failed in graph " + name + ": " + e.what(),
+                                true, false);
     return std::nullopt;
   }
   if (!found || found->Quest.empty()) return std::nullopt;
@@ -118,9 +117,10 @@ std::vector<std::shared_ptr<QuestInstance>> QuestControllerNodeGraph::GetPossibl
       if (!instance) throw std::runtime_error("quest '" + go->Quest + "' is not loaded");
       quests.push_back(std::move(instance));
     } catch (const std::exception& e) {
-      Logger::Instance().LogError("Error occurred while Getting Possible Quests in QuestControllerNodeGraph " +
-                                      name + ". GotoNode: " + go->Instance() + ". Error: " + e.what(),
-                                  true, false);
+      Logger::Instance().LogError(
+          "Error occurred while Getting Possible Quests in QuestControllerNodeGraph " + name +
+              ". GotoNode: " + go->Instance() + ". Error: " + e.what(),
+          true, false);
     }
   }
   return quests;
@@ -134,8 +134,8 @@ std::optional<std::vector<std::shared_ptr<QuestControllerNodeData>>> QuestContro
     try {
       records.push_back(node->ToQuestControllerNodeData());
     } catch (const std::exception& e) {
-      Logger::Instance().LogError("QuestControllerNodeGraph " + name + " cannot be exported: " + e.what(), true,
-                                  false);
+      Logger::Instance().LogError("QuestControllerNodeGraph " + name + " cannot be exported: " + e.what(),
+                                  true, false);
       return std::nullopt;
     }
   }

@@ -66,8 +66,9 @@ std::shared_ptr<Record> QuestControllerNode::Export(QuestControllerNodeType type
   record->Id = ExportId(*this);
   record->Type = type;
   for (QuestControllerNode* child : children) {
-    if (!child) throw std::runtime_error("A child of " + engine::TypeName(typeid(*this)) + " " + Instance() +
-                                         " is not a controller node");
+    if (!child)
+      throw std::runtime_error("A child of " + engine::TypeName(typeid(*this)) + " " + Instance() +
+                               " is not a controller node");
     record->Children.push_back(ExportId(*child));
   }
   return record;
@@ -126,8 +127,9 @@ std::shared_ptr<QuestControllerNodeData> GotoQuestControllerNode::ToQuestControl
   record->QuestId = Quest;
   std::shared_ptr<QuestInstance> instance =
       Graph() && Graph()->Services().GetQuestInstance ? Graph()->Services().GetQuestInstance(Quest) : nullptr;
-  if (!instance) throw std::runtime_error("GotoQuestControllerNode " + Instance() + " names quest '" + Quest +
-                                          "' that is not loaded");
+  if (!instance)
+    throw std::runtime_error("GotoQuestControllerNode " + Instance() + " names quest '" + Quest +
+                             "' that is not loaded");
   auto graph = std::dynamic_pointer_cast<QuestNodeGraph>(instance->QuestNodeGraph);
   record->QuestType = graph ? graph->QuestType : instance->QuestType;
   return record;
@@ -153,7 +155,8 @@ QuestControllerNode* RequiredQuestActiveQuestControllerNode::NextNode(PlayerEnti
 
 std::shared_ptr<QuestControllerNodeData> RequiredQuestActiveQuestControllerNode::ToQuestControllerNodeData() {
   auto record = Export<RequiredQuestActiveQuestControllerNodeData>(
-      QuestControllerNodeType::RequiredQuestActiveQuestControllerNode, {GetQuestNode("Success"), GetQuestNode("Failed")});
+      QuestControllerNodeType::RequiredQuestActiveQuestControllerNode,
+      {GetQuestNode("Success"), GetQuestNode("Failed")});
   record->RequiredActiveQuestIds = QuestIds(*this, Quests);
   return record;
 }
@@ -200,7 +203,8 @@ QuestControllerNode* RequiredQuestCompletedQuestControllerNode::NextNode(PlayerE
   return AreQuestsCompleted(player) ? Success : Failed;
 }
 
-std::shared_ptr<QuestControllerNodeData> RequiredQuestCompletedQuestControllerNode::ToQuestControllerNodeData() {
+std::shared_ptr<QuestControllerNodeData>
+RequiredQuestCompletedQuestControllerNode::ToQuestControllerNodeData() {
   auto record = Export<RequiredQuestCompletedQuestControllerNodeData>(
       QuestControllerNodeType::RequiredQuestCompletedQuestControllerNode,
       {GetQuestNode("Success"), GetQuestNode("Failed")});
@@ -239,8 +243,9 @@ bool RequiredStatsQuestControllerNode::HasFailedRequirements(PlayerEntity* playe
 }
 
 std::shared_ptr<QuestControllerNodeData> RequiredStatsQuestControllerNode::ToQuestControllerNodeData() {
-  auto record = Export<RequiredStatsQuestControllerNodeData>(
-      QuestControllerNodeType::RequiredStatsQuestControllerNode, {GetQuestNode("Success"), GetQuestNode("Failed")});
+  auto record =
+      Export<RequiredStatsQuestControllerNodeData>(QuestControllerNodeType::RequiredStatsQuestControllerNode,
+                                                   {GetQuestNode("Success"), GetQuestNode("Failed")});
   record->Requirements.Stats = Stats;
   return record;
 }
@@ -288,7 +293,8 @@ TimeSpan RequiredTimeSinceStartQuestControllerNode::GetTimeUntilReady(PlayerEnti
   return Interval() - (Now() - reference);
 }
 
-std::shared_ptr<QuestControllerNodeData> RequiredTimeSinceStartQuestControllerNode::ToQuestControllerNodeData() {
+std::shared_ptr<QuestControllerNodeData>
+RequiredTimeSinceStartQuestControllerNode::ToQuestControllerNodeData() {
   if (Quest.empty()) Unset(*this, "quest");
   auto record = Export<RequiredTimeSinceQuestActionControllerNodeData>(
       QuestControllerNodeType::RequiredTimeSinceStartQuestControllerNode,
@@ -309,7 +315,8 @@ RandomChoiceQuestControllerNode::RandomChoiceQuestControllerNode() {
 void RandomChoiceQuestControllerNode::Initialize(QuestControllerNodeGraph& graph) {
   QuestControllerNode::Initialize(graph);
   Choices.clear();
-  for (std::size_t i = 0; i < GetConnectionCount("Choices"); ++i) Choices.push_back(GetQuestNode("Choices", i));
+  for (std::size_t i = 0; i < GetConnectionCount("Choices"); ++i)
+    Choices.push_back(GetQuestNode("Choices", i));
 }
 
 std::int32_t RandomChoiceQuestControllerNode::GetSeed(PlayerEntity* player) const {
@@ -341,9 +348,10 @@ QuestControllerNode* RandomChoiceQuestControllerNode::NextNode(PlayerEntity* pla
 
 std::shared_ptr<QuestControllerNodeData> RandomChoiceQuestControllerNode::ToQuestControllerNodeData() {
   std::vector<QuestControllerNode*> children;
-  for (std::size_t i = 0; i < GetConnectionCount("Choices"); ++i) children.push_back(GetQuestNode("Choices", i));
-  auto record =
-      Export<RandomChoiceQuestControllerNodeData>(QuestControllerNodeType::RandomChoiceQuestControllerNode, children);
+  for (std::size_t i = 0; i < GetConnectionCount("Choices"); ++i)
+    children.push_back(GetQuestNode("Choices", i));
+  auto record = Export<RandomChoiceQuestControllerNodeData>(
+      QuestControllerNodeType::RandomChoiceQuestControllerNode, children);
   record->Mode = Mode;
   return record;
 }

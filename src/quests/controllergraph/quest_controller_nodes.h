@@ -91,7 +91,10 @@ class RootQuestControllerNode : public QuestControllerNode {
   RootQuestControllerNode();
   QuestControllerNode* Success = nullptr;
   void Initialize(QuestControllerNodeGraph& graph) override;
-  QuestControllerNode* NextNode(PlayerEntity* player) override { (void)player; return Success; }
+  QuestControllerNode* NextNode(PlayerEntity* player) override {
+    (void)player;
+    return Success;
+  }
   std::shared_ptr<QuestControllerNodeData> ToQuestControllerNodeData() override;
 };
 

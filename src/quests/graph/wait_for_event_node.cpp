@@ -81,7 +81,8 @@ void UsedConsumableItemWaitForEventNodeData::ResolveDefinitions(const QuestGraph
   }
 }
 
-std::shared_ptr<WaitForEventQuestNodeDataDefinition> TaskStartedWithRewardWaitForEventNodeData::Export() const {
+std::shared_ptr<WaitForEventQuestNodeDataDefinition> TaskStartedWithRewardWaitForEventNodeData::Export()
+    const {
   auto d = Make<TaskStartedWithRewardWaitForEventNodeDataDefinition>();
   d->ItemId = Item.IdOrZero();
   return d;
@@ -118,7 +119,8 @@ std::shared_ptr<WaitForEventQuestNodeDataDefinition> TaskQuestCompletedEventNode
 std::shared_ptr<WaitForEventQuestNodeDataDefinition> NpcMerchantActionEventNodeData::Export() const {
   if (!Currency.Item) NotSet("NpcMerchantActionEventNodeData", "Currency");
   if (Currency.Item->ItemData().Type != ItemTypes::Currency) {
-    Logger::Instance().LogError("Currency Item not used. Item ID: " + std::to_string(Currency.Item->ServerId()));
+    Logger::Instance().LogError("Currency Item not used. Item ID: " +
+                                std::to_string(Currency.Item->ServerId()));
   }
   auto d = Make<NpcMerchantActionEventNodeDataDefinition>();
   d->MerchantAction = MerchantAction;
@@ -131,7 +133,8 @@ void NpcMerchantActionEventNodeData::ResolveDefinitions(const QuestGraphServices
 }
 
 std::shared_ptr<WaitForEventQuestNodeDataDefinition> QuestCompletedWaitForEventNodeData::Export() const {
-  if (!Quests || Quests->empty()) Logger::Instance().LogError("Quests not set: QuestCompletedWaitForEventNodeData");
+  if (!Quests || Quests->empty())
+    Logger::Instance().LogError("Quests not set: QuestCompletedWaitForEventNodeData");
   if (!Quests) NotSet("QuestCompletedWaitForEventNodeData", "Quests");
   for (const auto& quest : *Quests) {
     if (quest.empty()) NotSet("QuestCompletedWaitForEventNodeData", "a quest of Quests");
@@ -141,7 +144,8 @@ std::shared_ptr<WaitForEventQuestNodeDataDefinition> QuestCompletedWaitForEventN
   return d;
 }
 
-std::shared_ptr<WaitForEventQuestNodeDataDefinition> EffectStrategyInvokedWaitForEventNodeData::Export() const {
+std::shared_ptr<WaitForEventQuestNodeDataDefinition> EffectStrategyInvokedWaitForEventNodeData::Export()
+    const {
   auto d = Make<EffectStrategyInvokedWaitForEventNodeDataDefinition>();
   d->EffectType = EffectType;
   return d;
@@ -159,7 +163,8 @@ std::shared_ptr<WaitForEventQuestNodeDataDefinition> GemActionEventNodeData::Exp
   return d;
 }
 
-std::shared_ptr<WaitForEventQuestNodeDataDefinition> PlayerKilledInTileTypeWaitForEventNodeData::Export() const {
+std::shared_ptr<WaitForEventQuestNodeDataDefinition> PlayerKilledInTileTypeWaitForEventNodeData::Export()
+    const {
   auto d = Make<PlayerKilledInTileTypeWaitForEventNodeDataDefinition>();
   d->TileType = TileType;
   return d;
@@ -194,25 +199,44 @@ WaitForEventNode::WaitForEventNode() {
 
 std::shared_ptr<IWaitForEventNodeData> WaitForEventNode::NewNodeData(QuestEvent event) {
   switch (event) {
-    case QuestEvent::TriggerActivated: return std::make_shared<TriggerActivatedWaitForEventNodeData>();
-    case QuestEvent::CombatLevelUp: return std::make_shared<CombatLevelUpWaitForEventNodeData>();
-    case QuestEvent::QuestAccepted: return std::make_shared<QuestAcceptedWaitForEventNodeData>();
-    case QuestEvent::TaskRewardCollected: return std::make_shared<TaskRewardCollectedWaitForEventNodeData>();
-    case QuestEvent::UsedConsumableItem: return std::make_shared<UsedConsumableItemWaitForEventNodeData>();
-    case QuestEvent::TaskStartedWithReward: return std::make_shared<TaskStartedWithRewardWaitForEventNodeData>();
-    case QuestEvent::ItemEquipped: return std::make_shared<ItemEquippedWaitForEventNodeData>();
-    case QuestEvent::EnemyKilledWithTier: return std::make_shared<EnemyKilledWithTierWaitForEventNodeData>();
-    case QuestEvent::ItemAction: return std::make_shared<ItemActionEventNodeData>();
-    case QuestEvent::TaskQuestCompleted: return std::make_shared<TaskQuestCompletedEventNodeData>();
-    case QuestEvent::MerchantActionWithCurrency: return std::make_shared<NpcMerchantActionEventNodeData>();
-    case QuestEvent::QuestCompleted: return std::make_shared<QuestCompletedWaitForEventNodeData>();
-    case QuestEvent::EffectStrategyInvoked: return std::make_shared<EffectStrategyInvokedWaitForEventNodeData>();
-    case QuestEvent::WorkerHired: return std::make_shared<WorkerHiredEventNodeData>();
-    case QuestEvent::GemAction: return std::make_shared<GemActionEventNodeData>();
-    case QuestEvent::PlayerKilledInTileType: return std::make_shared<PlayerKilledInTileTypeWaitForEventNodeData>();
-    case QuestEvent::ZoneEntered: return std::make_shared<ZoneEnteredWaitForEventNodeData>();
-    case QuestEvent::CollectQuestReward: return std::make_shared<CollectQuestRewardWaitForEventNodeData>();
-    case QuestEvent::AddToCollections: return std::make_shared<AddToCollectionsWaitForEventNodeData>();
+    case QuestEvent::TriggerActivated:
+      return std::make_shared<TriggerActivatedWaitForEventNodeData>();
+    case QuestEvent::CombatLevelUp:
+      return std::make_shared<CombatLevelUpWaitForEventNodeData>();
+    case QuestEvent::QuestAccepted:
+      return std::make_shared<QuestAcceptedWaitForEventNodeData>();
+    case QuestEvent::TaskRewardCollected:
+      return std::make_shared<TaskRewardCollectedWaitForEventNodeData>();
+    case QuestEvent::UsedConsumableItem:
+      return std::make_shared<UsedConsumableItemWaitForEventNodeData>();
+    case QuestEvent::TaskStartedWithReward:
+      return std::make_shared<TaskStartedWithRewardWaitForEventNodeData>();
+    case QuestEvent::ItemEquipped:
+      return std::make_shared<ItemEquippedWaitForEventNodeData>();
+    case QuestEvent::EnemyKilledWithTier:
+      return std::make_shared<EnemyKilledWithTierWaitForEventNodeData>();
+    case QuestEvent::ItemAction:
+      return std::make_shared<ItemActionEventNodeData>();
+    case QuestEvent::TaskQuestCompleted:
+      return std::make_shared<TaskQuestCompletedEventNodeData>();
+    case QuestEvent::MerchantActionWithCurrency:
+      return std::make_shared<NpcMerchantActionEventNodeData>();
+    case QuestEvent::QuestCompleted:
+      return std::make_shared<QuestCompletedWaitForEventNodeData>();
+    case QuestEvent::EffectStrategyInvoked:
+      return std::make_shared<EffectStrategyInvokedWaitForEventNodeData>();
+    case QuestEvent::WorkerHired:
+      return std::make_shared<WorkerHiredEventNodeData>();
+    case QuestEvent::GemAction:
+      return std::make_shared<GemActionEventNodeData>();
+    case QuestEvent::PlayerKilledInTileType:
+      return std::make_shared<PlayerKilledInTileTypeWaitForEventNodeData>();
+    case QuestEvent::ZoneEntered:
+      return std::make_shared<ZoneEnteredWaitForEventNodeData>();
+    case QuestEvent::CollectQuestReward:
+      return std::make_shared<CollectQuestRewardWaitForEventNodeData>();
+    case QuestEvent::AddToCollections:
+      return std::make_shared<AddToCollectionsWaitForEventNodeData>();
     case QuestEvent::TaskQuestAccepted:
     case QuestEvent::PlayerGuildJoined:
     case QuestEvent::MarketplaceItemBuy:

@@ -87,7 +87,8 @@ struct TaskQuestCompletedEventNodeData : IWaitForEventNodeData {
   std::shared_ptr<WaitForEventQuestNodeDataDefinition> Export() const override;
 };
 struct NpcMerchantActionEventNodeData : IWaitForEventNodeData {
-  NpcMerchantActionEventNodeDataDefinition::Action MerchantAction = NpcMerchantActionEventNodeDataDefinition::Action::Buy;
+  NpcMerchantActionEventNodeDataDefinition::Action MerchantAction =
+      NpcMerchantActionEventNodeDataDefinition::Action::Buy;
   ItemReference Currency;
   // Logs an item that is not a currency and exports it all the same.
   std::shared_ptr<WaitForEventQuestNodeDataDefinition> Export() const override;
@@ -152,12 +153,18 @@ class WaitForEventNode : public QuestNode, public ITipQuestNode, public IHighlig
 
   void ResolveDefinitions(const QuestGraphServices& services) override;
   void Initialize(varnhold::QuestNodeGraph& questNodeGraph) override;
-  QuestNode* NextNode(PlayerEntity* playerEntity) override { (void)playerEntity; return Failed; }
+  QuestNode* NextNode(PlayerEntity* playerEntity) override {
+    (void)playerEntity;
+    return Failed;
+  }
   void OnEnter(Npc* npcDefinition, bool fromServer, const OnContinue& onContinue) override;
   std::shared_ptr<QuestNodeData> ToQuestNodeData() override;
 
   bool TryGetTip(PlayerEntity* playerEntity, std::optional<QuestTip>& tip) override;
-  bool HasActiveTip(PlayerEntity* playerEntity) override { (void)playerEntity; return HasTip; }
+  bool HasActiveTip(PlayerEntity* playerEntity) override {
+    (void)playerEntity;
+    return HasTip;
+  }
   bool TryGetHighlightsData(PlayerEntity* playerEntity, std::optional<HighlightsData>& data) override;
   bool CanTraverseForHighlight() override { return false; }
 

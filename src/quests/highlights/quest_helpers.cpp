@@ -103,7 +103,8 @@ bool QuestHelpers::HasReward(const PlayerQuest& playerQuest) {
   return graph && ShowsReward(*graph);
 }
 
-std::vector<std::shared_ptr<InventorySlot>> QuestHelpers::GetRewardsForQuest(const QuestNodeGraph& questNodeGraph) {
+std::vector<std::shared_ptr<InventorySlot>> QuestHelpers::GetRewardsForQuest(
+    const QuestNodeGraph& questNodeGraph) {
   std::vector<std::shared_ptr<InventorySlot>> rewards;
   for (const auto& node : questNodeGraph.Nodes()) {
     auto* give = dynamic_cast<GiveItemActionNode*>(node.get());

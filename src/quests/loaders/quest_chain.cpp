@@ -20,7 +20,8 @@ bool QuestChain::OnBeforeSerialize() {
   std::map<std::string, std::optional<std::string>> links;
   for (const auto& quest : QuestList) {
     if (!links.emplace(quest, GetNextQuestId(quest)).second) {
-      Logger::Instance().LogError("Quest chain '" + Name + "' lists quest '" + quest + "' twice", true, false);
+      Logger::Instance().LogError("Quest chain '" + Name + "' lists quest '" + quest + "' twice", true,
+                                  false);
       QuestLinksDictionary.clear();
       return false;
     }

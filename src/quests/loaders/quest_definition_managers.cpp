@@ -4,8 +4,8 @@
 #include <unordered_set>
 
 #include "core/definitions/npc_definition_manager.h"
-#include "core/services/inetwork_manager.h"
 #include "core/definitions/static_object_definition_manager.h"
+#include "core/services/inetwork_manager.h"
 #include "quests/controllergraph/quest_controller_node_graph.h"
 #include "quests/graph/quest_node_graph.h"
 #include "quests/loaders/quest_groups.h"
@@ -83,7 +83,8 @@ void QuestDefinitionManager::BuildTables(BundleGroupDataBase& base) {
   for (auto it = quests.begin(); it != quests.end();) {
     auto graph = std::dynamic_pointer_cast<QuestNodeGraph>(it->second->QuestNodeGraph);
     if (!graph || !graph->Initialize(services)) {
-      LogError(std::string(DataAssetPath) + ": quest '" + it->first + "' cannot be initialised and is left out");
+      LogError(std::string(DataAssetPath) + ": quest '" + it->first +
+               "' cannot be initialised and is left out");
       it = quests.erase(it);
     } else {
       ++it;
@@ -191,8 +192,8 @@ void QuestControllerDefinitionManager::BuildTables(BundleGroupDataBase& base) {
   for (const auto& graph : group->Objects) {
     if (!graph || graph->ServerData().ServerId == 0 || !seen.insert(graph.get()).second) continue;
     if (!controllers.emplace(graph->Identifier(), graph).second) {
-      LogError(std::string(DataAssetPath) + ": a second quest controller with the id '" + graph->Identifier() +
-               "' is left out");
+      LogError(std::string(DataAssetPath) + ": a second quest controller with the id '" +
+               graph->Identifier() + "' is left out");
     }
   }
   for (auto it = controllers.begin(); it != controllers.end();) {

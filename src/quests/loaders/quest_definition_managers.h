@@ -12,8 +12,8 @@
 #include "core/definitions/quest_controller_source.h"
 #include "core/scenes/scene_singleton.h"
 #include "engine/routine.h"
-#include "quests/graph/quest_graph_services.h"
 #include "quests/controllergraph/quest_controller_nodes.h"
+#include "quests/graph/quest_graph_services.h"
 
 namespace varnhold {
 
@@ -47,7 +47,8 @@ class QuestDefinitionManager : public SceneSingleton<QuestDefinitionManager>, pu
 };
 
 // The quest chains by server id.
-class QuestChainDefinitionManager : public SceneSingleton<QuestChainDefinitionManager>, public DefinitionLoader {
+class QuestChainDefinitionManager : public SceneSingleton<QuestChainDefinitionManager>,
+                                    public DefinitionLoader {
  public:
   static constexpr const char* DataAssetPath = "Assets/Data/BundleGroupData_QuestChains.asset";
 

@@ -190,14 +190,15 @@ void ReadEntries(const Json& j, Group& group, ReadEntry read) {
 void RegisterQuestDefinitionAssets(engine::DataAssetRegistry& registry) {
   if (registry.Knows("QuestControllerNodeGraph")) return;
   RegisterControllerNode<RootQuestControllerNode>(registry, "RootQuestControllerNode");
-  RegisterControllerNode<RequiredQuestCompletedQuestControllerNode>(registry,
-                                                                    "RequiredQuestCompletedQuestControllerNode");
+  RegisterControllerNode<RequiredQuestCompletedQuestControllerNode>(
+      registry, "RequiredQuestCompletedQuestControllerNode");
   RegisterControllerNode<RequiredStatsQuestControllerNode>(registry, "RequiredStatsQuestControllerNode");
   RegisterControllerNode<GotoQuestControllerNode>(registry, "GotoQuestControllerNode");
-  RegisterControllerNode<RequiredTimeSinceStartQuestControllerNode>(registry,
-                                                                    "RequiredTimeSinceStartQuestControllerNode");
+  RegisterControllerNode<RequiredTimeSinceStartQuestControllerNode>(
+      registry, "RequiredTimeSinceStartQuestControllerNode");
   RegisterControllerNode<TerminalQuestControllerNode>(registry, "TerminalQuestControllerNode");
-  RegisterControllerNode<RequiredQuestActiveQuestControllerNode>(registry, "RequiredQuestActiveQuestControllerNode");
+  RegisterControllerNode<RequiredQuestActiveQuestControllerNode>(registry,
+                                                                 "RequiredQuestActiveQuestControllerNode");
   RegisterControllerNode<RandomChoiceQuestControllerNode>(registry, "RandomChoiceQuestControllerNode");
   engine::RegisterNodeGraph<QuestControllerNodeGraph>(
       registry, "QuestControllerNodeGraph",
@@ -245,7 +246,8 @@ void RegisterQuestDefinitionAssets(engine::DataAssetRegistry& registry) {
       });
   registry.Register<BundleGroupData_QuestControllers>(
       "BundleGroupData_QuestControllers", [reg](const Json& j, BundleGroupData_QuestControllers& group) {
-        ReadEntries(j, group, [reg](const Json& entry) { return reg->ReadAs<QuestControllerNodeGraph>(entry); });
+        ReadEntries(j, group,
+                    [reg](const Json& entry) { return reg->ReadAs<QuestControllerNodeGraph>(entry); });
       });
 }
 

@@ -45,7 +45,9 @@ Json Node(const std::string& type, int id, Json fields = Json::object(),
   return node;
 }
 // A two-way node whose Success leads to goto 98 ("yes") and Failed to goto 99 ("no").
-Json TestNode(const std::string& type, Json fields) { return Node(type, 2, std::move(fields), {{"Success", {98}}, {"Failed", {99}}}); }
+Json TestNode(const std::string& type, Json fields) {
+  return Node(type, 2, std::move(fields), {{"Success", {98}}, {"Failed", {99}}});
+}
 
 class FixedStats : public IEntityStatsCalculator {
  public:
@@ -74,14 +76,18 @@ struct ControllerGraphs : ::testing::Test {
   }
 
   std::shared_ptr<QuestControllerNodeGraph> Load(Json nodes) {
-    Json j = {{"$type", "QuestControllerNodeGraph"}, {"name", "ctrl"}, {"ServerId", 1}, {"nodes", std::move(nodes)}};
+    Json j = {{"$type", "QuestControllerNodeGraph"},
+              {"name", "ctrl"},
+              {"ServerId", 1},
+              {"nodes", std::move(nodes)}};
     auto graph = registry.ReadAs<QuestControllerNodeGraph>(j);
     EXPECT_TRUE(graph->Initialize(services));
     return graph;
   }
   // Root -> the node under test -> goto "yes" / goto "no".
   std::shared_ptr<QuestControllerNodeGraph> OneTest(const std::string& type, Json fields) {
-    return Load(Json::array({Node("RootQuestControllerNode", 1, {}, {{"Success", {2}}}), TestNode(type, std::move(fields)),
+    return Load(Json::array({Node("RootQuestControllerNode", 1, {}, {{"Success", {2}}}),
+                             TestNode(type, std::move(fields)),
                              Node("GotoQuestControllerNode", 98, {{"Quest", "yes"}}),
                              Node("GotoQuestControllerNode", 99, {{"Quest", "no"}})}));
   }
@@ -124,7 +130,9 @@ struct ControllerGraphs : ::testing::Test {
   QuestControllerServices services;
 };
 
-DateTime At(int day, int hour, int minute, int second = 0) { return DateTime(2026, 3, day, hour, minute, second, DateTimeKind::Utc); }
+DateTime At(int day, int hour, int minute, int second = 0) {
+  return DateTime(2026, 3, day, hour, minute, second, DateTimeKind::Utc);
+}
 
 // Each kind of test on both sides of its rule, at times of our own; now is 15 March 10:42:17.
 TEST_F(ControllerGraphs, EveryNodeKindBranchesByItsRule) {
@@ -138,33 +146,168 @@ TEST_F(ControllerGraphs, EveryNodeKindBranchesByItsRule) {
   };
   const DateTime none{};
   const Case cases[] = {
-      {"active: held and open", "RequiredQuestActiveQuestControllerNode", {{"Quests", {"a"}}}, {{"a", false, At(15, 9, 0), none}}, "yes", false},
-      {"active: complete", "RequiredQuestActiveQuestControllerNode", {{"Quests", {"a"}}}, {{"a", true, At(15, 9, 0), none}}, "no", false},
-      {"active: one of two missing", "RequiredQuestActiveQuestControllerNode", {{"Quests", {"a", "b"}}}, {{"a", false, At(15, 9, 0), none}}, "no", false},
-      {"active: empty list", "RequiredQuestActiveQuestControllerNode", {{"Quests", Json::array()}}, {}, "yes", false},
-      {"completed All: both", "RequiredQuestCompletedQuestControllerNode", {{"Quests", {"a", "b"}}}, {{"a", true, At(1, 0, 0), none}, {"b", true, At(2, 0, 0), none}}, "yes", false},
-      {"completed All: one open", "RequiredQuestCompletedQuestControllerNode", {{"Quests", {"a", "b"}}}, {{"a", true, At(1, 0, 0), none}, {"b", false, At(2, 0, 0), none}}, "no", false},
-      {"completed All: empty list", "RequiredQuestCompletedQuestControllerNode", {{"Quests", Json::array()}, {"Mode", 0}}, {}, "yes", false},
-      {"completed Any: one", "RequiredQuestCompletedQuestControllerNode", {{"Quests", {"a", "b"}}, {"Mode", 1}}, {{"b", true, At(2, 0, 0), none}}, "yes", false},
-      {"completed Any: empty list", "RequiredQuestCompletedQuestControllerNode", {{"Quests", Json::array()}, {"Mode", 1}}, {}, "no", false},
-      {"completed Minute: same minute", "RequiredQuestCompletedQuestControllerNode", {{"Quests", {"a"}}, {"Expiry", 1}}, {{"a", true, At(15, 10, 42, 1), none}}, "yes", false},
-      {"completed Minute: last minute", "RequiredQuestCompletedQuestControllerNode", {{"Quests", {"a"}}, {"Expiry", 1}}, {{"a", true, At(15, 10, 41, 59), none}}, "no", false},
-      {"completed Hourly: same hour", "RequiredQuestCompletedQuestControllerNode", {{"Quests", {"a"}}, {"Expiry", 2}}, {{"a", true, At(15, 10, 0), none}}, "yes", false},
-      {"completed Hourly: last hour", "RequiredQuestCompletedQuestControllerNode", {{"Quests", {"a"}}, {"Expiry", 2}}, {{"a", true, At(15, 9, 59), none}}, "no", false},
-      {"completed Daily: today", "RequiredQuestCompletedQuestControllerNode", {{"Quests", {"a"}}, {"Expiry", 3}}, {{"a", true, At(15, 0, 0), none}}, "yes", false},
-      {"completed Daily: started 23:59 yesterday", "RequiredQuestCompletedQuestControllerNode", {{"Quests", {"a"}}, {"Expiry", 3}}, {{"a", true, At(14, 23, 59), At(15, 0, 10)}}, "no", false},
-      {"stats: met", "RequiredStatsQuestControllerNode", {{"Stats", {{{"StatType", "Attack"}, {"Value", 10}}, Json::object()}}}, {}, "yes", false},
-      {"stats: not met", "RequiredStatsQuestControllerNode", {{"Stats", {{{"StatType", "Attack"}, {"Value", 11}}}}}, {}, "no", true},
-      {"stats: not met, no fail flag", "RequiredStatsQuestControllerNode", {{"AllowFailRequirements", false}, {"Stats", {{{"StatType", "Attack"}, {"Value", 11}}}}}, {}, "no", false},
-      {"stats: skill level 1 met", "RequiredStatsQuestControllerNode", {{"Stats", {{{"IsSkill", true}, {"SkillType", "Geology"}, {"Value", 1}}}}}, {}, "yes", false},
-      {"stats: skill level 2 not met", "RequiredStatsQuestControllerNode", {{"Stats", {{{"IsSkill", true}, {"SkillType", "Geology"}, {"Value", 2}}}}}, {}, "no", true},
-      {"since Start: no record", "RequiredTimeSinceStartQuestControllerNode", {{"Quest", "a"}}, {}, "yes", false},
-      {"since Start: active", "RequiredTimeSinceStartQuestControllerNode", {{"Quest", "a"}}, {{"a", false, At(15, 10, 42), none}}, "yes", false},
-      {"since Finish: active", "RequiredTimeSinceStartQuestControllerNode", {{"Quest", "a"}, {"Action", 10}}, {{"a", false, At(15, 10, 0), none}}, "no", true},
-      {"since Start, minute: exactly one minute", "RequiredTimeSinceStartQuestControllerNode", {{"Quest", "a"}}, {{"a", true, At(15, 10, 41, 17), none}}, "no", true},
-      {"since Start, minute: one minute and a second", "RequiredTimeSinceStartQuestControllerNode", {{"Quest", "a"}}, {{"a", true, At(15, 10, 41, 16), none}}, "yes", false},
-      {"since Finish, daily: a day and a second", "RequiredTimeSinceStartQuestControllerNode", {{"Quest", "a"}, {"Action", 10}, {"TimeSinceInterval", 1}}, {{"a", true, At(13, 0, 0), At(14, 10, 42, 16)}}, "yes", false},
-      {"since Finish, daily: yesterday evening", "RequiredTimeSinceStartQuestControllerNode", {{"Quest", "a"}, {"Action", 10}, {"TimeSinceInterval", 1}}, {{"a", true, At(13, 0, 0), At(14, 20, 0)}}, "no", true},
+      {"active: held and open",
+       "RequiredQuestActiveQuestControllerNode",
+       {{"Quests", {"a"}}},
+       {{"a", false, At(15, 9, 0), none}},
+       "yes",
+       false},
+      {"active: complete",
+       "RequiredQuestActiveQuestControllerNode",
+       {{"Quests", {"a"}}},
+       {{"a", true, At(15, 9, 0), none}},
+       "no",
+       false},
+      {"active: one of two missing",
+       "RequiredQuestActiveQuestControllerNode",
+       {{"Quests", {"a", "b"}}},
+       {{"a", false, At(15, 9, 0), none}},
+       "no",
+       false},
+      {"active: empty list",
+       "RequiredQuestActiveQuestControllerNode",
+       {{"Quests", Json::array()}},
+       {},
+       "yes",
+       false},
+      {"completed All: both",
+       "RequiredQuestCompletedQuestControllerNode",
+       {{"Quests", {"a", "b"}}},
+       {{"a", true, At(1, 0, 0), none}, {"b", true, At(2, 0, 0), none}},
+       "yes",
+       false},
+      {"completed All: one open",
+       "RequiredQuestCompletedQuestControllerNode",
+       {{"Quests", {"a", "b"}}},
+       {{"a", true, At(1, 0, 0), none}, {"b", false, At(2, 0, 0), none}},
+       "no",
+       false},
+      {"completed All: empty list",
+       "RequiredQuestCompletedQuestControllerNode",
+       {{"Quests", Json::array()}, {"Mode", 0}},
+       {},
+       "yes",
+       false},
+      {"completed Any: one",
+       "RequiredQuestCompletedQuestControllerNode",
+       {{"Quests", {"a", "b"}}, {"Mode", 1}},
+       {{"b", true, At(2, 0, 0), none}},
+       "yes",
+       false},
+      {"completed Any: empty list",
+       "RequiredQuestCompletedQuestControllerNode",
+       {{"Quests", Json::array()}, {"Mode", 1}},
+       {},
+       "no",
+       false},
+      {"completed Minute: same minute",
+       "RequiredQuestCompletedQuestControllerNode",
+       {{"Quests", {"a"}}, {"Expiry", 1}},
+       {{"a", true, At(15, 10, 42, 1), none}},
+       "yes",
+       false},
+      {"completed Minute: last minute",
+       "RequiredQuestCompletedQuestControllerNode",
+       {{"Quests", {"a"}}, {"Expiry", 1}},
+       {{"a", true, At(15, 10, 41, 59), none}},
+       "no",
+       false},
+      {"completed Hourly: same hour",
+       "RequiredQuestCompletedQuestControllerNode",
+       {{"Quests", {"a"}}, {"Expiry", 2}},
+       {{"a", true, At(15, 10, 0), none}},
+       "yes",
+       false},
+      {"completed Hourly: last hour",
+       "RequiredQuestCompletedQuestControllerNode",
+       {{"Quests", {"a"}}, {"Expiry", 2}},
+       {{"a", true, At(15, 9, 59), none}},
+       "no",
+       false},
+      {"completed Daily: today",
+       "RequiredQuestCompletedQuestControllerNode",
+       {{"Quests", {"a"}}, {"Expiry", 3}},
+       {{"a", true, At(15, 0, 0), none}},
+       "yes",
+       false},
+      {"completed Daily: started 23:59 yesterday",
+       "RequiredQuestCompletedQuestControllerNode",
+       {{"Quests", {"a"}}, {"Expiry", 3}},
+       {{"a", true, At(14, 23, 59), At(15, 0, 10)}},
+       "no",
+       false},
+      {"stats: met",
+       "RequiredStatsQuestControllerNode",
+       {{"Stats", {{{"StatType", "Attack"}, {"Value", 10}}, Json::object()}}},
+       {},
+       "yes",
+       false},
+      {"stats: not met",
+       "RequiredStatsQuestControllerNode",
+       {{"Stats", {{{"StatType", "Attack"}, {"Value", 11}}}}},
+       {},
+       "no",
+       true},
+      {"stats: not met, no fail flag",
+       "RequiredStatsQuestControllerNode",
+       {{"AllowFailRequirements", false}, {"Stats", {{{"StatType", "Attack"}, {"Value", 11}}}}},
+       {},
+       "no",
+       false},
+      {"stats: skill level 1 met",
+       "RequiredStatsQuestControllerNode",
+       {{"Stats", {{{"IsSkill", true}, {"SkillType", "Geology"}, {"Value", 1}}}}},
+       {},
+       "yes",
+       false},
+      {"stats: skill level 2 not met",
+       "RequiredStatsQuestControllerNode",
+       {{"Stats", {{{"IsSkill", true}, {"SkillType", "Geology"}, {"Value", 2}}}}},
+       {},
+       "no",
+       true},
+      {"since Start: no record",
+       "RequiredTimeSinceStartQuestControllerNode",
+       {{"Quest", "a"}},
+       {},
+       "yes",
+       false},
+      {"since Start: active",
+       "RequiredTimeSinceStartQuestControllerNode",
+       {{"Quest", "a"}},
+       {{"a", false, At(15, 10, 42), none}},
+       "yes",
+       false},
+      {"since Finish: active",
+       "RequiredTimeSinceStartQuestControllerNode",
+       {{"Quest", "a"}, {"Action", 10}},
+       {{"a", false, At(15, 10, 0), none}},
+       "no",
+       true},
+      {"since Start, minute: exactly one minute",
+       "RequiredTimeSinceStartQuestControllerNode",
+       {{"Quest", "a"}},
+       {{"a", true, At(15, 10, 41, 17), none}},
+       "no",
+       true},
+      {"since Start, minute: one minute and a second",
+       "RequiredTimeSinceStartQuestControllerNode",
+       {{"Quest", "a"}},
+       {{"a", true, At(15, 10, 41, 16), none}},
+       "yes",
+       false},
+      {"since Finish, daily: a day and a second",
+       "RequiredTimeSinceStartQuestControllerNode",
+       {{"Quest", "a"}, {"Action", 10}, {"TimeSinceInterval", 1}},
+       {{"a", true, At(13, 0, 0), At(14, 10, 42, 16)}},
+       "yes",
+       false},
+      {"since Finish, daily: yesterday evening",
+       "RequiredTimeSinceStartQuestControllerNode",
+       {{"Quest", "a"}, {"Action", 10}, {"TimeSinceInterval", 1}},
+       {{"a", true, At(13, 0, 0), At(14, 20, 0)}},
+       "no",
+       true},
   };
   for (const Case& c : cases) {
     records.clear();
@@ -190,9 +333,12 @@ TEST_F(ControllerGraphs, TheFailFlagStaysOnceRaised) {
   Record("a", true, At(15, 10, 42));
   auto graph = Load(Json::array({
       Node("RootQuestControllerNode", 1, {}, {{"Success", {2}}}),
-      Node("RequiredStatsQuestControllerNode", 2, {{"Stats", {{{"StatType", "Attack"}, {"Value", 1}}}}}, {{"Success", {3}}, {"Failed", {99}}}),
-      Node("RequiredTimeSinceStartQuestControllerNode", 3, {{"Quest", "a"}}, {{"Success", {98}}, {"Failed", {4}}}),
-      Node("RequiredQuestActiveQuestControllerNode", 4, {{"Quests", Json::array()}}, {{"Success", {5}}, {"Failed", {99}}}),
+      Node("RequiredStatsQuestControllerNode", 2, {{"Stats", {{{"StatType", "Attack"}, {"Value", 1}}}}},
+           {{"Success", {3}}, {"Failed", {99}}}),
+      Node("RequiredTimeSinceStartQuestControllerNode", 3, {{"Quest", "a"}},
+           {{"Success", {98}}, {"Failed", {4}}}),
+      Node("RequiredQuestActiveQuestControllerNode", 4, {{"Quests", Json::array()}},
+           {{"Success", {5}}, {"Failed", {99}}}),
       Node("TerminalQuestControllerNode", 5),
       Node("GotoQuestControllerNode", 98, {{"Quest", "yes"}}),
       Node("GotoQuestControllerNode", 99, {{"Quest", "no"}}),
@@ -205,9 +351,10 @@ TEST_F(ControllerGraphs, TheFailFlagStaysOnceRaised) {
 // A cycle, a dead end and a graph without root each answer no quest with their logged reason.
 TEST_F(ControllerGraphs, BrokenGraphsAnswerNoneAndLog) {
   const std::pair<Json, std::string> cases[] = {
-      {Json::array({Node("RootQuestControllerNode", 1, {}, {{"Success", {2}}}),
-                    Node("RequiredQuestActiveQuestControllerNode", 2, {}, {{"Success", {3}}, {"Failed", {3}}}),
-                    Node("RequiredQuestActiveQuestControllerNode", 3, {}, {{"Success", {2}}, {"Failed", {2}}})}),
+      {Json::array(
+           {Node("RootQuestControllerNode", 1, {}, {{"Success", {2}}}),
+            Node("RequiredQuestActiveQuestControllerNode", 2, {}, {{"Success", {3}}, {"Failed", {3}}}),
+            Node("RequiredQuestActiveQuestControllerNode", 3, {}, {{"Success", {2}}, {"Failed", {2}}})}),
        "QuestController GetQuestToStart timeout. Likely loop in graph ctrl"},
       {Json::array({Node("RootQuestControllerNode", 1, {}, {{"Success", {2}}}),
                     Node("RandomChoiceQuestControllerNode", 2, {{"Mode", 3}})}),
@@ -229,8 +376,10 @@ TEST_F(ControllerGraphs, TheRandomChoiceFollowsTheSharedSeed) {
   auto graph = Load(Json::array({
       Node("RootQuestControllerNode", 1, {}, {{"Success", {2}}}),
       Node("RandomChoiceQuestControllerNode", 2, {{"Mode", 2}}, {{"Choices", {10, 11, 12, 13, 14}}}),
-      Node("GotoQuestControllerNode", 10, {{"Quest", "q0"}}), Node("GotoQuestControllerNode", 11, {{"Quest", "q1"}}),
-      Node("GotoQuestControllerNode", 12, {{"Quest", "q2"}}), Node("GotoQuestControllerNode", 13, {{"Quest", "q3"}}),
+      Node("GotoQuestControllerNode", 10, {{"Quest", "q0"}}),
+      Node("GotoQuestControllerNode", 11, {{"Quest", "q1"}}),
+      Node("GotoQuestControllerNode", 12, {{"Quest", "q2"}}),
+      Node("GotoQuestControllerNode", 13, {{"Quest", "q3"}}),
       Node("GotoQuestControllerNode", 14, {{"Quest", "q4"}}),
   }));
   auto* random = dynamic_cast<RandomChoiceQuestControllerNode*>(graph->FindNode(N(2)));
@@ -250,7 +399,8 @@ TEST_F(ControllerGraphs, TheRandomChoiceFollowsTheSharedSeed) {
       {"00000001-0002-0003-0405-060708090a0b", At(15, 10, 42, 17), QuestRandomNodeMode::Minute, 449827},
       {"00000001-0002-0003-0405-060708090a0b", At(15, 23, 59, 59), QuestRandomNodeMode::Daily, 449775},
       {"ffffffff-00ff-0000-0000-000000000000", At(15, 10, 42, 17), QuestRandomNodeMode::Daily, 449772 + 1275},
-      {"10203040-5000-0000-0000-000000000000", DateTime(2027, 12, 31, 5, 6, 7, DateTimeKind::Utc), QuestRandomNodeMode::Minute, 5 + 6 + 365 * 12 * 2027 + 0x40 + 0x30 + 0x20 + 0x10 + 0x00},
+      {"10203040-5000-0000-0000-000000000000", DateTime(2027, 12, 31, 5, 6, 7, DateTimeKind::Utc),
+       QuestRandomNodeMode::Minute, 5 + 6 + 365 * 12 * 2027 + 0x40 + 0x30 + 0x20 + 0x10 + 0x00},
   };
   for (const Case& c : cases) {
     player->PlayerGuid = Guid::Parse(c.guid);
@@ -263,7 +413,8 @@ TEST_F(ControllerGraphs, TheRandomChoiceFollowsTheSharedSeed) {
 }
 
 TEST_F(ControllerGraphs, TimeUntilReadyCountsFromTheRecord) {
-  auto graph = OneTest("RequiredTimeSinceStartQuestControllerNode", {{"Quest", "a"}, {"TimeSinceInterval", 1}});
+  auto graph =
+      OneTest("RequiredTimeSinceStartQuestControllerNode", {{"Quest", "a"}, {"TimeSinceInterval", 1}});
   auto* node = dynamic_cast<RequiredTimeSinceStartQuestControllerNode*>(graph->FindNode(N(2)));
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->GetTimeUntilReady(player.get()), TimeSpan::Zero);
@@ -272,7 +423,8 @@ TEST_F(ControllerGraphs, TimeUntilReadyCountsFromTheRecord) {
   node->Action = RequiredTimeSinceStartQuestControllerNode::QuestAction::Finish;
   EXPECT_EQ(node->GetTimeUntilReady(player.get()), TimeSpan::Zero);
   node->TimeSinceInterval = QuestTimeSinceInterval::OneMinute;
-  EXPECT_EQ(node->GetTimeUntilReady(player.get()), TimeSpan(0, 0, 1) - TimeSpan(1, 0, 0, 0) + TimeSpan(0, 0, 59));
+  EXPECT_EQ(node->GetTimeUntilReady(player.get()),
+            TimeSpan(0, 0, 1) - TimeSpan(1, 0, 0, 0) + TimeSpan(0, 0, 59));
 }
 
 TEST_F(ControllerGraphs, PossibleQuestsListEveryGotoAndLogTheUnknown) {
@@ -286,14 +438,17 @@ TEST_F(ControllerGraphs, PossibleQuestsListEveryGotoAndLogTheUnknown) {
   std::vector<std::string> ids;
   for (const auto& quest : graph->GetPossibleQuests()) ids.push_back(quest->QuestNodeGraph->Id());
   EXPECT_EQ(ids, (std::vector<std::string>{"a", "a"}));
-  EXPECT_EQ(Errors(), std::vector<std::string>{"Error occurred while Getting Possible Quests in QuestControllerNodeGraph "
-                                               "ctrl. GotoNode: " + N(11) + ". Error: quest 'missing' is not loaded"});
+  EXPECT_EQ(Errors(), std::vector<std::string>{
+                          "Error occurred while Getting Possible Quests in QuestControllerNodeGraph "
+                          "ctrl. GotoNode: " +
+                          N(11) + ". Error: quest 'missing' is not loaded"});
 }
 
 TEST_F(ControllerGraphs, ExportsEveryNodeOrFailsTheGraph) {
   auto graph = Load(Json::array({
       Node("RootQuestControllerNode", 1, {}, {{"Success", {2}}}),
-      Node("RequiredQuestCompletedQuestControllerNode", 2, {{"Quests", {"a"}}, {"Mode", 1}, {"Expiry", 3}}, {{"Success", {3}}, {"Failed", {4}}}),
+      Node("RequiredQuestCompletedQuestControllerNode", 2, {{"Quests", {"a"}}, {"Mode", 1}, {"Expiry", 3}},
+           {{"Success", {3}}, {"Failed", {4}}}),
       Node("RandomChoiceQuestControllerNode", 3, {{"Mode", 1}}, {{"Choices", {5, 4}}}),
       Node("GotoQuestControllerNode", 4, {{"Quest", "guide"}}),
       Node("TerminalQuestControllerNode", 5),
@@ -324,12 +479,15 @@ TEST_F(ControllerGraphs, ExportsEveryNodeOrFailsTheGraph) {
 }
 
 TEST_F(ControllerGraphs, AnUnconnectedPortFailsTheInitialisation) {
-  Json j = {{"$type", "QuestControllerNodeGraph"}, {"name", "ctrl"},
+  Json j = {{"$type", "QuestControllerNodeGraph"},
+            {"name", "ctrl"},
             {"nodes", Json::array({Node("RootQuestControllerNode", 1)})}};
   auto graph = registry.ReadAs<QuestControllerNodeGraph>(j);
   EXPECT_FALSE(graph->Initialize(services));
   ASSERT_EQ(Errors().size(), 1u);
-  EXPECT_EQ(Errors()[0].rfind("Error occurred while initializing QuestControllerNodes in QuestControllerNodeGraph ctrl", 0), 0u);
+  EXPECT_EQ(Errors()[0].rfind(
+                "Error occurred while initializing QuestControllerNodes in QuestControllerNodeGraph ctrl", 0),
+            0u);
 }
 
 }  // namespace

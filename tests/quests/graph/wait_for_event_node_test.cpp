@@ -1,8 +1,9 @@
+#include "quests/graph/wait_for_event_node.h"
+
 #include <functional>
 
 #include "quest_graph_fixture.h"
 #include "quests/graph/start_helper_node.h"
-#include "quests/graph/wait_for_event_node.h"
 #include "quests/highlights/quest_helpers.h"
 #include "quests/quest_definitions_fixture.h"
 
@@ -27,9 +28,10 @@ struct WaitNodes : QuestGraphFixture {
   std::shared_ptr<QuestNodeGraph> WaitGraph(Json wait) {
     wait["$type"] = "WaitForEventNode";
     wait["id"] = N(2);
-    wait["ports"] = {{"Success", {{{"node", N(3)}, {"port", "Parent"}}}}, {"Failed", {{{"node", N(4)}, {"port", "Parent"}}}}};
-    return Load(Json::array({Node("RootQuestNode", 1, {}, {{"Success", {2}}}), wait, Node("CompleteQuestNode", 3),
-                             Node("CompleteQuestNode", 4)}));
+    wait["ports"] = {{"Success", {{{"node", N(3)}, {"port", "Parent"}}}},
+                     {"Failed", {{{"node", N(4)}, {"port", "Parent"}}}}};
+    return Load(Json::array({Node("RootQuestNode", 1, {}, {{"Success", {2}}}), wait,
+                             Node("CompleteQuestNode", 3), Node("CompleteQuestNode", 4)}));
   }
   std::vector<std::string> Errors() {
     std::vector<std::string> out;
@@ -56,44 +58,111 @@ TEST_F(WaitNodes, EachEventKindExportsItsDataWithItsChecks) {
     std::vector<std::string> errors;
   };
   const Case cases[] = {
-      {0, {{"Trigger", 310}}, Is<TriggerActivatedWaitForEventNodeDataDefinition>([](auto& d) { return d.TriggerId == 310; }), {}},
+      {0,
+       {{"Trigger", 310}},
+       Is<TriggerActivatedWaitForEventNodeDataDefinition>([](auto& d) { return d.TriggerId == 310; }),
+       {}},
       {0, Json::object(), nullptr, {}},
       {10, Json::object(), [](auto* d) { return d == nullptr; }, {}},
-      {20, {{"Level", 7}}, Is<CombatLevelUpWaitForEventNodeDataDefinition>([](auto& d) { return d.Level == 7; }), {}},
-      {30, {{"Quest", "quest.other"}}, Is<QuestAcceptedWaitForEventNodeDataDefinition>([](auto& d) { return d.QuestId == "quest.other"; }), {}},
+      {20,
+       {{"Level", 7}},
+       Is<CombatLevelUpWaitForEventNodeDataDefinition>([](auto& d) { return d.Level == 7; }),
+       {}},
+      {30,
+       {{"Quest", "quest.other"}},
+       Is<QuestAcceptedWaitForEventNodeDataDefinition>([](auto& d) { return d.QuestId == "quest.other"; }),
+       {}},
       {30, Json::object(), nullptr, {}},
-      {40, Json::object(), Is<TaskRewardCollectedWaitForEventNodeDataDefinition>([](auto& d) { return d.ItemId == 0; }), {}},
-      {40, {{"Item", 101}}, Is<TaskRewardCollectedWaitForEventNodeDataDefinition>([](auto& d) { return d.ItemId == 101; }), {}},
-      {50, {{"Item", 140}, {"UseSubCategory", true}, {"ItemSubCategory", 3}},
+      {40,
+       Json::object(),
+       Is<TaskRewardCollectedWaitForEventNodeDataDefinition>([](auto& d) { return d.ItemId == 0; }),
+       {}},
+      {40,
+       {{"Item", 101}},
+       Is<TaskRewardCollectedWaitForEventNodeDataDefinition>([](auto& d) { return d.ItemId == 101; }),
+       {}},
+      {50,
+       {{"Item", 140}, {"UseSubCategory", true}, {"ItemSubCategory", 3}},
        Is<UsedConsumableItemWaitForEventNodeDataDefinition>([](auto& d) {
          return d.ItemId == 140 && d.UseItemSubCategory && static_cast<int>(d.ItemSubCategory) == 3;
-       }), {}},
-      {60, Json::object(), Is<TaskStartedWithRewardWaitForEventNodeDataDefinition>([](auto& d) { return d.ItemId == 0; }), {}},
-      {130, {{"ItemTypesAndTiers", {Json::object(), Json::object()}}},
-       Is<ItemEquippedWaitForEventNodeDataDefinition>([](auto& d) { return d.ItemTypeAndTiers.size() == 2; }), {}},
-      {140, {{"Tier", 3}}, Is<EnemyKilledWithTierWaitForEventNodeDataDefinition>([](auto& d) { return d.Tier == 3; }), {}},
-      {150, {{"ItemAction", 5}},
-       Is<ItemActionEventNodeDataDefinition>([](auto& d) { return d.ItemAction == ItemActionEventNodeDataDefinition::Action::BankDeposit; }), {}},
-      {160, {{"IsDaily", true}}, Is<TaskQuestCompletedEventNodeDataDefinition>([](auto& d) { return d.IsDaily; }), {}},
-      {170, {{"MerchantAction", 1}, {"Currency", 5}},
+       }),
+       {}},
+      {60,
+       Json::object(),
+       Is<TaskStartedWithRewardWaitForEventNodeDataDefinition>([](auto& d) { return d.ItemId == 0; }),
+       {}},
+      {130,
+       {{"ItemTypesAndTiers", {Json::object(), Json::object()}}},
+       Is<ItemEquippedWaitForEventNodeDataDefinition>([](auto& d) { return d.ItemTypeAndTiers.size() == 2; }),
+       {}},
+      {140,
+       {{"Tier", 3}},
+       Is<EnemyKilledWithTierWaitForEventNodeDataDefinition>([](auto& d) { return d.Tier == 3; }),
+       {}},
+      {150,
+       {{"ItemAction", 5}},
+       Is<ItemActionEventNodeDataDefinition>(
+           [](auto& d) { return d.ItemAction == ItemActionEventNodeDataDefinition::Action::BankDeposit; }),
+       {}},
+      {160,
+       {{"IsDaily", true}},
+       Is<TaskQuestCompletedEventNodeDataDefinition>([](auto& d) { return d.IsDaily; }),
+       {}},
+      {170,
+       {{"MerchantAction", 1}, {"Currency", 5}},
        Is<NpcMerchantActionEventNodeDataDefinition>([](auto& d) {
          return d.ItemId == 5 && d.MerchantAction == NpcMerchantActionEventNodeDataDefinition::Action::Sell;
-       }), {}},
-      {170, {{"Currency", 100}}, Is<NpcMerchantActionEventNodeDataDefinition>([](auto& d) { return d.ItemId == 100; }),
+       }),
+       {}},
+      {170,
+       {{"Currency", 100}},
+       Is<NpcMerchantActionEventNodeDataDefinition>([](auto& d) { return d.ItemId == 100; }),
        {"Currency Item not used. Item ID: 100"}},
       {170, Json::object(), nullptr, {}},
-      {180, {{"Quests", {"a", "b"}}}, Is<QuestCompletedWaitForEventNodeDataDefinition>([](auto& d) { return d.QuestIds == std::vector<std::string>{"a", "b"}; }), {}},
-      {180, {{"Quests", Json::array()}}, Is<QuestCompletedWaitForEventNodeDataDefinition>([](auto& d) { return d.QuestIds.empty(); }),
+      {180,
+       {{"Quests", {"a", "b"}}},
+       Is<QuestCompletedWaitForEventNodeDataDefinition>([](auto& d) {
+         return d.QuestIds == std::vector<std::string>{"a", "b"};
+       }),
+       {}},
+      {180,
+       {{"Quests", Json::array()}},
+       Is<QuestCompletedWaitForEventNodeDataDefinition>([](auto& d) { return d.QuestIds.empty(); }),
        {"Quests not set: QuestCompletedWaitForEventNodeData"}},
       {180, Json::object(), nullptr, {"Quests not set: QuestCompletedWaitForEventNodeData"}},
-      {190, {{"EffectType", 2}}, Is<EffectStrategyInvokedWaitForEventNodeDataDefinition>([](auto& d) { return static_cast<int>(d.EffectType) == 2; }), {}},
-      {200, {{"IsElite", true}}, Is<WorkerHiredEventNodeDataDefinition>([](auto& d) { return d.IsElite; }), {}},
-      {210, Json::object(), Is<GemActionEventNodeDataDefinition>([](auto& d) { return d.GemAction == GemActionEventNodeDataDefinition::Action::Combine; }), {}},
-      {220, {{"TileType", 4}}, Is<PlayerKilledInTileTypeWaitForEventNodeDataDefinition>([](auto& d) { return static_cast<int>(d.TileType) == 4; }), {}},
-      {260, {{"ZoneName", "zone.reeds"}}, Is<ZoneEnteredWaitForEventNodeDataDefinition>([](auto& d) { return d.ZoneName == "zone.reeds"; }), {}},
-      {270, {{"QuestNodeGraph", "quest"}}, Is<CollectQuestRewardWaitForEventNodeDataDefinition>([](auto& d) { return d.QuestId == "quest"; }), {}},
+      {190,
+       {{"EffectType", 2}},
+       Is<EffectStrategyInvokedWaitForEventNodeDataDefinition>(
+           [](auto& d) { return static_cast<int>(d.EffectType) == 2; }),
+       {}},
+      {200,
+       {{"IsElite", true}},
+       Is<WorkerHiredEventNodeDataDefinition>([](auto& d) { return d.IsElite; }),
+       {}},
+      {210,
+       Json::object(),
+       Is<GemActionEventNodeDataDefinition>(
+           [](auto& d) { return d.GemAction == GemActionEventNodeDataDefinition::Action::Combine; }),
+       {}},
+      {220,
+       {{"TileType", 4}},
+       Is<PlayerKilledInTileTypeWaitForEventNodeDataDefinition>(
+           [](auto& d) { return static_cast<int>(d.TileType) == 4; }),
+       {}},
+      {260,
+       {{"ZoneName", "zone.reeds"}},
+       Is<ZoneEnteredWaitForEventNodeDataDefinition>([](auto& d) { return d.ZoneName == "zone.reeds"; }),
+       {}},
+      {270,
+       {{"QuestNodeGraph", "quest"}},
+       Is<CollectQuestRewardWaitForEventNodeDataDefinition>([](auto& d) { return d.QuestId == "quest"; }),
+       {}},
       {270, Json::object(), nullptr, {}},
-      {280, {{"ItemTypes", 10}}, Is<AddToCollectionsWaitForEventNodeDataDefinition>([](auto& d) { return static_cast<int>(d.ItemTypes) == 10; }), {}},
+      {280,
+       {{"ItemTypes", 10}},
+       Is<AddToCollectionsWaitForEventNodeDataDefinition>(
+           [](auto& d) { return static_cast<int>(d.ItemTypes) == 10; }),
+       {}},
   };
   for (const Case& c : cases) {
     engine.log().Clear();
@@ -130,7 +199,10 @@ TEST_F(WaitNodes, EachEventKindExportsItsDataWithItsChecks) {
 // The node predicts Failed: its tip shows whenever set, its highlights whenever it has some, and a talk
 // answers Failed while the server's entry answers nothing.
 TEST_F(WaitNodes, TipHighlightsAndEntries) {
-  auto graph = WaitGraph({{"Event", 260}, {"HasTip", true}, {"Tip", "Walk into the reeds"}, {"ExtendedTip", "East"},
+  auto graph = WaitGraph({{"Event", 260},
+                          {"HasTip", true},
+                          {"Tip", "Walk into the reeds"},
+                          {"ExtendedTip", "East"},
                           {"Highlights", {{"EntityHighlightData", {{{"StaticObject", 300}}}}}}});
   auto* wait = At<WaitForEventNode>(*graph, 2);
   EXPECT_EQ(wait->NextNode(&player), At<QuestNode>(*graph, 4));
@@ -175,10 +247,16 @@ TEST_F(WaitNodes, SettingTheEventMakesItsKindOfData) {
 // The quest trigger of the world asks whether its quest waits for it: on the wait node, on the node
 // before it, not for a complete quest nor for a wait on another trigger.
 TEST_F(WaitNodes, AQuestTriggerIsActiveWhileItsQuestWaitsForIt) {
-  Json wait = {{"$type", "WaitForEventNode"}, {"id", N(3)}, {"Event", 0}, {"NodeData", {{"Trigger", 310}}},
-               {"ports", {{"Success", {{{"node", N(4)}, {"port", "Parent"}}}}, {"Failed", {{{"node", N(4)}, {"port", "Parent"}}}}}}};
-  auto graph = Load(Json::array({Node("RootQuestNode", 1, {}, {{"Success", {2}}}),
-                                 Node("StartHelperNode", 2, {}, {{"Success", {3}}}), wait, Node("CompleteQuestNode", 4)}));
+  Json wait = {{"$type", "WaitForEventNode"},
+               {"id", N(3)},
+               {"Event", 0},
+               {"NodeData", {{"Trigger", 310}}},
+               {"ports",
+                {{"Success", {{{"node", N(4)}, {"port", "Parent"}}}},
+                 {"Failed", {{{"node", N(4)}, {"port", "Parent"}}}}}}};
+  auto graph = Load(
+      Json::array({Node("RootQuestNode", 1, {}, {{"Success", {2}}}),
+                   Node("StartHelperNode", 2, {}, {{"Success", {3}}}), wait, Node("CompleteQuestNode", 4)}));
   auto instance = std::make_shared<QuestInstance>();
   instance->QuestNodeGraph = graph;
   QuestHelpersFixture::Install(engine, {instance});
@@ -188,8 +266,11 @@ TEST_F(WaitNodes, AQuestTriggerIsActiveWhileItsQuestWaitsForIt) {
     const char* trigger;
     bool active;
   };
-  const Case cases[] = {{3, false, "Ford Marker", true},  {2, false, "Ford Marker", true}, {1, false, "Ford Marker", false},
-                        {3, true, "Ford Marker", false},  {3, false, "Old Well", false}};
+  const Case cases[] = {{3, false, "Ford Marker", true},
+                        {2, false, "Ford Marker", true},
+                        {1, false, "Ford Marker", false},
+                        {3, true, "Ford Marker", false},
+                        {3, false, "Old Well", false}};
   for (const Case& c : cases) {
     record->CurrentProgress = G(c.current);
     record->Complete = c.complete;

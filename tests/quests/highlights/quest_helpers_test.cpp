@@ -1,6 +1,7 @@
+#include "quests/highlights/quest_helpers.h"
+
 #include "../graph/quest_graph_fixture.h"
 #include "quests/graph/wait_for_event_node.h"
-#include "quests/highlights/quest_helpers.h"
 #include "quests/loaders/quest_chain.h"
 #include "quests/quest_definitions_fixture.h"
 
@@ -15,18 +16,24 @@ struct Helpers : QuestGraphFixture {
     Json wait = Node("WaitForEventNode", 4, {{"Event", waitEvent}}, {{"Success", {5}}, {"Failed", {5}}});
     return Json::array({
         Node("RootQuestNode", 1, {}, {{"Success", {2}}}),
-        Node("DialogDisplayActionNode", 2, {{"Text", "Hello"}, {"Tip", 2}, {"TipText", "Talk to him"}}, {{"Success", {3}}}),
-        Node("GiveItemActionNode", 3, {{"ShowAsReward", true}, {"Items", {{{"Item", 100}, {"Quantity", 2}}, {{"Item", 101}, {"Quantity", 1}}}}},
+        Node("DialogDisplayActionNode", 2, {{"Text", "Hello"}, {"Tip", 2}, {"TipText", "Talk to him"}},
+             {{"Success", {3}}}),
+        Node("GiveItemActionNode", 3,
+             {{"ShowAsReward", true},
+              {"Items", {{{"Item", 100}, {"Quantity", 2}}, {{"Item", 101}, {"Quantity", 1}}}}},
              {{"Success", {4}}, {"Failed", {4}}}),
         wait,
         Node("GiveItemActionNode", 5, {{"ShowAsReward", true}, {"Items", {{{"Item", 102}, {"Quantity", 3}}}}},
              {{"Success", {6}}, {"Failed", {6}}}),
-        Node("GiveItemActionNode", 6, {{"Items", {{{"Item", 100}, {"Quantity", 9}}}}}, {{"Success", {7}}, {"Failed", {7}}}),
-        Node("HasBagItemRequirementNode", 7, {{"Items", {{{"Item", 160}, {"Quantity", 2}}}}}, {{"Success", {8}}, {"Failed", {8}}}),
+        Node("GiveItemActionNode", 6, {{"Items", {{{"Item", 100}, {"Quantity", 9}}}}},
+             {{"Success", {7}}, {"Failed", {7}}}),
+        Node("HasBagItemRequirementNode", 7, {{"Items", {{{"Item", 160}, {"Quantity", 2}}}}},
+             {{"Success", {8}}, {"Failed", {8}}}),
         Node("CompleteQuestNode", 8),
     });
   }
-  void Install(std::shared_ptr<QuestNodeGraph> graph, QuestType type, bool doNotTrack = false, bool chained = true) {
+  void Install(std::shared_ptr<QuestNodeGraph> graph, QuestType type, bool doNotTrack = false,
+               bool chained = true) {
     auto instance = std::make_shared<QuestInstance>();
     instance->QuestNodeGraph = graph;
     instance->QuestType = type;
@@ -59,7 +66,8 @@ TEST_F(Helpers, NamesTrackabilityAndDialogQuests) {
   for (const Case& c : cases) {
     Install(Quest(), c.type, c.doNotTrack, c.chained);
     EXPECT_EQ(QuestHelpers::IsQuestTrackable("quest"), c.trackable);
-    EXPECT_EQ(QuestHelpers::GetQuestName("quest"), c.chained ? std::optional<std::string>("The Chain") : std::nullopt);
+    EXPECT_EQ(QuestHelpers::GetQuestName("quest"),
+              c.chained ? std::optional<std::string>("The Chain") : std::nullopt);
     EXPECT_EQ(QuestHelpers::GetNextTip("quest", G(1)).has_value(), c.predicts);
     EXPECT_EQ(QuestHelpers::GetNextHighlightingNode("quest", G(1)) != nullptr, c.predicts);
     EXPECT_FALSE(QuestHelpers::StartHelperIfAvailable("quest", G(1)));
@@ -80,7 +88,8 @@ TEST_F(Helpers, RewardsInGraphOrderAndWhenTheyCanBeCollected) {
   auto graph = Quest();
   Install(graph, QuestType::Quest);
   std::vector<std::pair<int, int>> slots;
-  for (const auto& slot : QuestHelpers::GetRewardsForQuest(*graph)) slots.push_back({slot->ItemId, slot->ItemCount});
+  for (const auto& slot : QuestHelpers::GetRewardsForQuest(*graph))
+    slots.push_back({slot->ItemId, slot->ItemCount});
   EXPECT_EQ(slots, (std::vector<std::pair<int, int>>{{100, 2}, {101, 1}, {102, 3}}));
   EXPECT_TRUE(QuestHelpers::HasReward(*record));
 
@@ -118,9 +127,11 @@ TEST_F(Helpers, AQuestItemDropsWhileItsQuestStillNeedsIt) {
     int inBag;
     bool drops;
   };
-  const Case cases[] = {{QuestType::Quest, 6, true, 0, true},  {QuestType::Quest, 6, true, 2, false},
+  const Case cases[] = {{QuestType::Quest, 6, true, 0, true},
+                        {QuestType::Quest, 6, true, 2, false},
                         {QuestType::Quest, 1, true, 0, false},  // a dialog comes first
-                        {QuestType::Quest, 6, false, 0, false}, {QuestType::Guide, 6, true, 0, false}};
+                        {QuestType::Quest, 6, false, 0, false},
+                        {QuestType::Guide, 6, true, 0, false}};
   for (const Case& c : cases) {
     Install(Quest(), c.type);
     if (!c.held) Install(Load(QuestJson(), "quest2"), c.type);

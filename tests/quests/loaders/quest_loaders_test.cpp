@@ -58,7 +58,8 @@ TEST_F(QuestLoaders, TheSamplePackLoadsAndTheFerrymanOffersTheLantern) {
   EXPECT_EQ(chains->Progress, 1.0f);
   EXPECT_EQ(controllers->Progress, 1.0f);
   Run(*m.GetComponent<NpcDefinitionManager>(), m.GetComponent<NpcDefinitionManager>()->LoadNpcs());
-  Run(*m.GetComponent<StaticObjectDefinitionManager>(), m.GetComponent<StaticObjectDefinitionManager>()->LoadItems());
+  Run(*m.GetComponent<StaticObjectDefinitionManager>(),
+      m.GetComponent<StaticObjectDefinitionManager>()->LoadItems());
   e.RunFrames(2);
   EXPECT_EQ(Errors(), std::vector<std::string>{});
   for (const char* line : {"Finished Loading Quests", "Loading Quest Chains", "Finished Loading Quest Chains",
@@ -85,7 +86,8 @@ TEST_F(QuestLoaders, TheSamplePackLoadsAndTheFerrymanOffersTheLantern) {
   EXPECT_EQ(offered->Id(), "quest.lantern");
   EXPECT_FALSE(failing);
   std::vector<std::pair<int, int>> rewards;
-  for (const auto& slot : QuestHelpers::GetRewardsForQuest(*offered)) rewards.push_back({slot->ItemId, slot->ItemCount});
+  for (const auto& slot : QuestHelpers::GetRewardsForQuest(*offered))
+    rewards.push_back({slot->ItemId, slot->ItemCount});
   EXPECT_EQ(rewards, (std::vector<std::pair<int, int>>{{6, 5}, {140, 2}}));
   auto* kill = dynamic_cast<KillEnemiesRequirementNode*>(offered->Nodes()[3].get());
   ASSERT_NE(kill, nullptr);
@@ -101,15 +103,24 @@ TEST_F(QuestLoaders, TheSamplePackLoadsAndTheFerrymanOffersTheLantern) {
 
 Json Controller(const std::string& name, int serverId, bool connected = true) {
   Json root = {{"$type", "RootQuestControllerNode"}, {"id", "00000000-0000-0000-0000-000000000001"}};
-  if (connected) root["ports"] = {{"Success", {{{"node", "00000000-0000-0000-0000-000000000002"}, {"port", "Parent"}}}}};
-  return {{"$type", "QuestControllerNodeGraph"}, {"name", name}, {"ServerId", serverId},
-          {"nodes", {root, {{"$type", "TerminalQuestControllerNode"}, {"id", "00000000-0000-0000-0000-000000000002"}}}}};
+  if (connected)
+    root["ports"] = {{"Success", {{{"node", "00000000-0000-0000-0000-000000000002"}, {"port", "Parent"}}}}};
+  return {
+      {"$type", "QuestControllerNodeGraph"},
+      {"name", name},
+      {"ServerId", serverId},
+      {"nodes",
+       {root, {{"$type", "TerminalQuestControllerNode"}, {"id", "00000000-0000-0000-0000-000000000002"}}}}};
 }
 Json Quest(const std::string& name, bool connected = true) {
   Json root = {{"$type", "RootQuestNode"}, {"id", "00000000-0000-0000-0000-000000000001"}};
-  if (connected) root["ports"] = {{"Success", {{{"node", "00000000-0000-0000-0000-000000000002"}, {"port", "Parent"}}}}};
-  return {{"QuestNodeGraph", {{"$type", "QuestNodeGraph"}, {"name", name},
-                              {"nodes", {root, {{"$type", "CompleteQuestNode"}, {"id", "00000000-0000-0000-0000-000000000002"}}}}}}};
+  if (connected)
+    root["ports"] = {{"Success", {{{"node", "00000000-0000-0000-0000-000000000002"}, {"port", "Parent"}}}}};
+  return {{"QuestNodeGraph",
+           {{"$type", "QuestNodeGraph"},
+            {"name", name},
+            {"nodes",
+             {root, {{"$type", "CompleteQuestNode"}, {"id", "00000000-0000-0000-0000-000000000002"}}}}}}};
 }
 
 // Server id 0 is left out quietly; a second entry under one key, or a graph that cannot initialise, is
@@ -117,16 +128,31 @@ Json Quest(const std::string& name, bool connected = true) {
 TEST_F(QuestLoaders, DuplicatesAndBrokenGraphsAreLeftOutAndTheRestLoad) {
   AddAsset(QuestDefinitionManager::DataAssetPath,
            Json{{"$type", "BundleGroupData_QuestInstances"},
-                {"Objects", {Quest("q.a"), Quest("q.a"), Quest("q.b"), {{"QuestNodeGraph", {{"$type", "QuestNodeGraph"}, {"name", "q.c"},
-                              {"nodes", {{{"$type", "RootQuestNode"}, {"id", "not-a-guid"}}}}}}}}}});
+                {"Objects",
+                 {Quest("q.a"),
+                  Quest("q.a"),
+                  Quest("q.b"),
+                  {{"QuestNodeGraph",
+                    {{"$type", "QuestNodeGraph"},
+                     {"name", "q.c"},
+                     {"nodes", {{{"$type", "RootQuestNode"}, {"id", "not-a-guid"}}}}}}}}}});
   AddAsset(QuestChainDefinitionManager::DataAssetPath,
-           Group("BundleGroupData_QuestChains",
-                 {{{"$type", "QuestChain"}, {"ServerData", {{"ServerId", 1}}}, {"Name", "First"}, {"QuestList", {"q.a"}}},
-                  {{"$type", "QuestChain"}, {"ServerData", {{"ServerId", 1}}}, {"Name", "Second"}, {"QuestList", {"q.b"}}},
-                  {{"$type", "QuestChain"}, {"ServerData", {{"ServerId", 2}}}, {"Name", "Third"}, {"QuestList", {"q.b"}}}}));
+           Group("BundleGroupData_QuestChains", {{{"$type", "QuestChain"},
+                                                  {"ServerData", {{"ServerId", 1}}},
+                                                  {"Name", "First"},
+                                                  {"QuestList", {"q.a"}}},
+                                                 {{"$type", "QuestChain"},
+                                                  {"ServerData", {{"ServerId", 1}}},
+                                                  {"Name", "Second"},
+                                                  {"QuestList", {"q.b"}}},
+                                                 {{"$type", "QuestChain"},
+                                                  {"ServerData", {{"ServerId", 2}}},
+                                                  {"Name", "Third"},
+                                                  {"QuestList", {"q.b"}}}}));
   AddAsset(QuestControllerDefinitionManager::DataAssetPath,
-           Group("BundleGroupData_QuestControllers", {Controller("c.zero", 0), Controller("c.one", 1), Controller("c.one", 2),
-                                                      Controller("c.broken", 3, false), Controller("c.two", 4)}));
+           Group("BundleGroupData_QuestControllers",
+                 {Controller("c.zero", 0), Controller("c.one", 1), Controller("c.one", 2),
+                  Controller("c.broken", 3, false), Controller("c.two", 4)}));
   LoadQuestData();
   EXPECT_NE(quests->GetQuestInstance("q.a"), nullptr);
   EXPECT_NE(quests->GetQuestInstance("q.b"), nullptr);
@@ -139,7 +165,8 @@ TEST_F(QuestLoaders, DuplicatesAndBrokenGraphsAreLeftOutAndTheRestLoad) {
   EXPECT_NE(controllers->GetQuestController("c.two"), nullptr);
   const auto errors = Errors();
   const auto has = [&](const std::string& fragment) {
-    return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(fragment) != std::string::npos; });
+    return std::any_of(errors.begin(), errors.end(),
+                       [&](const std::string& e) { return e.find(fragment) != std::string::npos; });
   };
   EXPECT_TRUE(has("a second quest instance with the id 'q.a' is left out"));
   EXPECT_TRUE(has("quest 'q.c' cannot be initialised and is left out"));
