@@ -370,6 +370,24 @@ TEST_F(ControllerGraphs, BrokenGraphsAnswerNoneAndLog) {
   }
 }
 
+// A terminal reached on the thousandth step still counts; one step more is the step limit.
+TEST_F(ControllerGraphs, TheWalkTakesAtMostAThousandSteps) {
+  for (const auto& [tests, expected] :
+       std::vector<std::pair<int, std::string>>{{999, "yes"}, {1000, "none"}}) {
+    Json nodes = Json::array({Node("RootQuestControllerNode", 1, {}, {{"Success", {10}}})});
+    for (int i = 0; i < tests; ++i) {
+      const int next = i + 1 < tests ? 11 + i : 5000;
+      nodes.push_back(Node("RequiredQuestActiveQuestControllerNode", 10 + i, {},
+                           {{"Success", {next}}, {"Failed", {next}}}));
+    }
+    nodes.push_back(Node("GotoQuestControllerNode", 5000, {{"Quest", "yes"}}));
+    e.log().Clear();
+    auto graph = Load(nodes);
+    EXPECT_EQ(Walk(*graph), expected) << tests;
+    EXPECT_EQ(Errors().size(), expected == "none" ? 1u : 0u) << tests;
+  }
+}
+
 // The branch the random node takes, worked out with the shared generator from the GUID's first five
 // bytes and the cut time.
 TEST_F(ControllerGraphs, TheRandomChoiceFollowsTheSharedSeed) {
