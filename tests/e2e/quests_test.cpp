@@ -24,7 +24,7 @@
 namespace varnhold {
 namespace {
 
-constexpr const char* kDevice = "device-quests";
+constexpr const char* kQuestsDevice = "device-quests";
 
 class QuestsEndToEnd : public ::testing::Test {
  protected:
@@ -32,9 +32,9 @@ class QuestsEndToEnd : public ::testing::Test {
 
   void SetUp() override {
     if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kDevice, "Wren");
+    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kQuestsDevice, "Wren");
     e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kDevice, view));
+    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kQuestsDevice, view));
   }
   void TearDown() override { SamplePackClient::TearDown(); }
 

@@ -41,8 +41,8 @@ bool QuestControllerNodeGraph::Initialize(QuestControllerServices services) {
 
 namespace {
 
-GotoQuestControllerNode* Walk(QuestControllerNodeGraph& graph, RootQuestControllerNode* root,
-                              PlayerEntity* player, bool& isFailingRequirements) {
+GotoQuestControllerNode* WalkToTerminal(QuestControllerNodeGraph& graph, RootQuestControllerNode* root,
+                                        PlayerEntity* player, bool& isFailingRequirements) {
   isFailingRequirements = false;
   if (!root) {
     Logger::Instance().LogError(
@@ -87,7 +87,7 @@ std::optional<std::string> QuestControllerNodeGraph::GetQuestIdToStart(PlayerEnt
   }
   GotoQuestControllerNode* found = nullptr;
   try {
-    found = Walk(*this, _rootNode, player, isFailingRequirements);
+    found = WalkToTerminal(*this, _rootNode, player, isFailingRequirements);
   } catch (const std::exception& e) {
     Logger::Instance().LogError("QuestController GetQuestToStart failed in graph " + name + ": " + e.what(),
                                 true, false);

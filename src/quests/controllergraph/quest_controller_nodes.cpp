@@ -76,17 +76,18 @@ std::shared_ptr<Record> QuestControllerNode::Export(QuestControllerNodeType type
 
 namespace {
 
-PlayerQuestController* QuestsOf(PlayerEntity* player) {
+PlayerQuestController* ControllerQuestsOf(PlayerEntity* player) {
   return player ? player->GetController<PlayerQuestController>() : nullptr;
 }
 
-[[noreturn]] void Unset(const QuestControllerNode& node, const char* what) {
+[[noreturn]] void ControllerFieldUnset(const QuestControllerNode& node, const char* what) {
   throw std::runtime_error(engine::TypeName(typeid(node)) + " " + node.Instance() + " has no " + what);
 }
 
-std::vector<std::string> QuestIds(const QuestControllerNode& node, const std::vector<std::string>& quests) {
+std::vector<std::string> ControllerQuestIds(const QuestControllerNode& node,
+                                            const std::vector<std::string>& quests) {
   for (const auto& quest : quests) {
-    if (quest.empty()) Unset(node, "quest in its list");
+    if (quest.empty()) ControllerFieldUnset(node, "quest in its list");
   }
   return quests;
 }
@@ -122,7 +123,7 @@ std::shared_ptr<QuestControllerNodeData> RootQuestControllerNode::ToQuestControl
 GotoQuestControllerNode::GotoQuestControllerNode() { AddInput("Parent"); }
 
 std::shared_ptr<QuestControllerNodeData> GotoQuestControllerNode::ToQuestControllerNodeData() {
-  if (Quest.empty()) Unset(*this, "quest");
+  if (Quest.empty()) ControllerFieldUnset(*this, "quest");
   auto record = Export<GotoQuestControllerNodeData>(QuestControllerNodeType::GotoQuestControllerNode, {});
   record->QuestId = Quest;
   std::shared_ptr<QuestInstance> instance =
@@ -144,7 +145,7 @@ std::shared_ptr<QuestControllerNodeData> TerminalQuestControllerNode::ToQuestCon
 // ---- quest records ----------------------------------------------------------------------------------
 
 QuestControllerNode* RequiredQuestActiveQuestControllerNode::NextNode(PlayerEntity* player) {
-  PlayerQuestController* quests = QuestsOf(player);
+  PlayerQuestController* quests = ControllerQuestsOf(player);
   if (!quests) return Failed;
   for (const auto& quest : Quests) {
     auto record = quests->GetProgressForQuest(quest);
@@ -157,12 +158,12 @@ std::shared_ptr<QuestControllerNodeData> RequiredQuestActiveQuestControllerNode:
   auto record = Export<RequiredQuestActiveQuestControllerNodeData>(
       QuestControllerNodeType::RequiredQuestActiveQuestControllerNode,
       {GetQuestNode("Success"), GetQuestNode("Failed")});
-  record->RequiredActiveQuestIds = QuestIds(*this, Quests);
+  record->RequiredActiveQuestIds = ControllerQuestIds(*this, Quests);
   return record;
 }
 
 bool RequiredQuestCompletedQuestControllerNode::AreQuestsCompleted(PlayerEntity* player) const {
-  PlayerQuestController* quests = QuestsOf(player);
+  PlayerQuestController* quests = ControllerQuestsOf(player);
   if (!quests) return false;
   const DateTime now = Now();
   auto completed = [&](const std::string& questId) {
@@ -208,7 +209,7 @@ RequiredQuestCompletedQuestControllerNode::ToQuestControllerNodeData() {
   auto record = Export<RequiredQuestCompletedQuestControllerNodeData>(
       QuestControllerNodeType::RequiredQuestCompletedQuestControllerNode,
       {GetQuestNode("Success"), GetQuestNode("Failed")});
-  record->RequiredCompletedQuestIds = QuestIds(*this, Quests);
+  record->RequiredCompletedQuestIds = ControllerQuestIds(*this, Quests);
   record->Expiry = Expiry;
   record->Mode = Mode;
   return record;
@@ -263,7 +264,7 @@ TimeSpan RequiredTimeSinceStartQuestControllerNode::Interval() const {
 }
 
 bool RequiredTimeSinceStartQuestControllerNode::HasSucceeded(PlayerEntity* player) const {
-  PlayerQuestController* quests = QuestsOf(player);
+  PlayerQuestController* quests = ControllerQuestsOf(player);
   auto record = quests ? quests->GetProgressForQuest(Quest) : nullptr;
   if (!record) return true;
   const auto passed = [&](const DateTime& date) { return (Now() - date) > Interval(); };
@@ -277,7 +278,7 @@ bool RequiredTimeSinceStartQuestControllerNode::HasSucceeded(PlayerEntity* playe
 }
 
 QuestControllerNode* RequiredTimeSinceStartQuestControllerNode::NextNode(PlayerEntity* player) {
-  if (!QuestsOf(player)) return Failed;
+  if (!ControllerQuestsOf(player)) return Failed;
   return HasSucceeded(player) ? Success : Failed;
 }
 
@@ -286,7 +287,7 @@ bool RequiredTimeSinceStartQuestControllerNode::HasFailedRequirements(PlayerEnti
 }
 
 TimeSpan RequiredTimeSinceStartQuestControllerNode::GetTimeUntilReady(PlayerEntity* player) const {
-  PlayerQuestController* quests = QuestsOf(player);
+  PlayerQuestController* quests = ControllerQuestsOf(player);
   auto record = quests ? quests->GetProgressForQuest(Quest) : nullptr;
   if (!record) return TimeSpan::Zero;
   const DateTime& reference = Action == QuestAction::Finish ? record->FinishDate : record->StartDate;
@@ -295,7 +296,7 @@ TimeSpan RequiredTimeSinceStartQuestControllerNode::GetTimeUntilReady(PlayerEnti
 
 std::shared_ptr<QuestControllerNodeData>
 RequiredTimeSinceStartQuestControllerNode::ToQuestControllerNodeData() {
-  if (Quest.empty()) Unset(*this, "quest");
+  if (Quest.empty()) ControllerFieldUnset(*this, "quest");
   auto record = Export<RequiredTimeSinceQuestActionControllerNodeData>(
       QuestControllerNodeType::RequiredTimeSinceStartQuestControllerNode,
       {GetQuestNode("Success"), GetQuestNode("Failed")});

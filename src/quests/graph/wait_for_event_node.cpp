@@ -10,11 +10,11 @@ namespace varnhold {
 namespace {
 
 template <class Definition>
-std::shared_ptr<Definition> Make() {
+std::shared_ptr<Definition> MakeEventDefinition() {
   return std::make_shared<Definition>();
 }
 
-[[noreturn]] void NotSet(const char* kind, const char* what) {
+[[noreturn]] void EventDataNotSet(const char* kind, const char* what) {
   throw QuestExportError(std::string(kind) + ": " + what + " not set");
 }
 
@@ -27,8 +27,8 @@ void ItemReference::Resolve(const QuestGraphServices& services, const QuestNode&
 std::int32_t ItemReference::IdOrZero() const { return Item ? Item->ServerId() : 0; }
 
 std::shared_ptr<WaitForEventQuestNodeDataDefinition> TriggerActivatedWaitForEventNodeData::Export() const {
-  if (!Trigger) NotSet("TriggerActivatedWaitForEventNodeData", "Trigger");
-  auto d = Make<TriggerActivatedWaitForEventNodeDataDefinition>();
+  if (!Trigger) EventDataNotSet("TriggerActivatedWaitForEventNodeData", "Trigger");
+  auto d = MakeEventDefinition<TriggerActivatedWaitForEventNodeDataDefinition>();
   d->TriggerId = Trigger->ServerId();
   return d;
 }
@@ -43,20 +43,20 @@ void TriggerActivatedWaitForEventNodeData::ResolveDefinitions(const QuestGraphSe
 }
 
 std::shared_ptr<WaitForEventQuestNodeDataDefinition> CombatLevelUpWaitForEventNodeData::Export() const {
-  auto d = Make<CombatLevelUpWaitForEventNodeDataDefinition>();
+  auto d = MakeEventDefinition<CombatLevelUpWaitForEventNodeDataDefinition>();
   d->Level = Level;
   return d;
 }
 
 std::shared_ptr<WaitForEventQuestNodeDataDefinition> QuestAcceptedWaitForEventNodeData::Export() const {
-  if (Quest.empty()) NotSet("QuestAcceptedWaitForEventNodeData", "Quest");
-  auto d = Make<QuestAcceptedWaitForEventNodeDataDefinition>();
+  if (Quest.empty()) EventDataNotSet("QuestAcceptedWaitForEventNodeData", "Quest");
+  auto d = MakeEventDefinition<QuestAcceptedWaitForEventNodeDataDefinition>();
   d->QuestId = Quest;
   return d;
 }
 
 std::shared_ptr<WaitForEventQuestNodeDataDefinition> TaskRewardCollectedWaitForEventNodeData::Export() const {
-  auto d = Make<TaskRewardCollectedWaitForEventNodeDataDefinition>();
+  auto d = MakeEventDefinition<TaskRewardCollectedWaitForEventNodeDataDefinition>();
   d->ItemId = Item.IdOrZero();
   return d;
 }
@@ -66,7 +66,7 @@ void TaskRewardCollectedWaitForEventNodeData::ResolveDefinitions(const QuestGrap
 }
 
 std::shared_ptr<WaitForEventQuestNodeDataDefinition> UsedConsumableItemWaitForEventNodeData::Export() const {
-  auto d = Make<UsedConsumableItemWaitForEventNodeDataDefinition>();
+  auto d = MakeEventDefinition<UsedConsumableItemWaitForEventNodeDataDefinition>();
   d->ItemId = Item.IdOrZero();
   d->UseItemSubCategory = UseSubCategory;
   d->ItemSubCategory = ItemSubCategory;
@@ -83,7 +83,7 @@ void UsedConsumableItemWaitForEventNodeData::ResolveDefinitions(const QuestGraph
 
 std::shared_ptr<WaitForEventQuestNodeDataDefinition> TaskStartedWithRewardWaitForEventNodeData::Export()
     const {
-  auto d = Make<TaskStartedWithRewardWaitForEventNodeDataDefinition>();
+  auto d = MakeEventDefinition<TaskStartedWithRewardWaitForEventNodeDataDefinition>();
   d->ItemId = Item.IdOrZero();
   return d;
 }
@@ -93,36 +93,36 @@ void TaskStartedWithRewardWaitForEventNodeData::ResolveDefinitions(const QuestGr
 }
 
 std::shared_ptr<WaitForEventQuestNodeDataDefinition> ItemEquippedWaitForEventNodeData::Export() const {
-  auto d = Make<ItemEquippedWaitForEventNodeDataDefinition>();
+  auto d = MakeEventDefinition<ItemEquippedWaitForEventNodeDataDefinition>();
   d->ItemTypeAndTiers = ItemTypesAndTiers;
   return d;
 }
 
 std::shared_ptr<WaitForEventQuestNodeDataDefinition> EnemyKilledWithTierWaitForEventNodeData::Export() const {
-  auto d = Make<EnemyKilledWithTierWaitForEventNodeDataDefinition>();
+  auto d = MakeEventDefinition<EnemyKilledWithTierWaitForEventNodeDataDefinition>();
   d->Tier = Tier;
   return d;
 }
 
 std::shared_ptr<WaitForEventQuestNodeDataDefinition> ItemActionEventNodeData::Export() const {
-  auto d = Make<ItemActionEventNodeDataDefinition>();
+  auto d = MakeEventDefinition<ItemActionEventNodeDataDefinition>();
   d->ItemAction = ItemAction;
   return d;
 }
 
 std::shared_ptr<WaitForEventQuestNodeDataDefinition> TaskQuestCompletedEventNodeData::Export() const {
-  auto d = Make<TaskQuestCompletedEventNodeDataDefinition>();
+  auto d = MakeEventDefinition<TaskQuestCompletedEventNodeDataDefinition>();
   d->IsDaily = IsDaily;
   return d;
 }
 
 std::shared_ptr<WaitForEventQuestNodeDataDefinition> NpcMerchantActionEventNodeData::Export() const {
-  if (!Currency.Item) NotSet("NpcMerchantActionEventNodeData", "Currency");
+  if (!Currency.Item) EventDataNotSet("NpcMerchantActionEventNodeData", "Currency");
   if (Currency.Item->ItemData().Type != ItemTypes::Currency) {
     Logger::Instance().LogError("Currency Item not used. Item ID: " +
                                 std::to_string(Currency.Item->ServerId()));
   }
-  auto d = Make<NpcMerchantActionEventNodeDataDefinition>();
+  auto d = MakeEventDefinition<NpcMerchantActionEventNodeDataDefinition>();
   d->MerchantAction = MerchantAction;
   d->ItemId = Currency.Item->ServerId();
   return d;
@@ -135,56 +135,56 @@ void NpcMerchantActionEventNodeData::ResolveDefinitions(const QuestGraphServices
 std::shared_ptr<WaitForEventQuestNodeDataDefinition> QuestCompletedWaitForEventNodeData::Export() const {
   if (!Quests || Quests->empty())
     Logger::Instance().LogError("Quests not set: QuestCompletedWaitForEventNodeData");
-  if (!Quests) NotSet("QuestCompletedWaitForEventNodeData", "Quests");
+  if (!Quests) EventDataNotSet("QuestCompletedWaitForEventNodeData", "Quests");
   for (const auto& quest : *Quests) {
-    if (quest.empty()) NotSet("QuestCompletedWaitForEventNodeData", "a quest of Quests");
+    if (quest.empty()) EventDataNotSet("QuestCompletedWaitForEventNodeData", "a quest of Quests");
   }
-  auto d = Make<QuestCompletedWaitForEventNodeDataDefinition>();
+  auto d = MakeEventDefinition<QuestCompletedWaitForEventNodeDataDefinition>();
   d->QuestIds = *Quests;
   return d;
 }
 
 std::shared_ptr<WaitForEventQuestNodeDataDefinition> EffectStrategyInvokedWaitForEventNodeData::Export()
     const {
-  auto d = Make<EffectStrategyInvokedWaitForEventNodeDataDefinition>();
+  auto d = MakeEventDefinition<EffectStrategyInvokedWaitForEventNodeDataDefinition>();
   d->EffectType = EffectType;
   return d;
 }
 
 std::shared_ptr<WaitForEventQuestNodeDataDefinition> WorkerHiredEventNodeData::Export() const {
-  auto d = Make<WorkerHiredEventNodeDataDefinition>();
+  auto d = MakeEventDefinition<WorkerHiredEventNodeDataDefinition>();
   d->IsElite = IsElite;
   return d;
 }
 
 std::shared_ptr<WaitForEventQuestNodeDataDefinition> GemActionEventNodeData::Export() const {
-  auto d = Make<GemActionEventNodeDataDefinition>();
+  auto d = MakeEventDefinition<GemActionEventNodeDataDefinition>();
   d->GemAction = GemAction;
   return d;
 }
 
 std::shared_ptr<WaitForEventQuestNodeDataDefinition> PlayerKilledInTileTypeWaitForEventNodeData::Export()
     const {
-  auto d = Make<PlayerKilledInTileTypeWaitForEventNodeDataDefinition>();
+  auto d = MakeEventDefinition<PlayerKilledInTileTypeWaitForEventNodeDataDefinition>();
   d->TileType = TileType;
   return d;
 }
 
 std::shared_ptr<WaitForEventQuestNodeDataDefinition> ZoneEnteredWaitForEventNodeData::Export() const {
-  auto d = Make<ZoneEnteredWaitForEventNodeDataDefinition>();
+  auto d = MakeEventDefinition<ZoneEnteredWaitForEventNodeDataDefinition>();
   d->ZoneName = ZoneName;
   return d;
 }
 
 std::shared_ptr<WaitForEventQuestNodeDataDefinition> CollectQuestRewardWaitForEventNodeData::Export() const {
-  if (QuestNodeGraph.empty()) NotSet("CollectQuestRewardWaitForEventNodeData", "QuestNodeGraph");
-  auto d = Make<CollectQuestRewardWaitForEventNodeDataDefinition>();
+  if (QuestNodeGraph.empty()) EventDataNotSet("CollectQuestRewardWaitForEventNodeData", "QuestNodeGraph");
+  auto d = MakeEventDefinition<CollectQuestRewardWaitForEventNodeDataDefinition>();
   d->QuestId = QuestNodeGraph;
   return d;
 }
 
 std::shared_ptr<WaitForEventQuestNodeDataDefinition> AddToCollectionsWaitForEventNodeData::Export() const {
-  auto d = Make<AddToCollectionsWaitForEventNodeDataDefinition>();
+  auto d = MakeEventDefinition<AddToCollectionsWaitForEventNodeDataDefinition>();
   d->ItemTypes = ItemTypes;
   return d;
 }

@@ -14,18 +14,18 @@
 namespace varnhold {
 namespace {
 
-std::shared_ptr<QuestNodeGraph> GraphOf(const std::shared_ptr<QuestInstance>& instance) {
+std::shared_ptr<QuestNodeGraph> QuestGraphOfInstance(const std::shared_ptr<QuestInstance>& instance) {
   return instance ? std::dynamic_pointer_cast<QuestNodeGraph>(instance->QuestNodeGraph) : nullptr;
 }
 
 // The graph of a quest that is not a dialog; none otherwise.
-std::shared_ptr<QuestNodeGraph> PredictableGraph(const std::string& questId) {
+std::shared_ptr<QuestNodeGraph> PredictableQuestGraph(const std::string& questId) {
   auto instance = QuestHelpers::GetQuestInstance(questId);
   if (!instance || instance->QuestType == QuestType::Dialog) return nullptr;
-  return GraphOf(instance);
+  return QuestGraphOfInstance(instance);
 }
 
-std::shared_ptr<PlayerQuest> LocalRecord(const QuestNodeGraph& graph, const std::string& questId) {
+std::shared_ptr<PlayerQuest> LocalQuestRecord(const QuestNodeGraph& graph, const std::string& questId) {
   PlayerEntity* player = graph.LocalPlayerEntity();
   auto* quests = player ? player->GetController<PlayerQuestController>() : nullptr;
   return quests ? quests->GetProgressForQuest(questId) : nullptr;
@@ -52,17 +52,17 @@ bool QuestHelpers::IsQuestTrackable(const std::string& questId) {
 }
 
 std::optional<QuestTip> QuestHelpers::GetNextTip(const std::string& questId, const Guid& currentNode) {
-  auto graph = PredictableGraph(questId);
+  auto graph = PredictableQuestGraph(questId);
   return graph ? graph->GetNextTip(currentNode) : std::nullopt;
 }
 
 QuestNode* QuestHelpers::GetNextHighlightingNode(const std::string& questId, const Guid& currentNode) {
-  auto graph = PredictableGraph(questId);
+  auto graph = PredictableQuestGraph(questId);
   return graph ? graph->GetNextHighlightingNode(currentNode) : nullptr;
 }
 
 bool QuestHelpers::StartHelperIfAvailable(const std::string& questId, const Guid& currentNode) {
-  auto graph = PredictableGraph(questId);
+  auto graph = PredictableQuestGraph(questId);
   return graph && graph->StartHelperIfAvailable(currentNode);
 }
 
@@ -71,7 +71,7 @@ QuestNode* QuestHelpers::GetCurrentQuestNode(const PlayerQuest& playerQuest) {
 }
 
 QuestNode* QuestHelpers::GetQuestNode(const std::string& questId, const Guid& nodeGuid) {
-  auto graph = GraphOf(GetQuestInstance(questId));
+  auto graph = QuestGraphOfInstance(GetQuestInstance(questId));
   if (!graph) {
     Logger::Instance().LogWarn("QuestInstance is null. Quest id: " + questId);
     return nullptr;
@@ -81,14 +81,14 @@ QuestNode* QuestHelpers::GetQuestNode(const std::string& questId, const Guid& no
 
 std::shared_ptr<QuestNodeGraph> QuestHelpers::GetQuestNodeGraph(const PlayerQuest& playerQuest) {
   const std::string questId = playerQuest.QuestId.value_or("");
-  auto graph = GraphOf(GetQuestInstance(questId));
+  auto graph = QuestGraphOfInstance(GetQuestInstance(questId));
   if (!graph) Logger::Instance().LogError("QuestInstance is null. Quest id: " + questId);
   return graph;
 }
 
 namespace {
 
-bool ShowsReward(const QuestNodeGraph& graph) {
+bool GraphShowsReward(const QuestNodeGraph& graph) {
   for (const auto& node : graph.Nodes()) {
     auto* give = dynamic_cast<GiveItemActionNode*>(node.get());
     if (give && give->ShowAsReward) return true;
@@ -99,8 +99,8 @@ bool ShowsReward(const QuestNodeGraph& graph) {
 }  // namespace
 
 bool QuestHelpers::HasReward(const PlayerQuest& playerQuest) {
-  auto graph = GraphOf(GetQuestInstance(playerQuest.QuestId.value_or("")));
-  return graph && ShowsReward(*graph);
+  auto graph = QuestGraphOfInstance(GetQuestInstance(playerQuest.QuestId.value_or("")));
+  return graph && GraphShowsReward(*graph);
 }
 
 std::vector<std::shared_ptr<InventorySlot>> QuestHelpers::GetRewardsForQuest(
@@ -116,8 +116,8 @@ std::vector<std::shared_ptr<InventorySlot>> QuestHelpers::GetRewardsForQuest(
 
 bool QuestHelpers::CanCollectReward(const PlayerQuest& playerQuest) {
   if (playerQuest.Complete) return false;
-  auto graph = GraphOf(GetQuestInstance(playerQuest.QuestId.value_or("")));
-  if (!graph || !ShowsReward(*graph)) return false;
+  auto graph = QuestGraphOfInstance(GetQuestInstance(playerQuest.QuestId.value_or("")));
+  if (!graph || !GraphShowsReward(*graph)) return false;
   QuestNode* current = graph->GetQuestNode(playerQuest.CurrentProgress);
   if (!current) return false;
   auto* wait = dynamic_cast<WaitForEventNode*>(current->NextNode(graph->LocalPlayerEntity()));
@@ -129,17 +129,17 @@ bool QuestHelpers::CanDropQuestItem(const Item* item) {
   if (!questItem || typeid(*item) != typeid(QuestItem)) return false;
   const std::string& questId = questItem->QuestData.QuestId;
   auto instance = GetQuestInstance(questId);
-  auto graph = GraphOf(instance);
+  auto graph = QuestGraphOfInstance(instance);
   if (!graph) return false;
-  auto record = LocalRecord(*graph, questId);
+  auto record = LocalQuestRecord(*graph, questId);
   if (!record || instance->QuestType != QuestType::Quest) return false;
   return graph->GetCanDropQuestItem(record->CurrentProgress, item->ServerId());
 }
 
 bool QuestHelpers::IsQuestTriggerActive(const std::string& questId, const std::string& triggerName) {
-  auto graph = GraphOf(GetQuestInstance(questId));
+  auto graph = QuestGraphOfInstance(GetQuestInstance(questId));
   if (!graph) return false;
-  auto record = LocalRecord(*graph, questId);
+  auto record = LocalQuestRecord(*graph, questId);
   if (!record || record->Complete) return false;
   QuestNode* current = graph->GetQuestNode(record->CurrentProgress);
   if (!current) return false;

@@ -14,12 +14,12 @@
 namespace varnhold {
 namespace {
 
-void LogError(const std::string& message) { Logger::Instance().LogError(message, true, false); }
+void LogLoaderError(const std::string& message) { Logger::Instance().LogError(message, true, false); }
 
 template <class Group>
-Group* GroupOf(BundleGroupDataBase& base, const char* address) {
+Group* LoaderGroupOf(BundleGroupDataBase& base, const char* address) {
   auto* group = dynamic_cast<Group*>(&base);
-  if (!group) LogError(std::string(address) + ": not the expected group");
+  if (!group) LogLoaderError(std::string(address) + ": not the expected group");
   return group;
 }
 
@@ -69,7 +69,7 @@ engine::Routine QuestDefinitionManager::Load() {
 }
 
 void QuestDefinitionManager::BuildTables(BundleGroupDataBase& base) {
-  auto* group = GroupOf<BundleGroupData_QuestInstances>(base, DataAssetPath);
+  auto* group = LoaderGroupOf<BundleGroupData_QuestInstances>(base, DataAssetPath);
   if (!group) return;
   std::map<std::string, std::shared_ptr<QuestInstance>> quests;
   std::unordered_set<const QuestInstance*> seen;
@@ -77,14 +77,15 @@ void QuestDefinitionManager::BuildTables(BundleGroupDataBase& base) {
     if (!instance || !instance->QuestNodeGraph || !seen.insert(instance.get()).second) continue;
     const std::string& id = instance->QuestNodeGraph->Id();
     if (!quests.emplace(id, instance).second)
-      LogError(std::string(DataAssetPath) + ": a second quest instance with the id '" + id + "' is left out");
+      LogLoaderError(std::string(DataAssetPath) + ": a second quest instance with the id '" + id +
+                     "' is left out");
   }
   const QuestGraphServices services = GraphServices ? GraphServices() : GraphServicesNow();
   for (auto it = quests.begin(); it != quests.end();) {
     auto graph = std::dynamic_pointer_cast<QuestNodeGraph>(it->second->QuestNodeGraph);
     if (!graph || !graph->Initialize(services)) {
-      LogError(std::string(DataAssetPath) + ": quest '" + it->first +
-               "' cannot be initialised and is left out");
+      LogLoaderError(std::string(DataAssetPath) + ": quest '" + it->first +
+                     "' cannot be initialised and is left out");
       it = quests.erase(it);
     } else {
       ++it;
@@ -126,15 +127,15 @@ engine::Routine QuestChainDefinitionManager::Load() {
 }
 
 void QuestChainDefinitionManager::BuildTables(BundleGroupDataBase& base) {
-  auto* group = GroupOf<BundleGroupData_QuestChains>(base, DataAssetPath);
+  auto* group = LoaderGroupOf<BundleGroupData_QuestChains>(base, DataAssetPath);
   if (!group) return;
   std::map<std::int32_t, std::shared_ptr<QuestChain>> chains;
   std::unordered_set<const QuestChain*> seen;
   for (const auto& chain : group->Objects) {
     if (!chain || !seen.insert(chain.get()).second) continue;
     if (!chains.emplace(chain->ServerId(), chain).second) {
-      LogError(std::string(DataAssetPath) + ": a second quest chain with the server id " +
-               std::to_string(chain->ServerId()) + " ('" + chain->Name + "') is left out");
+      LogLoaderError(std::string(DataAssetPath) + ": a second quest chain with the server id " +
+                     std::to_string(chain->ServerId()) + " ('" + chain->Name + "') is left out");
     }
   }
   _chains = std::move(chains);
@@ -185,21 +186,21 @@ engine::Routine QuestControllerDefinitionManager::Load() {
 }
 
 void QuestControllerDefinitionManager::BuildTables(BundleGroupDataBase& base) {
-  auto* group = GroupOf<BundleGroupData_QuestControllers>(base, DataAssetPath);
+  auto* group = LoaderGroupOf<BundleGroupData_QuestControllers>(base, DataAssetPath);
   if (!group) return;
   std::map<std::string, std::shared_ptr<QuestControllerNodeGraph>> controllers;
   std::unordered_set<const QuestControllerNodeGraph*> seen;
   for (const auto& graph : group->Objects) {
     if (!graph || graph->ServerData().ServerId == 0 || !seen.insert(graph.get()).second) continue;
     if (!controllers.emplace(graph->Identifier(), graph).second) {
-      LogError(std::string(DataAssetPath) + ": a second quest controller with the id '" +
-               graph->Identifier() + "' is left out");
+      LogLoaderError(std::string(DataAssetPath) + ": a second quest controller with the id '" +
+                     graph->Identifier() + "' is left out");
     }
   }
   for (auto it = controllers.begin(); it != controllers.end();) {
     if (!it->second->Initialize(Services())) {
-      LogError(std::string(DataAssetPath) + ": quest controller '" + it->first +
-               "' cannot be initialised and is left out");
+      LogLoaderError(std::string(DataAssetPath) + ": quest controller '" + it->first +
+                     "' cannot be initialised and is left out");
       it = controllers.erase(it);
     } else {
       ++it;

@@ -14,45 +14,45 @@ namespace {
 
 using Json = nlohmann::json;
 
-[[noreturn]] void Bad(const std::string& member, const std::string& expected) {
+[[noreturn]] void BadGroupMember(const std::string& member, const std::string& expected) {
   throw engine::DataAssetError("Member '" + member + "' is not " + expected);
 }
 
-const Json* Find(const Json& j, const char* name) {
+const Json* GroupMember(const Json& j, const char* name) {
   if (!j.is_object()) return nullptr;
   auto it = j.find(name);
   return it == j.end() || it->is_null() ? nullptr : &*it;
 }
 
-std::int32_t Int(const Json& m, const char* name) {
-  if (!m.is_number_integer()) Bad(name, "a whole number");
+std::int32_t WholeNumber(const Json& m, const char* name) {
+  if (!m.is_number_integer()) BadGroupMember(name, "a whole number");
   const auto i = m.get<std::int64_t>();
   if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max())
-    Bad(name, "a 32-bit number");
+    BadGroupMember(name, "a 32-bit number");
   return static_cast<std::int32_t>(i);
 }
 
-void Read(const Json& j, const char* name, bool& v) {
-  if (const Json* m = Find(j, name)) {
-    if (!m->is_boolean()) Bad(name, "true or false");
+void ReadMember(const Json& j, const char* name, bool& v) {
+  if (const Json* m = GroupMember(j, name)) {
+    if (!m->is_boolean()) BadGroupMember(name, "true or false");
     v = m->get<bool>();
   }
 }
-void Read(const Json& j, const char* name, std::int32_t& v) {
-  if (const Json* m = Find(j, name)) v = Int(*m, name);
+void ReadMember(const Json& j, const char* name, std::int32_t& v) {
+  if (const Json* m = GroupMember(j, name)) v = WholeNumber(*m, name);
 }
-void Read(const Json& j, const char* name, std::string& v) {
-  if (const Json* m = Find(j, name)) {
-    if (!m->is_string()) Bad(name, "a text");
+void ReadMember(const Json& j, const char* name, std::string& v) {
+  if (const Json* m = GroupMember(j, name)) {
+    if (!m->is_string()) BadGroupMember(name, "a text");
     v = m->get<std::string>();
   }
 }
-void Read(const Json& j, const char* name, std::vector<std::string>& v) {
-  if (const Json* m = Find(j, name)) {
-    if (!m->is_array()) Bad(name, "a list");
+void ReadMember(const Json& j, const char* name, std::vector<std::string>& v) {
+  if (const Json* m = GroupMember(j, name)) {
+    if (!m->is_array()) BadGroupMember(name, "a list");
     v.clear();
     for (const Json& e : *m) {
-      if (!e.is_string()) Bad(name, "a list of texts");
+      if (!e.is_string()) BadGroupMember(name, "a list of texts");
       v.push_back(e.get<std::string>());
     }
   }
@@ -60,8 +60,8 @@ void Read(const Json& j, const char* name, std::vector<std::string>& v) {
 // An enumeration by member name or number; a value the enumeration does not define is refused.
 template <class E>
 requires DescribedEnum<E>
-void Read(const Json& j, const char* name, E& v) {
-  const Json* m = Find(j, name);
+void ReadMember(const Json& j, const char* name, E& v) {
+  const Json* m = GroupMember(j, name);
   if (!m) return;
   if (m->is_string()) {
     for (const auto& member : EnumTraits<E>::Members()) {
@@ -70,24 +70,24 @@ void Read(const Json& j, const char* name, E& v) {
         return;
       }
     }
-    Bad(name, "a known value");
+    BadGroupMember(name, "a known value");
   }
-  const E value = static_cast<E>(Int(*m, name));
-  if (!FindEnumMember(value)) Bad(name, "a known value");
+  const E value = static_cast<E>(WholeNumber(*m, name));
+  if (!FindEnumMember(value)) BadGroupMember(name, "a known value");
   v = value;
 }
 // The few enumerations without a name table: by number within their range.
 template <class E>
-void ReadNumber(const Json& j, const char* name, E& v, std::int32_t min, std::int32_t max) {
-  if (const Json* m = Find(j, name)) {
-    const std::int32_t raw = Int(*m, name);
-    if (raw < min || raw > max) Bad(name, "a known value");
+void ReadNumbered(const Json& j, const char* name, E& v, std::int32_t min, std::int32_t max) {
+  if (const Json* m = GroupMember(j, name)) {
+    const std::int32_t raw = WholeNumber(*m, name);
+    if (raw < min || raw > max) BadGroupMember(name, "a known value");
     v = static_cast<E>(raw);
   }
 }
 
 template <class T>
-void Write(Json& j, const char* name, const T& v) {
+void WriteMember(Json& j, const char* name, const T& v) {
   if constexpr (std::is_enum_v<T>) {
     j[name] = static_cast<std::int32_t>(v);
   } else {
@@ -95,48 +95,52 @@ void Write(Json& j, const char* name, const T& v) {
   }
 }
 
-void Fields(const Json& j, RequiredQuestCompletedQuestControllerNode& n) {
-  Read(j, "Quests", n.Quests);
-  ReadNumber(j, "Mode", n.Mode, 0, 1);
-  ReadNumber(j, "Expiry", n.Expiry, 0, 3);
+void ControllerFields(const Json& j, RequiredQuestCompletedQuestControllerNode& n) {
+  ReadMember(j, "Quests", n.Quests);
+  ReadNumbered(j, "Mode", n.Mode, 0, 1);
+  ReadNumbered(j, "Expiry", n.Expiry, 0, 3);
 }
-void Fields(const Json& j, RequiredStatsQuestControllerNode& n) {
-  Read(j, "AllowFailRequirements", n.AllowFailRequirements);
-  if (const Json* m = Find(j, "Stats")) {
-    if (!m->is_array()) Bad("Stats", "a list");
+void ControllerFields(const Json& j, RequiredStatsQuestControllerNode& n) {
+  ReadMember(j, "AllowFailRequirements", n.AllowFailRequirements);
+  if (const Json* m = GroupMember(j, "Stats")) {
+    if (!m->is_array()) BadGroupMember("Stats", "a list");
     n.Stats.clear();
     for (const Json& e : *m) {
       StatValue stat;
-      Read(e, "IsSkill", stat.IsSkill);
-      Read(e, "StatType", stat.StatType);
-      Read(e, "SkillType", stat.SkillType);
-      Read(e, "Value", stat.Value);
+      ReadMember(e, "IsSkill", stat.IsSkill);
+      ReadMember(e, "StatType", stat.StatType);
+      ReadMember(e, "SkillType", stat.SkillType);
+      ReadMember(e, "Value", stat.Value);
       n.Stats.push_back(stat);
     }
   }
 }
-void Fields(const Json& j, GotoQuestControllerNode& n) { Read(j, "Quest", n.Quest); }
-void Fields(const Json& j, RequiredTimeSinceStartQuestControllerNode& n) {
-  Read(j, "Quest", n.Quest);
-  if (const Json* m = Find(j, "Action")) {
-    const std::int32_t raw = Int(*m, "Action");
-    if (raw != 0 && raw != 10) Bad("Action", "a known value");
+void ControllerFields(const Json& j, GotoQuestControllerNode& n) { ReadMember(j, "Quest", n.Quest); }
+void ControllerFields(const Json& j, RequiredTimeSinceStartQuestControllerNode& n) {
+  ReadMember(j, "Quest", n.Quest);
+  if (const Json* m = GroupMember(j, "Action")) {
+    const std::int32_t raw = WholeNumber(*m, "Action");
+    if (raw != 0 && raw != 10) BadGroupMember("Action", "a known value");
     n.Action = static_cast<RequiredTimeSinceStartQuestControllerNode::QuestAction>(raw);
   }
-  ReadNumber(j, "TimeSinceInterval", n.TimeSinceInterval, 0, 1);
+  ReadNumbered(j, "TimeSinceInterval", n.TimeSinceInterval, 0, 1);
 }
-void Fields(const Json& j, RequiredQuestActiveQuestControllerNode& n) { Read(j, "Quests", n.Quests); }
-void Fields(const Json& j, RandomChoiceQuestControllerNode& n) { ReadNumber(j, "Mode", n.Mode, 0, 3); }
-void Fields(const Json&, RootQuestControllerNode&) {}
-void Fields(const Json&, TerminalQuestControllerNode&) {}
+void ControllerFields(const Json& j, RequiredQuestActiveQuestControllerNode& n) {
+  ReadMember(j, "Quests", n.Quests);
+}
+void ControllerFields(const Json& j, RandomChoiceQuestControllerNode& n) {
+  ReadNumbered(j, "Mode", n.Mode, 0, 3);
+}
+void ControllerFields(const Json&, RootQuestControllerNode&) {}
+void ControllerFields(const Json&, TerminalQuestControllerNode&) {}
 
-void Out(const RequiredQuestCompletedQuestControllerNode& n, Json& j) {
-  Write(j, "Quests", n.Quests);
-  Write(j, "Mode", n.Mode);
-  Write(j, "Expiry", n.Expiry);
+void ControllerOut(const RequiredQuestCompletedQuestControllerNode& n, Json& j) {
+  WriteMember(j, "Quests", n.Quests);
+  WriteMember(j, "Mode", n.Mode);
+  WriteMember(j, "Expiry", n.Expiry);
 }
-void Out(const RequiredStatsQuestControllerNode& n, Json& j) {
-  Write(j, "AllowFailRequirements", n.AllowFailRequirements);
+void ControllerOut(const RequiredStatsQuestControllerNode& n, Json& j) {
+  WriteMember(j, "AllowFailRequirements", n.AllowFailRequirements);
   Json stats = Json::array();
   for (const StatValue& s : n.Stats) {
     stats.push_back({{"IsSkill", s.IsSkill},
@@ -146,31 +150,34 @@ void Out(const RequiredStatsQuestControllerNode& n, Json& j) {
   }
   j["Stats"] = std::move(stats);
 }
-void Out(const GotoQuestControllerNode& n, Json& j) { Write(j, "Quest", n.Quest); }
-void Out(const RequiredTimeSinceStartQuestControllerNode& n, Json& j) {
-  Write(j, "Quest", n.Quest);
-  Write(j, "Action", n.Action);
-  Write(j, "TimeSinceInterval", n.TimeSinceInterval);
+void ControllerOut(const GotoQuestControllerNode& n, Json& j) { WriteMember(j, "Quest", n.Quest); }
+void ControllerOut(const RequiredTimeSinceStartQuestControllerNode& n, Json& j) {
+  WriteMember(j, "Quest", n.Quest);
+  WriteMember(j, "Action", n.Action);
+  WriteMember(j, "TimeSinceInterval", n.TimeSinceInterval);
 }
-void Out(const RequiredQuestActiveQuestControllerNode& n, Json& j) { Write(j, "Quests", n.Quests); }
-void Out(const RandomChoiceQuestControllerNode& n, Json& j) { Write(j, "Mode", n.Mode); }
-void Out(const RootQuestControllerNode&, Json&) {}
-void Out(const TerminalQuestControllerNode&, Json&) {}
+void ControllerOut(const RequiredQuestActiveQuestControllerNode& n, Json& j) {
+  WriteMember(j, "Quests", n.Quests);
+}
+void ControllerOut(const RandomChoiceQuestControllerNode& n, Json& j) { WriteMember(j, "Mode", n.Mode); }
+void ControllerOut(const RootQuestControllerNode&, Json&) {}
+void ControllerOut(const TerminalQuestControllerNode&, Json&) {}
 
 template <class T>
 void RegisterControllerNode(engine::DataAssetRegistry& registry, const char* name) {
   registry.Register<T>(
-      name, [](const Json& j, T& node) { Fields(j, node); }, [](const T& node, Json& j) { Out(node, j); });
+      name, [](const Json& j, T& node) { ControllerFields(j, node); },
+      [](const T& node, Json& j) { ControllerOut(node, j); });
 }
 
 // A list of entries each read by itself; one that does not fit is left out with its reason.
 template <class Group, class ReadEntry>
-void ReadEntries(const Json& j, Group& group, ReadEntry read) {
+void ReadGroupEntries(const Json& j, Group& group, ReadEntry read) {
   group.Objects.clear();
   group.ReadErrors.clear();
-  const Json* objects = Find(j, "Objects");
+  const Json* objects = GroupMember(j, "Objects");
   if (!objects) return;
-  if (!objects->is_array()) Bad("Objects", "a list");
+  if (!objects->is_array()) BadGroupMember("Objects", "a list");
   for (std::size_t i = 0; i < objects->size(); ++i) {
     const Json& entry = (*objects)[i];
     if (entry.is_null()) {
@@ -203,8 +210,8 @@ void RegisterQuestDefinitionAssets(engine::DataAssetRegistry& registry) {
   engine::RegisterNodeGraph<QuestControllerNodeGraph>(
       registry, "QuestControllerNodeGraph",
       [](const Json& j, QuestControllerNodeGraph& g) {
-        Read(j, "ServerId", g.ServerData().ServerId);
-        Read(j, "GivesDailyQuests", g.GivesDailyQuests);
+        ReadMember(j, "ServerId", g.ServerData().ServerId);
+        ReadMember(j, "GivesDailyQuests", g.GivesDailyQuests);
       },
       [](const QuestControllerNodeGraph& g, Json& j) {
         j["ServerId"] = g.ServerData().ServerId;
@@ -213,11 +220,12 @@ void RegisterQuestDefinitionAssets(engine::DataAssetRegistry& registry) {
   registry.Register<QuestChain>(
       "QuestChain",
       [](const Json& j, QuestChain& c) {
-        if (const Json* data = Find(j, "ServerData")) Read(*data, "ServerId", c.ServerData().ServerId);
-        Read(j, "Name", c.Name);
-        Read(j, "Description", c.Description);
-        Read(j, "Completed", c.Completed);
-        Read(j, "QuestList", c.QuestList);
+        if (const Json* data = GroupMember(j, "ServerData"))
+          ReadMember(*data, "ServerId", c.ServerData().ServerId);
+        ReadMember(j, "Name", c.Name);
+        ReadMember(j, "Description", c.Description);
+        ReadMember(j, "Completed", c.Completed);
+        ReadMember(j, "QuestList", c.QuestList);
       },
       [](const QuestChain& c, Json& j) {
         j["ServerData"] = {{"ServerId", c.ServerData().ServerId}};
@@ -230,24 +238,24 @@ void RegisterQuestDefinitionAssets(engine::DataAssetRegistry& registry) {
   engine::DataAssetRegistry* reg = &registry;
   registry.Register<BundleGroupData_QuestInstances>(
       "BundleGroupData_QuestInstances", [reg](const Json& j, BundleGroupData_QuestInstances& group) {
-        ReadEntries(j, group, [reg](const Json& entry) {
+        ReadGroupEntries(j, group, [reg](const Json& entry) {
           auto instance = std::make_shared<QuestInstance>();
-          const Json* graph = Find(entry, "QuestNodeGraph");
-          if (!graph) Bad("QuestNodeGraph", "set");
+          const Json* graph = GroupMember(entry, "QuestNodeGraph");
+          if (!graph) BadGroupMember("QuestNodeGraph", "set");
           instance->QuestNodeGraph = reg->ReadAs<QuestNodeGraph>(*graph);
-          Read(entry, "QuestType", instance->QuestType);
-          Read(entry, "DoNotTrack", instance->DoNotTrack);
+          ReadMember(entry, "QuestType", instance->QuestType);
+          ReadMember(entry, "DoNotTrack", instance->DoNotTrack);
           return instance;
         });
       });
   registry.Register<BundleGroupData_QuestChains>(
       "BundleGroupData_QuestChains", [reg](const Json& j, BundleGroupData_QuestChains& group) {
-        ReadEntries(j, group, [reg](const Json& entry) { return reg->ReadAs<QuestChain>(entry); });
+        ReadGroupEntries(j, group, [reg](const Json& entry) { return reg->ReadAs<QuestChain>(entry); });
       });
   registry.Register<BundleGroupData_QuestControllers>(
       "BundleGroupData_QuestControllers", [reg](const Json& j, BundleGroupData_QuestControllers& group) {
-        ReadEntries(j, group,
-                    [reg](const Json& entry) { return reg->ReadAs<QuestControllerNodeGraph>(entry); });
+        ReadGroupEntries(j, group,
+                         [reg](const Json& entry) { return reg->ReadAs<QuestControllerNodeGraph>(entry); });
       });
 }
 

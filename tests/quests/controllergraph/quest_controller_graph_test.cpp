@@ -24,34 +24,34 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string N(int n) {
+std::string ControllerNodeId(int n) {
   char text[40];
   std::snprintf(text, sizeof text, "00000000-0000-0000-0000-%012d", n);
   return text;
 }
 
-Json Node(const std::string& type, int id, Json fields = Json::object(),
-          std::vector<std::pair<std::string, std::vector<int>>> links = {}) {
+Json ControllerNodeJson(const std::string& type, int id, Json fields = Json::object(),
+                        std::vector<std::pair<std::string, std::vector<int>>> links = {}) {
   Json node = fields;
   node["$type"] = type;
-  node["id"] = N(id);
+  node["id"] = ControllerNodeId(id);
   Json ports = Json::object();
   for (const auto& [port, targets] : links) {
     Json list = Json::array();
-    for (int t : targets) list.push_back({{"node", N(t)}, {"port", "Parent"}});
+    for (int t : targets) list.push_back({{"node", ControllerNodeId(t)}, {"port", "Parent"}});
     ports[port] = list;
   }
   if (!ports.empty()) node["ports"] = ports;
   return node;
 }
 // A two-way node whose Success leads to goto 98 ("yes") and Failed to goto 99 ("no").
-Json TestNode(const std::string& type, Json fields) {
-  return Node(type, 2, std::move(fields), {{"Success", {98}}, {"Failed", {99}}});
+Json ControllerTestNode(const std::string& type, Json fields) {
+  return ControllerNodeJson(type, 2, std::move(fields), {{"Success", {98}}, {"Failed", {99}}});
 }
 
-class FixedStats : public IEntityStatsCalculator {
+class ControllerTestStats : public IEntityStatsCalculator {
  public:
-  explicit FixedStats(const std::map<StatType, std::int32_t>* stats) : _stats(stats) {}
+  explicit ControllerTestStats(const std::map<StatType, std::int32_t>* stats) : _stats(stats) {}
   void CalculateStats(const NetworkEntity&, StatTable& table) const override {
     table.clear();
     for (const auto& [type, value] : *_stats) table[type] = value;
@@ -86,10 +86,10 @@ struct ControllerGraphs : ::testing::Test {
   }
   // Root -> the node under test -> goto "yes" / goto "no".
   std::shared_ptr<QuestControllerNodeGraph> OneTest(const std::string& type, Json fields) {
-    return Load(Json::array({Node("RootQuestControllerNode", 1, {}, {{"Success", {2}}}),
-                             TestNode(type, std::move(fields)),
-                             Node("GotoQuestControllerNode", 98, {{"Quest", "yes"}}),
-                             Node("GotoQuestControllerNode", 99, {{"Quest", "no"}})}));
+    return Load(Json::array({ControllerNodeJson("RootQuestControllerNode", 1, {}, {{"Success", {2}}}),
+                             ControllerTestNode(type, std::move(fields)),
+                             ControllerNodeJson("GotoQuestControllerNode", 98, {{"Quest", "yes"}}),
+                             ControllerNodeJson("GotoQuestControllerNode", 99, {{"Quest", "no"}})}));
   }
   std::string Walk(QuestControllerNodeGraph& graph, bool* failing = nullptr) {
     bool flag = false;
@@ -111,7 +111,7 @@ struct ControllerGraphs : ::testing::Test {
     const Guid guid = player ? player->PlayerGuid : Guid::Parse("00000001-0002-0003-0405-060708090a0b");
     player = std::make_unique<PlayerEntity>(guid, 0);
     player->AddController(std::make_shared<PlayerQuestController>(records));
-    player->AddController(std::make_shared<StatsController>(std::make_shared<FixedStats>(&stats)));
+    player->AddController(std::make_shared<StatsController>(std::make_shared<ControllerTestStats>(&stats)));
     player->AddController(std::make_shared<SkillsController>(std::vector<Skill>{}));
   }
   std::vector<std::string> Errors() {
@@ -130,7 +130,7 @@ struct ControllerGraphs : ::testing::Test {
   QuestControllerServices services;
 };
 
-DateTime At(int day, int hour, int minute, int second = 0) {
+DateTime AtMarch(int day, int hour, int minute, int second = 0) {
   return DateTime(2026, 3, day, hour, minute, second, DateTimeKind::Utc);
 }
 
@@ -149,19 +149,19 @@ TEST_F(ControllerGraphs, EveryNodeKindBranchesByItsRule) {
       {"active: held and open",
        "RequiredQuestActiveQuestControllerNode",
        {{"Quests", {"a"}}},
-       {{"a", false, At(15, 9, 0), none}},
+       {{"a", false, AtMarch(15, 9, 0), none}},
        "yes",
        false},
       {"active: complete",
        "RequiredQuestActiveQuestControllerNode",
        {{"Quests", {"a"}}},
-       {{"a", true, At(15, 9, 0), none}},
+       {{"a", true, AtMarch(15, 9, 0), none}},
        "no",
        false},
       {"active: one of two missing",
        "RequiredQuestActiveQuestControllerNode",
        {{"Quests", {"a", "b"}}},
-       {{"a", false, At(15, 9, 0), none}},
+       {{"a", false, AtMarch(15, 9, 0), none}},
        "no",
        false},
       {"active: empty list",
@@ -173,13 +173,13 @@ TEST_F(ControllerGraphs, EveryNodeKindBranchesByItsRule) {
       {"completed All: both",
        "RequiredQuestCompletedQuestControllerNode",
        {{"Quests", {"a", "b"}}},
-       {{"a", true, At(1, 0, 0), none}, {"b", true, At(2, 0, 0), none}},
+       {{"a", true, AtMarch(1, 0, 0), none}, {"b", true, AtMarch(2, 0, 0), none}},
        "yes",
        false},
       {"completed All: one open",
        "RequiredQuestCompletedQuestControllerNode",
        {{"Quests", {"a", "b"}}},
-       {{"a", true, At(1, 0, 0), none}, {"b", false, At(2, 0, 0), none}},
+       {{"a", true, AtMarch(1, 0, 0), none}, {"b", false, AtMarch(2, 0, 0), none}},
        "no",
        false},
       {"completed All: empty list",
@@ -191,7 +191,7 @@ TEST_F(ControllerGraphs, EveryNodeKindBranchesByItsRule) {
       {"completed Any: one",
        "RequiredQuestCompletedQuestControllerNode",
        {{"Quests", {"a", "b"}}, {"Mode", 1}},
-       {{"b", true, At(2, 0, 0), none}},
+       {{"b", true, AtMarch(2, 0, 0), none}},
        "yes",
        false},
       {"completed Any: empty list",
@@ -203,37 +203,37 @@ TEST_F(ControllerGraphs, EveryNodeKindBranchesByItsRule) {
       {"completed Minute: same minute",
        "RequiredQuestCompletedQuestControllerNode",
        {{"Quests", {"a"}}, {"Expiry", 1}},
-       {{"a", true, At(15, 10, 42, 1), none}},
+       {{"a", true, AtMarch(15, 10, 42, 1), none}},
        "yes",
        false},
       {"completed Minute: last minute",
        "RequiredQuestCompletedQuestControllerNode",
        {{"Quests", {"a"}}, {"Expiry", 1}},
-       {{"a", true, At(15, 10, 41, 59), none}},
+       {{"a", true, AtMarch(15, 10, 41, 59), none}},
        "no",
        false},
       {"completed Hourly: same hour",
        "RequiredQuestCompletedQuestControllerNode",
        {{"Quests", {"a"}}, {"Expiry", 2}},
-       {{"a", true, At(15, 10, 0), none}},
+       {{"a", true, AtMarch(15, 10, 0), none}},
        "yes",
        false},
       {"completed Hourly: last hour",
        "RequiredQuestCompletedQuestControllerNode",
        {{"Quests", {"a"}}, {"Expiry", 2}},
-       {{"a", true, At(15, 9, 59), none}},
+       {{"a", true, AtMarch(15, 9, 59), none}},
        "no",
        false},
       {"completed Daily: today",
        "RequiredQuestCompletedQuestControllerNode",
        {{"Quests", {"a"}}, {"Expiry", 3}},
-       {{"a", true, At(15, 0, 0), none}},
+       {{"a", true, AtMarch(15, 0, 0), none}},
        "yes",
        false},
       {"completed Daily: started 23:59 yesterday",
        "RequiredQuestCompletedQuestControllerNode",
        {{"Quests", {"a"}}, {"Expiry", 3}},
-       {{"a", true, At(14, 23, 59), At(15, 0, 10)}},
+       {{"a", true, AtMarch(14, 23, 59), AtMarch(15, 0, 10)}},
        "no",
        false},
       {"stats: met",
@@ -275,37 +275,37 @@ TEST_F(ControllerGraphs, EveryNodeKindBranchesByItsRule) {
       {"since Start: active",
        "RequiredTimeSinceStartQuestControllerNode",
        {{"Quest", "a"}},
-       {{"a", false, At(15, 10, 42), none}},
+       {{"a", false, AtMarch(15, 10, 42), none}},
        "yes",
        false},
       {"since Finish: active",
        "RequiredTimeSinceStartQuestControllerNode",
        {{"Quest", "a"}, {"Action", 10}},
-       {{"a", false, At(15, 10, 0), none}},
+       {{"a", false, AtMarch(15, 10, 0), none}},
        "no",
        true},
       {"since Start, minute: exactly one minute",
        "RequiredTimeSinceStartQuestControllerNode",
        {{"Quest", "a"}},
-       {{"a", true, At(15, 10, 41, 17), none}},
+       {{"a", true, AtMarch(15, 10, 41, 17), none}},
        "no",
        true},
       {"since Start, minute: one minute and a second",
        "RequiredTimeSinceStartQuestControllerNode",
        {{"Quest", "a"}},
-       {{"a", true, At(15, 10, 41, 16), none}},
+       {{"a", true, AtMarch(15, 10, 41, 16), none}},
        "yes",
        false},
       {"since Finish, daily: a day and a second",
        "RequiredTimeSinceStartQuestControllerNode",
        {{"Quest", "a"}, {"Action", 10}, {"TimeSinceInterval", 1}},
-       {{"a", true, At(13, 0, 0), At(14, 10, 42, 16)}},
+       {{"a", true, AtMarch(13, 0, 0), AtMarch(14, 10, 42, 16)}},
        "yes",
        false},
       {"since Finish, daily: yesterday evening",
        "RequiredTimeSinceStartQuestControllerNode",
        {{"Quest", "a"}, {"Action", 10}, {"TimeSinceInterval", 1}},
-       {{"a", true, At(13, 0, 0), At(14, 20, 0)}},
+       {{"a", true, AtMarch(13, 0, 0), AtMarch(14, 20, 0)}},
        "no",
        true},
   };
@@ -330,18 +330,19 @@ TEST_F(ControllerGraphs, EveryNodeKindBranchesByItsRule) {
 
 // A failing node sets the flag for the whole walk, even when a later node passes.
 TEST_F(ControllerGraphs, TheFailFlagStaysOnceRaised) {
-  Record("a", true, At(15, 10, 42));
+  Record("a", true, AtMarch(15, 10, 42));
   auto graph = Load(Json::array({
-      Node("RootQuestControllerNode", 1, {}, {{"Success", {2}}}),
-      Node("RequiredStatsQuestControllerNode", 2, {{"Stats", {{{"StatType", "Attack"}, {"Value", 1}}}}},
-           {{"Success", {3}}, {"Failed", {99}}}),
-      Node("RequiredTimeSinceStartQuestControllerNode", 3, {{"Quest", "a"}},
-           {{"Success", {98}}, {"Failed", {4}}}),
-      Node("RequiredQuestActiveQuestControllerNode", 4, {{"Quests", Json::array()}},
-           {{"Success", {5}}, {"Failed", {99}}}),
-      Node("TerminalQuestControllerNode", 5),
-      Node("GotoQuestControllerNode", 98, {{"Quest", "yes"}}),
-      Node("GotoQuestControllerNode", 99, {{"Quest", "no"}}),
+      ControllerNodeJson("RootQuestControllerNode", 1, {}, {{"Success", {2}}}),
+      ControllerNodeJson("RequiredStatsQuestControllerNode", 2,
+                         {{"Stats", {{{"StatType", "Attack"}, {"Value", 1}}}}},
+                         {{"Success", {3}}, {"Failed", {99}}}),
+      ControllerNodeJson("RequiredTimeSinceStartQuestControllerNode", 3, {{"Quest", "a"}},
+                         {{"Success", {98}}, {"Failed", {4}}}),
+      ControllerNodeJson("RequiredQuestActiveQuestControllerNode", 4, {{"Quests", Json::array()}},
+                         {{"Success", {5}}, {"Failed", {99}}}),
+      ControllerNodeJson("TerminalQuestControllerNode", 5),
+      ControllerNodeJson("GotoQuestControllerNode", 98, {{"Quest", "yes"}}),
+      ControllerNodeJson("GotoQuestControllerNode", 99, {{"Quest", "no"}}),
   }));
   bool failing = false;
   EXPECT_EQ(Walk(*graph, &failing), "none");
@@ -351,15 +352,16 @@ TEST_F(ControllerGraphs, TheFailFlagStaysOnceRaised) {
 // A cycle, a dead end and a graph without root each answer no quest with their logged reason.
 TEST_F(ControllerGraphs, BrokenGraphsAnswerNoneAndLog) {
   const std::pair<Json, std::string> cases[] = {
-      {Json::array(
-           {Node("RootQuestControllerNode", 1, {}, {{"Success", {2}}}),
-            Node("RequiredQuestActiveQuestControllerNode", 2, {}, {{"Success", {3}}, {"Failed", {3}}}),
-            Node("RequiredQuestActiveQuestControllerNode", 3, {}, {{"Success", {2}}, {"Failed", {2}}})}),
+      {Json::array({ControllerNodeJson("RootQuestControllerNode", 1, {}, {{"Success", {2}}}),
+                    ControllerNodeJson("RequiredQuestActiveQuestControllerNode", 2, {},
+                                       {{"Success", {3}}, {"Failed", {3}}}),
+                    ControllerNodeJson("RequiredQuestActiveQuestControllerNode", 3, {},
+                                       {{"Success", {2}}, {"Failed", {2}}})}),
        "QuestController GetQuestToStart timeout. Likely loop in graph ctrl"},
-      {Json::array({Node("RootQuestControllerNode", 1, {}, {{"Success", {2}}}),
-                    Node("RandomChoiceQuestControllerNode", 2, {{"Mode", 3}})}),
+      {Json::array({ControllerNodeJson("RootQuestControllerNode", 1, {}, {{"Success", {2}}}),
+                    ControllerNodeJson("RandomChoiceQuestControllerNode", 2, {{"Mode", 3}})}),
        "Missing ITerminalQuestControllerNode on graph 'ctrl'"},
-      {Json::array({Node("TerminalQuestControllerNode", 5)}),
+      {Json::array({ControllerNodeJson("TerminalQuestControllerNode", 5)}),
        "QuestController GetQuestToStart: no RootQuestControllerNode in graph ctrl"},
   };
   for (const auto& [nodes, message] : cases) {
@@ -374,13 +376,13 @@ TEST_F(ControllerGraphs, BrokenGraphsAnswerNoneAndLog) {
 TEST_F(ControllerGraphs, TheWalkTakesAtMostAThousandSteps) {
   for (const auto& [tests, expected] :
        std::vector<std::pair<int, std::string>>{{999, "yes"}, {1000, "none"}}) {
-    Json nodes = Json::array({Node("RootQuestControllerNode", 1, {}, {{"Success", {10}}})});
+    Json nodes = Json::array({ControllerNodeJson("RootQuestControllerNode", 1, {}, {{"Success", {10}}})});
     for (int i = 0; i < tests; ++i) {
       const int next = i + 1 < tests ? 11 + i : 5000;
-      nodes.push_back(Node("RequiredQuestActiveQuestControllerNode", 10 + i, {},
-                           {{"Success", {next}}, {"Failed", {next}}}));
+      nodes.push_back(ControllerNodeJson("RequiredQuestActiveQuestControllerNode", 10 + i, {},
+                                         {{"Success", {next}}, {"Failed", {next}}}));
     }
-    nodes.push_back(Node("GotoQuestControllerNode", 5000, {{"Quest", "yes"}}));
+    nodes.push_back(ControllerNodeJson("GotoQuestControllerNode", 5000, {{"Quest", "yes"}}));
     e.log().Clear();
     auto graph = Load(nodes);
     EXPECT_EQ(Walk(*graph), expected) << tests;
@@ -392,15 +394,16 @@ TEST_F(ControllerGraphs, TheWalkTakesAtMostAThousandSteps) {
 // bytes and the cut time.
 TEST_F(ControllerGraphs, TheRandomChoiceFollowsTheSharedSeed) {
   auto graph = Load(Json::array({
-      Node("RootQuestControllerNode", 1, {}, {{"Success", {2}}}),
-      Node("RandomChoiceQuestControllerNode", 2, {{"Mode", 2}}, {{"Choices", {10, 11, 12, 13, 14}}}),
-      Node("GotoQuestControllerNode", 10, {{"Quest", "q0"}}),
-      Node("GotoQuestControllerNode", 11, {{"Quest", "q1"}}),
-      Node("GotoQuestControllerNode", 12, {{"Quest", "q2"}}),
-      Node("GotoQuestControllerNode", 13, {{"Quest", "q3"}}),
-      Node("GotoQuestControllerNode", 14, {{"Quest", "q4"}}),
+      ControllerNodeJson("RootQuestControllerNode", 1, {}, {{"Success", {2}}}),
+      ControllerNodeJson("RandomChoiceQuestControllerNode", 2, {{"Mode", 2}},
+                         {{"Choices", {10, 11, 12, 13, 14}}}),
+      ControllerNodeJson("GotoQuestControllerNode", 10, {{"Quest", "q0"}}),
+      ControllerNodeJson("GotoQuestControllerNode", 11, {{"Quest", "q1"}}),
+      ControllerNodeJson("GotoQuestControllerNode", 12, {{"Quest", "q2"}}),
+      ControllerNodeJson("GotoQuestControllerNode", 13, {{"Quest", "q3"}}),
+      ControllerNodeJson("GotoQuestControllerNode", 14, {{"Quest", "q4"}}),
   }));
-  auto* random = dynamic_cast<RandomChoiceQuestControllerNode*>(graph->FindNode(N(2)));
+  auto* random = dynamic_cast<RandomChoiceQuestControllerNode*>(graph->FindNode(ControllerNodeId(2)));
   ASSERT_NE(random, nullptr);
   // The worked example: GUID bytes 1 + 0 + 0 + 0 + 2, and 10 + 74 x 3 x 2026 for 10:00 on 15 March.
   random->Mode = QuestRandomNodeMode::Hour;
@@ -412,11 +415,12 @@ TEST_F(ControllerGraphs, TheRandomChoiceFollowsTheSharedSeed) {
     std::int32_t seed;
   };
   const Case cases[] = {
-      {"00000001-0002-0003-0405-060708090a0b", At(15, 10, 42, 17), QuestRandomNodeMode::Hour, 449785},
-      {"00000001-0002-0003-0405-060708090a0b", At(15, 10, 59, 59), QuestRandomNodeMode::Hour, 449785},
-      {"00000001-0002-0003-0405-060708090a0b", At(15, 10, 42, 17), QuestRandomNodeMode::Minute, 449827},
-      {"00000001-0002-0003-0405-060708090a0b", At(15, 23, 59, 59), QuestRandomNodeMode::Daily, 449775},
-      {"ffffffff-00ff-0000-0000-000000000000", At(15, 10, 42, 17), QuestRandomNodeMode::Daily, 449772 + 1275},
+      {"00000001-0002-0003-0405-060708090a0b", AtMarch(15, 10, 42, 17), QuestRandomNodeMode::Hour, 449785},
+      {"00000001-0002-0003-0405-060708090a0b", AtMarch(15, 10, 59, 59), QuestRandomNodeMode::Hour, 449785},
+      {"00000001-0002-0003-0405-060708090a0b", AtMarch(15, 10, 42, 17), QuestRandomNodeMode::Minute, 449827},
+      {"00000001-0002-0003-0405-060708090a0b", AtMarch(15, 23, 59, 59), QuestRandomNodeMode::Daily, 449775},
+      {"ffffffff-00ff-0000-0000-000000000000", AtMarch(15, 10, 42, 17), QuestRandomNodeMode::Daily,
+       449772 + 1275},
       {"10203040-5000-0000-0000-000000000000", DateTime(2027, 12, 31, 5, 6, 7, DateTimeKind::Utc),
        QuestRandomNodeMode::Minute, 5 + 6 + 365 * 12 * 2027 + 0x40 + 0x30 + 0x20 + 0x10 + 0x00},
   };
@@ -433,10 +437,10 @@ TEST_F(ControllerGraphs, TheRandomChoiceFollowsTheSharedSeed) {
 TEST_F(ControllerGraphs, TimeUntilReadyCountsFromTheRecord) {
   auto graph =
       OneTest("RequiredTimeSinceStartQuestControllerNode", {{"Quest", "a"}, {"TimeSinceInterval", 1}});
-  auto* node = dynamic_cast<RequiredTimeSinceStartQuestControllerNode*>(graph->FindNode(N(2)));
+  auto* node = dynamic_cast<RequiredTimeSinceStartQuestControllerNode*>(graph->FindNode(ControllerNodeId(2)));
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->GetTimeUntilReady(player.get()), TimeSpan::Zero);
-  Record("a", false, At(15, 4, 42, 17), At(14, 10, 42, 17));
+  Record("a", false, AtMarch(15, 4, 42, 17), AtMarch(14, 10, 42, 17));
   EXPECT_EQ(node->GetTimeUntilReady(player.get()), TimeSpan(18, 0, 0));
   node->Action = RequiredTimeSinceStartQuestControllerNode::QuestAction::Finish;
   EXPECT_EQ(node->GetTimeUntilReady(player.get()), TimeSpan::Zero);
@@ -447,11 +451,11 @@ TEST_F(ControllerGraphs, TimeUntilReadyCountsFromTheRecord) {
 
 TEST_F(ControllerGraphs, PossibleQuestsListEveryGotoAndLogTheUnknown) {
   auto graph = Load(Json::array({
-      Node("RootQuestControllerNode", 1, {}, {{"Success", {2}}}),
-      Node("RandomChoiceQuestControllerNode", 2, {}, {{"Choices", {10, 11, 12}}}),
-      Node("GotoQuestControllerNode", 10, {{"Quest", "a"}}),
-      Node("GotoQuestControllerNode", 11, {{"Quest", "missing"}}),
-      Node("GotoQuestControllerNode", 12, {{"Quest", "a"}}),
+      ControllerNodeJson("RootQuestControllerNode", 1, {}, {{"Success", {2}}}),
+      ControllerNodeJson("RandomChoiceQuestControllerNode", 2, {}, {{"Choices", {10, 11, 12}}}),
+      ControllerNodeJson("GotoQuestControllerNode", 10, {{"Quest", "a"}}),
+      ControllerNodeJson("GotoQuestControllerNode", 11, {{"Quest", "missing"}}),
+      ControllerNodeJson("GotoQuestControllerNode", 12, {{"Quest", "a"}}),
   }));
   std::vector<std::string> ids;
   for (const auto& quest : graph->GetPossibleQuests()) ids.push_back(quest->QuestNodeGraph->Id());
@@ -459,29 +463,32 @@ TEST_F(ControllerGraphs, PossibleQuestsListEveryGotoAndLogTheUnknown) {
   EXPECT_EQ(Errors(), std::vector<std::string>{
                           "Error occurred while Getting Possible Quests in QuestControllerNodeGraph "
                           "ctrl. GotoNode: " +
-                          N(11) + ". Error: quest 'missing' is not loaded"});
+                          ControllerNodeId(11) + ". Error: quest 'missing' is not loaded"});
 }
 
 TEST_F(ControllerGraphs, ExportsEveryNodeOrFailsTheGraph) {
   auto graph = Load(Json::array({
-      Node("RootQuestControllerNode", 1, {}, {{"Success", {2}}}),
-      Node("RequiredQuestCompletedQuestControllerNode", 2, {{"Quests", {"a"}}, {"Mode", 1}, {"Expiry", 3}},
-           {{"Success", {3}}, {"Failed", {4}}}),
-      Node("RandomChoiceQuestControllerNode", 3, {{"Mode", 1}}, {{"Choices", {5, 4}}}),
-      Node("GotoQuestControllerNode", 4, {{"Quest", "guide"}}),
-      Node("TerminalQuestControllerNode", 5),
+      ControllerNodeJson("RootQuestControllerNode", 1, {}, {{"Success", {2}}}),
+      ControllerNodeJson("RequiredQuestCompletedQuestControllerNode", 2,
+                         {{"Quests", {"a"}}, {"Mode", 1}, {"Expiry", 3}},
+                         {{"Success", {3}}, {"Failed", {4}}}),
+      ControllerNodeJson("RandomChoiceQuestControllerNode", 3, {{"Mode", 1}}, {{"Choices", {5, 4}}}),
+      ControllerNodeJson("GotoQuestControllerNode", 4, {{"Quest", "guide"}}),
+      ControllerNodeJson("TerminalQuestControllerNode", 5),
   }));
   auto records = graph->ExportNodes();
   ASSERT_TRUE(records);
   ASSERT_EQ(records->size(), 5u);
-  EXPECT_EQ((*records)[0]->Children, (std::vector<Guid>{Guid::Parse(N(2))}));
+  EXPECT_EQ((*records)[0]->Children, (std::vector<Guid>{Guid::Parse(ControllerNodeId(2))}));
   auto completed = std::dynamic_pointer_cast<RequiredQuestCompletedQuestControllerNodeData>((*records)[1]);
   ASSERT_NE(completed, nullptr);
   EXPECT_EQ(completed->RequiredCompletedQuestIds, std::vector<std::string>{"a"});
   EXPECT_EQ(completed->Mode, QuestCompletedMode::Any);
   EXPECT_EQ(completed->Expiry, QuestCompletedExpiry::Daily);
-  EXPECT_EQ(completed->Children, (std::vector<Guid>{Guid::Parse(N(3)), Guid::Parse(N(4))}));
-  EXPECT_EQ((*records)[2]->Children, (std::vector<Guid>{Guid::Parse(N(5)), Guid::Parse(N(4))}));
+  EXPECT_EQ(completed->Children,
+            (std::vector<Guid>{Guid::Parse(ControllerNodeId(3)), Guid::Parse(ControllerNodeId(4))}));
+  EXPECT_EQ((*records)[2]->Children,
+            (std::vector<Guid>{Guid::Parse(ControllerNodeId(5)), Guid::Parse(ControllerNodeId(4))}));
   auto go = std::dynamic_pointer_cast<GotoQuestControllerNodeData>((*records)[3]);
   ASSERT_NE(go, nullptr);
   EXPECT_EQ(go->QuestId, "guide");
@@ -490,7 +497,7 @@ TEST_F(ControllerGraphs, ExportsEveryNodeOrFailsTheGraph) {
   EXPECT_EQ((*records)[4]->Type, QuestControllerNodeType::TerminalQuestControllerNode);
 
   // A goto without its quest fails the graph's export as a whole.
-  dynamic_cast<GotoQuestControllerNode*>(graph->FindNode(N(4)))->Quest.clear();
+  dynamic_cast<GotoQuestControllerNode*>(graph->FindNode(ControllerNodeId(4)))->Quest.clear();
   EXPECT_FALSE(graph->ExportNodes());
   ASSERT_EQ(Errors().size(), 1u);
   EXPECT_NE(Errors()[0].find("QuestControllerNodeGraph ctrl cannot be exported"), std::string::npos);
@@ -499,7 +506,7 @@ TEST_F(ControllerGraphs, ExportsEveryNodeOrFailsTheGraph) {
 TEST_F(ControllerGraphs, AnUnconnectedPortFailsTheInitialisation) {
   Json j = {{"$type", "QuestControllerNodeGraph"},
             {"name", "ctrl"},
-            {"nodes", Json::array({Node("RootQuestControllerNode", 1)})}};
+            {"nodes", Json::array({ControllerNodeJson("RootQuestControllerNode", 1)})}};
   auto graph = registry.ReadAs<QuestControllerNodeGraph>(j);
   EXPECT_FALSE(graph->Initialize(services));
   ASSERT_EQ(Errors().size(), 1u);

@@ -21,7 +21,7 @@
 namespace varnhold {
 namespace {
 
-std::filesystem::path SourceDir() {
+std::filesystem::path QuestPackDir() {
   const char* dir = std::getenv("VH_SOURCE_DIR");
   return dir ? std::filesystem::path(dir) : std::filesystem::path(".");
 }
@@ -50,7 +50,7 @@ class QuestLoaders : public DefinitionFixture {
 // The pack's quests load at start-up before the NPCs, whose quest giver then offers the ferryman's
 // quests; the kill step finds its wolves once the NPCs are in.
 TEST_F(QuestLoaders, TheSamplePackLoadsAndTheFerrymanOffersTheLantern) {
-  ASSERT_TRUE(e.assets().LoadContentPack(SourceDir() / "data"));
+  ASSERT_TRUE(e.assets().LoadContentPack(QuestPackDir() / "data"));
   auto& m = AddGameDataManagers(e.activeScene());
   Run(*m.GetComponent<ItemDefinitionManager>(), m.GetComponent<ItemDefinitionManager>()->LoadItems());
   LoadQuestData();
@@ -101,7 +101,7 @@ TEST_F(QuestLoaders, TheSamplePackLoadsAndTheFerrymanOffersTheLantern) {
   EXPECT_NE(controllers->GetQuestController("ctrl.ferryman"), nullptr);
 }
 
-Json Controller(const std::string& name, int serverId, bool connected = true) {
+Json ControllerGraphJson(const std::string& name, int serverId, bool connected = true) {
   Json root = {{"$type", "RootQuestControllerNode"}, {"id", "00000000-0000-0000-0000-000000000001"}};
   if (connected)
     root["ports"] = {{"Success", {{{"node", "00000000-0000-0000-0000-000000000002"}, {"port", "Parent"}}}}};
@@ -112,7 +112,7 @@ Json Controller(const std::string& name, int serverId, bool connected = true) {
       {"nodes",
        {root, {{"$type", "TerminalQuestControllerNode"}, {"id", "00000000-0000-0000-0000-000000000002"}}}}};
 }
-Json Quest(const std::string& name, bool connected = true) {
+Json QuestEntryJson(const std::string& name, bool connected = true) {
   Json root = {{"$type", "RootQuestNode"}, {"id", "00000000-0000-0000-0000-000000000001"}};
   if (connected)
     root["ports"] = {{"Success", {{{"node", "00000000-0000-0000-0000-000000000002"}, {"port", "Parent"}}}}};
@@ -129,9 +129,9 @@ TEST_F(QuestLoaders, DuplicatesAndBrokenGraphsAreLeftOutAndTheRestLoad) {
   AddAsset(QuestDefinitionManager::DataAssetPath,
            Json{{"$type", "BundleGroupData_QuestInstances"},
                 {"Objects",
-                 {Quest("q.a"),
-                  Quest("q.a"),
-                  Quest("q.b"),
+                 {QuestEntryJson("q.a"),
+                  QuestEntryJson("q.a"),
+                  QuestEntryJson("q.b"),
                   {{"QuestNodeGraph",
                     {{"$type", "QuestNodeGraph"},
                      {"name", "q.c"},
@@ -151,8 +151,9 @@ TEST_F(QuestLoaders, DuplicatesAndBrokenGraphsAreLeftOutAndTheRestLoad) {
                                                   {"QuestList", {"q.b"}}}}));
   AddAsset(QuestControllerDefinitionManager::DataAssetPath,
            Group("BundleGroupData_QuestControllers",
-                 {Controller("c.zero", 0), Controller("c.one", 1), Controller("c.one", 2),
-                  Controller("c.broken", 3, false), Controller("c.two", 4)}));
+                 {ControllerGraphJson("c.zero", 0), ControllerGraphJson("c.one", 1),
+                  ControllerGraphJson("c.one", 2), ControllerGraphJson("c.broken", 3, false),
+                  ControllerGraphJson("c.two", 4)}));
   LoadQuestData();
   EXPECT_NE(quests->GetQuestInstance("q.a"), nullptr);
   EXPECT_NE(quests->GetQuestInstance("q.b"), nullptr);
