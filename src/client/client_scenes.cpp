@@ -10,6 +10,7 @@
 #include "client/inventory_scenes.h"
 #include "client/npc_popups.h"
 #include "client/meta_scenes.h"
+#include "client/quest_startup.h"
 #include "client/social_scenes.h"
 #include "client/player_feature_rows.h"
 #include "client/pvp_hud.h"
@@ -370,6 +371,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   services.Register(LoadingProgress::EffectsPool,
                     std::make_shared<PoolStartupLoader<EffectsPool>>(engine::Ref<EffectsPool>(&effects)));
   BuildWorldStreaming(scene, services);
+  QuestStartup::AddToCommon(scene, services);
   MetaScenes::AddToCommon(scene, services, popups, options->NewsUrl.empty() ? options->AuthUrl : options->NewsUrl);
   InventoryScenes::AddToCommon(scene);
   SocialScenes::AddToCommon(scene, popups);

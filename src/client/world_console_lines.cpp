@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "client/quest_console_lines.h"
 #include "core/definitions/item_definition_manager.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/health_controller.h"
@@ -167,6 +168,7 @@ void WorldConsoleLines::Appear(const std::shared_ptr<NetworkEntity>& entity, boo
     w->CombatLevel = skills->CombatLevel();
   }
   Line("appear: " + w->Shown + (local ? " (you)" : "") + " at " + TileText(w->Tile));
+  if (auto offer = QuestConsoleLines::GiverLine(*entity)) Line("quest giver: " + w->Shown + " " + *offer);
   if (const auto& observer = entity->EventInstanceObserver();
       observer && dynamic_cast<CharacterEntity*>(entity.get())) {
     w->Observer = observer;

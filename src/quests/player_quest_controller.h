@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "entities/network/controller.h"
@@ -20,7 +21,7 @@ class PlayerQuestController : public Controller {
   const QuestList& Quests() const { return _quests; }
   // A player who has not started any quest yet.
   bool IsNewPlayer() const { return _quests.empty(); }
-  // The record of that quest, or none.
+  // The record of that quest (the first one when the server sent two), or none.
   std::shared_ptr<PlayerQuest> GetProgressForQuest(const std::string& questId) const;
 
   void Activate() override {}
@@ -28,6 +29,9 @@ class PlayerQuestController : public Controller {
 
  private:
   QuestList _quests;
+  // Every giver's graph asks for records at each of its steps: an index instead of a scan. A record keeps
+  // the quest id it was indexed under.
+  std::unordered_map<std::string, std::shared_ptr<PlayerQuest>> _byQuestId;
 };
 
 }  // namespace varnhold

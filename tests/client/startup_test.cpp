@@ -258,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
             Concat({{"screen: splash", "loading: Contacting Server..", "version: v0.1.0"},
                     kPreload,
                     {"version: v0.1.0 b1.0.0", "screen: login menu, player \"Wren\" (device)",
-                     "screen: loading", "loading: Logging in..", "loading: Loading Zones",
+                     // The first loaders of the initial load start in one frame; the last one's text shows.
+                     "screen: loading", "loading: Logging in..", "loading: Loading Quest Controllers",
                      "loading: Loaded Player..", "screen: world", "map: entered SaltreedMarsh"}}),
             {ClientPacketType::ClientLoadingCompletePacket},
             {"/api/Auth", "/api/asset/version_android"},

@@ -29,6 +29,13 @@ TEST(PlayerQuestControllerTest, FindsTheProgressOfAQuest) {
   EXPECT_FALSE(quests.GetProgressForQuest("harbour")->Complete);
   EXPECT_EQ(quests.GetProgressForQuest("unknown"), nullptr);
   EXPECT_EQ(quests.GetProgressForQuest(""), nullptr);
+
+  // Of two records of one quest the first answers; one given another id answers only to that.
+  const auto first = Quest("ferry", false);
+  const PlayerQuestController twice({first, Quest("ferry", true)});
+  EXPECT_EQ(twice.GetProgressForQuest("ferry"), first);
+  first->QuestId = "moved";
+  EXPECT_TRUE(twice.GetProgressForQuest("ferry")->Complete);
 }
 
 TEST(PlayerTaskQuestControllerTest, KeepsTheListedTaskQuests) {

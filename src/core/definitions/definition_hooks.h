@@ -12,8 +12,6 @@
 
 namespace varnhold {
 
-class QuestInstance;
-
 // What the definitions and their managers ask of neighbouring subsystems (local player, quest controllers,
 // zones, renderer). Each owner installs its answer when it starts; an answer not installed behaves as
 // "not there" (no local player, no controller, no zone), except that atlases, the update flag and the
@@ -29,9 +27,6 @@ struct DefinitionHooks {
   std::function<std::optional<Guid>()> LocalPlayerGuid;
   std::function<std::optional<PlayerPvpZoneType>()> LocalPlayerPvpZoneType;
   std::function<std::optional<int>()> LocalPlayerCombatLevel;
-  // The quests a quest-controller graph offers; none when no controller of that id is loaded.
-  std::function<std::optional<std::vector<std::shared_ptr<QuestInstance>>>(const std::string& controllerId)>
-      PossibleQuests;
   // A zone's display name; none for an id the zone manager lacks.
   std::function<std::optional<std::string>(const std::string& zoneName)> ZoneDisplayName;
   // Global shader state of the renderer.

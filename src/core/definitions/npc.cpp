@@ -71,25 +71,24 @@ bool InteractableNpc::CanInteractWith() const {
 }
 
 void QuestNpc::Initialize() {
-  const auto& hooks = DefinitionHooks::Instance();
-  auto quests =
-      hooks.PossibleQuests ? hooks.PossibleQuests(TextOf(QuestNpcData.QuestControllerId)) : std::nullopt;
-  if (!quests) {
+  const std::string controllerId = TextOf(QuestNpcData.QuestControllerId);
+  IQuestControllerSource* source = IQuestControllerSource::Registered();
+  QuestController = source ? source->GetQuestControllerGraph(controllerId) : nullptr;
+  if (!QuestController) {
     // A controller id that names nothing loaded is a data error: the NPC offers no quests.
-    QuestController.reset();
     PossibleQuestIds.clear();
-    Logger::Instance().LogWarn("Quest controller not found: " + TextOf(QuestNpcData.QuestControllerId) +
+    Logger::Instance().LogWarn("Quest controller not found: " + controllerId +
                                ". NPC id: " + std::to_string(ServerId()));
     return;
   }
-  QuestController = std::make_shared<std::vector<std::shared_ptr<QuestInstance>>>(std::move(*quests));
-  if (QuestController->empty()) {
+  const auto quests = QuestController->GetPossibleQuests();
+  if (quests.empty()) {
     Logger::Instance().LogError("_questIdToInstance is empty. NPC id: " + std::to_string(ServerId()), true,
                                 false);
     return;
   }
   PossibleQuestIds.clear();
-  for (const auto& quest : *QuestController) {
+  for (const auto& quest : quests) {
     if (quest && quest->QuestNodeGraph) PossibleQuestIds.push_back(quest->QuestNodeGraph->Id());
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/definitions/quest_controller_source.h"
 #include "core/definitions/server_object.h"
 #include "core/definitions/sprite_reference.h"
 #include "shared/npcs/npc_data.h"
@@ -135,8 +136,9 @@ class QuestNpc : public InteractableNpc, public IInitializable {
   std::string QuestControllerAssetPath;
   varnhold::QuestNpcData QuestNpcData;
   std::vector<std::string> PossibleQuestIds;
-  // The controller's quests as found by Initialize; none when no controller of the id is loaded.
-  std::shared_ptr<std::vector<std::shared_ptr<QuestInstance>>> QuestController;
+  // The quest-controller graph of QuestControllerId, taken by Initialize; none when no graph of that id
+  // is loaded.
+  std::shared_ptr<IQuestController> QuestController;
 
   void Initialize() override;
 };

@@ -14,6 +14,8 @@
 #include "quests/graph/generic_quest_nodes.h"
 #include "quests/graph/quest_node_graph.h"
 #include "quests/graph/requirement_quest_nodes.h"
+#include "quests/graph/start_helper_node.h"
+#include "quests/graph/wait_for_event_node.h"
 
 namespace varnhold {
 namespace {
@@ -85,6 +87,15 @@ class In {
       if (!m->is_object()) Bad(name, "an object");
       In in(*m);
       fields(in, v);
+    }
+  }
+  void Texts(const char* name, std::optional<std::vector<std::string>>& v) const {
+    if (const Json* m = Find(name)) {
+      v.emplace();
+      for (const Json& e : Array(*m, name)) {
+        if (!e.is_string()) Bad(name, "a list of texts");
+        v->push_back(e.get<std::string>());
+      }
     }
   }
   void Ids(const char* name, std::vector<std::int32_t>& v) const {
@@ -161,6 +172,9 @@ class Out {
     _j[name] = std::move(e);
   }
   void Ids(const char* name, const std::vector<std::int32_t>& v) const { _j[name] = v; }
+  void Texts(const char* name, const std::optional<std::vector<std::string>>& v) const {
+    _j[name] = v ? Json(*v) : Json(nullptr);
+  }
 
  private:
   Json& _j;
@@ -320,6 +334,71 @@ void Fields(const V& v, SaveActionNode& n) {
   v("AutoProgressOnLoad", n.AutoProgressOnLoad);
 }
 
+template <class V>
+void Fields(const V& v, StartHelperNode& n) {
+  v("HelperType", n.HelperType);
+  v("WaitUntilCompleted", n.WaitUntilCompleted);
+}
+
+// The awaited event's data: the members of its kind (the kind follows from Event).
+template <class V>
+void Fields(const V& v, IWaitForEventNodeData& data) {
+  if (auto* d = dynamic_cast<TriggerActivatedWaitForEventNodeData*>(&data)) v("Trigger", d->TriggerServerId);
+  if (auto* d = dynamic_cast<CombatLevelUpWaitForEventNodeData*>(&data)) v("Level", d->Level);
+  if (auto* d = dynamic_cast<QuestAcceptedWaitForEventNodeData*>(&data)) v("Quest", d->Quest);
+  if (auto* d = dynamic_cast<TaskRewardCollectedWaitForEventNodeData*>(&data)) v("Item", d->Item.ItemServerId);
+  if (auto* d = dynamic_cast<UsedConsumableItemWaitForEventNodeData*>(&data)) {
+    v("Item", d->Item.ItemServerId);
+    v("UseSubCategory", d->UseSubCategory);
+    v("ItemSubCategory", d->ItemSubCategory, 0, 1000);
+  }
+  if (auto* d = dynamic_cast<TaskStartedWithRewardWaitForEventNodeData*>(&data)) v("Item", d->Item.ItemServerId);
+  if (auto* d = dynamic_cast<ItemEquippedWaitForEventNodeData*>(&data)) {
+    v.List("ItemTypesAndTiers", d->ItemTypesAndTiers, [](const auto&, ItemTypeAndTier&) {});
+  }
+  if (auto* d = dynamic_cast<EnemyKilledWithTierWaitForEventNodeData*>(&data)) v("Tier", d->Tier);
+  if (auto* d = dynamic_cast<ItemActionEventNodeData*>(&data)) v("ItemAction", d->ItemAction, 0, 5);
+  if (auto* d = dynamic_cast<TaskQuestCompletedEventNodeData*>(&data)) v("IsDaily", d->IsDaily);
+  if (auto* d = dynamic_cast<NpcMerchantActionEventNodeData*>(&data)) {
+    v("MerchantAction", d->MerchantAction, 0, 1);
+    v("Currency", d->Currency.ItemServerId);
+  }
+  if (auto* d = dynamic_cast<QuestCompletedWaitForEventNodeData*>(&data)) v.Texts("Quests", d->Quests);
+  if (auto* d = dynamic_cast<EffectStrategyInvokedWaitForEventNodeData*>(&data)) {
+    v("EffectType", d->EffectType, 0, 100000);
+  }
+  if (auto* d = dynamic_cast<WorkerHiredEventNodeData*>(&data)) v("IsElite", d->IsElite);
+  if (auto* d = dynamic_cast<GemActionEventNodeData*>(&data)) v("GemAction", d->GemAction, 0, 0);
+  if (auto* d = dynamic_cast<PlayerKilledInTileTypeWaitForEventNodeData*>(&data)) {
+    v("TileType", d->TileType, 0, std::numeric_limits<std::int32_t>::max());
+  }
+  if (auto* d = dynamic_cast<ZoneEnteredWaitForEventNodeData*>(&data)) v("ZoneName", d->ZoneName);
+  if (auto* d = dynamic_cast<CollectQuestRewardWaitForEventNodeData*>(&data)) v("QuestNodeGraph", d->QuestNodeGraph);
+  if (auto* d = dynamic_cast<AddToCollectionsWaitForEventNodeData*>(&data)) {
+    v("ItemTypes", d->ItemTypes, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+  }
+}
+
+void ReadWaitFields(const In& in, WaitForEventNode& n) {
+  in("Event", n.Event, 0, 280);
+  if (!FindEnumMember(n.Event)) Bad("Event", "a known event");
+  n.OnEventSet();
+  if (n.NodeData) in.Object("NodeData", *n.NodeData, [](const auto& w, IWaitForEventNodeData& d) { Fields(w, d); });
+  in("HasTip", n.HasTip);
+  in("Tip", n.Tip);
+  in("ExtendedTip", n.ExtendedTip);
+  in.Object("Highlights", n.Highlights, [](const auto& w, AuthoredHighlights& h) { Highlights(w, h); });
+}
+
+void WriteWaitFields(const Out& out, WaitForEventNode& n) {
+  out("Event", n.Event, 0, 280);
+  if (n.NodeData) out.Object("NodeData", *n.NodeData, [](const auto& w, IWaitForEventNodeData& d) { Fields(w, d); });
+  out("HasTip", n.HasTip);
+  out("Tip", n.Tip);
+  out("ExtendedTip", n.ExtendedTip);
+  out.Object("Highlights", n.Highlights, [](const auto& w, AuthoredHighlights& h) { Highlights(w, h); });
+}
+
 template <class T>
 void RegisterNode(engine::DataAssetRegistry& registry, const char* name) {
   registry.Register<T>(
@@ -346,6 +425,10 @@ void RegisterQuestGraphAssets(engine::DataAssetRegistry& registry) {
   RegisterNode<DialogChoiceActionNode>(registry, "DialogChoiceActionNode");
   RegisterNode<TeleportActionNode>(registry, "TeleportActionNode");
   RegisterNode<SaveActionNode>(registry, "SaveActionNode");
+  RegisterNode<StartHelperNode>(registry, "StartHelperNode");
+  registry.Register<WaitForEventNode>(
+      "WaitForEventNode", [](const Json& j, WaitForEventNode& node) { ReadWaitFields(In(j), node); },
+      [](const WaitForEventNode& node, Json& j) { WriteWaitFields(Out(j), const_cast<WaitForEventNode&>(node)); });
   engine::RegisterNodeGraph<QuestNodeGraph>(
       registry, "QuestNodeGraph", [](const Json& j, QuestNodeGraph& g) { Fields(In(j), g); },
       [](const QuestNodeGraph& g, Json& j) { Fields(Out(j), const_cast<QuestNodeGraph&>(g)); });

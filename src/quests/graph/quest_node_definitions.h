@@ -24,7 +24,9 @@ template <class T>
 std::shared_ptr<T> LookupDefinition(const std::function<std::shared_ptr<T>(std::int32_t)>& table,
                                     const std::optional<std::int32_t>& id, const QuestNode& node,
                                     const char* what) {
-  std::shared_ptr<T> found = id && table ? table(*id) : nullptr;
+  // A table that is not there yet (it loads later) is no miss: the graph looks it up again then.
+  if (id && !table) return nullptr;
+  std::shared_ptr<T> found = id ? table(*id) : nullptr;
   if (!found) LogMissingDefinition(node, id, what);
   return found;
 }

@@ -198,6 +198,61 @@ bool QuestNodeGraph::TraverseGraphForQuestItem(std::int32_t itemId, QuestNode* q
   return canDrop;
 }
 
+void QuestNodeGraph::ResolveDefinitions(QuestGraphServices services) {
+  _services = std::move(services);
+  for (const auto& [id, node] : _nodeLookup) {
+    try {
+      node->ResolveDefinitions(_services);
+    } catch (const std::exception& e) {
+      Logger::Instance().LogError("Resolving the definitions of quest node " + node->Instance() +
+                                  " in QuestNodeGraph " + name + " failed: " + e.what());
+    }
+  }
+}
+
+std::optional<std::vector<std::shared_ptr<QuestNodeData>>> QuestNodeGraph::ExportNodes() {
+  std::vector<std::shared_ptr<QuestNodeData>> records;
+  for (const auto& entry : Nodes()) {
+    auto* node = dynamic_cast<QuestNode*>(entry.get());
+    if (!node) continue;
+    try {
+      records.push_back(node->ToQuestNodeData());
+    } catch (const std::exception& e) {
+      Logger::Instance().LogError("QuestNodeGraph " + name + " cannot be exported: " + e.what(), true, false);
+      return std::nullopt;
+    }
+  }
+  return records;
+}
+
+std::optional<QuestTip> QuestNodeGraph::GetNextTip(const Guid& currentNode) const {
+  QuestNode* start = GetQuestNode(currentNode);
+  if (!start) return std::nullopt;
+  SearchedNodeIds searched;
+  return TraverseGraphForTip(start, searched, LocalPlayerEntity());
+}
+
+QuestNode* QuestNodeGraph::GetNextHighlightingNode(const Guid& currentNode) const {
+  QuestNode* start = GetQuestNode(currentNode);
+  if (!start) return nullptr;
+  SearchedNodeIds searched;
+  return TraverseGraphForNextHighlightingNode(start, searched, LocalPlayerEntity());
+}
+
+bool QuestNodeGraph::StartHelperIfAvailable(const Guid& currentNode) const {
+  QuestNode* start = GetQuestNode(currentNode);
+  if (!start) return false;
+  SearchedNodeIds searched;
+  return TraverseGraphAndStartHelper(start, searched, LocalPlayerEntity());
+}
+
+bool QuestNodeGraph::GetCanDropQuestItem(const Guid& currentNode, std::int32_t itemId) const {
+  QuestNode* start = GetQuestNode(currentNode);
+  if (!start) return false;
+  SearchedNodeIds searched;
+  return TraverseGraphForQuestItem(itemId, start, searched, LocalPlayerEntity());
+}
+
 QuestNode* QuestNodeGraph::GetNextTipNode(const Guid& currentNode) const {
   QuestNode* start = GetQuestNode(currentNode);
   if (!start) return nullptr;

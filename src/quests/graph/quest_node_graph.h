@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "core/definitions/npc.h"
 #include "engine/graph/node_graph.h"
@@ -43,6 +44,9 @@ class QuestNodeGraph : public engine::NodeGraph, public IQuestNodeGraph, public 
   // As above with other services than the client's managers (tests, tools).
   bool Initialize(QuestGraphServices services);
   const QuestGraphServices& Services() const { return _services; }
+  // Looks every node's authored definitions up again with these services (tables that were not loaded
+  // when the graph was initialised); a node failing is logged and the rest go on.
+  void ResolveDefinitions(QuestGraphServices services);
   const std::string& InitializeError() const { return _initializeError; }
 
   QuestNode* RootNode() const { return _rootNode; }
@@ -81,6 +85,11 @@ class QuestNodeGraph : public engine::NodeGraph, public IQuestNodeGraph, public 
   // From the node with that id, with a new visited set and the local player; nothing found when the id
   // is not in the graph.
   QuestNode* GetNextTipNode(const Guid& currentNode) const;
+  std::optional<QuestTip> GetNextTip(const Guid& currentNode) const;
+  QuestNode* GetNextHighlightingNode(const Guid& currentNode) const;
+  // True when a helper was started.
+  bool StartHelperIfAvailable(const Guid& currentNode) const;
+  bool GetCanDropQuestItem(const Guid& currentNode, std::int32_t itemId) const;
   template <class T1, class T2, class T3>
   QuestNode* GetNextNodeOfTypes(const Guid& currentNode) const {
     QuestNode* start = GetQuestNode(currentNode);
@@ -88,6 +97,10 @@ class QuestNodeGraph : public engine::NodeGraph, public IQuestNodeGraph, public 
     SearchedNodeIds searched;
     return TraverseGraphForNextNodeOfTypes<T1, T2, T3>(start, searched, LocalPlayerEntity());
   }
+
+  // Every node's record for the server's copy of the quest, in node order; none, with the graph named in
+  // the logged error, when any node's record cannot be made.
+  std::optional<std::vector<std::shared_ptr<QuestNodeData>>> ExportNodes();
 
   // The local player the entry points walk for; null when there is none.
   PlayerEntity* LocalPlayerEntity() const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,11 +10,48 @@
 #include "core/definitions/data_assets.h"
 #include "core/definitions/definition_hooks.h"
 #include "core/definitions/json_codec.h"
+#include "core/definitions/quest_controller_source.h"
 #include "engine/asset_system.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
 namespace varnhold {
+
+// A quest-controller graph known only by the quests it can give.
+class FakeQuestController : public IQuestController {
+ public:
+  FakeQuestController(std::string id, std::vector<std::string> questIds) : _id(std::move(id)) {
+    for (auto& questId : questIds) {
+      auto quest = std::make_shared<QuestInstance>();
+      quest->QuestNodeGraph = std::make_shared<QuestNodeGraphReference>(std::move(questId));
+      _quests.push_back(std::move(quest));
+    }
+  }
+  const std::string& Identifier() const override { return _id; }
+  std::vector<std::shared_ptr<QuestInstance>> GetPossibleQuests() const override { return _quests; }
+
+ private:
+  std::string _id;
+  std::vector<std::shared_ptr<QuestInstance>> _quests;
+};
+
+// The loaded quest-controller graphs as the NPC definitions find them; registered while enabled.
+class FakeQuestControllerSource : public engine::Component, public IQuestControllerSource {
+ public:
+  std::map<std::string, std::shared_ptr<IQuestController>> Controllers;
+
+  void Awake() override {
+    engine().singletons().Set(typeid(IQuestControllerSource), engine::Ref<engine::Component>(this));
+  }
+  std::shared_ptr<IQuestController> GetQuestControllerGraph(const std::string& id) const override {
+    auto it = Controllers.find(id);
+    return it == Controllers.end() ? nullptr : it->second;
+  }
+  void Add(std::string id, std::vector<std::string> questIds) {
+    auto controller = std::make_shared<FakeQuestController>(id, std::move(questIds));
+    Controllers[std::move(id)] = std::move(controller);
+  }
+};
 
 // A fresh engine with the definition classes registered, hooks that record loading texts and info
 // messages, and data assets registered in code from JSON.

@@ -107,18 +107,9 @@ TEST_F(DefinitionManagers, LootPackDropIndexesAndNames) {
 }
 
 TEST_F(DefinitionManagers, QuestNpcsOfferTheirControllersQuests) {
-  DefinitionHooks::Instance().PossibleQuests =
-      [](const std::string& id) -> std::optional<std::vector<std::shared_ptr<QuestInstance>>> {
-    if (id == "ctrl.empty") return std::vector<std::shared_ptr<QuestInstance>>{};
-    if (id != "ctrl.ferry") return std::nullopt;
-    std::vector<std::shared_ptr<QuestInstance>> quests;
-    for (const char* q : {"q.ferry", "q.lantern"}) {
-      auto quest = std::make_shared<QuestInstance>();
-      quest->QuestNodeGraph = std::make_shared<QuestNodeGraphReference>(q);
-      quests.push_back(quest);
-    }
-    return quests;
-  };
+  auto& source = e.activeScene().CreateObject("QuestControllers").AddComponent<FakeQuestControllerSource>();
+  source.Add("ctrl.empty", {});
+  source.Add("ctrl.ferry", {"q.ferry", "q.lantern"});
   auto questNpc = [](int id, const char* controller) {
     return Json{{"$type", "QuestNpc"},
                 {"ServerData", {{"ServerId", id}}},

@@ -39,12 +39,8 @@ class SamplePack : public DefinitionFixture {};
 
 // The sample world loads into every manager, in the start-up order, with no error.
 TEST_F(SamplePack, LoadsIntoTheManagersWithoutErrors) {
-  DefinitionHooks::Instance().PossibleQuests =
-      [](const std::string&) -> std::optional<std::vector<std::shared_ptr<QuestInstance>>> {
-    auto quest = std::make_shared<QuestInstance>();
-    quest->QuestNodeGraph = std::make_shared<QuestNodeGraphReference>("quest.lantern");
-    return std::vector<std::shared_ptr<QuestInstance>>{quest};
-  };
+  e.activeScene().CreateObject("QuestControllers").AddComponent<FakeQuestControllerSource>().Add(
+      "ctrl.ferryman", {"quest.lantern"});
   ASSERT_TRUE(e.assets().LoadContentPack(SourceDir() / "data"));
   auto& m = AddGameDataManagers(e.activeScene());
   Run(*m.GetComponent<GlobalDefinesManager>(), m.GetComponent<GlobalDefinesManager>()->Load());

@@ -1,0 +1,29 @@
+#include "client/quest_startup.h"
+
+#include "client/startup_services.h"
+#include "core/scenes/loading_progress.h"
+#include "engine/engine.h"
+#include "engine/scene_object.h"
+#include "quests/loaders/quest_definition_managers.h"
+#include "quests/loaders/quest_groups.h"
+
+namespace varnhold {
+
+void QuestStartup::AddToCommon(engine::Scene& scene, StartupServices& services) {
+  RegisterQuestDefinitionAssets(scene.engine().dataAssets());
+  engine::SceneObject& quests = scene.CreateObject("QuestDefinitions");
+  auto& definitions = quests.AddComponent<QuestDefinitionManager>();
+  auto& chains = quests.AddComponent<QuestChainDefinitionManager>();
+  auto& controllers = quests.AddComponent<QuestControllerDefinitionManager>();
+  services.Register(LoadingProgress::QuestDefinitions,
+                    std::make_shared<WorldStartupLoader<QuestDefinitionManager>>(
+                        engine::Ref<QuestDefinitionManager>(&definitions)));
+  services.Register(LoadingProgress::QuestChains,
+                    std::make_shared<WorldStartupLoader<QuestChainDefinitionManager>>(
+                        engine::Ref<QuestChainDefinitionManager>(&chains)));
+  services.Register(LoadingProgress::QuestControllers,
+                    std::make_shared<WorldStartupLoader<QuestControllerDefinitionManager>>(
+                        engine::Ref<QuestControllerDefinitionManager>(&controllers)));
+}
+
+}  // namespace varnhold

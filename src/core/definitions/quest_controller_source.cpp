@@ -1,0 +1,13 @@
+#include "core/definitions/quest_controller_source.h"
+
+#include "engine/engine.h"
+
+namespace varnhold {
+
+IQuestControllerSource* IQuestControllerSource::Registered() {
+  engine::Engine* e = engine::Engine::TryCurrent();
+  if (!e) return nullptr;
+  return dynamic_cast<IQuestControllerSource*>(e->singletons().Get(typeid(IQuestControllerSource)).get());
+}
+
+}  // namespace varnhold
