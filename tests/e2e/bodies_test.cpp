@@ -20,6 +20,7 @@
 #include "entities/appearance/dissolve.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
+#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -53,27 +54,9 @@ bool FadedIn(engine::SceneObject& body) {
   return !dissolve->MeshRenderers().empty();
 }
 
-class BodiesEndToEnd : public ::testing::Test {
+class BodiesEndToEnd : public SamplePackWorldTest {
  protected:
-  BodiesEndToEnd() : e(SamplePackClient::EngineOptions()) {}
-
-  void SetUp() override {
-    if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kBodiesDevice, "Wren");
-    e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kBodiesDevice, view));
-  }
-  void TearDown() override { SamplePackClient::TearDown(); }
-
-  bool Run(const std::function<bool()>& pred, double seconds = 30) {
-    return vhtest::RunFramesUntil(e, pred, seconds);
-  }
-  bool Has(const std::string& fragment) const { return varnhold::Has(view->Lines, fragment); }
-  std::string Seen() { return SamplePackClient::Seen(e, *view); }
-
-  engine::Engine e;
-  vhtest::SandboxServers servers;
-  ConsoleView* view = nullptr;
+  BodiesEndToEnd() : SamplePackWorldTest(kBodiesDevice, "Wren") {}
 };
 
 TEST_F(BodiesEndToEnd, ThePreviewMergesAndFadesInAndTheWorldShowsFadedBodiesAndMergedScenery) {

@@ -22,6 +22,7 @@
 #include "protocol/client/general_serializer.h"
 #include "sandbox/sandbox_crypto.h"
 #include "support/scene_lookup.h"
+#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -40,13 +41,11 @@ engine::Button* ButtonNamed(engine::SceneObject& under, const std::string& name)
   return nullptr;
 }
 
-class CombatHudEndToEnd : public ::testing::Test {
+class CombatHudEndToEnd : public SamplePackWorldTest {
  protected:
-  CombatHudEndToEnd() : e(SamplePackClient::EngineOptions()) {}
+  CombatHudEndToEnd() : SamplePackWorldTest(kCombatHudDevice, "Brannoc") {}
 
-  void SetUp() override {
-    if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kCombatHudDevice, "Brannoc");
+  void PrepareAccount() override {
     // The practice blade in the hands and a pick in the secondary set, both in the bag.
     AccountStore& store = servers.Accounts()->Accounts();
     SandboxAccount account = *store.FindByLogin(AuthType::Device, kCombatHudDevice);
@@ -63,28 +62,12 @@ class CombatHudEndToEnd : public ::testing::Test {
       account.EquipmentBodies.push_back(SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(worn)));
     }
     store.Update(account);
-    e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kCombatHudDevice, view));
-  }
-  void TearDown() override { SamplePackClient::TearDown(); }
-
-  bool Run(const std::function<bool()>& pred, double seconds = 30) {
-    return vhtest::RunFramesUntil(e, pred, seconds);
-  }
-  bool Has(const std::string& fragment) const {
-    for (const auto& line : view->Lines)
-      if (line.find(fragment) != std::string::npos) return true;
-    return false;
   }
   std::size_t Received(ClientPacketType type) {
     std::size_t n = 0;
     for (const auto& r : servers.Game(0).Received()) n += r.Type == type;
     return n;
   }
-
-  engine::Engine e;
-  vhtest::SandboxServers servers;
-  ConsoleView* view = nullptr;
 };
 
 TEST_F(CombatHudEndToEnd, StyleTrainingAndWeaponSwitchChangeWithTheServersAnswers) {

@@ -31,6 +31,7 @@
 #include "ui/framework/name_value_item_view.h"
 #include "ui/framework/popup_manager.h"
 #include "support/scene_lookup.h"
+#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -39,40 +40,13 @@ constexpr const char* kFightHudDevice = "device-fight-hud";
 
 using testing::InScene;
 
-class FightHudEndToEnd : public ::testing::Test {
+class FightHudEndToEnd : public SamplePackWorldTest {
  protected:
-  FightHudEndToEnd() : e(SamplePackClient::EngineOptions()) {}
-
-  void SetUp() override {
-    if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kFightHudDevice, "Teal");
-    e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kFightHudDevice, view));
-  }
-  void TearDown() override { SamplePackClient::TearDown(); }
-
-  bool Run(const std::function<bool()>& pred, double seconds = 30) { return vhtest::RunFramesUntil(e, pred, seconds); }
-  bool Has(const std::string& fragment) const {
-    for (const auto& line : view->Lines)
-      if (line.find(fragment) != std::string::npos) return true;
-    return false;
-  }
-  std::string Seen() { return SamplePackClient::Seen(e, *view); }
+  FightHudEndToEnd() : SamplePackWorldTest(kFightHudDevice, "Teal") {}
 
   void EnterWorld() {
-    ClientScenes::Start(e);
-    ASSERT_TRUE(Run([&] {
-      auto* game = ConsoleView::FindLoadingGame(e);
-      if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
-        game->Login();
-      return Has("map: entered") && FightPlayer::NearestEnemy() != nullptr;
-    })) << Seen();
+    SamplePackWorldTest::EnterWorld(nullptr, [] { return FightPlayer::NearestEnemy() != nullptr; });
   }
-  PlayerEntity* Local() const { return PlayerManager::Instance()->LocalPlayerEntity(); }
-
-  engine::Engine e;
-  vhtest::SandboxServers servers;
-  ConsoleView* view = nullptr;
 };
 
 TEST_F(FightHudEndToEnd, AServersBuffShowsOnTheHudAndInThePopupUntilItEnds) {

@@ -35,6 +35,7 @@
 #include "support/strength_stat_definitions.h"
 #include "ui/framework/popup_manager.h"
 #include "support/datagram_tap.h"
+#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -61,30 +62,24 @@ WorldNpcDefinition Wolf() {
   return wolf;
 }
 
-class FightEndToEnd : public ::testing::Test {
+class FightEndToEnd : public SamplePackWorldTest {
  protected:
-  FightEndToEnd() : e(SamplePackClient::EngineOptions()) {}
+  FightEndToEnd() : SamplePackWorldTest(kFightDevice, "Wren") {}
 
-  void SetUp() override {
-    if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kFightDevice, "Wren");
+  void PrepareAccount() override {
     SandboxAccount account = *servers.Accounts()->Accounts().FindByLogin(AuthType::Device, kFightDevice);
     account.Skills = {Skill(SkillType::Strength, kStrength)};
     servers.Accounts()->Accounts().Update(account);
-    e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kFightDevice, view));
+  }
+  void SetUp() override {
+    SamplePackWorldTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     maps = SandboxMaps::Load(SamplePackClient::Pack());
     Game().DefineNpc(kWolf, Wolf());
     Game().SetStatDefinitions(&vhtest::StrengthDefinitions);
   }
 
-  void TearDown() override { SamplePackClient::TearDown(); }
-
   GameServer& Game() { return servers.Game(0); }
-
-  bool Run(const std::function<bool()>& pred, double seconds = 30) {
-    return vhtest::RunFramesUntil(e, pred, seconds);
-  }
 
   bool Has(const std::string& fragment, std::size_t from = 0) const {
     return Find(fragment, from).has_value();
@@ -115,7 +110,6 @@ class FightEndToEnd : public ::testing::Test {
     })) << Seen();
   }
 
-  PlayerEntity* Local() const { return PlayerManager::Instance()->LocalPlayerEntity(); }
   CharacterActionsController* LocalActions() const {
     return dynamic_cast<CharacterActionsController*>(Local()->CharacterActionsController);
   }
@@ -195,10 +189,6 @@ class FightEndToEnd : public ::testing::Test {
       for (const auto& m : popups->InfoMessages()) seen += "  queued: " + m + "\n";
     return seen;
   }
-
-  engine::Engine e;
-  vhtest::SandboxServers servers;
-  ConsoleView* view = nullptr;
   SandboxMaps maps;
   std::shared_ptr<DatagramTap> tap = std::make_shared<DatagramTap>();
 };

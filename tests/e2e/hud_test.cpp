@@ -40,6 +40,7 @@
 #include "social/player_guild_controller.h"
 #include "social/party/player_party_controller.h"
 #include "support/scene_lookup.h"
+#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -48,43 +49,13 @@ constexpr const char* kHudDevice = "device-hud";
 
 using testing::InScene;
 
-class HudEndToEnd : public ::testing::Test {
+class HudEndToEnd : public SamplePackWorldTest {
  protected:
-  HudEndToEnd() : e(SamplePackClient::EngineOptions()) {}
-
-  void SetUp() override {
-    if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kHudDevice, "Wren");
-    e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kHudDevice, view));
-  }
-  void TearDown() override { SamplePackClient::TearDown(); }
-
-  bool Run(const std::function<bool()>& pred, double seconds = 30) {
-    return vhtest::RunFramesUntil(e, pred, seconds);
-  }
-  bool Has(const std::string& fragment) const {
-    for (const auto& line : view->Lines)
-      if (line.find(fragment) != std::string::npos) return true;
-    return false;
-  }
-  std::string Seen() { return SamplePackClient::Seen(e, *view); }
+  HudEndToEnd() : SamplePackWorldTest(kHudDevice, "Wren") {}
 
   void EnterWorld() {
-    ClientScenes::Start(e);
-    ASSERT_TRUE(Run([&] {
-      auto* game = ConsoleView::FindLoadingGame(e);
-      if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
-        game->Login();
-      return Has("map: entered") && FightPlayer::NearestEnemy() != nullptr;
-    })) << Seen();
+    SamplePackWorldTest::EnterWorld(nullptr, [] { return FightPlayer::NearestEnemy() != nullptr; });
   }
-
-  PlayerEntity* Local() const { return PlayerManager::Instance()->LocalPlayerEntity(); }
-
-  engine::Engine e;
-  vhtest::SandboxServers servers;
-  ConsoleView* view = nullptr;
 };
 
 // A slot of the HUD and the owner that answers it, for the local player and for another player.

@@ -31,6 +31,7 @@
 #include "ui/framework/text_reveal.h"
 #include "world/cameras/camera_manager.h"
 #include "support/datagram_tap.h"
+#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -50,38 +51,27 @@ InventorySlot Stack(std::int32_t itemId, std::int32_t count, std::int16_t slotId
   return slot;
 }
 
-class MerchantEndToEnd : public ::testing::Test {
+class MerchantEndToEnd : public SamplePackWorldTest {
  protected:
-  MerchantEndToEnd() : e(SamplePackClient::EngineOptions()) {}
+  MerchantEndToEnd() : SamplePackWorldTest(kMerchantDevice, "Wren") {}
 
-  void SetUp() override {
-    if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kMerchantDevice, "Wren");
+  void PrepareAccount() override {
     SandboxAccount account = *servers.Accounts()->Accounts().FindByLogin(AuthType::Device, kMerchantDevice);
     account.StarterBagDue = false;
     account.Bag = {Stack(kCredits, 100, 1), Stack(kEel, 5, 2)};
     servers.Accounts()->Accounts().Update(account);
     accountId = account.AccountId;
-    e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kMerchantDevice, view));
+  }
+  void SetUp() override {
+    SamplePackWorldTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     maps = SandboxMaps::Load(SamplePackClient::Pack());
     // The trader waits where she is placed, so that the walk to her has one end.
     WorldNpcDefinition trader = maps.Npcs.at(kTrader);
     trader.Npc.AllowRandomWalk = false;
     Game().DefineNpc(kTrader, trader);
   }
-  void TearDown() override { SamplePackClient::TearDown(); }
-
   GameServer& Game() { return servers.Game(0); }
-  bool Run(const std::function<bool()>& pred, double seconds = 30) {
-    return vhtest::RunFramesUntil(e, pred, seconds);
-  }
-  bool Has(const std::string& fragment) const {
-    for (const auto& l : view->Lines)
-      if (l.find(fragment) != std::string::npos) return true;
-    return false;
-  }
-  std::string Seen() { return SamplePackClient::Seen(e, *view); }
 
   void EnterWorld() {
     ClientScenes::Start(e);
@@ -160,10 +150,6 @@ class MerchantEndToEnd : public ::testing::Test {
     dialog->_okButton->onClick.Invoke();
     return true;
   }
-
-  engine::Engine e;
-  vhtest::SandboxServers servers;
-  ConsoleView* view = nullptr;
   SandboxMaps maps;
   std::int32_t accountId = 0;
   std::shared_ptr<DatagramTap> tap = std::make_shared<DatagramTap>();

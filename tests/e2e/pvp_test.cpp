@@ -27,6 +27,7 @@
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
 #include "support/scene_lookup.h"
+#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -39,43 +40,14 @@ const TilePosition kWilderness{17, 9};
 
 using testing::InScene;
 
-class PvpEndToEnd : public ::testing::Test {
+class PvpEndToEnd : public SamplePackWorldTest {
  protected:
-  PvpEndToEnd() : e(SamplePackClient::EngineOptions()) {}
+  PvpEndToEnd() : SamplePackWorldTest(kPvpDevice, "Wren") {}
 
   void SetUp() override {
-    if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kPvpDevice, "Wren");
-    e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kPvpDevice, view));
+    SamplePackWorldTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     servers.Game(0).PlaceNextSpawn({0, 0, kWilderness});
-  }
-  void TearDown() override { SamplePackClient::TearDown(); }
-
-  bool Run(const std::function<bool()>& pred, double seconds = 30) {
-    return vhtest::RunFramesUntil(e, pred, seconds);
-  }
-  bool Has(const std::string& fragment) const {
-    for (const auto& line : view->Lines)
-      if (line.find(fragment) != std::string::npos) return true;
-    return false;
-  }
-  std::string Seen() { return SamplePackClient::Seen(e, *view); }
-
-  // Logs in once the login menu shows; before that, the test may change the account.
-  void EnterWorld(const std::function<void()>& beforeLogin = nullptr) {
-    ClientScenes::Start(e);
-    bool pressed = false;
-    ASSERT_TRUE(Run([&] {
-      auto* game = ConsoleView::FindLoadingGame(e);
-      if (!pressed && game && game->_loginMenuView && game->_loginMenuView->Shown() &&
-          Has("screen: login menu")) {
-        if (beforeLogin) beforeLogin();
-        game->Login();
-        pressed = true;
-      }
-      return Has("map: entered") && Local() != nullptr;
-    })) << Seen();
   }
 
   // The account's character of that realm.
@@ -89,15 +61,6 @@ class PvpEndToEnd : public ::testing::Test {
     account.CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(character));
     servers.Accounts()->Accounts().Update(account);
   }
-
-  PlayerEntity* Local() const {
-    auto* players = PlayerManager::Instance();
-    return players ? players->LocalPlayerEntity() : nullptr;
-  }
-
-  engine::Engine e;
-  vhtest::SandboxServers servers;
-  ConsoleView* view = nullptr;
 };
 
 TEST_F(PvpEndToEnd, AnAttackerOfAnotherRealmWearsItsSkullAndTheAttackerIconOverItsHead) {

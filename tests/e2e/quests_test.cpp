@@ -20,33 +20,16 @@
 #include "quests/graph/quest_node_graph.h"
 #include "quests/highlights/quest_helpers.h"
 #include "quests/loaders/quest_definition_managers.h"
+#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
 
 constexpr const char* kQuestsDevice = "device-quests";
 
-class QuestsEndToEnd : public ::testing::Test {
+class QuestsEndToEnd : public SamplePackWorldTest {
  protected:
-  QuestsEndToEnd() : e(SamplePackClient::EngineOptions()) {}
-
-  void SetUp() override {
-    if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kQuestsDevice, "Wren");
-    e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kQuestsDevice, view));
-  }
-  void TearDown() override { SamplePackClient::TearDown(); }
-
-  bool Has(const std::string& fragment) const {
-    for (const auto& line : view->Lines)
-      if (line.find(fragment) != std::string::npos) return true;
-    return false;
-  }
-
-  engine::Engine e;
-  vhtest::SandboxServers servers;
-  ConsoleView* view = nullptr;
+  QuestsEndToEnd() : SamplePackWorldTest(kQuestsDevice, "Wren") {}
 };
 
 TEST_F(QuestsEndToEnd, StartUpLoadsTheQuestsAndTheFerrymanOffersTheLantern) {

@@ -28,6 +28,7 @@
 #include "support/scripted_player.h"
 #include "ui/framework/popup_manager.h"
 #include "support/scene_lookup.h"
+#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -36,41 +37,10 @@ constexpr const char* kSocialDevice = "device-social";
 
 using testing::InScene;
 
-class SocialEndToEnd : public ::testing::Test {
+class SocialEndToEnd : public SamplePackWorldTest {
  protected:
-  SocialEndToEnd() : e(SamplePackClient::EngineOptions()) {}
+  SocialEndToEnd() : SamplePackWorldTest(kSocialDevice, "Wren") {}
 
-  void SetUp() override {
-    if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kSocialDevice, "Wren");
-    e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kSocialDevice, view));
-  }
-  void TearDown() override { SamplePackClient::TearDown(); }
-
-  bool Run(const std::function<bool()>& pred, double seconds = 30) {
-    return vhtest::RunFramesUntil(e, pred, seconds);
-  }
-  bool Has(const std::string& fragment) const {
-    for (const auto& line : view->Lines)
-      if (line.find(fragment) != std::string::npos) return true;
-    return false;
-  }
-
-  void EnterWorld() {
-    ClientScenes::Start(e);
-    ASSERT_TRUE(Run([&] {
-      auto* game = ConsoleView::FindLoadingGame(e);
-      if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
-        game->Login();
-      return Has("map: entered") && Local() != nullptr;
-    })) << SamplePackClient::Seen(e, *view);
-  }
-
-  PlayerEntity* Local() const {
-    auto* players = PlayerManager::Instance();
-    return players ? players->LocalPlayerEntity() : nullptr;
-  }
   std::int32_t Realm() const { return Local()->CharacterData()->FactionId; }
   bool HasBuff(BuffType type) const {
     return Local()->GetController<PlayerBuffController>()->IsBuffActive(type);
@@ -89,10 +59,6 @@ class SocialEndToEnd : public ::testing::Test {
       });
     });
   }
-
-  engine::Engine e;
-  vhtest::SandboxServers servers;
-  ConsoleView* view = nullptr;
 };
 
 TEST_F(SocialEndToEnd, MembershipFromTheKnobGivesBoostsAndBadge) {

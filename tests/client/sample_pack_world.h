@@ -1,0 +1,77 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "client/client_scenes.h"
+#include "client/console_view.h"
+#include "client/loading_game.h"
+#include "client/login_menu_view.h"
+#include "engine/engine.h"
+#include "entities/characters/player_entity.h"
+#include "entities/players/player_manager.h"
+#include "support/game_harness.h"
+#include "support/sandbox_harness.h"
+#include "client/sample_pack_client.h"
+
+namespace varnhold {
+
+// The real client of the sample pack against the sandbox servers, for a test that plays one named device
+// player into the world: the set-up, frames until a condition, the console's lines and the local player.
+class SamplePackWorldTest : public ::testing::Test {
+ protected:
+  SamplePackWorldTest(std::string device, std::string name)
+      : e(SamplePackClient::EngineOptions()), _device(std::move(device)), _name(std::move(name)) {}
+
+  void SetUp() override {
+    if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
+    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, _device, _name);
+    PrepareAccount();
+    e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
+    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, _device, view));
+  }
+  void TearDown() override { SamplePackClient::TearDown(); }
+
+  // Changes the stored account before the client starts.
+  virtual void PrepareAccount() {}
+
+  bool Run(const std::function<bool()>& pred, double seconds = 30) {
+    return vhtest::RunFramesUntil(e, pred, seconds);
+  }
+  bool Has(const std::string& fragment) const { return varnhold::Has(view->Lines, fragment); }
+  std::string Seen() { return SamplePackClient::Seen(e, *view); }
+
+  // Starts the client and logs in once the login menu shows (beforeLogin runs just before, so the test
+  // may still change the account), then runs until the map is entered with the local player in it and
+  // ready, when given, holds.
+  void EnterWorld(const std::function<void()>& beforeLogin = nullptr,
+                  const std::function<bool()>& ready = nullptr) {
+    ClientScenes::Start(e);
+    bool pressed = false;
+    ASSERT_TRUE(Run([&] {
+      auto* game = ConsoleView::FindLoadingGame(e);
+      if (!pressed && game && game->_loginMenuView && game->_loginMenuView->Shown() &&
+          Has("screen: login menu")) {
+        if (beforeLogin) beforeLogin();
+        game->Login();
+        pressed = true;
+      }
+      return Has("map: entered") && Local() != nullptr && (!ready || ready());
+    })) << Seen();
+  }
+
+  PlayerEntity* Local() const { return PlayerManager::LocalPlayer(); }
+  const std::string& Device() const { return _device; }
+
+  engine::Engine e;
+  vhtest::SandboxServers servers;
+  ConsoleView* view = nullptr;
+
+ private:
+  std::string _device;
+  std::string _name;
+};
+
+}  // namespace varnhold
