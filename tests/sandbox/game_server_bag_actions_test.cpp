@@ -110,7 +110,8 @@ class BagActionsTest : public ::testing::Test {
   }
   std::int32_t Held(std::int32_t itemId) const {
     std::int32_t total = 0;
-    for (const auto& s : store->FindById(accountId)->Bag)
+    const auto account = store->FindById(accountId);
+    for (const auto& s : account->Bag)
       if (s.ItemId == itemId) total += s.ItemCount;
     return total;
   }

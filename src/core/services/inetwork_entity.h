@@ -61,6 +61,9 @@ class INetworkEntity {
   // A player or an NPC: what scenery that reacts to people (doors) asks of a body it finds.
   virtual bool IsCharacter() const { return false; }
   bool IsDestroyed() const { return _isDestroyed; }
+  // Expires when the entity object goes: what a holder that does not own the entity checks before it
+  // reads the entity at all (its observers may be held, and outlive it, elsewhere).
+  std::weak_ptr<const void> Life() const { return _life; }
 
   // The key under which the entity registered; its class and id once it is fully made otherwise.
   EntityKey Key() const;
@@ -95,6 +98,8 @@ class INetworkEntity {
   std::optional<EntityKey> _registeredKey;
   std::shared_ptr<EntityEventObserver> _eventObserver;
   std::shared_ptr<IPacketInstanceObserver> _packetObserver;
+  // Owned by the entity alone.
+  std::shared_ptr<const int> _life = std::make_shared<const int>(0);
 };
 
 struct NetworkEntityHash {

@@ -6,9 +6,9 @@
 
 namespace varnhold {
 
-// A character the HUD follows without owning it. The entity's event observer lives exactly as long as
-// the entity stays registered (its teardown drops it), so a held weak reference tells whether the entity
-// is still there before the pointer is ever read, and a gone entity is never unsubscribed from.
+// A character the HUD follows without owning it. The entity's life token tells whether the object is still
+// there before the pointer is ever read; its event observer (which others may keep) tells whether it is
+// still registered, so a gone entity is never unsubscribed from.
 class EntityHandle {
  public:
   EntityHandle() = default;
@@ -16,11 +16,13 @@ class EntityHandle {
   explicit EntityHandle(INetworkEntity* entity) {
     if (!entity || entity->IsDestroyed() || !entity->EventInstanceObserver()) return;
     _entity = entity;
+    _life = entity->Life();
     _observer = entity->EventInstanceObserver();
   }
 
   // The entity while it is still registered, else null.
   INetworkEntity* Get() const {
+    if (_life.expired()) return nullptr;
     auto observer = _observer.lock();
     if (!observer || !_entity || _entity->IsDestroyed() || _entity->EventInstanceObserver() != observer)
       return nullptr;
@@ -34,11 +36,13 @@ class EntityHandle {
   bool Is(const INetworkEntity* entity) const { return entity && Get() == entity; }
   void Reset() {
     _entity = nullptr;
+    _life.reset();
     _observer.reset();
   }
 
  private:
   INetworkEntity* _entity = nullptr;
+  std::weak_ptr<const void> _life;
   std::weak_ptr<EntityEventObserver> _observer;
 };
 
