@@ -22,6 +22,7 @@
 #include "entities/input/follow_target.h"
 #include "entities/input/input_manager.h"
 #include "entities/players/player_manager.h"
+#include "entities/players/player_mount_controller.h"
 #include "entities/players/player_pvp_controller.h"
 #include "hud/actions/button_action_data.h"
 #include "hud/badges/local_badge_buttons.h"
@@ -135,8 +136,6 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
   }
   // The slots whose owners are not built yet answer nothing.
   const std::vector<std::pair<const char*, const void*>> unbuilt = {
-      {"mount", HudServices::ControllerOf<IPlayerMountController>(local)},
-      {"player info", HudServices::ControllerOf<IPlayerEntityInfo>(local)},
       {"tasks", HudServices::ControllerOf<IPlayerTasksController>(local)},
       {"quests", HudServices::ControllerOf<IPlayerQuestController>(local)},
       {"collections", HudServices::ControllerOf<IPlayerCollectionsController>(local)},
@@ -144,9 +143,11 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
       {"rewards", HudServices::Service<IRewardManager>()},
       {"shop", HudServices::Service<IShopView>()},
       {"worker dialogs", HudServices::Service<IWorkerDialogs>()},
-      {"player directory", HudServices::Service<IPlayerDirectory>()},
   };
   for (const auto& [name, answer] : unbuilt) EXPECT_EQ(answer, nullptr) << name;
+  // The mount button reads the player's own mount controller, which every composed player holds.
+  EXPECT_NE(local->GetController<PlayerMountController>(), nullptr);
+  EXPECT_NE(remote.GetController<PlayerMountController>(), nullptr);
   // The inventory manager names items in their rarity colours.
   EXPECT_EQ(HudServices::Service<IItemNameColours>(),
             static_cast<IItemNameColours*>(InventoryManager::Instance()));
