@@ -15,6 +15,7 @@
 #include "hud/world/world_object_action_ui.h"
 #include "hud/world/world_ui_manager.h"
 #include "shared/text/attributes.h"
+#include "ui/framework/button_cool_down_view.h"
 #include "ui/framework/progress_bar.h"
 #include "ui/framework/ui_builder.h"
 
@@ -36,6 +37,23 @@ void BuildLocalPlayer(engine::SceneObject& hud) {
   bar.TopFill = &B::Image(health, "Fill", {0, 0}, {180, 24});
   bar.Text = &B::Label(health, "Text", {0, 0}, {180, 24});
   health.AddComponent<LocalHealthView>();
+
+  // The mount button beside the portrait: the equipped mount's icon, its cooldown overlay, and a press
+  // that asks the player's mount controller.
+  engine::Button& mountButton = B::Button(portrait, "MountButton", {200, 40}, {80, 80});
+  engine::SceneObject& mountObject = mountButton.object();
+  auto& mountCoolDown = mountObject.AddComponent<ButtonCoolDownView>();
+  mountCoolDown.Button = &mountButton;
+  mountCoolDown.ButtonContainer = &mountObject;
+  mountCoolDown.Cooldown = &B::Image(mountObject, "Cooldown", {0, 0}, {80, 80});
+  auto& mount = mountObject.AddComponent<ToggleMountHUDView>();
+  mount.ButtonContainer = &mountObject;
+  mount.Image = &B::Image(mountObject, "MountIcon", {0, 0}, {72, 72});
+  mount.Placeholder = &B::Rect(mountObject, "Placeholder", {0, 0}, {72, 72});
+  engine::Ref<ToggleMountHUDView> mountView(&mount);
+  mountButton.onClick += [mountView] {
+    if (mountView) mountView->ToggleMount();
+  };
 
   engine::SceneObject& zone = B::Rect(hud, "ZoneEntered", {0, 300}, {900, 160});
   zone.AddComponent<engine::Animator>();

@@ -185,6 +185,15 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
   EXPECT_EQ(bar->CurrentMaxValue, health->GetMaxHealth());
   EXPECT_EQ(bar->CurrentTargetValue, health->Health);
 
+  // The mount button polls the local player's own mount controller: standing idle on a map that allows
+  // riding, the player may mount.
+  auto* mountButton = InScene<ToggleMountHUDView>(e, "HUD");
+  ASSERT_NE(mountButton, nullptr);
+  auto* mount = local->GetController<PlayerMountController>();
+  ASSERT_TRUE(mount->CanMount());
+  ASSERT_NE(mountButton->CoolDown(), nullptr);
+  ASSERT_TRUE(Run([&] { return mountButton->CoolDown()->Button->interactable; }, 5));
+
   // A tap on the enemy targets it, and the row offers its buttons.
   NpcEntity* enemy = FightPlayer::NearestEnemy();
   ASSERT_NE(enemy, nullptr);
@@ -209,6 +218,9 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
                   static_cast<float>(enemyHealth->Health) / static_cast<float>(enemyMax));
   EXPECT_EQ(bar->CurrentTargetValue, health->Health);
   EXPECT_LT(bar->CurrentTargetValue, bar->CurrentMaxValue);
+  // Fighting, the player cannot mount, and the button says so.
+  EXPECT_FALSE(mount->CanMount());
+  EXPECT_TRUE(Run([&] { return !mountButton->CoolDown()->Button->interactable; }, 5));
 
   // The channel button hides for an invader.
   auto* channel = InScene<ChannelSelectUi>(e, "HUD");
