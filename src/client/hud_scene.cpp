@@ -6,6 +6,7 @@
 #include "engine/anim/animator.h"
 #include "engine/ui/widgets.h"
 #include "hud/actions/popup_actions.h"
+#include "hud/actions/screen_actions.h"
 #include "hud/areas/hud_display_areas.h"
 #include "hud/badges/local_badge_buttons.h"
 #include "hud/channels/channel_select_builder.h"
@@ -140,6 +141,12 @@ void HudScene::Build(engine::Scene& scene) {
   scene.CreateObject("WorldUIManager").AddComponent<WorldUIManager>();
   engine::SceneObject& hud = B::Canvas(scene, "HUD", 5).object();
   ChannelSelectBuilder::BuildHudEntry(hud);
+  // The settings button opens the settings screen, where the account panel sits.
+  engine::Button& settings = B::Button(hud, "SettingsButton", {880, 470}, {120, 80}, "Settings");
+  engine::Ref<OpenSettingsView> openSettings(&settings.object().AddComponent<OpenSettingsView>());
+  settings.onClick += [openSettings] {
+    if (openSettings) openSettings->Run();
+  };
   CombatHudBuilder::Build(hud);
   BuildLocalPlayer(hud);
   BuildBadges(hud);

@@ -24,7 +24,9 @@
 #include "entities/players/player_manager.h"
 #include "entities/players/player_mount_controller.h"
 #include "entities/players/player_pvp_controller.h"
+#include "hud/account/account_popup.h"
 #include "hud/actions/button_action_data.h"
+#include "hud/actions/screen_actions.h"
 #include "hud/badges/local_badge_buttons.h"
 #include "hud/channels/channel_select_ui.h"
 #include "hud/hud_controllers.h"
@@ -41,6 +43,8 @@
 #include "social/player_guild_controller.h"
 #include "social/party/player_party_controller.h"
 #include "support/scene_lookup.h"
+#include "ui/framework/menu_manager.h"
+#include "ui/framework/toggle_view.h"
 
 namespace varnhold {
 namespace {
@@ -230,6 +234,28 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
   local->GetController<PlayerPvpController>()->PlayerPvpZoneType = PlayerPvpZoneType::Invader;
   EntityEventSystem::SendEvent(EventType::PlayerPvpDataUpdated, local);
   EXPECT_FALSE(channel->object().GetChild(0)->activeSelf());
+}
+
+// The account panel reads the local player's own account controller and the session's sign-in: a player
+// signed in by device is a guest with nothing bound, so both providers offer to bind and the Apple row hides.
+TEST_F(HudEndToEnd, TheHudsSettingsButtonOpensTheSettingsScreenWithTheAccountPanel) {
+  EnterWorld();
+  auto* open = InScene<OpenSettingsView>(e, "HUD");
+  ASSERT_NE(open, nullptr);
+  auto* button = open->object().GetComponent<engine::Button>();
+  ASSERT_NE(button, nullptr);
+  button->onClick.Invoke();
+  AccountPopup* account = nullptr;
+  ASSERT_TRUE(Run([&] {
+    account = InScene<AccountPopup>(e, ScreenKeys::SettingsWindow);
+    return account && account->object().activeInHierarchy() && account->_currentLogin &&
+           !account->_currentLogin->text.empty();
+  }, 10)) << Seen();
+  EXPECT_EQ(account->_currentLogin->text, AccountPopup::kGuest);
+  ASSERT_NE(AccountPopup::LocalAuthController(), nullptr);
+  EXPECT_TRUE(account->_googleBindToggle->IsEnabled());
+  EXPECT_FALSE(account->_googleBindInfo->object().activeSelf());
+  EXPECT_FALSE(account->_appleBindToggle->object().activeSelf());
 }
 
 }  // namespace
