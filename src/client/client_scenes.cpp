@@ -17,6 +17,7 @@
 #include "client/sample_map_scenes.h"
 #include "client/preview_body.h"
 #include "client/sample_scenery.h"
+#include "client/settings_scene.h"
 #include "client/startup_services.h"
 #include "client/ui_loading_streamer.h"
 #include "core/assets/asset_config.h"
@@ -496,6 +497,9 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
   scenes.Register(
       ScreenKeys::ChangeAvatarWindow, [](engine::Scene& s) { ChangeAvatarWindow::Build(s); },
       ScenePath(ScreenKeys::ChangeAvatarWindow));
+  scenes.Register(
+      ScreenKeys::SettingsWindow, [](engine::Scene& s) { SettingsScene::Build(s); },
+      ScenePath(ScreenKeys::SettingsWindow));
   MetaScenes::RegisterScreens(engine);
   PvpHud::Register(engine);
 }

@@ -6,6 +6,7 @@
 #include "engine/anim/animator.h"
 #include "engine/ui/widgets.h"
 #include "hud/actions/popup_actions.h"
+#include "hud/actions/screen_actions.h"
 #include "hud/areas/hud_display_areas.h"
 #include "hud/badges/local_badge_buttons.h"
 #include "hud/channels/channel_select_builder.h"
@@ -15,6 +16,7 @@
 #include "hud/world/world_object_action_ui.h"
 #include "hud/world/world_ui_manager.h"
 #include "shared/text/attributes.h"
+#include "ui/framework/button_cool_down_view.h"
 #include "ui/framework/progress_bar.h"
 #include "ui/framework/ui_builder.h"
 
@@ -36,6 +38,23 @@ void BuildLocalPlayer(engine::SceneObject& hud) {
   bar.TopFill = &B::Image(health, "Fill", {0, 0}, {180, 24});
   bar.Text = &B::Label(health, "Text", {0, 0}, {180, 24});
   health.AddComponent<LocalHealthView>();
+
+  // The mount button beside the portrait: the equipped mount's icon, its cooldown overlay, and a press
+  // that asks the player's mount controller.
+  engine::Button& mountButton = B::Button(portrait, "MountButton", {200, 40}, {80, 80});
+  engine::SceneObject& mountObject = mountButton.object();
+  auto& mountCoolDown = mountObject.AddComponent<ButtonCoolDownView>();
+  mountCoolDown.Button = &mountButton;
+  mountCoolDown.ButtonContainer = &mountObject;
+  mountCoolDown.Cooldown = &B::Image(mountObject, "Cooldown", {0, 0}, {80, 80});
+  auto& mount = mountObject.AddComponent<ToggleMountHUDView>();
+  mount.ButtonContainer = &mountObject;
+  mount.Image = &B::Image(mountObject, "MountIcon", {0, 0}, {72, 72});
+  mount.Placeholder = &B::Rect(mountObject, "Placeholder", {0, 0}, {72, 72});
+  engine::Ref<ToggleMountHUDView> mountView(&mount);
+  mountButton.onClick += [mountView] {
+    if (mountView) mountView->ToggleMount();
+  };
 
   engine::SceneObject& zone = B::Rect(hud, "ZoneEntered", {0, 300}, {900, 160});
   zone.AddComponent<engine::Animator>();
@@ -122,6 +141,12 @@ void HudScene::Build(engine::Scene& scene) {
   scene.CreateObject("WorldUIManager").AddComponent<WorldUIManager>();
   engine::SceneObject& hud = B::Canvas(scene, "HUD", 5).object();
   ChannelSelectBuilder::BuildHudEntry(hud);
+  // The settings button opens the settings screen, where the account panel sits.
+  engine::Button& settings = B::Button(hud, "SettingsButton", {880, 470}, {120, 80}, "Settings");
+  engine::Ref<OpenSettingsView> openSettings(&settings.object().AddComponent<OpenSettingsView>());
+  settings.onClick += [openSettings] {
+    if (openSettings) openSettings->Run();
+  };
   CombatHudBuilder::Build(hud);
   BuildLocalPlayer(hud);
   BuildBadges(hud);

@@ -18,6 +18,10 @@ T* EntityControllerOf(INetworkEntity* entity) {
   return networkEntity->GetController<T>();
 }
 
+// The entity as a player (its account id, its home realm), or null for another kind or a destroyed one.
+class PlayerEntity;
+PlayerEntity* EntityPlayerOf(INetworkEntity* entity);
+
 // The entity's value of the stat; 0 without stats or when its table lacks the stat.
 std::int32_t EntityStatOf(INetworkEntity* entity, StatType statType);
 // The entity's maximum health as its health controller answers it; 0 without one.

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +9,6 @@
 #include "engine/scene_object.h"
 #include "shared/account/membership_type.h"
 #include "shared/characters/character_data.h"
-#include "shared/combat/skills.h"
 #include "shared/guilds/guild.h"
 #include "shared/inventory/inventory_slot.h"
 #include "shared/inventory/player_task.h"
@@ -27,41 +25,6 @@ class INetworkEntity;
 
 // What the HUD reads of the controllers and managers of other modules, reached through HudServices.
 // Each owner implements the interface of its own controller or manager.
-
-// ---- characters ---------------------------------------------------------------------------------------
-class IPlayerMountController {
- public:
-  virtual ~IPlayerMountController() = default;
-  virtual bool IsMounted() const = 0;
-  // False when mounting is not allowed; otherwise asks the server and answers true.
-  virtual bool ToggleMount() = 0;
-  virtual bool CanMount() const = 0;
-};
-
-class IPlayerEntityInfo {
- public:
-  virtual ~IPlayerEntityInfo() = default;
-  virtual bool IsHome() const = 0;
-  // The id that names the player (stored settings are keyed by it).
-  virtual Guid PlayerGuid() const = 0;
-};
-
-struct WorkRequirement {
-  SkillType Skill = SkillType::None;
-  std::int32_t Value = 0;
-};
-
-// What the work bar reads of the static entity a player works at: its definition's requirement and work
-// times (seconds). Not the entities' own workable interface, which reads the body's definition.
-class IWorkTargetInfo {
- public:
-  virtual ~IWorkTargetInfo() = default;
-  virtual std::optional<WorkRequirement> MinimumRequirement() const = 0;
-  virtual std::int32_t MinimumWorkTime() const = 0;
-  virtual std::int32_t MaximumWorkTime() const = 0;
-  // One use only (a node that runs out).
-  virtual bool IsExhaustible() const = 0;
-};
 
 // ---- inventory --------------------------------------------------------------------------------------
 class IEquipmentInventoryController {
@@ -201,15 +164,6 @@ class IShopView {
  public:
   virtual ~IShopView() = default;
   virtual std::vector<ShopPackItemInfo> GetShopPackItems() const = 0;
-};
-
-class IPlayerDirectory {
- public:
-  virtual ~IPlayerDirectory() = default;
-  // Opens the player's profile (or asks the server for it).
-  virtual void GetPlayerInformation(const Guid& playerGuid) = 0;
-  // The name of the faction whose server the player is on.
-  virtual std::string CurrentFactionName() const = 0;
 };
 
 }  // namespace varnhold

@@ -22,8 +22,11 @@
 #include "entities/input/follow_target.h"
 #include "entities/input/input_manager.h"
 #include "entities/players/player_manager.h"
+#include "entities/players/player_mount_controller.h"
 #include "entities/players/player_pvp_controller.h"
+#include "hud/account/account_popup.h"
 #include "hud/actions/button_action_data.h"
+#include "hud/actions/screen_actions.h"
 #include "hud/badges/local_badge_buttons.h"
 #include "hud/channels/channel_select_ui.h"
 #include "hud/hud_controllers.h"
@@ -41,6 +44,8 @@
 #include "social/party/player_party_controller.h"
 #include "support/scene_lookup.h"
 #include "client/sample_pack_world.h"
+#include "ui/framework/menu_manager.h"
+#include "ui/framework/toggle_view.h"
 
 namespace varnhold {
 namespace {
@@ -106,8 +111,6 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
   }
   // The slots whose owners are not built yet answer nothing.
   const std::vector<std::pair<const char*, const void*>> unbuilt = {
-      {"mount", HudServices::ControllerOf<IPlayerMountController>(local)},
-      {"player info", HudServices::ControllerOf<IPlayerEntityInfo>(local)},
       {"tasks", HudServices::ControllerOf<IPlayerTasksController>(local)},
       {"quests", HudServices::ControllerOf<IPlayerQuestController>(local)},
       {"collections", HudServices::ControllerOf<IPlayerCollectionsController>(local)},
@@ -115,9 +118,11 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
       {"rewards", HudServices::Service<IRewardManager>()},
       {"shop", HudServices::Service<IShopView>()},
       {"worker dialogs", HudServices::Service<IWorkerDialogs>()},
-      {"player directory", HudServices::Service<IPlayerDirectory>()},
   };
   for (const auto& [name, answer] : unbuilt) EXPECT_EQ(answer, nullptr) << name;
+  // The mount button reads the player's own mount controller, which every composed player holds.
+  EXPECT_NE(local->GetController<PlayerMountController>(), nullptr);
+  EXPECT_NE(remote.GetController<PlayerMountController>(), nullptr);
   // The inventory manager names items in their rarity colours.
   EXPECT_EQ(HudServices::Service<IItemNameColours>(),
             static_cast<IItemNameColours*>(InventoryManager::Instance()));
@@ -155,6 +160,15 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
   EXPECT_EQ(bar->CurrentMaxValue, health->GetMaxHealth());
   EXPECT_EQ(bar->CurrentTargetValue, health->Health);
 
+  // The mount button polls the local player's own mount controller: standing idle on a map that allows
+  // riding, the player may mount.
+  auto* mountButton = InScene<ToggleMountHUDView>(e, "HUD");
+  ASSERT_NE(mountButton, nullptr);
+  auto* mount = local->GetController<PlayerMountController>();
+  ASSERT_TRUE(mount->CanMount());
+  ASSERT_NE(mountButton->CoolDown(), nullptr);
+  ASSERT_TRUE(Run([&] { return mountButton->CoolDown()->Button->interactable; }, 5));
+
   // A tap on the enemy targets it, and the row offers its buttons.
   NpcEntity* enemy = FightPlayer::NearestEnemy();
   ASSERT_NE(enemy, nullptr);
@@ -179,6 +193,9 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
                   static_cast<float>(enemyHealth->Health) / static_cast<float>(enemyMax));
   EXPECT_EQ(bar->CurrentTargetValue, health->Health);
   EXPECT_LT(bar->CurrentTargetValue, bar->CurrentMaxValue);
+  // Fighting, the player cannot mount, and the button says so.
+  EXPECT_FALSE(mount->CanMount());
+  EXPECT_TRUE(Run([&] { return !mountButton->CoolDown()->Button->interactable; }, 5));
 
   // The channel button hides for an invader.
   auto* channel = InScene<ChannelSelectUi>(e, "HUD");
@@ -188,6 +205,28 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
   local->GetController<PlayerPvpController>()->PlayerPvpZoneType = PlayerPvpZoneType::Invader;
   EntityEventSystem::SendEvent(EventType::PlayerPvpDataUpdated, local);
   EXPECT_FALSE(channel->object().GetChild(0)->activeSelf());
+}
+
+// The account panel reads the local player's own account controller and the session's sign-in: a player
+// signed in by device is a guest with nothing bound, so both providers offer to bind and the Apple row hides.
+TEST_F(HudEndToEnd, TheHudsSettingsButtonOpensTheSettingsScreenWithTheAccountPanel) {
+  EnterWorld();
+  auto* open = InScene<OpenSettingsView>(e, "HUD");
+  ASSERT_NE(open, nullptr);
+  auto* button = open->object().GetComponent<engine::Button>();
+  ASSERT_NE(button, nullptr);
+  button->onClick.Invoke();
+  AccountPopup* account = nullptr;
+  ASSERT_TRUE(Run([&] {
+    account = InScene<AccountPopup>(e, ScreenKeys::SettingsWindow);
+    return account && account->object().activeInHierarchy() && account->_currentLogin &&
+           !account->_currentLogin->text.empty();
+  }, 10)) << Seen();
+  EXPECT_EQ(account->_currentLogin->text, AccountPopup::kGuest);
+  ASSERT_NE(AccountPopup::LocalAuthController(), nullptr);
+  EXPECT_TRUE(account->_googleBindToggle->IsEnabled());
+  EXPECT_FALSE(account->_googleBindInfo->object().activeSelf());
+  EXPECT_FALSE(account->_appleBindToggle->object().activeSelf());
 }
 
 }  // namespace

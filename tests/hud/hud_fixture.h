@@ -40,12 +40,11 @@ class MapStatsCalculator : public IEntityStatsCalculator {
 };
 
 // A character as the HUD meets it: a real player or NPC entity with the entity controllers the HUD reads
-// (health, stats, and for a player its character data and PvP state), and fakes of the controllers of
+// (health, stats, and for a player its character data, skills and PvP state; the player entity itself
+// answers its account id and home realm), and fakes of the controllers of
 // the modules above the HUD, which it finds through HudServices. The fields of the real controllers are
 // bound by reference, so a test writes them as it would the entity's.
-class FakeCharacter : public IPlayerMountController,
-                      public IPlayerEntityInfo,
-                      public IEquipmentInventoryController,
+class FakeCharacter : public IEquipmentInventoryController,
                       public IPlayerTasksController,
                       public IPlayerQuestController,
                       public IPlayerGuildController,
@@ -76,11 +75,10 @@ class FakeCharacter : public IPlayerMountController,
     statsController->OnStatsDirty(nullptr);
     statsController->Stats();
   }
+  // The player entity; only for a player.
+  PlayerEntity& Player() const { return dynamic_cast<PlayerEntity&>(*self); }
   // The fakes of the modules above the HUD back to their defaults; the entity's controllers stay.
   void ResetFakes() {
-    mounted = false, mountAllowed = true, canMount = true;
-    mountToggles = 0;
-    home = true;
     equipped.clear();
     weapon.reset();
     showNotification = false;
@@ -103,15 +101,6 @@ class FakeCharacter : public IPlayerMountController,
     npc->NpcData = enemy;
   }
 
-  bool IsMounted() const override { return mounted; }
-  bool ToggleMount() override {
-    if (!mountAllowed) return false;
-    ++mountToggles;
-    return true;
-  }
-  bool CanMount() const override { return canMount; }
-  bool IsHome() const override { return home; }
-  Guid PlayerGuid() const override { return playerGuid; }
   std::shared_ptr<EquipmentInventorySlot> GetEquippedSlot(ItemTypes t) const override {
     auto it = equipped.find(t);
     return it == equipped.end() ? nullptr : it->second;
@@ -159,10 +148,6 @@ class FakeCharacter : public IPlayerMountController,
   // A player's; null for an NPC.
   PlayerPvpController* pvp = nullptr;
   SkillsController* skills = nullptr;
-  bool mounted = false, mountAllowed = true, canMount = true;
-  int mountToggles = 0;
-  bool home = true;
-  Guid playerGuid = Guid::NewGuid();
   std::map<ItemTypes, std::shared_ptr<EquipmentInventorySlot>> equipped;
   std::shared_ptr<IItem> weapon;
   bool showNotification = false;
@@ -251,8 +236,7 @@ class FakeManagers : public INewsManager,
                      public IRewardManager,
                      public IShopView,
                      public IWorkerDialogs,
-                     public ICameraOrbit,
-                     public IPlayerDirectory {
+                     public ICameraOrbit {
  public:
   bool AnyNewsUnread() const override { return newsUnread; }
   bool CanCollectDailyMountHorn() const override { return horn; }
@@ -261,15 +245,11 @@ class FakeManagers : public INewsManager,
   void AddCameraRotation(float amount) override { rotation += amount; }
   void SetTarget(engine::Transform*) override {}
   void SetOffsetTargetRotation(bool) override {}
-  void GetPlayerInformation(const Guid& id) override { profiles.push_back(id); }
-  std::string CurrentFactionName() const override { return factionName; }
 
   bool newsUnread = false, horn = false;
   std::vector<ShopPackItemInfo> packs;
   std::vector<std::shared_ptr<PlayerTask>> dialogs;
   float rotation = 0;
-  std::vector<Guid> profiles;
-  std::string factionName = "Emberfall";
 };
 
 // The managers the HUD widgets live with, a local player, and fake controllers for every character.
@@ -307,8 +287,6 @@ class HudTest : public ::testing::Test {
       });
     };
     auto player = +[](const FakeCharacter& c) { return c.isPlayer; };
-    resolve.template operator()<IPlayerMountController>(player);
-    resolve.template operator()<IPlayerEntityInfo>(player);
     resolve.template operator()<IEquipmentInventoryController>(player);
     resolve.template operator()<IPlayerTasksController>(player);
     resolve.template operator()<IPlayerQuestController>(player);
@@ -324,7 +302,6 @@ class HudTest : public ::testing::Test {
     HudServices::SetService<IShopView>([this] { return &managers; });
     HudServices::SetService<IWorkerDialogs>([this] { return &managers; });
     HudServices::SetService<ICameraOrbit>([this] { return &managers; });
-    HudServices::SetService<IPlayerDirectory>([this] { return &managers; });
   }
 
   FakeCharacter& Of(INetworkEntity* entity) {

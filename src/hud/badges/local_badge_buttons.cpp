@@ -2,7 +2,9 @@
 
 #include "core/scenes/scene_manager.h"
 #include "core/settings/player_pref_helpers.h"
+#include "entities/characters/player_entity.h"
 #include "hud/badges/badge.h"
+#include "hud/entity_reads.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
 
@@ -84,9 +86,9 @@ std::vector<LocalPlayerWidget::Subscription> LocalShopButtonView::LocalPlayerSub
 
 bool LocalShopButtonView::AnyUnseenShopItem(INetworkEntity& player) const {
   auto* shop = HudServices::Service<IShopView>();
-  auto* info = HudServices::ControllerOf<IPlayerEntityInfo>(&player);
-  if (!shop || !info) return false;
-  const Guid playerGuid = info->PlayerGuid();
+  const PlayerEntity* entity = EntityPlayerOf(&player);
+  if (!shop || !entity) return false;
+  const Guid playerGuid = entity->PlayerGuid;
   for (const ShopPackItemInfo& item : shop->GetShopPackItems()) {
     if (item.NotifyWhenAvailable &&
         !PlayerPrefHelpers::GetBoolPref(GetShopItemSeenPrefName(playerGuid, item.Name))) {

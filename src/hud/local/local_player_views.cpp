@@ -6,12 +6,16 @@
 #include "core/events/event_data.h"
 #include "core/services/iplayer_manager.h"
 #include "entities/characters/health_controller.h"
+#include "entities/characters/player_entity.h"
 #include "entities/players/character_data_controller.h"
+#include "entities/players/player_manager.h"
+#include "entities/players/player_mount_controller.h"
 #include "hud/badges/badge.h"
 #include "hud/entity_reads.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
 #include "hud/local/hud_items.h"
+#include "net/network_manager.h"
 #include "shared/characters/player_constants.h"
 #include "shared/text/dotnet_format.h"
 
@@ -56,9 +60,9 @@ void LocalAvatarView::SetAvatar() {
 void LocalAvatarView::UpdatePartyLeader() { SetBadge(_partyLeader, _party && _party->IsLocalPartyLeader()); }
 
 void LocalAvatarView::OpenPlayerProfile() {
-  auto* info = HudServices::ControllerOf<IPlayerEntityInfo>(LocalPlayer());
-  auto* players = HudServices::Service<IPlayerDirectory>();
-  if (info && players) players->GetPlayerInformation(info->PlayerGuid());
+  const PlayerEntity* player = EntityPlayerOf(LocalPlayer());
+  if (PlayerManager* players = PlayerManager::Instance(); player && players)
+    players->GetPlayerInformation(player->PlayerGuid);
 }
 
 void SimpleLocalAvatarView::OnEnable() {
@@ -122,7 +126,7 @@ std::vector<LocalPlayerWidget::Subscription> ToggleMountHUDView::LocalPlayerSubs
 
 void ToggleMountHUDView::OnLocalPlayerSpawned(INetworkEntity& player) {
   _equipment = HudServices::ControllerOf<IEquipmentInventoryController>(&player);
-  _mount = HudServices::ControllerOf<IPlayerMountController>(&player);
+  _mount = EntityControllerOf<PlayerMountController>(&player);
 }
 
 void ToggleMountHUDView::OnLocalPlayerDestroyed(INetworkEntity&) {
@@ -188,6 +192,17 @@ void ToggleMountHUDView::Update() {
 
 // ---- zone banner ------------------------------------------------------------------------------------
 
+namespace {
+
+// The name of the realm whose server the player is on; empty before the session knows it.
+std::string ZoneBannerFactionName() {
+  NetworkManager* network = NetworkManager::Instance();
+  const std::shared_ptr<FactionInformation> faction = network ? network->CurrentFaction : nullptr;
+  return faction && faction->FactionName ? *faction->FactionName : std::string();
+}
+
+}  // namespace
+
 void ZoneEnteredView::Start() {
   _animator = GetComponent<engine::Animator>();
   LocalPlayerWidget::Start();
@@ -204,9 +219,11 @@ void ZoneEnteredView::OnZoneEntered(const std::shared_ptr<IEventData>& data) {
   if (ZoneLevel) {
     ZoneLevel->object().SetActive(zone->HasLevelRange);
     std::string text = DotNetFormat("Level {0} - {1}", zone->MinLevel, zone->MaxLevel);
-    auto* info = HudServices::ControllerOf<IPlayerEntityInfo>(LocalPlayer());
-    auto* players = HudServices::Service<IPlayerDirectory>();
-    if (info && !info->IsHome() && players) text += "\n\n" + players->CurrentFactionName();
+    const PlayerEntity* player = EntityPlayerOf(LocalPlayer());
+    // Away from home the realm's name follows; a realm not known yet adds no empty line.
+    if (player && !player->IsHome()) {
+      if (const std::string faction = ZoneBannerFactionName(); !faction.empty()) text += "\n\n" + faction;
+    }
     ZoneLevel->SetText(std::move(text));
   }
   if (_animator) _animator->Play(ZoneEnteredState, -1, 0);

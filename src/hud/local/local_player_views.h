@@ -15,8 +15,8 @@ namespace varnhold {
 
 class CharacterData;
 class IEquipmentInventoryController;
-class IPlayerMountController;
 class IPlayerPartyController;
+class PlayerMountController;
 
 // The portrait sprite of a character: its class's avatar definitions at its avatar id; none while the
 // character data is not loaded.
@@ -101,7 +101,7 @@ class ToggleMountHUDView : public LocalPlayerWidget {
 
   ButtonCoolDownView* _coolDown = nullptr;
   IEquipmentInventoryController* _equipment = nullptr;
-  IPlayerMountController* _mount = nullptr;
+  PlayerMountController* _mount = nullptr;
   bool _enabledState = false;
 };
 

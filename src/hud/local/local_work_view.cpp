@@ -4,6 +4,7 @@
 #include "core/threading/main_thread_dispatcher.h"
 #include "engine/engine.h"
 #include "entities/players/skills_controller.h"
+#include "entities/statics/static_entity.h"
 #include "hud/entity_reads.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
@@ -21,6 +22,42 @@ namespace {
 float OrbitSpeed() { return Random::Range(0.05f, 0.15f); }
 
 }  // namespace
+
+// The worked static entity as the bar reads it: the entity's own requirement, and its definition's work
+// times as the body's controller holds it.
+struct WorkBarTarget {
+  const IWorkableStaticEntity* entity = nullptr;
+  std::shared_ptr<StaticObject> definition;
+  const IWorkableStaticObject* workable = nullptr;
+
+  // None for an entity that is not a workable static entity with a workable definition.
+  static std::optional<WorkBarTarget> Of(INetworkEntity* target) {
+    auto* statics = dynamic_cast<StaticEntity*>(target);
+    if (!statics || statics->IsDestroyed() || !statics->StaticEntityController) return std::nullopt;
+    WorkBarTarget read;
+    read.entity = dynamic_cast<const IWorkableStaticEntity*>(statics);
+    read.definition = statics->StaticEntityController->StaticObject();
+    read.workable = dynamic_cast<const IWorkableStaticObject*>(read.definition.get());
+    if (!read.entity || !read.workable) return std::nullopt;
+    return read;
+  }
+  // An exhaustible object is worked once and runs out.
+  bool IsExhaustible() const { return dynamic_cast<const ExhaustibleStaticObject*>(definition.get()) != nullptr; }
+  // Seconds per use for that player; below the requirement the formula gives -1.
+  std::int32_t Duration(INetworkEntity* player) const;
+};
+
+std::int32_t WorkBarTarget::Duration(INetworkEntity* player) const {
+  const std::optional<StatValue> requirement = entity->MinimumRequirement();
+  if (!requirement) return workable->MinimumWorkTime();
+  std::int32_t level = 1;
+  if (const auto* skills = EntityControllerOf<SkillsController>(player)) {
+    if (auto xp = skills->Skills.find(requirement->SkillType); xp != skills->Skills.end())
+      level = Experience::ToLevel(requirement->SkillType, xp->second);
+  }
+  return PlayerTask::CalculateTaskDuration(workable->MinimumWorkTime(), workable->MaximumWorkTime(), 1, level,
+                                           requirement->Value);
+}
 
 void LocalWorkView::Start() {
   _workTimer = std::make_unique<engine::ThreadTimer>(1000.0, engine().timerService());
@@ -64,44 +101,37 @@ void LocalWorkView::OnCharacterStateUpdated(const std::shared_ptr<IEventData>& d
     Hide();
     return;
   }
-  auto* workable = HudServices::ControllerOf<IWorkTargetInfo>(state->Target);
-  if (!workable) {
+  const std::optional<WorkBarTarget> target = WorkBarTarget::Of(state->Target);
+  if (!target) {
     Hide();
     return;
   }
-  StartWork(*workable, *player);
+  StartWork(*target, *player);
 }
 
-std::int32_t LocalWorkView::WorkDuration(const IWorkTargetInfo& workable, INetworkEntity* player) {
-  const std::optional<WorkRequirement> requirement = workable.MinimumRequirement();
-  if (!requirement) return workable.MinimumWorkTime();
-  std::int32_t level = 1;
-  if (const auto* skills = EntityControllerOf<SkillsController>(player)) {
-    if (auto xp = skills->Skills.find(requirement->Skill); xp != skills->Skills.end())
-      level = Experience::ToLevel(requirement->Skill, xp->second);
-  }
-  return PlayerTask::CalculateTaskDuration(workable.MinimumWorkTime(), workable.MaximumWorkTime(), 1, level,
-                                           requirement->Value);
+std::int32_t LocalWorkView::WorkDuration(INetworkEntity& target, INetworkEntity* player) {
+  const std::optional<WorkBarTarget> read = WorkBarTarget::Of(&target);
+  return read ? read->Duration(player) : 0;
 }
 
-std::int32_t LocalWorkView::UseCount(const IWorkTargetInfo& workable, INetworkEntity& player) const {
-  if (workable.IsExhaustible()) return 1;
+std::int32_t LocalWorkView::UseCount(const WorkBarTarget& target, INetworkEntity& player) const {
+  if (target.IsExhaustible()) return 1;
   auto* equipment = HudServices::ControllerOf<IEquipmentInventoryController>(&player);
   const std::shared_ptr<IItem> weapon = equipment ? equipment->EquippedWeapon() : nullptr;
   if (weapon && weapon->ItemData().IsWorkItemType()) return weapon->ItemData().WorkCount;
   return 1;
 }
 
-void LocalWorkView::StartWork(const IWorkTargetInfo& workable, INetworkEntity& player) {
+void LocalWorkView::StartWork(const WorkBarTarget& target, INetworkEntity& player) {
   if (_singleUse.IsRunning()) StopRoutine(_singleUse);
   StopTimer();
   _cameraOrbit = nullptr;
-  const std::int32_t duration = WorkDuration(workable, &player);
+  const std::int32_t duration = target.Duration(&player);
   if (Header) {
-    const std::optional<WorkRequirement> requirement = workable.MinimumRequirement();
-    Header->SetText(requirement ? Attributes::GetDescription(requirement->Skill) : CollectingHeader);
+    const std::optional<StatValue> requirement = target.entity->MinimumRequirement();
+    Header->SetText(requirement ? Attributes::GetDescription(requirement->SkillType) : CollectingHeader);
   }
-  const std::int32_t uses = UseCount(workable, player);
+  const std::int32_t uses = UseCount(target, player);
   _workCount.store(0);
   _totalUseCount = uses;
   if (Canvas) Canvas->SetEnabled(true);

@@ -13,7 +13,7 @@
 namespace varnhold {
 
 class ICameraOrbit;
-class IWorkTargetInfo;
+struct WorkBarTarget;
 
 // The work bar shown while the local player gathers or works at a station: a smooth fill for a single
 // use, or a count of uses driven by a worker-thread timer while the camera slowly orbits.
@@ -36,8 +36,9 @@ class LocalWorkView : public LocalPlayerWidget {
   bool IsTimerRunning() const { return _workTimer && _workTimer->Enabled(); }
   float RotateCameraAdd() const { return _rotateCameraAdd; }
 
-  // Seconds per use; below the requirement the formula gives -1.
-  static std::int32_t WorkDuration(const IWorkTargetInfo& workable, INetworkEntity* player);
+  // Seconds per use at the worked static entity; below the requirement the formula gives -1, and a target
+  // that is not a workable object gives 0.
+  static std::int32_t WorkDuration(INetworkEntity& target, INetworkEntity* player);
 
  protected:
   std::vector<Subscription> LocalPlayerSubscriptions() override;
@@ -46,8 +47,8 @@ class LocalWorkView : public LocalPlayerWidget {
 
  private:
   void OnCharacterStateUpdated(const std::shared_ptr<IEventData>& data);
-  void StartWork(const IWorkTargetInfo& workable, INetworkEntity& player);
-  std::int32_t UseCount(const IWorkTargetInfo& workable, INetworkEntity& player) const;
+  void StartWork(const WorkBarTarget& target, INetworkEntity& player);
+  std::int32_t UseCount(const WorkBarTarget& target, INetworkEntity& player) const;
   void Hide();
   void StopTimer();
   // Worker thread: counts and hands the display update to the main thread.

@@ -110,7 +110,7 @@ TEST_F(Badges, ShopButtonAndBadgeTruthTable) {
     managers.packs = c.packs;
     if (c.seenFirst) {
       PlayerPrefHelpers::SaveBoolPref(
-          LocalShopButtonView::GetShopItemSeenPrefName(Local().playerGuid, "Starter"), true);
+          LocalShopButtonView::GetShopItemSeenPrefName(Local().Player().PlayerGuid, "Starter"), true);
     }
     Send(events[i++ % 6]);
     EXPECT_EQ(shop.Button->activeSelf(), c.button) << c.name;
@@ -130,13 +130,13 @@ TEST_F(Badges, TheShopSeenFlagBelongsToOneCharacter) {
   e.Frame();
   Spawn([&](FakeCharacter& c) {
     c.tutorialComplete = true;
-    c.playerGuid = first;
+    c.Player().PlayerGuid = first;
   });
   EXPECT_FALSE(shop.NotificationIcon->activeSelf());
   players->Despawn();
   Spawn([&](FakeCharacter& c) {
     c.tutorialComplete = true;
-    c.playerGuid = second;
+    c.Player().PlayerGuid = second;
   });
   EXPECT_TRUE(shop.NotificationIcon->activeSelf());
 }

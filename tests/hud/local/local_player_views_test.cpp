@@ -1,12 +1,43 @@
 #include "hud/local/local_player_views.h"
 
 #include "core/definitions/item_definition_manager.h"
+#include "core/definitions/data_assets.h"
+#include "core/definitions/item.h"
+#include "entities/bodies/item_model_pools.h"
+#include "entities/bodies/pool_body_parts.h"
+#include "entities/characters/character_actions_controller.h"
+#include "entities/players/mount_body.h"
+#include "entities/players/player_manager.h"
+#include "entities/players/player_mount_controller.h"
+#include "entities/zones/map_collection.h"
 #include "hud/hud_fixture.h"
+#include "net/network_manager.h"
+#include "shared/packets/client/character_packets.h"
+#include "shared/packets/client/entity_packets.h"
+#include "shared/packets/server/entity_packets.h"
+#include "support/recording_network.h"
 
 namespace varnhold {
 namespace {
 
-class LocalViews : public HudTest {};
+// The HUD's managers with a recording session: what the views send lands in client->Sent.
+class LocalViews : public HudTest {
+ protected:
+  LocalViews() {
+    network = &e.CreateObject("LocalViewsNetwork").AddComponent<NetworkManager>();
+    client = vhtest::ConnectRecordingClient(*network);
+  }
+  template <class T>
+  std::vector<std::shared_ptr<T>> SentOf() const {
+    std::vector<std::shared_ptr<T>> found;
+    for (const auto& m : client->Sent) {
+      if (auto t = std::dynamic_pointer_cast<T>(m)) found.push_back(t);
+    }
+    return found;
+  }
+  NetworkManager* network = nullptr;
+  std::shared_ptr<vhtest::RecordingSessionClient> client;
+};
 
 TEST_F(LocalViews, AvatarShowsThePartyLeaderMarkAndOpensTheProfile) {
   auto& root = e.CreateObject("Avatar");
@@ -27,9 +58,16 @@ TEST_F(LocalViews, AvatarShowsThePartyLeaderMarkAndOpensTheProfile) {
     Send(t);
     EXPECT_EQ(view._partyLeader->activeSelf(), leader);
   }
+  // The player manager asks the server for the profile of a player out of its tables, by the player's
+  // account id. It registers as the local-player hook too; the test's hook stays in charge.
+  auto& manager = e.CreateObject("ProfilePlayers").AddComponent<PlayerManager>();
+  e.singletons().Set(typeid(IPlayerManager), engine::Ref<engine::Component>(players));
+  e.Frame();
+  ASSERT_EQ(PlayerManager::Instance(), &manager);
   view.OpenPlayerProfile();
-  ASSERT_EQ(managers.profiles.size(), 1u);
-  EXPECT_EQ(managers.profiles[0], Local().playerGuid);
+  const auto asked = SentOf<ClientPlayerInformationPacket>();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0]->PlayerGuid, Local().Player().PlayerGuid);
   // Leaves the hook cleanly even after the player manager has gone.
   e.Destroy(&players->object());
   e.Frame();
@@ -64,10 +102,48 @@ TEST_F(LocalViews, HealthBarStartsFromTheStatsAndFollowsEvents) {
   EXPECT_FLOAT_EQ(bar.TopFill->fillAmount(), 0.05f);
 }
 
-class MountButton : public HudTest {
+constexpr std::int32_t kButtonStrider = 900;
+constexpr const char* kButtonStriderPath = "Assets/Prefabs/Mounts/ButtonStrider.prefab";
+
+// A mount body that seats and drops its rider at once.
+class ButtonTestMount : public engine::Component, public IPooledMount, public IMountBody {
+ public:
+  void SetMountId(std::int32_t) override {}
+  void Mount(PlayerEntity&, IMountBody::Callback, bool) override { visible = true; }
+  void Dismount(PlayerEntity&, IMountBody::Callback onDismounted, bool, bool) override {
+    visible = false;
+    if (onDismounted) onDismounted(this);
+  }
+  bool IsVisible() const override { return visible; }
+  bool visible = false;
+};
+
+// The mount button over the local player's own mount controller: the player's body with its actions, a
+// map that allows riding, a mount pool with one mount, and a recording session for the toggle messages.
+class MountButton : public LocalViews {
  protected:
   MountButton() {
-    scenes->object().AddComponent<ItemDefinitionManager>();
+    auto& items = scenes->object().AddComponent<ItemDefinitionManager>();
+    BundleGroupData_Items group;
+    auto strider = std::make_shared<EquipableItem>();
+    strider->ServerData().ServerId = kButtonStrider;
+    strider->ItemData().Type = ItemTypes::MountItem;
+    strider->TemplatePath = kButtonStriderPath;
+    group.Objects.push_back(strider);
+    items.BuildTables(group);
+    e.assets().RegisterPrefab(kButtonStriderPath,
+                              [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
+                                engine::SceneObject& o = scene.CreateObject("ButtonStrider", parent);
+                                o.AddComponent<ButtonTestMount>();
+                                return o;
+                              });
+    auto& world = e.CreateObject("MountWorld");
+    mounts = &world.AddComponent<MountPool>();
+    maps = &world.AddComponent<MapCollection>();
+    maps->ActiveMap = std::make_shared<MapDefinition>();
+    maps->ActiveMap->MapDataDefinition = std::make_shared<MapDataDefinition>();
+    maps->ActiveMap->MapDataDefinition->AllowMounting = true;
+    mounts->StartRoutine(mounts->LoadPool());
     auto& root = e.CreateObject("Mount");
     coolDown = &root.AddComponent<ButtonCoolDownView>();
     coolDown->Button = &root.AddComponent<engine::Button>();
@@ -77,10 +153,31 @@ class MountButton : public HudTest {
     view->Placeholder = &Badge("Placeholder", true);
     e.Frame();
   }
+  // The local player with its body, actions and mount controller, spawned on foot.
+  void SpawnRider() {
+    Spawn([this](FakeCharacter& c) {
+      PlayerEntity& player = c.Player();
+      body = &e.CreateObject("RiderBody");
+      body->AddComponent<NetworkEntityComponent>();
+      actions = &body->AddComponent<CharacterActionsController>();
+      player.SetBody(body);
+      player.CharacterActionsController = actions;
+      mount = player.AddController(std::make_shared<PlayerMountController>(PlayerMountController::InvalidMountId));
+      mount->Activate();
+    });
+  }
+  // The server's mount message: mounts on foot, takes a rider off.
+  void ServerTogglesMount() {
+    auto message = std::make_shared<ServerUpdateMountPacket>();
+    message->MountId = kButtonStrider;
+    message->Instant = true;
+    mount->OnUpdateMountPacket(message);
+    e.Frame();
+  }
   void Equip(bool mount) {
     if (mount) {
       auto slot = std::make_shared<EquipmentInventorySlot>();
-      slot->ItemId = 900;
+      slot->ItemId = kButtonStrider;
       Local().equipped[ItemTypes::MountItem] = slot;
     } else {
       Local().equipped.clear();
@@ -89,10 +186,15 @@ class MountButton : public HudTest {
   }
   ButtonCoolDownView* coolDown = nullptr;
   ToggleMountHUDView* view = nullptr;
+  MountPool* mounts = nullptr;
+  MapCollection* maps = nullptr;
+  engine::SceneObject* body = nullptr;
+  CharacterActionsController* actions = nullptr;
+  PlayerMountController* mount = nullptr;
 };
 
 TEST_F(MountButton, TheIconFollowsTheEquippedMount) {
-  Spawn();
+  SpawnRider();
   EXPECT_TRUE(view->Placeholder->activeSelf());
   EXPECT_FALSE(view->Image->enabled());
   Equip(true);
@@ -119,16 +221,17 @@ TEST_F(MountButton, APressSendsAndStartsTheCooldownOfTheOldState) {
       {"mid-cooldown sends nothing", true, false, true, true, 0, 0},
       {"mounting not allowed", true, false, false, false, 0, 0},
   };
-  Spawn();
+  SpawnRider();
   for (const PressCase& c : cases) {
+    if (mount->IsMounted() != c.mounted) ServerTogglesMount();
+    ASSERT_EQ(mount->IsMounted(), c.mounted) << c.name;
+    maps->ActiveMap->MapDataDefinition->AllowMounting = c.allowed;
     coolDown->CompleteCoolDown(ButtonCoolDownView::CompleteAnimation::Small, true);
     Equip(c.equipped);
-    Local().mounted = c.mounted;
-    Local().mountAllowed = c.allowed;
-    Local().mountToggles = 0;
+    client->Sent.clear();
     if (c.midCooldown) view->StartCustomCooldown(10);
     view->ToggleMount();
-    EXPECT_EQ(Local().mountToggles, c.sends) << c.name;
+    EXPECT_EQ(static_cast<int>(SentOf<ClientToggleMountPacket>().size()), c.sends) << c.name;
     if (c.cooldown > 0) {
       EXPECT_TRUE(coolDown->IsCoolingDown) << c.name;
       // The routine ends the cooldown on its own after twice its time.
@@ -145,15 +248,21 @@ TEST_F(MountButton, APressSendsAndStartsTheCooldownOfTheOldState) {
 
 TEST_F(MountButton, CooldownEventsAndTheCanMountState) {
   coolDown->Button->interactable = false;
-  Spawn([](FakeCharacter& c) { c.canMount = true; });
+  SpawnRider();
   e.Frame();
   EXPECT_TRUE(coolDown->Button->interactable);
-  Local().canMount = false;
+  // Busy (not idle) the player cannot mount; idle again it can.
+  actions->State = CharacterState::Combat;
   e.Frame();
   EXPECT_FALSE(coolDown->Button->interactable);
-  Local().canMount = true;
+  actions->State = CharacterState::Idle;
   e.Frame();
   EXPECT_TRUE(coolDown->Button->interactable);
+  maps->ActiveMap->MapDataDefinition->AllowMounting = false;
+  e.Frame();
+  EXPECT_FALSE(coolDown->Button->interactable);
+  maps->ActiveMap->MapDataDefinition->AllowMounting = true;
+  e.Frame();
 
   auto data = std::make_shared<CooldownEventData>();
   data->CooldownSeconds = 7;
@@ -162,7 +271,11 @@ TEST_F(MountButton, CooldownEventsAndTheCanMountState) {
   Send(EventType::ToggleMountCoolDownComplete);
   EXPECT_FALSE(coolDown->IsCoolingDown);
   EXPECT_TRUE(coolDown->Button->interactable);
-  Local().mounted = true;
+  // Mounting announces a cooldown of its own.
+  ServerTogglesMount();
+  ASSERT_TRUE(mount->IsMounted());
+  EXPECT_TRUE(coolDown->IsCoolingDown);
+  Send(EventType::ToggleMountCoolDownComplete);
   Send(EventType::ToggleMountCoolDownStart);
   EXPECT_TRUE(coolDown->IsCoolingDown);
 
@@ -172,7 +285,7 @@ TEST_F(MountButton, CooldownEventsAndTheCanMountState) {
   e.RunFrames(2);
 }
 
-class ZoneBanner : public HudTest {
+class ZoneBanner : public LocalViews {
  protected:
   ZoneBanner() {
     auto& root = e.CreateObject("Zone");
@@ -193,11 +306,22 @@ class ZoneBanner : public HudTest {
     z->MaxLevel = 12;
     return z;
   }
+  // The player's home realm and the realm whose server it is on (named "Emberfall").
+  void SetRealms(std::int32_t home, std::int32_t current) {
+    auto homeRealm = std::make_shared<FactionInformation>();
+    homeRealm->FactionId = home;
+    Local().Player().HomeFaction = homeRealm;
+    auto currentRealm = std::make_shared<FactionInformation>();
+    currentRealm->FactionId = current;
+    currentRealm->FactionName = "Emberfall";
+    network->CurrentFaction = currentRealm;
+  }
   engine::Animator* animator = nullptr;
   ZoneEnteredView* view = nullptr;
 };
 
 TEST_F(ZoneBanner, AnnouncedZonesOnly) {
+  SetRealms(3, 3);
   Send(EventType::ZoneEntered, Zone(false, true));
   EXPECT_EQ(view->ZoneName->text, "");
   EXPECT_EQ(animator->playCount, 0);
@@ -210,10 +334,15 @@ TEST_F(ZoneBanner, AnnouncedZonesOnly) {
 }
 
 TEST_F(ZoneBanner, WithoutALevelRangeTheLineHidesButItsTextIsWrittenAndAwayFromHomeTheFactionShows) {
-  Local().home = false;
+  SetRealms(1, 3);
   Send(EventType::ZoneEntered, Zone(true, false));
   EXPECT_FALSE(view->ZoneLevel->object().activeSelf());
   EXPECT_EQ(view->ZoneLevel->text, "Level 5 - 12\n\nEmberfall");
+}
+
+TEST_F(ZoneBanner, BeforeTheSessionKnowsTheRealmsNoEmptyLineFollows) {
+  Send(EventType::ZoneEntered, Zone(true, true));
+  EXPECT_EQ(view->ZoneLevel->text, "Level 5 - 12");
 }
 
 }  // namespace

@@ -1,22 +1,67 @@
 #include "hud/local/local_work_view.h"
 
 #include "core/definitions/item_definition_manager.h"
+#include "core/definitions/static_object.h"
+#include "entities/network/body_entity_link.h"
+#include "entities/statics/static_entity.h"
+#include "entities/statics/work_entity_controllers.h"
 #include "hud/hud_fixture.h"
 #include "shared/combat/experience.h"
 
 namespace varnhold {
 namespace {
 
-class FakeWorkable : public IWorkTargetInfo {
- public:
-  std::optional<WorkRequirement> MinimumRequirement() const override { return requirement; }
-  std::int32_t MinimumWorkTime() const override { return minTime; }
-  std::int32_t MaximumWorkTime() const override { return maxTime; }
-  bool IsExhaustible() const override { return exhaustible; }
-  std::optional<WorkRequirement> requirement;
-  std::int32_t minTime = 2, maxTime = 10;
-  bool exhaustible = false;
+// A worked object as the map spawns it: a work station or (exhaustible) a gathering plant, its body with
+// the kind's own controller. The definition's requirement is a skill level; none without one.
+struct WorkBarNode {
+  std::unique_ptr<StaticEntity> entity;
+  engine::SceneObject* body = nullptr;
 };
+
+WorkBarNode MakeWorkBarNode(engine::Engine& e, bool exhaustible, std::optional<StatValue> requirement,
+                            std::int32_t minTime, std::int32_t maxTime) {
+  std::vector<ItemWorkDefinition> items;
+  if (requirement) {
+    ItemWorkDefinition item;
+    item.Requirement = *requirement;
+    items.push_back(item);
+  }
+  WorkBarNode node;
+  node.body = &e.CreateObject("WorkBarNode");
+  node.body->AddComponent<NetworkEntityComponent>();
+  std::shared_ptr<StaticObject> definition;
+  if (exhaustible) {
+    auto plant = std::make_shared<ExhaustibleStaticObject>();
+    plant->ExhaustibleStaticObjectData.MinWorkTime = minTime;
+    plant->ExhaustibleStaticObjectData.MaxWorkTime = maxTime;
+    plant->ExhaustibleStaticObjectData.Items = items;
+    definition = plant;
+    node.entity = std::make_unique<ExhaustibleStaticEntity>(Guid::NewGuid(), TilePosition{3, 3}, 0, 1,
+                                                            Guid::NewGuid(), 0.f, std::nullopt);
+    node.body->AddComponent<ExhaustibleEntityController>();
+  } else {
+    auto station = std::make_shared<WorkStaticObject>();
+    station->WorkStaticObjectData.MinWorkTime = minTime;
+    station->WorkStaticObjectData.MaxWorkTime = maxTime;
+    station->WorkStaticObjectData.Items = items;
+    definition = station;
+    node.entity = std::make_unique<WorkStaticEntity>(Guid::NewGuid(), TilePosition{3, 3}, 0, 1, Guid::NewGuid(),
+                                                     0.f, std::nullopt);
+    node.body->AddComponent<WorkEntityController>();
+  }
+  node.entity->StaticObjectData = definition;
+  node.entity->SetBody(node.body);
+  node.entity->StaticEntityController = node.body->GetComponent<IStaticEntityController>();
+  return node;
+}
+
+StatValue WorkSkill(SkillType skill, std::int32_t level) {
+  StatValue v;
+  v.IsSkill = true;
+  v.SkillType = skill;
+  v.Value = level;
+  return v;
+}
 
 class WorkBar : public HudTest {
  protected:
@@ -31,12 +76,6 @@ class WorkBar : public HudTest {
     pickaxe->SetItemData(data);
     items->StubItem = pickaxe;
 
-    node = std::make_unique<UiFakeEntity>(Guid::NewGuid());
-    HudServices::SetController<IWorkTargetInfo>(
-        [this](INetworkEntity& entity) -> IWorkTargetInfo* {
-          return &entity == node.get() ? &workable : nullptr;
-        });
-
     auto& root = e.CreateObject("Work");
     canvas = &root.AddComponent<engine::Canvas>();
     view = &root.AddComponent<LocalWorkView>();
@@ -49,10 +88,18 @@ class WorkBar : public HudTest {
     Spawn();
   }
   void EquipPickaxe() { Local().weapon = items->StubItem; }
+  // The node worked next (a station without requirement worked in 2 to 10 s unless told otherwise).
+  void Place(bool exhaustible, std::optional<StatValue> requirement = std::nullopt, std::int32_t minTime = 2,
+             std::int32_t maxTime = 10) {
+    if (node.entity) node.entity->Destroy();
+    node = MakeWorkBarNode(e, exhaustible, requirement, minTime, maxTime);
+  }
+  std::int32_t Duration() { return LocalWorkView::WorkDuration(*node.entity, players->localPlayer.get()); }
   void Work(CharacterState state = CharacterState::Work) {
+    if (!node.entity) Place(false);
     auto data = std::make_shared<CharacterStateUpdatedEventData>();
     data->CharacterState = state;
-    data->Target = node.get();
+    data->Target = node.entity.get();
     Send(EventType::CharacterStateUpdated, data);
   }
   // Timer ticks fire on a worker thread; the display update waits for the main thread's next frame.
@@ -63,8 +110,7 @@ class WorkBar : public HudTest {
   std::string Text() const { return view->ProgressText->text; }
 
   ItemDefinitionManager* items = nullptr;
-  std::unique_ptr<UiFakeEntity> node;
-  FakeWorkable workable;
+  WorkBarNode node;
   engine::Canvas* canvas = nullptr;
   LocalWorkView* view = nullptr;
 };
@@ -109,9 +155,8 @@ TEST_F(WorkBar, FiveUsesCountOnTheTimerAndGoOnPastTheTotal) {
 }
 
 TEST_F(WorkBar, OneUseFillsSmoothlyAndStopsAtFull) {
-  workable.exhaustible = true;
+  Place(true, std::nullopt, 1);
   EquipPickaxe();
-  workable.minTime = 1;
   Work();
   EXPECT_EQ(Text(), "");
   EXPECT_FALSE(view->IsTimerRunning());
@@ -134,14 +179,12 @@ TEST_F(WorkBar, WithoutAWorkToolOneUse) {
 }
 
 TEST_F(WorkBar, NoExperienceInTheSkillIsLevelOne) {
-  workable.requirement = WorkRequirement{SkillType::Geology, 1};
-  workable.minTime = 2;
-  workable.maxTime = 10;
+  Place(false, WorkSkill(SkillType::Geology, 1), 2, 10);
   const std::int32_t atLevelOne = PlayerTask::CalculateTaskDuration(2, 10, 1, 1, 1);
-  EXPECT_EQ(LocalWorkView::WorkDuration(workable, players->localPlayer.get()), atLevelOne);
+  EXPECT_EQ(Duration(), atLevelOne);
   const std::int64_t xp = 100000;
   Local().skills->Skills[SkillType::Geology] = xp;
-  EXPECT_EQ(LocalWorkView::WorkDuration(workable, players->localPlayer.get()),
+  EXPECT_EQ(Duration(),
             PlayerTask::CalculateTaskDuration(2, 10, 1, Experience::ToLevel(SkillType::Geology, xp), 1));
   Work();
   EXPECT_EQ(view->Header->text, Attributes::GetDescription(SkillType::Geology));
@@ -149,8 +192,8 @@ TEST_F(WorkBar, NoExperienceInTheSkillIsLevelOne) {
 
 TEST_F(WorkBar, BelowTheRequirementTheBarShowsFullAndArmsNoTimer) {
   EquipPickaxe();
-  workable.requirement = WorkRequirement{SkillType::Geology, 50};
-  ASSERT_LE(LocalWorkView::WorkDuration(workable, players->localPlayer.get()), 0);
+  Place(false, WorkSkill(SkillType::Geology, 50));
+  ASSERT_LE(Duration(), 0);
   Work();
   EXPECT_TRUE(view->WorkProgressUi->activeSelf());
   EXPECT_FALSE(view->IsTimerRunning());
