@@ -9,6 +9,8 @@
 #include "engine/fx/particle_system.h"
 #include "engine/fx/trail_renderer.h"
 #include "engine/physics/collider.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
@@ -24,6 +26,7 @@
 #include "entities/statics/work_entity_controllers.h"
 #include "entities/statics/world_object_actions.h"
 #include "ui/framework/hud_manager.h"
+#include "world/render/rarity_ray_effect.h"
 
 namespace varnhold {
 
@@ -278,6 +281,20 @@ engine::SceneObject& BuildLevelUpEffect(engine::Scene& scene, engine::Transform*
   return burst;
 }
 
+// The ray stands on the chest in its own space; its material and length follow the rarity it is given.
+engine::SceneObject& BuildLootChest(engine::Scene& scene, engine::Transform* parent) {
+  engine::SceneObject& body = scene.CreateObject("LootChest", parent);
+  body.AddComponent<NetworkEntityComponent>();
+  Mesh(body, "Chest");
+  engine::SceneObject& rayObject = Child(body, "RarityRay");
+  rayObject.transform().localRotation = engine::Quaternion::Euler(-90, 0, 0);
+  rayObject.AddComponent<engine::LineRenderer>().useWorldSpace = false;
+  auto& ray = rayObject.AddComponent<RarityRayEffect>();
+  for (const auto& member : EnumTraits<ItemRarity>::Members())
+    ray.RarityMaterials.push_back(std::make_shared<engine::Material>(std::string("RarityRay") + member.Name));
+  return body;
+}
+
 }  // namespace
 
 void BodyTemplates::Register(engine::AssetSystem& assets, NamePlateDecorator decorateNamePlate) {
@@ -306,6 +323,7 @@ void BodyTemplates::Register(engine::AssetSystem& assets, NamePlateDecorator dec
       {MountBody, BuildMount},
       {PetBody, BuildPet},
       {LevelUpEffect, BuildLevelUpEffect},
+      {LootChestBody, BuildLootChest},
   };
   for (const auto& [name, builder] : builders) {
     // A structured binding cannot be captured by every compiler we build with: copy the builder.

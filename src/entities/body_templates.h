@@ -41,6 +41,8 @@ struct BodyTemplates {
   static constexpr const char* MountBody = "MountBody";
   static constexpr const char* PetBody = "PetBody";
   static constexpr const char* LevelUpEffect = "LevelUpEffect";
+  // A loot chest with the light ray of its best item's rarity.
+  static constexpr const char* LootChestBody = "LootChestBody";
 
   // The layer of the bodies a tap can target that are no players (NPCs, static objects, chests).
   static constexpr const char* WorldObjectLayer = "WorldObject";

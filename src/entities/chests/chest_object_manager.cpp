@@ -15,6 +15,7 @@
 #include "shared/packets/server/chest_packets.h"
 #include "shared/packets/server/entity_packets.h"
 #include "shared/util/logger.h"
+#include "world/render/rarity_ray_effect.h"
 
 namespace varnhold {
 namespace {
@@ -136,6 +137,8 @@ engine::Routine ChestObjectManager::OnLoaded(std::shared_ptr<ChestEntity> chest,
   transform.SetPosition(position);
   transform.SetRotation(SpawnRules::YawRotation(transform, SpawnRules::RandomYaw()));
   chest->SetBody(&object);
+  // The ray over the chest shows the rarity of the best item inside.
+  if (auto* ray = object.GetComponentInChildren<RarityRayEffect>()) ray->SetColor(chest->HighestRarity);
   chest->ChestInventoryController = dynamic_cast<engine::Component*>(object.GetComponent<IChestInventory>());
   // Such a chest cannot be opened, but it stands where it is: the map's ready check counts it as placed.
   if (!chest->ChestInventoryController) {

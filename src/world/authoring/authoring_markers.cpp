@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "world/authoring/terrain_rule_graphs.h"
+
 namespace varnhold {
 
 std::optional<engine::Color> TileTypeZone::TileTypeColor(varnhold::TileType type) {
@@ -26,6 +28,7 @@ void TileTypeZone::OnEnable() {
 }
 
 void RegisterAuthoringAssets(engine::DataAssetRegistry& registry) {
+  RegisterTerrainRuleGraphAssets(registry);
   registry.Register<MeshCombinationDefinitions>(
       "MeshCombinationDefinitions",
       [](const nlohmann::json& j, MeshCombinationDefinitions& a) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data_asset.h"
+#include "engine/graph/node_graph.h"
 #include "engine/math_types.h"
 #include "engine/object.h"
 #include "engine/scene_object.h"
@@ -17,20 +17,31 @@ class Terrain;
 
 namespace varnhold {
 
-// The terrain rule graphs of the authoring tools: trees of rule nodes below a root, each node linked by
-// its Parent and Children ports. The client only loads them; the tools evaluate them.
-class TerrainRuleNode : public engine::DataAsset {
+// The terrain rule graphs of the authoring tools: trees of rule nodes below a root, each node linked from
+// its Parent input to its parent's Children output. The client only loads them; the tools evaluate them.
+class TerrainRuleNode : public engine::GraphNode {
  public:
   static constexpr const char* ParentPort = "Parent";
   static constexpr const char* ChildrenPort = "Children";
+
+  TerrainRuleNode() : TerrainRuleNode(true) {}
   // Every rule node has both ports; a root has only Children.
-  virtual bool HasParentPort() const { return true; }
+  bool HasParentPort() const { return GetPort(ParentPort) != nullptr; }
+  // The child nodes in the order they were joined.
+  std::vector<TerrainRuleNode*> Children() const;
+
+ protected:
+  explicit TerrainRuleNode(bool withParent) {
+    if (withParent) AddInput(ParentPort);
+    AddOutput(ChildrenPort, engine::PortCapacity::Multiple);
+  }
 };
 
-class TerrainTextureRuleGraph : public engine::DataAsset {};
-class TerrainHeightRuleGraph : public engine::DataAsset {};
-class TerrainDetailRuleGraph : public engine::DataAsset {};
-class TerrainObjectRuleGraph : public engine::DataAsset {};
+// The four graph kinds hold nothing of their own: only their rule nodes.
+class TerrainTextureRuleGraph : public engine::NodeGraph {};
+class TerrainHeightRuleGraph : public engine::NodeGraph {};
+class TerrainDetailRuleGraph : public engine::NodeGraph {};
+class TerrainObjectRuleGraph : public engine::NodeGraph {};
 
 using TextureRef = std::shared_ptr<engine::Object>;
 using TextureList = std::vector<TextureRef>;
@@ -38,12 +49,12 @@ using SceneObjectList = std::vector<engine::PrefabBuilder>;
 
 class RootNode : public TerrainRuleNode {
  public:
-  bool HasParentPort() const override { return false; }
+  RootNode() : TerrainRuleNode(false) {}
 };
 
 class RootHeightNode : public TerrainRuleNode {
  public:
-  bool HasParentPort() const override { return false; }
+  RootHeightNode() : TerrainRuleNode(false) {}
   std::vector<std::vector<float>> Heights;
 };
 
@@ -139,6 +150,10 @@ class TerrainObjectFromTextureRule : public TerrainRuleNode {
 };
 
 // The hosts of a terrain's rule graphs; they hold nothing.
+// Registers the four rule graphs and every rule node kind, each under its class name. Fields are stored by
+// their names; a texture by its asset address. Object templates are scene builders and are not stored.
+void RegisterTerrainRuleGraphAssets(engine::DataAssetRegistry& registry);
+
 class TerrainTextureRules : public engine::Component {
  public:
   // The first layer of the terrain painted with the texture, or -1.

@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "engine/render/line_renderer.h"
+#include "entities/body_templates.h"
 #include "entities/spawn_world.h"
+#include "world/render/rarity_ray_effect.h"
 
 namespace varnhold {
 namespace {
@@ -151,6 +154,33 @@ TEST_F(ChestObjectManagerTest, AChestWithoutItsInventoryIsLoggedAndCountsAsPlace
   EXPECT_TRUE(chests->AreEntitiesInSafePositions());
   Destroy(m->ServerInstanceId);
   EXPECT_EQ(chests->GetChest(m->ServerInstanceId), nullptr);
+}
+
+// The client's own chest model: the item's model is the loot chest body with its rarity ray.
+using LootChestRayTest = ChestObjectManagerTest;
+
+TEST_F(LootChestRayTest, TheRayShowsTheBestItemsRarity) {
+  BodyTemplates::Register(world.Engine().assets(), nullptr);
+  items->GetItem(Bag)->TemplatePath = BodyTemplates::LootChestBody;
+  const std::vector<std::pair<ItemRarity, float>> cases = {
+      {ItemRarity::Garbage, 1}, {ItemRarity::Rare, 5.5f}, {ItemRarity::Eldrith, 10}};
+  for (const auto& [rarity, length] : cases) {
+    SCOPED_TRACE(static_cast<int>(rarity));
+    auto m = ChestSpawn({2, 3});
+    m->HighestRarity = rarity;
+    world.Server().Send(m);
+    ChestEntity* chest = SpawnedChest(m->ServerInstanceId);
+    ASSERT_NE(chest, nullptr);
+    ASSERT_NE(chest->Body(), nullptr);
+    auto* ray = chest->Body()->GetComponentInChildren<RarityRayEffect>();
+    ASSERT_NE(ray, nullptr);
+    engine::LineRenderer* line = ray->Line();
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->useWorldSpace);
+    EXPECT_EQ(line->sharedMaterial()->name,
+              std::string("RarityRay") + EnumTraits<ItemRarity>::Members()[static_cast<std::size_t>(rarity)].Name);
+    EXPECT_EQ(line->GetPosition(1), (engine::Vector3{0, 0, length}));
+  }
 }
 
 }  // namespace
