@@ -10,6 +10,7 @@
 #include "shared/packets/server/bag_packets.h"
 #include "shared/text/attributes.h"
 #include "shared/util/logger.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 
@@ -17,6 +18,12 @@ namespace {
 
 ItemTypes TypeOfSlot(const std::shared_ptr<IItem>& item) {
   return item ? item->ItemData().Type : ItemTypes::None;
+}
+
+// The bag's equip and unequip requests show the loading indicator; every answer takes it down, a refused
+// one too, since left up it would block all input.
+void HideEquipmentLoading() {
+  if (PopupManager* popups = PopupManager::Instance()) popups->HideLoading();
 }
 
 bool SamePiece(const EquipmentInventorySlot& a, const EquipmentInventorySlot& b) {
@@ -30,16 +37,24 @@ void EquipmentInventoryController::SubscribeChanges() {
   if (!_packetInstanceObserver) return;
   _packetInstanceObserver->Subscribe<ServerChangeEquipmentItemPacket>(
       PacketAction(this, &EquipmentInventoryController::OnServerChangeEquipmentItemPacket));
+  _packetInstanceObserver->Subscribe<ServerUpdateBagItemPacket>(
+      PacketAction(this, &EquipmentInventoryController::OnServerUpdateBagItemPacket));
   _packetInstanceObserver->Subscribe<ServerSwitchWeaponCoolDownCompletePacket>(
       PacketAction(this, &EquipmentInventoryController::OnServerSwitchWeaponCoolDownCompletePacket));
+  _packetInstanceObserver->Subscribe<ServerUpdateBagItemsPacket>(
+      PacketAction(this, &EquipmentInventoryController::OnServerUpdateBagItemsPacket));
 }
 
 void EquipmentInventoryController::Deactivate() {
   if (!_packetInstanceObserver) return;
   _packetInstanceObserver->Unsubscribe<ServerChangeEquipmentItemPacket>(
       PacketAction(this, &EquipmentInventoryController::OnServerChangeEquipmentItemPacket));
+  _packetInstanceObserver->Unsubscribe<ServerUpdateBagItemPacket>(
+      PacketAction(this, &EquipmentInventoryController::OnServerUpdateBagItemPacket));
   _packetInstanceObserver->Unsubscribe<ServerSwitchWeaponCoolDownCompletePacket>(
       PacketAction(this, &EquipmentInventoryController::OnServerSwitchWeaponCoolDownCompletePacket));
+  _packetInstanceObserver->Unsubscribe<ServerUpdateBagItemsPacket>(
+      PacketAction(this, &EquipmentInventoryController::OnServerUpdateBagItemsPacket));
   _packetInstanceObserver.reset();
 }
 
@@ -57,6 +72,7 @@ void EquipmentInventoryController::OnServerChangeEquipmentItemPacket(
       Logger::Instance().LogError(
           "OnReceiveUnEquipItem couldn't find any equipped items of the expected type: '" +
           EnumName(TypeOfSlot(ItemOf(*off))) + "'");
+      HideEquipmentLoading();
       return;
     }
     primaryTouched = primaryTouched || !(*it)->Secondary;
@@ -72,12 +88,14 @@ void EquipmentInventoryController::OnServerChangeEquipmentItemPacket(
     if (taken) {
       Logger::Instance().LogError("OnReceiveEquipItem trying to equip item of type: '" + EnumName(type) +
                                   "' when type is already equipped");
+      HideEquipmentLoading();
       return;
     }
     primaryTouched = primaryTouched || !on->Secondary;
     slots.push_back(on);
   }
   _slots = std::move(slots);
+  HideEquipmentLoading();
   if (primaryTouched) EntityEventSystem::SendEvent(EventType::StatsDirty, NetworkEntity());
   EntityEventSystem::SendEvent(EventType::StatsModified, NetworkEntity());
   EntityEventSystem::SendEvent(EventType::EquipmentInventoryModified, NetworkEntity());

@@ -84,9 +84,14 @@ class EquipmentInventoryController : public Controller,
   // or a second piece of a kind into the same set, is logged and changes nothing.
   void OnServerChangeEquipmentItemPacket(const std::shared_ptr<ServerPacket>& packet);
   void OnServerSwitchWeaponCoolDownCompletePacket(const std::shared_ptr<ServerPacket>& packet);
+  // In-place changes of bag stacks: durability, sockets and failed enhancements are copied; a skin too,
+  // unless the stack breaks or is mended by the same update. A stack the bag does not hold is logged.
+  void OnServerUpdateBagItemPacket(const std::shared_ptr<ServerPacket>& packet);
+  void OnServerUpdateBagItemsPacket(const std::shared_ptr<ServerPacket>& packet);
 
  private:
   void SubscribeChanges();
+  void ApplyBagUpdates(const std::vector<std::shared_ptr<InventorySlot>>& updates);
   // The slot's definition, resolved once from the item definitions; none for an unknown item.
   static std::shared_ptr<IItem> ItemOf(EquipmentInventorySlot& slot);
   SlotPtr FirstPrimary(ItemTypes itemType) const;
