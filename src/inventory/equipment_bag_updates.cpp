@@ -16,19 +16,22 @@ namespace varnhold {
 void EquipmentInventoryController::OnServerUpdateBagItemPacket(const std::shared_ptr<ServerPacket>& packet) {
   auto* update = dynamic_cast<ServerUpdateBagItemPacket*>(packet.get());
   if (!update) return;
-  ApplyBagUpdates({update->InventorySlot});
+  if (!NetworkEntity() || !NetworkEntity()->GetController<BagInventoryController>()) return;
+  QueueRoutine(BagUpdates({update->InventorySlot}));
 }
 
 void EquipmentInventoryController::OnServerUpdateBagItemsPacket(const std::shared_ptr<ServerPacket>& packet) {
   auto* update = dynamic_cast<ServerUpdateBagItemsPacket*>(packet.get());
   if (!update) return;
-  ApplyBagUpdates(update->InventorySlots);
+  if (!NetworkEntity() || !NetworkEntity()->GetController<BagInventoryController>()) return;
+  QueueRoutine(BagUpdates(update->InventorySlots));
 }
 
 // Only the fields the server changes in place are copied; the count and the augment stay the bag's.
-void EquipmentInventoryController::ApplyBagUpdates(const std::vector<std::shared_ptr<InventorySlot>>& updates) {
-  auto* bag = NetworkEntity() ? NetworkEntity()->GetController<BagInventoryController>() : nullptr;
-  if (!bag) return;
+engine::Routine EquipmentInventoryController::BagUpdates(std::vector<std::shared_ptr<InventorySlot>> updates) {
+  auto* bag = NetworkEntity()->GetController<BagInventoryController>();
+  if (!bag) co_return;
+  PieceList off, on;
   for (const std::shared_ptr<InventorySlot>& updated : updates) {
     const std::shared_ptr<InventorySlot> stack =
         updated ? bag->GetItem(updated->ItemId, updated->SlotId, false) : nullptr;
@@ -43,12 +46,25 @@ void EquipmentInventoryController::ApplyBagUpdates(const std::vector<std::shared
     if (PopupManager* popups = PopupManager::Instance()) popups->HideLoading();
     EntityEventSystem::SendEvent(EventType::EquipmentInventoryModified, NetworkEntity());
     EntityEventSystem::SendEvent(EventType::StatsDirty, NetworkEntity());
-    const bool equipped = IsEquipped(*stack);
-    const bool broke = equipped && oldDurability >= 1 && updated->Durability == 0;
-    const bool repaired = equipped && oldDurability <= 0 && updated->Durability >= 1;
-    // A stack that breaks or is mended this time keeps its skin until the next update.
-    if (!broke && !repaired && stack->Skin != updated->Skin) stack->Skin = updated->Skin;
+    const SlotPtr worn = GetEquipped(*stack);
+    const bool primary = worn && !worn->Secondary;
+    if (worn && oldDurability >= 1 && updated->Durability == 0) {
+      // A broken piece stays worn but is no longer shown.
+      if (primary) {
+        off.push_back(PieceOf(*worn));
+        if (ItemOf(*worn) && ItemOf(*worn)->ItemData().Type == ItemTypes::MainHand) SetWeaponAnimation(WeaponTypes::None);
+      }
+    } else if (primary && oldDurability <= 0 && updated->Durability >= 1) {
+      on.push_back(PieceOf(*worn));
+    } else if (stack->Skin != updated->Skin) {
+      if (primary) off.push_back(PieceOf(*worn));
+      stack->Skin = updated->Skin;
+      if (primary) on.push_back(PieceOf(*worn));
+    }
   }
+  if (off.empty() && on.empty()) co_return;
+  auto redraw = RedrawPieces(std::move(off), std::move(on), true);
+  if (GetPlayerSlots()) co_yield redraw;
 }
 
 }  // namespace varnhold
