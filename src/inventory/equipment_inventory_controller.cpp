@@ -115,6 +115,27 @@ EquipmentInventoryController::SlotPtr EquipmentInventoryController::GetEquipped(
   return nullptr;
 }
 
+std::shared_ptr<InventorySlot> EquipmentInventoryController::GetLinkedBagItemEquipped(
+    const EquipmentInventorySlot& slot) const {
+  const auto* bag = NetworkEntity() ? NetworkEntity()->GetController<BagInventoryController>() : nullptr;
+  return bag ? bag->GetItem(slot.ItemId, slot.SlotId, false) : nullptr;
+}
+
+std::vector<std::shared_ptr<InventorySlot>> EquipmentInventoryController::LinkedBagItems() const {
+  std::vector<std::shared_ptr<InventorySlot>> linked;
+  for (const SlotPtr& slot : _slots) {
+    std::shared_ptr<InventorySlot> stack = GetLinkedBagItemEquipped(*slot);
+    if (!stack) {
+      stack = std::make_shared<InventorySlot>();
+      stack->Item = ItemOf(*slot);
+      stack->ItemId = slot->ItemId;
+      stack->SlotId = slot->SlotId;
+    }
+    linked.push_back(std::move(stack));
+  }
+  return linked;
+}
+
 bool EquipmentInventoryController::IsEquipped(std::int32_t itemId) const {
   return std::any_of(_slots.begin(), _slots.end(), [itemId](const SlotPtr& slot) { return slot->ItemId == itemId; });
 }

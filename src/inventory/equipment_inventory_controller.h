@@ -62,6 +62,11 @@ class EquipmentInventoryController : public Controller,
   // Whether a slot of either set wears that bag stack (the same item and slot id), or that item.
   bool IsEquipped(const InventorySlot& inventorySlot) const;
   bool IsEquipped(std::int32_t itemId) const;
+  // For every worn slot (either set, in order) its bag stack, or a new stack naming only the item and
+  // slot when the bag holds none.
+  std::vector<std::shared_ptr<InventorySlot>> LinkedBagItems() const;
+  // The bag stack a worn slot wears, or none.
+  std::shared_ptr<InventorySlot> GetLinkedBagItemEquipped(const EquipmentInventorySlot& slot) const;
   // The slot of either set wearing that bag stack, or none.
   SlotPtr GetEquipped(const InventorySlot& inventorySlot) const;
   // Ammunition pairing, skill requirements and whether the piece may be worn; a missing slot is valid.
