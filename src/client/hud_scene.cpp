@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/item_hud.h"
 #include "client/pvp_hud.h"
 #include "engine/anim/animator.h"
 #include "engine/ui/widgets.h"
@@ -153,6 +154,7 @@ void HudScene::Build(engine::Scene& scene) {
   BuildActionRow(hud);
   FightHud::Build(hud);
   PvpHud::BuildHudViews(hud);
+  ItemHud::Build(hud);
 }
 
 }  // namespace varnhold

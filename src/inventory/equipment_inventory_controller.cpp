@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/definitions/item_definition_manager.h"
+#include "entities/characters/character_actions_controller.h"
 #include "entities/network/network_entity.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/controllers/inventory_extensions.h"
@@ -34,11 +35,12 @@ EquipmentInventoryController::EquipmentInventoryController(SlotList equipmentIte
 
 void EquipmentInventoryController::Activate() {
   if (!NetworkEntity()) return;
-  if (NetworkEntity()->Body()) _finishedInitialize = true;
   SubscribeChanges();
+  // Only an entity with a character body finishes initializing; an inspected player never does.
+  engine::SceneObject* body = NetworkEntity()->Body();
+  if (body && body->GetComponent<CharacterActionsController>()) QueueRoutine(InitialEquipment());
 }
 
-engine::Routine EquipmentInventoryController::ReEquipItems() { co_return; }
 
 std::shared_ptr<IItem> EquipmentInventoryController::ItemOf(EquipmentInventorySlot& slot) {
   if (slot.Item) return slot.Item;
@@ -103,6 +105,35 @@ bool EquipmentInventoryController::IsEquipped(const InventorySlot& inventorySlot
   return std::any_of(_slots.begin(), _slots.end(), [&](const SlotPtr& slot) {
     return slot->ItemId == inventorySlot.ItemId && slot->SlotId == inventorySlot.SlotId;
   });
+}
+
+EquipmentInventoryController::SlotPtr EquipmentInventoryController::GetEquipped(
+    const InventorySlot& inventorySlot) const {
+  for (const SlotPtr& slot : _slots) {
+    if (slot->ItemId == inventorySlot.ItemId && slot->SlotId == inventorySlot.SlotId) return slot;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<InventorySlot> EquipmentInventoryController::GetLinkedBagItemEquipped(
+    const EquipmentInventorySlot& slot) const {
+  const auto* bag = NetworkEntity() ? NetworkEntity()->GetController<BagInventoryController>() : nullptr;
+  return bag ? bag->GetItem(slot.ItemId, slot.SlotId, false) : nullptr;
+}
+
+std::vector<std::shared_ptr<InventorySlot>> EquipmentInventoryController::LinkedBagItems() const {
+  std::vector<std::shared_ptr<InventorySlot>> linked;
+  for (const SlotPtr& slot : _slots) {
+    std::shared_ptr<InventorySlot> stack = GetLinkedBagItemEquipped(*slot);
+    if (!stack) {
+      stack = std::make_shared<InventorySlot>();
+      stack->Item = ItemOf(*slot);
+      stack->ItemId = slot->ItemId;
+      stack->SlotId = slot->SlotId;
+    }
+    linked.push_back(std::move(stack));
+  }
+  return linked;
 }
 
 bool EquipmentInventoryController::IsEquipped(std::int32_t itemId) const {

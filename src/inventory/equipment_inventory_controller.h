@@ -20,6 +20,8 @@
 namespace varnhold {
 
 class BagInventoryController;
+class PlayerSlots;
+class ServerChangeEquipmentItemPacket;
 class SkillsController;
 
 // A player's equipped items and what follows from them: the weapon type, the attack and interaction
@@ -60,6 +62,13 @@ class EquipmentInventoryController : public Controller,
   // Whether a slot of either set wears that bag stack (the same item and slot id), or that item.
   bool IsEquipped(const InventorySlot& inventorySlot) const;
   bool IsEquipped(std::int32_t itemId) const;
+  // For every worn slot (either set, in order) its bag stack, or a new stack naming only the item and
+  // slot when the bag holds none.
+  std::vector<std::shared_ptr<InventorySlot>> LinkedBagItems() const;
+  // The bag stack a worn slot wears, or none.
+  std::shared_ptr<InventorySlot> GetLinkedBagItemEquipped(const EquipmentInventorySlot& slot) const;
+  // The slot of either set wearing that bag stack, or none.
+  SlotPtr GetEquipped(const InventorySlot& inventorySlot) const;
   // Ammunition pairing, skill requirements and whether the piece may be worn; a missing slot is valid.
   bool ItemValidToUse(const SlotPtr& slot, bool validForStatsOnly) const override;
 
@@ -68,10 +77,19 @@ class EquipmentInventoryController : public Controller,
     _damagedEquipmentEffectPercentage = percentage;
   }
 
-  // The pieces are drawn on the body by the avatar code; the data here needs no re-check of its own,
-  // since every query above tests the current skills when asked.
-  void ValidateEquippedItems() override {}
+  // Takes off the avatar what the current skills no longer allow and draws the rest again.
+  void ValidateEquippedItems() override;
+  // Draws the primary set on a rebuilt body; its caller runs it inside its own routine.
   engine::Routine ReEquipItems() override;
+  // The body's slots; none without a body.
+  PlayerSlots* GetPlayerSlots() const;
+  // Runs the inner routine alone: equipment routines wait for the running one, so that two changes
+  // never interleave on the data or the avatar.
+  engine::Routine WaitIfNeeded(engine::Routine innerRoutine);
+  // The definition drawn for a worn piece: its linked bag stack's skin when it has one, else its own.
+  static std::shared_ptr<IItem> GetItemDefinitionForInventorySlot(EquipmentInventorySlot& inventorySlot,
+                                                                  const BagInventoryController* bag,
+                                                                  bool& isSkin);
 
   bool FinishedInitialize() const override { return _finishedInitialize; }
 
@@ -84,9 +102,33 @@ class EquipmentInventoryController : public Controller,
   // or a second piece of a kind into the same set, is logged and changes nothing.
   void OnServerChangeEquipmentItemPacket(const std::shared_ptr<ServerPacket>& packet);
   void OnServerSwitchWeaponCoolDownCompletePacket(const std::shared_ptr<ServerPacket>& packet);
+  // In-place changes of bag stacks: durability, sockets and failed enhancements are copied; a skin too,
+  // unless the stack breaks or is mended by the same update. A stack the bag does not hold is logged.
+  void OnServerUpdateBagItemPacket(const std::shared_ptr<ServerPacket>& packet);
+  void OnServerUpdateBagItemsPacket(const std::shared_ptr<ServerPacket>& packet);
 
  private:
   void SubscribeChanges();
+  // A piece as the avatar shows it: its own item (kind, weapon type) and the definition drawn.
+  struct AvatarPiece {
+    std::shared_ptr<IItem> own;
+    std::shared_ptr<IItem> drawn;
+  };
+  using PieceList = std::vector<AvatarPiece>;
+  AvatarPiece PieceOf(EquipmentInventorySlot& slot) const;
+  // Started on the entity behind WaitIfNeeded; without a body the routine, which then never waits, runs
+  // at once so that the data still follows the server.
+  void QueueRoutine(engine::Routine routine);
+  engine::Routine InitialEquipment();
+  engine::Routine ChangeEquipment(std::shared_ptr<ServerChangeEquipmentItemPacket> change);
+  engine::Routine BagUpdates(std::vector<std::shared_ptr<InventorySlot>> updates);
+  engine::Routine RedrawPieces(PieceList off, PieceList on, bool bulkEquip);
+  engine::Routine TryEquipModelItems(PieceList pieces, bool bulkEquip);
+  void TryUnequipModelItems(const PieceList& pieces);
+  void SetWeaponAnimation(WeaponTypes weaponType) const;
+  bool ShowHelmet() const;
+  void PlayEquipAudio(const SlotList& toEquip) const;
+  void ApplyWeaponAnimation(const SlotList& removed, const SlotList& added);
   // The slot's definition, resolved once from the item definitions; none for an unknown item.
   static std::shared_ptr<IItem> ItemOf(EquipmentInventorySlot& slot);
   SlotPtr FirstPrimary(ItemTypes itemType) const;
@@ -99,6 +141,7 @@ class EquipmentInventoryController : public Controller,
   std::shared_ptr<IPacketInstanceObserver> _packetInstanceObserver;
   float _damagedEquipmentEffectPercentage = 0.0f;
   bool _finishedInitialize = false;
+  bool _isRunning = false;
 };
 
 }  // namespace varnhold

@@ -587,6 +587,12 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     case ClientPacketType::ClientUseBagItemPacket:
       HandleUseBagItem(peer, session, *message);
       return;
+    case ClientPacketType::ClientEquipBagItemPacket:
+      HandleEquipBagItem(peer, session, *message);
+      return;
+    case ClientPacketType::ClientUnEquipBagItemPacket:
+      HandleUnEquipBagItem(peer, session, *message);
+      return;
     case ClientPacketType::ClientOpenBagItemPacket:
       HandleOpenBagItem(peer, session, *message);
       return;

@@ -38,6 +38,7 @@ class ClientPacketSerializer;
 class ServerPacketSerializer;
 class GeneralSerializer;
 class CharacterData;
+class ServerChangeEquipmentItemPacket;
 }  // namespace varnhold
 
 struct evp_pkey_st;
@@ -264,6 +265,11 @@ class GameServer {
   // message and consumes nothing.
   void HandleDestroyBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleUseBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
+  void HandleEquipBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
+  void HandleUnEquipBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // Keeps the worn pieces on the account and tells the player, then everyone who sees it.
+  void AnnounceEquipment(std::uint32_t peer, Session& session, ServerChangeEquipmentItemPacket& change,
+                         const std::shared_ptr<InventorySlot>& equippedStack);
   void HandleOpenBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleTeleportScroll(std::uint32_t peer, Session& session, const ClientPacket& message);
   // Keeps the bag with the account; false (and the player told) when it cannot be stored.

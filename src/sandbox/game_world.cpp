@@ -303,6 +303,16 @@ void GameWorld::SendToView(std::int32_t mapId, std::int32_t configId, ServerPack
   }
 }
 
+void GameWorld::SendToOthersInView(std::uint32_t peer, ServerPacket& message) {
+  auto self = _players.find(peer);
+  if (self == _players.end()) return;
+  for (auto& [other, player] : _players) {
+    if (other != peer && player.Seen->MapId == self->second.Seen->MapId &&
+        player.Seen->MapConfigId == self->second.Seen->MapConfigId)
+      _outbox(other, message);
+  }
+}
+
 void GameWorld::SendToMap(std::int32_t mapId, ServerPacket& message) {
   for (auto& [peer, player] : _players) {
     if (player.Seen->MapId == mapId) _outbox(peer, message);

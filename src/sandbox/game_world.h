@@ -146,6 +146,8 @@ class GameWorld {
 
   // A world message from a player that has entered; false when it is not one the world answers.
   bool Handle(std::uint32_t peer, const ClientPacket& message);
+  // Every other player on the same map and configuration as the peer.
+  void SendToOthersInView(std::uint32_t peer, ServerPacket& message);
 
   // The item uses the world knows: a player healed by the amount, capped at its full health (its new
   // health, none for a player not in the world); moved to a world position by its entity id (false when

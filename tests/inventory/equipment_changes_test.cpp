@@ -9,6 +9,8 @@
 #include "inventory/equipment_inventory_controller.h"
 #include "shared/packets/server/bag_packets.h"
 #include "shared/test_items.h"
+#include "ui/dialogs/common_popup_builders.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 namespace {
@@ -115,6 +117,34 @@ TEST_F(EquipmentChanges, TheServersChangeIsAppliedWholeOrNotAtAll) {
   }
   EXPECT_TRUE(e.log().Contains("couldn't find any equipped items of the expected type: 'OffHand'"));
   EXPECT_TRUE(e.log().Contains("trying to equip item of type: 'MainHand' when type is already equipped"));
+}
+
+// The bag's request put the loading indicator up; an answer refused as inconsistent must take it down as
+// an applied one does, or the indicator blocks all input.
+TEST_F(EquipmentChanges, EveryAnswerTakesTheLoadingIndicatorDown) {
+  PopupManager* popups = CommonPopupBuilders::BuildPopupManagerScene(e.activeScene()).manager;
+  struct LoadingCase {
+    const char* name;
+    std::vector<std::pair<std::int32_t, bool>> off, on;
+    const char* worn;
+  };
+  const LoadingCase cases[] = {
+      {"taking off a shield not worn", {{kShieldId, false}}, {}, "1p 2s "},
+      {"a second main hand in the primary set", {}, {{kPickaxeId, false}}, "1p 2s "},
+      {"a shield put on", {}, {{kShieldId, false}}, "1p 2s 3p "},
+      {"the shield taken off", {{kShieldId, false}}, {}, "1p 2s "},
+  };
+  for (const LoadingCase& c : cases) {
+    events.clear();
+    popups->ShowLoading();
+    ASSERT_TRUE(popups->IsLoadingShown()) << c.name;
+    auto change = std::make_shared<ServerChangeEquipmentItemPacket>();
+    for (const auto& [id, secondary] : c.off) change->UnEquipped.push_back(Slot(id, secondary));
+    for (const auto& [id, secondary] : c.on) change->Equipped.push_back(Slot(id, secondary));
+    Receive(change);
+    EXPECT_EQ(Worn(), c.worn) << c.name;
+    EXPECT_FALSE(popups->IsLoadingShown()) << c.name;
+  }
 }
 
 TEST_F(EquipmentChanges, TheEndOfTheSwitchCooldownIsAnnounced) {

@@ -1,0 +1,43 @@
+#include "client/item_hud.h"
+
+#include "engine/ui/widgets.h"
+#include "inventory/notices/item_hud_widgets.h"
+#include "ui/framework/button_cool_down_view.h"
+#include "ui/framework/highlights.h"
+#include "ui/framework/ui_builder.h"
+
+namespace varnhold {
+
+void ItemHud::Build(engine::SceneObject& hud) {
+  using B = UiBuilder;
+  engine::Button& button = B::Button(hud, "ConsumableHUD", {820, -250}, {120, 120});
+  engine::SceneObject& foodObject = button.object();
+  auto& cooldown = foodObject.AddComponent<ButtonCoolDownView>();
+  cooldown.Button = &button;
+  cooldown.Cooldown = &B::Image(foodObject, "Cooldown", {0, 0}, {120, 120});
+  engine::SceneObject& glowObject = B::Rect(foodObject, "Glow", {0, 0}, {140, 140});
+  auto& glow = glowObject.AddComponent<PersistentHighlightView>();
+  glow._playerPrefKey = "ConsumeFoodButtonHighlight";
+  glow._eventType = EventType::ConsumeFoodButtonHighlight;
+  glow._highlightIcon = &B::Image(glowObject, "GlowIcon", {0, 0}, {140, 140}).object();
+  glow._highlightIcon->SetActive(false);
+  auto& food = foodObject.AddComponent<ConsumableHUDView>();
+  food.ConsumeFoodButton = &button;
+  food.FoodImage = &B::Image(foodObject, "FoodImage", {0, 0}, {96, 96});
+  food.Placeholder = &B::Image(foodObject, "Placeholder", {0, 0}, {96, 96}).object();
+  food.AmountText = &B::Label(foodObject, "AmountText", {36, -40}, {60, 30});
+  food.GlowHighlight = &glow;
+  cooldown.UIElementsToFade = {food.FoodImage};
+  button.onClick += [ref = engine::Ref<ConsumableHUDView>(&food)] {
+    if (ref) ref->ConsumeFood();
+  };
+
+  engine::SceneObject& gearObject = B::Rect(hud, "LocalEquipmentDamaged", {820, -120}, {80, 80});
+  auto& gear = gearObject.AddComponent<LocalEquipmentDamagedView>();
+  gear._equipmentDamaged = &B::Rect(gearObject, "Warning", {0, 0}, {80, 80});
+  gear._damagedIndicator = &B::Image(*gear._equipmentDamaged, "Damaged", {0, 0}, {80, 80}).object();
+  gear._brokenIndicator = &B::Image(*gear._equipmentDamaged, "Broken", {0, 0}, {80, 80}).object();
+  gear._equipmentDamaged->SetActive(false);
+}
+
+}  // namespace varnhold
