@@ -14,7 +14,8 @@ namespace varnhold {
 bool RewardManager::CanCollectDailyMountHorn(TimeSpan& remaining) {
   remaining = TimeSpan::Zero;
   RewardManager* manager = Instance();
-  if (!manager || !manager->HornCheck) return false;
+  // Before the local player spawns there is nobody whose quests the graph could be walked for.
+  if (!manager || !manager->HornCheck || !PlayerManager::LocalPlayer()) return false;
   const DailyMountHornCheck check = manager->HornCheck(DailyMountHornQuestControllerId);
   if (!check.GraphFound) {
     Logger::Instance().LogError(std::string("Quest controller graph not found: ") + DailyMountHornQuestControllerId,
