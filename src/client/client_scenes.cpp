@@ -11,6 +11,7 @@
 #include "client/npc_popups.h"
 #include "client/meta_scenes.h"
 #include "client/quest_startup.h"
+#include "client/shop_scenes.h"
 #include "client/social_scenes.h"
 #include "client/player_feature_rows.h"
 #include "client/pvp_hud.h"
@@ -376,6 +377,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   MetaScenes::AddToCommon(scene, services, popups, options->NewsUrl.empty() ? options->AuthUrl : options->NewsUrl);
   InventoryScenes::AddToCommon(scene);
   SocialScenes::AddToCommon(scene, popups);
+  ShopScenes::AddToCommon(scene);
   auto player = std::make_shared<PlayerManagerStartup>();
   player->OnEnteredMap = options->OnEnteredMap;
   services.PlayerManager = player;
@@ -501,6 +503,7 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
       ScreenKeys::SettingsWindow, [](engine::Scene& s) { SettingsScene::Build(s); },
       ScenePath(ScreenKeys::SettingsWindow));
   MetaScenes::RegisterScreens(engine);
+  ShopScenes::RegisterScreens(engine);
   PvpHud::Register(engine);
 }
 

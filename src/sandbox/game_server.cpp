@@ -599,6 +599,9 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     case ClientPacketType::ClientTeleportPlayerPacket:
       HandleTeleportScroll(peer, session, *message);
       return;
+    case ClientPacketType::ClientInteractQuestControllersPacket:
+      HandleInteractQuestControllers(peer, session, *message);
+      return;
     case ClientPacketType::ClientOpenNpcMerchantPacket:
     case ClientPacketType::ClientBuyNpcMerchantItemPacket:
     case ClientPacketType::ClientSellItemToNpcMerchantPacket:

@@ -272,6 +272,8 @@ class GameServer {
                          const std::shared_ptr<InventorySlot>& equippedStack);
   void HandleOpenBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleTeleportScroll(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // Quest controllers the player asks to run; the daily mount horn's runs at once, one a day.
+  void HandleInteractQuestControllers(std::uint32_t peer, Session& session, const ClientPacket& message);
   // Keeps the bag with the account; false (and the player told) when it cannot be stored.
   bool KeepBag(std::uint32_t peer, SandboxAccount& account, std::vector<InventorySlot> stacks);
   void SendDueCooldowns();
@@ -350,6 +352,8 @@ class GameServer {
   SwitchTimes _switchTimes;
   // When each account last had a switch allowed; server thread only.
   std::unordered_map<std::int32_t, std::chrono::steady_clock::time_point> _lastSwitches;
+  // When each account last started the daily mount horn's quest.
+  std::unordered_map<std::int32_t, DateTime> _dailyHornStarts;
   SpawnPlacement _spawnPlacement;
   int _loadingCompletes = 0;
   std::vector<std::function<void()>> _commands;

@@ -36,6 +36,7 @@
 #include "hud/nameplates/character_ui_view.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/equipment_inventory_controller.h"
+#include "meta/rewards/reward_manager.h"
 #include "meta/news/news_manager.h"
 #include "meta/player_marketplace_controller.h"
 #include "meta/membership/player_membership_controller.h"
@@ -115,8 +116,6 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
       {"quests", HudServices::ControllerOf<IPlayerQuestController>(local)},
       {"collections", HudServices::ControllerOf<IPlayerCollectionsController>(local)},
       {"chat", HudServices::Service<IChatManager>()},
-      {"rewards", HudServices::Service<IRewardManager>()},
-      {"shop", HudServices::Service<IShopView>()},
       {"worker dialogs", HudServices::Service<IWorkerDialogs>()},
   };
   for (const auto& [name, answer] : unbuilt) EXPECT_EQ(answer, nullptr) << name;
@@ -126,6 +125,9 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
   // The inventory manager names items in their rarity colours.
   EXPECT_EQ(HudServices::Service<IItemNameColours>(),
             static_cast<IItemNameColours*>(InventoryManager::Instance()));
+  // The reward manager answers the horn badge, the shop's visible packs the shop button.
+  EXPECT_EQ(HudServices::Service<IRewardManager>(), static_cast<IRewardManager*>(RewardManager::Instance()));
+  EXPECT_NE(HudServices::Service<IShopView>(), nullptr);
   // The news feed answers the HUD's news service.
   EXPECT_EQ(HudServices::Service<INewsManager>(), static_cast<INewsManager*>(NewsManager::Instance()));
 

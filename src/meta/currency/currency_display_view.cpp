@@ -62,7 +62,7 @@ void CurrencyDisplayView::UpdateCurrencyDisplay() {
 void CurrencyDisplayView::OnPlusButtonPressed() {
   if (!CurrencyItem || CurrencyItem->ItemData().Name.find("Mount") == std::string::npos) return;
   if (MenuManager* menus = MenuManager::Instance()) {
-    menus->ShowScreen(ScreenKeys::ShopWindow, std::make_shared<ShopScreenData>(ShopCategory::Mounts));
+    menus->ShowScreen(ScreenKeys::ShopWindow, std::make_shared<ShopScreenData>(ShopCategories::Mounts));
   }
 }
 

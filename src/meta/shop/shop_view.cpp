@@ -1,0 +1,263 @@
+#include "meta/shop/shop_view.h"
+
+#include "core/events/entity_event_system.h"
+#include "core/settings/player_pref_helpers.h"
+#include "entities/characters/player_entity.h"
+#include "entities/players/player_manager.h"
+#include "hud/hud_controllers.h"
+#include "hud/hud_services.h"
+#include "meta/membership/membership_view.h"
+#include "meta/shop/shop_screen_data.h"
+#include "shared/items/item_links.h"
+#include "ui/framework/menu_manager.h"
+
+namespace varnhold {
+
+// ---- pack views ------------------------------------------------------------------------------------------
+
+void ShopPackItemView::Set(ShopSlotSelected onSelected, ShopPreviewSkin onPreviewSkin,
+                           std::shared_ptr<ShopPackItem> pack) {
+  _shopPackItem = std::move(pack);
+  _onSelected = std::move(onSelected);
+  _onPreviewSkin = std::move(onPreviewSkin);
+  _slots.clear();
+  if (!_shopPackItem || !_shopPackItem->ShopPackData) return;
+  const ShopPackItemData& data = *_shopPackItem->ShopPackData;
+  if (PackName) PackName->SetText(data.PackName);
+  if (PackDescription) PackDescription->SetText(data.PackDescription);
+  if (PackIcon) PackIcon->sprite = _shopPackItem->Icon();
+  for (const ItemAmountDefinition& entry : data.PackItems) {
+    auto slot = std::make_shared<InventorySlot>();
+    slot->ItemId = entry.GetItemId();
+    slot->ItemCount = entry.ItemCount;
+    slot->Item = entry.GetItem();
+    _slots.push_back(std::move(slot));
+  }
+  engine::SetActive(PreviewSkinButton, _shopPackItem->EnablePreview && _shopPackItem->ShowEnablePreview());
+}
+
+void ShopPackItemView::SelectSlot(std::size_t index) {
+  if (index < _slots.size() && _onSelected) _onSelected(_slots[index]);
+}
+
+void ShopPackItemView::Preview() {
+  if (!_shopPackItem || !_shopPackItem->ShopPackData || !_onPreviewSkin) return;
+  std::vector<std::shared_ptr<IItem>> items;
+  for (const ItemAmountDefinition& entry : _shopPackItem->ShopPackData->PackItems) items.push_back(entry.GetItem());
+  _onPreviewSkin(items);
+}
+
+void ShopPackItemListView::SetItemSlots(ShopSlotSelected onSelected, ShopPreviewSkin onPreviewSkin,
+                                        const ShopPackList& packs, bool resetPosition) {
+  if (resetPosition && _scrollContent) {
+    engine::Vector2 position = _scrollContent->anchoredPosition();
+    position.y = 0;
+    _scrollContent->SetAnchoredPosition(position);
+  }
+  for (std::size_t i = 0; i < _shopPackItemViews.size(); ++i) {
+    ShopPackItemView* view = _shopPackItemViews[i].get();
+    if (!view) continue;
+    const bool shown = i < packs.size();
+    view->object().SetActive(shown);
+    if (shown) view->Set(onSelected, onPreviewSkin, packs[i]);
+  }
+}
+
+// ---- tabs ------------------------------------------------------------------------------------------------
+
+void ShopCategoryItemView::Initialize(std::function<void(ShopCategories, int)> onSelect, ShopCategories category,
+                                      const std::string& text, int tabId) {
+  _onSelect = std::move(onSelect);
+  _category = category;
+  _tabId = tabId;
+  if (Text) Text->SetText(text);
+  UpdateNotificationIcon();
+}
+
+void ShopCategoryItemView::Select() {
+  if (_onSelect) _onSelect(_category, _tabId);
+  SetItemsAsSeen();
+}
+
+bool ShopCategoryItemView::NewItemsAvailable() const {
+  for (const auto& pack : ShopPacks::Visible()) {
+    if (pack->ShopPackData->ShopCategory == _category && pack->NotifyWhenAvailable && ShopPacks::IsUnseen(*pack)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void ShopCategoryItemView::SetItemsAsSeen() {
+  if (!NewItemsAvailable()) return;
+  for (const auto& pack : ShopPacks::Visible()) {
+    if (pack->ShopPackData->ShopCategory != _category || !pack->NotifyWhenAvailable) continue;
+    if (const auto key = pack->GetShopItemSeenPrefName()) PlayerPrefHelpers::SaveBoolPref(*key, true);
+  }
+  EntityEventSystem::SendEvent(EventType::UpdateShopItemsSeen, PlayerManager::LocalPlayer());
+  UpdateNotificationIcon();
+}
+
+void ShopCategoryItemView::UpdateNotificationIcon() {
+  bool badge = false;
+  if (_category == ShopCategories::Mounts) {
+    auto* rewards = HudServices::Service<IRewardManager>();
+    badge = rewards && rewards->CanCollectDailyMountHorn();
+  } else {
+    badge = NewItemsAvailable();
+  }
+  engine::SetActive(_notificationIcon, badge);
+}
+
+void ShopCategoryItemView::OnEvent(const std::shared_ptr<IEventData>&) { UpdateNotificationIcon(); }
+
+namespace {
+constexpr EventType kShopTabEvents[] = {EventType::QuestsModified, EventType::QuestCompleted,
+                                        EventType::UpdateDailyMountHorn, EventType::CombatLevelUp,
+                                        EventType::GeneralSkillLevelUp};
+}  // namespace
+
+void ShopCategoryItemView::OnEnable() {
+  PlayerEntity* local = PlayerManager::LocalPlayer();
+  if (!local || !local->EventInstanceObserver()) return;
+  for (EventType type : kShopTabEvents) {
+    local->EventInstanceObserver()->Subscribe(type, EventAction<IEventData>(this, &ShopCategoryItemView::OnEvent));
+  }
+  _subscribed = local->EventInstanceObserver();
+}
+
+void ShopCategoryItemView::OnDisable() {
+  if (auto observer = _subscribed.lock()) {
+    for (EventType type : kShopTabEvents) {
+      observer->Unsubscribe(type, EventAction<IEventData>(this, &ShopCategoryItemView::OnEvent));
+    }
+  }
+  _subscribed.reset();
+}
+
+void ShopCategoryListView::Initialize(std::function<void(ShopCategories)> onCategorySelected,
+                                      const std::vector<ShopCategories>& categories, bool force) {
+  _onCategorySelected = std::move(onCategorySelected);
+  _force = force;
+  std::vector<engine::Image*> tabs;
+  for (std::size_t i = 0; i < _categoryItemViews.size(); ++i) {
+    ShopCategoryItemView* view = _categoryItemViews[i].get();
+    if (!view) continue;
+    const bool shown = i < categories.size();
+    view->object().SetActive(shown);
+    if (!shown) continue;
+    view->Initialize([this](ShopCategories c, int tab) { OnCategorySelected(c, tab); }, categories[i],
+                     ShopPacks::CategoryText(categories[i]), static_cast<int>(i));
+    if (auto* image = view->object().GetComponent<engine::Image>()) tabs.push_back(image);
+  }
+  if (_tabGroup) _tabGroup->SetGroup(std::move(tabs));
+}
+
+void ShopCategoryListView::OnCategorySelected(ShopCategories category, int tabId) {
+  if (_tabGroup) _tabGroup->SelectTab(tabId, _force);
+  if (_onCategorySelected) _onCategorySelected(category);
+}
+
+void ShopCategoryListView::ClearSelection() {
+  if (_tabGroup) _tabGroup->ClearSelection();
+}
+
+// ---- screen ----------------------------------------------------------------------------------------------
+
+void ShopView::Start() {
+  // The screen opens hidden: its content root is the first child.
+  if (object().childCount() > 0) object().GetChild(0)->SetActive(false);
+}
+
+void ShopView::Show(std::shared_ptr<IScreenData> screenData) {
+  if (!_shopPackItemListView) {
+    if (MenuManager* menus = MenuManager::Instance()) menus->CloseScreens();
+    return;
+  }
+  PlayerEntity* local = PlayerManager::LocalPlayer();
+  if (local && local->EventInstanceObserver() && _subscribed.expired()) {
+    local->EventInstanceObserver()->Subscribe(EventType::PlayerMembershipUpdate,
+                                              EventAction<IEventData>(this, &ShopView::OnMembershipUpdated));
+    _subscribed = local->EventInstanceObserver();
+  }
+  UpdatePurchases();
+  ScreenView::Show(screenData);
+  UpdateShopItems();
+  _shopCategory = _shopCategories.empty() ? ShopCategories::General : _shopCategories.front();
+  FillList(ShopPacks::InCategory(_shopPackItems, _shopCategory));
+  ShowMembership();
+  if (auto* data = dynamic_cast<ShopScreenData*>(screenData.get())) OnCategorySelected(data->ShopCategory);
+}
+
+void ShopView::Hide() {
+  ScreenView::Hide();
+  Unsubscribe();
+}
+
+void ShopView::OnDisable() { Unsubscribe(); }
+
+void ShopView::Unsubscribe() {
+  if (auto observer = _subscribed.lock()) {
+    observer->Unsubscribe(EventType::PlayerMembershipUpdate,
+                          EventAction<IEventData>(this, &ShopView::OnMembershipUpdated));
+  }
+  _subscribed.reset();
+}
+
+bool ShopView::IsShowing() const { return object().childCount() > 0 && object().GetChild(0)->activeSelf(); }
+
+void ShopView::FillList(const ShopPackList& packs) {
+  if (!_shopPackItemListView) return;
+  _shopPackItemListView->SetItemSlots([this](const auto& slot) { OnItemSelected(slot); },
+                                      [this](const auto& items) { OnPreviewSkin(items); }, packs, true);
+}
+
+void ShopView::UpdateShopItems() {
+  _shopPackItems = GetShopPackItems();
+  _shopCategories = ShopPacks::CategoriesOf(_shopPackItems);
+  if (_categoryListView) {
+    _categoryListView->Initialize([this](ShopCategories c) { OnCategorySelected(c); }, _shopCategories, true);
+  }
+}
+
+void ShopView::UpdatePurchases() {
+  UpdateShopItems();
+  ShopPackList packs = ShopPacks::InCategory(_shopPackItems, _shopCategory);
+  if (packs.empty() && !_shopCategories.empty()) {
+    packs = ShopPacks::InCategory(_shopPackItems, _shopCategories.front());
+  }
+  ShopPacks::Sort(packs);
+  FillList(packs);
+}
+
+void ShopView::ShowMembership() {
+  if (_membershipView) _membershipView->UpdateView();
+  if (_categoryListView) _categoryListView->ClearSelection();
+  if (_membershipView) _membershipView->object().SetActive(true);
+  engine::SetActive(_packArea, false);
+  engine::SetActive(_dailyMountHornView, false);
+  if (_membershipCategories) _membershipCategories->SelectTab(0);
+}
+
+void ShopView::OnCategorySelected(ShopCategories category) {
+  _shopCategory = category;
+  FillList(ShopPacks::InCategory(_shopPackItems, category));
+  if (_membershipView) _membershipView->object().SetActive(false);
+  engine::SetActive(_packArea, true);
+  if (_membershipCategories) _membershipCategories->ClearSelection();
+  engine::SetActive(_dailyMountHornView, category == ShopCategories::Mounts);
+}
+
+void ShopView::OnItemSelected(const std::shared_ptr<IInventorySlot>& slot) {
+  if (ItemSelected) ItemSelected(slot);
+}
+
+void ShopView::OnPreviewSkin(const std::vector<std::shared_ptr<IItem>>& items) {
+  if (SkinPreviewRequested) SkinPreviewRequested(items);
+}
+
+void ShopView::OnMembershipUpdated(const std::shared_ptr<IEventData>&) {
+  if (_membershipView) _membershipView->UpdateView();
+}
+
+}  // namespace varnhold

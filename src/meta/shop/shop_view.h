@@ -1,0 +1,146 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/events/event_data.h"
+#include "core/services/inetwork_entity.h"
+#include "engine/scene_object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/widgets.h"
+#include "meta/shop/shop_packs.h"
+#include "shared/inventory/inventory_slot.h"
+#include "ui/framework/screen_view.h"
+#include "ui/framework/tab_group.h"
+
+namespace varnhold {
+
+class MembershipView;
+
+using ShopSlotSelected = std::function<void(const std::shared_ptr<IInventorySlot>&)>;
+using ShopPreviewSkin = std::function<void(const std::vector<std::shared_ptr<IItem>>&)>;
+
+// One pack of the shop list: its name, text, icon, one slot per content item and the skin preview button
+// for capes and skins.
+class ShopPackItemView : public engine::Component {
+ public:
+  engine::Ref<engine::Label> PackName;
+  engine::Ref<engine::Label> PackDescription;
+  engine::Ref<engine::Image> PackIcon;
+  engine::Ref<engine::SceneObject> PreviewSkinButton;
+
+  void Set(ShopSlotSelected onSelected, ShopPreviewSkin onPreviewSkin, std::shared_ptr<ShopPackItem> pack);
+  void Preview();
+  // Selecting the slot at that index, as a tap on it would.
+  void SelectSlot(std::size_t index);
+
+  const std::vector<std::shared_ptr<InventorySlot>>& Slots() const { return _slots; }
+  const std::shared_ptr<ShopPackItem>& Pack() const { return _shopPackItem; }
+
+ private:
+  std::shared_ptr<ShopPackItem> _shopPackItem;
+  ShopSlotSelected _onSelected;
+  ShopPreviewSkin _onPreviewSkin;
+  std::vector<std::shared_ptr<InventorySlot>> _slots;
+};
+
+// The pack list: a fixed set of pack views, the surplus hidden; packs beyond them are not listed.
+class ShopPackItemListView : public engine::Component {
+ public:
+  std::vector<engine::Ref<ShopPackItemView>> _shopPackItemViews;
+  engine::Ref<engine::RectTransform> _scrollContent;
+
+  void SetItemSlots(ShopSlotSelected onSelected, ShopPreviewSkin onPreviewSkin, const ShopPackList& packs,
+                    bool resetPosition);
+};
+
+// One shop tab. Its badge marks unseen notifying packs of its category; the mounts tab's badge follows
+// the daily mount horn alone.
+class ShopCategoryItemView : public engine::Component {
+ public:
+  engine::Ref<engine::Label> Text;
+  engine::Ref<engine::SceneObject> _notificationIcon;
+
+  void Initialize(std::function<void(ShopCategories, int)> onSelect, ShopCategories category,
+                  const std::string& text, int tabId);
+  void Select();
+  void UpdateNotificationIcon();
+  bool NewItemsAvailable() const;
+  void SetItemsAsSeen();
+  void OnEvent(const std::shared_ptr<IEventData>& data);
+
+  ShopCategories Category() const { return _category; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  std::function<void(ShopCategories, int)> _onSelect;
+  ShopCategories _category = ShopCategories::General;
+  int _tabId = 0;
+  std::weak_ptr<EntityEventObserver> _subscribed;
+};
+
+// The shop's tab strip: one tab view per category of the visible packs, the rest hidden.
+class ShopCategoryListView : public engine::Component {
+ public:
+  engine::Ref<TabGroup> _tabGroup;
+  std::vector<engine::Ref<ShopCategoryItemView>> _categoryItemViews;
+
+  void Initialize(std::function<void(ShopCategories)> onCategorySelected,
+                  const std::vector<ShopCategories>& categories, bool force);
+  void OnCategorySelected(ShopCategories category, int tabId);
+  void ClearSelection();
+
+ private:
+  std::function<void(ShopCategories)> _onCategorySelected;
+  bool _force = false;
+};
+
+// The "ShopWindow" screen: the membership tab or the packs of one category tab.
+class ShopView : public ScreenView {
+ public:
+  engine::Ref<ShopPackItemListView> _shopPackItemListView;
+  engine::Ref<ShopCategoryListView> _categoryListView;
+  engine::Ref<MembershipView> _membershipView;
+  engine::Ref<TabGroup> _membershipCategories;
+  engine::Ref<engine::SceneObject> _packArea;
+  // The mounts tab's daily horn widget.
+  engine::Ref<engine::SceneObject> _dailyMountHornView;
+  // Filled by the screen with the selected slot, and by the skin preview with the pack's items; the
+  // running client wires the item details and wardrobe preview here.
+  ShopSlotSelected ItemSelected;
+  ShopPreviewSkin SkinPreviewRequested;
+
+  static ShopPackList GetShopPackItems() { return ShopPacks::Visible(); }
+
+  void Show(std::shared_ptr<IScreenData> screenData) override;
+  void Hide() override;
+  bool IsShowing() const;
+  void ShowMembership();
+  void OnCategorySelected(ShopCategories category);
+  void OnItemSelected(const std::shared_ptr<IInventorySlot>& slot);
+  void OnPreviewSkin(const std::vector<std::shared_ptr<IItem>>& items);
+  void OnMembershipUpdated(const std::shared_ptr<IEventData>& data);
+  void UpdateShopItems();
+  void UpdatePurchases();
+
+  ShopCategories SelectedCategory() const { return _shopCategory; }
+  const ShopPackList& PackItems() const { return _shopPackItems; }
+  const std::vector<ShopCategories>& Categories() const { return _shopCategories; }
+
+  void Start() override;
+  void OnDisable() override;
+
+ private:
+  void FillList(const ShopPackList& packs);
+  void Unsubscribe();
+
+  ShopCategories _shopCategory = ShopCategories::General;
+  ShopPackList _shopPackItems;
+  std::vector<ShopCategories> _shopCategories;
+  std::weak_ptr<EntityEventObserver> _subscribed;
+};
+
+}  // namespace varnhold

@@ -1,0 +1,112 @@
+// The shop end to end: the running client opens the shop on its mounts tab, collects the daily mount
+// horn from the sandbox into the bag, and a second collection within the day is refused.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "client/console_view.h"
+#include "client/loading_game.h"
+#include "client/sample_pack_client.h"
+#include "entities/characters/player_entity.h"
+#include "entities/players/player_manager.h"
+#include "inventory/bag_inventory_controller.h"
+#include "meta/rewards/daily_mount_horn_view.h"
+#include "meta/rewards/reward_manager.h"
+#include "meta/shop/shop_screen_data.h"
+#include "meta/shop/shop_window.h"
+#include "shared/packets/info_types.h"
+#include "ui/framework/menu_manager.h"
+#include "ui/framework/popup_manager.h"
+
+namespace varnhold {
+namespace {
+
+constexpr const char* kShopDevice = "device-shop";
+constexpr std::int32_t kShopHornItem = 260;
+
+class ShopEndToEnd : public ::testing::Test {
+ protected:
+  ShopEndToEnd() : e(SamplePackClient::EngineOptions()) {}
+
+  void SetUp() override {
+    if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
+    account = servers.Accounts().AddAccountWithCharacter(AuthType::Device, kShopDevice, "Hale");
+    CharacterData character;
+    character.PlayerGuid = account.PlayerGuid;
+    character.Name = "Hale";
+    account.CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(character));
+    servers.Accounts()->Accounts().Update(account);
+    e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
+    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kShopDevice, view));
+  }
+  void TearDown() override { SamplePackClient::TearDown(); }
+
+  bool Run(const std::function<bool()>& pred, double seconds = 30) { return vhtest::RunFramesUntil(e, pred, seconds); }
+  bool Has(const std::string& fragment) const {
+    return std::any_of(view->Lines.begin(), view->Lines.end(),
+                       [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
+  }
+  std::string Seen() { return SamplePackClient::Seen(e, *view); }
+
+  void EnterWorld() {
+    ClientScenes::Start(e);
+    ASSERT_TRUE(Run([&] {
+      auto* game = ConsoleView::FindLoadingGame(e);
+      if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
+        game->Login();
+      return Has("map: entered");
+    })) << Seen();
+  }
+
+  std::int32_t HornsInBag() const {
+    PlayerEntity* local = PlayerManager::Instance()->LocalPlayerEntity();
+    auto* bag = local ? local->GetController<BagInventoryController>() : nullptr;
+    const auto total = bag ? bag->GetAllItemsOfId(kShopHornItem) : nullptr;
+    return total ? total->ItemCount : 0;
+  }
+  bool InfoShown(InfoTypes code) {
+    return DumpUi(e).find(engine::StripRichText(InfoText(code))) != std::string::npos;
+  }
+
+  engine::Engine e;
+  vhtest::SandboxServers servers;
+  SandboxAccount account;
+  ConsoleView* view = nullptr;
+};
+
+TEST_F(ShopEndToEnd, TheMountsTabCollectsTheDailyHornOnceADay) {
+  EnterWorld();
+  ASSERT_NE(RewardManager::Instance(), nullptr);
+  EXPECT_TRUE(RewardManager::Instance()->CanCollectDailyMountHorn());
+  MenuManager::Instance()->ShowScreen(ScreenKeys::ShopWindow, std::make_shared<ShopScreenData>(ShopCategories::Mounts));
+  ShopView* shop = nullptr;
+  ASSERT_TRUE(Run([&] {
+    shop = ShopWindow::Find(e);
+    return shop && shop->IsShowing();
+  })) << Seen();
+  EXPECT_EQ(shop->SelectedCategory(), ShopCategories::Mounts);
+  ASSERT_TRUE(shop->_dailyMountHornView->activeSelf());
+  auto* horn = shop->_dailyMountHornView->GetComponent<DailyMountHornView>();
+  ASSERT_NE(horn, nullptr);
+  ASSERT_TRUE(horn->_collectButton->interactable);
+  EXPECT_EQ(horn->_collectButtonText->text, DailyMountHornView::CollectNowText);
+  // The mounts tab's badge follows the horn.
+  bool mountsBadge = false;
+  for (const auto& tab : shop->_categoryListView->_categoryItemViews) {
+    if (tab->object().activeSelf() && tab->Category() == ShopCategories::Mounts)
+      mountsBadge = tab->_notificationIcon->activeSelf();
+  }
+  EXPECT_TRUE(mountsBadge);
+
+  horn->_collectButton->onClick.Invoke();
+  ASSERT_TRUE(Run([&] { return HornsInBag() == 1; })) << Seen();
+
+  horn->_collectButton->onClick.Invoke();
+  ASSERT_TRUE(Run([&] { return InfoShown(InfoTypes::QuestRequirements); })) << Seen();
+  EXPECT_EQ(HornsInBag(), 1);
+}
+
+}  // namespace
+}  // namespace varnhold
