@@ -173,6 +173,8 @@ void UndergroundEntranceController::ConfirmThenEnter(std::string title, std::str
   request.text = std::move(message);
   request.confirmButton = "Yes";
   request.cancelButton = "No";
+  // A tap outside closes it as "No".
+  request.enableContextClose = true;
   request.onConfirm = [self] {
     if (self) self->UndergroundEntranceController::InteractWithEntity();
   };
