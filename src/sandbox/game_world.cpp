@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shared/map/bresenham_utils.h"
+#include "shared/packets/client/character_packets.h"
 #include "shared/packets/client/entity_packets.h"
 #include "shared/packets/client_packet.h"
 #include "shared/packets/server/entity_packets.h"
@@ -172,6 +173,10 @@ bool GameWorld::Handle(std::uint32_t peer, const ClientPacket& message) {
   }
   if (auto* attack = dynamic_cast<const ClientAttackEntityPacket*>(&message)) {
     HandleAttack(peer, it->second, attack->TargetGuid);
+    return true;
+  }
+  if (auto* trigger = dynamic_cast<const ClientTriggerActivatedPacket*>(&message)) {
+    NoteTrigger(peer, trigger->TriggerInstanceGuid);
     return true;
   }
   return HandleCombat(peer, it->second, message);

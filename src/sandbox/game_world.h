@@ -154,6 +154,20 @@ class GameWorld {
   bool TeleportPlayer(std::uint32_t peer, const Guid& destination);
   double NextLootRoll();
 
+  // A teleport through a world object (an entrance or a portal) to the position it links to: true when
+  // the id is a placed static object, which is then answered with the teleport or with an info message
+  // (EntityDoesntExist for an object of another map or configuration, or one that leads nowhere); false
+  // for any other id, which the caller answers (a teleport scroll's destination).
+  bool EnterWorldObject(std::uint32_t peer, const Guid& objectId);
+  // A trigger zone's report: kept for a player standing on the trigger's map and configuration.
+  void NoteTrigger(std::uint32_t peer, const Guid& triggerId);
+  struct ActivatedTrigger {
+    std::uint32_t Peer = 0;
+    Guid Trigger;
+  };
+  // The kept reports, oldest first.
+  const std::vector<ActivatedTrigger>& ActivatedTriggers() const { return _activatedTriggers; }
+
   // Advances every walk, strike and respawn to the clock's time, and ends the buffs whose time is up.
   void Tick();
 
@@ -233,6 +247,9 @@ class GameWorld {
   void SendToView(std::int32_t mapId, std::int32_t configId, ServerPacket& message);
   void HandleMove(std::uint32_t peer, Player& player, const std::vector<TilePosition>& localPath);
   void SendInfo(std::uint32_t peer, InfoTypes code);
+  // The placed static object of that id, on any map; null for none.
+  const Entity* FindStatic(const Guid& id) const;
+  std::vector<ActivatedTrigger> _activatedTriggers;
   // Every player on the map, the mover among them.
   void SendToMap(std::int32_t mapId, ServerPacket& message);
   // Where the walk has got to; clears it once it has ended.
