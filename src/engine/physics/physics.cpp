@@ -167,6 +167,7 @@ void Notify(Collider& at, Collider& other) {
 // The working lists of one trigger pass, kept so that a warm pass allocates nothing.
 struct TriggerPassBuffers {
   std::vector<Collider*> bodies, triggers;
+  std::vector<Bounds> triggerBounds;
   std::vector<TriggerContact> now, entered, stayed, left;
 };
 
@@ -208,10 +209,14 @@ void Physics::StepTriggers(Engine& engine) {
     }
   }
   if (!pass.triggers.empty()) {
+    // Each trigger's bounds once per pass, not once per body.
+    pass.triggerBounds.clear();
+    for (Collider* t : pass.triggers) pass.triggerBounds.push_back(t->worldBounds());
     for (Collider* b : pass.bodies) {
       const Bounds bb = b->worldBounds();
-      for (Collider* t : pass.triggers) {
-        if (&t->object() != &b->object() && Overlap(bb, t->worldBounds())) pass.now.push_back({b, t});
+      for (std::size_t i = 0; i < pass.triggers.size(); ++i) {
+        Collider* t = pass.triggers[i];
+        if (&t->object() != &b->object() && Overlap(bb, pass.triggerBounds[i])) pass.now.push_back({b, t});
       }
     }
   }
