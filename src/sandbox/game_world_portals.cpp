@@ -1,5 +1,8 @@
 #include "sandbox/game_world.h"
 
+#include "core/definitions/static_object.h"
+#include "sandbox/sandbox_maps.h"
+
 namespace varnhold {
 
 const GameWorld::Entity* GameWorld::FindStatic(const Guid& id) const {
@@ -8,6 +11,12 @@ const GameWorld::Entity* GameWorld::FindStatic(const Guid& id) const {
     if (entity.Placed.Type == EntityType::StaticEntity && entity.Placed.InstanceId == id) return &entity;
   }
   return nullptr;
+}
+
+const StaticObject* GameWorld::StaticDefinition(std::int32_t staticObjectId) const {
+  if (!_maps) return nullptr;
+  auto it = _maps->Statics.find(staticObjectId);
+  return it == _maps->Statics.end() ? nullptr : it->second.get();
 }
 
 bool GameWorld::EnterWorldObject(std::uint32_t peer, const Guid& objectId) {
@@ -22,6 +31,30 @@ bool GameWorld::EnterWorldObject(std::uint32_t peer, const Guid& objectId) {
     SendInfo(peer, InfoTypes::EntityDoesntExist);
   }
   return true;
+}
+
+void GameWorld::UseBenefit(std::uint32_t peer, const Guid& objectId) {
+  auto it = _players.find(peer);
+  if (it == _players.end()) return;
+  const ServerSpawnPlayerPacket& seen = *it->second.Seen;
+  const Entity* object = FindStatic(objectId);
+  // An object of another map or configuration is not there for this player.
+  if (!object || object->Placed.MapId != seen.MapId || object->ConfigId != seen.MapConfigId) {
+    SendInfo(peer, InfoTypes::EntityDoesntExist);
+    return;
+  }
+  const auto* benefit = dynamic_cast<const BenefitStaticObject*>(StaticDefinition(object->Placed.ServerId));
+  if (!benefit) {
+    SendInfo(peer, InfoTypes::EntityDoesntExist);
+    return;
+  }
+  const std::optional<TilePosition> at = PlayerTile(peer);
+  if (!at || !TilePosition::InProximity(*at, object->Placed.Position, benefit->StaticObjectData().InteractDistance)) {
+    SendInfo(peer, InfoTypes::OutOfRange);
+    return;
+  }
+  HealPlayer(peer, it->second.MaxHealth);
+  SendInfo(peer, InfoTypes::HealthRestored);
 }
 
 void GameWorld::NoteTrigger(std::uint32_t peer, const Guid& triggerId) {

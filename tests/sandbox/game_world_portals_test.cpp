@@ -10,6 +10,7 @@
 #include "sandbox/game_world.h"
 #include "sandbox/sandbox_maps.h"
 #include "shared/packets/client/character_packets.h"
+#include "shared/packets/client/work_packets.h"
 #include "shared/packets/server/entity_packets.h"
 #include "shared/packets/server/info_packets.h"
 #include "shared/time/clock.h"
@@ -30,25 +31,35 @@ class SamplePortals : public ::testing::Test {
     const char* source = std::getenv("VH_SOURCE_DIR");
     if (!source) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
     maps = std::make_shared<SandboxMaps>(SandboxMaps::Load(std::filesystem::path(source) / "data"));
-    world = std::make_unique<GameWorld>(maps, clock, [this](std::uint32_t, ServerPacket& m) {
+    world = std::make_unique<GameWorld>(maps, clock, [this](std::uint32_t peer, ServerPacket& m) {
+      if (peer != listening) return;
       if (auto* teleport = dynamic_cast<ServerTeleportEntityPacket*>(&m)) {
         answers.push_back("teleport " + std::to_string(teleport->Position.X) + "," +
                           std::to_string(teleport->Position.Z));
+      } else if (auto* health = dynamic_cast<ServerHealthEntityPacket*>(&m)) {
+        answers.push_back("health " + std::to_string(health->Health));
       } else if (auto* info = dynamic_cast<ServerInfoPacket*>(&m)) {
         answers.push_back("info " + std::to_string(static_cast<int>(info->Information.value_or(InfoTypes{}))));
       }
     });
+    Enter(1, world->StartTile(0, 0, std::nullopt));
+  }
+
+  void Enter(std::uint32_t peer, TilePosition at) {
     auto seen = std::make_shared<ServerSpawnPlayerPacket>();
     seen->ServerInstanceId = Guid::NewGuid();
-    seen->Position = world->StartTile(0, 0, std::nullopt);
+    seen->Position = at;
     seen->MoveSpeed = 4;
-    world->Enter(1, seen);
+    seen->Health = 3;
+    world->Enter(peer, seen);
   }
 
   std::shared_ptr<SandboxMaps> maps;
   ManualClock clock;
   std::unique_ptr<GameWorld> world;
   std::vector<std::string> answers;
+  // Whose messages are recorded.
+  std::uint32_t listening = 1;
 };
 
 // Each request through a world object is answered: a teleport to where it leads, or an info message.
@@ -85,6 +96,34 @@ TEST_F(SamplePortals, ATriggerReportIsKeptOnlyForATriggerOnThePlayersMap) {
   ASSERT_EQ(world->ActivatedTriggers().size(), 1u);
   EXPECT_EQ(world->ActivatedTriggers()[0].Trigger, kFordMarker);
   EXPECT_EQ(world->ActivatedTriggers()[0].Peer, 1u);
+}
+
+TEST_F(SamplePortals, TheShrineRestoresHealthInReachAndRefusesOtherwise) {
+  auto info = [](InfoTypes code) { return "info " + std::to_string(static_cast<int>(code)); };
+  struct Case {
+    const char* name;
+    TilePosition standing;
+    Guid object;
+    std::vector<std::string> answers;
+  };
+  // The shrine stands on 5,3 with a reach of 2 half tiles: its own tile and the four beside it.
+  const Case cases[] = {
+      {"on the shrine", {5, 3}, kShrine, {"health 100", info(InfoTypes::HealthRestored)}},
+      {"beside it", {5, 4}, kShrine, {"health 100", info(InfoTypes::HealthRestored)}},
+      {"a corner away", {6, 4}, kShrine, {info(InfoTypes::OutOfRange)}},
+      {"not a benefit object", {5, 3}, kFordMarker, {info(InfoTypes::EntityDoesntExist)}},
+      {"of another map", {5, 3}, kCaveSeam, {info(InfoTypes::EntityDoesntExist)}},
+  };
+  std::uint32_t peer = 10;
+  for (const Case& c : cases) {
+    Enter(++peer, c.standing);
+    listening = peer;
+    answers.clear();
+    ClientUseBenefitEntityPacket use;
+    use.TargetGuid = c.object;
+    EXPECT_TRUE(world->Handle(peer, use));
+    EXPECT_EQ(answers, c.answers) << c.name;
+  }
 }
 
 }  // namespace
