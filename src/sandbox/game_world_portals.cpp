@@ -48,7 +48,10 @@ void GameWorld::UseBenefit(std::uint32_t peer, const Guid& objectId) {
     SendInfo(peer, InfoTypes::EntityDoesntExist);
     return;
   }
-  const std::optional<TilePosition> at = PlayerTile(peer);
+  // The client acts when its own walk ends; the server's copy of that walk may still be a step behind, so
+  // a walking player is measured from where the walk ends.
+  std::optional<TilePosition> at = PlayerTile(peer);
+  if (it->second.Walking && !it->second.Walking->Path.empty()) at = it->second.Walking->Path.back();
   if (!at || !TilePosition::InProximity(*at, object->Placed.Position, benefit->StaticObjectData().InteractDistance)) {
     SendInfo(peer, InfoTypes::OutOfRange);
     return;

@@ -1,5 +1,6 @@
 // The sample map's world objects end to end: the real client against the sandbox servers on loopback.
-// The waystone shows its name, asks before it takes the player through, and the sandbox moves the player
+// The shrine restores health once in reach; the waystone shows its name, asks before it takes the player
+// through, and the sandbox moves the player
 // to its landing; the ford's quest trigger stays quiet for a player without its quest.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "entities/statics/static_entity_kinds.h"
 #include "entities/statics/static_entity_manager.h"
 #include "entities/statics/trigger_entity_controller.h"
+#include "shared/packets/info_types.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
 
@@ -24,6 +26,7 @@ namespace {
 
 constexpr const char* kPortalDevice = "device-world-objects";
 const Guid kPackWaystone = *Guid::TryParse("11111111-2222-4333-8444-555555555512");
+const Guid kPackShrine = *Guid::TryParse("11111111-2222-4333-8444-55555555550f");
 const Guid kPackFordMarker = *Guid::TryParse("11111111-2222-4333-8444-555555555511");
 constexpr TilePosition kPackWaystoneLanding{2, 1};
 
@@ -61,7 +64,7 @@ class WorldObjectsEndToEnd : public ::testing::Test {
   ConsoleView* view = nullptr;
 };
 
-TEST_F(WorldObjectsEndToEnd, TheWaystoneTakesThePlayerToItsLandingOnlyAfterYes) {
+TEST_F(WorldObjectsEndToEnd, TheShrineHealsAndTheWaystoneTakesThePlayerToItsLandingOnlyAfterYes) {
   ClientScenes::Start(e);
   ASSERT_TRUE(Run([&] {
     auto* game = ConsoleView::FindLoadingGame(e);
@@ -79,6 +82,16 @@ TEST_F(WorldObjectsEndToEnd, TheWaystoneTakesThePlayerToItsLandingOnlyAfterYes) 
   EXPECT_EQ(waystone->Name->text, "Causeway Waystone");
   // The ford's trigger body is the pack's trigger zone.
   ASSERT_TRUE(Run([&] { return ControllerOf<TriggerEntityController>(kPackFordMarker) != nullptr; })) << Seen();
+
+  // The shrine first: the walk into reach, the use, and the sandbox's health restored.
+  BenefitEntityController* shrine = nullptr;
+  ASSERT_TRUE(Run([&] { return (shrine = ControllerOf<BenefitEntityController>(kPackShrine)) != nullptr; }))
+      << Seen();
+  shrine->InteractWithEntity();
+  ASSERT_TRUE(Run([&] {
+    return DumpUi(e).find(engine::StripRichText(InfoText(InfoTypes::HealthRestored))) != std::string::npos;
+  })) << Seen();
+  EXPECT_EQ(SentOf(ClientPacketType::ClientUseBenefitEntityPacket), 1);
 
   auto* dialog = PopupManager::Instance()->GetPopup<PopupDialogView>();
   ASSERT_NE(dialog, nullptr);
