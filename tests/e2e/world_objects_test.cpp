@@ -1,7 +1,7 @@
 // The sample map's world objects end to end: the real client against the sandbox servers on loopback.
 // The shrine restores health once in reach; the waystone shows its name, asks before it takes the player
-// through, and the sandbox moves the player
-// to its landing; the ford's quest trigger stays quiet for a player without its quest.
+// through, and the sandbox moves the player to its landing; the ford's quest trigger stays quiet for a
+// player without its quest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
