@@ -4,6 +4,7 @@
 #include "core/scenes/loading_progress.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
+#include "quests/highlights/quest_trigger_answer.h"
 #include "quests/loaders/quest_definition_managers.h"
 #include "quests/loaders/quest_groups.h"
 
@@ -15,6 +16,8 @@ void QuestStartup::AddToCommon(engine::Scene& scene, StartupServices& services) 
   auto& definitions = quests.AddComponent<QuestDefinitionManager>();
   auto& chains = quests.AddComponent<QuestChainDefinitionManager>();
   auto& controllers = quests.AddComponent<QuestControllerDefinitionManager>();
+  // The trigger zones ask the quests whether they are to fire.
+  quests.AddComponent<QuestTriggerAnswer>();
   services.Register(LoadingProgress::QuestDefinitions,
                     std::make_shared<WorldStartupLoader<QuestDefinitionManager>>(
                         engine::Ref<QuestDefinitionManager>(&definitions)));

@@ -89,6 +89,8 @@ class Component : public Object {
   // A body and a trigger began or stopped overlapping; `other` is the collider of the other side.
   virtual void OnTriggerEnter(Collider& other) { (void)other; }
   virtual void OnTriggerExit(Collider& other) { (void)other; }
+  // In every physics step after the enter, while the body and the trigger still overlap.
+  virtual void OnTriggerStay(Collider& other) { (void)other; }
 
   // The first step runs inside this call. A routine cannot start on an inactive object (logged).
   RoutineHandle StartRoutine(Routine routine);

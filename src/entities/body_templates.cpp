@@ -23,6 +23,7 @@
 #include "entities/players/player_actions_controller.h"
 #include "entities/statics/static_entity_controller.h"
 #include "entities/statics/static_entity_kinds.h"
+#include "entities/statics/trigger_entity_controller.h"
 #include "entities/statics/work_entity_controllers.h"
 #include "entities/statics/world_object_actions.h"
 #include "ui/framework/hud_manager.h"
@@ -180,10 +181,10 @@ engine::SceneObject& BuildEnhancer(engine::Scene& scene, engine::Transform* pare
 }
 
 // A resource node or station: its glimmer plays while it is in the world; its name shows when selected.
-template <class Controller = StaticEntityController>
-engine::SceneObject& BuildStaticObject(engine::Scene& scene, engine::Transform* parent, const char* name,
+// The parts of a static object's body after its name plate: glimmer, collider, mesh, controller, actions.
+template <class Controller>
+engine::SceneObject& StaticObjectParts(engine::SceneObject& body,
                                        std::vector<WorldObjectActions::ActionEntry> actions) {
-  engine::SceneObject& body = scene.CreateObject(name, parent);
   body.AddComponent<NetworkEntityComponent>();
   auto& glimmer = body.AddComponent<engine::ParticleSystem>();
   glimmer.loop = true;
@@ -193,11 +194,19 @@ engine::SceneObject& BuildStaticObject(engine::Scene& scene, engine::Transform* 
   auto& collider = body.AddComponent<engine::BoxCollider>();
   collider.center = {0, 0.5f, 0};
   Mesh(body, "Mesh");
-  engine::SceneObject& plate = NamePlate(body, 1.5f);
-  plate.GetComponent<engine::Canvas>()->SetEnabled(false);
+  body.GetComponentInChildren<engine::Canvas>(true)->SetEnabled(false);
   body.AddComponent<Controller>();
   if (!actions.empty()) AddActions(body, std::move(actions));
   return body;
+}
+
+// A resource node or station: its glimmer plays while it is in the world; its name shows when selected.
+template <class Controller = StaticEntityController>
+engine::SceneObject& BuildStaticObject(engine::Scene& scene, engine::Transform* parent, const char* name,
+                                       std::vector<WorldObjectActions::ActionEntry> actions) {
+  engine::SceneObject& body = scene.CreateObject(name, parent);
+  NamePlate(body, 1.5f);
+  return StaticObjectParts<Controller>(body, std::move(actions));
 }
 
 engine::SceneObject& BuildResourceNode(engine::Scene& scene, engine::Transform* parent) {
@@ -238,8 +247,21 @@ engine::SceneObject& BuildHomePortal(engine::Scene& scene, engine::Transform* pa
                                                  {{ActionTypes::PortalEntrance, "InteractWithEntity"}});
 }
 engine::SceneObject& BuildRiftPortal(engine::Scene& scene, engine::Transform* parent) {
-  return BuildStaticObject<RiftPortalController>(scene, parent, "RiftPortal",
-                                                 {{ActionTypes::PortalEntrance, "InteractWithEntity"}});
+  engine::SceneObject& body = scene.CreateObject("RiftPortal", parent);
+  // The level range under the name, before the controller that looks for it.
+  engine::SceneObject& plate = NamePlate(body, 1.5f);
+  Child(plate, RiftPortalController::LevelChild).AddComponent<engine::Label>();
+  return StaticObjectParts<RiftPortalController>(body, {{ActionTypes::PortalEntrance, "InteractWithEntity"}});
+}
+
+engine::SceneObject& BuildTrigger(engine::Scene& scene, engine::Transform* parent) {
+  engine::SceneObject& body = scene.CreateObject("Trigger", parent);
+  body.AddComponent<NetworkEntityComponent>();
+  // The local player's body is the only one on this layer that the zone answers.
+  if (const int layer = scene.engine().render().LayerNameToNumber("LocalPlayer"); layer >= 0) body.layer = layer;
+  body.AddComponent<engine::SphereCollider>().isTrigger = true;
+  body.AddComponent<TriggerEntityController>();
+  return body;
 }
 
 engine::SceneObject& BuildLabel(engine::Scene& scene, engine::Transform* parent) {
@@ -319,6 +341,7 @@ void BodyTemplates::Register(engine::AssetSystem& assets, NamePlateDecorator dec
       {EntranceBody, BuildEntrance},
       {HomePortalBody, BuildHomePortal},
       {RiftPortalBody, BuildRiftPortal},
+      {TriggerBody, BuildTrigger},
       {LabelBody, BuildLabel},
       {MountBody, BuildMount},
       {PetBody, BuildPet},

@@ -37,6 +37,8 @@ struct BodyTemplates {
   static constexpr const char* EntranceBody = "EntranceBody";
   static constexpr const char* HomePortalBody = "HomePortalBody";
   static constexpr const char* RiftPortalBody = "RiftPortalBody";
+  // A zone the local player walks into: a trigger sphere on the local player's layer.
+  static constexpr const char* TriggerBody = "TriggerBody";
   static constexpr const char* LabelBody = "LabelBody";
   static constexpr const char* MountBody = "MountBody";
   static constexpr const char* PetBody = "PetBody";

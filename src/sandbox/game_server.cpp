@@ -597,6 +597,10 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
       HandleOpenBagItem(peer, session, *message);
       return;
     case ClientPacketType::ClientTeleportPlayerPacket:
+      // An entrance or a portal of the world, else a scroll's destination.
+      if (session.Spawned &&
+          _world->EnterWorldObject(peer, dynamic_cast<const ClientTeleportPlayerPacket&>(*message).EntityInstanceGuid))
+        return;
       HandleTeleportScroll(peer, session, *message);
       return;
     case ClientPacketType::ClientInteractQuestControllersPacket:

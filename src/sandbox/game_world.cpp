@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "shared/map/bresenham_utils.h"
+#include "shared/packets/client/character_packets.h"
 #include "shared/packets/client/entity_packets.h"
+#include "shared/packets/client/work_packets.h"
 #include "shared/packets/client_packet.h"
 #include "shared/packets/server/entity_packets.h"
 #include "shared/packets/server/info_packets.h"
@@ -172,6 +174,14 @@ bool GameWorld::Handle(std::uint32_t peer, const ClientPacket& message) {
   }
   if (auto* attack = dynamic_cast<const ClientAttackEntityPacket*>(&message)) {
     HandleAttack(peer, it->second, attack->TargetGuid);
+    return true;
+  }
+  if (auto* use = dynamic_cast<const ClientUseBenefitEntityPacket*>(&message)) {
+    UseBenefit(peer, use->TargetGuid);
+    return true;
+  }
+  if (auto* trigger = dynamic_cast<const ClientTriggerActivatedPacket*>(&message)) {
+    NoteTrigger(peer, trigger->TriggerInstanceGuid);
     return true;
   }
   return HandleCombat(peer, it->second, message);

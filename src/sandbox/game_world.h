@@ -59,6 +59,8 @@ struct PvpSettings {
 // The world of one channel: the map entities, the players who have loaded their map, and their walks.
 // Knows nothing of sockets: what it sends goes to the outbox by peer, and the game server ticks it on
 // its own thread. Time comes from the clock it is given, so tests step it by hand.
+class StaticObject;
+
 class GameWorld {
  public:
   using Outbox = std::function<void(std::uint32_t peer, ServerPacket& message)>;
@@ -156,6 +158,23 @@ class GameWorld {
   bool TeleportPlayer(std::uint32_t peer, const Guid& destination);
   double NextLootRoll();
 
+  // A teleport through a world object (an entrance or a portal) to the position it links to: true when
+  // the id is a placed static object, which is then answered with the teleport or with an info message
+  // (EntityDoesntExist for an object of another map or configuration, or one that leads nowhere); false
+  // for any other id, which the caller answers (a teleport scroll's destination).
+  bool EnterWorldObject(std::uint32_t peer, const Guid& objectId);
+  // A benefit object used: in reach (its interaction distance, in half tiles) the player's health goes to
+  // full (the health message, then HealthRestored); otherwise refused with an info message.
+  void UseBenefit(std::uint32_t peer, const Guid& objectId);
+  // A trigger zone's report: kept for a player standing on the trigger's map and configuration.
+  void NoteTrigger(std::uint32_t peer, const Guid& triggerId);
+  struct ActivatedTrigger {
+    std::uint32_t Peer = 0;
+    Guid Trigger;
+  };
+  // The kept reports, oldest first.
+  const std::vector<ActivatedTrigger>& ActivatedTriggers() const { return _activatedTriggers; }
+
   // Advances every walk, strike and respawn to the clock's time, and ends the buffs whose time is up.
   void Tick();
 
@@ -235,6 +254,11 @@ class GameWorld {
   void SendToView(std::int32_t mapId, std::int32_t configId, ServerPacket& message);
   void HandleMove(std::uint32_t peer, Player& player, const std::vector<TilePosition>& localPath);
   void SendInfo(std::uint32_t peer, InfoTypes code);
+  // The placed static object of that id, on any map; null for none.
+  const Entity* FindStatic(const Guid& id) const;
+  // The pack's definition of a static object; null for none.
+  const StaticObject* StaticDefinition(std::int32_t staticObjectId) const;
+  std::vector<ActivatedTrigger> _activatedTriggers;
   // Every player on the map, the mover among them.
   void SendToMap(std::int32_t mapId, ServerPacket& message);
   // Where the walk has got to; clears it once it has ended.

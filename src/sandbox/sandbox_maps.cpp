@@ -7,6 +7,7 @@
 #include "core/definitions/data_assets.h"
 #include "core/definitions/map_collection_definition.h"
 #include "core/definitions/npc_definition_manager.h"
+#include "core/definitions/static_object_definition_manager.h"
 #include "protocol/client/map_file_codec.h"
 #include "sandbox/sandbox_pack_reader.h"
 #include "world/grid_assets.h"
@@ -76,6 +77,17 @@ void ReadDefinitions(SandboxPackReader& reader, SandboxMaps& maps) {
     }
   } catch (const std::exception& e) {
     maps.Problems.push_back(std::string("No calculator definitions: ") + e.what());
+  }
+  try {
+    auto statics = reader.Read<BundleGroupData_StaticObjects>(StaticObjectDefinitionManager::DataAssetPath);
+    for (const auto& object : statics->Objects) {
+      if (!object || object->ServerData().ServerId == 0) continue;
+      if (!maps.Statics.emplace(object->ServerData().ServerId, object).second)
+        maps.Problems.push_back("Two static object definitions with server id " +
+                                std::to_string(object->ServerData().ServerId) + "; the first is kept");
+    }
+  } catch (const std::exception& e) {
+    maps.Problems.push_back(std::string("No static object definitions: ") + e.what());
   }
 }
 

@@ -21,6 +21,8 @@ namespace varnhold {
 class WalkabilityGrid;
 
 // What the world reads of an NPC definition: its common block and, for an enemy, its fighting block.
+class StaticObject;
+
 struct WorldNpcDefinition {
   NpcData Npc;
   std::optional<EnemyNpcData> Enemy;
@@ -50,6 +52,8 @@ struct SandboxMaps {
   std::map<std::int32_t, Map> Maps;
   // The NPC definitions by server id; empty when the pack has none (logged).
   std::map<std::int32_t, WorldNpcDefinition> Npcs;
+  // The static objects' definitions by server id (their kind, reach and data).
+  std::map<std::int32_t, std::shared_ptr<const StaticObject>> Statics;
   // The calculator definitions of the players' stats by stat type; empty when the pack has none (logged).
   std::map<StatType, CalculatorTypeDefinitionData> Calculators;
   // What of the pack could not be read and was left out, for the server that uses it to log.

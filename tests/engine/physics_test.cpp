@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -123,6 +124,51 @@ TEST(Physics, TriggersReportABodyEnteringAndLeavingOncePerPair) {
   e.DestroyImmediate(&zone.object());
   e.RunFrames(2);
   EXPECT_EQ(log.size(), 2u);
+}
+
+
+// Hears every step and every stay, to check a stay comes once per step between enter and exit.
+class TriggerStepLog : public Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void FixedUpdate() override { log->push_back("step"); }
+  void OnTriggerEnter(Collider&) override { log->push_back("enter"); }
+  void OnTriggerStay(Collider&) override { log->push_back("stay"); }
+  void OnTriggerExit(Collider&) override { log->push_back("exit"); }
+};
+
+TEST(Physics, ABodyInsideATriggerStaysInEveryStepAfterItsEnterUntilItLeaves) {
+  Engine e;
+  e.time().fixedDeltaTime = 1.f / 50;
+  std::vector<std::string> log;
+  BoxCollider& zone = Box(e, {0, 0, 0}, {4, 4, 4}, 0);
+  zone.isTrigger = true;
+  zone.object().AddComponent<TriggerStepLog>().log = &log;
+  BoxCollider& walker = Box(e, {1, 0, 0}, {1, 1, 1}, 0);
+  walker.object().AddComponent<Rigidbody>();
+
+  e.RunFrames(4);
+  walker.transform().SetPosition({20, 0, 0});
+  e.RunFrames(2);
+  // Between steps: the enter, then one stay per step, then the exit; no stay after leaving.
+  std::vector<std::string> events;
+  std::size_t steps = 0;
+  for (const auto& line : log) (line == "step" ? void(++steps) : events.push_back(line));
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_EQ(events.front(), "enter");
+  EXPECT_EQ(events.back(), "exit");
+  std::size_t stepsInside = 0;
+  bool inside = false;
+  std::string previous;
+  for (const auto& line : log) {
+    if (line == "enter") inside = true;
+    if (line == "exit") inside = false;
+    if (line == "step" && inside) ++stepsInside;
+    if (line == "stay") EXPECT_EQ(previous, "step") << "one stay per step, after the step's fixed update";
+    previous = line;
+  }
+  EXPECT_EQ(std::count(events.begin(), events.end(), "stay"), static_cast<long>(stepsInside) - 1);
+  EXPECT_GE(stepsInside, 2u);
 }
 
 }  // namespace

@@ -56,9 +56,11 @@ TEST(SandboxMapsTest, APackWithoutItsDefinitionsBundleStillHasItsMaps) {
   EXPECT_EQ(maps.Maps.size(), 2u);
   EXPECT_TRUE(maps.Npcs.empty());
   EXPECT_TRUE(maps.Calculators.empty());
-  ASSERT_EQ(maps.Problems.size(), 2u);
+  EXPECT_TRUE(maps.Statics.empty());
+  ASSERT_EQ(maps.Problems.size(), 3u);
   EXPECT_NE(maps.Problems[0].find("No NPC definitions"), std::string::npos) << maps.Problems[0];
   EXPECT_NE(maps.Problems[1].find("No calculator definitions"), std::string::npos) << maps.Problems[1];
+  EXPECT_NE(maps.Problems[2].find("No static object definitions"), std::string::npos) << maps.Problems[2];
   std::filesystem::remove_all(pack);
 }
 

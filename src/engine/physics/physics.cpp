@@ -134,16 +134,50 @@ bool Overlap(const Bounds& a, const Bounds& b) {
          amax.z >= bmin.z;
 }
 
+// Snapshot buffers for the notifications, one per nesting depth (a handler may run a step of its own).
+std::vector<std::vector<Component*>>& NotifyBuffers() {
+  static std::vector<std::vector<Component*>> buffers;
+  return buffers;
+}
+
+int& NotifyDepth() {
+  static int depth = 0;
+  return depth;
+}
+
 template <void (Component::*Hook)(Collider&)>
 void Notify(Collider& at, Collider& other) {
   // A handler may add components or destroy objects: walk a snapshot.
-  std::vector<Component*> targets;
+  int& depth = NotifyDepth();
+  auto& buffers = NotifyBuffers();
+  if (buffers.size() <= static_cast<std::size_t>(depth)) buffers.resize(depth + 1);
+  std::vector<Component*> targets = std::move(buffers[depth]);
+  targets.clear();
   for (const auto& c : at.object().components()) {
     if (!c->IsDestroyed() && c->isActiveAndEnabled()) targets.push_back(c.get());
   }
+  ++depth;
   for (Component* c : targets) {
     if (!c->IsDestroyed()) (c->*Hook)(other);
   }
+  --depth;
+  buffers[depth] = std::move(targets);
+}
+
+// The working lists of one trigger pass, kept so that a warm pass allocates nothing.
+struct TriggerPassBuffers {
+  std::vector<Collider*> bodies, triggers;
+  std::vector<Bounds> triggerBounds;
+  std::vector<TriggerContact> now, entered, stayed, left;
+};
+
+TriggerPassBuffers& PassBuffers() {
+  static TriggerPassBuffers buffers;
+  return buffers;
+}
+
+bool HasContact(const std::vector<TriggerContact>& list, const TriggerContact& c) {
+  return std::find(list.begin(), list.end(), c) != list.end();
 }
 
 }  // namespace
@@ -158,43 +192,58 @@ Collider::~Collider() {
 }
 
 void Physics::StepTriggers(Engine& engine) {
-  std::vector<Collider*> bodies, triggers;
+  // Taken out for the pass, so that a handler's nested pass gets fresh lists instead of these.
+  TriggerPassBuffers pass = std::move(PassBuffers());
+  pass.bodies.clear();
+  pass.triggers.clear();
+  pass.now.clear();
+  pass.entered.clear();
+  pass.stayed.clear();
+  pass.left.clear();
   for (Collider* c : Registry()) {
     if (!Live(*c, engine)) continue;
     if (c->isTrigger) {
-      triggers.push_back(c);
+      pass.triggers.push_back(c);
     } else if (IsBody(*c)) {
-      bodies.push_back(c);
+      pass.bodies.push_back(c);
     }
   }
-  std::vector<TriggerContact> now;
-  for (Collider* b : bodies) {
-    const Bounds bb = b->worldBounds();
-    for (Collider* t : triggers) {
-      if (&t->object() != &b->object() && Overlap(bb, t->worldBounds())) now.push_back({b, t});
+  if (!pass.triggers.empty()) {
+    // Each trigger's bounds once per pass, not once per body.
+    pass.triggerBounds.clear();
+    for (Collider* t : pass.triggers) pass.triggerBounds.push_back(t->worldBounds());
+    for (Collider* b : pass.bodies) {
+      const Bounds bb = b->worldBounds();
+      for (std::size_t i = 0; i < pass.triggers.size(); ++i) {
+        Collider* t = pass.triggers[i];
+        if (&t->object() != &b->object() && Overlap(bb, pass.triggerBounds[i])) pass.now.push_back({b, t});
+      }
     }
   }
   auto& contacts = Contacts();
-  std::vector<TriggerContact> entered, left;
-  for (const auto& c : now) {
-    if (std::find(contacts.begin(), contacts.end(), c) == contacts.end()) entered.push_back(c);
-  }
+  for (const auto& c : pass.now) (HasContact(contacts, c) ? pass.stayed : pass.entered).push_back(c);
   for (const auto& c : contacts) {
     if (&c.body->engine() != &engine) continue;
-    if (std::find(now.begin(), now.end(), c) == now.end()) left.push_back(c);
+    if (!HasContact(pass.now, c)) pass.left.push_back(c);
   }
-  std::erase_if(contacts, [&](const TriggerContact& c) {
-    return std::find(left.begin(), left.end(), c) != left.end();
-  });
-  contacts.insert(contacts.end(), entered.begin(), entered.end());
-  for (const auto& c : entered) {
+  std::erase_if(contacts, [&](const TriggerContact& c) { return HasContact(pass.left, c); });
+  contacts.insert(contacts.end(), pass.entered.begin(), pass.entered.end());
+  for (const auto& c : pass.entered) {
     Notify<&Component::OnTriggerEnter>(*c.trigger, *c.body);
     Notify<&Component::OnTriggerEnter>(*c.body, *c.trigger);
   }
-  for (const auto& c : left) {
+  // A handler may destroy a collider of a later pair: its contact is then gone from the kept list.
+  for (const auto& c : pass.stayed) {
+    if (!HasContact(contacts, c)) continue;
+    Notify<&Component::OnTriggerStay>(*c.trigger, *c.body);
+    if (!HasContact(contacts, c)) continue;
+    Notify<&Component::OnTriggerStay>(*c.body, *c.trigger);
+  }
+  for (const auto& c : pass.left) {
     Notify<&Component::OnTriggerExit>(*c.trigger, *c.body);
     Notify<&Component::OnTriggerExit>(*c.body, *c.trigger);
   }
+  PassBuffers() = std::move(pass);
 }
 
 Bounds SphereCollider::worldBounds() const {

@@ -39,8 +39,9 @@ class Physics {
   static int OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results,
                                    LayerMask layerMask, bool includeTriggers = true);
 
-  // Called by the engine after each physics step's FixedUpdate: reports bodies that began or stopped
-  // overlapping a trigger (by world bounds), enters before exits, each pair once.
+  // Called by the engine after each physics step's FixedUpdate: reports bodies that began, went on or
+  // stopped overlapping a trigger (by world bounds): enters, then stays (pairs that overlapped before
+  // this step too), then exits, each pair once. Keeps its buffers between steps: no allocation once warm.
   static void StepTriggers(Engine& engine);
 
   static bool LayerInMask(int layer, LayerMask mask) {

@@ -68,6 +68,11 @@ void StaticEntityController::OnDestroy() { _link.Detach(); }
 
 StaticEntity* StaticEntityController::Entity() const { return dynamic_cast<StaticEntity*>(_link.Entity()); }
 
+Guid StaticEntityController::ServerGuid() const {
+  const StaticEntity* entity = Entity();
+  return entity ? entity->ServerGuid() : Guid::Empty;
+}
+
 std::shared_ptr<varnhold::StaticObject> StaticEntityController::StaticObject() const {
   const StaticEntity* entity = Entity();
   return entity ? entity->StaticObjectData : nullptr;

@@ -28,6 +28,8 @@ class StaticEntityController : public IStaticEntityController {
 
   // The entity the body shows; null while pooled.
   StaticEntity* Entity() const;
+  // The server id of the entity shown; empty while pooled.
+  Guid ServerGuid() const;
   // The definition of the entity shown; none while pooled.
   std::shared_ptr<varnhold::StaticObject> StaticObject() const override;
   // Refreshes the shown name after the entity's state changed (a depletable resource's stage): the

@@ -1,5 +1,7 @@
 #include "entities/statics/static_entity_kinds.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 #include "core/audio/sound_manager.h"
@@ -39,10 +41,7 @@ std::int32_t InteractDistanceOf(const StaticEntityController& controller) {
   return definition ? definition->StaticObjectData().InteractDistance : 0;
 }
 
-Guid ServerGuidOf(const StaticEntityController& controller) {
-  const StaticEntity* entity = controller.Entity();
-  return entity ? entity->ServerGuid() : Guid::Empty;
-}
+Guid ServerGuidOf(const StaticEntityController& controller) { return controller.ServerGuid(); }
 
 }  // namespace
 
@@ -174,6 +173,8 @@ void UndergroundEntranceController::ConfirmThenEnter(std::string title, std::str
   request.text = std::move(message);
   request.confirmButton = "Yes";
   request.cancelButton = "No";
+  // A tap outside closes it as "No".
+  request.enableContextClose = true;
   request.onConfirm = [self] {
     if (self) self->UndergroundEntranceController::InteractWithEntity();
   };
@@ -188,6 +189,33 @@ void RiftPortalController::InteractWithEntity() {
   ConfirmThenEnter(
       "Enter Rift Portal",
       "Are you sure you want to enter this rift portal?\n\nWarning: You will be freely attackable");
+}
+
+void RiftPortalController::Awake() {
+  if (!Level) {
+    for (engine::Label* label : object().GetComponentsInChildren<engine::Label>(true)) {
+      if (label->object().name == LevelChild) Level = engine::Ref<engine::Label>(label);
+    }
+  }
+  // The name plate takes the first label: the range's label is never the name.
+  StaticEntityController::Awake();
+  if (Name && Level && Name.get() == Level.get()) Name = {};
+}
+
+void RiftPortalController::UpdateDisplayName() {
+  if (!Name) return;
+  auto definition = StaticObject();
+  if (definition) Name->SetText(definition->StaticObjectData().Name);
+  if (!Level) return;
+  ZoneManager* zones = ZoneManager::Instance();
+  const GameZoneAsset* zone = zones ? zones->GetCurrentZoneAsset() : nullptr;
+  const bool shown = zone && zone->HasLevelRange;
+  engine::SetActive(engine::Ref<engine::SceneObject>(&Level->object()), shown);
+  if (!shown) return;
+  const std::int32_t low = std::max(0, zone->MinLevel - PlayerConstants::RiftPortalLevelAdjustment);
+  const std::int32_t high =
+      std::min(zone->MaxLevel + PlayerConstants::RiftPortalLevelAdjustment, PlayerConstants::CombatLevelCap);
+  Level->SetText("Level " + std::to_string(low) + " - " + std::to_string(high));
 }
 
 }  // namespace varnhold

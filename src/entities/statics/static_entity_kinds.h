@@ -69,10 +69,19 @@ class HomePortalController : public UndergroundEntranceController {
   void InteractWithEntity() override;
 };
 
-// A rift: entering makes the player freely attackable.
+// A rift: entering makes the player freely attackable. Its plate shows the level range of the zone the
+// player stands in, widened by the rift adjustment.
 class RiftPortalController : public UndergroundEntranceController {
  public:
+  static constexpr const char* LevelChild = "Level";
+  static constexpr const char* LevelFormat = "Level {0} - {1}";
+
+  // The range's text on the plate, found by its name among the body's children.
+  engine::Ref<engine::Label> Level;
+
+  void Awake() override;
   void InteractWithEntity() override;
+  void UpdateDisplayName() override;
 };
 
 }  // namespace varnhold

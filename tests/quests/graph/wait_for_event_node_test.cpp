@@ -2,9 +2,11 @@
 
 #include <functional>
 
+#include "entities/statics/quest_trigger_state.h"
 #include "quest_graph_fixture.h"
 #include "quests/graph/start_helper_node.h"
 #include "quests/highlights/quest_helpers.h"
+#include "quests/highlights/quest_trigger_answer.h"
 #include "quests/quest_definitions_fixture.h"
 
 namespace varnhold {
@@ -277,6 +279,16 @@ TEST_F(WaitNodes, AQuestTriggerIsActiveWhileItsQuestWaitsForIt) {
     EXPECT_EQ(QuestHelpers::IsQuestTriggerActive("quest", c.trigger), c.active) << c.current << c.trigger;
   }
   EXPECT_FALSE(QuestHelpers::IsQuestTriggerActive("quest.unknown", "Ford Marker"));
+
+  // The entities' trigger zones reach the same answer through their interface.
+  EXPECT_EQ(IQuestTriggerState::Instance(), nullptr);
+  engine.CreateObject("quest triggers").AddComponent<QuestTriggerAnswer>();
+  IQuestTriggerState* zones = IQuestTriggerState::Instance();
+  ASSERT_NE(zones, nullptr);
+  record->CurrentProgress = G(2);
+  record->Complete = false;
+  EXPECT_TRUE(zones->IsQuestTriggerActive("quest", "Ford Marker"));
+  EXPECT_FALSE(zones->IsQuestTriggerActive("quest", "Old Well"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/definitions/data_assets.h"
 #include "engine/engine.h"
 #include "net/network_manager.h"
 #include "shared/map/tile_position.h"
@@ -113,6 +114,14 @@ class ScriptedServer {
 
 // A client world without a renderer: one engine, the buses, a network manager whose session client records
 // what is sent, the grid runtime over a FlatGrid, and clocks and random that only move when told.
+}  // namespace vhtest
+
+namespace varnhold {
+class ZoneManager;
+}
+
+namespace vhtest {
+
 class TestWorld {
  public:
   static constexpr double FrameSeconds = 1.0 / 30;
@@ -157,6 +166,12 @@ class TestWorld {
 
   // The object that carries the world's managers; tests add theirs to it.
   engine::SceneObject& Common() { return *_common; }
+
+  // A new zone manager on the common object, loaded with these zones, and the local player counted as
+  // standing in the zone of that name (in none for an empty name). A later call replaces the manager.
+  varnhold::ZoneManager& UseZones(std::vector<varnhold::GameZoneAsset> zones, const std::string& current);
+  // A zone whose level range is given, or one without a range.
+  static varnhold::GameZoneAsset Zone(const std::string& name, std::optional<std::pair<int, int>> levels);
 
  private:
   varnhold::ManualClock _utc;
