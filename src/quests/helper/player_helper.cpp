@@ -28,6 +28,9 @@ void PlayerHelper::StartStep() {
 }
 
 void PlayerHelper::CompleteStep() {
+  // A killed helper's object is hidden with its step's actions still attached; their late reports belong
+  // to a run that is over, and killing never completes a helper.
+  if (!object().activeInHierarchy()) return;
   if (_currentStep < 0 || _currentStep >= static_cast<int>(_helperSteps.size())) return;
   const std::vector<HelperAction*>& actions = _helperSteps[static_cast<std::size_t>(_currentStep)]->StepActions;
   // Every callback is detached before any action stops, so a second report of this step goes nowhere.
