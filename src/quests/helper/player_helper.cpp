@@ -19,11 +19,15 @@ void PlayerHelper::ShowHelper() {
 
 void PlayerHelper::StartStep() {
   if (_currentStep < 0 || _currentStep >= static_cast<int>(_helperSteps.size())) return;
+  const std::uint64_t started = ++_stepStarts;
   for (HelperAction* action : _helperSteps[static_cast<std::size_t>(_currentStep)]->StepActions) {
     if (auto* completable = dynamic_cast<ICompletableHelperAction*>(action)) {
       completable->SetOnComplete([this] { CompleteStep(); });
     }
     action->StartAction();
+    // An action that finishes while starting (a cinematic with nothing to show) has ended this step and
+    // begun the next: the rest of this step's actions must not start after their stop.
+    if (_stepStarts != started) return;
   }
 }
 

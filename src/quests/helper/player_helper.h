@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/object.h"
@@ -45,6 +46,7 @@ class PlayerHelper : public engine::Component, public IHelper {
   int _currentStep = 0;
   HelperCallback OnComplete;
   bool _completionReported = false;
+  std::uint64_t _stepStarts = 0;
 };
 
 // One step of a helper: the actions on its own object, in component order.

@@ -7,6 +7,39 @@ namespace {
 
 using Log = std::vector<std::string>;
 
+// Finishes as it starts, as a cinematic with nothing to show does.
+class HelperInstantAction : public CompletableHelperAction {
+ public:
+  std::vector<std::string>* Log = nullptr;
+  void StartAction() override {
+    Log->push_back("start instant");
+    ReportComplete();
+  }
+  void StopAction() override { Log->push_back("stop instant"); }
+};
+
+TEST_F(HelperRuntimeFixture, AnActionThatFinishesWhileStartingLeavesTheRestOfItsStepUnstarted) {
+  engine::SceneObject& helperObject = e.activeScene().CreateObject("Instant", &Root());
+  engine::SceneObject& first = e.activeScene().CreateObject("First", &helperObject);
+  first.AddComponent<HelperInstantAction>().Log = &log;
+  auto& later = first.AddComponent<HelperLogSetupAction>();
+  later.Name = "later";
+  later.Log = &log;
+  first.AddComponent<HelperStep>();
+  engine::SceneObject& second = e.activeScene().CreateObject("Second", &helperObject);
+  auto& next = second.AddComponent<HelperLogAction>();
+  next.Name = "next";
+  next.Log = &log;
+  second.AddComponent<HelperStep>();
+  helperObject.AddComponent<PlayerHelper>().HelperType = HelperType::IntroShipStartCinematic;
+  Finish();
+  int done = 0;
+  manager->StartHelper(HelperType::IntroShipStartCinematic, Counting(done));
+  EXPECT_EQ(log, (Log{"start instant", "stop instant", "stop later", "start next"}));
+  next.Report();
+  EXPECT_EQ(done, 1);
+}
+
 TEST_F(HelperRuntimeFixture, TheFirstReportOfAStepWinsAndTheNextStepStartsAfterEveryStop) {
   AddHelper(HelperType::CameraControls, {{"tap", "enter"}, {"last"}});
   Finish();
