@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/helper_scene.h"
 #include "client/pvp_hud.h"
 #include "engine/anim/animator.h"
 #include "engine/ui/widgets.h"
@@ -120,6 +121,7 @@ void BuildBadges(engine::SceneObject& hud) {
 
 void HudScene::Build(engine::Scene& scene) {
   scene.CreateObject("WorldUIManager").AddComponent<WorldUIManager>();
+  HelperScene::Build(scene);
   engine::SceneObject& hud = B::Canvas(scene, "HUD", 5).object();
   ChannelSelectBuilder::BuildHudEntry(hud);
   CombatHudBuilder::Build(hud);
@@ -128,6 +130,7 @@ void HudScene::Build(engine::Scene& scene) {
   BuildActionRow(hud);
   FightHud::Build(hud);
   PvpHud::BuildHudViews(hud);
+  HelperScene::HookHudButtons(hud);
 }
 
 }  // namespace varnhold

@@ -69,6 +69,11 @@ class HelperManager : public SceneSingleton<HelperManager> {
 
   void ButtonTapped(ButtonType buttonType);
 
+  // The target registered for the type; null when there is none.
+  const HighlightableData* RegisteredHighlightable(HighlightableType highlightable) const {
+    auto found = _highlightablesDictionary.find(highlightable);
+    return found == _highlightablesDictionary.end() ? nullptr : &found->second;
+  }
   // For the views and tests that look at the state.
   HighlightableType CurrentHighlightable() const { return _currentHighlightable; }
   HighlightableType HighlightToEnable() const { return _highlightToEnable; }

@@ -68,10 +68,26 @@ void Highlightable::OnEnable() {
     _watched = rect;
     _watched.get()->OnDimensionsChanged += engine::Delegate<void()>(this, &Highlightable::OnRectChanged);
   }
+  Register();
+}
+
+void Highlightable::SetTarget(HighlightableType type, HighlightArrowType arrow, HighlightShape shape) {
+  _highlightableType = type;
+  _highlightArrowType = arrow;
+  _highlightShape = shape;
+  if (isActiveAndEnabled()) Register();
+}
+
+void Highlightable::Start() {
+  if (!_registered) Register();
+}
+
+void Highlightable::Register() {
   HelperManager* manager = HelperManager::Instance();
   if (!manager) return;
+  _registered = true;
   HighlightableData data;
-  data.RectTransform = rect;
+  data.RectTransform = _watched.get();
   data.HighlightArrowType = _highlightArrowType;
   data.HighlightShape = _highlightShape;
   data.TapAreaRectTransform = _tapAreaRectTransform;
@@ -83,9 +99,16 @@ void Highlightable::OnRectChanged() {
 }
 
 void Highlightable::OnDestroy() {
-  if (_watched) _watched.get()->OnDimensionsChanged -= engine::Delegate<void()>(this, &Highlightable::OnRectChanged);
+  engine::RectTransform* rect = _watched.get();
+  if (rect) rect->OnDimensionsChanged -= engine::Delegate<void()>(this, &Highlightable::OnRectChanged);
   _watched = nullptr;
-  if (HelperManager* manager = HelperManager::Instance()) manager->UnRegisterHighlightable(_highlightableType);
+  HelperManager* manager = HelperManager::Instance();
+  if (!manager || !_registered) return;
+  // A scene loaded over the old one registers its copy of the element before the old copy goes: the
+  // old one must not take the new registration with it.
+  const HighlightableData* current = manager->RegisteredHighlightable(_highlightableType);
+  if (current && current->RectTransform != rect) return;
+  manager->UnRegisterHighlightable(_highlightableType);
 }
 
 void ButtonTapListener::OnClick() {

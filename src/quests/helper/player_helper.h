@@ -64,11 +64,18 @@ class Highlightable : public engine::Component {
   HighlightShape _highlightShape = HighlightShape::Circle;
   engine::RectTransform* _tapAreaRectTransform = nullptr;
 
+  // For elements given their target after creation: registers again when enabled.
+  void SetTarget(HighlightableType type, HighlightArrowType arrow, HighlightShape shape);
+
   void OnEnable() override;
+  // An element enabled before the manager of its scene was created registers here instead.
+  void Start() override;
   void OnDestroy() override;
 
  private:
+  void Register();
   void OnRectChanged();
+  bool _registered = false;
   engine::Ref<engine::RectTransform> _watched;
 };
 
