@@ -122,12 +122,12 @@ void HelperScene::Build(engine::Scene& scene) {
 }
 
 void HelperScene::HookHudButtons(engine::SceneObject& hud) {
-  HelperSceneHook(hud, "BagButton", HighlightableType::OpenBagInventoryButton, ButtonType::OpenBagInventoryButton,
-                  HighlightArrowType::Left);
+  HelperSceneHook(hud, "BagButton", HighlightableType::OpenBagInventoryButton,
+                  ButtonType::OpenBagInventoryButton, HighlightArrowType::Left);
   HelperSceneHook(hud, "Expand", HighlightableType::OpenSocialPanelButton, ButtonType::OpenSocialPanelButton,
                   HighlightArrowType::Right);
-  HelperSceneHook(hud, "Collections", HighlightableType::OpenCollectionsButton, ButtonType::OpenCollectionsButton,
-                  HighlightArrowType::Right);
+  HelperSceneHook(hud, "Collections", HighlightableType::OpenCollectionsButton,
+                  ButtonType::OpenCollectionsButton, HighlightArrowType::Right);
 }
 
 }  // namespace varnhold

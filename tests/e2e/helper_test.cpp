@@ -18,13 +18,12 @@
 #include "quests/graph/quest_node_graph.h"
 #include "quests/graph/start_helper_node.h"
 #include "quests/helper/helper_manager.h"
+#include "quests/helper/player_helper.h"
 #include "quests/highlights/quest_helpers.h"
 #include "quests/loaders/quest_definition_managers.h"
 #include "sandbox/game_server.h"
 #include "support/sandbox_harness.h"
 #include "support/scene_lookup.h"
-#include "quests/helper/player_helper.h"
-#include "quests/helper/player_helper.h"
 #include "ui/dialogs/common_dialogs.h"
 
 namespace varnhold {
@@ -86,7 +85,8 @@ TEST_F(HelperEndToEnd, TheLedgerQuestStartsItsHelperAndAWaitingNodeReportsOnce) 
   helpers->EnableUiHighlight(HighlightableType::OpenBagInventoryButton);
   EXPECT_EQ(helpers->CurrentHighlightable(), HighlightableType::OpenBagInventoryButton);
   int bagTaps = 0;
-  helpers->OnButtonTapped += [&bagTaps](ButtonType type) { bagTaps += type == ButtonType::OpenBagInventoryButton; };
+  helpers->OnButtonTapped +=
+      [&bagTaps](ButtonType type) { bagTaps += type == ButtonType::OpenBagInventoryButton; };
   auto* listener = testing::InScene<ButtonTapListener>(e, "HUD");
   ASSERT_NE(listener, nullptr);
   EXPECT_EQ(listener->object().name, "BagButton");
@@ -111,14 +111,16 @@ TEST_F(HelperEndToEnd, TheLedgerQuestStartsItsHelperAndAWaitingNodeReportsOnce) 
 
   // Held at the node until the helper finishes: the player reaching the wolves sends one progress
   // message naming the node, and a later complete-helper of the same kind sends none.
-  auto* start = dynamic_cast<StartHelperNode*>(graph->GetQuestNode(Guid::Parse("1ed9e400-0000-4000-8000-000000000002")));
+  auto* start = dynamic_cast<StartHelperNode*>(
+      graph->GetQuestNode(Guid::Parse("1ed9e400-0000-4000-8000-000000000002")));
   ASSERT_NE(start, nullptr);
   start->WaitUntilCompleted = true;
   ASSERT_TRUE(start->StartHelper());
   const int before = ProgressReports();
   helpers->WorldAreaHighlightOnPlayerEnter();
   helpers->CompleteHelper(HelperType::MoveToLocation);
-  EXPECT_TRUE(vhtest::RunFramesUntil(e, [&] { return ProgressReports() == before + 1; }, 10));
+  EXPECT_TRUE(vhtest::RunFramesUntil(
+      e, [&] { return ProgressReports() == before + 1; }, 10));
   e.RunFrames(30);
   EXPECT_EQ(ProgressReports(), before + 1);
   EXPECT_FALSE(helpers->_targetAreaHighlight->activeSelf());

@@ -25,7 +25,9 @@ class ForgeCanStartHelper : public CanStartHelper {
 
 // Starts a new-player helper. With WaitUntilCompleted the quest stays here until the helper has finished
 // and the client reports that to the server; otherwise it answers Success at once.
-class StartHelperNode : public QuestNode, public IHelperStartingQuestNode, public ICanProgressOnLoadQuestNode {
+class StartHelperNode : public QuestNode,
+                        public IHelperStartingQuestNode,
+                        public ICanProgressOnLoadQuestNode {
  public:
   StartHelperNode();
 

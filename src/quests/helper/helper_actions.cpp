@@ -55,8 +55,8 @@ std::shared_ptr<EntityEventObserver> HelperLocalPlayerEvents() {
 void ButtonTapListenerHelperAction::StartAction() {
   HelperManager* manager = HelperManager::Instance();
   if (!manager || _listening) return;
-  manager->OnButtonTapped += engine::Delegate<void(varnhold::ButtonType)>(
-      this, &ButtonTapListenerHelperAction::OnButtonTapped);
+  manager->OnButtonTapped +=
+      engine::Delegate<void(varnhold::ButtonType)>(this, &ButtonTapListenerHelperAction::OnButtonTapped);
   _listening = true;
 }
 
@@ -64,8 +64,8 @@ void ButtonTapListenerHelperAction::StopAction() {
   HelperManager* manager = HelperManager::Instance();
   if (!manager) return;
   if (_listening) {
-    manager->OnButtonTapped -= engine::Delegate<void(varnhold::ButtonType)>(
-        this, &ButtonTapListenerHelperAction::OnButtonTapped);
+    manager->OnButtonTapped -=
+        engine::Delegate<void(varnhold::ButtonType)>(this, &ButtonTapListenerHelperAction::OnButtonTapped);
   }
   _listening = false;
   manager->DisableUiHighlight();
@@ -136,7 +136,8 @@ void FillScreenHelperAction::StartAction() {
   HelperManager* manager = HelperManager::Instance();
   if (!manager) return;
   if (!_listening) {
-    manager->OnFillScreenTapped += engine::Delegate<void()>(this, &FillScreenHelperAction::OnFillScreenTapped);
+    manager->OnFillScreenTapped +=
+        engine::Delegate<void()>(this, &FillScreenHelperAction::OnFillScreenTapped);
     _listening = true;
   }
   manager->EnableFillScreen();
@@ -146,7 +147,8 @@ void FillScreenHelperAction::StopAction() {
   HelperManager* manager = HelperManager::Instance();
   if (!manager) return;
   if (_listening) {
-    manager->OnFillScreenTapped -= engine::Delegate<void()>(this, &FillScreenHelperAction::OnFillScreenTapped);
+    manager->OnFillScreenTapped -=
+        engine::Delegate<void()>(this, &FillScreenHelperAction::OnFillScreenTapped);
   }
   _listening = false;
   manager->DisableFillScreen();
@@ -183,9 +185,11 @@ void HighlightUiHelperAction::StopAction() {
 std::optional<engine::Vector3> HighlightWorldAreaHelperAction::ResolvePosition() const {
   if (HighlightEntityId.empty()) return WorldPosition;
   MapCollection* maps = MapCollection::Instance();
-  std::shared_ptr<MapEntityDefinition> entity = maps ? maps->GetMapEntity(Guid::Parse(HighlightEntityId)) : nullptr;
+  std::shared_ptr<MapEntityDefinition> entity =
+      maps ? maps->GetMapEntity(Guid::Parse(HighlightEntityId)) : nullptr;
   if (!entity) {
-    Logger::Instance().LogError("Unable to find target Map Entity for Highlight Area Helper: " + HighlightEntityId);
+    Logger::Instance().LogError("Unable to find target Map Entity for Highlight Area Helper: " +
+                                HighlightEntityId);
     return std::nullopt;
   }
   engine::Vector3 position{static_cast<float>(entity->Position.X), 0, static_cast<float>(entity->Position.Z)};
@@ -275,8 +279,8 @@ void SceneFadeHelperAction::StopAction() {
 
 void SelectBagInventorySlotHelperAction::StartAction() {
   if (auto events = HelperLocalPlayerEvents(); events && !_subscribed) {
-    events->Subscribe(EventType::ScreenShown, EventAction<IEventData>(
-                                                  this, &SelectBagInventorySlotHelperAction::OnScreenShown));
+    events->Subscribe(EventType::ScreenShown,
+                      EventAction<IEventData>(this, &SelectBagInventorySlotHelperAction::OnScreenShown));
     _subscribed = true;
   }
   _waitingForScreen = !TrySelectItemInBagScreen();
@@ -284,8 +288,8 @@ void SelectBagInventorySlotHelperAction::StartAction() {
 
 void SelectBagInventorySlotHelperAction::StopAction() {
   if (auto events = HelperLocalPlayerEvents(); events && _subscribed) {
-    events->Unsubscribe(EventType::ScreenShown, EventAction<IEventData>(
-                                                    this, &SelectBagInventorySlotHelperAction::OnScreenShown));
+    events->Unsubscribe(EventType::ScreenShown,
+                        EventAction<IEventData>(this, &SelectBagInventorySlotHelperAction::OnScreenShown));
   }
   _subscribed = false;
   _waitingForScreen = false;
@@ -407,8 +411,9 @@ engine::RoutineHandle UiHelpers::FadeCanvasGroupIn(engine::Component& owner, eng
   return owner.StartRoutine(LerpAlphaUp(1, fadeTime, delay, canvasGroup));
 }
 
-engine::RoutineHandle UiHelpers::FadeCanvasGroupOut(engine::Component& owner, engine::CanvasGroup& canvasGroup,
-                                                    float fadeTime, float delay) {
+engine::RoutineHandle UiHelpers::FadeCanvasGroupOut(engine::Component& owner,
+                                                    engine::CanvasGroup& canvasGroup, float fadeTime,
+                                                    float delay) {
   canvasGroup.alpha = 1;
   return owner.StartRoutine(LerpAlphaDown(0, fadeTime, delay, canvasGroup));
 }
@@ -428,7 +433,8 @@ engine::Routine UiHelpers::LerpAlphaUp(float endAlpha, float time, float delay, 
   }
 }
 
-engine::Routine UiHelpers::LerpAlphaDown(float endAlpha, float time, float delay, engine::CanvasGroup& group) {
+engine::Routine UiHelpers::LerpAlphaDown(float endAlpha, float time, float delay,
+                                         engine::CanvasGroup& group) {
   endAlpha = std::clamp(endAlpha, 0.0f, 1.0f);
   engine::Ref<engine::CanvasGroup> target(&group);
   if (delay > 0) co_yield engine::WaitSeconds{delay};

@@ -107,7 +107,12 @@ class HighlightWorldAreaHelperAction : public CompletableHelperAction {
   void OnPlayerEnter();
 };
 
-enum class HudHelperType : std::int32_t { HideShow = 0, HideAtStartOnly = 1, ShowAtStartOnly = 2, HideAtStopOnly = 3 };
+enum class HudHelperType : std::int32_t {
+  HideShow = 0,
+  HideAtStartOnly = 1,
+  ShowAtStartOnly = 2,
+  HideAtStopOnly = 3
+};
 
 class HudHelperAction : public HelperAction {
  public:

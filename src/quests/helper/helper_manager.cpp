@@ -30,7 +30,8 @@ void HelperManager::Awake() {
   if (_targetAreaHighlight) _targetAreaHighlight->SetActive(false);
   if (_helperTextPopup) {
     _helperTextPopup->object().SetActive(false);
-    _helperTextPopup->FadeOutCompleted += engine::Delegate<void()>(this, &HelperManager::OnTextPopupFadeOutComplete);
+    _helperTextPopup->FadeOutCompleted +=
+        engine::Delegate<void()>(this, &HelperManager::OnTextPopupFadeOutComplete);
   }
 }
 

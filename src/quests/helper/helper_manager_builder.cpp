@@ -21,7 +21,8 @@ engine::SceneObject& HelperManagerBuilder::BuildRoot(engine::Scene& scene) {
 
 HelperManager& HelperManagerBuilder::Finish(engine::SceneObject& root) {
   engine::Scene& scene = root.scene();
-  engine::SceneObject& canvas = UiBuilder::Canvas(scene, "HelperCanvas", HelperManager::TextPopupNormalSortOrder).object();
+  engine::SceneObject& canvas =
+      UiBuilder::Canvas(scene, "HelperCanvas", HelperManager::TextPopupNormalSortOrder).object();
 
   engine::SceneObject& holder = UiBuilder::Stretched(canvas, "UiHighlightHolder");
   engine::SceneObject& highlightObject = UiBuilder::Stretched(holder, "UiHighlight");

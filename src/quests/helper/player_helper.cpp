@@ -36,10 +36,12 @@ void PlayerHelper::CompleteStep() {
   // to a run that is over, and killing never completes a helper.
   if (!object().activeInHierarchy()) return;
   if (_currentStep < 0 || _currentStep >= static_cast<int>(_helperSteps.size())) return;
-  const std::vector<HelperAction*>& actions = _helperSteps[static_cast<std::size_t>(_currentStep)]->StepActions;
+  const std::vector<HelperAction*>& actions =
+      _helperSteps[static_cast<std::size_t>(_currentStep)]->StepActions;
   // Every callback is detached before any action stops, so a second report of this step goes nowhere.
   for (HelperAction* action : actions) {
-    if (auto* completable = dynamic_cast<ICompletableHelperAction*>(action)) completable->SetOnComplete(nullptr);
+    if (auto* completable = dynamic_cast<ICompletableHelperAction*>(action))
+      completable->SetOnComplete(nullptr);
   }
   for (HelperAction* action : actions) action->StopAction();
   ++_currentStep;
@@ -64,7 +66,8 @@ void HelperStep::Awake() { StepActions = object().GetComponents<HelperAction>();
 void Highlightable::OnEnable() {
   auto* rect = object().GetComponent<engine::RectTransform>();
   if (rect && rect != _watched.get()) {
-    if (_watched) _watched.get()->OnDimensionsChanged -= engine::Delegate<void()>(this, &Highlightable::OnRectChanged);
+    if (_watched)
+      _watched.get()->OnDimensionsChanged -= engine::Delegate<void()>(this, &Highlightable::OnRectChanged);
     _watched = rect;
     _watched.get()->OnDimensionsChanged += engine::Delegate<void()>(this, &Highlightable::OnRectChanged);
   }
@@ -95,7 +98,8 @@ void Highlightable::Register() {
 }
 
 void Highlightable::OnRectChanged() {
-  if (HelperManager* manager = HelperManager::Instance()) manager->HighlightableRectChange(_highlightableType);
+  if (HelperManager* manager = HelperManager::Instance())
+    manager->HighlightableRectChange(_highlightableType);
 }
 
 void Highlightable::OnDestroy() {

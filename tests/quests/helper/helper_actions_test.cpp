@@ -1,8 +1,9 @@
+#include "quests/helper/helper_actions.h"
+
 #include "engine/render/camera.h"
 #include "engine/ui/widgets.h"
 #include "entities/input/camera_orbit.h"
 #include "entities/input/input_manager.h"
-#include "quests/helper/helper_actions.h"
 #include "quests/helper/helper_runtime_fixture.h"
 #include "ui/framework/hud_manager.h"
 #include "ui/framework/panel_widgets.h"
@@ -37,8 +38,9 @@ TEST_F(HelperActions, AButtonTapListenerWaitsForItsTypeAndItsStopHidesTheHighlig
   Add<ButtonTapListenerHelperAction>().ButtonType = ButtonType::AttackEnemyButton;
   Add<HighlightUiHelperAction>().HighlightableType = HighlightableType::AttackEnemyButton;
   Run();
-  manager->RegisterHighlightable(HighlightableType::AttackEnemyButton,
-                                 {manager->_uiHighlight->Mask, HighlightArrowType::Above, HighlightShape::Circle});
+  manager->RegisterHighlightable(
+      HighlightableType::AttackEnemyButton,
+      {manager->_uiHighlight->Mask, HighlightArrowType::Above, HighlightShape::Circle});
   EXPECT_TRUE(manager->_uiHighlight->object().activeSelf());
   // Same name, other value: HighlightableType's AttackEnemyButton is 6, the button's is 5.
   manager->ButtonTapped(ButtonType::IntroShipAttackNagaButton);
@@ -55,7 +57,8 @@ TEST_F(HelperActions, TheFillScreenHidesBeforeItReports) {
   Run();
   EXPECT_TRUE(manager->_fillScreen->activeSelf());
   bool hiddenWhenReported = false;
-  manager->StartHelper(HelperType::UseTheForge, [&] { hiddenWhenReported = !manager->_fillScreen->activeSelf(); });
+  manager->StartHelper(HelperType::UseTheForge,
+                       [&] { hiddenWhenReported = !manager->_fillScreen->activeSelf(); });
   manager->FillScreenTapped();
   EXPECT_TRUE(hiddenWhenReported);
   EXPECT_EQ(manager->OnFillScreenTapped.ListenerCount(), 0u);

@@ -13,7 +13,9 @@ namespace {
 // Records what the client sends, in the network manager's slot.
 class HelperNodesNetwork : public engine::Component, public INetworkManager {
  public:
-  void Awake() override { engine().singletons().Set(typeid(INetworkManager), engine::Ref<engine::Component>(this)); }
+  void Awake() override {
+    engine().singletons().Set(typeid(INetworkManager), engine::Ref<engine::Component>(this));
+  }
   void SendPacket(std::shared_ptr<ClientPacket> message) override { sent.push_back(std::move(message)); }
   std::string GetMasterAddress() const override { return "http://127.0.0.1/"; }
   std::vector<std::shared_ptr<ClientPacket>> sent;
@@ -34,11 +36,11 @@ struct HelperNodes : QuestGraphFixture {
   }
 
   std::shared_ptr<QuestNodeGraph> HelperGraph(bool wait) {
-    return Load(Json::array({Node("RootQuestNode", 1, {}, {{"Success", {2}}}),
-                             Node("StartHelperNode", 2, {{"HelperType", 20}, {"WaitUntilCompleted", wait}},
-                                  {{"Success", {3}}}),
-                             Node("CompleteHelperNode", 3, {{"HelperType", 20}}, {{"Success", {4}}}),
-                             Node("CompleteQuestNode", 4)}));
+    return Load(Json::array(
+        {Node("RootQuestNode", 1, {}, {{"Success", {2}}}),
+         Node("StartHelperNode", 2, {{"HelperType", 20}, {"WaitUntilCompleted", wait}}, {{"Success", {3}}}),
+         Node("CompleteHelperNode", 3, {{"HelperType", 20}}, {{"Success", {4}}}),
+         Node("CompleteQuestNode", 4)}));
   }
 
   std::vector<std::shared_ptr<ClientProgressQuestPacket>> Reports() const {
@@ -92,11 +94,11 @@ TEST_F(HelperNodes, AWaitingStartReportsItsNodeOnceWhenTheHelperCompletes) {
 }
 
 TEST_F(HelperNodes, ACompleteHelperOfAnotherKindLeavesTheRunningHelperAlone) {
-  auto graph = Load(Json::array({Node("RootQuestNode", 1, {}, {{"Success", {2}}}),
-                                 Node("StartHelperNode", 2, {{"HelperType", 20}, {"WaitUntilCompleted", true}},
-                                      {{"Success", {3}}}),
-                                 Node("CompleteHelperNode", 3, {{"HelperType", 40}}, {{"Success", {4}}}),
-                                 Node("CompleteQuestNode", 4)}));
+  auto graph = Load(Json::array(
+      {Node("RootQuestNode", 1, {}, {{"Success", {2}}}),
+       Node("StartHelperNode", 2, {{"HelperType", 20}, {"WaitUntilCompleted", true}}, {{"Success", {3}}}),
+       Node("CompleteHelperNode", 3, {{"HelperType", 40}}, {{"Success", {4}}}),
+       Node("CompleteQuestNode", 4)}));
   At<StartHelperNode>(*graph, 2)->StartHelper();
   std::optional<Guid> answered;
   At<QuestNode>(*graph, 3)->OnEnter(nullptr, false, [&](const Guid& id) { answered = id; });
@@ -125,7 +127,8 @@ TEST_F(HelperNodes, AForgeConditionThatFindsNoNeedStartsNoHelperButStillAnswers)
 TEST_F(HelperNodes, Exports) {
   for (bool wait : {false, true}) {
     auto graph = HelperGraph(wait);
-    auto start = std::dynamic_pointer_cast<StartHelperQuestNodeData>(At<QuestNode>(*graph, 2)->ToQuestNodeData());
+    auto start =
+        std::dynamic_pointer_cast<StartHelperQuestNodeData>(At<QuestNode>(*graph, 2)->ToQuestNodeData());
     ASSERT_TRUE(start);
     EXPECT_EQ(start->Type, QuestNodeType::StartHelperNode);
     EXPECT_EQ(start->Children, (std::vector<Guid>{G(3)}));

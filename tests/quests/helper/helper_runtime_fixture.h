@@ -46,7 +46,8 @@ struct HelperRuntimeFixture : ::testing::Test {
   }
 
   PlayerHelper& AddHelper(HelperType type, const StepList& steps) {
-    engine::SceneObject& helperObject = e.activeScene().CreateObject("Helper" + std::to_string(int(type)), &Root());
+    engine::SceneObject& helperObject =
+        e.activeScene().CreateObject("Helper" + std::to_string(int(type)), &Root());
     for (std::size_t s = 0; s < steps.size(); ++s) {
       engine::SceneObject& step = e.activeScene().CreateObject("Step" + std::to_string(s), &helperObject);
       for (const std::string& name : steps[s]) {

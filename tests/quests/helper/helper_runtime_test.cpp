@@ -1,6 +1,6 @@
-#include "support/scene_lookup.h"
 #include "engine/ui/widgets.h"
 #include "quests/helper/helper_runtime_fixture.h"
+#include "support/scene_lookup.h"
 
 namespace varnhold {
 namespace {
@@ -119,7 +119,7 @@ TEST_F(HelperRuntimeFixture, StartingAnotherHelperHidesThePreviousAndEveryPiece)
   EXPECT_EQ(manager->HighlightToEnable(), HighlightableType::None);
 
   manager->CompleteHelper(HelperType::IntroShipChest);  // not the running kind
-  actions["open"]->Report();                              // its step was left behind by the kill
+  actions["open"]->Report();                            // its step was left behind by the kill
   EXPECT_EQ(firstDone, 0);
   EXPECT_EQ(secondDone, 0);
   manager->CompleteHelper(HelperType::IntroShipBarrels);
