@@ -96,7 +96,7 @@ TEST_F(HelperRuntimeFixture, AStepWithoutCompletableActionsWaits) {
   EXPECT_EQ(done, 0);
 }
 
-TEST_F(HelperRuntimeFixture, StartingAnotherHelperHidesThePreviousAndEveryPiece) {
+TEST_F(HelperRuntimeFixture, StartingAnotherHelperHidesThePreviousAndTheSharedPresentation) {
   PlayerHelper& first = AddHelper(HelperType::IntroShipChest, {{"open"}});
   PlayerHelper& second = AddHelper(HelperType::IntroShipBarrels, {{"roll"}});
   Finish();
