@@ -81,14 +81,9 @@ void Highlightable::SetTarget(HighlightableType type, HighlightArrowType arrow, 
   if (isActiveAndEnabled()) Register();
 }
 
-void Highlightable::Start() {
-  if (!_registered) Register();
-}
-
 void Highlightable::Register() {
   HelperManager* manager = HelperManager::Instance();
   if (!manager) return;
-  _registered = true;
   HighlightableData data;
   data.RectTransform = _watched.get();
   data.HighlightArrowType = _highlightArrowType;
@@ -106,13 +101,8 @@ void Highlightable::OnDestroy() {
   engine::RectTransform* rect = _watched.get();
   if (rect) rect->OnDimensionsChanged -= engine::Delegate<void()>(this, &Highlightable::OnRectChanged);
   _watched = nullptr;
-  HelperManager* manager = HelperManager::Instance();
-  if (!manager || !_registered) return;
-  // A scene loaded over the old one registers its copy of the element before the old copy goes: the
-  // old one must not take the new registration with it.
-  const HighlightableData* current = manager->RegisteredHighlightable(_highlightableType);
-  if (current && current->RectTransform != rect) return;
-  manager->UnRegisterHighlightable(_highlightableType);
+  if (HelperManager* manager = HelperManager::Instance())
+    manager->UnRegisterHighlightable(_highlightableType);
 }
 
 void ButtonTapListener::OnClick() {

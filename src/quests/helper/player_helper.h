@@ -68,14 +68,11 @@ class Highlightable : public engine::Component {
   void SetTarget(HighlightableType type, HighlightArrowType arrow, HighlightShape shape);
 
   void OnEnable() override;
-  // An element enabled before the manager of its scene was created registers here instead.
-  void Start() override;
   void OnDestroy() override;
 
  private:
   void Register();
   void OnRectChanged();
-  bool _registered = false;
   engine::Ref<engine::RectTransform> _watched;
 };
 
