@@ -67,6 +67,7 @@
 #include "net/auth/scripted_sign_in.h"
 #include "net/network_manager.h"
 #include "quests/graph/quest_graph_assets.h"
+#include "quests/helper/helper_manager.h"
 #include "ui/dialogs/common_popup_builders.h"
 #include "ui/dialogs/network_dialogs.h"
 #include "ui/framework/menu_manager.h"
@@ -390,7 +391,9 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
     if (auto* statics = StaticEntityManager::Instance()) statics->Reset();
     if (auto* chests = ChestObjectManager::Instance()) chests->Reset();
   };
-  world.Hooks.KillCurrentHelper = [] {};
+  world.Hooks.KillCurrentHelper = [] {
+    if (auto* helpers = HelperManager::Instance()) helpers->KillCurrentHelper();
+  };
   world.Hooks.SetupCreateCharacterLighting = [] {};
   world.Hooks.FadeInSceneFade = [] {};
   world.Hooks.LoadAfterPlayerDataReceived = [weak]() -> engine::Routine { return LoadPlayer(weak); };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/helper_scene.h"
 #include "client/item_hud.h"
 #include "client/pvp_hud.h"
 #include "engine/anim/animator.h"
@@ -140,6 +141,7 @@ void BuildBadges(engine::SceneObject& hud) {
 
 void HudScene::Build(engine::Scene& scene) {
   scene.CreateObject("WorldUIManager").AddComponent<WorldUIManager>();
+  HelperScene::Build(scene);
   engine::SceneObject& hud = B::Canvas(scene, "HUD", 5).object();
   ChannelSelectBuilder::BuildHudEntry(hud);
   // The settings button opens the settings screen, where the account panel sits.
@@ -155,6 +157,7 @@ void HudScene::Build(engine::Scene& scene) {
   FightHud::Build(hud);
   PvpHud::BuildHudViews(hud);
   ItemHud::Build(hud);
+  HelperScene::HookHudButtons(hud);
 }
 
 }  // namespace varnhold

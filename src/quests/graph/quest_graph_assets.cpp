@@ -336,8 +336,13 @@ void Fields(const V& v, SaveActionNode& n) {
 
 template <class V>
 void Fields(const V& v, StartHelperNode& n) {
-  v("HelperType", n.HelperType);
+  v("HelperType", n.HelperType, 0, 70);
   v("WaitUntilCompleted", n.WaitUntilCompleted);
+}
+
+template <class V>
+void Fields(const V& v, CompleteHelperNode& n) {
+  v("HelperType", n.HelperType, 0, 70);
 }
 
 // The awaited event's data: the members of its kind (the kind follows from Event).
@@ -426,6 +431,7 @@ void RegisterQuestGraphAssets(engine::DataAssetRegistry& registry) {
   RegisterNode<TeleportActionNode>(registry, "TeleportActionNode");
   RegisterNode<SaveActionNode>(registry, "SaveActionNode");
   RegisterNode<StartHelperNode>(registry, "StartHelperNode");
+  RegisterNode<CompleteHelperNode>(registry, "CompleteHelperNode");
   registry.Register<WaitForEventNode>(
       "WaitForEventNode", [](const Json& j, WaitForEventNode& node) { ReadWaitFields(In(j), node); },
       [](const WaitForEventNode& node, Json& j) { WriteWaitFields(Out(j), const_cast<WaitForEventNode&>(node)); });

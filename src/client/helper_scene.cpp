@@ -1,0 +1,133 @@
+#include "client/helper_scene.h"
+
+#include <string>
+
+#include "engine/scenes.h"
+#include "engine/ui/widgets.h"
+#include "quests/helper/helper_actions.h"
+#include "quests/helper/helper_manager.h"
+#include "quests/helper/helper_manager_builder.h"
+#include "quests/helper/player_helper.h"
+
+namespace varnhold {
+
+namespace {
+
+engine::SceneObject* HelperSceneFind(engine::SceneObject& parent, const std::string& name) {
+  for (engine::SceneObject* child : parent.children()) {
+    if (child->name == name) return child;
+    if (engine::SceneObject* found = HelperSceneFind(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+// A button of the HUD becomes a highlight target and reports its taps to the waiting helper step.
+void HelperSceneHook(engine::SceneObject& hud, const std::string& name, HighlightableType highlight,
+                     ButtonType button, HighlightArrowType arrow) {
+  engine::SceneObject* object = HelperSceneFind(hud, name);
+  if (!object) return;
+  object->AddComponent<Highlightable>().SetTarget(highlight, arrow, HighlightShape::Rectangle);
+  auto& listener = object->AddComponent<ButtonTapListener>();
+  listener.ButtonType = button;
+  if (auto* widget = object->GetComponent<engine::Button>()) {
+    engine::Ref<ButtonTapListener> self(&listener);
+    widget->onClick += [self] {
+      if (self) self->OnClick();
+    };
+  }
+}
+
+struct HelperAuthor {
+  engine::Scene& scene;
+  engine::SceneObject& root;
+  engine::SceneObject* helper = nullptr;
+  int steps = 0;
+
+  void Begin(const std::string& name) {
+    helper = &scene.CreateObject(name, &root);
+    steps = 0;
+  }
+  engine::SceneObject& Step() { return scene.CreateObject("Step" + std::to_string(++steps), helper); }
+  static void Close(engine::SceneObject& step) { step.AddComponent<HelperStep>(); }
+  void End(HelperType type) { helper->AddComponent<PlayerHelper>().HelperType = type; }
+};
+
+void HelperSceneText(engine::SceneObject& step, const std::string& text) {
+  auto& popup = step.AddComponent<ShowTextPopupHelperAction>();
+  popup.Text = text;
+  popup.ShowAboveWindows = false;
+}
+
+}  // namespace
+
+void HelperScene::Build(engine::Scene& scene) {
+  engine::SceneObject& root = HelperManagerBuilder::BuildRoot(scene);
+  HelperAuthor a{scene, root};
+
+  a.Begin("IntroShipStartCinematic");
+  {
+    engine::SceneObject& step = a.Step();
+    auto& hudAction = step.AddComponent<HudHelperAction>();
+    hudAction.HudHelperType = HudHelperType::HideAtStartOnly;
+    hudAction.Instant = true;
+    step.AddComponent<CinematicHelperAction>().Cinematic = Cinematic::IntroPart1;
+    HelperAuthor::Close(step);
+  }
+  a.End(HelperType::IntroShipStartCinematic);
+
+  a.Begin("CameraControls");
+  {
+    engine::SceneObject& turn = a.Step();
+    HelperSceneText(turn, "Drag to turn the camera");
+    auto& track = turn.AddComponent<TrackCameraHelperAction>();
+    track.TrackingType = TrackCameraType::HorizontalRotation;
+    track.MovementAmount = 90;
+    HelperAuthor::Close(turn);
+    engine::SceneObject& zoom = a.Step();
+    HelperSceneText(zoom, "Pinch to zoom in and out");
+    auto& trackZoom = zoom.AddComponent<TrackCameraHelperAction>();
+    trackZoom.TrackingType = TrackCameraType::Zoom;
+    trackZoom.MovementAmount = 2;
+    HelperAuthor::Close(zoom);
+  }
+  a.End(HelperType::CameraControls);
+
+  a.Begin("IntroShipTalkToDeckhand");
+  {
+    engine::SceneObject& step = a.Step();
+    auto& hudAction = step.AddComponent<HudHelperAction>();
+    hudAction.HudHelperType = HudHelperType::ShowAtStartOnly;
+    HelperSceneText(step, "Talk to the deckhand");
+    step.AddComponent<HighlightUiHelperAction>().HighlightableType = HighlightableType::TalkQuestNpcButton;
+    step.AddComponent<ButtonTapListenerHelperAction>().ButtonType = ButtonType::TalkQuestNpcButton;
+    HelperAuthor::Close(step);
+  }
+  a.End(HelperType::IntroShipTalkToDeckhand);
+
+  a.Begin("MoveToLocation");
+  {
+    engine::SceneObject& step = a.Step();
+    HelperSceneText(step, "The wolves prowl across the ford");
+    auto& area = step.AddComponent<HighlightWorldAreaHelperAction>();
+    area.WorldPosition = WolvesPosition;
+    area.Size = WolvesAreaSize;
+    area.AllowEntityInteraction = true;
+    area.AllowMovement = true;
+    area.CompleteStepOnEnter = true;
+    HelperAuthor::Close(step);
+  }
+  a.End(HelperType::MoveToLocation);
+
+  HelperManagerBuilder::Finish(root);
+}
+
+void HelperScene::HookHudButtons(engine::SceneObject& hud) {
+  HelperSceneHook(hud, "BagButton", HighlightableType::OpenBagInventoryButton,
+                  ButtonType::OpenBagInventoryButton, HighlightArrowType::Left);
+  HelperSceneHook(hud, "Expand", HighlightableType::OpenSocialPanelButton, ButtonType::OpenSocialPanelButton,
+                  HighlightArrowType::Right);
+  HelperSceneHook(hud, "Collections", HighlightableType::OpenCollectionsButton,
+                  ButtonType::OpenCollectionsButton, HighlightArrowType::Right);
+}
+
+}  // namespace varnhold

@@ -1,0 +1,130 @@
+// The new-player helper in the running client against the sandbox servers: the HUD scene holds the
+// helper manager with the authored helpers, the HUD buttons are highlight targets, and the ferry
+// ledger's start-helper node shows its text and marks the wolves; a waiting node reports over the wire.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "client/client_scenes.h"
+#include "client/console_view.h"
+#include "client/helper_scene.h"
+#include "client/loading_game.h"
+#include "client/sample_pack_client.h"
+#include "core/definitions/npc.h"
+#include "engine/engine.h"
+#include "engine/ui/widgets.h"
+#include "quests/graph/quest_node_graph.h"
+#include "quests/graph/start_helper_node.h"
+#include "quests/helper/helper_manager.h"
+#include "quests/helper/player_helper.h"
+#include "quests/highlights/quest_helpers.h"
+#include "quests/loaders/quest_definition_managers.h"
+#include "sandbox/game_server.h"
+#include "support/sandbox_harness.h"
+#include "support/scene_lookup.h"
+#include "ui/dialogs/common_dialogs.h"
+
+namespace varnhold {
+namespace {
+
+constexpr const char* kHelperDevice = "device-helper";
+
+class HelperEndToEnd : public ::testing::Test {
+ protected:
+  HelperEndToEnd() : e(SamplePackClient::EngineOptions()) {}
+
+  void SetUp() override {
+    if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
+    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kHelperDevice, "Tamsin");
+    e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
+    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kHelperDevice, view));
+  }
+  void TearDown() override { SamplePackClient::TearDown(); }
+
+  bool Has(const std::string& fragment) const {
+    for (const auto& line : view->Lines)
+      if (line.find(fragment) != std::string::npos) return true;
+    return false;
+  }
+  int ProgressReports() {
+    const auto received = servers.Game(0).Received();
+    return static_cast<int>(std::count_if(received.begin(), received.end(), [](const GameServerRecord& r) {
+      return r.Type == ClientPacketType::ClientProgressQuestPacket;
+    }));
+  }
+
+  engine::Engine e;
+  vhtest::SandboxServers servers;
+  ConsoleView* view = nullptr;
+};
+
+TEST_F(HelperEndToEnd, TheLedgerQuestStartsItsHelperAndAWaitingNodeReportsOnce) {
+  ClientScenes::Start(e);
+  ASSERT_TRUE(vhtest::RunFramesUntil(
+      e,
+      [&] {
+        auto* game = ConsoleView::FindLoadingGame(e);
+        if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
+          game->Login();
+        return Has("map: entered");
+      },
+      30))
+      << SamplePackClient::Seen(e, *view);
+
+  HelperManager* helpers = HelperManager::Instance();
+  ASSERT_NE(helpers, nullptr);
+  for (HelperType type : {HelperType::IntroShipStartCinematic, HelperType::CameraControls,
+                          HelperType::IntroShipTalkToDeckhand, HelperType::MoveToLocation}) {
+    EXPECT_TRUE(helpers->HasHelper(type)) << static_cast<int>(type);
+  }
+
+  // The HUD's bag button registered itself: its highlight comes up at once, and its tap reaches the
+  // helper's button event.
+  helpers->EnableUiHighlight(HighlightableType::OpenBagInventoryButton);
+  EXPECT_EQ(helpers->CurrentHighlightable(), HighlightableType::OpenBagInventoryButton);
+  int bagTaps = 0;
+  helpers->OnButtonTapped +=
+      [&bagTaps](ButtonType type) { bagTaps += type == ButtonType::OpenBagInventoryButton; };
+  auto* listener = testing::InScene<ButtonTapListener>(e, "HUD");
+  ASSERT_NE(listener, nullptr);
+  EXPECT_EQ(listener->object().name, "BagButton");
+  listener->object().GetComponent<engine::Button>()->onClick.Invoke();
+  EXPECT_EQ(bagTaps, 1);
+  helpers->DisableUiHighlight();
+
+  // The ledger quest's first node starts the walk to the wolves.
+  auto instance = QuestHelpers::GetQuestInstance("quest.ferry_ledger");
+  ASSERT_NE(instance, nullptr);
+  auto graph = std::dynamic_pointer_cast<QuestNodeGraph>(instance->QuestNodeGraph);
+  ASSERT_NE(graph, nullptr);
+  const Guid root = graph->RootNode()->InstanceGuid();
+  ASSERT_TRUE(QuestHelpers::StartHelperIfAvailable("quest.ferry_ledger", root));
+  ASSERT_NE(helpers->CurrentHelper(), nullptr);
+  EXPECT_EQ(helpers->CurrentHelper()->name, "MoveToLocation");
+  e.RunFrames(40);
+  ASSERT_TRUE(helpers->IsShowingOnHud());
+  EXPECT_EQ(helpers->_helperTextPopup->_text->text, "The wolves prowl across the ford");
+  EXPECT_TRUE(helpers->_targetAreaHighlight->activeSelf());
+  EXPECT_EQ(helpers->_targetAreaHighlight->transform().position(), HelperScene::WolvesPosition);
+
+  // Held at the node until the helper finishes: the player reaching the wolves sends one progress
+  // message naming the node, and a later complete-helper of the same kind sends none.
+  auto* start = dynamic_cast<StartHelperNode*>(
+      graph->GetQuestNode(Guid::Parse("1ed9e400-0000-4000-8000-000000000002")));
+  ASSERT_NE(start, nullptr);
+  start->WaitUntilCompleted = true;
+  ASSERT_TRUE(start->StartHelper());
+  const int before = ProgressReports();
+  helpers->WorldAreaHighlightOnPlayerEnter();
+  helpers->CompleteHelper(HelperType::MoveToLocation);
+  EXPECT_TRUE(vhtest::RunFramesUntil(
+      e, [&] { return ProgressReports() == before + 1; }, 10));
+  e.RunFrames(30);
+  EXPECT_EQ(ProgressReports(), before + 1);
+  EXPECT_FALSE(helpers->_targetAreaHighlight->activeSelf());
+}
+
+}  // namespace
+}  // namespace varnhold
