@@ -34,10 +34,10 @@
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/equipment_inventory_controller.h"
 #include "meta/news/news_manager.h"
-#include "meta/player_marketplace_controller.h"
+#include "meta/marketplace/player_marketplace_controller.h"
 #include "meta/membership/player_membership_controller.h"
 #include "social/friends/player_friend_controller.h"
-#include "social/player_guild_controller.h"
+#include "social/guilds/player_guild_controller.h"
 #include "social/party/player_party_controller.h"
 #include "support/scene_lookup.h"
 
