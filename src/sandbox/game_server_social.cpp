@@ -143,7 +143,7 @@ bool GameServer::HandleSocial(std::uint32_t peer, Session& session, const Client
         refused = social.GuildInformation(self, dynamic_cast<const ClientGuildInfoPacket&>(message).GuildGuid);
       break;
     default:
-      return false;
+      return HandleCollections(peer, session, message);
   }
   if (refused) SendInfo(peer, *refused);
   return true;

@@ -239,4 +239,28 @@ std::optional<InfoTypes> SandboxSocial::GuildInformation(const Guid& playerGuid,
   return std::nullopt;
 }
 
+std::vector<std::int32_t> SandboxSocial::CollectionOf(const Guid& playerGuid) const {
+  std::lock_guard lock(_mutex);
+  auto found = _collections.find(playerGuid);
+  return found == _collections.end() ? std::vector<std::int32_t>{}
+                                     : std::vector<std::int32_t>(found->second.begin(), found->second.end());
+}
+
+bool SandboxSocial::AddToCollection(const Guid& playerGuid, std::int32_t itemId) {
+  std::lock_guard lock(_mutex);
+  return _collections[playerGuid].insert(itemId).second;
+}
+
+std::vector<std::int32_t> SandboxSocial::SkinsOf(const Guid& playerGuid) const {
+  std::lock_guard lock(_mutex);
+  auto found = _skins.find(playerGuid);
+  return found == _skins.end() ? std::vector<std::int32_t>{}
+                               : std::vector<std::int32_t>(found->second.begin(), found->second.end());
+}
+
+void SandboxSocial::GrantSkins(const Guid& playerGuid, const std::vector<std::int32_t>& skinItemIds) {
+  std::lock_guard lock(_mutex);
+  _skins[playerGuid].insert(skinItemIds.begin(), skinItemIds.end());
+}
+
 }  // namespace varnhold

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,14 @@ class SandboxSocial {
   std::optional<InfoTypes> LeaveGuild(const Guid& playerGuid);
   // Sends the guild's information to the player.
   std::optional<InfoTypes> GuildInformation(const Guid& playerGuid, const Guid& guildGuid);
+  // The player's collection book and owned skins (kept while the hub lives), by item id.
+  std::vector<std::int32_t> CollectionOf(const Guid& playerGuid) const;
+  // False when the book holds the item already.
+  bool AddToCollection(const Guid& playerGuid, std::int32_t itemId);
+  std::vector<std::int32_t> SkinsOf(const Guid& playerGuid) const;
+  // Knob: the player owns these skins too.
+  void GrantSkins(const Guid& playerGuid, const std::vector<std::int32_t>& skinItemIds);
+
   // A copy of the guild the player is a member of, or none.
   std::shared_ptr<varnhold::Guild> GuildOf(const Guid& playerGuid) const;
 
@@ -191,6 +200,8 @@ class SandboxSocial {
   std::map<Guid, Presence> _online;
   std::map<Guid, PartyRecord> _parties;
   std::map<Guid, GuildRecord> _guilds;
+  std::map<Guid, std::set<std::int32_t>> _collections;
+  std::map<Guid, std::set<std::int32_t>> _skins;
 };
 
 }  // namespace varnhold
