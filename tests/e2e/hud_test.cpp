@@ -33,6 +33,7 @@
 #include "hud/nameplates/character_ui_view.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/equipment_inventory_controller.h"
+#include "meta/collections/collections_controllers.h"
 #include "meta/news/news_manager.h"
 #include "meta/marketplace/player_marketplace_controller.h"
 #include "meta/membership/player_membership_controller.h"
@@ -127,6 +128,7 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
       SlotOf<IPlayerMembershipController, PlayerMembershipController>("membership", true),
       SlotOf<IPlayerFriendController, PlayerFriendController>("friends", false),
       SlotOf<IPlayerMarketplaceController, PlayerMarketplaceController>("marketplace", false),
+      SlotOf<IPlayerCollectionsController, PlayerCollectionsController>("collections", true),
   };
   for (const Slot& slot : slots) {
     EXPECT_NE(slot.owner(*local), nullptr) << slot.name;
@@ -139,7 +141,6 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
       {"player info", HudServices::ControllerOf<IPlayerEntityInfo>(local)},
       {"tasks", HudServices::ControllerOf<IPlayerTasksController>(local)},
       {"quests", HudServices::ControllerOf<IPlayerQuestController>(local)},
-      {"collections", HudServices::ControllerOf<IPlayerCollectionsController>(local)},
       {"chat", HudServices::Service<IChatManager>()},
       {"rewards", HudServices::Service<IRewardManager>()},
       {"shop", HudServices::Service<IShopView>()},
