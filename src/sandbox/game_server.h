@@ -274,6 +274,8 @@ class GameServer {
   void HandleTeleportScroll(std::uint32_t peer, Session& session, const ClientPacket& message);
   // Quest controllers the player asks to run; the daily mount horn's runs at once, one a day.
   void HandleInteractQuestControllers(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // The collection book's and the wardrobe's requests; false for other messages.
+  bool HandleCollections(std::uint32_t peer, Session& session, const ClientPacket& message);
   // Keeps the bag with the account; false (and the player told) when it cannot be stored.
   bool KeepBag(std::uint32_t peer, SandboxAccount& account, std::vector<InventorySlot> stacks);
   void SendDueCooldowns();

@@ -4,6 +4,7 @@
 #include "sandbox/game_server.h"
 #include "sandbox/game_server_session.h"
 #include "shared/packets/client/chat_packets.h"
+#include "shared/packets/client/guild_packets.h"
 #include "shared/packets/client/party_packets.h"
 
 namespace varnhold {
@@ -47,6 +48,8 @@ void GameServer::JoinSocial(std::uint32_t, Session& session, ServerSpawnPlayerPa
   spawn.PlayerEldrithPointsData = records.Points;
   spawn.PlayerFriends = records.Friends;
   spawn.Party = records.Party;
+  spawn.Guild = records.Guild;
+  spawn.GuildRequestsAndInvites = records.GuildRequestsAndInvites;
 }
 
 void GameServer::LeaveSocial(Session& session) {
@@ -105,8 +108,42 @@ bool GameServer::HandleSocial(std::uint32_t peer, Session& session, const Client
             self, dynamic_cast<const ClientPartyMakeLeaderPacket&>(message).PlayerToMakeLeaderGuid);
       }
       break;
+    case ClientPacketType::ClientGuildCreatePacket:
+      if (session.Spawned) {
+        const auto& create = dynamic_cast<const ClientGuildCreatePacket&>(message);
+        refused = social.CreateGuild(self, create.Name.value_or(""), create.Prefix.value_or(""));
+      }
+      break;
+    case ClientPacketType::ClientGuildApplyOrAcceptInvitePacket:
+      if (session.Spawned)
+        refused = social.ApplyOrAcceptGuildInvite(
+            self, dynamic_cast<const ClientGuildApplyOrAcceptInvitePacket&>(message).GuildGuid);
+      break;
+    case ClientPacketType::ClientGuildCancelRequestPacket:
+      if (session.Spawned)
+        refused =
+            social.CancelGuildRequest(self, dynamic_cast<const ClientGuildCancelRequestPacket&>(message).GuildGuid);
+      break;
+    case ClientPacketType::ClientGuildInviteMemberPacket:
+      if (session.Spawned) refused = social.InviteToGuild(self, Named<ClientGuildInviteMemberPacket>(message));
+      break;
+    case ClientPacketType::ClientGuildAcceptMemberPacket:
+      if (session.Spawned)
+        refused = social.AcceptGuildMember(self, Named<ClientGuildAcceptMemberPacket>(message));
+      break;
+    case ClientPacketType::ClientGuildDeleteMemberPacket:
+      if (session.Spawned)
+        refused = social.RemoveGuildMember(self, Named<ClientGuildDeleteMemberPacket>(message));
+      break;
+    case ClientPacketType::ClientGuildMemberLeavePacket:
+      if (session.Spawned) refused = social.LeaveGuild(self);
+      break;
+    case ClientPacketType::ClientGuildInfoPacket:
+      if (session.Spawned)
+        refused = social.GuildInformation(self, dynamic_cast<const ClientGuildInfoPacket&>(message).GuildGuid);
+      break;
     default:
-      return false;
+      return HandleCollections(peer, session, message);
   }
   if (refused) SendInfo(peer, *refused);
   return true;

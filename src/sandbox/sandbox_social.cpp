@@ -73,6 +73,8 @@ SandboxSocial::SpawnRecords SandboxSocial::Online(const PlayerCard& card, Delive
   for (const auto& [other, state] : record.Friends)
     records.Friends.push_back(FriendEntry(card.PlayerGuid, other));
   TellFriendsOnlineState(card.PlayerGuid);
+  records.Guild = GuildOf(card.PlayerGuid);
+  if (!records.Guild) records.GuildRequestsAndInvites = OwnGuildEntries(card.PlayerGuid);
   if (PartyRecord* party = FindParty(card.PlayerGuid)) {
     if (auto member = MemberOf(*party, card.PlayerGuid)) member->Disconnected = false;
     records.Party = Snapshot(*party);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "shared/meta/player_eldrith_points_data.h"
 #include "shared/packets/info_types.h"
 #include "shared/packets/server_packet.h"
+#include "shared/guilds/guild.h"
 #include "shared/party/party.h"
 #include "shared/social/player_friend.h"
 #include "shared/time/clock.h"
@@ -61,6 +63,9 @@ class SandboxSocial {
     std::shared_ptr<PlayerEldrithPointsData> Points;
     std::vector<std::shared_ptr<PlayerFriend>> Friends;
     std::shared_ptr<varnhold::Party> Party;
+    std::shared_ptr<varnhold::Guild> Guild;
+    // The player's own invites and applications, while outside a guild.
+    std::vector<std::shared_ptr<GuildMember>> GuildRequestsAndInvites;
   };
 
   // Reads the file when there is one; a damaged file is reported through the log and left alone (the hub
@@ -102,6 +107,33 @@ class SandboxSocial {
   // A copy of the player's party, or none.
   std::shared_ptr<varnhold::Party> PartyOf(const Guid& playerGuid) const;
 
+  // Guild requests (kept while the hub lives): none when done, else the refusal for the asking player.
+  // Officers (rank R3 and above) invite, accept and remove; a member is removed only by a higher rank.
+  // Every change reaches the online members and the player concerned.
+  std::optional<InfoTypes> CreateGuild(const Guid& leader, const std::string& name, const std::string& prefix,
+                                       bool allowRequests = true);
+  // Joins on an invite, else applies (when the guild takes requests).
+  std::optional<InfoTypes> ApplyOrAcceptGuildInvite(const Guid& playerGuid, const Guid& guildGuid);
+  // Drops the player's own invite or application.
+  std::optional<InfoTypes> CancelGuildRequest(const Guid& playerGuid, const Guid& guildGuid);
+  std::optional<InfoTypes> InviteToGuild(const Guid& from, const Guid& target);
+  std::optional<InfoTypes> AcceptGuildMember(const Guid& from, const Guid& target);
+  // Declines a request, cancels an invite or kicks.
+  std::optional<InfoTypes> RemoveGuildMember(const Guid& from, const Guid& target);
+  std::optional<InfoTypes> LeaveGuild(const Guid& playerGuid);
+  // Sends the guild's information to the player.
+  std::optional<InfoTypes> GuildInformation(const Guid& playerGuid, const Guid& guildGuid);
+  // The player's collection book and owned skins (kept while the hub lives), by item id.
+  std::vector<std::int32_t> CollectionOf(const Guid& playerGuid) const;
+  // False when the book holds the item already.
+  bool AddToCollection(const Guid& playerGuid, std::int32_t itemId);
+  std::vector<std::int32_t> SkinsOf(const Guid& playerGuid) const;
+  // Knob: the player owns these skins too.
+  void GrantSkins(const Guid& playerGuid, const std::vector<std::int32_t>& skinItemIds);
+
+  // A copy of the guild the player is a member of, or none.
+  std::shared_ptr<varnhold::Guild> GuildOf(const Guid& playerGuid) const;
+
  private:
   struct Record {
     std::string Name;
@@ -115,6 +147,11 @@ class SandboxSocial {
     PlayerCard Card;
     Deliver Send;
     const void* Owner = nullptr;
+  };
+  struct GuildRecord {
+    std::shared_ptr<GuildData> Data;
+    // Members with the guild's pending invites and requests.
+    std::vector<std::shared_ptr<GuildMember>> Members;
   };
   struct PartyRecord {
     Guid PartyGuid;
@@ -141,6 +178,16 @@ class SandboxSocial {
   void RemoveFromParty(PartyRecord& party, const Guid& playerGuid);
   void EndPartyIfAlone(const Guid& partyGuid);
   void DropExpiredInvites();
+  GuildRecord* MemberGuild(const Guid& playerGuid);
+  std::shared_ptr<varnhold::Guild> GuildSnapshot(const GuildRecord& guild) const;
+  std::vector<std::shared_ptr<GuildMember>> OwnGuildEntries(const Guid& playerGuid) const;
+  std::shared_ptr<GuildMember> NewGuildEntry(const Guid& playerGuid, const Guid& guildGuid,
+                                             GuildMemberRank rank) const;
+  // To every online member of the guild and to `concerned`.
+  void SendToGuild(const GuildRecord& guild, const Guid& concerned,
+                   const std::function<std::shared_ptr<ServerPacket>()>& make) const;
+  // The entry turns member: the player gets the guild, the others the entry; its other pending entries go.
+  void JoinGuild(GuildRecord& guild, const std::shared_ptr<GuildMember>& entry);
   void Save() const;
   void Load();
 
@@ -152,6 +199,9 @@ class SandboxSocial {
   std::map<Guid, Record> _records;
   std::map<Guid, Presence> _online;
   std::map<Guid, PartyRecord> _parties;
+  std::map<Guid, GuildRecord> _guilds;
+  std::map<Guid, std::set<std::int32_t>> _collections;
+  std::map<Guid, std::set<std::int32_t>> _skins;
 };
 
 }  // namespace varnhold

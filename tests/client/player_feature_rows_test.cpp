@@ -28,9 +28,9 @@
 #include "inventory/bank_inventory_controller.h"
 #include "inventory/equipment_inventory_controller.h"
 #include "inventory/player_tasks_controller.h"
-#include "meta/collections_controllers.h"
+#include "meta/collections/collections_controllers.h"
 #include "meta/points/player_eldrith_points_controller.h"
-#include "meta/player_marketplace_controller.h"
+#include "meta/marketplace/player_marketplace_controller.h"
 #include "meta/membership/player_membership_controller.h"
 #include "quests/player_quest_controller.h"
 #include "quests/player_task_quest_controller.h"
@@ -40,7 +40,7 @@
 #include "shared/combat/experience.h"
 #include "shared/time/clock.h"
 #include "social/friends/player_friend_controller.h"
-#include "social/player_guild_controller.h"
+#include "social/guilds/player_guild_controller.h"
 #include "social/party/player_party_controller.h"
 
 namespace varnhold {

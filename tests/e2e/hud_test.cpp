@@ -36,12 +36,13 @@
 #include "hud/nameplates/character_ui_view.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/equipment_inventory_controller.h"
+#include "meta/collections/collections_controllers.h"
 #include "meta/rewards/reward_manager.h"
 #include "meta/news/news_manager.h"
-#include "meta/player_marketplace_controller.h"
+#include "meta/marketplace/player_marketplace_controller.h"
 #include "meta/membership/player_membership_controller.h"
 #include "social/friends/player_friend_controller.h"
-#include "social/player_guild_controller.h"
+#include "social/guilds/player_guild_controller.h"
 #include "social/party/player_party_controller.h"
 #include "support/scene_lookup.h"
 #include "client/sample_pack_world.h"
@@ -104,6 +105,7 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
       SlotOf<IPlayerMembershipController, PlayerMembershipController>("membership", true),
       SlotOf<IPlayerFriendController, PlayerFriendController>("friends", false),
       SlotOf<IPlayerMarketplaceController, PlayerMarketplaceController>("marketplace", false),
+      SlotOf<IPlayerCollectionsController, PlayerCollectionsController>("collections", true),
   };
   for (const Slot& slot : slots) {
     EXPECT_NE(slot.owner(*local), nullptr) << slot.name;
@@ -114,7 +116,6 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
   const std::vector<std::pair<const char*, const void*>> unbuilt = {
       {"tasks", HudServices::ControllerOf<IPlayerTasksController>(local)},
       {"quests", HudServices::ControllerOf<IPlayerQuestController>(local)},
-      {"collections", HudServices::ControllerOf<IPlayerCollectionsController>(local)},
       {"chat", HudServices::Service<IChatManager>()},
       {"worker dialogs", HudServices::Service<IWorkerDialogs>()},
   };

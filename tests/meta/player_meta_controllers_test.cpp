@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "meta/points/player_eldrith_points_controller.h"
-#include "meta/player_marketplace_controller.h"
+#include "meta/marketplace/player_marketplace_controller.h"
 #include "meta/membership/player_membership_controller.h"
 
 namespace varnhold {
@@ -48,13 +48,22 @@ TEST(PlayerMembershipControllerTest, TheDateDecidesAnOldStyleMembershipAndTheTyp
   }
 }
 
-TEST(PlayerMarketplaceControllerTest, StoresTheListingsItIsGiven) {
+// Listings are kept by slot: a later one for a slot replaces it, one without its slot is skipped.
+TEST(PlayerMarketplaceControllerTest, StoresTheListingsItIsGivenBySlot) {
   PlayerMarketplaceController controller(true);
   EXPECT_TRUE(controller.HasMarketplaceUpdate());
-  controller.SetItems({std::make_shared<MarketplaceItem>(), nullptr, std::make_shared<MarketplaceItem>()});
-  EXPECT_EQ(controller.Items().size(), 2u);
+  auto listing = [](MarketplaceItemSlotType slot) {
+    auto item = std::make_shared<MarketplaceItem>();
+    item->Identifier = MarketplaceItemIdentifier{Guid::NewGuid(), slot};
+    return item;
+  };
+  const auto second = listing(MarketplaceItemSlotType::First);
+  controller.SetItems({listing(MarketplaceItemSlotType::First), nullptr, std::make_shared<MarketplaceItem>(),
+                       second});
+  EXPECT_EQ(controller.Items(), PlayerMarketplaceController::ListingList{second});
+  EXPECT_FALSE(controller.HasMarketplaceUpdate());
   controller.SetItems({});
-  EXPECT_TRUE(controller.Items().empty());
+  EXPECT_EQ(controller.Items(), PlayerMarketplaceController::ListingList{second});
 }
 
 TEST(PlayerEldrithPointsControllerTest, KeepsTheBalance) {

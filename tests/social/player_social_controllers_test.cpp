@@ -7,7 +7,7 @@
 #include "entities/characters/player_entity.h"
 #include "shared/guilds/guild_constants.h"
 #include "social/friends/player_friend_controller.h"
-#include "social/player_guild_controller.h"
+#include "social/guilds/player_guild_controller.h"
 #include "social/party/player_party_controller.h"
 
 namespace varnhold {
@@ -98,6 +98,7 @@ TEST(PlayerGuildControllerTest, InvitesRequestsAndTheMemberListFromTheirOwnLists
   EXPECT_FALSE(PlayerGuildController(nullptr, {entry(GuildMemberRank::Requested, "A", {})}).HasInvites());
 
   auto guild = std::make_shared<Guild>();
+  guild->GuildData = std::make_shared<GuildData>();
   const auto offlineLeader = entry(GuildMemberRank::Leader, "Bryn", PlayerOnlineStatusType::Offline);
   const auto onlineMember = entry(GuildMemberRank::R1, "cato", PlayerOnlineStatusType::Online);
   const auto onlineOfficer = entry(GuildMemberRank::R3, "Abe", PlayerOnlineStatusType::Online);

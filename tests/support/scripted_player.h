@@ -40,6 +40,15 @@ class ScriptedPlayer {
     return _hub.AnswerPartyInvite(PlayerGuid(), accepted);
   }
   std::optional<varnhold::InfoTypes> LeaveParty() { return _hub.LeaveParty(PlayerGuid()); }
+  std::optional<varnhold::InfoTypes> FoundGuild(const std::string& name, const std::string& prefix) {
+    return _hub.CreateGuild(PlayerGuid(), name, prefix);
+  }
+  std::optional<varnhold::InfoTypes> InviteToGuild(const varnhold::Guid& other) {
+    return _hub.InviteToGuild(PlayerGuid(), other);
+  }
+  std::optional<varnhold::InfoTypes> AcceptGuildMember(const varnhold::Guid& other) {
+    return _hub.AcceptGuildMember(PlayerGuid(), other);
+  }
   void GoOffline();
 
   // The messages of class T received so far, oldest first.
