@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/definitions/item_definition_manager.h"
+#include "entities/appearance/player_slots.h"
 #include "entities/network/network_entity.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/controllers/inventory_extensions.h"
@@ -38,7 +39,14 @@ void EquipmentInventoryController::Activate() {
   SubscribeChanges();
 }
 
-engine::Routine EquipmentInventoryController::ReEquipItems() { co_return; }
+engine::Routine EquipmentInventoryController::ReEquipItems() {
+  // The body is dressed again from its looks (the worn items' parts join here once drawn).
+  engine::SceneObject* body = NetworkEntity() ? NetworkEntity()->Body() : nullptr;
+  PlayerSlots* slots = body ? body->GetComponent<PlayerSlots>() : nullptr;
+  if (!slots) co_return;
+  engine::Routine cycle = slots->TryUpdateAll(true, true, true, true);
+  co_yield cycle;
+}
 
 std::shared_ptr<IItem> EquipmentInventoryController::ItemOf(EquipmentInventorySlot& slot) {
   if (slot.Item) return slot.Item;
