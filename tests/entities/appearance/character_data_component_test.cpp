@@ -259,3 +259,20 @@ TEST_F(Appearance, UpdateNameWritesTheRecordsName) {
 
 }  // namespace
 }  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+TEST_F(Appearance, ABodyTypeOutOfRangeIsLoggedAndTheBodyKeepsItsShape) {
+  record->BodyType = 1;
+  component->SetCharacterDataModel(record);
+  slots->UpdateAllImmediate();  // parts attached or not, the shape must not throw from here
+  record->BodyType = 7;
+  EXPECT_NO_THROW(component->SetCharacterDataModel(record));
+  EXPECT_EQ(slots->BodyType(), 1);
+  EXPECT_TRUE(e.log().Contains("Character body type 7 is out of range"));
+  EXPECT_NO_THROW(slots->UpdateAllImmediate());
+}
+
+}  // namespace
+}  // namespace varnhold
