@@ -12,11 +12,15 @@
 #include "entities/appearance/player_slots.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
+#include "core/services/inetwork_manager.h"
+#include "inventory/bag_inventory_controller.h"
+#include "shared/packets/client/bag_packets.h"
 
 namespace varnhold {
 namespace {
 
 constexpr const char* kDressedDevice = "device-dressed-body";
+constexpr std::int32_t kDressedMirror = 201;
 
 class DressedBodyEndToEnd : public ::testing::Test {
  protected:
@@ -70,6 +74,28 @@ TEST_F(DressedBodyEndToEnd, TheLocalBodyWearsThePartsOfItsLooksAfterSignIn) {
   ASSERT_NE(mesh, nullptr);
   ASSERT_FALSE(mesh->bones.empty());
   EXPECT_EQ(mesh->bones[0], slots->Catalog().at("Bip001 Pelvis"));
+
+  // The appearance mirror's request, as the appearance screen sends it: the other gender's looks.
+  auto* bag = local->FindController<BagInventoryController>();
+  ASSERT_NE(bag, nullptr);
+  auto mirror = bag->GetAllItemsOfId(kDressedMirror);
+  ASSERT_TRUE(mirror) << "the sample character carries the mirror";
+  auto looks = std::make_shared<CharacterData>(*local->CharacterData());
+  looks->ClassType = looks->ClassType == 0 ? 1 : 0;
+  const std::string other = looks->ClassType == 0 ? "Male" : "Female";
+  auto item = std::make_shared<InventorySlot>();
+  item->ItemId = mirror->ItemId;
+  item->SlotId = mirror->SlotId;
+  item->ItemCount = 1;
+  auto request = std::make_shared<ClientUseChangeCharacterBagItemPacket>();
+  request->InventorySlot.Set(item);
+  request->CharacterData = looks;
+  INetworkManager::Send(request);
+  ASSERT_TRUE(Run([&] {
+    const auto parts = slots->AttachedParts();
+    return dressed() && parts.at(BodyPartLocation::Head) == other + "Head";
+  })) << Seen();
+  EXPECT_EQ(slots->AttachedParts().at(BodyPartLocation::Hands), other + "Hands");
 }
 
 }  // namespace
