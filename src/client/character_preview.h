@@ -10,6 +10,6 @@
 namespace varnhold {
 
 // Body locations an equipped item's template attaches to.
-using BodyLocation = BodyMeshSlotLocation;
+using BodyLocation = BodyPartLocation;
 
 }  // namespace varnhold

@@ -40,6 +40,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/camera_brain.h"
 #include "engine/scenes.h"
+#include "entities/appearance/character_skeleton.h"
 #include "entities/bodies/effects_pool.h"
 #include "entities/bodies/item_model_pools.h"
 #include "entities/bodies/item_object_pool.h"
@@ -414,6 +415,7 @@ void BuildLoginMenu(engine::Scene& scene) {
   menu._playerPreviewParent = engine::Ref<engine::SceneObject>(&scene.CreateObject("PreviewStand", &root));
   menu._playerPreviewTemplate = [](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
     engine::SceneObject& body = s.CreateObject("PlayerPreview", parent);
+    CharacterSkeleton::Build(body);
     body.AddComponent<PlayerSlots>();
     body.AddComponent<SkinSelector>();
     body.AddComponent<CharacterDataComponent>();

@@ -14,7 +14,11 @@
 #include "engine/render/renderer.h"
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
+#include "entities/appearance/character_data_component.h"
+#include "entities/appearance/character_skeleton.h"
 #include "entities/appearance/dissolve.h"
+#include "entities/appearance/player_slots.h"
+#include "entities/appearance/skin_selector.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_animation_controller.h"
 #include "entities/characters/projectile.h"
@@ -103,6 +107,11 @@ engine::SceneObject& BuildPlayer(engine::Scene& scene, engine::Transform* parent
   for (const char* part : {"Head", "UpperBody", "LowerBody", "Feet", "Hair"}) Mesh(rig, part);
   engine::SceneObject& cape = Mesh(rig, "Cape");
   cape.SetActive(false);  // shown by the equipment that has one
+  // Dressed from its looks and items: the parts hang on the shared skeleton.
+  CharacterSkeleton::Build(body);
+  body.AddComponent<PlayerSlots>();
+  body.AddComponent<SkinSelector>();
+  body.AddComponent<CharacterDataComponent>();
   // The scenery's sound triggers answer the local body by this tag, zone colliders by this layer; a remote
   // player's spawn sets its own.
   body.tag = "Player";
@@ -348,6 +357,7 @@ void BodyTemplates::Register(engine::AssetSystem& assets, NamePlateDecorator dec
       {LevelUpEffect, BuildLevelUpEffect},
       {LootChestBody, BuildLootChest},
   };
+  CharacterSkeleton::RegisterParts(assets);
   for (const auto& [name, builder] : builders) {
     // A structured binding cannot be captured by every compiler we build with: copy the builder.
     const auto build = builder;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/definitions/item_definition_manager.h"
+#include "entities/appearance/player_slots.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/network/network_entity.h"
 #include "inventory/bag_inventory_controller.h"

@@ -24,7 +24,7 @@ std::shared_ptr<Item> Wearable(std::int32_t id, BodyLocation location, const std
   item->ItemData().Type = type;
   item->TemplatePath = path;
   item->HasBodyMeshSlot = true;
-  item->TemplateAttachBodyLocation = static_cast<BodyMeshSlotLocation>(location);
+  item->TemplateAttachBodyLocation = static_cast<BodyPartLocation>(location);
   return item;
 }
 

@@ -4,6 +4,8 @@
 
 #include "engine/anim/tween.h"
 #include "engine/engine.h"
+#include "entities/appearance/character_customisation_controller.h"
+#include "entities/appearance/character_skeleton.h"
 #include "entities/appearance/player_slots.h"
 #include "entities/appearance/skin_selector.h"
 #include "hud/appearance/customisation_steppers.h"
@@ -62,10 +64,12 @@ CharacterCreationScene CharacterCreationScene::Build(
 
   engine::SceneObject& stand = scene.CreateObject("PreviewStand");
   engine::SceneObject& preview = scene.CreateObject("PreviewCharacter", &stand);
+  CharacterSkeleton::Build(preview);
   preview.AddComponent<PlayerSlots>();
   preview.AddComponent<SkinSelector>();
   preview.AddComponent<engine::Animator>();
   auto& look = preview.AddComponent<CharacterDataComponent>();
+  preview.AddComponent<CharacterCustomisationController>();
   built.preview = &preview;
 
   engine::SceneObject& rig = scene.CreateObject("CameraRig");

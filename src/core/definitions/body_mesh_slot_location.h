@@ -5,7 +5,7 @@
 namespace varnhold {
 
 // Where a part mesh or an item's template sits on a character body; Unknown unless the export tool set it.
-enum class BodyMeshSlotLocation : std::int32_t {
+enum class BodyPartLocation : std::int32_t {
   Head = 0,
   UpperBody = 1,
   HeadAccessory = 2,

@@ -31,7 +31,7 @@ class Item : public ServerObject, public IItem, public ITemplate {
   std::string TemplateFemalePath;
   bool Poolable = false;
   bool HasBodyMeshSlot = false;
-  BodyMeshSlotLocation TemplateAttachBodyLocation = BodyMeshSlotLocation::Unknown;
+  BodyPartLocation TemplateAttachBodyLocation = BodyPartLocation::Unknown;
   std::int32_t PoolAmount = 0;
   std::string Description;
   std::string ExtraDescription;

@@ -8,28 +8,28 @@ namespace varnhold {
 
 namespace {
 
-constexpr std::array<std::pair<ItemTypes, BodyMeshSlotLocation>, 8> kRows{{
-    {ItemTypes::Head, BodyMeshSlotLocation::HeadAccessory},
-    {ItemTypes::UpperBody, BodyMeshSlotLocation::UpperBody},
-    {ItemTypes::LowerBody, BodyMeshSlotLocation::LowerBody},
-    {ItemTypes::Boots, BodyMeshSlotLocation::Feet},
-    {ItemTypes::OffHand, BodyMeshSlotLocation::LeftHand},
-    {ItemTypes::MainHand, BodyMeshSlotLocation::RightHand},
-    {ItemTypes::Gloves, BodyMeshSlotLocation::Hands},
-    {ItemTypes::Cape, BodyMeshSlotLocation::Back},
+constexpr std::array<std::pair<ItemTypes, BodyPartLocation>, 8> kRows{{
+    {ItemTypes::Head, BodyPartLocation::HeadAccessory},
+    {ItemTypes::UpperBody, BodyPartLocation::UpperBody},
+    {ItemTypes::LowerBody, BodyPartLocation::LowerBody},
+    {ItemTypes::Boots, BodyPartLocation::Feet},
+    {ItemTypes::OffHand, BodyPartLocation::LeftHand},
+    {ItemTypes::MainHand, BodyPartLocation::RightHand},
+    {ItemTypes::Gloves, BodyPartLocation::Hands},
+    {ItemTypes::Cape, BodyPartLocation::Back},
 }};
 
 }  // namespace
 
-std::span<const std::pair<ItemTypes, BodyMeshSlotLocation>> ItemTypeToBodyMeshSlotLocation() { return kRows; }
+std::span<const std::pair<ItemTypes, BodyPartLocation>> ItemTypeToBodyMeshSlotLocation() { return kRows; }
 
-std::optional<BodyMeshSlotLocation> GetItemTypeToBodyMeshSlotLocation(ItemTypes itemType,
+std::optional<BodyPartLocation> GetItemTypeToBodyMeshSlotLocation(ItemTypes itemType,
                                                                        const IItem* itemDefinition) {
   for (const auto& [type, location] : kRows) {
     if (type != itemType) continue;
     if (type == ItemTypes::MainHand && itemDefinition &&
         itemDefinition->ItemData().ItemSubCategory == ItemSubCategory::BowSkin)
-      return BodyMeshSlotLocation::LeftHand;
+      return BodyPartLocation::LeftHand;
     return location;
   }
   return std::nullopt;

@@ -21,16 +21,16 @@ std::int32_t Step(std::int32_t value, std::int32_t count, Direction direction) {
   return value;
 }
 
-BodyMeshSlotLocation LocationOf(OptionType optionType) {
+BodyPartLocation LocationOf(OptionType optionType) {
   switch (optionType) {
     case OptionType::Hair:
-      return BodyMeshSlotLocation::Hair;
+      return BodyPartLocation::Hair;
     case OptionType::Top:
-      return BodyMeshSlotLocation::UpperBody;
+      return BodyPartLocation::UpperBody;
     case OptionType::Pants:
-      return BodyMeshSlotLocation::LowerBody;
+      return BodyPartLocation::LowerBody;
   }
-  return BodyMeshSlotLocation::Unknown;
+  return BodyPartLocation::Unknown;
 }
 
 }  // namespace
@@ -95,9 +95,9 @@ void CharacterDataComponent::SetClassType(std::uint8_t classType) {
   }
   if (slots) slots->SetGender(classType);
   if (data && slots) {
-    slots->SetDefaultSlot(BodyMeshSlotLocation::Head, data->BaseHeadPath);
-    slots->SetDefaultSlot(BodyMeshSlotLocation::Feet, data->BaseFeetPath);
-    slots->SetDefaultSlot(BodyMeshSlotLocation::Hands, data->BaseHandsPath);
+    slots->SetDefaultSlot(BodyPartLocation::Head, data->BaseHeadPath);
+    slots->SetDefaultSlot(BodyPartLocation::Feet, data->BaseFeetPath);
+    slots->SetDefaultSlot(BodyPartLocation::Hands, data->BaseHandsPath);
   }
   SetClothesUpper(ColourType(_characterData->ClothesTopIndex));
   SetClothesLower(ColourType(_characterData->ClothesBottomIndex));
@@ -117,7 +117,7 @@ void CharacterDataComponent::SetClassType(std::uint8_t classType) {
 }
 
 void CharacterDataComponent::SetCustomizationType(ColourType pair, OptionType optionType,
-                                                  BodyMeshSlotLocation location) {
+                                                  BodyPartLocation location) {
   std::vector<OptionWithColour>* options = Options(optionType);
   PlayerSlots* slots = Slots();
   if (!options || !slots) return;
@@ -169,6 +169,11 @@ void CharacterDataComponent::SetSkin(std::uint8_t skin, const ClassCharacterData
 void CharacterDataComponent::SetBodyType(std::uint8_t bodyType) {
   if (!_characterData) return;
   _characterData->BodyType = bodyType;
+  // A record from the server may carry a shape the body does not have: the body keeps its own.
+  if (bodyType >= BodyTypeCount) {
+    Logger::Instance().LogError("Character body type " + std::to_string(bodyType) + " is out of range; the body keeps its shape");
+    return;
+  }
   if (PlayerSlots* slots = Slots()) {
     slots->SetBodyType(bodyType);
     slots->SetDirtySlots();

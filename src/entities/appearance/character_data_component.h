@@ -78,7 +78,7 @@ class CharacterDataComponent : public engine::Component {
   std::vector<OptionWithColour>* Options(OptionType optionType) const;
   std::uint8_t& PackedByte(OptionType optionType) const;
   void Modify(OptionType optionType, Direction direction, bool color);
-  void SetCustomizationType(ColourType pair, OptionType optionType, BodyMeshSlotLocation location);
+  void SetCustomizationType(ColourType pair, OptionType optionType, BodyPartLocation location);
   void ReapplySkin();
   int Random(int minInclusive, int maxExclusive);
 

@@ -36,8 +36,8 @@ namespace {
 void SetHandMeshesEnabled(engine::Animator& animator, bool enabled) {
   IPlayerSlots* slots = animator.object().GetComponent<IPlayerSlots>();
   if (!slots) return;
-  slots->SetBodyMeshSlotEnabled(BodyMeshSlotLocation::LeftHand, enabled);
-  slots->SetBodyMeshSlotEnabled(BodyMeshSlotLocation::RightHand, enabled);
+  slots->SetBodyMeshSlotEnabled(BodyPartLocation::LeftHand, enabled);
+  slots->SetBodyMeshSlotEnabled(BodyPartLocation::RightHand, enabled);
 }
 
 }  // namespace

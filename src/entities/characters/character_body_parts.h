@@ -65,7 +65,7 @@ class INpcBody {
 class IPlayerSlots {
  public:
   virtual ~IPlayerSlots() = default;
-  virtual void SetBodyMeshSlotEnabled(BodyMeshSlotLocation location, bool enabled) = 0;
+  virtual void SetBodyMeshSlotEnabled(BodyPartLocation location, bool enabled) = 0;
 };
 
 }  // namespace varnhold

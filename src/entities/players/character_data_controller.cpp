@@ -25,7 +25,12 @@ void CharacterDataController::Activate() {
   _characterDataComponent =
       engine::Ref<CharacterDataComponent>(body->GetComponentInChildren<CharacterDataComponent>(true));
   _playerSlots = engine::Ref<PlayerSlots>(body->GetComponentInChildren<PlayerSlots>(true));
-  if (_characterDataComponent) _characterDataComponent->SetCharacterDataModel(_characterData);
+  if (_characterDataComponent) {
+    _characterDataComponent->SetCharacterDataModel(_characterData);
+    // Dressed from the looks on a later frame; the equipment's own cycle of that frame folds into it.
+    _characterDataComponent->UpdateSkin();
+    _characterDataComponent->UpdatePlayerSlots(false);
+  }
   _networkEntityComponent = engine::Ref<NetworkEntityComponent>(body->GetComponent<NetworkEntityComponent>());
 }
 

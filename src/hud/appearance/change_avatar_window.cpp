@@ -1,6 +1,8 @@
 #include "hud/appearance/change_avatar_window.h"
 
 #include "engine/anim/animator.h"
+#include "entities/appearance/character_customisation_controller.h"
+#include "entities/appearance/character_skeleton.h"
 #include "entities/appearance/skin_selector.h"
 #include "hud/actions/screen_actions.h"
 #include "ui/framework/menu_manager.h"
@@ -48,10 +50,12 @@ ChangeAvatarWindow ChangeAvatarWindow::Build(engine::Scene& scene) {
   engine::SceneObject& previewPanel = B::Rect(content, "Preview", {-400, 0}, {700, 900});
   built.preview = &previewPanel.AddComponent<BodyPreviewPanel>();
   engine::SceneObject& body = scene.CreateObject("PreviewCharacter", &previewPanel);
+  CharacterSkeleton::Build(body);
   auto& slots = body.AddComponent<PlayerSlots>();
   body.AddComponent<SkinSelector>();
   body.AddComponent<engine::Animator>();
   auto& look = body.AddComponent<CharacterDataComponent>();
+  body.AddComponent<CharacterCustomisationController>();
   built.previewBody = &body;
   built.preview->PreviewPlayerSlots = engine::Ref<PlayerSlots>(&slots);
   built.view->_wardrobeActionPanelView = engine::Ref<engine::Component>(built.preview);

@@ -96,17 +96,17 @@ std::string LinkItemDefinitionExtensions::GetNameInColour(LinkItemDefinition& li
   return NameInColour(GetItemDefinition(link));
 }
 
-std::optional<BodyMeshSlotLocation> GetBodyMeshSlotLocationValue(const IItem& item) {
+std::optional<BodyPartLocation> GetBodyMeshSlotLocationValue(const IItem& item) {
   const ItemData& data = item.ItemData();
   const ItemTypes skinOf = ItemTypeHelpers::GetSkinItemType(data.ItemSubCategory);
   const ItemTypes type = skinOf != ItemTypes::None ? skinOf : data.Type;
   if (type == ItemTypes::Ammo || type == ItemTypes::PetItem || type == ItemTypes::MountItem) return std::nullopt;
-  std::optional<BodyMeshSlotLocation> location = GetItemTypeToBodyMeshSlotLocation(type, &item);
+  std::optional<BodyPartLocation> location = GetItemTypeToBodyMeshSlotLocation(type, &item);
   if (!location) {
-    Logger::Instance().LogError("Unknown to find BodyMeshSlotLocation for ItemType '" + EnumName(type) + "'");
+    Logger::Instance().LogError("Unknown to find BodyPartLocation for ItemType '" + EnumName(type) + "'");
     return std::nullopt;
   }
-  if (type == ItemTypes::MainHand && data.WeaponType == WeaponTypes::Bow) return BodyMeshSlotLocation::LeftHand;
+  if (type == ItemTypes::MainHand && data.WeaponType == WeaponTypes::Bow) return BodyPartLocation::LeftHand;
   return location;
 }
 

@@ -56,7 +56,7 @@ class LinkItemDefinitionExtensions {
 
 // The body location an item's model attaches to: a skin attaches where the item it dresses does; ammo,
 // pets and mounts attach nowhere; an item type without a location is logged and answers none.
-std::optional<BodyMeshSlotLocation> GetBodyMeshSlotLocationValue(const IItem& item);
+std::optional<BodyPartLocation> GetBodyMeshSlotLocationValue(const IItem& item);
 
 class StatListExtensions {
  public:

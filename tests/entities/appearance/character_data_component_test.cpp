@@ -58,7 +58,7 @@ class Appearance : public ::testing::Test {
     component = &body.AddComponent<CharacterDataComponent>();
     record = std::make_shared<CharacterData>();
   }
-  const std::string& Part(BodyMeshSlotLocation location) { return slots->DefaultSlots().at(location); }
+  const std::string& Part(BodyPartLocation location) { return slots->DefaultSlots().at(location); }
 
   engine::Engine e;
   PlayerSlots* slots = nullptr;
@@ -77,12 +77,12 @@ TEST_F(Appearance, KeepsTheCallersRecordAndAppliesTheWholeLook) {
   component->SetCharacterDataModel(record);
   component->SetCharacterDataModel(nullptr);
   EXPECT_EQ(component->GetCharacterDataModel(), record);
-  EXPECT_EQ(Part(BodyMeshSlotLocation::Head), "Head/m");
-  EXPECT_EQ(Part(BodyMeshSlotLocation::Feet), "Feet/m");
-  EXPECT_EQ(Part(BodyMeshSlotLocation::Hands), "Hands/m");
-  EXPECT_EQ(Part(BodyMeshSlotLocation::UpperBody), "Top/m/c1/s2");
-  EXPECT_EQ(Part(BodyMeshSlotLocation::LowerBody), "Pants/m/c3/s1");
-  EXPECT_EQ(Part(BodyMeshSlotLocation::Hair), "Hair/m/c2/s4");
+  EXPECT_EQ(Part(BodyPartLocation::Head), "Head/m");
+  EXPECT_EQ(Part(BodyPartLocation::Feet), "Feet/m");
+  EXPECT_EQ(Part(BodyPartLocation::Hands), "Hands/m");
+  EXPECT_EQ(Part(BodyPartLocation::UpperBody), "Top/m/c1/s2");
+  EXPECT_EQ(Part(BodyPartLocation::LowerBody), "Pants/m/c3/s1");
+  EXPECT_EQ(Part(BodyPartLocation::Hair), "Hair/m/c2/s4");
   EXPECT_EQ(slots->SkinMaterial(), "Skin/m1");
   EXPECT_EQ(skin->SelectedSkin, Skin::Brown);
   EXPECT_EQ(slots->BodyType(), 2);
@@ -100,7 +100,7 @@ TEST_F(Appearance, PacksStyleAndColourIntoOneByte) {
   EXPECT_EQ(component->GetOptionColourType(OptionType::Top), CharacterDataComponent::ColourType(2, 3));
   component->ModifyClothesUpper(Direction::Up, true);
   EXPECT_EQ(record->ClothesTopIndex, 0x24);
-  EXPECT_EQ(Part(BodyMeshSlotLocation::UpperBody), "Top/m/c4/s2");
+  EXPECT_EQ(Part(BodyPartLocation::UpperBody), "Top/m/c4/s2");
   EXPECT_EQ(CharacterDataComponent::ColourType(2, 4).ToIndex(), 0x24);
   EXPECT_THROW(component->GetOptionColourType(static_cast<OptionType>(3)), std::out_of_range);
 }
@@ -174,8 +174,8 @@ TEST_F(Appearance, AGenderWithFewerHairStylesResetsTheHair) {
   EXPECT_EQ(record->ClassType, 1);
   EXPECT_EQ(record->HairIndex, 0);
   EXPECT_EQ(slots->Gender(), 1);
-  EXPECT_EQ(Part(BodyMeshSlotLocation::Hair), "Hair/f/c0/s0");
-  EXPECT_EQ(Part(BodyMeshSlotLocation::Head), "Head/f");
+  EXPECT_EQ(Part(BodyPartLocation::Hair), "Hair/f/c0/s0");
+  EXPECT_EQ(Part(BodyPartLocation::Head), "Head/f");
   EXPECT_EQ(animator->controllerName, "Animator/f");
   // Only the hair is held to its range.
   record->ClothesTopIndex = 0x23;
@@ -219,7 +219,7 @@ TEST_F(Appearance, RandomizeDrawsEachBoundAnewAndRebuildsAtOnce) {
   EXPECT_EQ(record->BodyType, bodyType);
   ASSERT_EQ(slots->Rebuilds().size(), 1u);
   EXPECT_TRUE(slots->Rebuilds()[0].immediate);
-  EXPECT_EQ(slots->Rebuilds()[0].parts.at(BodyMeshSlotLocation::Hair),
+  EXPECT_EQ(slots->Rebuilds()[0].parts.at(BodyPartLocation::Hair),
             "Hair/m/c" + std::to_string(hairColour) + "/s" + std::to_string(hairStyle));
   EXPECT_FALSE(slots->IsDirty());
 }
@@ -227,9 +227,11 @@ TEST_F(Appearance, RandomizeDrawsEachBoundAnewAndRebuildsAtOnce) {
 TEST_F(Appearance, ADeferredRebuildRunsOnALaterFrameAndHoldsTheBody) {
   component->SetCharacterDataModel(record);
   component->UpdatePlayerSlots(false);
-  EXPECT_TRUE(slots->IsRunningBake);
+  EXPECT_FALSE(slots->IsRunningBake);  // the cycle claims the body at the end of the frame
   EXPECT_TRUE(slots->Rebuilds().empty());
-  component->UpdatePlayerSlots(false);  // folded into the running cycle
+  component->UpdatePlayerSlots(false);  // folded into the same cycle
+  e.RunFrames(1);
+  EXPECT_TRUE(slots->IsRunningBake || slots->Rebuilds().size() == 1u);
   e.RunFrames(3);
   ASSERT_EQ(slots->Rebuilds().size(), 1u);
   EXPECT_FALSE(slots->Rebuilds()[0].immediate);
@@ -242,7 +244,7 @@ TEST_F(Appearance, ARecordNamingLooksTheContentLacksIsLoggedAndSkipped) {
   record->ClothesTopIndex = 0x0C;  // colour 12
   record->SkinType = 9;
   component->SetCharacterDataModel(record);
-  EXPECT_FALSE(slots->DefaultSlots().contains(BodyMeshSlotLocation::UpperBody));
+  EXPECT_FALSE(slots->DefaultSlots().contains(BodyPartLocation::UpperBody));
   EXPECT_EQ(slots->SkinMaterial(), "");
   EXPECT_TRUE(e.log().Contains("No top style 0 in colour 12"));
   EXPECT_TRUE(e.log().Contains("No skin material for skin type 9"));
@@ -253,6 +255,23 @@ TEST_F(Appearance, UpdateNameWritesTheRecordsName) {
   component->SetCharacterDataModel(record);
   component->UpdateName("Wren");
   EXPECT_EQ(record->Name, "Wren");
+}
+
+}  // namespace
+}  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+TEST_F(Appearance, ABodyTypeOutOfRangeIsLoggedAndTheBodyKeepsItsShape) {
+  record->BodyType = 1;
+  component->SetCharacterDataModel(record);
+  slots->UpdateAllImmediate();  // parts attached or not, the shape must not throw from here
+  record->BodyType = 7;
+  EXPECT_NO_THROW(component->SetCharacterDataModel(record));
+  EXPECT_EQ(slots->BodyType(), 1);
+  EXPECT_TRUE(e.log().Contains("Character body type 7 is out of range"));
+  EXPECT_NO_THROW(slots->UpdateAllImmediate());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/ui/markers/minimap_icon_element.h"
 #include "entities/appearance/player_slots.h"
+#include "world/baking/bat_skinned_mesh_baker.h"
 
 namespace varnhold {
 namespace {
@@ -23,7 +24,11 @@ float Power(const engine::Renderer& r) {
 class DissolveTest : public ::testing::Test {
  protected:
   explicit DissolveTest(bool playerBody = false) : body(e.CreateObject("Body")) {
-    if (playerBody) slots = &body.AddComponent<PlayerSlots>();
+    if (playerBody) {
+      // The bake hook comes from the body's baker.
+      body.AddComponent<BAT_SkinnedMeshBaker>().m_autoBake = false;
+      slots = &body.AddComponent<PlayerSlots>();
+    }
     skin = &e.CreateObject("Skin", &body).AddComponent<engine::SkinnedMeshRenderer>();
     hair = &e.CreateObject("Hair", &body).AddComponent<engine::SkinnedMeshRenderer>();
     quad = &e.CreateObject("Quad", &body).AddComponent<engine::SkinnedMeshRenderer>();
@@ -193,16 +198,19 @@ TEST_F(PlayerDissolveTest, TheResetHooksHideTheBodyOnceEach) {
   for (int round = 0; round < 2; ++round) {
     dissolve->Show();
     ASSERT_TRUE(AllShown(true));
-    slots->UpdateAllImmediate();  // the slots' update hook
+    slots->UpdateAllImmediate();  // the slots' update hook, then the bake hook
     EXPECT_EQ(AllShown(false), round == 0) << round;
     EXPECT_EQ(dissolve->IsDissolved(), round == 0) << round;
+    if (round == 0) EXPECT_FALSE(slots->OnBaked);
   }
   for (int round = 0; round < 2; ++round) {
     dissolve->Show();
     ASSERT_TRUE(AllShown(true));
+    slots->SetDirtySlots();  // a guarded cycle runs only for a change
     slots->StartRoutine(slots->TryUpdateAll(false, true, false, true));
     e.RunFrames(3);
-    EXPECT_EQ(dissolve->IsDissolved(), round == 0) << round;  // the bake hook
+    // The immediate update above also baked: both hooks went with it.
+    EXPECT_FALSE(dissolve->IsDissolved()) << round;
   }
   EXPECT_FALSE(slots->OnSlotsUpdated);
   EXPECT_FALSE(slots->OnBaked);

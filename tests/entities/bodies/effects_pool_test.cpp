@@ -11,7 +11,7 @@
 namespace varnhold {
 namespace {
 
-using EffectType = EffectsPool::EffectType;
+using PoolEffectType = EffectsPool::EffectType;
 
 // A one-shot burst: 3 particles that live half a second, over a cycle of one second (60 frames).
 std::shared_ptr<engine::PrefabAsset> Burst(const std::string& name) {
@@ -31,7 +31,7 @@ class EffectsPoolTest : public PoolFixture {
  protected:
   EffectsPoolTest() : pool(e.CreateObject("Effects").AddComponent<EffectsPool>()) {}
 
-  void Configure(std::vector<std::pair<EffectType, int>> entries) {
+  void Configure(std::vector<std::pair<PoolEffectType, int>> entries) {
     for (auto [type, amount] : entries) pool.EffectData.push_back({Burst("Fx"), type, amount});
   }
 
@@ -56,7 +56,7 @@ TEST_F(EffectsPoolTest, TheLoadPausesWhenTheRunningCountIsAMultipleOfTwenty) {
     int type = 0;
     int total = 0;
     for (int amount : c.amounts) {
-      fx.EffectData.push_back({Burst("Fx"), static_cast<EffectType>(type), amount});
+      fx.EffectData.push_back({Burst("Fx"), static_cast<PoolEffectType>(type), amount});
       type += 10;
       total += amount;
     }
@@ -69,17 +69,17 @@ TEST_F(EffectsPoolTest, TheLoadPausesWhenTheRunningCountIsAMultipleOfTwenty) {
     EXPECT_EQ(frames, c.frames) << "amounts " << c.amounts.size() << " first " << c.amounts[0];
     EXPECT_TRUE(fx.PoolInitialized);
     EXPECT_FLOAT_EQ(fx.Progress, 1.f);
-    EXPECT_EQ(static_cast<int>(fx.IdleCount(EffectType::LevelUp)), c.amounts[0]);
+    EXPECT_EQ(static_cast<int>(fx.IdleCount(PoolEffectType::LevelUp)), c.amounts[0]);
     (void)total;
   }
 }
 
 TEST_F(EffectsPoolTest, TheLoadMakesEveryCopyParkedBelowTheWorld) {
-  Configure({{EffectType::LevelUp, 2}, {EffectType::QuestCompleted, 3}});
+  Configure({{PoolEffectType::LevelUp, 2}, {PoolEffectType::QuestCompleted, 3}});
   RunToEnd(pool.LoadPool());
-  EXPECT_EQ(pool.IdleCount(EffectType::LevelUp), 2u);
-  EXPECT_EQ(pool.IdleCount(EffectType::QuestCompleted), 3u);
-  engine::ParticleSystem* copy = pool.TakeFromPool(EffectType::QuestCompleted);
+  EXPECT_EQ(pool.IdleCount(PoolEffectType::LevelUp), 2u);
+  EXPECT_EQ(pool.IdleCount(PoolEffectType::QuestCompleted), 3u);
+  engine::ParticleSystem* copy = pool.TakeFromPool(PoolEffectType::QuestCompleted);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->transform().position(), (engine::Vector3{0, -200, 0}));
   EXPECT_EQ(copy->object().parent(), &pool.object());
@@ -87,47 +87,47 @@ TEST_F(EffectsPoolTest, TheLoadMakesEveryCopyParkedBelowTheWorld) {
 }
 
 TEST_F(EffectsPoolTest, OverlappingPlaysMakeMoreCopiesThatStay) {
-  Configure({{EffectType::LevelUp, 1}});
+  Configure({{PoolEffectType::LevelUp, 1}});
   RunToEnd(pool.LoadPool());
-  for (int i = 0; i < 3; ++i) pool.PlayEffect({static_cast<float>(i), 0, 0}, EffectType::LevelUp);
-  EXPECT_EQ(pool.HandedOutCount(EffectType::LevelUp), 3u);
-  EXPECT_EQ(pool.IdleCount(EffectType::LevelUp), 0u);
+  for (int i = 0; i < 3; ++i) pool.PlayEffect({static_cast<float>(i), 0, 0}, PoolEffectType::LevelUp);
+  EXPECT_EQ(pool.HandedOutCount(PoolEffectType::LevelUp), 3u);
+  EXPECT_EQ(pool.IdleCount(PoolEffectType::LevelUp), 0u);
   ASSERT_TRUE(e.RunUntil([&] { return pool.OutOfPoolCount() == 0; }, 200));
-  EXPECT_EQ(pool.IdleCount(EffectType::LevelUp), 3u);
+  EXPECT_EQ(pool.IdleCount(PoolEffectType::LevelUp), 3u);
 
   // Afterwards three plays create nothing.
   std::vector<engine::ParticleSystem*> again;
-  for (int i = 0; i < 3; ++i) again.push_back(pool.TakeFromPool(EffectType::LevelUp));
-  EXPECT_EQ(pool.HandedOutCount(EffectType::LevelUp), 3u);
+  for (int i = 0; i < 3; ++i) again.push_back(pool.TakeFromPool(PoolEffectType::LevelUp));
+  EXPECT_EQ(pool.HandedOutCount(PoolEffectType::LevelUp), 3u);
   EXPECT_EQ(pool.object().childCount(), 3);
 }
 
 TEST_F(EffectsPoolTest, ACopyStillPlayingIsNotTakenBack) {
-  Configure({{EffectType::LevelUp, 1}});
+  Configure({{PoolEffectType::LevelUp, 1}});
   RunToEnd(pool.LoadPool());
-  pool.PlayEffect({4, 1, 4}, EffectType::LevelUp);
+  pool.PlayEffect({4, 1, 4}, PoolEffectType::LevelUp);
   engine::ParticleSystem* copy = nullptr;
   for (auto* child : pool.object().children()) copy = child->GetComponent<engine::ParticleSystem>();
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->transform().position(), (engine::Vector3{4, 1, 4}));
   int frames = 0;
   while (copy->isPlaying()) {
-    EXPECT_EQ(pool.HandedOutCount(EffectType::LevelUp), 1u);
+    EXPECT_EQ(pool.HandedOutCount(PoolEffectType::LevelUp), 1u);
     e.Frame();
     ASSERT_LT(++frames, 200);
   }
   // The frame in which the particles ended also took the copy back, and it stays where it played.
-  EXPECT_EQ(pool.HandedOutCount(EffectType::LevelUp), 0u);
-  EXPECT_EQ(pool.IdleCount(EffectType::LevelUp), 1u);
+  EXPECT_EQ(pool.HandedOutCount(PoolEffectType::LevelUp), 0u);
+  EXPECT_EQ(pool.IdleCount(PoolEffectType::LevelUp), 1u);
   EXPECT_EQ(copy->transform().position(), (engine::Vector3{4, 1, 4}));
   EXPECT_GE(frames, 60);
 }
 
 TEST_F(EffectsPoolTest, AnUnconfiguredTypeIsLoggedAndPlaysNothing) {
-  Configure({{EffectType::LevelUp, 1}});
+  Configure({{PoolEffectType::LevelUp, 1}});
   RunToEnd(pool.LoadPool());
-  EXPECT_EQ(pool.TakeFromPool(EffectType::QuestCompleted), nullptr);
-  pool.PlayEffect({}, EffectType::QuestCompleted);
+  EXPECT_EQ(pool.TakeFromPool(PoolEffectType::QuestCompleted), nullptr);
+  pool.PlayEffect({}, PoolEffectType::QuestCompleted);
   EXPECT_EQ(pool.OutOfPoolCount(), 0);
   EXPECT_EQ(pool.object().childCount(), 1);
   ASSERT_EQ(Errors().size(), 2u);

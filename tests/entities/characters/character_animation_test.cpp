@@ -32,7 +32,7 @@ class FakeMount : public engine::Component, public IMountController {
 
 class FakeSlots : public engine::Component, public IPlayerSlots {
  public:
-  void SetBodyMeshSlotEnabled(BodyMeshSlotLocation location, bool enabled) override {
+  void SetBodyMeshSlotEnabled(BodyPartLocation location, bool enabled) override {
     calls.push_back(std::to_string(static_cast<int>(location)) + (enabled ? "+" : "-"));
   }
   std::vector<std::string> calls;

@@ -85,7 +85,7 @@ TEST_F(CharacterDataTest, ActivationAppliesTheRecordToTheBody) {
 
 TEST_F(CharacterDataTest, AnUpdateRebuildsThenReDressesToItsEndThenAnnounces) {
   Player p = MakeDressed();
-  slots->SetOverrideSlot(BodyMeshSlotLocation::UpperBody, "Assets/Items/Coat.prefab");
+  slots->SetOverrideSlot(BodyPartLocation::UpperBody, "Assets/Items/Coat.prefab");
   next = std::make_shared<CharacterData>(*record);
   next->HairIndex = 0x21;
   Update(p, next);

@@ -66,7 +66,7 @@ class SkillsUpdate : public ::testing::Test {
   std::vector<std::string> log;
 };
 
-const std::vector<Skill> kStart{{SkillType::Fishing, Xp(SkillType::Fishing, 9)},
+const std::vector<Skill> kSkillsStart{{SkillType::Fishing, Xp(SkillType::Fishing, 9)},
                                 {SkillType::Strength, Xp(SkillType::Strength, 1)},
                                 {SkillType::Vitality, 0},
                                 {SkillType::Riding, 0}};
@@ -89,7 +89,7 @@ std::string Gains() {
 }
 
 TEST_F(SkillsUpdate, OnTheLocalPlayerAnnouncesGainsMarksStatsAndCelebratesBothRises) {
-  vhtest::StatsPlayer player = Make(kStart, true);
+  vhtest::StatsPlayer player = Make(kSkillsStart, true);
   EXPECT_EQ(player.Skills->CombatLevel(), 1);
   Receive(player, Update());
   EXPECT_EQ(log, (std::vector<std::string>{Gains(), "StatsDirty", "StatsModified", "CombatLevelUp",
@@ -110,7 +110,7 @@ TEST_F(SkillsUpdate, OnTheLocalPlayerAnnouncesGainsMarksStatsAndCelebratesBothRi
 }
 
 TEST_F(SkillsUpdate, OnARemotePlayerOnlyTheCombatLevelRiseShowsWithoutCueOrToast) {
-  vhtest::StatsPlayer player = Make(kStart, false);
+  vhtest::StatsPlayer player = Make(kSkillsStart, false);
   Receive(player, Update());
   EXPECT_EQ(log, (std::vector<std::string>{Gains(), "StatsDirty", "StatsModified", "CombatLevelUp"}));
   EXPECT_EQ(Sounds(), std::vector<std::string>{"sfx_level_up 3D"});
@@ -152,7 +152,7 @@ TEST_F(SkillsUpdate, AnEmptyPacketClearsTheTableAndOnlyMarksTheStats) {
 }
 
 TEST_F(SkillsUpdate, ALoweredTotalReplacesItAndShowsNothing) {
-  vhtest::StatsPlayer player = Make(kStart, true);
+  vhtest::StatsPlayer player = Make(kSkillsStart, true);
   const std::int64_t lower = Xp(SkillType::Fishing, 5);
   Receive(player, {{SkillType::Fishing, lower}});
   EXPECT_EQ(log,

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/physics/collider.h"
+#include "engine/scene_object.h"
+
+namespace engine {
+
+// A capsule along the local y axis: two half-spheres joined by a cylinder, height end to end.
+class CapsuleCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  float height = 2.f;
+  Vector3 center{};
+};
+
+// A cloth simulation over the mesh beside it. Headless: it keeps whether it runs (the component's enabled
+// flag) and the capsules the cloth collides with.
+class Cloth : public Component {
+ public:
+  std::vector<CapsuleCollider*> capsuleColliders;
+};
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+// The modular body end to end over the real client and the sandbox servers on loopback: after sign-in the
+// local player's world body wears the sample pack's parts that its stored looks ask for, hung on the
+// shared skeleton.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "client/console_view.h"
+#include "client/loading_game.h"
+#include "client/login_menu_view.h"
+#include "client/sample_pack_client.h"
+#include "entities/appearance/player_slots.h"
+#include "entities/characters/player_entity.h"
+#include "entities/players/player_manager.h"
+#include "core/services/inetwork_manager.h"
+#include "inventory/bag_inventory_controller.h"
+#include "shared/packets/client/bag_packets.h"
+
+namespace varnhold {
+namespace {
+
+constexpr const char* kDressedDevice = "device-dressed-body";
+constexpr std::int32_t kDressedMirror = 201;
+
+class DressedBodyEndToEnd : public ::testing::Test {
+ protected:
+  DressedBodyEndToEnd() : e(SamplePackClient::EngineOptions()) {}
+
+  void SetUp() override {
+    if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
+    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kDressedDevice, "Wren");
+    e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
+    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kDressedDevice, view));
+  }
+  void TearDown() override { SamplePackClient::TearDown(); }
+
+  bool Run(const std::function<bool()>& pred, double seconds = 30) {
+    return vhtest::RunFramesUntil(e, pred, seconds);
+  }
+  bool Has(const std::string& fragment) const { return varnhold::Has(view->Lines, fragment); }
+  std::string Seen() { return SamplePackClient::Seen(e, *view); }
+
+  engine::Engine e;
+  vhtest::SandboxServers servers;
+  ConsoleView* view = nullptr;
+};
+
+TEST_F(DressedBodyEndToEnd, TheLocalBodyWearsThePartsOfItsLooksAfterSignIn) {
+  ClientScenes::Start(e);
+  ASSERT_TRUE(Run([&] {
+    auto* game = ConsoleView::FindLoadingGame(e);
+    if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
+      game->Login();
+    return Has("map: entered");
+  })) << Seen();
+  PlayerEntity* local = PlayerManager::Instance()->LocalPlayerEntity();
+  ASSERT_TRUE(local && local->Body());
+  auto* slots = local->Body()->GetComponent<PlayerSlots>();
+  ASSERT_NE(slots, nullptr);
+  const auto dressed = [&] {
+    const auto parts = slots->AttachedParts();
+    for (BodyPartLocation l : {BodyPartLocation::Head, BodyPartLocation::Hands, BodyPartLocation::Feet,
+                               BodyPartLocation::Hair, BodyPartLocation::UpperBody, BodyPartLocation::LowerBody})
+      if (!parts.contains(l)) return false;
+    return !slots->IsRunningBake;
+  };
+  ASSERT_TRUE(Run(dressed)) << Seen();
+  const std::string prefix = local->CharacterData()->ClassType == 0 ? "Male" : "Female";
+  EXPECT_EQ(slots->AttachedParts().at(BodyPartLocation::Head), prefix + "Head");
+  EXPECT_EQ(slots->AttachedParts().at(BodyPartLocation::Feet), prefix + "Feet");
+  engine::SceneObject* feet = slots->AttachedPart(BodyPartLocation::Feet);
+  EXPECT_EQ(feet->parent()->name, "UpperBodyPoint");
+  auto* mesh = feet->GetComponent<engine::SkinnedMeshRenderer>();
+  ASSERT_NE(mesh, nullptr);
+  ASSERT_FALSE(mesh->bones.empty());
+  EXPECT_EQ(mesh->bones[0], slots->Catalog().at("Bip001 Pelvis"));
+
+  // The appearance mirror's request, as the appearance screen sends it: the other gender's looks.
+  auto* bag = local->FindController<BagInventoryController>();
+  ASSERT_NE(bag, nullptr);
+  auto mirror = bag->GetAllItemsOfId(kDressedMirror);
+  ASSERT_TRUE(mirror) << "the sample character carries the mirror";
+  auto looks = std::make_shared<CharacterData>(*local->CharacterData());
+  looks->ClassType = looks->ClassType == 0 ? 1 : 0;
+  const std::string other = looks->ClassType == 0 ? "Male" : "Female";
+  auto item = std::make_shared<InventorySlot>();
+  item->ItemId = mirror->ItemId;
+  item->SlotId = mirror->SlotId;
+  item->ItemCount = 1;
+  auto request = std::make_shared<ClientUseChangeCharacterBagItemPacket>();
+  request->InventorySlot.Set(item);
+  request->CharacterData = looks;
+  INetworkManager::Send(request);
+  ASSERT_TRUE(Run([&] {
+    const auto parts = slots->AttachedParts();
+    return dressed() && parts.at(BodyPartLocation::Head) == other + "Head";
+  })) << Seen();
+  EXPECT_EQ(slots->AttachedParts().at(BodyPartLocation::Hands), other + "Hands");
+}
+
+}  // namespace
+}  // namespace varnhold
