@@ -81,10 +81,10 @@ struct BenchWorld {
     common.AddComponent<MainThreadDispatcher>();
     common.AddComponent<EntityEventSystem>();
     BundleGroupData_Items group;
-    const std::tuple<std::int32_t, ItemTypes, BodyMeshSlotLocation, const char*> items[] = {
-        {kBenchSword, ItemTypes::MainHand, BodyMeshSlotLocation::RightHand, "Weapons/Sword"},
-        {kBenchHelm, ItemTypes::Head, BodyMeshSlotLocation::Head, "Helmets/Iron"},
-        {kBenchCape, ItemTypes::Cape, BodyMeshSlotLocation::Back, "Capes/Red"}};
+    const std::tuple<std::int32_t, ItemTypes, BodyPartLocation, const char*> items[] = {
+        {kBenchSword, ItemTypes::MainHand, BodyPartLocation::RightHand, "Weapons/Sword"},
+        {kBenchHelm, ItemTypes::Head, BodyPartLocation::Head, "Helmets/Iron"},
+        {kBenchCape, ItemTypes::Cape, BodyPartLocation::Back, "Capes/Red"}};
     for (const auto& [id, type, location, path] : items) {
       auto item = std::make_shared<EquipableItem>();
       item->ServerData().ServerId = id;
@@ -110,8 +110,8 @@ struct BenchWorld {
   bool Settled(bool dressed) const {
     return std::all_of(remote.begin(), remote.end(), [dressed](PlayerEntity* p) {
       const auto& shown = p->Body()->GetComponent<PlayerSlots>()->Overrides();
-      return dressed ? shown.size() == 2 && !shown.count(BodyMeshSlotLocation::Head)
-                     : shown.size() == 1 && shown.count(BodyMeshSlotLocation::Head);
+      return dressed ? shown.size() == 2 && !shown.count(BodyPartLocation::Head)
+                     : shown.size() == 1 && shown.count(BodyPartLocation::Head);
     });
   }
 

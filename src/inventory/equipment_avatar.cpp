@@ -93,7 +93,7 @@ EquipmentInventoryController::AvatarPiece EquipmentInventoryController::PieceOf(
 engine::Routine EquipmentInventoryController::TryEquipModelItems(PieceList pieces, bool bulkEquip) {
   const auto* data = NetworkEntity() ? NetworkEntity()->GetController<CharacterDataController>() : nullptr;
   const GenderType gender = data && data->CharacterData() ? data->CharacterData()->GenderType() : GenderType{};
-  std::map<BodyMeshSlotLocation, std::string> bodyMeshSlots;
+  std::map<BodyPartLocation, std::string> bodyMeshSlots;
   const bool showHelmet = ShowHelmet();
   for (const AvatarPiece& piece : pieces) {
     if (!NetworkEntity() || NetworkEntity()->IsDestroyed()) co_return;

@@ -31,11 +31,6 @@ std::shared_ptr<T> PackDefinition(const SandboxItems* items, std::int32_t itemId
   return it == items->Objects.end() ? nullptr : std::dynamic_pointer_cast<T>(it->second);
 }
 
-template <class S>
-std::vector<std::shared_ptr<EquipmentInventorySlot>> WornSlots(const S& session) {
-  return session.Seen ? session.Seen->EquipmentItems : std::vector<std::shared_ptr<EquipmentInventorySlot>>{};
-}
-std::vector<std::shared_ptr<EquipmentInventorySlot>> WornSlots() { return {}; }
 
 bool HasGemInSocket(const InventorySlot& stack) {
   return stack.Sockets && std::any_of(stack.Sockets->begin(), stack.Sockets->end(),
@@ -61,7 +56,7 @@ void GameServer::HandleDestroyBagItem(std::uint32_t peer, Session& session, cons
   if (!session.Spawned || !account) return;
   const std::shared_ptr<InventorySlot> named =
       dynamic_cast<const ClientDestroyBagItemPacket&>(message).InventorySlot.Get();
-  SandboxBag bag(_options.Items, account->Bag, WornSlots(session),
+  SandboxBag bag(_options.Items, account->Bag, session.WornSlots(),
                  [this](const std::string& line) { Log(line); });
   const auto stack = named ? bag.Find(named->ItemId, named->SlotId) : nullptr;
   std::optional<InfoTypes> refusal;
@@ -90,7 +85,7 @@ void GameServer::HandleUseBagItem(std::uint32_t peer, Session& session, const Cl
       session.AccountId ? _accounts.FindById(*session.AccountId) : std::nullopt;
   if (!session.Spawned || !account) return;
   const std::shared_ptr<InventorySlot> named = dynamic_cast<const ClientUseBagItemPacket&>(message).InventorySlot.Get();
-  SandboxBag bag(_options.Items, account->Bag, WornSlots(session),
+  SandboxBag bag(_options.Items, account->Bag, session.WornSlots(),
                  [this](const std::string& line) { Log(line); });
   const auto stack = named ? bag.Find(named->ItemId, named->SlotId) : nullptr;
   const auto consumable = stack ? PackDefinition<ConsumableItem>(_options.Items.get(), stack->ItemId) : nullptr;
@@ -168,7 +163,7 @@ void GameServer::HandleOpenBagItem(std::uint32_t peer, Session& session, const C
   if (!session.Spawned || !account) return;
   const std::shared_ptr<InventorySlot> named =
       dynamic_cast<const ClientOpenBagItemPacket&>(message).InventorySlot.Get();
-  SandboxBag bag(_options.Items, account->Bag, WornSlots(session),
+  SandboxBag bag(_options.Items, account->Bag, session.WornSlots(),
                  [this](const std::string& line) { Log(line); });
   const auto stack = named ? bag.Find(named->ItemId, named->SlotId) : nullptr;
   const auto chest = stack ? PackDefinition<PackItem>(_options.Items.get(), stack->ItemId) : nullptr;
@@ -222,7 +217,7 @@ void GameServer::HandleTeleportScroll(std::uint32_t peer, Session& session, cons
       session.AccountId ? _accounts.FindById(*session.AccountId) : std::nullopt;
   if (!session.Spawned || !account) return;
   const Guid destination = dynamic_cast<const ClientTeleportPlayerPacket&>(message).EntityInstanceGuid;
-  SandboxBag bag(_options.Items, account->Bag, WornSlots(session),
+  SandboxBag bag(_options.Items, account->Bag, session.WornSlots(),
                  [this](const std::string& line) { Log(line); });
   std::shared_ptr<InventorySlot> scroll;
   for (const auto& stack : bag.Data().ToList()) {
@@ -267,7 +262,7 @@ void GameServer::GiveItems(std::int32_t accountId, std::vector<InventorySlot> st
         onlinePeer = peer;
       }
     }
-    SandboxBag bag(_options.Items, account->Bag, online ? WornSlots(*online) : WornSlots(),
+    SandboxBag bag(_options.Items, account->Bag, online ? online->WornSlots() : std::vector<std::shared_ptr<EquipmentInventorySlot>>{},
                    [this](const std::string& line) { Log(line); });
     std::vector<std::shared_ptr<InventorySlot>> added;
     for (const InventorySlot& stack : stacks) {

@@ -50,7 +50,7 @@ bool GameServer::HandleCollections(std::uint32_t peer, Session& session, const C
   std::optional<SandboxAccount> account = session.AccountId ? _accounts.FindById(*session.AccountId) : std::nullopt;
   if (!account) return true;
   const auto named = dynamic_cast<const ClientCollectionItemAddPacket&>(message).InventorySlot.Get();
-  SandboxBag bag(_options.Items, account->Bag, WornSlots(session), [this](const std::string& line) { Log(line); });
+  SandboxBag bag(_options.Items, account->Bag, session.WornSlots(), [this](const std::string& line) { Log(line); });
   const auto stack = named ? bag.Find(named->ItemId, named->SlotId) : nullptr;
   if (!stack) {
     SendInfo(peer, InfoTypes::ItemDoesntExist);

@@ -31,7 +31,7 @@ void GameServer::HandleInteractQuestControllers(std::uint32_t peer, Session& ses
       SendInfo(peer, InfoTypes::QuestRequirements);
       continue;
     }
-    SandboxBag bag(_options.Items, account->Bag, WornSlots(session), [this](const std::string& line) { Log(line); });
+    SandboxBag bag(_options.Items, account->Bag, session.WornSlots(), [this](const std::string& line) { Log(line); });
     auto horn = std::make_shared<InventorySlot>();
     horn->ItemId = kDailyMountHornItemId;
     horn->ItemCount = 1;

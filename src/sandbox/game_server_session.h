@@ -26,6 +26,10 @@ struct GameServer::Session {
   bool LoadingComplete = false;
   // The player as others see it, once spawned.
   std::shared_ptr<ServerSpawnPlayerPacket> Seen;
+  // The pieces the player wears, as its spawn record shows them; none before the spawn.
+  std::vector<std::shared_ptr<EquipmentInventorySlot>> WornSlots() const {
+    return Seen ? Seen->EquipmentItems : std::vector<std::shared_ptr<EquipmentInventorySlot>>{};
+  }
   // On a channel of another realm than the character's.
   bool Invader = false;
   std::vector<std::shared_ptr<ServerPacket>> HeldWorld;

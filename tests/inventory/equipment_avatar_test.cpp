@@ -19,7 +19,7 @@ namespace {
 constexpr std::int32_t kWornSword = 200, kWornHelm = 201, kWornCape = 202, kWornSkin = 203, kWornAxe = 204;
 
 std::shared_ptr<EquipableItem> WornItem(BundleGroupData_Items& group, std::int32_t id, ItemTypes type,
-                                        BodyMeshSlotLocation location, const std::string& path) {
+                                        BodyPartLocation location, const std::string& path) {
   auto item = std::make_shared<EquipableItem>();
   item->ServerData().ServerId = id;
   item->ItemData().Type = type;
@@ -54,12 +54,12 @@ class EquipmentAvatar : public PlayerWorld {
  protected:
   EquipmentAvatar() {
     BundleGroupData_Items group;
-    WornItem(group, kWornSword, ItemTypes::MainHand, BodyMeshSlotLocation::RightHand, "Weapons/Sword")
+    WornItem(group, kWornSword, ItemTypes::MainHand, BodyPartLocation::RightHand, "Weapons/Sword")
         ->ItemData().WeaponType = WeaponTypes::Sword;
-    WornItem(group, kWornHelm, ItemTypes::Head, BodyMeshSlotLocation::Head, "Helmets/Iron");
-    WornItem(group, kWornCape, ItemTypes::Cape, BodyMeshSlotLocation::Back, "Capes/Red");
-    WornItem(group, kWornSkin, ItemTypes::Cape, BodyMeshSlotLocation::Back, "Capes/Gold");
-    WornItem(group, kWornAxe, ItemTypes::MainHand, BodyMeshSlotLocation::RightHand, "Weapons/Axe")
+    WornItem(group, kWornHelm, ItemTypes::Head, BodyPartLocation::Head, "Helmets/Iron");
+    WornItem(group, kWornCape, ItemTypes::Cape, BodyPartLocation::Back, "Capes/Red");
+    WornItem(group, kWornSkin, ItemTypes::Cape, BodyPartLocation::Back, "Capes/Gold");
+    WornItem(group, kWornAxe, ItemTypes::MainHand, BodyPartLocation::RightHand, "Weapons/Axe")
         ->ItemData().WeaponType = WeaponTypes::Hatchet;
     world.Common().AddComponent<ItemDefinitionManager>().BuildTables(group);
     popups = &world.Engine().CreateObject("AvatarPopups").AddComponent<PopupManager>();
@@ -107,8 +107,9 @@ class EquipmentAvatar : public PlayerWorld {
 };
 
 TEST_F(EquipmentAvatar, TheInitialPrimarySetIsDrawnBeforeTheEntityCountsAsReady) {
+  // The fixture waited for readiness: the worn helmet was already asked of the body by then.
+  ASSERT_TRUE(equipment->FinishedInitialize());
   EXPECT_EQ(Shown(), "Helmets/Iron ");
-  ASSERT_NE(slots->Shown(), nullptr);
 }
 
 TEST_F(EquipmentAvatar, TwoChangesInOneFrameAreDrawnOneAfterTheOther) {

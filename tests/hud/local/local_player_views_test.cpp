@@ -4,6 +4,7 @@
 #include "core/definitions/data_assets.h"
 #include "core/definitions/item.h"
 #include "entities/bodies/item_model_pools.h"
+#include "core/services/network_entity_component.h"
 #include "entities/bodies/pool_body_parts.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/players/mount_body.h"
