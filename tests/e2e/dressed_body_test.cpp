@@ -15,6 +15,7 @@
 #include "core/services/inetwork_manager.h"
 #include "inventory/bag_inventory_controller.h"
 #include "shared/packets/client/bag_packets.h"
+#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -22,27 +23,9 @@ namespace {
 constexpr const char* kDressedDevice = "device-dressed-body";
 constexpr std::int32_t kDressedMirror = 201;
 
-class DressedBodyEndToEnd : public ::testing::Test {
+class DressedBodyEndToEnd : public SamplePackWorldTest {
  protected:
-  DressedBodyEndToEnd() : e(SamplePackClient::EngineOptions()) {}
-
-  void SetUp() override {
-    if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kDressedDevice, "Wren");
-    e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kDressedDevice, view));
-  }
-  void TearDown() override { SamplePackClient::TearDown(); }
-
-  bool Run(const std::function<bool()>& pred, double seconds = 30) {
-    return vhtest::RunFramesUntil(e, pred, seconds);
-  }
-  bool Has(const std::string& fragment) const { return varnhold::Has(view->Lines, fragment); }
-  std::string Seen() { return SamplePackClient::Seen(e, *view); }
-
-  engine::Engine e;
-  vhtest::SandboxServers servers;
-  ConsoleView* view = nullptr;
+  DressedBodyEndToEnd() : SamplePackWorldTest(kDressedDevice, "Wren") {}
 };
 
 TEST_F(DressedBodyEndToEnd, TheLocalBodyWearsThePartsOfItsLooksAfterSignIn) {

@@ -25,39 +25,23 @@
 #include "support/sandbox_harness.h"
 #include "support/scene_lookup.h"
 #include "ui/dialogs/common_dialogs.h"
+#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
 
 constexpr const char* kHelperDevice = "device-helper";
 
-class HelperEndToEnd : public ::testing::Test {
+class HelperEndToEnd : public SamplePackWorldTest {
  protected:
-  HelperEndToEnd() : e(SamplePackClient::EngineOptions()) {}
+  HelperEndToEnd() : SamplePackWorldTest(kHelperDevice, "Tamsin") {}
 
-  void SetUp() override {
-    if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kHelperDevice, "Tamsin");
-    e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kHelperDevice, view));
-  }
-  void TearDown() override { SamplePackClient::TearDown(); }
-
-  bool Has(const std::string& fragment) const {
-    for (const auto& line : view->Lines)
-      if (line.find(fragment) != std::string::npos) return true;
-    return false;
-  }
   int ProgressReports() {
     const auto received = servers.Game(0).Received();
     return static_cast<int>(std::count_if(received.begin(), received.end(), [](const GameServerRecord& r) {
       return r.Type == ClientPacketType::ClientProgressQuestPacket;
     }));
   }
-
-  engine::Engine e;
-  vhtest::SandboxServers servers;
-  ConsoleView* view = nullptr;
 };
 
 TEST_F(HelperEndToEnd, TheLedgerQuestStartsItsHelperAndAWaitingNodeReportsOnce) {

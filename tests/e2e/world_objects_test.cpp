@@ -20,6 +20,7 @@
 #include "shared/packets/info_types.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
+#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -30,24 +31,14 @@ const Guid kPackShrine = *Guid::TryParse("11111111-2222-4333-8444-55555555550f")
 const Guid kPackFordMarker = *Guid::TryParse("11111111-2222-4333-8444-555555555511");
 constexpr TilePosition kPackWaystoneLanding{2, 1};
 
-class WorldObjectsEndToEnd : public ::testing::Test {
+class WorldObjectsEndToEnd : public SamplePackWorldTest {
  protected:
-  WorldObjectsEndToEnd() : e(SamplePackClient::EngineOptions()) {}
+  WorldObjectsEndToEnd() : SamplePackWorldTest(kPortalDevice, "Tamsin") {}
 
-  void SetUp() override {
-    if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kPortalDevice, "Tamsin");
-    e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kPortalDevice, view));
-  }
-  void TearDown() override { SamplePackClient::TearDown(); }
-
-  bool Run(const std::function<bool()>& pred, double seconds = 30) { return vhtest::RunFramesUntil(e, pred, seconds); }
   bool Has(const std::string& fragment) const {
     return std::any_of(view->Lines.begin(), view->Lines.end(),
                        [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
   }
-  std::string Seen() { return SamplePackClient::Seen(e, *view); }
   int SentOf(ClientPacketType type) {
     const auto received = servers.Game(0).Received();
     return static_cast<int>(std::count_if(received.begin(), received.end(),
@@ -58,10 +49,6 @@ class WorldObjectsEndToEnd : public ::testing::Test {
     StaticEntity* entity = StaticEntityManager::Instance()->GetEntity(id);
     return entity && entity->Body() ? entity->Body()->GetComponent<C>() : nullptr;
   }
-
-  engine::Engine e;
-  vhtest::SandboxServers servers;
-  ConsoleView* view = nullptr;
 };
 
 TEST_F(WorldObjectsEndToEnd, TheShrineHealsAndTheWaystoneTakesThePlayerToItsLandingOnlyAfterYes) {
