@@ -64,6 +64,8 @@ class SamplePackWorldTest : public ::testing::Test {
 
   PlayerEntity* Local() const { return PlayerManager::LocalPlayer(); }
   const std::string& Device() const { return _device; }
+  // The player's account as the sandbox keeps it now.
+  SandboxAccount Account() { return *servers.Accounts()->Accounts().FindByLogin(AuthType::Device, _device); }
 
   engine::Engine e;
   vhtest::SandboxServers servers;

@@ -19,6 +19,7 @@
 #include "shared/packets/server/entity_packets.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
+#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -34,41 +35,10 @@ InventorySlot GivenStack(std::int32_t itemId, std::int32_t count) {
   return slot;
 }
 
-class BagEndToEnd : public ::testing::Test {
+class BagEndToEnd : public SamplePackWorldTest {
  protected:
-  BagEndToEnd() : e(SamplePackClient::EngineOptions()) {}
+  BagEndToEnd() : SamplePackWorldTest(kBagDevice, "Mira") {}
 
-  void SetUp() override {
-    if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    account = servers.Accounts().AddAccountWithCharacter(AuthType::Device, kBagDevice, "Mira");
-    CharacterData character;
-    character.PlayerGuid = account.PlayerGuid;
-    character.Name = "Mira";
-    account.CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(character));
-    servers.Accounts()->Accounts().Update(account);
-    e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kBagDevice, view));
-  }
-  void TearDown() override { SamplePackClient::TearDown(); }
-
-  bool Run(const std::function<bool()>& pred, double seconds = 30) { return vhtest::RunFramesUntil(e, pred, seconds); }
-  bool Has(const std::string& fragment) const {
-    return std::any_of(view->Lines.begin(), view->Lines.end(),
-                       [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
-  }
-  std::string Seen() { return SamplePackClient::Seen(e, *view); }
-
-  void EnterWorld() {
-    ClientScenes::Start(e);
-    ASSERT_TRUE(Run([&] {
-      auto* game = ConsoleView::FindLoadingGame(e);
-      if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
-        game->Login();
-      return Has("map: entered");
-    })) << Seen();
-  }
-
-  PlayerEntity* Local() const { return PlayerManager::Instance()->LocalPlayerEntity(); }
   BagInventoryController* Bag() const { return Local()->GetController<BagInventoryController>(); }
   std::int32_t CountOf(std::int32_t itemId) const {
     const auto total = Bag()->GetAllItemsOfId(itemId);
@@ -87,11 +57,6 @@ class BagEndToEnd : public ::testing::Test {
   bool InfoShown(InfoTypes code) {
     return DumpUi(e).find(engine::StripRichText(InfoText(code))) != std::string::npos;
   }
-
-  engine::Engine e;
-  vhtest::SandboxServers servers;
-  SandboxAccount account;
-  ConsoleView* view = nullptr;
 };
 
 TEST_F(BagEndToEnd, TheBagFollowsTheServersAnswersToTheItemsUsed) {
@@ -114,7 +79,7 @@ TEST_F(BagEndToEnd, TheBagFollowsTheServersAnswersToTheItemsUsed) {
         if (health && health->ChangeReason == ServerHealthEntityPacket::Reason::SelfHeal) ++*heals;
       }));
 
-  servers.Game(0).GiveItems(account.AccountId,
+  servers.Game(0).GiveItems(Account().AccountId,
                             {GivenStack(kPackTonic, 3), GivenStack(kPackFeather, 5), GivenStack(kPackHoard, 1), GivenStack(kPackTownCharm, 1),
                              GivenStack(kPackEasternScroll, 2)},
                             true);

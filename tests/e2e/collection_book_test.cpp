@@ -17,6 +17,7 @@
 #include "meta/collections/collections_controllers.h"
 #include "shared/packets/info_types.h"
 #include "shared/packets/server/info_packets.h"
+#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -25,37 +26,16 @@ constexpr const char* kBookDevice = "device-book";
 // The sample pack's Heron-King Circlet, which may go into the book.
 constexpr std::int32_t kBookCirclet = 127;
 
-class CollectionBookEndToEnd : public ::testing::Test {
+class CollectionBookEndToEnd : public SamplePackWorldTest {
  protected:
-  CollectionBookEndToEnd() : e(SamplePackClient::EngineOptions()) {}
+  CollectionBookEndToEnd() : SamplePackWorldTest(kBookDevice, "Mira") {}
 
-  void SetUp() override {
-    if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    account = servers.Accounts().AddAccountWithCharacter(AuthType::Device, kBookDevice, "Mira");
-    e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kBookDevice, view));
-  }
-  void TearDown() override { SamplePackClient::TearDown(); }
-
-  bool Run(const std::function<bool()>& pred, double seconds = 30) { return vhtest::RunFramesUntil(e, pred, seconds); }
-  bool Has(const std::string& fragment) const {
-    return std::any_of(view->Lines.begin(), view->Lines.end(),
-                       [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
-  }
-  std::string Seen() { return SamplePackClient::Seen(e, *view); }
-
-  PlayerEntity* Local() const { return PlayerManager::Instance()->LocalPlayerEntity(); }
   BagInventoryController* Bag() const { return Local()->GetController<BagInventoryController>(); }
   std::shared_ptr<InventorySlot> StackOf(std::int32_t itemId) const {
     for (const auto& slot : Bag()->Data().ToList())
       if (slot->ItemId == itemId) return slot;
     return nullptr;
   }
-
-  SandboxAccount account;
-  engine::Engine e;
-  vhtest::SandboxServers servers;
-  ConsoleView* view = nullptr;
 };
 
 TEST_F(CollectionBookEndToEnd, ABagItemAddedShowsAsNew) {
@@ -71,7 +51,7 @@ TEST_F(CollectionBookEndToEnd, ABagItemAddedShowsAsNew) {
   InventorySlot circlet;
   circlet.ItemId = kBookCirclet;
   circlet.ItemCount = 2;
-  servers.Game(0).GiveItems(account.AccountId, {circlet}, false);
+  servers.Game(0).GiveItems(Account().AccountId, {circlet}, false);
   ASSERT_TRUE(Run([&] { return StackOf(kBookCirclet) != nullptr; })) << Seen();
   EXPECT_FALSE(book->IsOwned(kBookCirclet));
 

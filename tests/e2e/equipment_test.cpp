@@ -16,6 +16,7 @@
 #include "inventory/equipment_inventory_controller.h"
 #include "shared/packets/info_types.h"
 #include "ui/framework/popup_manager.h"
+#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -23,30 +24,10 @@ namespace {
 constexpr const char* kWearDevice = "device-wear";
 constexpr std::int32_t kWearBlade = 120;
 
-class EquipmentEndToEnd : public ::testing::Test {
+class EquipmentEndToEnd : public SamplePackWorldTest {
  protected:
-  EquipmentEndToEnd() : e(SamplePackClient::EngineOptions()) {}
+  EquipmentEndToEnd() : SamplePackWorldTest(kWearDevice, "Wren") {}
 
-  void SetUp() override {
-    if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    account = servers.Accounts().AddAccountWithCharacter(AuthType::Device, kWearDevice, "Wren");
-    CharacterData character;
-    character.PlayerGuid = account.PlayerGuid;
-    character.Name = "Wren";
-    account.CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(character));
-    servers.Accounts()->Accounts().Update(account);
-    e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kWearDevice, view));
-  }
-  void TearDown() override { SamplePackClient::TearDown(); }
-
-  bool Run(const std::function<bool()>& pred, double seconds = 30) { return vhtest::RunFramesUntil(e, pred, seconds); }
-  bool Has(const std::string& fragment) const {
-    return std::any_of(view->Lines.begin(), view->Lines.end(),
-                       [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
-  }
-  std::string Seen() { return SamplePackClient::Seen(e, *view); }
-  PlayerEntity* Local() const { return PlayerManager::Instance()->LocalPlayerEntity(); }
   BagInventoryController* Bag() const { return Local()->GetController<BagInventoryController>(); }
   EquipmentInventoryController* Worn() const { return Local()->GetController<EquipmentInventoryController>(); }
   std::shared_ptr<InventorySlot> Blade() const {
@@ -55,11 +36,6 @@ class EquipmentEndToEnd : public ::testing::Test {
     return nullptr;
   }
   bool InfoShown(InfoTypes code) { return DumpUi(e).find(engine::StripRichText(InfoText(code))) != std::string::npos; }
-
-  engine::Engine e;
-  vhtest::SandboxServers servers;
-  SandboxAccount account;
-  ConsoleView* view = nullptr;
 };
 
 TEST_F(EquipmentEndToEnd, ABladeIsEquippedAndTakenOffByTheServersAnswers) {
@@ -73,7 +49,7 @@ TEST_F(EquipmentEndToEnd, ABladeIsEquippedAndTakenOffByTheServersAnswers) {
   given.ItemId = kWearBlade;
   given.ItemCount = 1;
   given.Durability = 50;
-  servers.Game(0).GiveItems(account.AccountId, {given}, true);
+  servers.Game(0).GiveItems(Account().AccountId, {given}, true);
   ASSERT_TRUE(Run([&] { return Blade() != nullptr; })) << Seen();
   const std::shared_ptr<InventorySlot> blade = Blade();
 

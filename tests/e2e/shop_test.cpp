@@ -19,6 +19,7 @@
 #include "shared/packets/info_types.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
+#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -26,39 +27,9 @@ namespace {
 constexpr const char* kShopDevice = "device-shop";
 constexpr std::int32_t kShopHornItem = 260;
 
-class ShopEndToEnd : public ::testing::Test {
+class ShopEndToEnd : public SamplePackWorldTest {
  protected:
-  ShopEndToEnd() : e(SamplePackClient::EngineOptions()) {}
-
-  void SetUp() override {
-    if (SamplePackClient::Pack().empty()) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    account = servers.Accounts().AddAccountWithCharacter(AuthType::Device, kShopDevice, "Hale");
-    CharacterData character;
-    character.PlayerGuid = account.PlayerGuid;
-    character.Name = "Hale";
-    account.CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(character));
-    servers.Accounts()->Accounts().Update(account);
-    e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
-    ASSERT_TRUE(SamplePackClient::Prepare(e, servers, kShopDevice, view));
-  }
-  void TearDown() override { SamplePackClient::TearDown(); }
-
-  bool Run(const std::function<bool()>& pred, double seconds = 30) { return vhtest::RunFramesUntil(e, pred, seconds); }
-  bool Has(const std::string& fragment) const {
-    return std::any_of(view->Lines.begin(), view->Lines.end(),
-                       [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
-  }
-  std::string Seen() { return SamplePackClient::Seen(e, *view); }
-
-  void EnterWorld() {
-    ClientScenes::Start(e);
-    ASSERT_TRUE(Run([&] {
-      auto* game = ConsoleView::FindLoadingGame(e);
-      if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
-        game->Login();
-      return Has("map: entered");
-    })) << Seen();
-  }
+  ShopEndToEnd() : SamplePackWorldTest(kShopDevice, "Hale") {}
 
   std::int32_t HornsInBag() const {
     PlayerEntity* local = PlayerManager::Instance()->LocalPlayerEntity();
@@ -69,11 +40,6 @@ class ShopEndToEnd : public ::testing::Test {
   bool InfoShown(InfoTypes code) {
     return DumpUi(e).find(engine::StripRichText(InfoText(code))) != std::string::npos;
   }
-
-  engine::Engine e;
-  vhtest::SandboxServers servers;
-  SandboxAccount account;
-  ConsoleView* view = nullptr;
 };
 
 TEST_F(ShopEndToEnd, TheMountsTabCollectsTheDailyHornOnceADay) {
