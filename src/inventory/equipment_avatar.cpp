@@ -38,14 +38,16 @@ PlayerSlots* EquipmentInventoryController::GetPlayerSlots() const {
 }
 
 engine::Routine EquipmentInventoryController::WaitIfNeeded(engine::Routine innerRoutine) {
-  auto idle = engine::WaitWhile{[this] { return _isRunning; }};
+  // Shared with the routine, which runs on the entity's body and may outlive this controller.
+  const std::shared_ptr<bool> running = _isRunning;
+  auto idle = engine::WaitWhile{[running] { return *running; }};
   co_yield idle;
-  _isRunning = true;
+  *running = true;
   // Cleared however the inner routine ends, so that a failed change does not hold up the next ones.
   struct RunningFlag {
-    bool& running;
-    ~RunningFlag() { running = false; }
-  } flag{_isRunning};
+    std::shared_ptr<bool> running;
+    ~RunningFlag() { *running = false; }
+  } flag{running};
   co_yield innerRoutine;
 }
 

@@ -141,7 +141,7 @@ class EquipmentInventoryController : public Controller,
   std::shared_ptr<IPacketInstanceObserver> _packetInstanceObserver;
   float _damagedEquipmentEffectPercentage = 0.0f;
   bool _finishedInitialize = false;
-  bool _isRunning = false;
+  std::shared_ptr<bool> _isRunning = std::make_shared<bool>(false);
 };
 
 }  // namespace varnhold

@@ -125,6 +125,8 @@ void PlayerMountController::TryMount(bool instant) {
 }
 
 engine::Routine PlayerMountController::TakeMount(std::int32_t mountId, bool instant) {
+  // The routine runs on the entity's body, which may outlive this controller.
+  const std::weak_ptr<bool> alive = _alive;
   MountPool* pool = MountPool::Instance();
   IPooledMount* taken = nullptr;
   if (pool) {
@@ -133,6 +135,10 @@ engine::Routine PlayerMountController::TakeMount(std::int32_t mountId, bool inst
       return engine::Routine();
     });
     co_yield take;
+  }
+  if (alive.expired()) {
+    if (MountPool* stillThere = MountPool::Instance(); stillThere && taken) stillThere->ReturnToPool(taken, mountId);
+    co_return;
   }
   engine::Component* component = taken ? PoolInstances::AsComponent(taken) : nullptr;
   IMountBody* body = component ? component->object().GetComponent<IMountBody>() : nullptr;

@@ -35,8 +35,9 @@ void StartHelperNode::OnEnter(Npc*, bool, const OnContinue& onContinue) {
 bool StartHelperNode::StartHelper() {
   if (CanStartHelper && !CanStartHelper->CanStart()) return false;
   if (HelperManager* manager = HelperManager::Instance()) {
-    // The graph outlives every helper run it starts (the quest definitions stay loaded with the client).
-    manager->StartHelper(HelperType, [this] { OnCompleted(); });
+    manager->StartHelper(HelperType, [this, alive = std::weak_ptr<const int>(_life)] {
+      if (!alive.expired()) OnCompleted();
+    });
   }
   return true;
 }

@@ -44,6 +44,10 @@ class StartHelperNode : public QuestNode,
   bool CanProgressOnLoad() override { return true; }
   // The helper's completion: reports the node to the server when the quest waits for it.
   void OnCompleted();
+
+ private:
+  // A helper run may end after its graph was unloaded; the run then reports nothing.
+  std::shared_ptr<const int> _life = std::make_shared<const int>(0);
 };
 
 // Finishes the running helper when it is of that kind.

@@ -58,7 +58,7 @@ class Appearance : public ::testing::Test {
     component = &body.AddComponent<CharacterDataComponent>();
     record = std::make_shared<CharacterData>();
   }
-  const std::string& Part(BodyPartLocation location) { return slots->DefaultSlots().at(location); }
+  std::string Part(BodyPartLocation location) { return slots->DefaultSlots().at(location); }
 
   engine::Engine e;
   PlayerSlots* slots = nullptr;
