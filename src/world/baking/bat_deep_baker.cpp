@@ -184,7 +184,9 @@ void BAT_DeepBaker::Refresh(bool forceRefresh) {
       result.push_back(config);
     }
   }
-  for (const auto& [shader, materials] : found) {
+  for (const auto& entry : found) {
+    // A plain reference: lambdas cannot capture a structured binding everywhere we build.
+    const auto& shader = entry.first;
     const bool kept =
         std::any_of(result.begin(), result.end(), [&](const auto& c) { return c->Shader() == shader; });
     if (!kept) result.push_back(std::make_shared<BAT_ShaderConfig>(shader));
