@@ -48,7 +48,7 @@ class BodyMeshSlot : public engine::Component, public IBakeSkipSlot {
 // One wanted part; an empty path wants none.
 struct BodyMeshSlotElement {
   BodyPartLocation Target = BodyPartLocation::Unknown;
-  std::string TemplatePath;
+  std::string TemplatePath{};
   bool Visible = true;
 };
 

@@ -9,6 +9,7 @@
 
 #include "engine/data_asset.h"
 #include "engine/graph/node_graph.h"
+#include "engine/json_fields.h"
 #include "quests/graph/action_quest_nodes.h"
 #include "quests/graph/dialog_quest_nodes.h"
 #include "quests/graph/generic_quest_nodes.h"
@@ -22,33 +23,12 @@ namespace {
 
 using Json = nlohmann::json;
 
-[[noreturn]] void Bad(const std::string& member, const std::string& expected) {
-  throw engine::DataAssetError("Quest graph member '" + member + "' is not " + expected);
-}
-
-// Reads the members a field list names; a member that is absent or null keeps the field's default.
-class In {
+// Quest graph members: the shared readers plus the optional, enumerated and nested kinds of quest data.
+class In : public engine::JsonFieldsIn {
  public:
-  explicit In(const Json& j) : _j(j) {}
+  explicit In(const Json& j) : JsonFieldsIn(j, "Quest graph") {}
+  using JsonFieldsIn::operator();
 
-  const Json* Find(const char* name) const {
-    if (!_j.is_object()) return nullptr;
-    auto it = _j.find(name);
-    return it == _j.end() || it->is_null() ? nullptr : &*it;
-  }
-
-  void operator()(const char* name, bool& v) const {
-    if (const Json* m = Find(name)) v = ReadBool(*m, name);
-  }
-  void operator()(const char* name, std::int32_t& v) const {
-    if (const Json* m = Find(name)) v = ReadInt(*m, name);
-  }
-  void operator()(const char* name, std::string& v) const {
-    if (const Json* m = Find(name)) {
-      if (!m->is_string()) Bad(name, "a text");
-      v = m->get<std::string>();
-    }
-  }
   void operator()(const char* name, std::optional<std::int32_t>& v) const {
     if (const Json* m = Find(name)) v = ReadInt(*m, name);
   }
@@ -104,44 +84,13 @@ class In {
       for (const Json& e : Array(*m, name)) v.push_back(ReadInt(e, name));
     }
   }
-
-  static bool ReadBool(const Json& m, const char* name) {
-    if (!m.is_boolean()) Bad(name, "true or false");
-    return m.get<bool>();
-  }
-  // Whole numbers within 32 bits only: a fraction or a number out of range is refused, never cast.
-  static std::int32_t ReadInt(const Json& m, const char* name) {
-    if (m.is_number_unsigned()) {
-      const auto u = m.get<std::uint64_t>();
-      if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-        Bad(name, "a 32-bit number");
-      return static_cast<std::int32_t>(u);
-    }
-    if (m.is_number_integer()) {
-      const auto i = m.get<std::int64_t>();
-      if (i < std::numeric_limits<std::int32_t>::min() || i > std::numeric_limits<std::int32_t>::max())
-        Bad(name, "a 32-bit number");
-      return static_cast<std::int32_t>(i);
-    }
-    Bad(name, "a whole number");
-  }
-  static const Json& Array(const Json& m, const char* name) {
-    if (!m.is_array()) Bad(name, "a list");
-    return m;
-  }
-
- private:
-  const Json& _j;
 };
 
-// Writes the members a field list names.
-class Out {
+class Out : public engine::JsonFieldsOut {
  public:
-  explicit Out(Json& j) : _j(j) {}
+  explicit Out(Json& j) : JsonFieldsOut(j) {}
+  using JsonFieldsOut::operator();
 
-  void operator()(const char* name, const bool& v) const { _j[name] = v; }
-  void operator()(const char* name, const std::int32_t& v) const { _j[name] = v; }
-  void operator()(const char* name, const std::string& v) const { _j[name] = v; }
   void operator()(const char* name, const std::optional<std::int32_t>& v) const {
     _j[name] = v ? Json(*v) : Json(nullptr);
   }
@@ -175,9 +124,6 @@ class Out {
   void Texts(const char* name, const std::optional<std::vector<std::string>>& v) const {
     _j[name] = v ? Json(*v) : Json(nullptr);
   }
-
- private:
-  Json& _j;
 };
 
 // --- Field lists: one per kind, read and written alike ------------------------------------------------
@@ -386,7 +332,7 @@ void Fields(const V& v, IWaitForEventNodeData& data) {
 
 void ReadWaitFields(const In& in, WaitForEventNode& n) {
   in("Event", n.Event, 0, 280);
-  if (!FindEnumMember(n.Event)) Bad("Event", "a known event");
+  if (!FindEnumMember(n.Event)) in.Bad("Event", "a known event");
   n.OnEventSet();
   if (n.NodeData) in.Object("NodeData", *n.NodeData, [](const auto& w, IWaitForEventNodeData& d) { Fields(w, d); });
   in("HasTip", n.HasTip);

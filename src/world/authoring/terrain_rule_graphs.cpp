@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_fields.h"
 #include "engine/noise.h"
 #include "engine/render/camera.h"
 
@@ -25,36 +26,16 @@ namespace {
 
 using RuleJson = nlohmann::json;
 
-[[noreturn]] void RuleFieldBad(const char* member, const char* expected) {
-  throw engine::DataAssetError(std::string("Terrain rule member '") + member + "' is not " + expected);
-}
-
-// Reads the members a node's field list names; an absent or null member keeps the field's default.
-class RuleFieldsIn {
+// Terrain rule members: the shared readers plus points, texture addresses and height tables.
+class RuleFieldsIn : public engine::JsonFieldsIn {
  public:
-  explicit RuleFieldsIn(const RuleJson& j) : _j(j) {}
+  explicit RuleFieldsIn(const RuleJson& j) : JsonFieldsIn(j, "Terrain rule") {}
+  using JsonFieldsIn::operator();
 
-  void operator()(const char* name, float& v) const {
-    if (const RuleJson* m = Find(name)) v = Number(*m, name);
-  }
-  void operator()(const char* name, std::int32_t& v) const {
-    if (const RuleJson* m = Find(name)) {
-      if (!m->is_number_integer()) RuleFieldBad(name, "a whole number");
-      const auto raw = m->get<std::int64_t>();
-      if (raw < INT32_MIN || raw > INT32_MAX) RuleFieldBad(name, "a 32-bit number");
-      v = static_cast<std::int32_t>(raw);
-    }
-  }
-  void operator()(const char* name, bool& v) const {
-    if (const RuleJson* m = Find(name)) {
-      if (!m->is_boolean()) RuleFieldBad(name, "true or false");
-      v = m->get<bool>();
-    }
-  }
   void operator()(const char* name, engine::Vector2& v) const {
     if (const RuleJson* m = Find(name)) {
-      if (!m->is_array() || m->size() != 2) RuleFieldBad(name, "a pair of numbers");
-      v = {Number((*m)[0], name), Number((*m)[1], name)};
+      if (!m->is_array() || m->size() != 2) Bad(name, "a pair of numbers");
+      v = {ReadFloat((*m)[0], name), ReadFloat((*m)[1], name)};
     }
   }
   void operator()(const char* name, TextureRef& v) const {
@@ -62,49 +43,36 @@ class RuleFieldsIn {
   }
   void operator()(const char* name, std::vector<TextureRef>& v) const {
     if (const RuleJson* m = Find(name)) {
-      if (!m->is_array()) RuleFieldBad(name, "a list of textures");
+      if (!m->is_array()) Bad(name, "a list of textures");
       v.clear();
       for (const RuleJson& e : *m) v.push_back(e.is_null() ? nullptr : Texture(e, name));
     }
   }
   void operator()(const char* name, std::vector<std::vector<float>>& v) const {
     if (const RuleJson* m = Find(name)) {
-      if (!m->is_array()) RuleFieldBad(name, "a list of number lists");
+      if (!m->is_array()) Bad(name, "a list of number lists");
       v.clear();
       for (const RuleJson& row : *m) {
-        if (!row.is_array()) RuleFieldBad(name, "a list of number lists");
+        if (!row.is_array()) Bad(name, "a list of number lists");
         auto& out = v.emplace_back();
-        for (const RuleJson& e : row) out.push_back(Number(e, name));
+        for (const RuleJson& e : row) out.push_back(ReadFloat(e, name));
       }
     }
   }
 
  private:
-  const RuleJson* Find(const char* name) const {
-    if (!_j.is_object()) return nullptr;
-    auto it = _j.find(name);
-    return it == _j.end() || it->is_null() ? nullptr : &*it;
-  }
-  static float Number(const RuleJson& m, const char* name) {
-    if (!m.is_number()) RuleFieldBad(name, "a number");
-    return m.get<float>();
-  }
   // The texture stays unresolved: the client never draws with it, it only keeps the address.
-  static TextureRef Texture(const RuleJson& m, const char* name) {
-    if (!m.is_string()) RuleFieldBad(name, "a texture address");
+  TextureRef Texture(const RuleJson& m, const char* name) const {
+    if (!m.is_string()) Bad(name, "a texture address");
     return std::make_shared<engine::Object>(m.get<std::string>());
   }
-
-  const RuleJson& _j;
 };
 
-class RuleFieldsOut {
+class RuleFieldsOut : public engine::JsonFieldsOut {
  public:
-  explicit RuleFieldsOut(RuleJson& j) : _j(j) {}
+  explicit RuleFieldsOut(RuleJson& j) : JsonFieldsOut(j) {}
+  using JsonFieldsOut::operator();
 
-  void operator()(const char* name, const float& v) const { _j[name] = v; }
-  void operator()(const char* name, const std::int32_t& v) const { _j[name] = v; }
-  void operator()(const char* name, const bool& v) const { _j[name] = v; }
   void operator()(const char* name, const engine::Vector2& v) const { _j[name] = {v.x, v.y}; }
   void operator()(const char* name, const TextureRef& v) const {
     if (v) _j[name] = v->name;
@@ -115,9 +83,6 @@ class RuleFieldsOut {
     _j[name] = std::move(list);
   }
   void operator()(const char* name, const std::vector<std::vector<float>>& v) const { _j[name] = v; }
-
- private:
-  RuleJson& _j;
 };
 
 // One field list per node kind, shared by reading and writing.
