@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/data_asset.h"
@@ -12,6 +14,7 @@
 #include "engine/json_fields.h"
 #include "quests/graph/action_quest_nodes.h"
 #include "quests/graph/dialog_quest_nodes.h"
+#include "quests/graph/flow_quest_nodes.h"
 #include "quests/graph/generic_quest_nodes.h"
 #include "quests/graph/quest_node_graph.h"
 #include "quests/graph/requirement_quest_nodes.h"
@@ -22,6 +25,18 @@ namespace varnhold {
 namespace {
 
 using Json = nlohmann::json;
+
+// The kinds a polymorphic member may hold, each stored under "$type" by its name.
+template <class P>
+struct RecordKind {
+  const char* Name;
+  std::shared_ptr<P> (*Make)();
+  const std::type_info& Type;
+};
+template <class P, class T>
+RecordKind<P> KindOf(const char* name) {
+  return {name, [] { return std::static_pointer_cast<P>(std::make_shared<T>()); }, typeid(T)};
+}
 
 // Quest graph members: the shared readers plus the optional, enumerated and nested kinds of quest data.
 class In : public engine::JsonFieldsIn {
@@ -68,6 +83,34 @@ class In : public engine::JsonFieldsIn {
       In in(*m);
       fields(in, v);
     }
+  }
+  // One record stored with its kind: an unknown kind is refused.
+  template <class P, class F>
+  void Kinded(const char* name, std::shared_ptr<P>& v, const std::vector<RecordKind<P>>& kinds, F fields) const {
+    if (const Json* m = Find(name)) v = ReadKinded(*m, name, kinds, fields);
+  }
+  template <class P, class F>
+  void KindedList(const char* name, std::vector<std::shared_ptr<P>>& v, const std::vector<RecordKind<P>>& kinds,
+                  F fields) const {
+    if (const Json* m = Find(name)) {
+      v.clear();
+      for (const Json& e : Array(*m, name)) v.push_back(ReadKinded(e, name, kinds, fields));
+    }
+  }
+  template <class P, class F>
+  std::shared_ptr<P> ReadKinded(const Json& m, const char* name, const std::vector<RecordKind<P>>& kinds, F fields) const {
+    if (!m.is_object()) Bad(name, "an object with its kind");
+    const auto type = m.find("$type");
+    if (type != m.end() && type->is_string()) {
+      for (const RecordKind<P>& kind : kinds) {
+        if (*type != kind.Name) continue;
+        std::shared_ptr<P> record = kind.Make();
+        In in(m);
+        fields(in, *record);
+        return record;
+      }
+    }
+    Bad(name, "of a known kind");
   }
   void Texts(const char* name, std::optional<std::vector<std::string>>& v) const {
     if (const Json* m = Find(name)) {
@@ -119,6 +162,27 @@ class Out : public engine::JsonFieldsOut {
     Out out(e);
     fields(out, const_cast<T&>(v));
     _j[name] = std::move(e);
+  }
+  template <class P, class F>
+  void Kinded(const char* name, const std::shared_ptr<P>& v, const std::vector<RecordKind<P>>& kinds, F fields) const {
+    _j[name] = v ? WriteKinded(*v, kinds, fields) : Json(nullptr);
+  }
+  template <class P, class F>
+  void KindedList(const char* name, const std::vector<std::shared_ptr<P>>& v, const std::vector<RecordKind<P>>& kinds,
+                  F fields) const {
+    Json list = Json::array();
+    for (const auto& record : v)
+      if (record) list.push_back(WriteKinded(*record, kinds, fields));
+    _j[name] = std::move(list);
+  }
+  template <class P, class F>
+  static Json WriteKinded(const P& record, const std::vector<RecordKind<P>>& kinds, F fields) {
+    Json e = Json::object();
+    for (const RecordKind<P>& kind : kinds)
+      if (typeid(record) == kind.Type) e["$type"] = kind.Name;
+    Out out(e);
+    fields(out, const_cast<P&>(record));
+    return e;
   }
   void Ids(const char* name, const std::vector<std::int32_t>& v) const { _j[name] = v; }
   void Texts(const char* name, const std::optional<std::vector<std::string>>& v) const {
@@ -280,10 +344,103 @@ void Fields(const V& v, SaveActionNode& n) {
   v("AutoProgressOnLoad", n.AutoProgressOnLoad);
 }
 
+const std::vector<RecordKind<CanStartHelper>>& CanStartHelperKinds() {
+  static const std::vector<RecordKind<CanStartHelper>> kinds{KindOf<CanStartHelper, ForgeCanStartHelper>("ForgeCanStartHelper")};
+  return kinds;
+}
+
 template <class V>
 void Fields(const V& v, StartHelperNode& n) {
   v("HelperType", n.HelperType, 0, 70);
+  v.Kinded("CanStartHelper", n.CanStartHelper, CanStartHelperKinds(), [](const auto& w, CanStartHelper& c) {
+    if (auto* forge = dynamic_cast<ForgeCanStartHelper*>(&c)) {
+      w("Item", forge->ItemId);
+      w("Quantity", forge->Quantity);
+    }
+  });
   v("WaitUntilCompleted", n.WaitUntilCompleted);
+}
+
+const std::vector<RecordKind<IEntitySpawnerData>>& SpawnerKinds() {
+  static const std::vector<RecordKind<IEntitySpawnerData>> kinds{
+      KindOf<IEntitySpawnerData, EntitySpawnerData>("EntitySpawnerData"),
+      KindOf<IEntitySpawnerData, RandomizedEntitySpawnerData>("RandomizedEntitySpawnerData"),
+      KindOf<IEntitySpawnerData, PortalEntitySpawnerData>("PortalEntitySpawnerData")};
+  return kinds;
+}
+
+template <class V>
+void Fields(const V& v, SpawnEntityNode& n) {
+  v.KindedList("EntitySpawners", n.EntitySpawners, SpawnerKinds(), [](const auto& w, IEntitySpawnerData& e) {
+    w("EntitySpawnerStaticObject", e.SpawnerId);
+    if (auto* d = dynamic_cast<EntitySpawnerData*>(&e)) w("ProgressDataNodeInstance", d->ProgressDataNodeInstance);
+    if (auto* d = dynamic_cast<RandomizedEntitySpawnerData*>(&e)) w("SpawnCount", d->SpawnCount);
+    if (auto* d = dynamic_cast<PortalEntitySpawnerData*>(&e)) {
+      w("LinkedMapEntity", d->LinkedMapEntity);
+      w("SetId", d->SetId);
+    }
+  });
+  v("LocalPlayerOnly", n.LocalPlayerOnly);
+}
+
+template <class V>
+void Fields(const V& v, DespawnEntityNode& n) {
+  v.List("EntitySpawners", n.EntitySpawners,
+         [](const auto& w, DespawnEntityNode::Spawner& e) { w("EntitySpawnerStaticObject", e.SpawnerId); });
+  v("LocalPlayerOnly", n.LocalPlayerOnly);
+}
+
+template <class V>
+void Fields(const V& v, StartNewQuestNode& n) {
+  std::optional<std::vector<std::string>> quests = n.Quests;
+  v.Texts("Quests", quests);
+  n.Quests = quests.value_or(std::vector<std::string>());
+  std::string tracked = n.QuestToTrack.value_or(std::string());
+  v("QuestToTrack", tracked);
+  n.QuestToTrack = tracked.empty() ? std::nullopt : std::optional<std::string>(tracked);
+}
+
+// The condition's data: the members of its kind (the kind follows from Condition).
+template <class V>
+void Fields(const V& v, ICheckConditionNodeData& data) {
+  if (auto* d = dynamic_cast<PlayerCombatLevelCheckConditionNodeData*>(&data)) {
+    v("Operator", d->Operator, 0, 4);
+    v("Level", d->Level);
+  }
+  if (auto* d = dynamic_cast<QuestEventNodeData*>(&data)) {
+    v("Quest", d->Quest);
+    v("Operator", d->Operator, 0, 10);
+  }
+  if (auto* d = dynamic_cast<GuildEventNodeData*>(&data)) v("IsInGuild", d->IsInGuild);
+  if (auto* d = dynamic_cast<FriendEventNodeData*>(&data)) v("HasFriend", d->HasFriend);
+}
+
+void ReadConditionFields(const In& in, CheckConditionNode& n) {
+  in("Condition", n.Condition, 0, 30);
+  if (!FindEnumMember(n.Condition)) in.Bad("Condition", "a known condition");
+  n.OnConditionSet();
+  in.Object("NodeData", *n.NodeData, [](const auto& w, ICheckConditionNodeData& d) { Fields(w, d); });
+  if (auto* quest = dynamic_cast<QuestEventNodeData*>(n.NodeData.get())) {
+    const auto op = static_cast<std::int32_t>(quest->Operator);
+    if (op != 0 && op != 10) in.Bad("Operator", "a known quest operator");
+  }
+}
+
+void WriteConditionFields(const Out& out, CheckConditionNode& n) {
+  out("Condition", n.Condition, 0, 30);
+  if (n.NodeData) out.Object("NodeData", *n.NodeData, [](const auto& w, ICheckConditionNodeData& d) { Fields(w, d); });
+}
+
+// The event's data: the highlight events carry a state, every other event none.
+template <class V>
+void ClientEventFields(const V& v, SendClientEventNode& n) {
+  v("EventType", n.EventType, 0, std::numeric_limits<std::int32_t>::max());
+  if constexpr (std::is_same_v<V, In>) n.OnEventSet();
+  if (n.Data) {
+    v.Object("Data", *n.Data, [](const auto& w, ISendClientEventNodeData& d) {
+      if (auto* h = dynamic_cast<PersistentHighlightViewSendClientEventNodeData*>(&d)) w("State", h->State, 0, 1);
+    });
+  }
 }
 
 template <class V>
@@ -378,6 +535,15 @@ void RegisterQuestGraphAssets(engine::DataAssetRegistry& registry) {
   RegisterNode<SaveActionNode>(registry, "SaveActionNode");
   RegisterNode<StartHelperNode>(registry, "StartHelperNode");
   RegisterNode<CompleteHelperNode>(registry, "CompleteHelperNode");
+  RegisterNode<SpawnEntityNode>(registry, "SpawnEntityNode");
+  RegisterNode<DespawnEntityNode>(registry, "DespawnEntityNode");
+  RegisterNode<StartNewQuestNode>(registry, "StartNewQuestNode");
+  registry.Register<CheckConditionNode>(
+      "CheckConditionNode", [](const Json& j, CheckConditionNode& node) { ReadConditionFields(In(j), node); },
+      [](const CheckConditionNode& node, Json& j) { WriteConditionFields(Out(j), const_cast<CheckConditionNode&>(node)); });
+  registry.Register<SendClientEventNode>(
+      "SendClientEventNode", [](const Json& j, SendClientEventNode& node) { ClientEventFields(In(j), node); },
+      [](const SendClientEventNode& node, Json& j) { ClientEventFields(Out(j), const_cast<SendClientEventNode&>(node)); });
   registry.Register<WaitForEventNode>(
       "WaitForEventNode", [](const Json& j, WaitForEventNode& node) { ReadWaitFields(In(j), node); },
       [](const WaitForEventNode& node, Json& j) { WriteWaitFields(Out(j), const_cast<WaitForEventNode&>(node)); });
