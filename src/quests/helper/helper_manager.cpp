@@ -10,6 +10,7 @@ namespace varnhold {
 
 void HelperManager::Awake() {
   SceneSingleton<HelperManager>::Awake();
+  if (Instance() == this) engine().singletons().Set(typeid(IHelperHudText), engine::Ref<engine::Component>(this));
   _helpersDictionary.clear();
   for (PlayerHelper* helper : object().GetComponentsInChildren<PlayerHelper>(false)) {
     if (_helpersDictionary.count(helper->GetHelperType())) {
@@ -66,6 +67,11 @@ void HelperManager::KillCurrentHelper() {
   DisableUiHighlight();
   DisableWorldAreaHighlight();
   DisableTextPopup(true);
+}
+
+void HelperManager::OnDestroy() {
+  if (engine().singletons().Get(typeid(IHelperHudText)).get() == this)
+    engine().singletons().Set(typeid(IHelperHudText), {});
 }
 
 bool HelperManager::IsShowingOnHud() const {

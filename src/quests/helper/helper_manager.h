@@ -7,6 +7,7 @@
 #include "core/scenes/scene_singleton.h"
 #include "engine/event.h"
 #include "engine/object.h"
+#include "hud/npcs/npc_talk_services.h"
 #include "quests/helper/helper_types.h"
 #include "ui/framework/highlights.h"
 
@@ -22,8 +23,10 @@ using HelperButtonTappedEvent = engine::Event<ButtonType>;
 
 // Owns the shared presentation of the new-player helper (UI highlight, world-area marker, text popup,
 // figure, full-screen tap catcher) and runs one helper at a time.
-class HelperManager : public SceneSingleton<HelperManager> {
+class HelperManager : public SceneSingleton<HelperManager>, public IHelperHudText {
  public:
+  using SceneSingleton<HelperManager>::Instance;
+
   static constexpr int TextPopupNormalSortOrder = 1;
   static constexpr int TextPopupAboveAllSortOrder = 30;
 
@@ -36,15 +39,17 @@ class HelperManager : public SceneSingleton<HelperManager> {
   HelperButtonTappedEvent OnButtonTapped;
   engine::Event<> OnFillScreenTapped;
 
+  // Also takes the slot of the helper text that an NPC talk puts aside.
   void Awake() override;
+  void OnDestroy() override;
   void Update() override;
 
   void StartHelper(HelperType helperType, HelperCallback onComplete);
   void CompleteHelper(HelperType helperType);
   void KillCurrentHelper();
 
-  bool IsShowingOnHud() const;
-  void ShowHideOnHud(bool show);
+  bool IsShowingOnHud() const override;
+  void ShowHideOnHud(bool show) override;
 
   void EnableUiHighlight(HighlightableType highlightableType);
   void DisableUiHighlight();

@@ -221,6 +221,19 @@ TEST_F(HelperRuntimeFixture, TheTextPopupFadesWithItsDrawOrder) {
   EXPECT_FALSE(popup.object().activeSelf());
 }
 
+TEST_F(HelperRuntimeFixture, ANpcTalkPutsTheHelperTextAsideThroughTheSharedSlot) {
+  Finish();
+  ASSERT_EQ(IHelperHudText::Instance(), static_cast<IHelperHudText*>(manager));
+  manager->EnableTextPopup("Tap the bag", false);
+  IHelperHudText::Instance()->ShowHideOnHud(false);
+  EXPECT_FALSE(manager->IsShowingOnHud());
+  IHelperHudText::Instance()->ShowHideOnHud(true);
+  EXPECT_TRUE(manager->IsShowingOnHud());
+  e.Destroy(&manager->object());
+  e.RunFrames(1);
+  EXPECT_EQ(IHelperHudText::Instance(), nullptr);
+}
+
 TEST_F(HelperRuntimeFixture, TheMarkerAndFillScreenCallBackWhileHeld) {
   Finish();
   int entered = 0, tapped = 0;
