@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "client/client_scenes.h"
@@ -12,6 +13,7 @@
 #include "engine/engine.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
+#include "support/datagram_tap.h"
 #include "support/game_harness.h"
 #include "support/sandbox_harness.h"
 #include "client/sample_pack_client.h"
@@ -45,12 +47,14 @@ class SamplePackWorldTest : public ::testing::Test {
 
   // Starts the client and logs in once the login menu shows (beforeLogin runs just before, so the test
   // may still change the account), then runs until the map is entered with the local player in it and
-  // ready, when given, holds.
+  // ready, when given, holds. With tap set, the game-server session runs through it.
   void EnterWorld(const std::function<void()>& beforeLogin = nullptr,
                   const std::function<bool()>& ready = nullptr) {
     ClientScenes::Start(e);
     bool pressed = false;
+    bool tapped = false;
     ASSERT_TRUE(Run([&] {
+      if (tap && !tapped) tapped = testing::TapSession(tap);
       auto* game = ConsoleView::FindLoadingGame(e);
       if (!pressed && game && game->_loginMenuView && game->_loginMenuView->Shown() &&
           Has("screen: login menu")) {
@@ -70,6 +74,8 @@ class SamplePackWorldTest : public ::testing::Test {
   engine::Engine e;
   vhtest::SandboxServers servers;
   ConsoleView* view = nullptr;
+  // Set before EnterWorld to keep every datagram the game server sends.
+  std::shared_ptr<testing::DatagramTap> tap;
 
  private:
   std::string _device;

@@ -92,22 +92,8 @@ class FightEndToEnd : public SamplePackWorldTest {
 
   // Login to the sample map, every datagram tapped, until the map's entities are in view.
   void EnterWorld() {
-    ClientScenes::Start(e);
-    bool tapped = false;
-    ASSERT_TRUE(Run([&] {
-      if (auto* network = NetworkManager::Instance(); network && !tapped) {
-        tapped = true;
-        network->SessionTransport.TransportFactory = [tap = tap](INetEventListener& listener,
-                                                                 const TransportSettings& settings) {
-          tap->Inner = &listener;
-          return EnetNetTransport::Factory()(*tap, settings);
-        };
-      }
-      auto* game = ConsoleView::FindLoadingGame(e);
-      if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
-        game->Login();
-      return Has("map: entered") && Game().LoadingCompletes() >= 1 && Has("appear: npc");
-    })) << Seen();
+    tap = std::make_shared<DatagramTap>();
+    SamplePackWorldTest::EnterWorld(nullptr, [this] { return Game().LoadingCompletes() >= 1 && Has("appear: npc"); });
   }
 
   CharacterActionsController* LocalActions() const {
@@ -190,7 +176,6 @@ class FightEndToEnd : public SamplePackWorldTest {
     return seen;
   }
   SandboxMaps maps;
-  std::shared_ptr<DatagramTap> tap = std::make_shared<DatagramTap>();
 };
 
 TEST_F(FightEndToEnd, PressingAttackWalksTheServersPathTradesBlowsKillsAndGainsExperience) {

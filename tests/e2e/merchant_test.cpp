@@ -74,22 +74,8 @@ class MerchantEndToEnd : public SamplePackWorldTest {
   GameServer& Game() { return servers.Game(0); }
 
   void EnterWorld() {
-    ClientScenes::Start(e);
-    bool tapped = false;
-    ASSERT_TRUE(Run([&] {
-      if (auto* network = NetworkManager::Instance(); network && !tapped) {
-        tapped = true;
-        network->SessionTransport.TransportFactory = [tap = tap](INetEventListener& listener,
-                                                                 const TransportSettings& settings) {
-          tap->Inner = &listener;
-          return EnetNetTransport::Factory()(*tap, settings);
-        };
-      }
-      auto* game = ConsoleView::FindLoadingGame(e);
-      if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
-        game->Login();
-      return Has("map: entered") && Game().LoadingCompletes() >= 1 && Has("appear: npc");
-    })) << Seen();
+    tap = std::make_shared<DatagramTap>();
+    SamplePackWorldTest::EnterWorld(nullptr, [this] { return Game().LoadingCompletes() >= 1 && Has("appear: npc"); });
   }
 
   // A walkable tile some way from the spawn point, so that the shop needs a walk first.
@@ -152,7 +138,6 @@ class MerchantEndToEnd : public SamplePackWorldTest {
   }
   SandboxMaps maps;
   std::int32_t accountId = 0;
-  std::shared_ptr<DatagramTap> tap = std::make_shared<DatagramTap>();
 };
 
 TEST_F(MerchantEndToEnd, TheClientWalksToTheMerchantBuysAndSellsAndItsCreditsChange) {

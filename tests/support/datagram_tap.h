@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,9 @@ class DatagramTap : public INetEventListener {
   }
   void OnConnectionRequest(const std::string& endPoint) override { Inner->OnConnectionRequest(endPoint); }
 };
+
+// Sends the running client's game-server session through the tap from its next connection on; false while
+// the client has no network manager yet (call it again next frame).
+bool TapSession(const std::shared_ptr<DatagramTap>& tap);
 
 }  // namespace varnhold::testing
