@@ -5,6 +5,7 @@
 #include "client/helper_scene.h"
 #include "client/item_hud.h"
 #include "client/pvp_hud.h"
+#include "client/quick_action_hud.h"
 #include "engine/anim/animator.h"
 #include "engine/ui/widgets.h"
 #include "hud/actions/popup_actions.h"
@@ -14,6 +15,7 @@
 #include "hud/channels/channel_select_builder.h"
 #include "hud/combat/combat_hud_builder.h"
 #include "hud/combat/fight_hud_builder.h"
+#include "hud/combat/training_skills_view.h"
 #include "hud/local/local_player_views.h"
 #include "hud/world/world_object_action_ui.h"
 #include "hud/world/world_ui_manager.h"
@@ -150,7 +152,8 @@ void HudScene::Build(engine::Scene& scene) {
   settings.onClick += [openSettings] {
     if (openSettings) openSettings->Run();
   };
-  CombatHudBuilder::Build(hud);
+  const CombatHud combat = CombatHudBuilder::Build(hud);
+  QuickActionHud::Build(hud, combat.training ? &combat.training->object() : nullptr);
   BuildLocalPlayer(hud);
   BuildBadges(hud);
   BuildActionRow(hud);

@@ -27,8 +27,12 @@
 #include "hud/account/account_popup.h"
 #include "hud/actions/button_action_data.h"
 #include "hud/actions/screen_actions.h"
+#include "core/settings/player_pref_helpers.h"
+#include "hud/areas/hud_display_areas.h"
+#include "ui/framework/tab_group.h"
 #include "hud/badges/local_badge_buttons.h"
 #include "hud/channels/channel_select_ui.h"
+#include "hud/combat/training_skills_view.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
 #include "inventory/controllers/inventory_manager.h"
@@ -230,6 +234,34 @@ TEST_F(HudEndToEnd, TheHudsSettingsButtonOpensTheSettingsScreenWithTheAccountPan
   EXPECT_TRUE(account->_googleBindToggle->IsEnabled());
   EXPECT_FALSE(account->_googleBindInfo->object().activeSelf());
   EXPECT_FALSE(account->_appleBindToggle->object().activeSelf());
+}
+
+TEST_F(HudEndToEnd, TheQuickActionAreaFoldsOutByItsTabsAndKeepsItsState) {
+  EnterWorld();
+  auto* area = InScene<QuickActionDisplayAreaUi>(e, "HUD");
+  ASSERT_NE(area, nullptr);
+  TabGroup& tabs = *area->_tabGroup;
+  // A first launch starts folded on the chat tab; the training skills sit on their own page.
+  EXPECT_FALSE(tabs.IsExpanded());
+  EXPECT_EQ(tabs.ActiveTabIndex, 0);
+  auto* training = InScene<TrainingSkillsView>(e, "HUD");
+  ASSERT_NE(training, nullptr);
+  EXPECT_EQ(training->object().parent(), tabs.Pages[1]);
+
+  auto press = [&](const std::string& name) {
+    for (engine::Button* button : area->object().GetComponentsInChildren<engine::Button>(true))
+      if (button->object().name == name) button->onClick.Invoke();
+  };
+  press("WorkersTab");
+  EXPECT_EQ(tabs.ActiveTabIndex, 2);
+  EXPECT_TRUE(tabs.IsExpanded());
+  EXPECT_TRUE(tabs.Pages[2]->activeSelf());
+  EXPECT_TRUE(PlayerPrefHelpers::GetBoolPref(QuickActionDisplayAreaUi::ShowingAreaPlayerPrefKey));
+  press("WorkersTab");  // the open tab again folds the area
+  EXPECT_FALSE(tabs.IsExpanded());
+  EXPECT_FALSE(PlayerPrefHelpers::GetBoolPref(QuickActionDisplayAreaUi::ShowingAreaPlayerPrefKey));
+  press("TrainingTab");
+  EXPECT_TRUE(training->object().activeInHierarchy());
 }
 
 }  // namespace
