@@ -42,9 +42,7 @@ std::shared_ptr<T> DefineActionItem(SandboxItems& items, std::int32_t id, ItemTy
 class BagActionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClientIncludePacketTypes::Include(PacketTypeUtil::Instance());
-    ServerIncludePacketTypes::Include(PacketTypeUtil::Instance());
-    RSAUtils::SetPublicKeyPem(vhtest::TestKeys::Shared().Rsa.PublicKeyPem);
+    vhtest::PrepareGameServerTests();
     auto items = std::make_shared<SandboxItems>();
     auto tonic = DefineActionItem<ConsumableItem>(*items, kActionTonic, ItemTypes::Consumable, 20);
     tonic->ConsumableItemData.Cooldown = 5;
@@ -58,11 +56,7 @@ class BagActionsTest : public ::testing::Test {
     chest->PackData.ItemsAsLoot = {feathers};
     DefineActionItem<TeleportItem>(*items, kActionScroll, ItemTypes::TeleportItem, 5)->EntityInstanceGuid =
         "0f8fad5b-d9cb-469f-a165-70867728950e";
-    GameServerOptions options;
-    options.RsaPrivateKeyPem = vhtest::TestKeys::Shared().Rsa.PrivateKeyPem;
-    options.Channel.ChannelId = 1;
-    options.Channel.FactionId = 1;
-    options.LogSink = [](const std::string&) {};
+    GameServerOptions options = vhtest::TestGameServerOptions();
     options.Items = items;
     options.WorldClock = &clock;
     store = std::make_unique<AccountStore>(folder.Path() / AccountStore::kDatabaseFile);

@@ -29,17 +29,12 @@ constexpr std::int32_t kMirror = 201;
 class BagItemsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClientIncludePacketTypes::Include(PacketTypeUtil::Instance());
-    ServerIncludePacketTypes::Include(PacketTypeUtil::Instance());
-    RSAUtils::SetPublicKeyPem(vhtest::TestKeys::Shared().Rsa.PublicKeyPem);
+    vhtest::PrepareGameServerTests();
     auto items = std::make_shared<SandboxItems>();
     items->FactionChangeItems = {kScroll};
     items->AppearanceChangeItems = {kMirror};
     items->Names = {{kScroll, "Faction Change Scroll"}, {kMirror, "Reed Mirror"}};
-    GameServerOptions options;
-    options.RsaPrivateKeyPem = vhtest::TestKeys::Shared().Rsa.PrivateKeyPem;
-    options.Channel.ChannelId = 1;
-    options.Channel.FactionId = 1;
+    GameServerOptions options = vhtest::TestGameServerOptions();
     options.Factions = [] {
       std::vector<FactionInformation> realms(3);
       realms[0].FactionId = 1;
@@ -48,7 +43,6 @@ class BagItemsTest : public ::testing::Test {
       realms[2].InstanceType = ChannelInstanceType::FactionGroup;
       return realms;
     };
-    options.LogSink = [](const std::string&) {};
     options.Items = items;
     store = std::make_unique<AccountStore>(folder.Path() / AccountStore::kDatabaseFile);
     server = std::make_unique<GameServer>(options, *store);

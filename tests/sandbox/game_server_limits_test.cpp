@@ -45,18 +45,12 @@ long ResidentKilobytes() {
 class GameServerLimitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClientIncludePacketTypes::Include(PacketTypeUtil::Instance());
-    ServerIncludePacketTypes::Include(PacketTypeUtil::Instance());
-    RSAUtils::SetPublicKeyPem(vhtest::TestKeys::Shared().Rsa.PublicKeyPem);
+    vhtest::PrepareGameServerTests();
     store = std::make_unique<AccountStore>(folder.Path() / AccountStore::kDatabaseFile);
   }
 
   void StartServer(GameServerLimits limits) {
-    GameServerOptions options;
-    options.RsaPrivateKeyPem = vhtest::TestKeys::Shared().Rsa.PrivateKeyPem;
-    options.Channel.ChannelId = 1;
-    options.Channel.FactionId = 1;
-    options.LogSink = [](const std::string&) {};
+    GameServerOptions options = vhtest::TestGameServerOptions();
     options.Maps = testing::SmallWorldMaps();
     options.WorldClock = &clock;
     options.Limits = limits;

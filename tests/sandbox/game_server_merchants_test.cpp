@@ -66,14 +66,8 @@ InventorySlot Stack(std::int32_t itemId, std::int32_t count, std::int16_t slotId
 class MerchantServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClientIncludePacketTypes::Include(PacketTypeUtil::Instance());
-    ServerIncludePacketTypes::Include(PacketTypeUtil::Instance());
-    RSAUtils::SetPublicKeyPem(vhtest::TestKeys::Shared().Rsa.PublicKeyPem);
-    GameServerOptions options;
-    options.RsaPrivateKeyPem = vhtest::TestKeys::Shared().Rsa.PrivateKeyPem;
-    options.Channel.ChannelId = 1;
-    options.Channel.FactionId = 1;
-    options.LogSink = [](const std::string&) {};
+    vhtest::PrepareGameServerTests();
+    GameServerOptions options = vhtest::TestGameServerOptions();
     options.Maps = testing::SmallWorldMaps();
     options.WorldClock = &clock;
     options.Items = Items();

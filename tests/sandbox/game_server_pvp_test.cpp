@@ -31,13 +31,9 @@ ChannelInstance Channel(std::int32_t realm, std::int32_t id, std::uint16_t port)
 class GameServerInvaders : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClientIncludePacketTypes::Include(PacketTypeUtil::Instance());
-    ServerIncludePacketTypes::Include(PacketTypeUtil::Instance());
-    RSAUtils::SetPublicKeyPem(vhtest::TestKeys::Shared().Rsa.PublicKeyPem);
-    GameServerOptions options;
-    options.RsaPrivateKeyPem = vhtest::TestKeys::Shared().Rsa.PrivateKeyPem;
+    vhtest::PrepareGameServerTests();
+    GameServerOptions options = vhtest::TestGameServerOptions();
     options.Channel = Channel(1, 1, 0);
-    options.LogSink = [](const std::string&) {};
     options.Channels = [] {
       return std::vector<ChannelInstance>{Channel(1, 1, 0), Channel(2, 4, 40004), Channel(3, 5, 0)};
     };

@@ -45,14 +45,8 @@ namespace {
 class GameServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClientIncludePacketTypes::Include(PacketTypeUtil::Instance());
-    ServerIncludePacketTypes::Include(PacketTypeUtil::Instance());
-    RSAUtils::SetPublicKeyPem(vhtest::TestKeys::Shared().Rsa.PublicKeyPem);
-    GameServerOptions options;
-    options.RsaPrivateKeyPem = vhtest::TestKeys::Shared().Rsa.PrivateKeyPem;
-    options.Channel.ChannelId = 1;
-    options.Channel.FactionId = 1;
-    options.LogSink = [](const std::string&) {};
+    vhtest::PrepareGameServerTests();
+    GameServerOptions options = vhtest::TestGameServerOptions();
     store = std::make_unique<AccountStore>(folder.Path() / AccountStore::kDatabaseFile);
     server = std::make_unique<GameServer>(options, *store);
     server->Start();
@@ -193,11 +187,7 @@ TEST_F(GameServerTest, TheChannelListHoldsThePlayersRealmAndTheServerCountsItsPl
     c.ChannelInstanceType = type;
     return c;
   };
-  GameServerOptions options;
-  options.RsaPrivateKeyPem = vhtest::TestKeys::Shared().Rsa.PrivateKeyPem;
-  options.Channel.ChannelId = 1;
-  options.Channel.FactionId = 2;
-  options.LogSink = [](const std::string&) {};
+  GameServerOptions options = vhtest::TestGameServerOptions(2);
   options.Channels = [&] {
     return std::vector<ChannelInstance>{
         channel(1, 1, ChannelInstanceType::Faction), channel(2, 1, ChannelInstanceType::Faction),
@@ -323,11 +313,7 @@ class GameServerWorldTest : public GameServerTest {
   void SetUp() override {
     GameServerTest::SetUp();
     server->Stop();
-    GameServerOptions options;
-    options.RsaPrivateKeyPem = vhtest::TestKeys::Shared().Rsa.PrivateKeyPem;
-    options.Channel.ChannelId = 1;
-    options.Channel.FactionId = 1;
-    options.LogSink = [](const std::string&) {};
+    GameServerOptions options = vhtest::TestGameServerOptions();
     options.Maps = testing::SmallWorldMaps();
     options.WorldClock = &clock;
     server = std::make_unique<GameServer>(options, *store);
@@ -499,11 +485,7 @@ TEST_F(GameServerWorldTest, CombatChoicesAndTheSwappedWeaponsAreKeptAcrossAResta
     server.reset();
     store.reset();
     store = std::make_unique<AccountStore>(folder.Path() / AccountStore::kDatabaseFile);
-    GameServerOptions options;
-    options.RsaPrivateKeyPem = vhtest::TestKeys::Shared().Rsa.PrivateKeyPem;
-    options.Channel.ChannelId = 1;
-    options.Channel.FactionId = 1;
-    options.LogSink = [](const std::string&) {};
+    GameServerOptions options = vhtest::TestGameServerOptions();
     options.Maps = testing::SmallWorldMaps();
     options.WorldClock = &clock;
     options.Items = items;

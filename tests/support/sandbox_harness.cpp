@@ -10,7 +10,10 @@
 #include "engine/http_client.h"
 #include "net/rsa_utils.h"
 #include "protocol/client/general_serializer.h"
+#include "sandbox/game_server.h"
 #include "sandbox/test_identity_provider.h"
+#include "shared/packets/include_packet_types.h"
+#include "shared/packets/packet_type_util.h"
 
 namespace vhtest {
 
@@ -166,6 +169,21 @@ void TrustTestKeys(engine::Engine& engine) {
   auto options = engine.http().Options();
   options.caFile = TestKeys::Shared().CaFile.string();
   engine.http().SetOptions(options);
+}
+
+void PrepareGameServerTests() {
+  varnhold::ClientIncludePacketTypes::Include(varnhold::PacketTypeUtil::Instance());
+  varnhold::ServerIncludePacketTypes::Include(varnhold::PacketTypeUtil::Instance());
+  varnhold::RSAUtils::SetPublicKeyPem(TestKeys::Shared().Rsa.PublicKeyPem);
+}
+
+varnhold::GameServerOptions TestGameServerOptions(std::int32_t realm, std::int32_t channel) {
+  varnhold::GameServerOptions options;
+  options.RsaPrivateKeyPem = TestKeys::Shared().Rsa.PrivateKeyPem;
+  options.Channel.ChannelId = channel;
+  options.Channel.FactionId = realm;
+  options.LogSink = [](const std::string&) {};
+  return options;
 }
 
 }  // namespace vhtest

@@ -14,6 +14,10 @@
 #include "sandbox/account_service.h"
 #include "sandbox/sandbox_crypto.h"
 
+namespace varnhold {
+struct GameServerOptions;
+}
+
 namespace vhtest {
 
 // Keys made once per test process: the RSA pair of the account bodies (4096 bits, as in production), a
@@ -135,5 +139,12 @@ bool RunFramesUntil(engine::Engine& engine, const std::function<bool()>& pred, d
 
 // Sets the client up for the test keys: the RSA public key and the test CA as the trusted file.
 void TrustTestKeys(engine::Engine& engine);
+
+// For a test that talks to a game server itself: both sides' message kinds known and the client's side of
+// the test keys.
+void PrepareGameServerTests();
+// The options of a game server that a test runs by itself (after PrepareGameServerTests): the test keys,
+// the given channel of the given realm and a silent log.
+varnhold::GameServerOptions TestGameServerOptions(std::int32_t realm = 1, std::int32_t channel = 1);
 
 }  // namespace vhtest
