@@ -15,7 +15,7 @@ namespace varnhold {
 namespace {
 
 using namespace views_items;
-using Stacks = std::vector<std::shared_ptr<IInventorySlot>>;
+using ViewStacks = std::vector<std::shared_ptr<IInventorySlot>>;
 
 class ItemCellsTest : public ItemViewsWorld {
  protected:
@@ -39,15 +39,15 @@ class ItemCellsTest : public ItemViewsWorld {
     for (const auto& cell : grid.slotViews()) out += cell->object().activeSelf() ? (cell->ItemSlot ? 'x' : 'o') : '.';
     return out;
   }
-  static Stacks Many(int n, std::int32_t itemId = kEel) {
-    Stacks out;
+  static ViewStacks Many(int n, std::int32_t itemId = kViewEel) {
+    ViewStacks out;
     for (int i = 0; i < n; ++i) out.push_back(ViewStack(itemId, 2, static_cast<std::int16_t>(i + 1)));
     return out;
   }
 };
 
 TEST_F(ItemCellsTest, TheCountAreaFollowsTheDisplayType) {
-  Spawn({ViewStack(kCoins, 15, 1)});
+  Spawn({ViewStack(kViewCoins, 15, 1)});
   using T = InventorySlotDisplayType;
   const std::string big = InventoryManager::ToItemCountText(1234567);
   struct Case {
@@ -55,13 +55,13 @@ TEST_F(ItemCellsTest, TheCountAreaFollowsTheDisplayType) {
     std::int32_t item, count;
     std::string shown;  // "-" hidden
   } cases[] = {
-      {T::Inventory, kEel, 1, "-"},      {T::Inventory, kEel, 5, "5"},     {T::Inventory, kEel, 1234567, big},
-      {T::Chest, kEel, 1, "-"},          {T::Recipe, kEel, 1, "-"},        {T::Recipe, kEel, 3, "x3"},
-      {T::Equipment, kEel, 1, "1"},      {T::ShowCount, kEel, 1, "1"},     {T::None, kEel, 5, "-"},
-      {T::ShopBuy, kEel, 1, "10"},       {T::ShopBuy, kSword, 1, "50"},
-      {T::ShopSell, kEel, 5, "<color=#00FF00FF>+8</color> <color=white>x5</color>"},
+      {T::Inventory, kViewEel, 1, "-"},      {T::Inventory, kViewEel, 5, "5"},     {T::Inventory, kViewEel, 1234567, big},
+      {T::Chest, kViewEel, 1, "-"},          {T::Recipe, kViewEel, 1, "-"},        {T::Recipe, kViewEel, 3, "x3"},
+      {T::Equipment, kViewEel, 1, "1"},      {T::ShowCount, kViewEel, 1, "1"},     {T::None, kViewEel, 5, "-"},
+      {T::ShopBuy, kViewEel, 1, "10"},       {T::ShopBuy, kViewSword, 1, "50"},
+      {T::ShopSell, kViewEel, 5, "<color=#00FF00FF>+8</color> <color=white>x5</color>"},
       // An item that cannot be destroyed shows only its count, in any display but the shop's and loot's.
-      {T::None, kKeepsake, 3, "3"},      {T::ShopSell, kKeepsake, 1, "-"}, {T::Recipe, kCoins, 4, "4"},
+      {T::None, kViewKeepsake, 3, "3"},      {T::ShopSell, kViewKeepsake, 1, "-"}, {T::Recipe, kViewCoins, 4, "4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + " " + std::to_string(c.item));
@@ -71,10 +71,10 @@ TEST_F(ItemCellsTest, TheCountAreaFollowsTheDisplayType) {
   }
   // The price is coloured by whether the player can pay one unit: 15 coins pay an eel, not a sword.
   InventorySlotView& eel = Cell(T::ShopBuy);
-  eel.SetInventorySlot(ViewStack(kEel, 1), false, false, true, true, false);
+  eel.SetInventorySlot(ViewStack(kViewEel, 1), false, false, true, true, false);
   EXPECT_EQ(eel.ItemCount->Text->color, InventorySlotView::kAffordableColor);
   InventorySlotView& sword = Cell(T::ShopBuy);
-  sword.SetInventorySlot(ViewStack(kSword, 1), false, false, true, true, false);
+  sword.SetInventorySlot(ViewStack(kViewSword, 1), false, false, true, true, false);
   EXPECT_EQ(sword.ItemCount->Text->color, InventorySlotView::kUnaffordableColor);
 }
 
@@ -85,11 +85,11 @@ TEST_F(ItemCellsTest, DurabilityLinesAndTheEquippedMarker) {
     std::int32_t item, durability;
     std::string line;  // "-" hidden
   } cases[] = {
-      {InventorySlotDisplayType::Inventory, kSword, 0, "<color=red>0</color>/100"},
-      {InventorySlotDisplayType::Inventory, kSword, 25, "<color=orange>25</color>/100"},
-      {InventorySlotDisplayType::Inventory, kSword, 26, "<color=yellow>26</color>/100"},
-      {InventorySlotDisplayType::ShopBuy, kSword, 0, "<color=yellow>100</color>/100"},
-      {InventorySlotDisplayType::Inventory, kEel, 0, "-"},
+      {InventorySlotDisplayType::Inventory, kViewSword, 0, "<color=red>0</color>/100"},
+      {InventorySlotDisplayType::Inventory, kViewSword, 25, "<color=orange>25</color>/100"},
+      {InventorySlotDisplayType::Inventory, kViewSword, 26, "<color=yellow>26</color>/100"},
+      {InventorySlotDisplayType::ShopBuy, kViewSword, 0, "<color=yellow>100</color>/100"},
+      {InventorySlotDisplayType::Inventory, kViewEel, 0, "-"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.durability);
@@ -103,7 +103,7 @@ TEST_F(ItemCellsTest, DurabilityLinesAndTheEquippedMarker) {
   for (T type : {T::Inventory, T::ShopBuy, T::ShopSell, T::ShowCount, T::None, T::Recipe, T::Equipment, T::Chest}) {
     SCOPED_TRACE(static_cast<int>(type));
     InventorySlotView& cell = Cell(type);
-    cell.SetInventorySlot(ViewStack(kSword, 1, 3, 50), true, false, true, true, false);
+    cell.SetInventorySlot(ViewStack(kViewSword, 1, 3, 50), true, false, true, true, false);
     EXPECT_TRUE(cell.IsEquiped);
     EXPECT_EQ(cell.EquipedLabel->activeSelf(), type == T::Inventory || type == T::ShopSell);
   }
@@ -112,8 +112,8 @@ TEST_F(ItemCellsTest, DurabilityLinesAndTheEquippedMarker) {
 TEST_F(ItemCellsTest, SocketPipsAndCoolDownDimming) {
   Spawn({});
   InventorySlotView& cell = Cell(InventorySlotDisplayType::Inventory);
-  auto sword = ViewStack(kSword, 1, 3, 50);
-  sword->Sockets = std::vector<SocketSlot>{{kFreeGem}};
+  auto sword = ViewStack(kViewSword, 1, 3, 50);
+  sword->Sockets = std::vector<SocketSlot>{{kViewFreeGem}};
   cell.SetInventorySlot(sword, false, false, true, true, false);
   ASSERT_TRUE(cell.MiniSocketsView->object().activeSelf());
   const auto& pips = cell.MiniSocketsView->MiniSocketItems;
@@ -126,7 +126,7 @@ TEST_F(ItemCellsTest, SocketPipsAndCoolDownDimming) {
   struct Case {
     std::int32_t item;
     bool showLabels, dimmed;
-  } cases[] = {{kPotion, true, true}, {kPotion, false, false}, {kSword, true, false}, {kKeepsake, true, false}};
+  } cases[] = {{kViewPotion, true, true}, {kViewPotion, false, false}, {kViewSword, true, false}, {kViewKeepsake, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.item) + (c.showLabels ? " labels" : ""));
     InventorySlotView& dim = Cell(InventorySlotDisplayType::Inventory);
@@ -141,19 +141,19 @@ TEST_F(ItemCellsTest, SocketPipsAndCoolDownDimming) {
 TEST_F(ItemCellsTest, GridFiltersKeepTheirStacks) {
   Spawn({});
   auto& grid = MakeGrid(8);
-  const Stacks stacks = {ViewStack(kSword, 1, 1), ViewStack(0, 0, 2), ViewStack(kSwordRecipe, 1, 3),
-                         ViewStack(kShield, 1, 4), ViewStack(kEel, 2, 5), ViewStack(kRing, 1, 6)};
+  const ViewStacks stacks = {ViewStack(kViewSword, 1, 1), ViewStack(0, 0, 2), ViewStack(kViewSwordRecipe, 1, 3),
+                         ViewStack(kViewShield, 1, 4), ViewStack(kViewEel, 2, 5), ViewStack(kViewRing, 1, 6)};
   struct Case {
     const char* name;
     std::vector<ItemTypes> types;
     std::vector<ItemSubCategory> subs;
     std::vector<std::int32_t> ids;
   } cases[] = {
-      {"none", {ItemTypes::None}, {}, {kSword, 0, kSwordRecipe, kShield, kEel, kRing}},
-      {"empty", {}, {}, {kSword, 0, kSwordRecipe, kShield, kEel, kRing}},
-      {"main hand", {ItemTypes::MainHand}, {}, {kSword, 0, kSwordRecipe}},
-      {"sub-category alone", {}, {ItemSubCategory::Ring}, {kSword, 0, kSwordRecipe, kShield, kEel, kRing}},
-      {"hands, shields", {ItemTypes::MainHand, ItemTypes::OffHand}, {ItemSubCategory::Shield}, {kShield}},
+      {"none", {ItemTypes::None}, {}, {kViewSword, 0, kViewSwordRecipe, kViewShield, kViewEel, kViewRing}},
+      {"empty", {}, {}, {kViewSword, 0, kViewSwordRecipe, kViewShield, kViewEel, kViewRing}},
+      {"main hand", {ItemTypes::MainHand}, {}, {kViewSword, 0, kViewSwordRecipe}},
+      {"sub-category alone", {}, {ItemSubCategory::Ring}, {kViewSword, 0, kViewSwordRecipe, kViewShield, kViewEel, kViewRing}},
+      {"hands, shields", {ItemTypes::MainHand, ItemTypes::OffHand}, {ItemSubCategory::Shield}, {kViewShield}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -195,7 +195,7 @@ TEST_F(ItemCellsTest, TheSelectionStaysOnItsCellAcrossRefills) {
   auto& grid = MakeGrid(4);
   std::vector<InventorySlotView*> raised;
   grid.OnItemSelected += [&raised](InventorySlotView* cell) { raised.push_back(cell); };
-  grid.UpdateItemSlots({ViewStack(kEel, 2, 1), ViewStack(kSword, 1, 2), ViewStack(kRing, 1, 3)}, false, nullptr,
+  grid.UpdateItemSlots({ViewStack(kViewEel, 2, 1), ViewStack(kViewSword, 1, 2), ViewStack(kViewRing, 1, 3)}, false, nullptr,
                        false, nullptr);
   InventorySlotView* third = grid.slotViews()[2].get();
   third->SetSelected(true);
@@ -203,11 +203,11 @@ TEST_F(ItemCellsTest, TheSelectionStaysOnItsCellAcrossRefills) {
   EXPECT_TRUE(third->ActiveOverlay->activeSelf());
 
   // Another stack moved into the cell: the cell stays selected and is raised again.
-  grid.UpdateItemSlots({ViewStack(kEel, 2, 1), ViewStack(kSword, 1, 2), ViewStack(kShield, 1, 4)}, false, nullptr,
+  grid.UpdateItemSlots({ViewStack(kViewEel, 2, 1), ViewStack(kViewSword, 1, 2), ViewStack(kViewShield, 1, 4)}, false, nullptr,
                        false, nullptr);
   EXPECT_EQ(raised.back(), third);
   EXPECT_TRUE(third->Selected);
-  EXPECT_EQ(third->ItemSlot->GetItemId(), kShield);
+  EXPECT_EQ(third->ItemSlot->GetItemId(), kViewShield);
 
   // Another cell takes the selection from it.
   grid.slotViews()[0]->SetSelected(true);
@@ -234,7 +234,7 @@ class FixedQuestDrops : public IQuestItemDrops {
   bool allowed = false;
 };
 
-std::shared_ptr<PackItem> Pack(std::vector<ItemStackDefinition> loot, std::vector<ItemStackDefinition> group) {
+std::shared_ptr<PackItem> LootPack(std::vector<ItemStackDefinition> loot, std::vector<ItemStackDefinition> group) {
   auto pack = std::make_shared<PackItem>();
   pack->PackData.ItemsAsLoot = std::move(loot);
   if (!group.empty()) {
@@ -245,7 +245,7 @@ std::shared_ptr<PackItem> Pack(std::vector<ItemStackDefinition> loot, std::vecto
   return pack;
 }
 
-ItemStackDefinition Entry(std::int32_t itemId, std::optional<double> chance = std::nullopt, bool inGroup = false) {
+ItemStackDefinition LootEntry(std::int32_t itemId, std::optional<double> chance = std::nullopt, bool inGroup = false) {
   ItemStackDefinition entry(itemId);
   entry.HasDropChance = chance.has_value() && !inGroup;
   entry.InSelectorGroup = inGroup;
@@ -263,16 +263,16 @@ TEST_F(ItemCellsTest, TheLootGridMergesEntriesAndOrdersThem) {
     bool bands, questAllowed;
     std::vector<std::string> cells;  // "<id> <band>"
   } cases[] = {
-      {"merged, certain", Pack({Entry(kEel)}, {Entry(kEel, 5, true)}), true, false, {"11 Certain"}},
-      {"highest chance", Pack({Entry(kRing, 2), Entry(kRing, 30)}, {}), true, false, {"17 Very High"}},
-      {"stored band", Pack({Entry(kRing, 30), Entry(kRing, 2)}, {}), true, false, {"17 Very High"}},
-      {"by band, then sub-category", Pack({Entry(kRing, 30), Entry(kSword), Entry(kAmulet, 26)}, {}), true, false,
+      {"merged, certain", LootPack({LootEntry(kViewEel)}, {LootEntry(kViewEel, 5, true)}), true, false, {"11 Certain"}},
+      {"highest chance", LootPack({LootEntry(kViewRing, 2), LootEntry(kViewRing, 30)}, {}), true, false, {"17 Very High"}},
+      {"stored band", LootPack({LootEntry(kViewRing, 30), LootEntry(kViewRing, 2)}, {}), true, false, {"17 Very High"}},
+      {"by band, then sub-category", LootPack({LootEntry(kViewRing, 30), LootEntry(kViewSword), LootEntry(kViewAmulet, 26)}, {}), true, false,
        {"12 Certain", "18 Very High", "17 Very High"}},
-      {"no bands", Pack({Entry(kSword, 30), Entry(kSword, 2), Entry(kAmulet), Entry(kRing)}, {}), false, false,
+      {"no bands", LootPack({LootEntry(kViewSword, 30), LootEntry(kViewSword, 2), LootEntry(kViewAmulet), LootEntry(kViewRing)}, {}), false, false,
        {"18 -", "17 -", "12 -"}},
-      {"quest item kept out", Pack({Entry(kLetter), Entry(kEel)}, {}), false, false, {"11 -"}},
-      {"quest item allowed", Pack({Entry(kLetter), Entry(kEel)}, {}), false, true, {"21 -", "11 -"}},
-      {"empty", Pack({}, {}), true, false, {}},
+      {"quest item kept out", LootPack({LootEntry(kViewLetter), LootEntry(kViewEel)}, {}), false, false, {"11 -"}},
+      {"quest item allowed", LootPack({LootEntry(kViewLetter), LootEntry(kViewEel)}, {}), false, true, {"21 -", "11 -"}},
+      {"empty", LootPack({}, {}), true, false, {}},
   };
   auto& grid = MakeGrid<LootInventorySlotsView>(8);
   for (const Case& c : cases) {
@@ -284,10 +284,10 @@ TEST_F(ItemCellsTest, TheLootGridMergesEntriesAndOrdersThem) {
       if (cell->ItemSlot) shown.push_back(std::to_string(cell->ItemSlot->GetItemId()) + " " + Count(*cell));
     EXPECT_EQ(shown, c.cells);
   }
-  grid.UpdateLoot(*Pack({Entry(kEel)}, {Entry(kEel, 5, true)}), false, true, nullptr, false);
+  grid.UpdateLoot(*LootPack({LootEntry(kViewEel)}, {LootEntry(kViewEel, 5, true)}), false, true, nullptr, false);
   const auto* merged = dynamic_cast<const LootInventorySlot*>(grid.lootSlots().at(0).get());
   EXPECT_DOUBLE_EQ(merged->DropChance, 99.9);
-  grid.UpdateLoot(*Pack({Entry(kSword)}, {}), false, false, nullptr, false);
+  grid.UpdateLoot(*LootPack({LootEntry(kViewSword)}, {}), false, false, nullptr, false);
   EXPECT_EQ(dynamic_cast<const InventorySlot*>(grid.lootSlots().at(0).get())->Durability, 100);
   HudServices::ResetAll();
 }
@@ -299,7 +299,7 @@ TEST_F(ItemCellsTest, FilterCellsOpenTheBagOrTheCollections) {
   auto& filter = cell.object().AddComponent<ItemTypesData>();
   filter.ItemTypes = {ItemTypes::MainHand};
   cell._filteredItemTypes = &filter;
-  cell.SetInventorySlot(ViewStack(kSword, 1, 3, 50), false, false, true, true, false);
+  cell.SetInventorySlot(ViewStack(kViewSword, 1, 3, 50), false, false, true, true, false);
   EXPECT_TRUE(cell.InFilterMode());
   cell.SetSelected(true);
   EXPECT_FALSE(cell.Selected);

@@ -42,18 +42,18 @@ class ItemAmountDialogTest : public ItemViewsWorld {
 };
 
 TEST_F(ItemAmountDialogTest, SingleUnitsSkipTheDialogExceptRepairsAndStackablePurchases) {
-  Spawn({ViewStack(kCoins, 1000, 1)});
+  Spawn({ViewStack(kViewCoins, 1000, 1)});
   struct Case {
     AmountPopupType type;
     std::int32_t item;
     std::int32_t count;
     bool shown;
   } cases[] = {
-      {AmountPopupType::Use, kPotion, 1, false},     {AmountPopupType::Sell, kEel, 1, false},
-      {AmountPopupType::Deposit, kEel, 1, false},    {AmountPopupType::Withdraw, kEel, 1, false},
-      {AmountPopupType::Destroy, kEel, 1, false},    {AmountPopupType::Repair, kEel, 1, true},
-      {AmountPopupType::Buy, kSword, 1, false},      {AmountPopupType::Buy, kEel, 1, true},
-      {AmountPopupType::Use, kPotion, 5, true},
+      {AmountPopupType::Use, kViewPotion, 1, false},     {AmountPopupType::Sell, kViewEel, 1, false},
+      {AmountPopupType::Deposit, kViewEel, 1, false},    {AmountPopupType::Withdraw, kViewEel, 1, false},
+      {AmountPopupType::Destroy, kViewEel, 1, false},    {AmountPopupType::Repair, kViewEel, 1, true},
+      {AmountPopupType::Buy, kViewSword, 1, false},      {AmountPopupType::Buy, kViewEel, 1, true},
+      {AmountPopupType::Use, kViewPotion, 5, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + " of " + std::to_string(c.count));
@@ -79,21 +79,21 @@ TEST_F(ItemAmountDialogTest, ThePurchaseMaximumIsWhatThePlayerCanPayAndCarry) {
     std::int32_t max;  // 0: refused with the info text
     InfoTypes refusal;
   } cases[] = {
-      {"funds limit", 35, kEel, 48, 3, {}},
-      {"bag limit", 100000, kEel, 2, 20, {}},  // the coins take one slot, the eels one stack of 20
-      {"no coins", 0, kEel, 48, 0, InfoTypes::InsufficientFunds},
-      {"too few coins", 9, kEel, 48, 0, InfoTypes::InsufficientFunds},
-      {"full bag", 100, kEel, 1, 0, InfoTypes::InventoryItemNotEnoughSpace},
+      {"funds limit", 35, kViewEel, 48, 3, {}},
+      {"bag limit", 100000, kViewEel, 2, 20, {}},  // the coins take one slot, the eels one stack of 20
+      {"no coins", 0, kViewEel, 48, 0, InfoTypes::InsufficientFunds},
+      {"too few coins", 9, kViewEel, 48, 0, InfoTypes::InsufficientFunds},
+      {"full bag", 100, kViewEel, 1, 0, InfoTypes::InventoryItemNotEnoughSpace},
       // A cost of nothing is free: only the bag's room counts, no division by zero.
-      {"free", 0, kFreeGem, 3, 30, {}},
-      {"free, coins held", 5, kFreeGem, 3, 20, {}},
+      {"free", 0, kViewFreeGem, 3, 30, {}},
+      {"free, coins held", 5, kViewFreeGem, 3, 20, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     local.reset();
     world.Pump();
     std::vector<std::shared_ptr<InventorySlot>> bag;
-    if (c.coins > 0) bag.push_back(ViewStack(kCoins, c.coins, 1));
+    if (c.coins > 0) bag.push_back(ViewStack(kViewCoins, c.coins, 1));
     BagInventoryController& controller = Spawn(bag);
     controller.Data().SetInventoryLimit(c.bagLimit);
     popups.manager->CloseAllPopups();
@@ -115,7 +115,7 @@ TEST_F(ItemAmountDialogTest, ThePurchaseMaximumIsWhatThePlayerCanPayAndCarry) {
 
 TEST_F(ItemAmountDialogTest, TypedAmountsAndTheButtonsStayWithinOneAndTheMaximum) {
   Spawn({});
-  Open(AmountPopupType::Sell, ViewStack(kEel, 5, 2));
+  Open(AmountPopupType::Sell, ViewStack(kViewEel, 5, 2));
   ASSERT_TRUE(Shown());
   struct Step {
     const char* action;  // "+", "-", "slider N" or the typed text
@@ -150,7 +150,7 @@ TEST_F(ItemAmountDialogTest, TypedAmountsAndTheButtonsStayWithinOneAndTheMaximum
 
 TEST_F(ItemAmountDialogTest, RecipesCountCraftsWhileThePlayerSeesProducts) {
   Spawn({});
-  auto stack = ViewStack(kSwordRecipe, 4, 3);
+  auto stack = ViewStack(kViewSwordRecipe, 4, 3);
   auto data = std::make_shared<RecipeItemAmountDialogViewPopupData>(AmountPopupType::Crafting, stack, 90, 3, nullptr);
   for (int opening = 0; opening < 2; ++opening) {
     SCOPED_TRACE(opening);
@@ -176,7 +176,7 @@ TEST_F(ItemAmountDialogTest, RecipesCountCraftsWhileThePlayerSeesProducts) {
 
 TEST_F(ItemAmountDialogTest, TextsComeFromTheKindAndATapOutsideCancels) {
   Spawn({});
-  Open(AmountPopupType::Destroy, ViewStack(kEel, 4, 2));
+  Open(AmountPopupType::Destroy, ViewStack(kViewEel, 4, 2));
   EXPECT_EQ(dialog->_title->text, "Destroy Items");
   EXPECT_NE(dialog->_actionText->text.find("Item 11"), std::string::npos);
   EXPECT_EQ(UiBuilder::Caption(*dialog->_okButton)->text, "Destroy");
@@ -185,7 +185,7 @@ TEST_F(ItemAmountDialogTest, TextsComeFromTheKindAndATapOutsideCancels) {
   EXPECT_TRUE(cancelled);
   EXPECT_FALSE(chosen);
 
-  Open(static_cast<AmountPopupType>(99), ViewStack(kEel, 4, 2));
+  Open(static_cast<AmountPopupType>(99), ViewStack(kViewEel, 4, 2));
   EXPECT_TRUE(cancelled);
   EXPECT_FALSE(Shown());
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/definitions/data_assets.h"
+#include "core/definitions/definition_hooks.h"
 #include "core/definitions/item.h"
 #include "core/definitions/item_definition_manager.h"
 #include "entities/players/player_world.h"
@@ -19,8 +20,8 @@ namespace varnhold {
 
 // Item ids of the views' small item table.
 namespace views_items {
-constexpr std::int32_t kCoins = 10, kEel = 11, kSword = 12, kFreeGem = 13, kKeepsake = 14, kSwordRecipe = 15,
-                       kShield = 16, kRing = 17, kAmulet = 18, kBoots = 19, kPotion = 20, kLetter = 21;
+constexpr std::int32_t kViewCoins = 10, kViewEel = 11, kViewSword = 12, kViewFreeGem = 13, kViewKeepsake = 14, kViewSwordRecipe = 15,
+                       kViewShield = 16, kViewRing = 17, kViewAmulet = 18, kViewBoots = 19, kViewPotion = 20, kViewLetter = 21;
 }
 
 inline std::shared_ptr<InventorySlot> ViewStack(std::int32_t itemId, std::int32_t count, std::int16_t slotId = 0,
@@ -40,29 +41,41 @@ class ItemViewsWorld : public PlayerWorld {
   ItemViewsWorld() {
     using namespace views_items;
     BundleGroupData_Items group;
-    Define<CurrencyItem>(group, kCoins, ItemTypes::Currency, 1000000, ItemRarity::Common);
-    Define<ConsumableItem>(group, kEel, ItemTypes::Consumable, 20, ItemRarity::Common)->ItemData().ItemCost =
+    Define<CurrencyItem>(group, kViewCoins, ItemTypes::Currency, 1000000, ItemRarity::Common);
+    Define<ConsumableItem>(group, kViewEel, ItemTypes::Consumable, 20, ItemRarity::Common)->ItemData().ItemCost =
         Cost(10);
-    auto sword = Define<EquipableItem>(group, kSword, ItemTypes::MainHand, 1, ItemRarity::Rare);
+    auto sword = Define<EquipableItem>(group, kViewSword, ItemTypes::MainHand, 1, ItemRarity::Rare);
     sword->EquipableItemDataValue.HasDurability = true;
     sword->EquipableItemDataValue.MaxDurability = 100;
     sword->EquipableItemDataValue.NumberOfSockets = 2;
     sword->ItemData().ItemCost = Cost(50);
     sword->ItemData().ItemSubCategory = ItemSubCategory::Sword;
-    Define<Item>(group, kFreeGem, ItemTypes::Gem, 10, ItemRarity::Uncommon)->ItemData().ItemCost = Cost(0);
-    Define<Item>(group, kKeepsake, ItemTypes::CraftItem, 10, ItemRarity::Common)->ItemData().Destroyable = false;
-    auto recipe = Define<RecipeItem>(group, kSwordRecipe, ItemTypes::RecipeItem, 10, ItemRarity::Common);
-    recipe->RecipeData.Item = std::make_shared<ItemWorkDefinition>(kSword);
-    Define<EquipableItem>(group, kShield, ItemTypes::OffHand, 1, ItemRarity::Common)->ItemData().ItemSubCategory =
+    Define<Item>(group, kViewFreeGem, ItemTypes::Gem, 10, ItemRarity::Uncommon)->ItemData().ItemCost = Cost(0);
+    Define<Item>(group, kViewKeepsake, ItemTypes::CraftItem, 10, ItemRarity::Common)->ItemData().Destroyable = false;
+    auto recipe = Define<RecipeItem>(group, kViewSwordRecipe, ItemTypes::RecipeItem, 10, ItemRarity::Common);
+    recipe->RecipeData.Item = std::make_shared<ItemWorkDefinition>(kViewSword);
+    Define<EquipableItem>(group, kViewShield, ItemTypes::OffHand, 1, ItemRarity::Common)->ItemData().ItemSubCategory =
         ItemSubCategory::Shield;
-    Define<EquipableItem>(group, kRing, ItemTypes::Ring, 1, ItemRarity::Common)->ItemData().ItemSubCategory =
+    Define<EquipableItem>(group, kViewRing, ItemTypes::Ring, 1, ItemRarity::Common)->ItemData().ItemSubCategory =
         ItemSubCategory::Ring;
-    Define<EquipableItem>(group, kAmulet, ItemTypes::Amulet, 1, ItemRarity::Garbage)->ItemData().ItemSubCategory =
+    Define<EquipableItem>(group, kViewAmulet, ItemTypes::Amulet, 1, ItemRarity::Garbage)->ItemData().ItemSubCategory =
         ItemSubCategory::Amulet;
-    Define<EquipableItem>(group, kBoots, ItemTypes::Boots, 1, ItemRarity::Mythical);
-    Define<ConsumableItem>(group, kPotion, ItemTypes::Consumable, 10, ItemRarity::Common)
+    Define<EquipableItem>(group, kViewBoots, ItemTypes::Boots, 1, ItemRarity::Mythical);
+    Define<ConsumableItem>(group, kViewPotion, ItemTypes::Consumable, 10, ItemRarity::Common)
         ->ConsumableItemData.AllowMultipleUse = true;
-    Define<QuestItem>(group, kLetter, ItemTypes::QuestItem, 1, ItemRarity::Common);
+    Define<QuestItem>(group, kViewLetter, ItemTypes::QuestItem, 1, ItemRarity::Common);
+    // Every item has an icon but the keepsake.
+    atlas = std::make_shared<engine::SpriteAtlas>("ViewItems");
+    for (const auto& object : group.Objects) {
+      auto* item = dynamic_cast<Item*>(object.get());
+      if (!item || item->ServerData().ServerId == kViewKeepsake) continue;
+      item->IconSpriteAtlas = "ViewItems";
+      item->IconName = "icon" + std::to_string(item->ServerData().ServerId);
+      atlas->sprites.push_back(std::make_shared<engine::Sprite>(item->IconName, engine::Vector2{32, 32}));
+    }
+    DefinitionHooks::Instance().FindSpriteAtlas = [atlas = atlas](const std::string& name) {
+      return name == "ViewItems" ? atlas : nullptr;
+    };
     world.Common().AddComponent<ItemDefinitionManager>().BuildTables(group);
     auto& look = world.Common().AddComponent<InventoryManager>();
     look.RarityColorTable = std::vector<engine::Color>(7, engine::Color::white());
@@ -71,6 +84,8 @@ class ItemViewsWorld : public PlayerWorld {
     canvas = &popups.canvas->object();
     world.Pump();
   }
+
+  ~ItemViewsWorld() override { DefinitionHooks::Instance().FindSpriteAtlas = nullptr; }
 
   template <class T>
   static std::shared_ptr<T> Define(BundleGroupData_Items& group, std::int32_t id, ItemTypes type, std::int32_t stack,
@@ -85,7 +100,7 @@ class ItemViewsWorld : public PlayerWorld {
     return item;
   }
   static std::shared_ptr<ItemCostDefinition> Cost(std::int32_t amount) {
-    auto cost = std::make_shared<ItemCostDefinition>(views_items::kCoins);
+    auto cost = std::make_shared<ItemCostDefinition>(views_items::kViewCoins);
     cost->CostAmount = amount;
     return cost;
   }
@@ -101,6 +116,7 @@ class ItemViewsWorld : public PlayerWorld {
     return *local->GetController<BagInventoryController>();
   }
 
+  std::shared_ptr<engine::SpriteAtlas> atlas;
   PopupManagerScene popups;
   engine::SceneObject* canvas = nullptr;
   std::shared_ptr<PlayerEntity> local;
