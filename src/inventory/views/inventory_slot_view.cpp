@@ -151,7 +151,8 @@ void InventorySlotView::SetInventorySlot(std::shared_ptr<IInventorySlot> itemSlo
   }
   if (Name) {
     Name->object().SetActive(showLabels);
-    if (showLabels && data) Name->Set(data->Name);
+    // An unchanged name is not copied into the label again.
+    if (showLabels && data && !(Name->Text && Name->Text->text == data->Name)) Name->Set(data->Name);
   }
   SetDurability(stack, isEquiped, showLabels);
   HideSockets();
@@ -175,6 +176,7 @@ void InventorySlotView::SetInventorySlot(std::shared_ptr<IInventorySlot> itemSlo
       ShowSockets(stack);
       break;
     case InventorySlotDisplayType::ShopBuy:
+      _shownCount = -1;  // the price takes the count area's text
       if (ItemDefinition) {
         SetInventoryBuyCosts(playerEntity(), *ItemDefinition, ItemCount.get(), 1, 1);
       } else {
@@ -182,6 +184,7 @@ void InventorySlotView::SetInventorySlot(std::shared_ptr<IInventorySlot> itemSlo
       }
       break;
     case InventorySlotDisplayType::ShopSell:
+      _shownCount = -1;
       SetInventorySellAmount(stack, ItemCount.get(), isEquiped, 1, true);
       break;
     case InventorySlotDisplayType::ShowCount:
@@ -270,6 +273,9 @@ void InventorySlotView::SetDurability(IInventorySlot& itemSlot, bool isEquiped, 
   const bool damaged = durability > 0 && data->MaxDurability > 0 &&
                        static_cast<float>(durability) / static_cast<float>(data->MaxDurability) <=
                            PlayerConstants::DamagedItemEffectStartPercentage;
+  if (durability == _shownDurability && data->MaxDurability == _shownMaxDurability) return;
+  _shownDurability = durability;
+  _shownMaxDurability = data->MaxDurability;
   const char* colour = durability == 0 ? "red" : damaged ? "orange" : "yellow";
   Durability->Set(std::string("<color=") + colour + ">" + std::to_string(durability) + "</color>/" +
                   std::to_string(data->MaxDurability));

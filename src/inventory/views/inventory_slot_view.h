@@ -129,6 +129,7 @@ class InventorySlotView : public engine::Component {
   // The count area's last text, so that an unchanged count is not formatted again.
   std::int64_t _shownCount = -1;
   std::string _shownPrefix;
+  std::int32_t _shownDurability = -1, _shownMaxDurability = -1;
 };
 
 // A repair's preview: the item with the durability a repair would restore.
