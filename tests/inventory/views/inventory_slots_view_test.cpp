@@ -292,7 +292,7 @@ TEST_F(ItemCellsTest, TheLootGridMergesEntriesAndOrdersThem) {
   HudServices::ResetAll();
 }
 
-TEST_F(ItemCellsTest, FilterCellsOpenTheBagOrTheCollections) {
+TEST_F(ItemCellsTest, FilterCellsDoNothingWithoutTheMenus) {
   Spawn({});
   // Without a menu manager a filter cell does nothing; the screens' own tests open them.
   InventorySlotView& cell = Cell(InventorySlotDisplayType::Equipment);
