@@ -307,3 +307,51 @@ TEST_F(ItemCellsTest, FilterCellsDoNothingWithoutTheMenus) {
 
 }  // namespace
 }  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+TEST_F(ItemCellsTest, StripCellsCallBackAndGenericCellsFollowTheSelectionRules) {
+  Spawn({});
+  engine::SceneObject& strip = UiBuilder::Rect(*canvas, "Strip", {0, 0}, {400, 100});
+  std::vector<InventorySlotBarView*> bars;
+  for (int i = 0; i < 3; ++i) {
+    engine::SceneObject& cell = UiBuilder::Rect(strip, "Bar" + std::to_string(i), {0, 0}, {90, 90});
+    auto& bar = cell.AddComponent<InventorySlotBarView>();
+    bar.ItemIconImage = &UiBuilder::Image(cell, "Icon", {0, 0}, {80, 80});
+    bar.RarityImage = &UiBuilder::Image(cell, "Rarity", {0, 0}, {90, 90});
+    bar.ItemCount = &UiBuilder::Label(cell, "Count", {0, -30}, {90, 30});
+    bar.ItemName = &UiBuilder::Label(cell, "Name", {0, 30}, {90, 30}, "", engine::TextKind::Rich);
+    bars.push_back(&bar);
+  }
+  auto& view = strip.AddComponent<InventoryBarSlotsView>();
+  std::vector<std::int32_t> picked;
+  view.SetItemSlots([&picked](std::shared_ptr<IInventorySlot> s) { picked.push_back(s ? s->GetItemId() : -1); },
+                    {ViewStack(kViewSword, 1, 1), ViewStack(kViewEel, 1234567, 2)}, true);
+  EXPECT_EQ(bars[0]->ItemCount->text, "x1");
+  EXPECT_EQ(bars[1]->ItemCount->text, "x" + InventoryManager::ToItemCountText(1234567));
+  EXPECT_NE(bars[1]->ItemName->text.find("Item 11"), std::string::npos);
+  EXPECT_FALSE(bars[2]->object().activeSelf());
+  bars[1]->OnSelected();
+  EXPECT_EQ(picked, std::vector<std::int32_t>{kViewEel});
+
+  engine::SceneObject& generic = UiBuilder::Rect(*canvas, "Generic", {0, 0}, {90, 90});
+  auto& cell = generic.AddComponent<ItemSlotView>();
+  cell.ItemIconImage = &UiBuilder::Image(generic, "Icon", {0, 0}, {80, 80});
+  cell.ActiveOverlay = &UiBuilder::Rect(generic, "Selected", {0, 0}, {90, 90});
+  std::vector<bool> selections;  // true: the cell, false: none
+  auto onSelected = [&selections](ISlot<std::shared_ptr<IItemSlot>>* s) { selections.push_back(s != nullptr); };
+  cell.InitializeSlot(std::shared_ptr<IItemSlot>(ViewStack(kViewRing, 1, 3)), onSelected, true, false);
+  EXPECT_TRUE(cell.ItemIconImage->object().activeSelf());
+  cell.SetSelected(false);
+  cell.SetSelected(false);
+  cell.SetSelected(false);
+  // Emptied while selected: the callback hears none.
+  cell.InitializeSlot(std::nullopt, onSelected, true, false);
+  EXPECT_EQ(selections, (std::vector<bool>{true, false, true, false}));
+  EXPECT_FALSE(cell.Selected);
+  EXPECT_FALSE(cell.ItemIconImage->object().activeSelf());
+}
+
+}  // namespace
+}  // namespace varnhold

@@ -210,3 +210,28 @@ TEST_F(ItemAmountDialogTest, WorkTimesAndTypedNumbers) {
 
 }  // namespace
 }  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+TEST_F(ItemAmountDialogTest, ARepairPreviewsTheDurabilityItRestores) {
+  Spawn({});
+  auto sword = ViewStack(kViewSword, 1, 5, 90);
+  auto material = ViewStack(kViewEel, 3, 6);
+  Open(std::make_shared<RepairItemAmountDialogViewPopupData>(AmountPopupType::Repair, material, sword, nullptr));
+  ASSERT_TRUE(Shown());
+  RepairInventorySlotView& preview = *dialog->_repairInventorySlot;
+  EXPECT_TRUE(preview.object().activeSelf());
+  EXPECT_FALSE(dialog->_currency->object().activeSelf());
+  // A fifth of the maximum per unit, capped at what is missing.
+  EXPECT_EQ(preview.Durability->text, "<color=#00FF00FF>100</color> / <color=yellow>100</color>");
+  EXPECT_EQ(preview.RepairAmount->text, "<color=#00FF00FF>+10</color> Durability");
+  sword->Durability = 50;
+  dialog->OnIncreaseAmount();
+  EXPECT_EQ(preview.RepairAmount->text, "<color=#00FF00FF>+40</color> Durability");
+  dialog->Max();
+  EXPECT_EQ(chosen, 3);
+}
+
+}  // namespace
+}  // namespace varnhold
