@@ -336,6 +336,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   for (auto& entry : CommonPopupBuilders::TemplateEntries()) {
     if (entry.Type != "PopupDialogView") popups.manager->PopupBundleLoad.push_back(entry);
   }
+  InventoryScenes::AddPopups(e.assets(), *popups.manager);
   // The screens open over the world and the HUD from here.
   scene.CreateObject("MenuManager").AddComponent<MenuManager>();
   AddGameDataManagers(scene);

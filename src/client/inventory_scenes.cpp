@@ -1,10 +1,27 @@
 #include "client/inventory_scenes.h"
 
+#include "core/definitions/item.h"
+#include "hud/bag/quest_item_drops.h"
 #include "hud/hud_services.h"
 #include "inventory/controllers/inventory_manager.h"
+#include "inventory/views/item_amount_dialog_view.h"
+#include "quests/highlights/quest_helpers.h"
+#include "ui/framework/popup_manager.h"
 #include "ui/framework/ui_hooks.h"
 
 namespace varnhold {
+
+namespace {
+
+// The loot grids ask the quests whether a quest item can still drop.
+class QuestItemDropsAnswer : public IQuestItemDrops {
+ public:
+  bool CanDropQuestItem(const IItem& item) const override {
+    return QuestHelpers::CanDropQuestItem(dynamic_cast<const Item*>(&item));
+  }
+};
+
+}  // namespace
 
 void InventoryScenes::AddToCommon(engine::Scene& scene) {
   engine::SceneObject& object = scene.CreateObject("InventoryManager");
@@ -16,7 +33,16 @@ void InventoryScenes::AddToCommon(engine::Scene& scene) {
   // Without frame sprites the colours still need their table's length to tell rarities apart.
   manager.SetRarityTable(std::vector<std::shared_ptr<engine::Sprite>>(manager.RarityColorTable.size()));
   HudServices::SetService<IItemNameColours>([]() -> IItemNameColours* { return InventoryManager::Instance(); });
+  HudServices::SetService<IQuestItemDrops>([]() -> IQuestItemDrops* {
+    static QuestItemDropsAnswer answer;
+    return &answer;
+  });
   UiHooks::ItemCountNotation() = [](std::int64_t count) { return InventoryManager::ToItemCountText(count); };
+}
+
+void InventoryScenes::AddPopups(engine::AssetSystem& assets, PopupManager& popups) {
+  ItemAmountDialogView::RegisterTemplate(assets);
+  popups.PopupBundleLoad.push_back({ItemAmountDialogView::TemplateAddress(), "ItemAmountDialogView"});
 }
 
 }  // namespace varnhold

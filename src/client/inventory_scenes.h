@@ -2,12 +2,20 @@
 
 #include "engine/scenes.h"
 
+namespace engine {
+class AssetSystem;
+}
+
 namespace varnhold {
+
+class PopupManager;
 
 // The look of items in the running client: the inventory manager in the common scene with its rarity
 // colours, answering the HUD's item names and the widgets' count texts.
 struct InventoryScenes {
   static void AddToCommon(engine::Scene& scene);
+  // The item amount dialog, made on demand from its template.
+  static void AddPopups(engine::AssetSystem& assets, PopupManager& popups);
 };
 
 }  // namespace varnhold

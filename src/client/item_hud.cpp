@@ -1,6 +1,7 @@
 #include "client/item_hud.h"
 
 #include "engine/ui/widgets.h"
+#include "inventory/notices/collect_items_view.h"
 #include "inventory/notices/item_hud_widgets.h"
 #include "ui/framework/button_cool_down_view.h"
 #include "ui/framework/highlights.h"
@@ -38,6 +39,17 @@ void ItemHud::Build(engine::SceneObject& hud) {
   gear._damagedIndicator = &B::Image(*gear._equipmentDamaged, "Damaged", {0, 0}, {80, 80}).object();
   gear._brokenIndicator = &B::Image(*gear._equipmentDamaged, "Broken", {0, 0}, {80, 80}).object();
   gear._equipmentDamaged->SetActive(false);
+
+  // Gained items fly into the bag button of the shortcuts.
+  engine::SceneObject* bagButton = nullptr;
+  for (engine::SceneObject* child : hud.children()) {
+    if (child->name != "Shortcuts") continue;
+    for (engine::SceneObject* button : child->children())
+      if (button->name == "BagButton") bagButton = button;
+  }
+  engine::SceneObject& notices = B::Rect(hud, "CollectItems", {0, 0}, {10, 10});
+  auto& collect = notices.AddComponent<CollectItemsView>();
+  collect._gainItemsPopup = &GainItemsPopup::Build(hud, bagButton ? &engine::RectOf(*bagButton) : nullptr);
 }
 
 }  // namespace varnhold

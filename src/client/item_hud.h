@@ -4,7 +4,8 @@
 
 namespace varnhold {
 
-// The HUD's item widgets: the food button with its cooldown and glow, and the worn-out gear warning.
+// The HUD's item widgets: the food button with its cooldown and glow, the worn-out gear warning, and the
+// notices of gained items that fly into the bag button.
 struct ItemHud {
   static void Build(engine::SceneObject& hud);
 };

@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 #include "inventory/controllers/inventory_manager.h"
 #include "shared/util/logger.h"
-#include "ui/dialogs/common_dialogs.h"
+#include "inventory/views/item_amount_dialog_view.h"
 #include "ui/framework/popup_manager.h"
 
 namespace varnhold {
@@ -33,24 +33,13 @@ void NpcTradeDialogs::OnDestroy() {
 void NpcTradeDialogs::ShowAmountDialog(AmountPopupType type, std::shared_ptr<InventorySlot> slot,
                                        std::function<void(std::int32_t amount)> onAmount) {
   if (!slot || !onAmount) return;
-  std::shared_ptr<Item> item = ItemOf(slot->ItemId);
-  const std::int32_t stackSize = item ? std::max(1, item->ItemData().ItemStackSize) : 1;
-  const std::int64_t most = type == AmountPopupType::Buy ? stackSize : slot->ItemCount;
-  if (most <= 1) {
-    onAmount(1);
-    return;
-  }
   PopupManager* popups = PopupManager::Instance();
-  auto* dialog = popups ? popups->GetPopup<AmountDialogView>() : nullptr;
+  auto* dialog = popups ? popups->GetPopup<ItemAmountDialogView>() : nullptr;
   if (!dialog) {
     Logger::Instance().LogError("No amount dialog for item " + std::to_string(slot->ItemId));
     return;
   }
-  auto data = std::make_shared<AmountDialogViewPopupData>();
-  data->PopupType = type;
-  data->ItemName = item ? item->ItemData().Name : std::string();
-  data->MaxAmount = most;
-  data->OnOkPressed = [onAmount](std::int64_t amount) { onAmount(static_cast<std::int32_t>(amount)); };
+  auto data = std::make_shared<ItemAmountDialogViewPopupData>(type, std::move(slot), std::move(onAmount));
   if (PopupWindow* window = dialog->Initialize(data)) window->Show();
 }
 

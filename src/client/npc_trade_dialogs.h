@@ -5,10 +5,9 @@
 
 namespace varnhold {
 
-// The NPC trades' amount dialog and item names: the common amount dialog until the inventory's own item
-// amount dialog answers, and the inventory manager's rarity colours. A single item needs no dialog: the
-// callback runs at once with 1. The amount offered goes up to the stack's count (the item's stack size
-// when buying); the server refuses what the player cannot pay or carry.
+// The NPC trades' amount dialog and item names: the inventory's item amount dialog (which answers a
+// single item at once and limits a purchase to what the player can pay and carry), and the inventory
+// manager's rarity colours.
 class NpcTradeDialogs : public engine::Component, public INpcTradeDialogs {
  public:
   void Awake() override;

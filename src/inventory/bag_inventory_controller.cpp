@@ -1,4 +1,5 @@
 #include "inventory/bag_inventory_controller.h"
+#include "inventory/views/item_amount_dialog_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -387,27 +388,25 @@ void BagInventoryController::UseItem(const SlotPtr& inventorySlot) {
     return;
   }
   PopupManager* popups = PopupManager::Instance();
-  auto* dialog = popups ? popups->GetPopup<AmountDialogView>() : nullptr;
+  auto* dialog = popups ? popups->GetPopup<ItemAmountDialogView>() : nullptr;
   if (!dialog) {
     Logger::Instance().LogError("The amount dialog is missing; item " + std::to_string(inventorySlot->ItemId) +
                                 " is not used");
     CancelUse(consumable);
     return;
   }
-  auto amount = std::make_shared<AmountDialogViewPopupData>();
-  amount->PopupType = AmountPopupType::Use;
-  amount->ItemName = consumable->ItemData().Name;
-  amount->MaxAmount = inventorySlot->ItemCount;
   // The confirmation that follows an amount replaces the dialog, which closes it as a cancel: only a
   // cancel before any amount was chosen ends the use.
   auto chosen = std::make_shared<bool>(false);
-  amount->OnOkPressed = [this, consumable, inventorySlot, chosen](std::int64_t count) {
-    *chosen = true;
-    ConfirmUseItem(consumable, inventorySlot, static_cast<std::int32_t>(count));
-  };
-  amount->OnCancelPressed = [this, consumable, chosen] {
-    if (!*chosen) CancelUse(consumable);
-  };
+  auto amount = std::make_shared<ItemAmountDialogViewPopupData>(
+      AmountPopupType::Use, inventorySlot,
+      [this, consumable, inventorySlot, chosen](std::int32_t count) {
+        *chosen = true;
+        ConfirmUseItem(consumable, inventorySlot, count);
+      },
+      [this, consumable, chosen] {
+        if (!*chosen) CancelUse(consumable);
+      });
   if (PopupWindow* shown = dialog->Initialize(amount)) shown->Show();
 }
 

@@ -26,6 +26,7 @@
 #include "shared/packets/server/bag_packets.h"
 #include "shared/packets/server/info_packets.h"
 #include "shared/packets/server/merchant_packets.h"
+#include "inventory/views/item_amount_dialog_view.h"
 #include "ui/dialogs/common_dialogs.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/text_reveal.h"
@@ -123,11 +124,11 @@ class MerchantEndToEnd : public SamplePackWorldTest {
   // The amount dialog the trade opened: one more than the first amount, then its confirm button.
   bool ChooseAmount(int amount) {
     // The dialog on top of the popup stack (a template's copy: another GetPopup would make a second one).
-    AmountDialogView* dialog = nullptr;
+    ItemAmountDialogView* dialog = nullptr;
     if (!Run(
             [&] {
               for (PopupWindow* w : PopupManager::Instance()->ActivePopupStack())
-                if (auto* d = dynamic_cast<AmountDialogView*>(w); d && d->object().activeSelf()) dialog = d;
+                if (auto* d = dynamic_cast<ItemAmountDialogView*>(w); d && d->object().activeSelf()) dialog = d;
               return dialog != nullptr;
             },
             10))

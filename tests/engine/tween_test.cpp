@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/anim/animator.h"
 #include "engine/anim/tween.h"
 #include "engine/anim/tween_animation.h"
@@ -236,6 +239,57 @@ TEST_F(Tweening, AKeptLoopingTweenRestartedFromItsCompletionRepeatsUntilLetGo) {
   EXPECT_EQ(cycles, 3);
   EXPECT_FALSE(flash.IsActive());
   EXPECT_NEAR(value, 0, 1e-4f);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(Tweening, ExponentialEaseOutRisesFastAndEndsExactly) {
+  struct Case {
+    float t, value;
+  } cases[] = {{0, 0}, {0.1f, 0.5f}, {0.5f, 0.96875f}, {1, 1}};
+  for (const Case& c : cases) EXPECT_NEAR(Evaluate(Ease::OutExpo, c.t), c.value, 1e-5f) << c.t;
+}
+
+TEST_F(Tweening, AShakeReplaysWithTheSeedFadesAndReturnsToItsStart) {
+  // The positions of a shake, frame by frame, under a given seed.
+  auto run = [this](std::uint32_t seed, bool snapping, bool fadeOut) {
+    e.tweens().SeedRandom(seed);
+    SceneObject& o = e.CreateObject("Shaken");
+    o.transform().localPosition = {10, 20, 0};
+    e.tweens().ShakePosition(o.transform(), 1.f, 5, 10, 90, snapping, fadeOut);
+    std::vector<Vector3> path;
+    for (int i = 0; i < 12; ++i) {
+      e.RunFrames(1);
+      path.push_back(o.transform().localPosition);
+    }
+    return path;
+  };
+  const auto first = run(7, false, true);
+  EXPECT_EQ(run(7, false, true), first);
+  EXPECT_NE(run(8, false, true), first);
+  EXPECT_EQ(first.back(), (Vector3{10, 20, 0}));  // back where it started
+  bool moved = false;
+  for (const Vector3& p : first) {
+    const float away = std::hypot(p.x - 10, p.y - 20);
+    EXPECT_LE(away, 5.0001f);
+    moved = moved || away > 1;
+  }
+  EXPECT_TRUE(moved);
+  // Fading out, the late moves are shorter than the early ones.
+  auto farthest = [&first](int from, int to) {
+    float most = 0;
+    for (int i = from; i < to; ++i) most = std::max(most, std::hypot(first[i].x - 10, first[i].y - 20));
+    return most;
+  };
+  EXPECT_LT(farthest(7, 11), farthest(0, 4));
+  for (const Vector3& p : run(3, true, false)) {
+    EXPECT_EQ(p.x, std::round(p.x));
+    EXPECT_EQ(p.y, std::round(p.y));
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "entities/players/player_world.h"
 #include "entities/players/skills_controller.h"
 #include "inventory/bag_inventory_controller.h"
+#include "inventory/views/item_amount_dialog_view.h"
 #include "inventory/equipment_inventory_controller.h"
 #include "shared/combat/effect_definition.h"
 #include "shared/packets/client/bag_packets.h"
@@ -118,7 +119,7 @@ class BagTest : public PlayerWorld {
     PopupManagerScene popups = CommonPopupBuilders::BuildPopupManagerScene(e.activeScene());
     dialog = &CommonPopupBuilders::BuildPopupDialogView(*popups.popupParent);
     typedPopup = &CommonPopupBuilders::BuildInputFieldPopupSmallView(*popups.popupParent);
-    amount = &CommonPopupBuilders::BuildAmountDialogView(*popups.popupParent);
+    amount = &ItemAmountDialogView::Build(*popups.popupParent);
     popups.manager->PopupWindows = {dialog, typedPopup, amount};
     popupManager = popups.manager;
     infoPopup = popups.infoPopup;
@@ -190,7 +191,7 @@ class BagTest : public PlayerWorld {
   InfoPopupView* infoPopup = nullptr;
   PopupDialogView* dialog = nullptr;
   InputFieldPopupSmallView* typedPopup = nullptr;
-  AmountDialogView* amount = nullptr;
+  ItemAmountDialogView* amount = nullptr;
   InputManager* input = nullptr;
 };
 

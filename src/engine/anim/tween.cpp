@@ -124,6 +124,7 @@ float Evaluate(Ease ease, float t) {
     case Ease::InQuad: return t * t;
     case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
     case Ease::InOutQuad: return t < .5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2;
+    case Ease::OutExpo: return t >= 1 ? 1.f : 1 - std::pow(2.f, -10 * t);
     case Ease::InBack: {
       // Pulls back below 0 before it runs to 1.
       constexpr float c1 = 1.70158f, c3 = c1 + 1;
@@ -407,6 +408,44 @@ Tween Tweens::Move(Transform& transform, Vector3 to, float duration) {
   };
   s->apply = [o, from, to](float e) {
     if (o) o->transform().SetPosition(*from + (to - *from) * e);
+  };
+  Tween t(s);
+  t.SetTarget(&transform).SetLink(&transform.object());
+  return t;
+}
+
+Tween Tweens::ShakePosition(Transform& transform, float duration, float strength, int vibrato, float randomness,
+                            bool snapping, bool fadeOut) {
+  constexpr float degrees = std::numbers::pi_v<float> / 180.f;
+  const int moves = std::max(2, static_cast<int>(std::lround(std::max(0, vibrato) * std::max(0.f, duration))));
+  // Offsets from the start, one per move; the last is the start itself.
+  auto offsets = std::make_shared<std::vector<Vector3>>();
+  offsets->reserve(static_cast<std::size_t>(moves) + 1);
+  offsets->push_back({0, 0, 0});
+  std::uniform_real_distribution<float> spread(-std::abs(randomness), std::abs(randomness));
+  std::uniform_real_distribution<float> start(0.f, 360.f);
+  float angle = start(_random);
+  for (int i = 1; i < moves; ++i) {
+    const float reach = fadeOut ? strength * (1.f - static_cast<float>(i - 1) / static_cast<float>(moves)) : strength;
+    if (i > 1) angle += 180.f + spread(_random);
+    offsets->push_back({reach * std::cos(angle * degrees), reach * std::sin(angle * degrees), 0});
+  }
+  offsets->push_back({0, 0, 0});
+  Ref<SceneObject> o(&transform.object());
+  auto s = Make(duration);
+  auto from = std::make_shared<Vector3>();
+  s->ease = Ease::Linear;
+  s->prepare = [o, from] {
+    if (o) *from = o->transform().localPosition;
+  };
+  s->apply = [o, from, offsets, snapping](float e) {
+    if (!o) return;
+    const float at = e * static_cast<float>(offsets->size() - 1);
+    const std::size_t i = std::min(static_cast<std::size_t>(at), offsets->size() - 2);
+    const float f = at - static_cast<float>(i);
+    Vector3 p = *from + (*offsets)[i] + ((*offsets)[i + 1] - (*offsets)[i]) * f;
+    if (snapping) p = {std::round(p.x), std::round(p.y), std::round(p.z)};
+    o->transform().localPosition = p;
   };
   Tween t(s);
   t.SetTarget(&transform).SetLink(&transform.object());

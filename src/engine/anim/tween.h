@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "engine/anim/animation_curve.h"
@@ -16,7 +18,7 @@ class Image;
 class Transform;
 struct TweenState;
 
-enum class Ease { Linear, OutCubic, OutQuart, InCirc, InSine, OutSine, InOutSine, InCubic, InOutCubic, InQuad, OutQuad, InOutQuad, InBack };
+enum class Ease { Linear, OutCubic, OutQuart, InCirc, InSine, OutSine, InOutSine, InCubic, InOutCubic, InQuad, OutQuad, InOutQuad, InBack, OutExpo };
 // Restart: each cycle plays from the start again; Yoyo: every other cycle plays back to the start.
 enum class LoopType { Restart, Yoyo };
 float Evaluate(Ease ease, float t);
@@ -101,7 +103,18 @@ class Tweens {
   Tween Move(Transform& transform, Vector3 to, float duration);
   // The world rotation, from where it stands when the tween starts, along the shorter arc.
   Tween Rotate(Transform& transform, Quaternion to, float duration);
+  // Shakes the local position about where it stands when the tween starts, and returns it there: about
+  // `vibrato` moves a second, each up to `strength` away, turning by 180 degrees give or take up to
+  // `randomness` degrees from the last; with fadeOut the moves shrink towards the end, with snapping the
+  // positions are whole numbers. Directions are drawn from the registry's seeded random when the tween is
+  // made, so a seeded run replays the same shake.
+  Tween ShakePosition(Transform& transform, float duration, float strength, int vibrato = 10,
+                      float randomness = 90, bool snapping = false, bool fadeOut = true);
   Sequence NewSequence();
+
+  // The random source of shakes; a fixed seed by default, so that runs replay.
+  void SeedRandom(std::uint32_t seed) { _random.seed(seed); }
+  std::mt19937& random() { return _random; }
 
   // Kills every tween with that target (or link); returns how many.
   int KillTarget(const void* target, bool complete = false);
@@ -117,6 +130,7 @@ class Tweens {
   std::vector<std::shared_ptr<TweenState>> _tweens;
   // The frame's copy of the list, kept so that a step allocates nothing once it has grown.
   std::vector<std::shared_ptr<TweenState>> _snapshot;
+  std::mt19937 _random{5489u};
 };
 
 }  // namespace engine
