@@ -10,11 +10,15 @@
 #include "engine/ui/markers/map_profile.h"
 #include "engine/ui/markers/minimap_icon_element.h"
 #include "engine/ui/widgets.h"
+#include "entities/appearance/player_slots.h"
+#include "entities/npcs/npc_enemy_controller.h"
+#include "entities/players/player_minimap_icon_controller.h"
 #include "entities/zones/map_collection.h"
 #include "hud/actions/screen_actions.h"
 #include "hud/minimap/map_view.h"
 #include "hud/minimap/marker_canvas.h"
 #include "hud/minimap/marker_system.h"
+#include "hud/minimap/minimap_tracked_element.h"
 #include "hud/minimap/rift_portal_map_element.h"
 #include "hud/minimap/scroll_rect_touch.h"
 #include "shared/util/guid.h"
@@ -45,6 +49,9 @@ constexpr MapIconKind kMapIconKinds[] = {
     {"MapIconTeleport", IconLayer::High, false, true},
     {"MapIconStation", IconLayer::Normal, false, false},
     {"MapIconPlace", IconLayer::Top, true, false},
+    {"MapIconEnemy", IconLayer::Normal, false, false},
+    {"MapIconPlayer", IconLayer::High, false, false},
+    {"MapIconInvader", IconLayer::High, false, true},
 };
 
 engine::SceneObject& BuildMapIcon(const MapIconKind& kind, engine::Scene& scene, engine::Transform* parent) {
@@ -174,6 +181,19 @@ void MapScenes::BuildHudMinimap(engine::SceneObject& hud) {
   open.onClick += [action] {
     if (action) action->Run();
   };
+}
+
+void MapScenes::AttachMinimapMarker(engine::SceneObject& body) {
+  const bool player = body.GetComponent<PlayerSlots>() != nullptr;
+  if (!player && !body.GetComponent<NpcEnemyController>()) return;
+  // The icon controller finds the element when it wakes, so the element comes first.
+  auto& element = body.AddComponent<MinimapTrackedElement>();
+  element.IconAddress = player ? kPlayerIcon : kEnemyIcon;
+  if (player) {
+    element.InvaderIconAddress = kInvaderIcon;
+    body.AddComponent<PlayerMinimapIconController>();
+  }
+  body.AddComponent<MinimapNavigationIcon>().Element = &element;
 }
 
 void MapScenes::BuildMapWindow(engine::Scene& scene) {

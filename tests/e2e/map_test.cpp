@@ -15,6 +15,8 @@
 #include "hud/actions/screen_actions.h"
 #include "hud/minimap/map_view.h"
 #include "hud/minimap/marker_system.h"
+#include "hud/minimap/minimap_tracked_element.h"
+#include "entities/npcs/npc_enemy_controller.h"
 #include "hud/minimap/rift_portal_map_element.h"
 #include "hud/minimap/scroll_rect_touch.h"
 #include "inventory/bag_inventory_controller.h"
@@ -165,6 +167,18 @@ TEST_F(MapsEndToEnd, TheMinimapShowsTheSurroundingsAndFollowsThePlayersWalk) {
   EXPECT_EQ(minimap->MarkerCount(), 5u);
   ASSERT_TRUE(minimap->PlayerObject);
   EXPECT_EQ(minimap->PlayerObject.get(), Local()->Body());
+
+  // The marsh's two enemies move on it with their bodies; the player's own body is the indicator.
+  auto enemiesShown = [&] {
+    int shown = 0;
+    for (MinimapTrackedElement* tracked : minimap->TrackedElements())
+      if (tracked->GetComponent<NpcEnemyController>() && tracked->IconCreated() &&
+          tracked->CreatedIcon->object().activeSelf())
+        ++shown;
+    return shown;
+  };
+  ASSERT_TRUE(Run([&] { return enemiesShown() == 2; })) << Seen();  // the wolf and the lurker
+  EXPECT_EQ(Local()->Body()->GetComponent<MinimapNavigationIcon>()->Minimap(), nullptr);
 
   // The map under the player indicator moves by the player's map position.
   auto mapUnderPlayer = [&] {

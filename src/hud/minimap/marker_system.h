@@ -17,6 +17,8 @@
 
 namespace varnhold {
 
+class MinimapTrackedElement;
+
 // The marker system of the HUD minimap or of the world map: markers built from the map's entities under
 // the game's visibility rules, looked up by the map entity's instance id.
 class MarkerSystem : public engine::MarkerFrameworkSystem, public IMinimapSystem {
@@ -54,6 +56,14 @@ class MarkerSystem : public engine::MarkerFrameworkSystem, public IMinimapSystem
 
   std::size_t MarkerCount() const { return Elements.size(); }
 
+  // The markers that move with their bodies; the HUD minimap places them every frame (never the local
+  // player's own, which the player indicator stands for). Refreshes leave them alone.
+  void Track(MinimapTrackedElement& element);
+  void Untrack(MinimapTrackedElement& element);
+  std::size_t TrackedCount() const { return _tracked.size(); }
+  const std::vector<MinimapTrackedElement*>& TrackedElements() const { return _tracked; }
+  void LateUpdate() override;
+
  private:
   friend class MarkerElement;
 
@@ -66,6 +76,7 @@ class MarkerSystem : public engine::MarkerFrameworkSystem, public IMinimapSystem
   void FitStaticMapRect();
   void ListenToRotateSetting();
   void OnRotateMinimapUpdated(bool rotate);
+  void GiveIconTemplates(MinimapTrackedElement& element);
   engine::SceneObject& TemplateHolder();
 
   std::unordered_map<Guid, MarkerElement*> _byInstanceId;
@@ -73,6 +84,7 @@ class MarkerSystem : public engine::MarkerFrameworkSystem, public IMinimapSystem
   engine::Ref<engine::SceneObject> _templateHolder;
   engine::Ref<SettingsManager> _rotateSettings;
   BoolEvent::Handler _rotateHandler;
+  std::vector<MinimapTrackedElement*> _tracked;
 };
 
 }  // namespace varnhold
