@@ -8,6 +8,7 @@
 #include <regex>
 #include <string>
 
+#include "client/fight_player.h"
 #include "client/map_scenes.h"
 #include "client/sample_pack_world.h"
 #include "engine/ui/input.h"
@@ -17,6 +18,7 @@
 #include "hud/minimap/marker_system.h"
 #include "hud/minimap/minimap_tracked_element.h"
 #include "entities/npcs/npc_enemy_controller.h"
+#include "entities/characters/npc_entity.h"
 #include "hud/minimap/rift_portal_map_element.h"
 #include "hud/minimap/scroll_rect_touch.h"
 #include "inventory/bag_inventory_controller.h"
@@ -179,6 +181,14 @@ TEST_F(MapsEndToEnd, TheMinimapShowsTheSurroundingsAndFollowsThePlayersWalk) {
   };
   ASSERT_TRUE(Run([&] { return enemiesShown() == 2; })) << Seen();  // the wolf and the lurker
   EXPECT_EQ(Local()->Body()->GetComponent<MinimapNavigationIcon>()->Minimap(), nullptr);
+  // The tapped enemy's icon lights up.
+  NpcEntity* enemy = FightPlayer::NearestEnemy();
+  ASSERT_NE(enemy, nullptr);
+  engine::MinimapIconElement* enemyIcon = enemy->Body()->GetComponent<MinimapNavigationIcon>()->Minimap();
+  ASSERT_NE(enemyIcon, nullptr);
+  EXPECT_FALSE(enemyIcon->IsHighlighted());
+  ASSERT_TRUE(FightPlayer::TapEnemy(*enemy));
+  EXPECT_TRUE(enemyIcon->IsHighlighted());
 
   // The map under the player indicator moves by the player's map position.
   auto mapUnderPlayer = [&] {

@@ -184,7 +184,7 @@ bool MarkerSystem::IsVisible(const MapEntityDefinition& entity, UserLevel userLe
   }
 }
 
-engine::SceneObject& MarkerSystem::TemplateHolder() {
+engine::SceneObject& MarkerSystem::TemplateHolder() const {
   if (!_templateHolder) {
     engine::SceneObject& holder = object().scene().CreateObject("MarkerIconTemplates", &object());
     holder.SetActive(false);
@@ -338,6 +338,18 @@ MarkerElement* MarkerSystem::AddMapEntityToMap(std::shared_ptr<MapEntityDefiniti
   MarkerElement* element = CreateMarker(std::move(mapEntity), icon);
   if (StaticMap) PlaceOnStaticMap(*element);
   return element;
+}
+
+void MarkerSystem::AddMapEntityToMap(std::shared_ptr<MapEntityDefinition> mapEntity,
+                                     const std::string& iconAddress) {
+  if (!mapEntity || !Initialized) return;
+  if (engine::MinimapIconElement* icon = _assets.IconTemplate(iconAddress, TemplateHolder()))
+    AddMapEntityToMap(std::move(mapEntity), icon);
+}
+
+bool MarkerSystem::HidesInMiniMap(const std::string& iconAddress) const {
+  const engine::MinimapIconElement* icon = _assets.IconTemplate(iconAddress, TemplateHolder());
+  return icon && icon->HideInMiniMap;
 }
 
 bool MarkerSystem::ContainsMapEntity(const Guid& instanceId) const {
