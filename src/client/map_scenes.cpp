@@ -107,7 +107,8 @@ class MapScreenPlacement : public engine::Component {
     const std::int32_t shownMap =
         maps ? (maps->TempMap() ? maps->TempMap()->MapId() : maps->ActiveMapId()) : 0;
     INetworkEntity* local = IPlayerManager::LocalPlayer();
-    if (PlayerFocus && local && local->Body()) {
+    // The player stands on the active map; another map's image has no place for them.
+    if (PlayerFocus && local && local->Body() && maps && shownMap == maps->ActiveMapId()) {
       PlayerFocus->transform().localPosition = engine::MarkerFrameworkCanvas::WorldToMapPosition(
           local->Body()->transform().position(), *World->MinimapProfile, World->MinimapScale);
     }
