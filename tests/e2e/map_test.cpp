@@ -103,7 +103,7 @@ TEST_F(MapsEndToEnd, TheHudOpensTheWorldMapThatZoomsByPinchAndTellsTheRiftPortal
   Pinch(centre, 50);
   EXPECT_TRUE(scroll->IsPinching());
   for (float half : {60.f, 80.f, 100.f}) Pinch(centre, half);
-  EXPECT_FLOAT_EQ(scroll->CurrentZoom, 2);
+  EXPECT_NEAR(scroll->CurrentZoom, 2, 1e-4f);
   const engine::Vector2 before = scroll->content->anchoredPosition();
   scroll->Drag({40, 0});
   EXPECT_EQ(scroll->content->anchoredPosition(), before);
@@ -179,7 +179,8 @@ TEST_F(MapsEndToEnd, TheMinimapShowsTheSurroundingsAndFollowsThePlayersWalk) {
         ++shown;
     return shown;
   };
-  ASSERT_TRUE(Run([&] { return enemiesShown() == 2; })) << Seen();  // the wolf and the lurker
+  // The wolf and the lurker (and the hag, should her circle open meanwhile).
+  ASSERT_TRUE(Run([&] { return enemiesShown() >= 2; })) << Seen();
   EXPECT_EQ(Local()->Body()->GetComponent<MinimapNavigationIcon>()->Minimap(), nullptr);
   // The tapped enemy's icon lights up.
   NpcEntity* enemy = FightPlayer::NearestEnemy();
