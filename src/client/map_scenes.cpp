@@ -32,12 +32,12 @@ namespace varnhold {
 namespace {
 
 using MapB = UiBuilder;
-using IconLayer = engine::MinimapIconElement::IconLayer;
+using MapIconLayer = engine::MinimapIconElement::IconLayer;
 
 // One marker icon template of the pack: the builder its prefab names and how the icon behaves.
 struct MapIconKind {
   const char* Builder;
-  IconLayer Layer;
+  MapIconLayer Layer;
   bool HideInMiniMap;
   bool KeepInCircleBounds;
 };
@@ -45,13 +45,13 @@ struct MapIconKind {
 // Services (merchant, bank...) and stations sit in the normal layer; teleports stay on the minimap's rim
 // so that the way out is always in sight; place names are for the world map only.
 constexpr MapIconKind kMapIconKinds[] = {
-    {"MapIconService", IconLayer::Normal, false, false},
-    {"MapIconTeleport", IconLayer::High, false, true},
-    {"MapIconStation", IconLayer::Normal, false, false},
-    {"MapIconPlace", IconLayer::Top, true, false},
-    {"MapIconEnemy", IconLayer::Normal, false, false},
-    {"MapIconPlayer", IconLayer::High, false, false},
-    {"MapIconInvader", IconLayer::High, false, true},
+    {"MapIconService", MapIconLayer::Normal, false, false},
+    {"MapIconTeleport", MapIconLayer::High, false, true},
+    {"MapIconStation", MapIconLayer::Normal, false, false},
+    {"MapIconPlace", MapIconLayer::Top, true, false},
+    {"MapIconEnemy", MapIconLayer::Normal, false, false},
+    {"MapIconPlayer", MapIconLayer::High, false, false},
+    {"MapIconInvader", MapIconLayer::High, false, true},
 };
 
 engine::SceneObject& BuildMapIcon(const MapIconKind& kind, engine::Scene& scene, engine::Transform* parent) {

@@ -162,6 +162,9 @@ TEST_F(MapsEndToEnd, TheMinimapShowsTheSurroundingsAndFollowsThePlayersWalk) {
     minimap = System(false);
     return minimap && minimap->Initialized && minimap->MarkerCount() > 0;
   })) << Seen();
+  // The marsh's image from its profile under the markers.
+  ASSERT_TRUE(Run([&] { return minimap->Canvas->Map && minimap->Canvas->Map->enabled(); })) << Seen();
+  EXPECT_EQ(engine::RectOf(minimap->Canvas->Map->object()).sizeDelta(), (engine::Vector2{480, 320}));
   // Place names are for the world map only.
   EXPECT_TRUE(minimap->ContainsMapEntity(kMapTrader));
   EXPECT_TRUE(minimap->ContainsMapEntity(kMapFerry));
