@@ -9,6 +9,7 @@
 #include "client/name_plates.h"
 #include "client/inventory_scenes.h"
 #include "client/npc_popups.h"
+#include "client/map_scenes.h"
 #include "client/meta_scenes.h"
 #include "client/quest_startup.h"
 #include "client/shop_scenes.h"
@@ -510,6 +511,7 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
       ScenePath(ScreenKeys::SettingsWindow));
   MetaScenes::RegisterScreens(engine);
   ShopScenes::RegisterScreens(engine);
+  MapScenes::Register(engine);
   PvpHud::Register(engine);
 }
 

@@ -4,6 +4,7 @@
 
 #include "client/helper_scene.h"
 #include "client/item_hud.h"
+#include "client/map_scenes.h"
 #include "client/pvp_hud.h"
 #include "client/quick_action_hud.h"
 #include "engine/anim/animator.h"
@@ -160,6 +161,7 @@ void HudScene::Build(engine::Scene& scene) {
   FightHud::Build(hud);
   PvpHud::BuildHudViews(hud);
   ItemHud::Build(hud);
+  MapScenes::BuildHudMinimap(hud);
   HelperScene::HookHudButtons(hud);
 }
 

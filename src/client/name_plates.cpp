@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/map_scenes.h"
 #include "client/pvp_hud.h"
 #include "engine/ui/widgets.h"
 #include "entities/characters/icharacter_actions_controller.h"
@@ -65,6 +66,7 @@ void NamePlates::Attach(engine::SceneObject& body, engine::SceneObject& plate) {
     badge->SetActive(false);
   plate.SetActive(active);
   PvpHud::AttachBodySkull(body, plate);
+  MapScenes::AttachMinimapMarker(body);
 }
 
 }  // namespace varnhold

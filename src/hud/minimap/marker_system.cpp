@@ -7,8 +7,10 @@
 #include "core/services/iplayer_manager.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/players/character_data_controller.h"
+#include "entities/players/player_minimap_icon_controller.h"
 #include "entities/players/player_pvp_controller.h"
 #include "hud/entity_reads.h"
+#include "hud/minimap/minimap_tracked_element.h"
 #include "net/network_manager.h"
 #include "shared/util/logger.h"
 #include "ui/framework/menu_manager.h"
@@ -102,6 +104,8 @@ void MarkerSystem::OnDestroy() {
   }
   for (auto* element : Elements) static_cast<MarkerElement*>(element)->_owner = nullptr;
   Elements.clear();
+  for (auto* tracked : _tracked) tracked->Forget();
+  _tracked.clear();
   _byInstanceId.clear();
   _assets.Release();
 }
@@ -180,7 +184,7 @@ bool MarkerSystem::IsVisible(const MapEntityDefinition& entity, UserLevel userLe
   }
 }
 
-engine::SceneObject& MarkerSystem::TemplateHolder() {
+engine::SceneObject& MarkerSystem::TemplateHolder() const {
   if (!_templateHolder) {
     engine::SceneObject& holder = object().scene().CreateObject("MarkerIconTemplates", &object());
     holder.SetActive(false);
@@ -336,6 +340,18 @@ MarkerElement* MarkerSystem::AddMapEntityToMap(std::shared_ptr<MapEntityDefiniti
   return element;
 }
 
+void MarkerSystem::AddMapEntityToMap(std::shared_ptr<MapEntityDefinition> mapEntity,
+                                     const std::string& iconAddress) {
+  if (!mapEntity || !Initialized) return;
+  if (engine::MinimapIconElement* icon = _assets.IconTemplate(iconAddress, TemplateHolder()))
+    AddMapEntityToMap(std::move(mapEntity), icon);
+}
+
+bool MarkerSystem::HidesInMiniMap(const std::string& iconAddress) const {
+  const engine::MinimapIconElement* icon = _assets.IconTemplate(iconAddress, TemplateHolder());
+  return icon && icon->HideInMiniMap;
+}
+
 bool MarkerSystem::ContainsMapEntity(const Guid& instanceId) const {
   return Initialized && _byInstanceId.count(instanceId) > 0;
 }
@@ -353,6 +369,49 @@ engine::Vector3 MarkerSystem::GridPositionToElementPosition(TilePosition positio
   if (!MinimapProfile) return {};
   return engine::MarkerFrameworkCanvas::WorldToMapPosition(GridToWorld(position, mapId), *MinimapProfile,
                                                            MinimapScale);
+}
+
+void MarkerSystem::Track(MinimapTrackedElement& element) {
+  if (element._system == this) return;
+  if (element._system) element._system->Untrack(element);
+  element._system = this;
+  element.System = this;
+  element.Canvas = Canvas.get();
+  _tracked.push_back(&element);
+}
+
+void MarkerSystem::GiveIconTemplates(MinimapTrackedElement& element) {
+  element._templatesGiven = true;
+  engine::MinimapIconElement* normal = _assets.IconTemplate(element.IconAddress, TemplateHolder());
+  element.SetIconTemplate(normal);
+  // A player's body picks between its two icons by the player's PvP state.
+  if (auto* pvpIcons = element.GetComponent<PlayerMinimapIconController>()) {
+    engine::MinimapIconElement* invader = _assets.IconTemplate(element.InvaderIconAddress, TemplateHolder());
+    pvpIcons->SetIconTemplates(normal, invader ? invader : normal);
+    pvpIcons->UpdateState();
+  }
+}
+
+void MarkerSystem::Untrack(MinimapTrackedElement& element) {
+  std::erase(_tracked, &element);
+  if (element._system == this) element._system = nullptr;
+}
+
+void MarkerSystem::LateUpdate() {
+  engine::MarkerFrameworkSystem::LateUpdate();
+  if (StaticMap || !Canvas || !MinimapProfile) return;
+  for (MinimapTrackedElement* element : _tracked) {
+    engine::MinimapIconElement* icon = element->CreatedIcon.get();
+    if (PlayerObject && &element->object() == PlayerObject.get()) {
+      if (icon) icon->object().SetActive(false);
+      continue;
+    }
+    // Resolved at the first placement: the body names its icons after it has joined.
+    if (!element->_templatesGiven) GiveIconTemplates(*element);
+    Canvas->PositionElement(*element, *MinimapProfile, MinimapScale, ElementScale);
+    icon = element->CreatedIcon.get();
+    if (icon && !icon->object().activeSelf()) icon->object().SetActive(true);
+  }
 }
 
 }  // namespace varnhold

@@ -14,12 +14,25 @@
 #include "shared/combat/player_pvp_data.h"
 #include "shared/map/tile_position.h"
 #include "ui/maps/iminimap_system.h"
+#include "ui/maps/imap_marker_system.h"
 
 namespace varnhold {
 
+class MinimapTrackedElement;
+
+// What the spawn code asks of a marker system; its started state under another name, since the system
+// keeps that state in a field of the same name.
+class MarkerSystemSpawnMarkers : public IMapMarkerSystem {
+ public:
+  bool Initialized() const final { return Started(); }
+
+ protected:
+  virtual bool Started() const = 0;
+};
+
 // The marker system of the HUD minimap or of the world map: markers built from the map's entities under
 // the game's visibility rules, looked up by the map entity's instance id.
-class MarkerSystem : public engine::MarkerFrameworkSystem, public IMinimapSystem {
+class MarkerSystem : public engine::MarkerFrameworkSystem, public IMinimapSystem, public MarkerSystemSpawnMarkers {
  public:
   // Merchants and the like closer than this (in tiles, squared) to one already shown share its marker.
   static constexpr std::int32_t kDedupeRadiusSquared = 400;
@@ -43,7 +56,10 @@ class MarkerSystem : public engine::MarkerFrameworkSystem, public IMinimapSystem
   // first start.
   MarkerElement* AddMapEntityToMap(std::shared_ptr<MapEntityDefinition> mapEntity,
                                    engine::MinimapIconElement* icon);
-  bool ContainsMapEntity(const Guid& instanceId) const;
+  // A spawned object's marker by its icon's address; nothing when the icon does not load.
+  void AddMapEntityToMap(std::shared_ptr<MapEntityDefinition> mapEntity, const std::string& iconAddress) override;
+  bool HidesInMiniMap(const std::string& iconAddress) const override;
+  bool ContainsMapEntity(const Guid& instanceId) const override;
   bool TryGetMarker(const Guid& instanceId, MarkerElement*& element) const;
   engine::Vector3 GridPositionToElementPosition(TilePosition position, std::int32_t mapId) const;
 
@@ -53,6 +69,15 @@ class MarkerSystem : public engine::MarkerFrameworkSystem, public IMinimapSystem
   static bool IsVisible(const MapEntityDefinition& entity, UserLevel userLevel, const EntityFilter& filter);
 
   std::size_t MarkerCount() const { return Elements.size(); }
+  bool Started() const override { return Initialized; }
+
+  // The markers that move with their bodies; the HUD minimap places them every frame (never the local
+  // player's own, which the player indicator stands for). Refreshes leave them alone.
+  void Track(MinimapTrackedElement& element);
+  void Untrack(MinimapTrackedElement& element);
+  std::size_t TrackedCount() const { return _tracked.size(); }
+  const std::vector<MinimapTrackedElement*>& TrackedElements() const { return _tracked; }
+  void LateUpdate() override;
 
  private:
   friend class MarkerElement;
@@ -66,13 +91,16 @@ class MarkerSystem : public engine::MarkerFrameworkSystem, public IMinimapSystem
   void FitStaticMapRect();
   void ListenToRotateSetting();
   void OnRotateMinimapUpdated(bool rotate);
-  engine::SceneObject& TemplateHolder();
+  void GiveIconTemplates(MinimapTrackedElement& element);
+  engine::SceneObject& TemplateHolder() const;
 
   std::unordered_map<Guid, MarkerElement*> _byInstanceId;
-  MarkerAssetCache _assets;
-  engine::Ref<engine::SceneObject> _templateHolder;
+  // Loaded on first use, also by the const lookups.
+  mutable MarkerAssetCache _assets;
+  mutable engine::Ref<engine::SceneObject> _templateHolder;
   engine::Ref<SettingsManager> _rotateSettings;
   BoolEvent::Handler _rotateHandler;
+  std::vector<MinimapTrackedElement*> _tracked;
 };
 
 }  // namespace varnhold

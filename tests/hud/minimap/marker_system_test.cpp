@@ -217,6 +217,29 @@ TEST_F(MarkerSystemTest, DestroyElementLeavesTheSystemAndDestroysTheIcon) {
   EXPECT_EQ(world.system->MarkerCount(), 0u);
 }
 
+TEST_F(MarkerSystemTest, SpawnedObjectsAddTheirMarkersThroughTheSpawnersInterface) {
+  auto hud = MakeSystem(false);
+  IMapMarkerSystem& spawner = *hud.system;
+  auto spawned = std::make_shared<MapEntityDefinition>(TilePosition{4, 4}, EntityType::StaticEntity,
+                                                       Guid::NewGuid(), 10, 0);
+  EXPECT_FALSE(spawner.Initialized());
+  spawner.AddMapEntityToMap(spawned, "Icons/Teleport");  // before the first start: nothing
+  EXPECT_EQ(hud.system->MarkerCount(), 0u);
+  hud.system->StartMarkerSystem(0, 0, nullptr);
+  EXPECT_TRUE(spawner.Initialized());
+  struct Case {
+    const char* icon;
+    bool hides;
+  };
+  for (const Case& c : {Case{"Icons/WorldOnly", true}, Case{"Icons/Teleport", false}, Case{"Icons/Missing", false}})
+    EXPECT_EQ(spawner.HidesInMiniMap(c.icon), c.hides) << c.icon;
+  spawner.AddMapEntityToMap(spawned, "Icons/Missing");
+  EXPECT_FALSE(spawner.ContainsMapEntity(spawned->InstanceId));
+  spawner.AddMapEntityToMap(spawned, "Icons/Teleport");
+  EXPECT_TRUE(spawner.ContainsMapEntity(spawned->InstanceId));
+  EXPECT_EQ(hud.system->MarkerCount(), 1u);
+}
+
 TEST_F(MarkerSystemTest, GridPositionsMapOntoTheImage) {
   auto world = MakeSystem(true);
   // Bounds 200 x 100 world units on a 200 x 100 image, centre at the origin.

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+#include "engine/object.h"
+#include "engine/ui/markers/marker_framework.h"
+#include "engine/ui/markers/minimap_icon_element.h"
+#include "entities/bodies/pool_body_parts.h"
+#include "entities/input/iworld_object_actions.h"
+
+namespace varnhold {
+
+class MarkerSystem;
+
+// A marker that moves with its body (an enemy, another player): the HUD minimap places it every frame.
+// It joins the HUD minimap while its body is active, as soon as that minimap exists, and leaves it with
+// its icon when the body goes; a pooled body's pool switches it off while the body sleeps.
+class MinimapTrackedElement : public engine::MarkerFrameworkElement, public IPooledBodyPart {
+ public:
+  BodyPartRole PooledRole() const override { return BodyPartRole::MinimapMarker; }
+
+  // The icon's address; a player's body also names its invader icon.
+  std::string IconAddress;
+  std::string InvaderIconAddress;
+
+  bool Tracked() const { return _system != nullptr; }
+
+  void OnEnable() override { Join(); }
+  void LateUpdate() override {
+    if (!_system) Join();
+  }
+  void OnDisable() override { Leave(); }
+  void OnDestroy() override { Leave(); }
+
+ private:
+  friend class MarkerSystem;
+  void Join();
+  void Leave();
+  // The minimap went first: its icons went with it.
+  void Forget();
+
+  MarkerSystem* _system = nullptr;
+  bool _templatesGiven = false;
+};
+
+// What targeting reads on a body: the icon its tracked marker shows, or none.
+class MinimapNavigationIcon : public IMinimapNavigationElement {
+ public:
+  engine::Ref<MinimapTrackedElement> Element;
+
+  engine::MinimapIconElement* Minimap() const override {
+    return Element && Element->IconCreated() ? Element->CreatedIcon.get() : nullptr;
+  }
+};
+
+}  // namespace varnhold
