@@ -14,7 +14,7 @@ struct PopupManagerScene;
 
 // The news feed, the leaderboard and the review prompt in the running client: the news manager in the
 // common scene on the start-up's "News" slot and serving the HUD, the review prompt among the common
-// popups, and the two screens' scenes.
+// popups, and the screens. scenes.
 struct MetaScenes {
   static void AddToCommon(engine::Scene& scene, StartupServices& services, const PopupManagerScene& popups,
                           const std::string& newsBaseUrl);
