@@ -274,6 +274,20 @@ void SandboxSocial::GrantSkins(const Guid& playerGuid, const std::vector<std::in
   Save();
 }
 
+void SandboxSocial::SetListings(const Guid& playerGuid, const std::vector<MarketplaceItem>& listings) {
+  std::lock_guard lock(_mutex);
+  _listings[playerGuid] = listings;
+}
+
+std::vector<std::shared_ptr<MarketplaceItem>> SandboxSocial::ListingsOf(const Guid& playerGuid) const {
+  std::lock_guard lock(_mutex);
+  std::vector<std::shared_ptr<MarketplaceItem>> copies;
+  if (auto found = _listings.find(playerGuid); found != _listings.end()) {
+    for (const MarketplaceItem& listing : found->second) copies.push_back(std::make_shared<MarketplaceItem>(listing));
+  }
+  return copies;
+}
+
 std::optional<std::int16_t> SandboxSocial::LentStack(const Guid& playerGuid, std::int32_t itemId) const {
   std::lock_guard lock(_mutex);
   auto player = _lentStacks.find(playerGuid);

@@ -142,6 +142,11 @@ SandboxSocial::SpawnRecords SandboxSocial::Online(const PlayerCard& card, Delive
   TellFriendsOnlineState(card.PlayerGuid);
   records.Guild = GuildOf(card.PlayerGuid);
   if (!records.Guild) records.GuildRequestsAndInvites = OwnGuildEntries(card.PlayerGuid);
+  if (auto listings = _listings.find(card.PlayerGuid); listings != _listings.end()) {
+    records.HasMarketplaceUpdate = std::any_of(listings->second.begin(), listings->second.end(), [](const auto& l) {
+      return l.State != MarketplaceItemState::Listed;
+    });
+  }
   if (PartyRecord* party = FindParty(card.PlayerGuid)) {
     if (auto member = MemberOf(*party, card.PlayerGuid)) member->Disconnected = false;
     records.Party = Snapshot(*party);

@@ -13,6 +13,7 @@
 
 #include "shared/account/player_membership_data.h"
 #include "shared/account/sign_in_records.h"
+#include "shared/meta/marketplace_item.h"
 #include "shared/meta/player_eldrith_points_data.h"
 #include "shared/packets/info_types.h"
 #include "shared/packets/server_packet.h"
@@ -66,6 +67,8 @@ class SandboxSocial {
     std::shared_ptr<varnhold::Guild> Guild;
     // The player's own invites and applications, while outside a guild.
     std::vector<std::shared_ptr<GuildMember>> GuildRequestsAndInvites;
+    // A sold or expired listing of the player waits to be collected.
+    bool HasMarketplaceUpdate = false;
   };
 
   // Reads the file when there is one; a damaged file is reported through the log and left alone (the hub
@@ -135,6 +138,11 @@ class SandboxSocial {
   std::optional<std::int16_t> LentStack(const Guid& playerGuid, std::int32_t itemId) const;
   void Lend(const Guid& playerGuid, std::int32_t itemId, std::int16_t slotId);
   void EndLoan(const Guid& playerGuid, std::int32_t itemId);
+
+  // The player's own marketplace listings (kept while the hub lives). Knob: listing itself is not served
+  // yet, so a test puts the listings in place; each listing's key names the player and its slot.
+  void SetListings(const Guid& playerGuid, const std::vector<MarketplaceItem>& listings);
+  std::vector<std::shared_ptr<MarketplaceItem>> ListingsOf(const Guid& playerGuid) const;
 
   // A copy of the guild the player is a member of, or none.
   std::shared_ptr<varnhold::Guild> GuildOf(const Guid& playerGuid) const;
@@ -208,6 +216,7 @@ class SandboxSocial {
   std::map<Guid, std::set<std::int32_t>> _collections;
   std::map<Guid, std::set<std::int32_t>> _skins;
   std::map<Guid, std::map<std::int32_t, std::int16_t>> _lentStacks;
+  std::map<Guid, std::vector<MarketplaceItem>> _listings;
 };
 
 }  // namespace varnhold
