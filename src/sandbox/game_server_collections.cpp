@@ -74,6 +74,12 @@ void GameServer::WearOrRemoveBookEntry(std::uint32_t peer, Session& session, San
       SendInfo(peer, InfoTypes::InventoryItemNotEnoughSpace);
       return;
     }
+    // Into the bag before anything comes off, so that a refusal leaves everything as it was.
+    const auto added = bag.Data().AddItem(stack, true);
+    if (added.empty()) {
+      SendInfo(peer, InfoTypes::InventoryItemNotEnoughSpace);
+      return;
+    }
     const ItemTypes type = definition->second.Type;
     auto same = std::find_if(worn.begin(), worn.end(), [&](const auto& slot) {
       if (!slot || slot->Secondary) return false;
@@ -81,11 +87,6 @@ void GameServer::WearOrRemoveBookEntry(std::uint32_t peer, Session& session, San
       return other != items->Definitions.end() && other->second.Type == type;
     });
     if (same != worn.end()) takeOff(same);
-    const auto added = bag.Data().AddItem(stack, true);
-    if (added.empty()) {
-      SendInfo(peer, InfoTypes::InventoryItemNotEnoughSpace);
-      return;
-    }
     made = std::make_shared<InventorySlot>(*added.front());
     made->Item = nullptr;
     auto on = std::make_shared<EquipmentInventorySlot>();
