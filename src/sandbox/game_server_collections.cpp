@@ -56,13 +56,15 @@ void GameServer::WearOrRemoveBookEntry(std::uint32_t peer, Session& session, San
     }
     social.EndLoan(self, off->ItemId);
   };
-  auto wearing = std::find_if(worn.begin(), worn.end(), [&](const auto& slot) { return slot && slot->ItemId == itemId; });
+  auto wearing = std::find_if(worn.begin(), worn.end(),
+                              [&](const auto& slot) { return slot && slot->ItemId == itemId; });
   std::shared_ptr<InventorySlot> made;
   if (wearing != worn.end()) {
     takeOff(wearing);
   } else {
     const SandboxItems* items = _options.Items.get();
-    const auto definition = items ? items->Definitions.find(itemId) : std::map<std::int32_t, ItemData>::const_iterator{};
+    const auto definition =
+        items ? items->Definitions.find(itemId) : std::map<std::int32_t, ItemData>::const_iterator{};
     if (!items || !items->Equipables.contains(itemId) || definition == items->Definitions.end()) {
       SendInfo(peer, InfoTypes::CantEquipItem);
       return;
@@ -125,7 +127,8 @@ bool GameServer::HandleCollections(std::uint32_t peer, Session& session, const C
     case ClientPacketType::ClientCollectionGetItemsPacket: {
       ServerCollectionGetItemsPacket answer;
       answer.ServerInstanceId = session.EntityGuid;
-      for (std::int32_t itemId : social.CollectionOf(self)) answer.CollectionItems.push_back(BookEntryOf(itemId));
+      for (std::int32_t itemId : social.CollectionOf(self))
+        answer.CollectionItems.push_back(BookEntryOf(itemId));
       Send(peer, answer);
       return true;
     }
@@ -139,14 +142,17 @@ bool GameServer::HandleCollections(std::uint32_t peer, Session& session, const C
     default:
       break;
   }
-  std::optional<SandboxAccount> account = session.AccountId ? _accounts.FindById(*session.AccountId) : std::nullopt;
+  std::optional<SandboxAccount> account =
+      session.AccountId ? _accounts.FindById(*session.AccountId) : std::nullopt;
   if (!account) return true;
   if (message.ClientPacketType == ClientPacketType::ClientCollectionItemActionPacket) {
-    WearOrRemoveBookEntry(peer, session, *account, dynamic_cast<const ClientCollectionItemActionPacket&>(message));
+    WearOrRemoveBookEntry(peer, session, *account,
+                          dynamic_cast<const ClientCollectionItemActionPacket&>(message));
     return true;
   }
   const auto named = dynamic_cast<const ClientCollectionItemAddPacket&>(message).InventorySlot.Get();
-  SandboxBag bag(_options.Items, account->Bag, session.WornSlots(), [this](const std::string& line) { Log(line); });
+  SandboxBag bag(_options.Items, account->Bag, session.WornSlots(),
+                 [this](const std::string& line) { Log(line); });
   const auto stack = named ? bag.Find(named->ItemId, named->SlotId) : nullptr;
   if (!stack) {
     SendInfo(peer, InfoTypes::ItemDoesntExist);

@@ -283,7 +283,8 @@ std::vector<std::shared_ptr<MarketplaceItem>> SandboxSocial::ListingsOf(const Gu
   std::lock_guard lock(_mutex);
   std::vector<std::shared_ptr<MarketplaceItem>> copies;
   if (auto found = _listings.find(playerGuid); found != _listings.end()) {
-    for (const MarketplaceItem& listing : found->second) copies.push_back(std::make_shared<MarketplaceItem>(listing));
+    for (const MarketplaceItem& listing : found->second)
+      copies.push_back(std::make_shared<MarketplaceItem>(listing));
   }
   return copies;
 }

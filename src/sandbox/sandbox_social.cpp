@@ -143,9 +143,9 @@ SandboxSocial::SpawnRecords SandboxSocial::Online(const PlayerCard& card, Delive
   records.Guild = GuildOf(card.PlayerGuid);
   if (!records.Guild) records.GuildRequestsAndInvites = OwnGuildEntries(card.PlayerGuid);
   if (auto listings = _listings.find(card.PlayerGuid); listings != _listings.end()) {
-    records.HasMarketplaceUpdate = std::any_of(listings->second.begin(), listings->second.end(), [](const auto& l) {
-      return l.State != MarketplaceItemState::Listed;
-    });
+    records.HasMarketplaceUpdate =
+        std::any_of(listings->second.begin(), listings->second.end(),
+                    [](const auto& l) { return l.State != MarketplaceItemState::Listed; });
   }
   if (PartyRecord* party = FindParty(card.PlayerGuid)) {
     if (auto member = MemberOf(*party, card.PlayerGuid)) member->Disconnected = false;
@@ -619,9 +619,9 @@ void SandboxSocial::Save() const {
   nlohmann::json guilds = nlohmann::json::array();
   for (const auto& [guid, guild] : _guilds) {
     const GuildData& data = *guild.Data;
-    nlohmann::json stored{{"guild", guid.ToString()},        {"allowRequests", data.AllowRequests},
-                          {"level", data.Level},             {"fund", data.GuildFund},
-                          {"points", data.TotalEldrithPoints}, {"faction", data.FactionId}};
+    nlohmann::json stored{
+        {"guild", guid.ToString()}, {"allowRequests", data.AllowRequests}, {"level", data.Level},
+        {"fund", data.GuildFund},   {"points", data.TotalEldrithPoints},   {"faction", data.FactionId}};
     PutOptionalText(stored, "name", data.Name);
     PutOptionalText(stored, "prefix", data.Prefix);
     PutOptionalText(stored, "description", data.Description);
@@ -701,9 +701,12 @@ void SandboxSocial::Load() {
         data.GuildFund = WholeNumber<std::int64_t>(value.at("fund"));
         data.TotalEldrithPoints = WholeNumber<std::int64_t>(value.at("points"));
         data.FactionId = WholeNumber<std::int32_t>(value.at("faction"));
-        if (value.contains("starSkill")) data.StarSkill = StoredEnum<GuildSkillType>(value.at("starSkill"), "guild skill");
-        for (const auto& member : value.at("members")) guild.Members.push_back(ReadGuildMember(member, data.GuildGuid));
-        if (!guilds.emplace(data.GuildGuid, std::move(guild)).second) throw std::runtime_error("a guild stored twice");
+        if (value.contains("starSkill"))
+          data.StarSkill = StoredEnum<GuildSkillType>(value.at("starSkill"), "guild skill");
+        for (const auto& member : value.at("members"))
+          guild.Members.push_back(ReadGuildMember(member, data.GuildGuid));
+        if (!guilds.emplace(data.GuildGuid, std::move(guild)).second)
+          throw std::runtime_error("a guild stored twice");
       }
     }
     auto collections = ReadStoredIds(file, "collections");

@@ -13,11 +13,11 @@
 
 #include "shared/account/player_membership_data.h"
 #include "shared/account/sign_in_records.h"
+#include "shared/guilds/guild.h"
 #include "shared/meta/marketplace_item.h"
 #include "shared/meta/player_eldrith_points_data.h"
 #include "shared/packets/info_types.h"
 #include "shared/packets/server_packet.h"
-#include "shared/guilds/guild.h"
 #include "shared/party/party.h"
 #include "shared/social/player_friend.h"
 #include "shared/time/clock.h"
@@ -30,7 +30,8 @@ namespace varnhold {
 // guilds, collection books and skins. Players reach each other through it whatever channel they are on:
 // each online player is registered with a way to deliver a message to it (a game server queues it for its
 // own thread). Everything but the parties is kept in a file beside the accounts file, replaced whole on
-// every change; parties live while the hub does. Thread-safe; delivery happens under the hub's lock, so a delivery must not call back.
+// every change; parties live while the hub does. Thread-safe; delivery happens under the hub's lock, so a
+// delivery must not call back.
 class SandboxSocial {
  public:
   using Deliver = std::function<void(std::shared_ptr<ServerPacket>)>;

@@ -141,9 +141,11 @@ TEST_F(GameServerCollectionsTest, BookAndSkinRequestsInTurn) {
        InfoTypes::InvalidItemForCollections},
       {"a charm into the book", [&] { client.Send(Add(kBookCharm, 5)); }, 4, 0, 0, 2, std::nullopt},
       {"wearing a charm", [&] { client.Send(Act(kBookCharm)); }, 5, 0, 0, 2, InfoTypes::CantEquipItem},
-      {"wearing the circlet from the book", [&] { client.Send(Act(kBookCirclet)); }, 5, 1, 1, 2, std::nullopt},
+      {"wearing the circlet from the book", [&] { client.Send(Act(kBookCirclet)); }, 5, 1, 1, 2,
+       std::nullopt},
       {"the helm into the book", [&] { client.Send(Add(kBookHelm, 3)); }, 5, 1, 1, 3, std::nullopt},
-      {"wearing the helm in the circlet's place", [&] { client.Send(Act(kBookHelm)); }, 5, 2, 2, 4, std::nullopt},
+      {"wearing the helm in the circlet's place", [&] { client.Send(Act(kBookHelm)); }, 5, 2, 2, 4,
+       std::nullopt},
       {"taking the helm off", [&] { client.Send(Act(kBookHelm)); }, 5, 2, 3, 5, std::nullopt},
   };
   for (const Step& step : steps) {
@@ -169,10 +171,12 @@ TEST_F(GameServerCollectionsTest, BookAndSkinRequestsInTurn) {
 
   client.Send(Plain<ClientCollectionGetItemsPacket>(ClientPacketType::ClientCollectionGetItemsPacket));
   client.Send(Plain<ClientGetSkinsPacket>(ClientPacketType::ClientGetSkinsPacket));
-  ASSERT_TRUE(client.PumpUntil(
-      [&] { return !client.Of<ServerCollectionGetItemsPacket>().empty() && !client.Of<ServerGetSkinsPacket>().empty(); }));
+  ASSERT_TRUE(client.PumpUntil([&] {
+    return !client.Of<ServerCollectionGetItemsPacket>().empty() && !client.Of<ServerGetSkinsPacket>().empty();
+  }));
   std::vector<std::int32_t> book;
-  for (const auto& entry : client.Of<ServerCollectionGetItemsPacket>()[0]->CollectionItems) book.push_back(entry->ItemId);
+  for (const auto& entry : client.Of<ServerCollectionGetItemsPacket>()[0]->CollectionItems)
+    book.push_back(entry->ItemId);
   EXPECT_EQ(book, (std::vector<std::int32_t>{kBookCirclet, kBookHelm, kBookCharm}));
   EXPECT_EQ(client.Of<ServerGetSkinsPacket>()[0]->AvailableSkinSlots, (std::vector<SkinSlot>{{71}, {72}}));
 }

@@ -89,7 +89,6 @@ TEST(SandboxGuildsTest, GuildRequestsByRankAndTheirRefusals) {
   EXPECT_EQ(hub.GuildOf(ivo.PlayerGuid()), nullptr);
 }
 
-
 // Guilds with their members and pending entries, the books, the skins and the book's lent stacks outlive
 // the hub; a file with one damaged record is reported and left as it is.
 TEST(SandboxGuildsTest, GuildsBooksAndSkinsAreKeptAcrossARestart) {

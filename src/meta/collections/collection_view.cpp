@@ -111,7 +111,8 @@ void CollectionItemSlotsView::InitializeSlotView(const std::optional<CollectionS
     // Only an owned entry can show as worn: its equipment is read for it alone.
     if (owned) {
       if (auto* equipment = HudServices::ControllerOf<IEquipmentInventoryController>(local)) {
-        for (const auto& worn : equipment->EquippedSlots()) equipped = equipped || (worn && worn->ItemId == itemId);
+        for (const auto& worn : equipment->EquippedSlots())
+          equipped = equipped || (worn && worn->ItemId == itemId);
       }
     }
   }
@@ -161,7 +162,8 @@ void CollectionActionPanelContentView::Set(const std::shared_ptr<CollectionItemA
   for (CollectionActionButton* button : _childrenButtons) {
     const bool applies = button->Set(data);
     engine::SceneObject* parent = button->object().parent();
-    auto found = std::find_if(groups.begin(), groups.end(), [parent](const auto& g) { return g.first == parent; });
+    auto found =
+        std::find_if(groups.begin(), groups.end(), [parent](const auto& g) { return g.first == parent; });
     if (found == groups.end()) {
       groups.emplace_back(parent, applies);
     } else {
@@ -192,7 +194,8 @@ void CollectionActionPanelView::ShowInstructions() {
 
 // ---- category buttons ------------------------------------------------------------------------------------
 
-void CollectionSubCategoryItemView::Set(CollectionCategory parentCategory, const std::vector<ItemTypes>& subCategories,
+void CollectionSubCategoryItemView::Set(CollectionCategory parentCategory,
+                                        const std::vector<ItemTypes>& subCategories,
                                         CollectionCategoryList* categoryList) {
   SubCategoryItemView::Set(parentCategory, subCategories, categoryList);
   const auto* owner = dynamic_cast<const CollectionView*>(categoryList);
@@ -216,8 +219,9 @@ void CollectionView::OnDestroy() {
 void CollectionView::SubscribeEquipment() {
   PlayerEntity* local = PlayerManager::LocalPlayer();
   if (!local || !local->EventInstanceObserver() || !_subscribed.expired()) return;
-  local->EventInstanceObserver()->Subscribe(EventType::EquipmentInventoryModified,
-                                            EventAction<IEventData>(this, &CollectionView::OnEquipmentModified));
+  local->EventInstanceObserver()->Subscribe(
+      EventType::EquipmentInventoryModified,
+      EventAction<IEventData>(this, &CollectionView::OnEquipmentModified));
   _subscribed = local->EventInstanceObserver();
 }
 
@@ -241,10 +245,12 @@ void CollectionView::Show(std::shared_ptr<IScreenData> screenData) {
   _categories.clear();
   std::vector<ItemTypes>& equippable = _categories[CollectionCategory::Equippable];
   if (ItemDefinitionManager* items = ItemDefinitionManager::Instance()) {
-    for (const auto& item : items->GetFilteredItems([](const Item& i) { return i.ItemData().CanAddToCollections; })) {
+    for (const auto& item :
+         items->GetFilteredItems([](const Item& i) { return i.ItemData().CanAddToCollections; })) {
       if (!dynamic_cast<const EquipableItem*>(item.get())) continue;
       const ItemTypes type = item->ItemData().Type;
-      if (std::find(equippable.begin(), equippable.end(), type) == equippable.end()) equippable.push_back(type);
+      if (std::find(equippable.begin(), equippable.end(), type) == equippable.end())
+        equippable.push_back(type);
     }
   }
 
@@ -255,7 +261,8 @@ void CollectionView::Show(std::shared_ptr<IScreenData> screenData) {
   _slotsView->ClearSelection();
   if (_actionPanelView) _actionPanelView->ShowInstructions();
 
-  if (auto* data = dynamic_cast<const CollectionScreenData*>(screenData.get())) InitializeFromScreenData(*data);
+  if (auto* data = dynamic_cast<const CollectionScreenData*>(screenData.get()))
+    InitializeFromScreenData(*data);
   RefreshItems();
   if (_categoriesScrollRect) {
     _categoriesScrollRect->SetTotalCount(static_cast<int>(_categories.size()));
@@ -285,7 +292,9 @@ std::vector<CollectionSlot> CollectionView::GetFilteredItems(const std::vector<I
                                                              bool filterOwned) const {
   std::vector<CollectionSlot> entries;
   const PlayerCollectionsController* book = Book();
-  const auto wanted = [&types](ItemTypes type) { return std::find(types.begin(), types.end(), type) != types.end(); };
+  const auto wanted = [&types](ItemTypes type) {
+    return std::find(types.begin(), types.end(), type) != types.end();
+  };
   if (filterOwned) {
     if (book) {
       for (const auto& [id, entry] : book->CollectionItems())
@@ -309,11 +318,12 @@ std::vector<CollectionSlot> CollectionView::GetFilteredItems(const std::vector<I
     for (const auto& entry : entries)
       if (entry && book->IsOwned(entry->ItemId)) owned.insert(entry->ItemId);
   }
-  std::stable_sort(entries.begin(), entries.end(), [&owned](const CollectionSlot& a, const CollectionSlot& b) {
-    const bool ownedA = owned.contains(a->ItemId), ownedB = owned.contains(b->ItemId);
-    if (ownedA != ownedB) return ownedA;
-    return CollectionItem::Compare(a.get(), b.get()) < 0;
-  });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [&owned](const CollectionSlot& a, const CollectionSlot& b) {
+                     const bool ownedA = owned.contains(a->ItemId), ownedB = owned.contains(b->ItemId);
+                     if (ownedA != ownedB) return ownedA;
+                     return CollectionItem::Compare(a.get(), b.get()) < 0;
+                   });
   return entries;
 }
 
@@ -380,14 +390,17 @@ void CollectionView::RefreshCategoryRows() {
   if (_categoriesScrollRect) _categoriesScrollRect->RefreshCells();
 }
 
-CollectionCategory CollectionView::GetCategory(int index) const { return static_cast<CollectionCategory>(index); }
+CollectionCategory CollectionView::GetCategory(int index) const {
+  return static_cast<CollectionCategory>(index);
+}
 
 std::vector<ItemTypes> CollectionView::GetSubCategories(CollectionCategory category) const {
   const auto found = _categories.find(category);
   return found == _categories.end() ? std::vector<ItemTypes>{} : found->second;
 }
 
-void CollectionView::SelectCategory(CollectionCategory parentCategory, const std::vector<ItemTypes>& subCategories) {
+void CollectionView::SelectCategory(CollectionCategory parentCategory,
+                                    const std::vector<ItemTypes>& subCategories) {
   _activeCategory = parentCategory;
   _activeSubCategories = subCategories;
   RefreshCategoryRows();

@@ -69,8 +69,9 @@ class CollectionItemSlotView : public engine::Component, public ISlot<Collection
                   bool equipped, bool owned, bool isNew, bool selectable, bool isOverflow);
 
   const std::optional<CollectionSlot>& Slot() const override { return _slot; }
-  void InitializeSlot(std::optional<CollectionSlot> data, std::function<void(ISlot<CollectionSlot>*)> onSelected,
-                      bool selectable, bool isOverflow) override;
+  void InitializeSlot(std::optional<CollectionSlot> data,
+                      std::function<void(ISlot<CollectionSlot>*)> onSelected, bool selectable,
+                      bool isOverflow) override;
   void ClearSelected() override;
   void SetSelected(bool playSound) override;
   // Bound to a tap on the cell.
@@ -147,7 +148,8 @@ class CollectionSubCategoryItemView : public SubCategoryItemView<CollectionCateg
 };
 
 class CollectionCategoryItemView
-    : public CategoryItemView<CollectionSubCategoryItemView, CollectionView, CollectionCategory, ItemTypes> {};
+    : public CategoryItemView<CollectionSubCategoryItemView, CollectionView, CollectionCategory, ItemTypes> {
+};
 
 // The "CollectionsWindow" screen: the book by item type, 48 entries a page, optionally only the owned ones.
 class CollectionView : public ScreenView, public CollectionCategoryList {
@@ -173,7 +175,8 @@ class CollectionView : public ScreenView, public CollectionCategoryList {
 
   CollectionCategory GetCategory(int index) const override;
   std::vector<ItemTypes> GetSubCategories(CollectionCategory category) const override;
-  void SelectCategory(CollectionCategory parentCategory, const std::vector<ItemTypes>& subCategories) override;
+  void SelectCategory(CollectionCategory parentCategory,
+                      const std::vector<ItemTypes>& subCategories) override;
   bool IsActive(CollectionCategory category) const override;
   bool IsSubActive(const std::vector<ItemTypes>& subCategories) const override;
 

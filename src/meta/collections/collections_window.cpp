@@ -16,14 +16,16 @@ using BookUi = UiBuilder;
 constexpr float kBookRowHeight = 90;
 
 // A cell: a tap selects it; the icon, the worn, new and selected marks above it.
-CollectionItemSlotView& BookCell(engine::SceneObject& parent, const std::string& name, engine::Vector2 offset) {
+CollectionItemSlotView& BookCell(engine::SceneObject& parent, const std::string& name,
+                                 engine::Vector2 offset) {
   engine::Button& button = BookUi::Button(parent, name, offset, {96, 96});
   auto& cell = button.object().AddComponent<CollectionItemSlotView>();
   cell.Icon = &BookUi::Image(button.object(), "Icon", {0, 0}, {80, 80});
   cell.SelectedOverlay = &BookUi::Rect(button.object(), "Selected", {0, 0}, {96, 96});
   cell.EquippedOverlay = &BookUi::Label(button.object(), "Equipped", {-30, -30}, {36, 36}, "E").object();
   cell.NewItemOverlay = &BookUi::Label(button.object(), "New", {30, 30}, {36, 36}, "!").object();
-  for (auto* overlay : {&cell.SelectedOverlay, &cell.EquippedOverlay, &cell.NewItemOverlay}) (*overlay)->SetActive(false);
+  for (auto* overlay : {&cell.SelectedOverlay, &cell.EquippedOverlay, &cell.NewItemOverlay})
+    (*overlay)->SetActive(false);
   engine::Ref<CollectionItemSlotView> ref(&cell);
   button.onClick += [ref] {
     if (ref) ref->Select();
@@ -60,7 +62,8 @@ engine::SceneObject& BookCategoryRow(engine::Transform* parent) {
 }
 
 // Each action in its own group, so that the panel shows exactly the ones that apply.
-void BookActionButton(engine::SceneObject& parent, const std::string& name, float x, CollectionActionButton::Kind kind) {
+void BookActionButton(engine::SceneObject& parent, const std::string& name, float x,
+                      CollectionActionButton::Kind kind) {
   engine::SceneObject& group = BookUi::Rect(parent, name + "Group", {x, 0}, {200, 80});
   engine::Button& button = BookUi::Button(group, name, {0, 0}, {200, 80}, name);
   auto& action = button.object().AddComponent<CollectionActionButton>();
@@ -130,11 +133,13 @@ CollectionsWindow CollectionsWindow::Build(engine::Scene& scene) {
 
   engine::SceneObject& panelObject = BookUi::Rect(content, "ActionPanel", {620, 0}, {520, 820});
   auto& panel = panelObject.AddComponent<CollectionActionPanelView>();
-  panel.Instructions = &BookUi::Label(panelObject, "Instructions", {0, 0}, {480, 200}, "Select an item").object();
+  panel.Instructions =
+      &BookUi::Label(panelObject, "Instructions", {0, 0}, {480, 200}, "Select an item").object();
   engine::SceneObject& panelContent = BookUi::Stretched(panelObject, "Content");
   auto& contentView = panelContent.AddComponent<CollectionActionPanelContentView>();
   contentView.PreviewSlot = &BookCell(panelContent, "Preview", {0, 300});
-  contentView.ItemName = &BookUi::Label(panelContent, "ItemName", {0, 200}, {480, 60}, "", engine::TextKind::Rich);
+  contentView.ItemName =
+      &BookUi::Label(panelContent, "ItemName", {0, 200}, {480, 60}, "", engine::TextKind::Rich);
   contentView.InformationView = &BookUi::Label(panelContent, "Information", {0, 60}, {480, 200});
   engine::SceneObject& buttons = BookUi::Rect(panelContent, "Buttons", {0, -300}, {480, 80});
   BookActionButton(buttons, "Equip", -110, CollectionActionButton::Kind::Equip);

@@ -114,7 +114,8 @@ class CollectionScreenTest : public MetaWorld {
   }
   std::size_t SentActions() const {
     std::size_t count = 0;
-    for (const auto& sent : world.Sent()) count += std::dynamic_pointer_cast<ClientCollectionItemActionPacket>(sent) != nullptr;
+    for (const auto& sent : world.Sent())
+      count += std::dynamic_pointer_cast<ClientCollectionItemActionPacket>(sent) != nullptr;
     return count;
   }
 
@@ -151,11 +152,12 @@ TEST_F(CollectionScreenTest, PagesOfFortyEight) {
 // Hidden definitions show once owned, owned entries lead, the filter keeps the owned ones only; screen data
 // can open the screen filtered.
 TEST_F(CollectionScreenTest, OwnedFirstHiddenUntilOwnedAndTheFilter) {
-  Define({BookPiece(11, ItemTypes::Head), BookPiece(12, ItemTypes::Head, /*hidden=*/true), BookPiece(13, ItemTypes::Head),
-          BookPiece(20, ItemTypes::Boots)});
+  Define({BookPiece(11, ItemTypes::Head), BookPiece(12, ItemTypes::Head, /*hidden=*/true),
+          BookPiece(13, ItemTypes::Head), BookPiece(20, ItemTypes::Boots)});
   Own({13, 20});
   CollectionView& view = Open();
-  EXPECT_EQ(view.GetSubCategories(CollectionCategory::Equippable), (std::vector<ItemTypes>{ItemTypes::Head, ItemTypes::Boots}));
+  EXPECT_EQ(view.GetSubCategories(CollectionCategory::Equippable),
+            (std::vector<ItemTypes>{ItemTypes::Head, ItemTypes::Boots}));
   EXPECT_EQ(view.ActiveSubCategories(), std::vector<ItemTypes>{ItemTypes::Head});
   EXPECT_EQ(Shown(), (std::vector<std::int32_t>{13, 11}));
   EXPECT_EQ(Cell(11)->Icon->color, CollectionItemSlotView::UnownedColor);
@@ -188,7 +190,8 @@ TEST_F(CollectionScreenTest, WornMarksFollowTheEquipment) {
     std::int32_t id;
     bool equipped, owned;
   };
-  for (const WornCase& c : {WornCase{31, true, true}, WornCase{32, false, true}, WornCase{33, false, false}}) {
+  for (const WornCase& c :
+       {WornCase{31, true, true}, WornCase{32, false, true}, WornCase{33, false, false}}) {
     EXPECT_EQ(Cell(c.id)->IsEquipped(), c.equipped) << c.id;
     EXPECT_EQ(Cell(c.id)->EquippedOverlay->activeSelf(), c.equipped) << c.id;
     EXPECT_EQ(Cell(c.id)->IsOwned(), c.owned) << c.id;
