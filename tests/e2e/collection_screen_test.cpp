@@ -48,15 +48,15 @@ class CollectionScreenEndToEnd : public SamplePackWorldTest {
       if (cell && cell->Slot() && (*cell->Slot())->ItemId == kBookScreenCirclet) return cell.get();
     return nullptr;
   }
-  // Presses the panel's button of that action, which must be shown.
-  bool Press(CollectionView& view, CollectionActionButton::Kind kind) const {
-    for (CollectionActionButton* button : view._actionPanelView->Content->Buttons()) {
-      if (button->Action != kind) continue;
-      if (!button->object().activeInHierarchy()) return false;
-      button->object().GetComponent<engine::Button>()->onClick.Invoke();
-      return true;
-    }
-    return false;
+  // Presses the panel's action once its button shows the label and the last press no longer holds it.
+  bool Press(CollectionView& view, const std::string& label) {
+    const auto& buttons = view._actionPanelView->Content->Buttons();
+    if (buttons.empty()) return false;
+    CollectionActionButton* action = buttons.front();
+    if (!Run([&] { return !action->IsBlocked(); }, 10)) return false;
+    if (!action->Button->object().activeInHierarchy() || action->Label->text != label) return false;
+    action->Button->onClick.Invoke();
+    return true;
   }
 };
 
@@ -96,12 +96,12 @@ TEST_F(CollectionScreenEndToEnd, TheHudOpensTheBookWhereANewEntryIsWornAndRemove
   EXPECT_FALSE(cell->IsNew());
   ASSERT_TRUE(Run([&] { return !social->_collectionsButtonAlert->activeSelf(); })) << Seen();
 
-  ASSERT_TRUE(Press(*view, CollectionActionButton::Kind::Equip));
+  ASSERT_TRUE(Press(*view, "Equip"));
   ASSERT_TRUE(Run([&] { return Worn() && Cell(*view) && Cell(*view)->IsEquipped(); })) << Seen();
   EXPECT_EQ(CircletsInBag(), 1);
 
   Cell(*view)->Select();
-  ASSERT_TRUE(Press(*view, CollectionActionButton::Kind::Unequip));
+  ASSERT_TRUE(Press(*view, "UnEquip"));
   ASSERT_TRUE(Run([&] { return !Worn() && CircletsInBag() == 0 && !Cell(*view)->IsEquipped(); })) << Seen();
   EXPECT_TRUE(book->IsOwned(kBookScreenCirclet));
 

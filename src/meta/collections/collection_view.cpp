@@ -13,6 +13,7 @@
 #include "hud/hud_services.h"
 #include "meta/collections/collections_controllers.h"
 #include "shared/items/item_links.h"
+#include "shared/text/attributes.h"
 
 namespace varnhold {
 
@@ -123,15 +124,27 @@ void CollectionItemSlotsView::InitializeSlotView(const std::optional<CollectionS
 
 bool CollectionActionButton::Set(const std::shared_ptr<CollectionItemActionButtonData>& data) {
   _data = data;
-  if (!data || !data->ItemSlot || !data->IsOwned) return false;
-  return Action == Kind::Equip ? !data->Equipped : data->Equipped;
+  const bool owned = data && data->ItemSlot && data->IsOwned;
+  const auto item = data && data->ItemSlot ? data->ItemSlot->GetItem() : nullptr;
+  const bool hasAction = item && Attributes::GetAction(item->ItemData().Type) != ActionTypes::None;
+  if (Label)
+    Label->SetText(
+        Attributes::GetDescription(data && data->Equipped ? ActionTypes::UnEquip : ActionTypes::Equip));
+  if (Button) Button->object().SetActive(owned);
+  return owned || hasAction;
+}
+
+bool CollectionActionButton::IsBlocked() const {
+  return engine().time().realtimeSinceStartup < _blockedUntil;
 }
 
 void CollectionActionButton::Run() {
-  if (!_data) return;
+  if (!_data || !_data->IsOwned || IsBlocked()) return;
   auto entry = std::dynamic_pointer_cast<CollectionItem>(_data->ItemSlot);
   PlayerCollectionsController* book = LocalBook();
-  if (entry && book) book->PerformCollectionItemAction(entry);
+  if (!entry || !book) return;
+  book->PerformCollectionItemAction(entry);
+  _blockedUntil = engine().time().realtimeSinceStartup + BlockSeconds;
 }
 
 void CollectionActionPanelContentView::Set(const std::shared_ptr<CollectionItemActionButtonData>& data) {

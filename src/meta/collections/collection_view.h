@@ -94,18 +94,24 @@ class CollectionItemSlotsView : public SlotsView<CollectionItemSlotView, Collect
                           bool hasItem, bool isOverflow) override;
 };
 
-// One action of the side panel (wear or remove the entry); it says whether it applies to a selection.
+// The side panel's action: wears the entry, or removes it while worn ("Equip" / "UnEquip"). It applies to
+// owned entries and to kinds that have an action, and shows its button for owned entries only; a press
+// blocks it for a second, so that a double tap does not put the entry on and off again.
 class CollectionActionButton : public engine::Component {
  public:
-  enum class Kind { Equip, Unequip };
-  Kind Action = Kind::Equip;
+  static constexpr double BlockSeconds = 1.0;
+
+  engine::Ref<engine::Button> Button;
+  engine::Ref<engine::Label> Label;
 
   virtual bool Set(const std::shared_ptr<CollectionItemActionButtonData>& data);
   // Bound to a press on the button: asks the server through the local player's book.
   void Run();
+  bool IsBlocked() const;
 
  private:
   std::shared_ptr<CollectionItemActionButtonData> _data;
+  double _blockedUntil = -1;
 };
 
 // The side panel's content for a selected entry: a preview cell, the name in its rarity colour, the

@@ -61,13 +61,13 @@ engine::SceneObject& BookCategoryRow(engine::Transform* parent) {
   return row;
 }
 
-// Each action in its own group, so that the panel shows exactly the ones that apply.
-void BookActionButton(engine::SceneObject& parent, const std::string& name, float x,
-                      CollectionActionButton::Kind kind) {
-  engine::SceneObject& group = BookUi::Rect(parent, name + "Group", {x, 0}, {200, 80});
-  engine::Button& button = BookUi::Button(group, name, {0, 0}, {200, 80}, name);
-  auto& action = button.object().AddComponent<CollectionActionButton>();
-  action.Action = kind;
+// The action's group holds its button; the group shows while the action applies.
+void BookActionButton(engine::SceneObject& parent) {
+  engine::SceneObject& group = BookUi::Rect(parent, "ActionGroup", {0, 0}, {240, 80});
+  engine::Button& button = BookUi::Button(group, "Action", {0, 0}, {240, 80}, "Equip");
+  auto& action = group.AddComponent<CollectionActionButton>();
+  action.Button = &button;
+  action.Label = BookUi::Caption(button);
   engine::Ref<CollectionActionButton> ref(&action);
   button.onClick += [ref] {
     if (ref) ref->Run();
@@ -142,8 +142,7 @@ CollectionsWindow CollectionsWindow::Build(engine::Scene& scene) {
       &BookUi::Label(panelContent, "ItemName", {0, 200}, {480, 60}, "", engine::TextKind::Rich);
   contentView.InformationView = &BookUi::Label(panelContent, "Information", {0, 60}, {480, 200});
   engine::SceneObject& buttons = BookUi::Rect(panelContent, "Buttons", {0, -300}, {480, 80});
-  BookActionButton(buttons, "Equip", -110, CollectionActionButton::Kind::Equip);
-  BookActionButton(buttons, "Unequip", 110, CollectionActionButton::Kind::Unequip);
+  BookActionButton(buttons);
   panel.Content = &contentView;
   view._actionPanelView = &panel;
 

@@ -228,22 +228,25 @@ TEST_F(CollectionScreenTest, SelectingANewEntryClearsItsMarksOnce) {
   Cell(41)->Select();
   EXPECT_EQ(events.size(), 1u);
 
-  // Owned and not worn: only the wear button's group shows, and it asks the server.
+  // Owned and not worn: the action wears it, and a second press at once is held back.
   auto& content = *view._actionPanelView->Content;
   EXPECT_TRUE(content.object().activeSelf());
   EXPECT_EQ(content.ItemName->text, "Piece 41");
-  ASSERT_EQ(content.Buttons().size(), 2u);
-  EXPECT_TRUE(content.Buttons()[0]->object().parent()->activeSelf());
-  EXPECT_FALSE(content.Buttons()[1]->object().parent()->activeSelf());
-  content.Buttons()[0]->Run();
+  ASSERT_EQ(content.Buttons().size(), 1u);
+  CollectionActionButton& action = *content.Buttons()[0];
+  EXPECT_TRUE(action.object().parent()->activeSelf());
+  EXPECT_TRUE(action.Button->object().activeSelf());
+  EXPECT_EQ(action.Label->text, "Equip");
+  action.Button->onClick.Invoke();
+  action.Button->onClick.Invoke();
   EXPECT_EQ(SentActions(), 1u);
 
-  // An unowned entry offers nothing.
+  // An entry not owned keeps its kind's group but shows no button.
   SubButton(0, 1)->SelectCategory();
   EXPECT_EQ(view.ActiveSubCategories(), std::vector<ItemTypes>{ItemTypes::Boots});
   Cell(42)->Select();
-  EXPECT_FALSE(content.Buttons()[0]->object().parent()->activeSelf());
-  EXPECT_FALSE(content.Buttons()[1]->object().parent()->activeSelf());
+  EXPECT_TRUE(action.object().parent()->activeSelf());
+  EXPECT_FALSE(action.Button->object().activeSelf());
 }
 
 TEST_F(CollectionScreenTest, ActiveGroupsCompareInOrder) {
