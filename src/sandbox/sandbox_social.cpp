@@ -1,5 +1,8 @@
 #include "sandbox/sandbox_social.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -21,6 +24,15 @@ std::shared_ptr<T> Make() {
 }
 
 bool Full(const std::shared_ptr<PartyMember>& m) { return m->Rank > Rank::Invited; }
+
+// A file's or a folder's content on the disk.
+bool SyncToDisk(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
 
 void PutOptionalText(nlohmann::json& object, const char* key, const std::optional<std::string>& text) {
   if (text) object[key] = *text;
@@ -652,9 +664,18 @@ void SandboxSocial::Save() const {
       return;
     }
   }
+  // On the disk before it takes the old file's place, and the new name on the disk after.
+  if (!SyncToDisk(temporary)) {
+    _log("Could not write " + temporary.string() + " to the disk");
+    return;
+  }
   std::error_code error;
   std::filesystem::rename(temporary, _options.File, error);
-  if (error) _log("Could not replace " + _options.File.string() + ": " + error.message());
+  if (error) {
+    _log("Could not replace " + _options.File.string() + ": " + error.message());
+    return;
+  }
+  SyncToDisk(_options.File.has_parent_path() ? _options.File.parent_path() : std::filesystem::path("."));
 }
 
 void SandboxSocial::Load() {
