@@ -114,6 +114,42 @@ void GameServer::WearOrRemoveBookEntry(std::uint32_t peer, Session& session, San
   }
 }
 
+void GameServer::ReturnLentStacks(std::uint32_t peer, Session& session,
+                                  const std::vector<std::shared_ptr<EquipmentInventorySlot>>& takenOff) {
+  if (!session.Seen || !session.AccountId) return;
+  SandboxSocial& social = *_options.Social;
+  const Guid self = session.Seen->PlayerGuid;
+  std::vector<std::shared_ptr<EquipmentInventorySlot>> lent;
+  for (const auto& off : takenOff) {
+    const auto slotId = off ? social.LentStack(self, off->ItemId) : std::nullopt;
+    if (slotId && *slotId == off->SlotId) lent.push_back(off);
+  }
+  if (lent.empty()) return;
+  std::optional<SandboxAccount> account = _accounts.FindById(*session.AccountId);
+  if (!account) return;
+  SandboxBag bag(_options.Items, account->Bag, session.WornSlots(),
+                 [this](const std::string& line) { Log(line); });
+  std::vector<std::shared_ptr<InventorySlot>> gone;
+  for (const auto& off : lent) {
+    if (auto stack = bag.Find(off->ItemId, off->SlotId)) {
+      auto taken = std::make_shared<InventorySlot>();
+      taken->ItemId = stack->ItemId;
+      taken->SlotId = stack->SlotId;
+      taken->ItemCount = stack->ItemCount;
+      bag.Data().DestroyItem(taken);
+      gone.push_back(taken);
+    }
+    social.EndLoan(self, off->ItemId);
+  }
+  if (gone.empty() || !KeepBag(peer, *account, bag.Stacks())) return;
+  for (const auto& taken : gone) {
+    ServerDestroyBagItemPacket destroyed;
+    destroyed.ServerInstanceId = session.EntityGuid;
+    destroyed.InventorySlot = taken;
+    Send(peer, destroyed);
+  }
+}
+
 bool GameServer::HandleCollections(std::uint32_t peer, Session& session, const ClientPacket& message) {
   const bool known = message.ClientPacketType == ClientPacketType::ClientCollectionGetItemsPacket ||
                      message.ClientPacketType == ClientPacketType::ClientCollectionItemAddPacket ||

@@ -82,7 +82,8 @@ class GameServerCollectionsTest : public ::testing::Test {
 
   std::vector<std::int32_t> BagIds() const {
     std::vector<std::int32_t> ids;
-    for (const auto& s : store->FindById(accountId)->Bag) ids.push_back(s.ItemId);
+    const std::optional<SandboxAccount> account = store->FindById(accountId);
+    for (const auto& s : account->Bag) ids.push_back(s.ItemId);
     std::sort(ids.begin(), ids.end());
     return ids;
   }
@@ -129,6 +130,13 @@ TEST_F(GameServerCollectionsTest, BookAndSkinRequestsInTurn) {
     std::size_t infos, added, changes, destroyed;
     std::optional<InfoTypes> refusal;
   };
+  const auto UnEquipLent = [&] {
+    ClientUnEquipBagItemPacket message;
+    message.ClientPacketType = ClientPacketType::ClientUnEquipBagItemPacket;
+    const auto lent = client.Of<ServerAddBagItemsPacket>().back()->InventorySlots.at(0);
+    message.InventorySlot.Set(std::make_shared<InventorySlot>(BookStack(lent->ItemId, lent->SlotId)));
+    return message;
+  };
   const std::vector<Step> steps = {
       {"a stack the bag does not hold", [&] { client.Send(Add(kBookCirclet, 9)); }, 1, 0, 0, 0,
        InfoTypes::ItemDoesntExist},
@@ -147,6 +155,9 @@ TEST_F(GameServerCollectionsTest, BookAndSkinRequestsInTurn) {
       {"wearing the helm in the circlet's place", [&] { client.Send(Act(kBookHelm)); }, 5, 2, 2, 4,
        std::nullopt},
       {"taking the helm off", [&] { client.Send(Act(kBookHelm)); }, 5, 2, 3, 5, std::nullopt},
+      {"wearing the circlet again", [&] { client.Send(Act(kBookCirclet)); }, 5, 3, 4, 5, std::nullopt},
+      {"the bag's own unequip of the lent circlet", [&] { client.Send(UnEquipLent()); }, 5, 3, 5, 6,
+       std::nullopt},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
@@ -157,7 +168,9 @@ TEST_F(GameServerCollectionsTest, BookAndSkinRequestsInTurn) {
              client.Of<ServerChangeEquipmentItemPacket>().size() == step.changes &&
              client.Of<ServerDestroyBagItemPacket>().size() == step.destroyed;
     }));
-    if (step.refusal) EXPECT_EQ(client.Of<ServerInfoPacket>().back()->Information, step.refusal);
+    if (step.refusal) {
+      EXPECT_EQ(client.Of<ServerInfoPacket>().back()->Information, step.refusal);
+    }
   }
   const auto& changes = client.Of<ServerChangeEquipmentItemPacket>();
   ASSERT_EQ(changes[1]->UnEquipped.size(), 1u);
@@ -167,6 +180,7 @@ TEST_F(GameServerCollectionsTest, BookAndSkinRequestsInTurn) {
   // The lent stacks went again: the bag keeps the second circlet and the refused feather.
   EXPECT_EQ(BagIds(), (std::vector<std::int32_t>{kBookCirclet, kBookFeather}));
   EXPECT_EQ(social->LentStack(player, kBookHelm), std::nullopt);
+  EXPECT_EQ(social->LentStack(player, kBookCirclet), std::nullopt);
   EXPECT_EQ(client.Of<ServerCollectionNewItemPacket>().size(), 3u);
 
   client.Send(Plain<ClientCollectionGetItemsPacket>(ClientPacketType::ClientCollectionGetItemsPacket));
