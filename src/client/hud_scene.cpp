@@ -133,6 +133,12 @@ void BuildBadges(engine::SceneObject& hud) {
         if (action) action->Run();
       };
     }
+    if (i == 3) {
+      engine::Ref<OpenCollectionsScreen> action(&button.object().AddComponent<OpenCollectionsScreen>());
+      button.onClick += [action] {
+        if (action) action->Run();
+      };
+    }
   }
   for (engine::SceneObject* badge :
        {panel._expandButtonAlert, panel._newsButtonAlert, panel._friendsButtonAlert, panel._guildButtonAlert,

@@ -3,6 +3,7 @@
 #include "client/startup_services.h"
 #include "core/scenes/loading_progress.h"
 #include "hud/hud_services.h"
+#include "meta/collections/collections_window.h"
 #include "meta/leaderboards/leaderboard_window.h"
 #include "meta/news/news_manager.h"
 #include "meta/news/news_window.h"
@@ -35,6 +36,9 @@ void MetaScenes::RegisterScreens(engine::Engine& engine) {
       ScreenKeys::NewsWindow, [](engine::Scene& s) { NewsWindow::Build(s); }, path(ScreenKeys::NewsWindow));
   scenes.Register(
       ScreenKeys::Leaderboard, [](engine::Scene& s) { LeaderboardWindow::Build(s); }, path(ScreenKeys::Leaderboard));
+  scenes.Register(
+      ScreenKeys::CollectionsWindow, [](engine::Scene& s) { CollectionsWindow::Build(s); },
+      path(ScreenKeys::CollectionsWindow));
 }
 
 }  // namespace varnhold

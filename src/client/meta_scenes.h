@@ -12,9 +12,9 @@ struct ClientOptions;
 class StartupServices;
 struct PopupManagerScene;
 
-// The news feed, the leaderboard and the review prompt in the running client: the news manager in the
-// common scene on the start-up's "News" slot and serving the HUD, the review prompt among the common
-// popups, and the two screens' scenes.
+// The news feed, the leaderboard, the collection book and the review prompt in the running client: the
+// news manager in the common scene on the start-up's "News" slot and serving the HUD, the review prompt
+// among the common popups, and the three screens' scenes.
 struct MetaScenes {
   static void AddToCommon(engine::Scene& scene, StartupServices& services, const PopupManagerScene& popups,
                           const std::string& newsBaseUrl);

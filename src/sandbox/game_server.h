@@ -39,6 +39,7 @@ class ServerPacketSerializer;
 class GeneralSerializer;
 class CharacterData;
 class ServerChangeEquipmentItemPacket;
+class ClientCollectionItemActionPacket;
 }  // namespace varnhold
 
 struct evp_pkey_st;
@@ -276,6 +277,11 @@ class GameServer {
   void HandleInteractQuestControllers(std::uint32_t peer, Session& session, const ClientPacket& message);
   // The collection book's and the wardrobe's requests; false for other messages.
   bool HandleCollections(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // Pieces the book lent that came off by a bag request leave the bag too.
+  void ReturnLentStacks(std::uint32_t peer, Session& session,
+                        const std::vector<std::shared_ptr<EquipmentInventorySlot>>& takenOff);
+  void WearOrRemoveBookEntry(std::uint32_t peer, Session& session, SandboxAccount& account,
+                             const ClientCollectionItemActionPacket& message);
   // Keeps the bag with the account; false (and the player told) when it cannot be stored.
   bool KeepBag(std::uint32_t peer, SandboxAccount& account, std::vector<InventorySlot> stacks);
   void SendDueCooldowns();

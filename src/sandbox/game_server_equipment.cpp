@@ -90,6 +90,7 @@ void GameServer::HandleEquipBagItem(std::uint32_t peer, Session& session, const 
   auto seen = std::make_shared<InventorySlot>(*stack);
   seen->Item = nullptr;
   AnnounceEquipment(peer, session, change, seen);
+  ReturnLentStacks(peer, session, change.UnEquipped);
 }
 
 void GameServer::HandleUnEquipBagItem(std::uint32_t peer, Session& session, const ClientPacket& message) {
@@ -110,6 +111,7 @@ void GameServer::HandleUnEquipBagItem(std::uint32_t peer, Session& session, cons
   change.UnEquipped.push_back(*it);
   worn.erase(it);
   AnnounceEquipment(peer, session, change, nullptr);
+  ReturnLentStacks(peer, session, change.UnEquipped);
 }
 
 }  // namespace varnhold

@@ -46,9 +46,10 @@ void GameServer::HandleNpcService(std::uint32_t peer, Session& session, const Cl
   }
 
   if (kind == NpcTypes::Marketplace) {
-    // The player's own listings; none are kept yet.
+    // The player's own listings.
     ServerNpcMarketplacePlayerItemsPacket listings;
     listings.ServerInstanceId = npcId;
+    if (session.Seen) listings.MarketplaceItems = _options.Social->ListingsOf(session.Seen->PlayerGuid);
     Send(peer, listings);
     return;
   }

@@ -50,6 +50,7 @@ void GameServer::JoinSocial(std::uint32_t, Session& session, ServerSpawnPlayerPa
   spawn.Party = records.Party;
   spawn.Guild = records.Guild;
   spawn.GuildRequestsAndInvites = records.GuildRequestsAndInvites;
+  spawn.HasMarketplaceUpdate = records.HasMarketplaceUpdate;
 }
 
 void GameServer::LeaveSocial(Session& session) {

@@ -137,6 +137,7 @@ std::optional<InfoTypes> SandboxSocial::CreateGuild(const Guid& leader, const st
   guild.Members.push_back(entry);
   GuildRecord& held = _guilds[guild.Data->GuildGuid] = std::move(guild);
   JoinGuild(held, entry);
+  Save();
   return std::nullopt;
 }
 
@@ -152,6 +153,7 @@ std::optional<InfoTypes> SandboxSocial::ApplyOrAcceptGuildInvite(const Guid& pla
   auto entry = GuildEntryOf(guild.Members, playerGuid);
   if (entry && entry->Rank == GuildRank::Invited) {
     JoinGuild(guild, entry);
+    Save();
     return std::nullopt;
   }
   if (entry) return InfoTypes::PlayerGuildExistingInvite;
@@ -159,6 +161,7 @@ std::optional<InfoTypes> SandboxSocial::ApplyOrAcceptGuildInvite(const Guid& pla
   entry = NewGuildEntry(playerGuid, guildGuid, GuildRank::Requested);
   guild.Members.push_back(entry);
   SendToGuild(guild, playerGuid, [&] { return GuildMemberMessage(*entry); });
+  Save();
   return std::nullopt;
 }
 
@@ -170,6 +173,7 @@ std::optional<InfoTypes> SandboxSocial::CancelGuildRequest(const Guid& playerGui
   std::erase(found->second.Members, entry);
   SendToGuild(found->second, Guid(), [&] { return GuildLeaveMessage(playerGuid); });
   SendTo(playerGuid, GuildEntryGoneMessage(guildGuid));
+  Save();
   return std::nullopt;
 }
 
@@ -186,6 +190,7 @@ std::optional<InfoTypes> SandboxSocial::InviteToGuild(const Guid& from, const Gu
   auto entry = NewGuildEntry(target, guild->Data->GuildGuid, GuildRank::Invited);
   guild->Members.push_back(entry);
   SendToGuild(*guild, target, [&] { return GuildMemberMessage(*entry); });
+  Save();
   return std::nullopt;
 }
 
@@ -198,6 +203,7 @@ std::optional<InfoTypes> SandboxSocial::AcceptGuildMember(const Guid& from, cons
   if (!entry || entry->Rank != GuildRank::Requested) return InfoTypes::PlayerGuildRequestNotFound;
   if (MemberGuild(target)) return InfoTypes::PlayerInGuild;
   JoinGuild(*guild, entry);
+  Save();
   return std::nullopt;
 }
 
@@ -214,6 +220,7 @@ std::optional<InfoTypes> SandboxSocial::RemoveGuildMember(const Guid& from, cons
   SendToGuild(*guild, target, [&] { return GuildLeaveMessage(target); });
   std::erase(guild->Members, entry);
   if (!wasMember) SendTo(target, GuildEntryGoneMessage(guild->Data->GuildGuid));
+  Save();
   return std::nullopt;
 }
 
@@ -226,6 +233,7 @@ std::optional<InfoTypes> SandboxSocial::LeaveGuild(const Guid& playerGuid) {
   const bool empty = std::none_of(guild->Members.begin(), guild->Members.end(),
                                   [](const auto& entry) { return entry->Rank >= GuildRank::R1; });
   if (empty) _guilds.erase(guild->Data->GuildGuid);
+  Save();
   return std::nullopt;
 }
 
@@ -248,7 +256,9 @@ std::vector<std::int32_t> SandboxSocial::CollectionOf(const Guid& playerGuid) co
 
 bool SandboxSocial::AddToCollection(const Guid& playerGuid, std::int32_t itemId) {
   std::lock_guard lock(_mutex);
-  return _collections[playerGuid].insert(itemId).second;
+  if (!_collections[playerGuid].insert(itemId).second) return false;
+  Save();
+  return true;
 }
 
 std::vector<std::int32_t> SandboxSocial::SkinsOf(const Guid& playerGuid) const {
@@ -261,6 +271,43 @@ std::vector<std::int32_t> SandboxSocial::SkinsOf(const Guid& playerGuid) const {
 void SandboxSocial::GrantSkins(const Guid& playerGuid, const std::vector<std::int32_t>& skinItemIds) {
   std::lock_guard lock(_mutex);
   _skins[playerGuid].insert(skinItemIds.begin(), skinItemIds.end());
+  Save();
+}
+
+void SandboxSocial::SetListings(const Guid& playerGuid, const std::vector<MarketplaceItem>& listings) {
+  std::lock_guard lock(_mutex);
+  _listings[playerGuid] = listings;
+}
+
+std::vector<std::shared_ptr<MarketplaceItem>> SandboxSocial::ListingsOf(const Guid& playerGuid) const {
+  std::lock_guard lock(_mutex);
+  std::vector<std::shared_ptr<MarketplaceItem>> copies;
+  if (auto found = _listings.find(playerGuid); found != _listings.end()) {
+    for (const MarketplaceItem& listing : found->second)
+      copies.push_back(std::make_shared<MarketplaceItem>(listing));
+  }
+  return copies;
+}
+
+std::optional<std::int16_t> SandboxSocial::LentStack(const Guid& playerGuid, std::int32_t itemId) const {
+  std::lock_guard lock(_mutex);
+  auto player = _lentStacks.find(playerGuid);
+  if (player == _lentStacks.end()) return std::nullopt;
+  auto found = player->second.find(itemId);
+  return found == player->second.end() ? std::nullopt : std::optional<std::int16_t>(found->second);
+}
+
+void SandboxSocial::Lend(const Guid& playerGuid, std::int32_t itemId, std::int16_t slotId) {
+  std::lock_guard lock(_mutex);
+  _lentStacks[playerGuid][itemId] = slotId;
+  Save();
+}
+
+void SandboxSocial::EndLoan(const Guid& playerGuid, std::int32_t itemId) {
+  std::lock_guard lock(_mutex);
+  auto player = _lentStacks.find(playerGuid);
+  if (player == _lentStacks.end() || player->second.erase(itemId) == 0) return;
+  Save();
 }
 
 }  // namespace varnhold

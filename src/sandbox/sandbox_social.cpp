@@ -1,5 +1,8 @@
 #include "sandbox/sandbox_social.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -21,6 +24,82 @@ std::shared_ptr<T> Make() {
 }
 
 bool Full(const std::shared_ptr<PartyMember>& m) { return m->Rank > Rank::Invited; }
+
+// A file's or a folder's content on the disk.
+bool SyncToDisk(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
+void PutOptionalText(nlohmann::json& object, const char* key, const std::optional<std::string>& text) {
+  if (text) object[key] = *text;
+}
+
+std::optional<std::string> OptionalText(const nlohmann::json& object, const char* key) {
+  auto it = object.find(key);
+  if (it == object.end()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+template <class E>
+E StoredEnum(const nlohmann::json& value, const char* what) {
+  const E e = static_cast<E>(WholeNumber<std::int32_t>(value));
+  if (!FindEnumMember(e)) throw std::runtime_error(std::string("bad ") + what);
+  return e;
+}
+
+nlohmann::json StoredIds(const std::map<Guid, std::set<std::int32_t>>& table) {
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& [guid, ids] : table)
+    if (!ids.empty()) out[guid.ToString()] = std::vector<std::int32_t>(ids.begin(), ids.end());
+  return out;
+}
+
+std::map<Guid, std::set<std::int32_t>> ReadStoredIds(const nlohmann::json& file, const char* key) {
+  std::map<Guid, std::set<std::int32_t>> table;
+  auto it = file.find(key);
+  if (it == file.end()) return table;
+  for (const auto& [guid, ids] : it->items()) {
+    if (!ids.is_array()) throw std::runtime_error(std::string("not a list in ") + key);
+    auto& into = table[Guid::Parse(guid)];
+    for (const auto& id : ids) into.insert(WholeNumber<std::int32_t>(id));
+  }
+  return table;
+}
+
+nlohmann::json StoredGuildMember(const GuildMember& entry) {
+  nlohmann::json out{{"player", entry.PlayerGuid.ToString()},
+                     {"rank", static_cast<int>(entry.Rank)},
+                     {"avatar", entry.Avatar},
+                     {"classType", entry.ClassType},
+                     {"combatLevel", entry.CombatLevel},
+                     {"donated", entry.TotalDonatedEp},
+                     {"weekDonated", entry.WeekDonated}};
+  PutOptionalText(out, "name", entry.Name);
+  PutOptionalText(out, "lastLogin", entry.LastLoginDateTime);
+  if (entry.LastDonatedDate) out["lastDonated"] = entry.LastDonatedDate->Ticks();
+  return out;
+}
+
+std::shared_ptr<GuildMember> ReadGuildMember(const nlohmann::json& value, const Guid& guildGuid) {
+  auto entry = std::make_shared<GuildMember>();
+  entry->PlayerGuid = Guid::Parse(value.at("player").get<std::string>());
+  entry->GuildGuid = guildGuid;
+  entry->Rank = StoredEnum<GuildMemberRank>(value.at("rank"), "guild rank");
+  entry->Name = OptionalText(value, "name");
+  entry->Avatar = WholeNumber<std::int32_t>(value.at("avatar"));
+  entry->ClassType = WholeNumber<std::uint8_t>(value.at("classType"));
+  entry->CombatLevel = WholeNumber<std::int32_t>(value.at("combatLevel"));
+  entry->LastLoginDateTime = OptionalText(value, "lastLogin");
+  entry->TotalDonatedEp = WholeNumber<std::int64_t>(value.at("donated"));
+  entry->WeekDonated = WholeNumber<std::int64_t>(value.at("weekDonated"));
+  if (value.contains("lastDonated"))
+    entry->LastDonatedDate = DateTime(WholeNumber<std::int64_t>(value.at("lastDonated")), DateTimeKind::Utc);
+  return entry;
+}
 
 }  // namespace
 
@@ -75,6 +154,11 @@ SandboxSocial::SpawnRecords SandboxSocial::Online(const PlayerCard& card, Delive
   TellFriendsOnlineState(card.PlayerGuid);
   records.Guild = GuildOf(card.PlayerGuid);
   if (!records.Guild) records.GuildRequestsAndInvites = OwnGuildEntries(card.PlayerGuid);
+  if (auto listings = _listings.find(card.PlayerGuid); listings != _listings.end()) {
+    records.HasMarketplaceUpdate =
+        std::any_of(listings->second.begin(), listings->second.end(),
+                    [](const auto& l) { return l.State != MarketplaceItemState::Listed; });
+  }
   if (PartyRecord* party = FindParty(card.PlayerGuid)) {
     if (auto member = MemberOf(*party, card.PlayerGuid)) member->Disconnected = false;
     records.Party = Snapshot(*party);
@@ -544,7 +628,32 @@ void SandboxSocial::Save() const {
                                 {"guildFund", record.Points.GuildFund},
                                 {"friends", friends}};
   }
-  const nlohmann::json file{{"players", players}};
+  nlohmann::json guilds = nlohmann::json::array();
+  for (const auto& [guid, guild] : _guilds) {
+    const GuildData& data = *guild.Data;
+    nlohmann::json stored{
+        {"guild", guid.ToString()}, {"allowRequests", data.AllowRequests}, {"level", data.Level},
+        {"fund", data.GuildFund},   {"points", data.TotalEldrithPoints},   {"faction", data.FactionId}};
+    PutOptionalText(stored, "name", data.Name);
+    PutOptionalText(stored, "prefix", data.Prefix);
+    PutOptionalText(stored, "description", data.Description);
+    if (data.StarSkill) stored["starSkill"] = static_cast<int>(*data.StarSkill);
+    nlohmann::json members = nlohmann::json::array();
+    for (const auto& entry : guild.Members) members.push_back(StoredGuildMember(*entry));
+    stored["members"] = std::move(members);
+    guilds.push_back(std::move(stored));
+  }
+  nlohmann::json lent = nlohmann::json::object();
+  for (const auto& [guid, stacks] : _lentStacks) {
+    nlohmann::json pairs = nlohmann::json::array();
+    for (const auto& [itemId, slotId] : stacks) pairs.push_back({itemId, slotId});
+    if (!pairs.empty()) lent[guid.ToString()] = std::move(pairs);
+  }
+  const nlohmann::json file{{"players", players},
+                            {"guilds", guilds},
+                            {"collections", StoredIds(_collections)},
+                            {"skins", StoredIds(_skins)},
+                            {"lent", lent}};
   // Written beside the file and renamed over it: a crash leaves the old records or the new, never half.
   const std::filesystem::path temporary = _options.File.string() + ".tmp";
   {
@@ -555,9 +664,18 @@ void SandboxSocial::Save() const {
       return;
     }
   }
+  // On the disk before it takes the old file's place, and the new name on the disk after.
+  if (!SyncToDisk(temporary)) {
+    _log("Could not write " + temporary.string() + " to the disk");
+    return;
+  }
   std::error_code error;
   std::filesystem::rename(temporary, _options.File, error);
-  if (error) _log("Could not replace " + _options.File.string() + ": " + error.message());
+  if (error) {
+    _log("Could not replace " + _options.File.string() + ": " + error.message());
+    return;
+  }
+  SyncToDisk(_options.File.has_parent_path() ? _options.File.parent_path() : std::filesystem::path("."));
 }
 
 void SandboxSocial::Load() {
@@ -589,7 +707,44 @@ void SandboxSocial::Load() {
       }
       records[Guid::Parse(key)] = std::move(record);
     }
+    std::map<Guid, GuildRecord> guilds;
+    if (auto stored = file.find("guilds"); stored != file.end()) {
+      for (const auto& value : *stored) {
+        GuildRecord guild;
+        guild.Data = std::make_shared<GuildData>();
+        GuildData& data = *guild.Data;
+        data.GuildGuid = Guid::Parse(value.at("guild").get<std::string>());
+        data.Name = OptionalText(value, "name");
+        data.Prefix = OptionalText(value, "prefix");
+        data.Description = OptionalText(value, "description");
+        data.AllowRequests = value.at("allowRequests").get<bool>();
+        data.Level = WholeNumber<std::int32_t>(value.at("level"));
+        data.GuildFund = WholeNumber<std::int64_t>(value.at("fund"));
+        data.TotalEldrithPoints = WholeNumber<std::int64_t>(value.at("points"));
+        data.FactionId = WholeNumber<std::int32_t>(value.at("faction"));
+        if (value.contains("starSkill"))
+          data.StarSkill = StoredEnum<GuildSkillType>(value.at("starSkill"), "guild skill");
+        for (const auto& member : value.at("members"))
+          guild.Members.push_back(ReadGuildMember(member, data.GuildGuid));
+        if (!guilds.emplace(data.GuildGuid, std::move(guild)).second)
+          throw std::runtime_error("a guild stored twice");
+      }
+    }
+    auto collections = ReadStoredIds(file, "collections");
+    auto skins = ReadStoredIds(file, "skins");
+    std::map<Guid, std::map<std::int32_t, std::int16_t>> lent;
+    if (auto stored = file.find("lent"); stored != file.end()) {
+      for (const auto& [guid, pairs] : stored->items()) {
+        auto& into = lent[Guid::Parse(guid)];
+        for (const auto& pair : pairs)
+          into[WholeNumber<std::int32_t>(pair.at(0))] = WholeNumber<std::int16_t>(pair.at(1));
+      }
+    }
     _records = std::move(records);
+    _guilds = std::move(guilds);
+    _collections = std::move(collections);
+    _skins = std::move(skins);
+    _lentStacks = std::move(lent);
   } catch (const std::exception& e) {
     // Kept as it is for whoever can mend it; the hub runs without its records and writes nothing over them.
     _loadFailed = true;

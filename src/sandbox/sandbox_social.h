@@ -13,10 +13,11 @@
 
 #include "shared/account/player_membership_data.h"
 #include "shared/account/sign_in_records.h"
+#include "shared/guilds/guild.h"
+#include "shared/meta/marketplace_item.h"
 #include "shared/meta/player_eldrith_points_data.h"
 #include "shared/packets/info_types.h"
 #include "shared/packets/server_packet.h"
-#include "shared/guilds/guild.h"
 #include "shared/party/party.h"
 #include "shared/social/player_friend.h"
 #include "shared/time/clock.h"
@@ -25,11 +26,12 @@
 
 namespace varnhold {
 
-// The social records that the game servers share: membership, eldrith points, friend lists and parties.
-// Players reach each other through it whatever channel they are on: each online player is registered with
-// a way to deliver a message to it (a game server queues it for its own thread). Membership, points and
-// friend lists are kept in a file beside the accounts file, replaced whole on every change; parties live
-// while the hub does. Thread-safe; delivery happens under the hub's lock, so a delivery must not call back.
+// The social records that the game servers share: membership, eldrith points, friend lists, parties,
+// guilds, collection books and skins. Players reach each other through it whatever channel they are on:
+// each online player is registered with a way to deliver a message to it (a game server queues it for its
+// own thread). Everything but the parties is kept in a file beside the accounts file, replaced whole on
+// every change; parties live while the hub does. Thread-safe; delivery happens under the hub's lock, so a
+// delivery must not call back.
 class SandboxSocial {
  public:
   using Deliver = std::function<void(std::shared_ptr<ServerPacket>)>;
@@ -66,6 +68,8 @@ class SandboxSocial {
     std::shared_ptr<varnhold::Guild> Guild;
     // The player's own invites and applications, while outside a guild.
     std::vector<std::shared_ptr<GuildMember>> GuildRequestsAndInvites;
+    // A sold or expired listing of the player waits to be collected.
+    bool HasMarketplaceUpdate = false;
   };
 
   // Reads the file when there is one; a damaged file is reported through the log and left alone (the hub
@@ -107,7 +111,7 @@ class SandboxSocial {
   // A copy of the player's party, or none.
   std::shared_ptr<varnhold::Party> PartyOf(const Guid& playerGuid) const;
 
-  // Guild requests (kept while the hub lives): none when done, else the refusal for the asking player.
+  // Guild requests: none when done, else the refusal for the asking player.
   // Officers (rank R3 and above) invite, accept and remove; a member is removed only by a higher rank.
   // Every change reaches the online members and the player concerned.
   std::optional<InfoTypes> CreateGuild(const Guid& leader, const std::string& name, const std::string& prefix,
@@ -123,13 +127,23 @@ class SandboxSocial {
   std::optional<InfoTypes> LeaveGuild(const Guid& playerGuid);
   // Sends the guild's information to the player.
   std::optional<InfoTypes> GuildInformation(const Guid& playerGuid, const Guid& guildGuid);
-  // The player's collection book and owned skins (kept while the hub lives), by item id.
+  // The player's collection book and owned skins, by item id.
   std::vector<std::int32_t> CollectionOf(const Guid& playerGuid) const;
   // False when the book holds the item already.
   bool AddToCollection(const Guid& playerGuid, std::int32_t itemId);
   std::vector<std::int32_t> SkinsOf(const Guid& playerGuid) const;
   // Knob: the player owns these skins too.
   void GrantSkins(const Guid& playerGuid, const std::vector<std::int32_t>& skinItemIds);
+  // The bag stack the book made for a worn entry, by the entry's item id: taken back when the entry comes
+  // off, so that wearing from the book never leaves a second piece behind.
+  std::optional<std::int16_t> LentStack(const Guid& playerGuid, std::int32_t itemId) const;
+  void Lend(const Guid& playerGuid, std::int32_t itemId, std::int16_t slotId);
+  void EndLoan(const Guid& playerGuid, std::int32_t itemId);
+
+  // The player's own marketplace listings (kept while the hub lives). Knob: listing itself is not served
+  // yet, so a test puts the listings in place; each listing's key names the player and its slot.
+  void SetListings(const Guid& playerGuid, const std::vector<MarketplaceItem>& listings);
+  std::vector<std::shared_ptr<MarketplaceItem>> ListingsOf(const Guid& playerGuid) const;
 
   // A copy of the guild the player is a member of, or none.
   std::shared_ptr<varnhold::Guild> GuildOf(const Guid& playerGuid) const;
@@ -202,6 +216,8 @@ class SandboxSocial {
   std::map<Guid, GuildRecord> _guilds;
   std::map<Guid, std::set<std::int32_t>> _collections;
   std::map<Guid, std::set<std::int32_t>> _skins;
+  std::map<Guid, std::map<std::int32_t, std::int16_t>> _lentStacks;
+  std::map<Guid, std::vector<MarketplaceItem>> _listings;
 };
 
 }  // namespace varnhold

@@ -6,6 +6,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/scene_object.h"
+#include "engine/ui/recycling_scroll_list.h"
 #include "engine/ui/widgets.h"
 #include "shared/text/attributes.h"
 
@@ -13,11 +14,7 @@ namespace varnhold {
 
 // A row of a recycling scroll list: asked to show the item at an index whenever the list refills or
 // refreshes it.
-class IRecyclingListRow {
- public:
-  virtual ~IRecyclingListRow() = default;
-  virtual void ScrollCellIndex(int index) = 0;
-};
+class IRecyclingListRow : public engine::IScrollCell {};
 
 // The owner of a two-level category menu: what each row shows and what selecting a group means.
 template <class TCategory, class TSubCategory>

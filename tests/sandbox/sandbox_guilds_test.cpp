@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +11,7 @@
 
 #include "sandbox/sandbox_social.h"
 #include "shared/packets/server/guild_packets.h"
+#include "support/sandbox_harness.h"
 #include "support/scripted_player.h"
 
 namespace varnhold {
@@ -83,6 +87,72 @@ TEST(SandboxGuildsTest, GuildRequestsByRankAndTheirRefusals) {
     return m.GuildMember->PlayerGuid == rey.PlayerGuid() && m.GuildMember->Rank == GuildMemberRank::R1;
   }));
   EXPECT_EQ(hub.GuildOf(ivo.PlayerGuid()), nullptr);
+}
+
+// Guilds with their members and pending entries, the books, the skins and the book's lent stacks outlive
+// the hub; a file with one damaged record is reported and left as it is.
+TEST(SandboxGuildsTest, GuildsBooksAndSkinsAreKeptAcrossARestart) {
+  vhtest::TempFolder folder;
+  SandboxSocial::Options options;
+  options.File = folder.Path() / "social.json";
+  Guid lea, ivo, guildGuid;
+  {
+    SandboxSocial hub(options);
+    ScriptedPlayer a(hub, "Lea", 1), b(hub, "Ivo", 1);
+    lea = a.PlayerGuid();
+    ivo = b.PlayerGuid();
+    ASSERT_EQ(a.FoundGuild("Wolves", "WLF"), std::nullopt);
+    ASSERT_EQ(a.InviteToGuild(ivo), std::nullopt);
+    guildGuid = hub.GuildOf(lea)->GuildData->GuildGuid;
+    EXPECT_TRUE(hub.AddToCollection(lea, 127));
+    EXPECT_FALSE(hub.AddToCollection(lea, 127));
+    hub.GrantSkins(ivo, {41, 42});
+    hub.Lend(lea, 127, 9);
+  }
+  EXPECT_FALSE(std::filesystem::exists(options.File.string() + ".tmp"));
+  {
+    SandboxSocial hub(options);
+    const auto guild = hub.GuildOf(lea);
+    ASSERT_NE(guild, nullptr);
+    EXPECT_EQ(guild->GuildData->Prefix, "WLF");
+    ASSERT_EQ(guild->GuildMembers.size(), 2u);
+    EXPECT_EQ(guild->GuildMembers[1]->PlayerGuid, ivo);
+    EXPECT_EQ(guild->GuildMembers[1]->Rank, GuildMemberRank::Invited);
+    EXPECT_EQ(hub.CollectionOf(lea), std::vector<std::int32_t>{127});
+    EXPECT_EQ(hub.SkinsOf(ivo), (std::vector<std::int32_t>{41, 42}));
+    EXPECT_EQ(hub.LentStack(lea, 127), std::optional<std::int16_t>(9));
+    // The invite still stands after the restart.
+    EXPECT_EQ(hub.ApplyOrAcceptGuildInvite(ivo, guildGuid), std::nullopt);
+  }
+  std::string kept;
+  {
+    std::ifstream in(options.File);
+    kept.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  struct Damage {
+    const char* name;
+    // The first `from` after `after` becomes `to`.
+    std::string after, from, to;
+  };
+  const std::vector<Damage> damages{
+      {"a rank out of range", "\"guilds\"", "\"rank\": 6", "\"rank\": 99"},
+      {"a book entry that is no number", "\"collections\"", "127", "\"circlet\""},
+      {"a guild without its members", "\"guilds\"", "\"members\"", "\"people\""},
+  };
+  for (const Damage& d : damages) {
+    std::string text = kept;
+    const auto at = text.find(d.from, text.find(d.after));
+    ASSERT_NE(at, std::string::npos) << d.name;
+    text.replace(at, d.from.size(), d.to);
+    { std::ofstream(options.File, std::ios::trunc) << text; }
+    std::vector<std::string> log;
+    SandboxSocial damaged(options, [&](const std::string& line) { log.push_back(line); });
+    ASSERT_EQ(log.size(), 1u) << d.name;
+    EXPECT_NE(log[0].find("cannot be read"), std::string::npos) << d.name;
+    EXPECT_TRUE(damaged.AddToCollection(lea, 5)) << d.name;
+    std::ifstream in(options.File);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text) << d.name;
+  }
 }
 
 }  // namespace

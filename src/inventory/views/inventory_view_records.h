@@ -6,19 +6,13 @@
 
 #include "engine/event.h"
 #include "engine/math_types.h"
+#include "hud/actions/item_action_data.h"
 #include "shared/inventory/inventory_slot.h"
 #include "ui/framework/screen_view.h"
 
 namespace varnhold {
 
 class InventorySlotView;
-
-// What a screen hands its side panel on a selection, and what an action button reports back. The first
-// field of each concrete record is the selected slot: none for an empty cell.
-class ActionButtonData {
- public:
-  virtual ~ActionButtonData() = default;
-};
 
 // The record of every inventory screen.
 class InventoryActionButtonData : public ActionButtonData {
@@ -34,19 +28,6 @@ class InventoryActionButtonData : public ActionButtonData {
   std::shared_ptr<IInventorySlot> ReferenceInventorySlot;
   std::int32_t ReferenceIndex = 0;
   varnhold::ScreenView* ScreenView = nullptr;
-};
-
-// The record of screens that show item definitions rather than stacks.
-class ItemActionButtonData : public ActionButtonData {
- public:
-  std::shared_ptr<IItemSlot> ItemSlot;
-  varnhold::ScreenView* ScreenView = nullptr;
-};
-
-class CollectionItemActionButtonData : public ItemActionButtonData {
- public:
-  bool Equipped = false;
-  bool IsOwned = false;
 };
 
 // A cell's event, and an action button's.
