@@ -295,6 +295,7 @@ void GameWorld::HandleAttack(std::uint32_t peer, Player& player, const Guid& tar
     SendInfo(peer, InfoTypes::CantPerformAction);
     return;
   }
+  EndWork(player);
   Entity* npc = FindEntity(targetId);
   if (npc && (npc->Placed.MapId != player.Seen->MapId || npc->ConfigId != player.Seen->MapConfigId ||
               npc->RespawnAt))
@@ -539,6 +540,7 @@ void GameWorld::Die(std::uint32_t peer, Player& player) {
   player.RespawnAt = _clock.UtcNow() + _fights.PlayerRespawnDelay;
   player.Fighting.reset();
   player.Walking.reset();
+  EndWork(player);
   for (auto& [otherPeer, other] : _players) {
     if (other.Fighting && other.Fighting->Target == player.Seen->ServerInstanceId) other.Fighting.reset();
   }
