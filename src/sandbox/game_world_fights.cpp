@@ -6,6 +6,7 @@
 #include "sandbox/game_world.h"
 #include "shared/characters/character_data.h"
 #include "shared/characters/player_constants.h"
+#include "shared/characters/reach_rules.h"
 #include "shared/combat/combat.h"
 #include "shared/combat/player_pvp_data.h"
 #include "shared/combat/pvp_utils.h"
@@ -126,12 +127,9 @@ std::int32_t GameWorld::ReachOf(const ServerSpawnPlayerPacket& player) const {
     if (!weapon && !slot->Secondary && data->Type == ItemTypes::MainHand) weapon = data;
     if (!ammo && data->Type == ItemTypes::Ammo) ammo = slot->ItemId;
   }
-  // Gathering tools do not fight, and a weapon that needs ammunition reaches only as far with it.
-  if (!weapon || weapon->WeaponType == WeaponTypes::PickAxe ||
-      weapon->WeaponType == WeaponTypes::FishingRod || weapon->WeaponType == WeaponTypes::Hatchet)
-    return kUnarmedReach;
-  if (weapon->NeedsAmmoEquipped() && !(ammo && weapon->CanUseAmmo(*ammo))) return kUnarmedReach;
-  return weapon->AttackRange;
+  if (!weapon) return kUnarmedReach;
+  return ReachRules::AttackReach(weapon->WeaponType, weapon->AttackRange,
+                                 !weapon->NeedsAmmoEquipped() || (ammo && weapon->CanUseAmmo(*ammo)));
 }
 
 void GameWorld::SetStatDefinitions(CalculatorDefinitionLookup definitions) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shared/characters/reach_rules.h"
 #include "shared/combat/experience.h"
 
 namespace varnhold {
@@ -100,6 +101,21 @@ TEST(WorldObjectRules, ATriggerHoldsPointsUpToItsRadius) {
   EXPECT_TRUE(WorldObjectRules::InsideTrigger(3, 0, 3));
   EXPECT_TRUE(WorldObjectRules::InsideTrigger(-2, 2, 3));
   EXPECT_FALSE(WorldObjectRules::InsideTrigger(3, 0.5f, 3));
+}
+
+TEST(ReachRules, AGatheringToolOrAWeaponWithoutItsAmmunitionStrikesAsFarAsBareHands) {
+  struct Case {
+    WeaponTypes weapon;
+    std::int32_t range;
+    bool ammunition;
+    std::int32_t reach;
+  };
+  const Case cases[] = {{WeaponTypes::Bow, 7, true, 7},     {WeaponTypes::Bow, 7, false, 4},
+                        {WeaponTypes::Sword, 2, true, 2},   {WeaponTypes::PickAxe, 2, true, 4},
+                        {WeaponTypes::Hatchet, 6, true, 4}, {WeaponTypes::FishingRod, 3, true, 4},
+                        {WeaponTypes::FishingNet, 3, true, 3}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ReachRules::AttackReach(c.weapon, c.range, c.ammunition), c.reach) << static_cast<int>(c.weapon);
 }
 
 }  // namespace
