@@ -117,7 +117,7 @@ TEST_F(WorkEndToEnd, TheSeamIsMinedWithAPickUntilItRunsDryItsPlateFollowingEachS
     ASSERT_TRUE(Run([&] { return plateShows(stage); }, 60)) << stage << Seen();
   }
   ASSERT_TRUE(Run([&] { return Actions()->State != CharacterState::Work; })) << Seen();
-  EXPECT_EQ(CountOf(kPackOre), before + 10);
+  ASSERT_TRUE(Run([&] { return CountOf(kPackOre) == before + 10; })) << CountOf(kPackOre) - before << Seen();
   // Left alone, it recharges into its lowest working stage.
   ASSERT_TRUE(Run([&] { return plateShows("Low"); }, 60)) << Seen();
   EXPECT_EQ(SentOf(ClientPacketType::ClientWorkEntityPacket), 1);

@@ -14,4 +14,8 @@ std::int32_t ReachRules::AttackReach(WeaponTypes weaponType, std::int32_t attack
   return attackRange;
 }
 
+std::int32_t ReachRules::ServiceReach(std::int32_t npcInteractDistance) {
+  return npcInteractDistance + PlayerConstants::DefaultInteractionDistance;
+}
+
 }  // namespace varnhold

@@ -13,6 +13,8 @@ struct ReachRules {
   // A piece strikes as far as its range, unless it is a gathering tool or lacks the ammunition it needs;
   // then as far as bare hands (the default interaction distance).
   static std::int32_t AttackReach(WeaponTypes weaponType, std::int32_t attackRange, bool ammunitionValid);
+  // An NPC serves (trades, banks, lists) a player within its own interaction distance plus the default one.
+  static std::int32_t ServiceReach(std::int32_t npcInteractDistance);
 };
 
 }  // namespace varnhold
