@@ -56,7 +56,8 @@ GameServer::GameServer(GameServerOptions options, AccountStore& accounts)
     KeepCombat(peer, settings, equipment);
   });
   _world->SetItems(_options.Items);
-  _world->SetYieldKeeper([this](std::uint32_t peer, const InventorySlot& yield) { return KeepYield(peer, yield); });
+  _world->SetYieldKeeper(
+      [this](std::uint32_t peer, const InventorySlot& yield) { return KeepYield(peer, yield); });
   _world->SetTriggerKeeper([this](std::uint32_t, const Guid& trigger) {
     std::lock_guard lock(_mutex);
     _activatedTriggers.push_back(trigger);

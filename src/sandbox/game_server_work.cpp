@@ -14,7 +14,8 @@ bool GameServer::KeepYield(std::uint32_t peer, const InventorySlot& yield) {
   Session& session = *it->second;
   std::optional<SandboxAccount> account = _accounts.FindById(*session.AccountId);
   if (!account) return false;
-  SandboxBag bag(_options.Items, account->Bag, session.WornSlots(), [this](const std::string& line) { Log(line); });
+  SandboxBag bag(_options.Items, account->Bag, session.WornSlots(),
+                 [this](const std::string& line) { Log(line); });
   std::shared_ptr<InventorySlot> stack = yield.CloneSlot();
   if (!bag.Data().CanAddItems({stack})) return false;
   std::vector<std::shared_ptr<InventorySlot>> added = bag.Data().AddItem(stack);

@@ -1,8 +1,7 @@
 #include <algorithm>
 
-#include "sandbox/game_world.h"
-
 #include "core/definitions/static_object.h"
+#include "sandbox/game_world.h"
 #include "sandbox/sandbox_maps.h"
 #include "shared/static_objects/world_object_rules.h"
 
@@ -25,7 +24,8 @@ const StaticObject* GameWorld::StaticDefinition(std::int32_t staticObjectId) con
 const SandboxMaps::Zone* GameWorld::ZoneAt(std::int32_t mapId, TilePosition tile) const {
   if (!_maps) return nullptr;
   for (const SandboxMaps::Zone& zone : _maps->Zones) {
-    if (zone.Contains(mapId, static_cast<float>(tile.X) + 0.5f, static_cast<float>(tile.Z) + 0.5f)) return &zone;
+    if (zone.Contains(mapId, static_cast<float>(tile.X) + 0.5f, static_cast<float>(tile.Z) + 0.5f))
+      return &zone;
   }
   return nullptr;
 }
@@ -49,7 +49,8 @@ bool GameWorld::EnterWorldObject(std::uint32_t peer, const Guid& objectId) {
   }
   // A level-restricted entrance asks the level of the zone the player stands in, widened as the client
   // widens it.
-  const auto* chargeable = dynamic_cast<const ChargeableStaticObject*>(StaticDefinition(object->Placed.ServerId));
+  const auto* chargeable =
+      dynamic_cast<const ChargeableStaticObject*>(StaticDefinition(object->Placed.ServerId));
   if (chargeable && chargeable->ChargeableStaticObjectData.RestrictToZoneLevel) {
     const std::optional<TilePosition> at = ActingTile(peer);
     const SandboxMaps::Zone* zone = at ? ZoneAt(seen.MapId, *at) : nullptr;
@@ -93,12 +94,14 @@ void GameWorld::NoteTrigger(std::uint32_t peer, const Guid& triggerId) {
   if (!trigger || it == _players.end()) return;
   const ServerSpawnPlayerPacket& seen = *it->second.Seen;
   if (trigger->Placed.MapId != seen.MapId || trigger->ConfigId != seen.MapConfigId) return;
-  const auto* definition = dynamic_cast<const TriggerStaticObject*>(StaticDefinition(trigger->Placed.ServerId));
+  const auto* definition =
+      dynamic_cast<const TriggerStaticObject*>(StaticDefinition(trigger->Placed.ServerId));
   if (!definition) return;
   // The client reports as its body crosses the sphere, while the server's copy of the walk may be a little
   // ahead or behind: every tile the walk passes counts, and a tile's width of slack covers the rounding.
   const TilePositionF centre = trigger->Placed.AccuratePosition;
-  const float radius = static_cast<float>(std::clamp(definition->StaticObjectData().InteractDistance, 0, 64)) + 1.0f;
+  const float radius =
+      static_cast<float>(std::clamp(definition->StaticObjectData().InteractDistance, 0, 64)) + 1.0f;
   auto inside = [&](TilePosition tile) {
     return WorldObjectRules::InsideTrigger(static_cast<float>(tile.X) + 0.5f - centre.X,
                                            static_cast<float>(tile.Z) + 0.5f - centre.Z, radius);
@@ -106,7 +109,8 @@ void GameWorld::NoteTrigger(std::uint32_t peer, const Guid& triggerId) {
   bool reached = false;
   if (std::optional<TilePosition> at = PlayerTile(peer)) reached = inside(*at);
   if (it->second.Walking)
-    reached = reached || std::any_of(it->second.Walking->Path.begin(), it->second.Walking->Path.end(), inside);
+    reached =
+        reached || std::any_of(it->second.Walking->Path.begin(), it->second.Walking->Path.end(), inside);
   if (!reached) return;
   _activatedTriggers.push_back({peer, triggerId});
   if (_triggerKeeper) _triggerKeeper(peer, triggerId);

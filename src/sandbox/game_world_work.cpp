@@ -56,9 +56,8 @@ std::optional<std::int64_t> WorkerExperience(const ServerSpawnPlayerPacket& play
 }
 
 bool WorkerMeets(const ServerSpawnPlayerPacket& player, const std::optional<StatValue>& requirement) {
-  return WorldObjectRules::IsRequiredLevel(requirement,
-                                           requirement ? WorkerExperience(player, requirement->SkillType)
-                                                       : std::nullopt);
+  return WorldObjectRules::IsRequiredLevel(
+      requirement, requirement ? WorkerExperience(player, requirement->SkillType) : std::nullopt);
 }
 
 // A yield without any requirement is open to everyone.
@@ -112,7 +111,8 @@ std::optional<TilePosition> GameWorld::ActingTile(std::uint32_t peer) const {
   return PlayerTile(peer);
 }
 
-TimeSpan GameWorld::CycleTime(const Player& player, const StaticObject& definition, const Entity& object) const {
+TimeSpan GameWorld::CycleTime(const Player& player, const StaticObject& definition,
+                              const Entity& object) const {
   if (_work.CycleTime) return *_work.CycleTime;
   WorkableView view(&definition);
   const std::optional<StatValue> requirement = view.Requirement(object.Stage);
@@ -122,9 +122,10 @@ TimeSpan GameWorld::CycleTime(const Player& player, const StaticObject& definiti
       level = Experience::ToLevel(requirement->SkillType, *experience);
   }
   const std::int32_t seconds =
-      requirement ? PlayerTask::CalculateTaskDuration(view.Workable->MinimumWorkTime(),
-                                                      view.Workable->MaximumWorkTime(), 1, level, requirement->Value)
-                  : view.Workable->MinimumWorkTime();
+      requirement
+          ? PlayerTask::CalculateTaskDuration(view.Workable->MinimumWorkTime(),
+                                              view.Workable->MaximumWorkTime(), 1, level, requirement->Value)
+          : view.Workable->MinimumWorkTime();
   return TimeSpan::FromSeconds(std::clamp(seconds, 1, 3600));
 }
 
@@ -158,8 +159,9 @@ void GameWorld::StartWork(std::uint32_t peer, const Guid& objectId) {
     break;
   }
   const WeaponTypes required = view.Workable->RequiredEquippedWeaponType();
-  const std::int32_t reach = WorldObjectRules::WorkReach(
-      std::clamp(definition->StaticObjectData().InteractDistance, 0, 64), required, std::clamp(toolReach, 0, 64));
+  const std::int32_t reach =
+      WorldObjectRules::WorkReach(std::clamp(definition->StaticObjectData().InteractDistance, 0, 64),
+                                  required, std::clamp(toolReach, 0, 64));
   const std::optional<TilePosition> at = ActingTile(peer);
   if (!at || !TilePosition::InProximity(*at, object->Placed.Position, reach)) {
     SendInfo(peer, InfoTypes::OutOfRange);
@@ -171,7 +173,8 @@ void GameWorld::StartWork(std::uint32_t peer, const Guid& objectId) {
     SendInfo(peer, *refusal);
     return;
   }
-  if (view.Depletable && object->Resource < std::max(1, view.Depletable->DepletableStaticObjectData.DepletionPerUse)) {
+  if (view.Depletable &&
+      object->Resource < std::max(1, view.Depletable->DepletableStaticObjectData.DepletionPerUse)) {
     SendInfo(peer, InfoTypes::CantPerformAction);
     return;
   }
@@ -233,7 +236,8 @@ void GameWorld::Recharge(Entity& entity) {
   if (seconds <= 0) return;
   entity.RechargedAt = entity.RechargedAt + TimeSpan::FromSeconds(static_cast<double>(seconds));
   const std::int64_t gained = seconds * data.RechargePerSecond;
-  entity.Resource = static_cast<std::int32_t>(std::min<std::int64_t>(data.MaxResource, entity.Resource + gained));
+  entity.Resource =
+      static_cast<std::int32_t>(std::min<std::int64_t>(data.MaxResource, entity.Resource + gained));
   SetStage(entity, WorldObjectRules::StageOf(data, entity.Resource));
 }
 
@@ -329,7 +333,8 @@ void GameWorld::TickWork() {
   }
   for (auto& [peer, player] : _players) {
     // A late tick runs every cycle that fell due meanwhile, each with its yield.
-    for (int due = 0; player.Working && player.Working->NextCycle <= now && due < 64; ++due) WorkCycle(peer, player);
+    for (int due = 0; player.Working && player.Working->NextCycle <= now && due < 64; ++due)
+      WorkCycle(peer, player);
   }
 }
 

@@ -103,7 +103,8 @@ void ReadZones(SandboxPackReader& reader, SandboxMaps& maps) {
       for (const ZoneBoundaryData& boundary : asset.ZoneBoundaryData) {
         SandboxMaps::Zone::Outline& outline = zone.Outlines.emplace_back();
         outline.MapId = boundary.MapId;
-        for (const engine::Vector2& point : boundary.BoundaryPoints) outline.Points.emplace_back(point.x, point.y);
+        for (const engine::Vector2& point : boundary.BoundaryPoints)
+          outline.Points.emplace_back(point.x, point.y);
       }
     }
   } catch (const std::exception& e) {

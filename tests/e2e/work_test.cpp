@@ -65,17 +65,21 @@ TEST_F(WorkEndToEnd, TheCattailIsGatheredUntilUsedUpRespawnsAndEachYieldReachesT
   const std::int32_t before = CountOf(kPackCattailYield);
   for (int round = 1; round <= 2; ++round) {
     ExhaustibleEntityController* cattail = nullptr;
-    ASSERT_TRUE(Run([&] { return (cattail = ControllerOf<ExhaustibleEntityController>(kPackCattail)) != nullptr; }))
-        << "round " << round << Seen();
+    ASSERT_TRUE(Run([&] {
+      return (cattail = ControllerOf<ExhaustibleEntityController>(kPackCattail)) != nullptr;
+    })) << "round "
+        << round << Seen();
     // The walk into reach, the work message, the server's start.
     cattail->WorkAction();
-    ASSERT_TRUE(Run([&] { return Actions() && Actions()->State == CharacterState::Work; })) << round << Seen();
+    ASSERT_TRUE(Run([&] { return Actions() && Actions()->State == CharacterState::Work; }))
+        << round << Seen();
     // One cycle's two stalks, then the plant is used up: the work ends and it leaves the world.
     ASSERT_TRUE(Run([&] { return CountOf(kPackCattailYield) == before + 2 * round; })) << round << Seen();
     ASSERT_TRUE(Run([&] {
       return StaticEntityManager::Instance()->GetEntity(kPackCattail) == nullptr &&
              Actions()->State != CharacterState::Work;
-    })) << round << Seen();
+    })) << round
+        << Seen();
     EXPECT_EQ(SentOf(ClientPacketType::ClientWorkEntityPacket), round);
   }
   // The bag the sandbox keeps holds what the client shows.
@@ -105,7 +109,8 @@ TEST_F(WorkEndToEnd, TheSeamIsMinedWithAPickUntilItRunsDryItsPlateFollowingEachS
   ASSERT_TRUE(Run([&] { return worn->GetEquippedWeaponType(false) == WeaponTypes::PickAxe; })) << Seen();
 
   DepletableEntityController* seam = nullptr;
-  ASSERT_TRUE(Run([&] { return (seam = ControllerOf<DepletableEntityController>(kPackSeam)) != nullptr; })) << Seen();
+  ASSERT_TRUE(Run([&] { return (seam = ControllerOf<DepletableEntityController>(kPackSeam)) != nullptr; }))
+      << Seen();
   auto plateShows = [&](const std::string& stage) {
     return seam->Name && seam->Name->text.find("[Resource Level: " + stage + "]") != std::string::npos;
   };
@@ -138,7 +143,8 @@ class FordTriggerEndToEnd : public WorkedWorld {
 TEST_F(FordTriggerEndToEnd, WalkingIntoTheFordReportsItsTriggerOnceAndTheSandboxCreditsIt) {
   EnterWorld();
   TriggerEntityController* ford = nullptr;
-  ASSERT_TRUE(Run([&] { return (ford = ControllerOf<TriggerEntityController>(kPackFord)) != nullptr; })) << Seen();
+  ASSERT_TRUE(Run([&] { return (ford = ControllerOf<TriggerEntityController>(kPackFord)) != nullptr; }))
+      << Seen();
   EXPECT_TRUE(ford->IsTriggerActive());
   EXPECT_EQ(SentOf(ClientPacketType::ClientTriggerActivatedPacket), 0);
 

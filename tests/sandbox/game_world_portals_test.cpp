@@ -9,11 +9,11 @@
 
 #include "sandbox/game_world.h"
 #include "sandbox/sandbox_maps.h"
+#include "shared/combat/experience.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/client/work_packets.h"
 #include "shared/packets/server/entity_packets.h"
 #include "shared/packets/server/info_packets.h"
-#include "shared/combat/experience.h"
 #include "shared/stats/player_stat_rules.h"
 #include "shared/time/clock.h"
 

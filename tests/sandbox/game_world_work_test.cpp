@@ -25,10 +25,10 @@ namespace varnhold {
 namespace {
 
 // The sample pack's workable objects, by their placed ids, and its tools.
-const Guid kWorkSeam = *Guid::TryParse("11111111-2222-4333-8444-555555555509");      // 16,3, needs a pick
-const Guid kWorkTree = *Guid::TryParse("11111111-2222-4333-8444-55555555550a");      // 7,12, needs a hatchet
-const Guid kWorkCattail = *Guid::TryParse("11111111-2222-4333-8444-55555555550b");   // 3,9, bare hands
-const Guid kWorkEels = *Guid::TryParse("11111111-2222-4333-8444-55555555550c");      // 8,7, fishing 3, a rod
+const Guid kWorkSeam = *Guid::TryParse("11111111-2222-4333-8444-555555555509");     // 16,3, needs a pick
+const Guid kWorkTree = *Guid::TryParse("11111111-2222-4333-8444-55555555550a");     // 7,12, needs a hatchet
+const Guid kWorkCattail = *Guid::TryParse("11111111-2222-4333-8444-55555555550b");  // 3,9, bare hands
+const Guid kWorkEels = *Guid::TryParse("11111111-2222-4333-8444-55555555550c");     // 8,7, fishing 3, a rod
 const Guid kWorkShrine = *Guid::TryParse("11111111-2222-4333-8444-55555555550f");
 const Guid kWorkCaveSeam = *Guid::TryParse("22222222-3333-4444-8555-666666666602");  // on the cave map
 constexpr std::int32_t kBlade = 119;
@@ -182,8 +182,8 @@ TEST_F(SampleWork, TheSeamsStageDropsOverItsCyclesUntilItRunsDryThenRecharges) {
   for (int second = 0; second < 12; ++second) Pass(1);
   // 300 less 30 a cycle, 2 back a second: High down to 201, Medium to 102, Low to 30, then dry.
   const std::string y = "yield 112x1";
-  EXPECT_EQ(lines, (std::vector<std::string>{"start", y, y, y, y, "stage Medium", y, y, y, y, "stage Low", y, y,
-                                             "stage Depleted", "cancel"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"start", y, y, y, y, "stage Medium", y, y, y, y, "stage Low", y,
+                                             y, "stage Depleted", "cancel"}));
   ASSERT_TRUE(world->ResourceOf(kWorkSeam));
   EXPECT_EQ(world->ResourceOf(kWorkSeam)->second, ResourceStage::Depleted);
 
@@ -242,7 +242,8 @@ TEST_F(SampleWork, AMoveOrAnAttackOrAFullBagEndsWork) {
     lines.clear();
     c.act(peer);
     ASSERT_GE(lines.size(), c.after.size()) << c.name;
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(c.after.size())), c.after)
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(c.after.size())),
+              c.after)
         << c.name;
     EXPECT_EQ(world->WorkTarget(peer), std::nullopt) << c.name;
     lines.clear();

@@ -58,7 +58,7 @@ TEST(SandboxMapsTest, TheSamplePacksZonesHoldTheirOutlinesOnTheirOwnMap) {
     float x, z;
     bool inside;
   };
-  const Case cases[] = {{0, 9.5f, 0.5f, true}, {0, 22.5f, 14.5f, true}, {0, 8.5f, 0.5f, false},
+  const Case cases[] = {{0, 9.5f, 0.5f, true},   {0, 22.5f, 14.5f, true},  {0, 8.5f, 0.5f, false},
                         {0, 23.5f, 3.5f, false}, {0, 12.5f, 15.5f, false}, {1, 12.5f, 3.5f, false}};
   for (const Case& c : cases)
     EXPECT_EQ(mere.Contains(c.mapId, c.x, c.z), c.inside) << c.mapId << " " << c.x << "," << c.z;

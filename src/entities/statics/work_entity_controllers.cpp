@@ -10,9 +10,9 @@
 #include "entities/players/skills_controller.h"
 #include "entities/players/stats_inputs.h"
 #include "shared/characters/player_constants.h"
-#include "shared/static_objects/world_object_rules.h"
 #include "shared/packets/client/work_packets.h"
 #include "shared/packets/info_types.h"
+#include "shared/static_objects/world_object_rules.h"
 #include "shared/text/attributes.h"
 #include "shared/util/logger.h"
 #include "ui/framework/popup_manager.h"
@@ -68,8 +68,9 @@ void WorkableEntityController::WorkAction() {
   const std::optional<WorkData> data = ReadWorkData();
   if (!entity || !data || !IsValidForWork(false)) return;
   NetworkEntity* local = LocalPlayer();
-  const std::int32_t reach = WorldObjectRules::WorkReach(StaticObject()->StaticObjectData().InteractDistance,
-                                                         data->RequiredWeapon, local ? InteractRangeOf(*local) : 0);
+  const std::int32_t reach =
+      WorldObjectRules::WorkReach(StaticObject()->StaticObjectData().InteractDistance, data->RequiredWeapon,
+                                  local ? InteractRangeOf(*local) : 0);
   RunInteractionTask(entity->ServerGuid(), reach, &WorkableEntityController::SendWork);
 }
 

@@ -11,14 +11,16 @@ bool WorldObjectRules::IsRequiredLevel(const std::optional<StatValue>& requireme
                                        std::optional<std::int64_t> skillExperience) {
   if (!requirement || !requirement->IsSkill) return false;
   if (requirement->Value < 2) return true;
-  return skillExperience && Experience::ToLevel(requirement->SkillType, *skillExperience) >= requirement->Value;
+  return skillExperience &&
+         Experience::ToLevel(requirement->SkillType, *skillExperience) >= requirement->Value;
 }
 
 std::optional<InfoTypes> WorldObjectRules::WorkRefusal(const std::optional<StatValue>& requirement,
                                                        bool requirementMet, WeaponTypes requiredWeapon,
                                                        WeaponTypes equippedWeapon, bool isWorker) {
   if (requirement && !requirementMet) return InfoTypes::PlayerSkillToLow;
-  if (isWorker || requiredWeapon == WeaponTypes::None || requiredWeapon == equippedWeapon) return std::nullopt;
+  if (isWorker || requiredWeapon == WeaponTypes::None || requiredWeapon == equippedWeapon)
+    return std::nullopt;
   return InfoTypes::ItemNotEquipped;
 }
 
@@ -42,7 +44,8 @@ ResourceStage WorldObjectRules::StageOf(const DepletableStaticObjectData& data, 
   if (data.MaxResource <= 0) return ResourceStage::Unknown;
   const double share = 100.0 * std::clamp(resource, 0, data.MaxResource) / data.MaxResource;
   for (const ResourceLevel& level : data.ResourceLevels) {
-    if (share >= level.StartPercent && (share < level.EndPercent || (share == 100.0 && level.EndPercent >= 100)))
+    if (share >= level.StartPercent &&
+        (share < level.EndPercent || (share == 100.0 && level.EndPercent >= 100)))
       return level.ResourceStage;
   }
   return ResourceStage::Unknown;

@@ -33,7 +33,8 @@ TEST(WorldObjectRules, ARequirementIsMetOnlyForAKnownSkillAtItsLevelOrAnyoneBelo
       {"a stat, not a skill", stat, level5, false},
       {"none", std::nullopt, level5, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(WorldObjectRules::IsRequiredLevel(c.requirement, c.experience), c.met) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(WorldObjectRules::IsRequiredLevel(c.requirement, c.experience), c.met) << c.name;
 }
 
 TEST(WorldObjectRules, TheRefusalNamesTheSkillFirstAndTheToolOnlyForThePlayersOwnWork) {
@@ -54,7 +55,8 @@ TEST(WorldObjectRules, TheRefusalNamesTheSkillFirstAndTheToolOnlyForThePlayersOw
       {"no requirement, no tool", std::nullopt, false, None, None, false, std::nullopt},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(WorldObjectRules::WorkRefusal(c.requirement, c.met, c.required, c.equipped, c.worker), c.refusal)
+    EXPECT_EQ(WorldObjectRules::WorkRefusal(c.requirement, c.met, c.required, c.equipped, c.worker),
+              c.refusal)
         << c.name;
 }
 
@@ -67,8 +69,9 @@ TEST(WorldObjectRules, WorkReachAddsTheToolAndAFishingLineHalvesIt) {
 TEST(WorldObjectRules, ANodesStageFollowsItsShareAndTheCheckFallsBackToTheFirstLevel) {
   DepletableStaticObjectData data;
   data.MaxResource = 300;
-  for (auto [start, end, stage] : {std::tuple{67, 100, ResourceStage::High}, std::tuple{34, 67, ResourceStage::Medium},
-                                   std::tuple{0, 34, ResourceStage::Low}}) {
+  for (auto [start, end, stage] :
+       {std::tuple{67, 100, ResourceStage::High}, std::tuple{34, 67, ResourceStage::Medium},
+        std::tuple{0, 34, ResourceStage::Low}}) {
     ResourceLevel& level = data.ResourceLevels.emplace_back();
     level.StartPercent = start;
     level.EndPercent = end;
@@ -79,8 +82,9 @@ TEST(WorldObjectRules, ANodesStageFollowsItsShareAndTheCheckFallsBackToTheFirstL
     std::int32_t resource;
     ResourceStage stage;
   };
-  const Case cases[] = {{300, ResourceStage::High}, {201, ResourceStage::High},  {200, ResourceStage::Medium},
-                        {102, ResourceStage::Medium}, {101, ResourceStage::Low}, {0, ResourceStage::Low},
+  const Case cases[] = {{300, ResourceStage::High},   {201, ResourceStage::High},
+                        {200, ResourceStage::Medium}, {102, ResourceStage::Medium},
+                        {101, ResourceStage::Low},    {0, ResourceStage::Low},
                         {400, ResourceStage::High}};
   for (const Case& c : cases) EXPECT_EQ(WorldObjectRules::StageOf(data, c.resource), c.stage) << c.resource;
   EXPECT_EQ(WorldObjectRules::DepletableWorkRequirement(data, ResourceStage::Medium)->Value, 4);
@@ -110,12 +114,13 @@ TEST(ReachRules, AGatheringToolOrAWeaponWithoutItsAmmunitionStrikesAsFarAsBareHa
     bool ammunition;
     std::int32_t reach;
   };
-  const Case cases[] = {{WeaponTypes::Bow, 7, true, 7},     {WeaponTypes::Bow, 7, false, 4},
-                        {WeaponTypes::Sword, 2, true, 2},   {WeaponTypes::PickAxe, 2, true, 4},
-                        {WeaponTypes::Hatchet, 6, true, 4}, {WeaponTypes::FishingRod, 3, true, 4},
+  const Case cases[] = {{WeaponTypes::Bow, 7, true, 7},       {WeaponTypes::Bow, 7, false, 4},
+                        {WeaponTypes::Sword, 2, true, 2},     {WeaponTypes::PickAxe, 2, true, 4},
+                        {WeaponTypes::Hatchet, 6, true, 4},   {WeaponTypes::FishingRod, 3, true, 4},
                         {WeaponTypes::FishingNet, 3, true, 3}};
   for (const Case& c : cases)
-    EXPECT_EQ(ReachRules::AttackReach(c.weapon, c.range, c.ammunition), c.reach) << static_cast<int>(c.weapon);
+    EXPECT_EQ(ReachRules::AttackReach(c.weapon, c.range, c.ammunition), c.reach)
+        << static_cast<int>(c.weapon);
 }
 
 }  // namespace
