@@ -6,10 +6,11 @@
 #include "entities/appearance/player_slots.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/network/network_entity.h"
+#include "entities/players/skills_controller.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/controllers/inventory_extensions.h"
-#include "entities/players/skills_controller.h"
 #include "shared/characters/player_constants.h"
+#include "shared/characters/reach_rules.h"
 #include "shared/items/item_data.h"
 
 namespace varnhold {
@@ -21,11 +22,6 @@ ItemTypes TypeOf(const std::shared_ptr<IItem>& item) {
 }
 
 bool NeedsAmmo(const std::shared_ptr<IItem>& item) { return item && item->ItemData().NeedsAmmoEquipped(); }
-
-bool IsGatheringTool(WeaponTypes weaponType) {
-  return weaponType == WeaponTypes::PickAxe || weaponType == WeaponTypes::FishingRod ||
-         weaponType == WeaponTypes::Hatchet;
-}
 
 }  // namespace
 
@@ -185,7 +181,7 @@ std::int32_t EquipmentInventoryController::AttackRange() const {
   const SlotPtr slot = FirstPrimary(ItemTypes::MainHand);
   if (slot && IsEquippable(*slot)) {
     const ItemData& data = ItemOf(*slot)->ItemData();
-    if (!IsGatheringTool(data.WeaponType) && IsAmmoValid(*slot, AmmoSlot())) return data.AttackRange;
+    return ReachRules::AttackReach(data.WeaponType, data.AttackRange, IsAmmoValid(*slot, AmmoSlot()));
   }
   return PlayerConstants::DefaultInteractionDistance;
 }

@@ -56,6 +56,13 @@ GameServer::GameServer(GameServerOptions options, AccountStore& accounts)
     KeepCombat(peer, settings, equipment);
   });
   _world->SetItems(_options.Items);
+  _world->SetYieldKeeper(
+      [this](std::uint32_t peer, const InventorySlot& yield) { return KeepYield(peer, yield); });
+  _world->SetTriggerKeeper([this](std::uint32_t, const Guid& trigger) {
+    std::lock_guard lock(_mutex);
+    _activatedTriggers.push_back(trigger);
+    while (_activatedTriggers.size() > 256) _activatedTriggers.pop_front();
+  });
   if (_options.Maps)
     for (const std::string& problem : _options.Maps->Problems) Log(problem);
 }
@@ -767,6 +774,10 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
   {
     std::lock_guard lock(_mutex);
     placement = _spawnPlacement;
+    for (const PlayerQuest& quest : _spawnQuests) {
+      std::erase_if(spawn->Quests, [&](const auto& held) { return held && held->QuestId == quest.QuestId; });
+      spawn->Quests.push_back(std::make_shared<PlayerQuest>(quest));
+    }
   }
   std::optional<TilePosition> wanted;
   if (placement.Position != TilePosition::NullValue) {

@@ -27,6 +27,7 @@
 #include "shared/packets/client_packet_type.h"
 #include "shared/packets/info_types.h"
 #include "shared/packets/server_packet.h"
+#include "shared/quests/player_quest.h"
 #include "shared/time/time_span.h"
 
 namespace varnhold {
@@ -207,6 +208,12 @@ class GameServer {
   void GiveItems(std::int32_t accountId, std::vector<InventorySlot> stacks, bool showPopup);
   // The calculator definitions of the players' stat tables in fights.
   void SetStatDefinitions(CalculatorDefinitionLookup definitions);
+  // The world's work from now on: cycle length and exhausted objects' respawn delay.
+  void SetWorkSettings(const WorkSettings& settings);
+  // Every spawn from now on carries these quest records, in place of the account's record of each quest.
+  void SetSpawnQuests(std::vector<PlayerQuest> quests);
+  // The trigger zones that the world credited to players, oldest first (the most recent, up to 256).
+  std::vector<Guid> ActivatedTriggers() const;
 
   // The social hub this server's players are registered with.
   SandboxSocial& Social() { return *_options.Social; }
@@ -284,6 +291,8 @@ class GameServer {
                              const ClientCollectionItemActionPacket& message);
   // Keeps the bag with the account; false (and the player told) when it cannot be stored.
   bool KeepBag(std::uint32_t peer, SandboxAccount& account, std::vector<InventorySlot> stacks);
+  // A work cycle's yield into the player's bag, with the bag's add message; false when it has no room.
+  bool KeepYield(std::uint32_t peer, const InventorySlot& yield);
   void SendDueCooldowns();
   // The account with its starting items in the bag when they are due (and saved so).
   SandboxAccount WithStarterBag(const SandboxAccount& account);
@@ -363,6 +372,8 @@ class GameServer {
   // When each account last started the daily mount horn's quest.
   std::unordered_map<std::int32_t, DateTime> _dailyHornStarts;
   SpawnPlacement _spawnPlacement;
+  std::vector<PlayerQuest> _spawnQuests;
+  std::deque<Guid> _activatedTriggers;
   int _loadingCompletes = 0;
   std::vector<std::function<void()>> _commands;
   // Rings of the most recent entries.

@@ -39,6 +39,7 @@ GameWorld::GameWorld(std::shared_ptr<const SandboxMaps> maps, const Clock& clock
         entity.Placed.MapId = mapId;
         entity.NextWander = _clock.UtcNow() + IdleTime();
         ResetHealth(entity);
+        PrepareWorkable(entity);
       }
     }
   }
@@ -103,15 +104,7 @@ void GameWorld::SendSpawn(std::uint32_t peer, const Entity& entity) {
     npc.CurrentCharacterAction = std::make_shared<CharacterAction>();
     _outbox(peer, npc);
   } else {
-    ServerSpawnStaticEntityPacket object;
-    object.ServerInstanceId = entity.Placed.InstanceId;
-    object.StaticObjectId = entity.Placed.ServerId;
-    object.Position = entity.Placed.Position;
-    object.AccuratePosition = entity.Placed.AccuratePosition;
-    object.AccurateRotationY = static_cast<float>(entity.Placed.AccurateRotationY);
-    object.MapId = entity.Placed.MapId;
-    object.EntityInstanceId = entity.Placed.InstanceId;
-    _outbox(peer, object);
+    SendStaticSpawn(peer, entity);
   }
 }
 
@@ -176,6 +169,10 @@ bool GameWorld::Handle(std::uint32_t peer, const ClientPacket& message) {
     HandleAttack(peer, it->second, attack->TargetGuid);
     return true;
   }
+  if (auto* work = dynamic_cast<const ClientWorkEntityPacket*>(&message)) {
+    StartWork(peer, work->TargetGuid);
+    return true;
+  }
   if (auto* use = dynamic_cast<const ClientUseBenefitEntityPacket*>(&message)) {
     UseBenefit(peer, use->TargetGuid);
     return true;
@@ -196,6 +193,7 @@ void GameWorld::Tick() {
   TickSwitchCooldowns();
   TickBuffs();
   TickPvp();
+  TickWork();
 }
 
 std::optional<TilePosition> GameWorld::PlayerTile(std::uint32_t peer) const {
@@ -274,8 +272,9 @@ void GameWorld::HandleMove(std::uint32_t peer, Player& player, const std::vector
     SendInfo(peer, InfoTypes::CantPerformAction);
     return;
   }
-  // Walking away ends the player's own attack; an enemy fighting it follows.
+  // Walking away ends the player's own attack and its work; an enemy fighting it follows.
   EndPlayerFight(player);
+  EndWork(player);
   const float speed = player.Seen->MoveSpeed > 0 ? player.Seen->MoveSpeed : 1.0f;
   player.Walking = Walk{*path, speed, _clock.UtcNow()};
   ServerMoveEntityPacket move;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sandbox/sandbox_items.h"
@@ -15,11 +16,13 @@
 #include "shared/combat/player_buff_data.h"
 #include "shared/combat/player_pvp_data.h"
 #include "shared/combat/skills.h"
+#include "shared/inventory/inventory_slot.h"
 #include "shared/map/tile_position.h"
 #include "shared/npcs/npc_data.h"
 #include "shared/packets/info_types.h"
 #include "shared/packets/server/character_packets.h"
 #include "shared/packets/server_packet.h"
+#include "shared/static_objects/static_object_data.h"
 #include "shared/stats/player_stat_rules.h"
 #include "shared/time/clock.h"
 #include "shared/util/guid.h"
@@ -56,6 +59,14 @@ struct PvpSettings {
   TimeSpan SkullTime = TimeSpan::FromMinutes(10);
 };
 
+// How the world's work runs; the game server's knobs change it between ticks.
+struct WorkSettings {
+  // None: each cycle as long as the object's work times and the worker's level make it.
+  std::optional<TimeSpan> CycleTime;
+  // None: an exhausted object's own respawn times.
+  std::optional<TimeSpan> RespawnDelay;
+};
+
 // The world of one channel: the map entities, the players who have loaded their map, and their walks.
 // Knows nothing of sockets: what it sends goes to the outbox by peer, and the game server ticks it on
 // its own thread. Time comes from the clock it is given, so tests step it by hand.
@@ -73,6 +84,11 @@ class GameWorld {
   using CombatKeeper =
       std::function<void(std::uint32_t peer, const CombatSettings& settings,
                          const std::vector<std::shared_ptr<EquipmentInventorySlot>>& equipment)>;
+
+  // A work cycle's yield for the player's bag: false when the bag has no room for it.
+  using YieldKeeper = std::function<bool(std::uint32_t peer, const InventorySlot& yield)>;
+  // A trigger report kept for the player.
+  using TriggerKeeper = std::function<void(std::uint32_t peer, const Guid& trigger)>;
 
   GameWorld(std::shared_ptr<const SandboxMaps> maps, const Clock& clock, Outbox outbox,
             TileKeeper keeper = nullptr);
@@ -114,6 +130,9 @@ class GameWorld {
   void SetStatDefinitions(CalculatorDefinitionLookup definitions);
   void SetSkillKeeper(SkillKeeper keeper) { _skillKeeper = std::move(keeper); }
   void SetCombatKeeper(CombatKeeper keeper) { _combatKeeper = std::move(keeper); }
+  void SetYieldKeeper(YieldKeeper keeper) { _yieldKeeper = std::move(keeper); }
+  void SetTriggerKeeper(TriggerKeeper keeper) { _triggerKeeper = std::move(keeper); }
+  void SetWorkSettings(const WorkSettings& settings) { _work = settings; }
   // The player's combat choices as the world keeps them; none for a player that has not entered.
   std::optional<CombatSettings> PlayerCombatSettings(std::uint32_t peer) const;
   // The player's worn pieces as the world keeps them.
@@ -166,7 +185,19 @@ class GameWorld {
   // A benefit object used: in reach (its interaction distance, in half tiles) the player's health goes to
   // full (the health message, then HealthRestored); otherwise refused with an info message.
   void UseBenefit(std::uint32_t peer, const Guid& objectId);
-  // A trigger zone's report: kept for a player standing on the trigger's map and configuration.
+  // Work at a resource or station: refused with an info message (EntityDoesntExist, OutOfRange,
+  // PlayerSkillToLow, ItemNotEquipped, CantPerformAction for a depleted node or a dead player); else the
+  // work starts for those on the map and runs in cycles on the world's clock until the player moves,
+  // attacks, dies or its bag is full, an exhaustible object is used up or a depletable one runs dry.
+  void StartWork(std::uint32_t peer, const Guid& objectId);
+  // The object the player works at; none when it does not work.
+  std::optional<Guid> WorkTarget(std::uint32_t peer) const;
+  // A depletable node's amount and stage; none for another id.
+  std::optional<std::pair<std::int32_t, ResourceStage>> ResourceOf(const Guid& objectId) const;
+  // Whether the static object is in the world (an exhausted one is not until it respawns).
+  bool IsStaticPresent(const Guid& objectId) const;
+  // A trigger zone's report: kept for a player standing on the trigger's map and configuration and inside
+  // its sphere (the interaction distance, in world units, with a tile's slack for the walk's rounding).
   void NoteTrigger(std::uint32_t peer, const Guid& triggerId);
   struct ActivatedTrigger {
     std::uint32_t Peer = 0;
@@ -225,6 +256,17 @@ class GameWorld {
     std::optional<std::uint32_t> FightsPeer;
     DateTime NextStrike;
     std::optional<DateTime> RespawnAt;
+    // A depletable node's amount, its stage as last told, and when it last recharged.
+    std::int32_t Resource = 0;
+    ResourceStage Stage = ResourceStage::Unknown;
+    DateTime RechargedAt;
+    // An exhausted object is out of the world until then.
+    std::optional<DateTime> ExhaustedUntil;
+  };
+  // What a player works at, and when its next cycle ends.
+  struct Work {
+    Guid Target;
+    DateTime NextCycle;
   };
   struct Player {
     std::shared_ptr<ServerSpawnPlayerPacket> Seen;
@@ -239,9 +281,28 @@ class GameWorld {
     std::optional<DateTime> SwitchReadyAt;
     std::vector<PlayerBuffData> Buffs;
     bool Invader = false;
+    std::optional<Work> Working;
   };
 
   void TickBuffs();
+  // Work cycles that are due, depletable nodes recharging and exhausted objects respawning.
+  void TickWork();
+  void PrepareWorkable(Entity& entity);
+  // A static object's spawn for the peer: the depletable form with its stage; nothing while exhausted.
+  void SendStaticSpawn(std::uint32_t peer, const Entity& entity);
+  void WorkCycle(std::uint32_t peer, Player& player);
+  // Ends the player's work, cancelled for those on the map; nothing when it does not work.
+  void EndWork(Player& player);
+  void Recharge(Entity& entity);
+  void SetStage(Entity& entity, ResourceStage stage);
+  // The seconds of one work cycle at the object for the player.
+  TimeSpan CycleTime(const Player& player, const StaticObject& definition, const Entity& object) const;
+  // Where the player acts from: where its walk ends when it walks (the client acts when its own walk ends).
+  std::optional<TilePosition> ActingTile(std::uint32_t peer) const;
+  // The zone holding the tile of the map; null for none.
+  const SandboxMaps::Zone* ZoneAt(std::int32_t mapId, TilePosition tile) const;
+  // The player's combat level by the shared rule, from its skills.
+  static std::int32_t CombatLevelOf(const ServerSpawnPlayerPacket& player);
   void SendSpawn(std::uint32_t peer, const Entity& entity);
   // The combat style, training and helmet wishes and the weapon switch; false for other messages.
   bool HandleCombat(std::uint32_t peer, Player& player, const ClientPacket& message);
@@ -329,6 +390,9 @@ class GameWorld {
   std::map<std::int32_t, WorldNpcDefinition> _npcDefinitions;
   std::shared_ptr<const SandboxItems> _items;
   CalculatorDefinitionLookup _statDefinitions;
+  WorkSettings _work;
+  YieldKeeper _yieldKeeper;
+  TriggerKeeper _triggerKeeper;
   std::vector<Entity> _entities;
   std::map<std::uint32_t, Player> _players;
 };

@@ -6,6 +6,7 @@
 #include "sandbox/game_world.h"
 #include "shared/characters/character_data.h"
 #include "shared/characters/player_constants.h"
+#include "shared/characters/reach_rules.h"
 #include "shared/combat/combat.h"
 #include "shared/combat/player_pvp_data.h"
 #include "shared/combat/pvp_utils.h"
@@ -126,12 +127,9 @@ std::int32_t GameWorld::ReachOf(const ServerSpawnPlayerPacket& player) const {
     if (!weapon && !slot->Secondary && data->Type == ItemTypes::MainHand) weapon = data;
     if (!ammo && data->Type == ItemTypes::Ammo) ammo = slot->ItemId;
   }
-  // Gathering tools do not fight, and a weapon that needs ammunition reaches only as far with it.
-  if (!weapon || weapon->WeaponType == WeaponTypes::PickAxe ||
-      weapon->WeaponType == WeaponTypes::FishingRod || weapon->WeaponType == WeaponTypes::Hatchet)
-    return kUnarmedReach;
-  if (weapon->NeedsAmmoEquipped() && !(ammo && weapon->CanUseAmmo(*ammo))) return kUnarmedReach;
-  return weapon->AttackRange;
+  if (!weapon) return kUnarmedReach;
+  return ReachRules::AttackReach(weapon->WeaponType, weapon->AttackRange,
+                                 !weapon->NeedsAmmoEquipped() || (ammo && weapon->CanUseAmmo(*ammo)));
 }
 
 void GameWorld::SetStatDefinitions(CalculatorDefinitionLookup definitions) {
@@ -295,6 +293,7 @@ void GameWorld::HandleAttack(std::uint32_t peer, Player& player, const Guid& tar
     SendInfo(peer, InfoTypes::CantPerformAction);
     return;
   }
+  EndWork(player);
   Entity* npc = FindEntity(targetId);
   if (npc && (npc->Placed.MapId != player.Seen->MapId || npc->ConfigId != player.Seen->MapConfigId ||
               npc->RespawnAt))
@@ -539,6 +538,7 @@ void GameWorld::Die(std::uint32_t peer, Player& player) {
   player.RespawnAt = _clock.UtcNow() + _fights.PlayerRespawnDelay;
   player.Fighting.reset();
   player.Walking.reset();
+  EndWork(player);
   for (auto& [otherPeer, other] : _players) {
     if (other.Fighting && other.Fighting->Target == player.Seen->ServerInstanceId) other.Fighting.reset();
   }

@@ -33,6 +33,7 @@ bool GameWorld::TeleportPlayer(std::uint32_t peer, const Guid& destination) {
         Player& player = it->second;
         player.Walking.reset();
         EndPlayerFight(player);
+        EndWork(player);
         player.Seen->Position = asset.Position;
         player.Seen->MapId = mapId;
         ServerTeleportEntityPacket message;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "sandbox/game_world.h"
-#include "shared/characters/player_constants.h"
+#include "shared/characters/reach_rules.h"
 
 namespace varnhold {
 
@@ -20,8 +20,7 @@ GameWorld::ServiceNpc GameWorld::FindServiceNpc(std::uint32_t peer, const Guid& 
     return found;
   const TilePosition at = Advance(peer, player->second);
   const TilePosition npcAt = AdvanceNpc(*npc);
-  const std::int32_t reach =
-      std::clamp(definition->Npc.InteractDistance, 0, 64) + PlayerConstants::DefaultInteractionDistance;
+  const std::int32_t reach = ReachRules::ServiceReach(std::clamp(definition->Npc.InteractDistance, 0, 64));
   found.Refusal = TilePosition::InProximity(at, npcAt, reach)
                       ? std::nullopt
                       : std::optional<InfoTypes>(InfoTypes::OutOfRange);

@@ -91,6 +91,27 @@ void ReadDefinitions(SandboxPackReader& reader, SandboxMaps& maps) {
   }
 }
 
+void ReadZones(SandboxPackReader& reader, SandboxMaps& maps) {
+  try {
+    auto zones = reader.Read<ZoneData>("Assets/Data/ZoneData.asset");
+    for (const GameZoneAsset& asset : zones->GameZones) {
+      SandboxMaps::Zone& zone = maps.Zones.emplace_back();
+      zone.Name = asset.ZoneName;
+      zone.HasLevelRange = asset.HasLevelRange;
+      zone.MinLevel = asset.MinLevel;
+      zone.MaxLevel = asset.MaxLevel;
+      for (const ZoneBoundaryData& boundary : asset.ZoneBoundaryData) {
+        SandboxMaps::Zone::Outline& outline = zone.Outlines.emplace_back();
+        outline.MapId = boundary.MapId;
+        for (const engine::Vector2& point : boundary.BoundaryPoints)
+          outline.Points.emplace_back(point.x, point.y);
+      }
+    }
+  } catch (const std::exception& e) {
+    maps.Problems.push_back(std::string("No zones: ") + e.what());
+  }
+}
+
 }  // namespace
 
 SandboxMaps SandboxMaps::Load(const std::filesystem::path& pack) {
@@ -110,6 +131,7 @@ SandboxMaps SandboxMaps::Load(const std::filesystem::path& pack) {
   }
   ReadGrids(reader, maps);
   ReadDefinitions(reader, maps);
+  ReadZones(reader, maps);
   return maps;
 }
 
@@ -121,6 +143,21 @@ MapEntityAssetList SandboxMaps::EntitiesOf(std::int32_t mapId, std::int32_t conf
   MapEntityAssetList entities = it->second.Configurations[static_cast<std::size_t>(configId)];
   entities.insert(entities.end(), it->second.Common.begin(), it->second.Common.end());
   return entities;
+}
+
+bool SandboxMaps::Zone::Contains(std::int32_t mapId, float x, float z) const {
+  for (const Outline& outline : Outlines) {
+    if (outline.MapId != mapId || outline.Points.size() < 3) continue;
+    // Crossings of a ray towards +x: an odd count is inside.
+    bool inside = false;
+    for (std::size_t i = 0, j = outline.Points.size() - 1; i < outline.Points.size(); j = i++) {
+      const auto [xi, zi] = outline.Points[i];
+      const auto [xj, zj] = outline.Points[j];
+      if ((zi > z) != (zj > z) && x < (xj - xi) * (z - zi) / (zj - zi) + xi) inside = !inside;
+    }
+    if (inside) return true;
+  }
+  return false;
 }
 
 const SandboxMaps::Map* SandboxMaps::Find(std::int32_t mapId) const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shared/map/jps_map_data.h"
@@ -56,6 +57,23 @@ struct SandboxMaps {
   std::map<std::int32_t, std::shared_ptr<const StaticObject>> Statics;
   // The calculator definitions of the players' stats by stat type; empty when the pack has none (logged).
   std::map<StatType, CalculatorTypeDefinitionData> Calculators;
+  // A named zone of the world: its level range and its outline on each map it covers, in grid x and z.
+  struct Zone {
+    struct Outline {
+      std::int32_t MapId = 0;
+      std::vector<std::pair<float, float>> Points;
+    };
+    std::string Name;
+    bool HasLevelRange = false;
+    std::int32_t MinLevel = 0;
+    std::int32_t MaxLevel = 0;
+    std::vector<Outline> Outlines;
+
+    // The point of the map lies inside one of its outlines.
+    bool Contains(std::int32_t mapId, float x, float z) const;
+  };
+  // The zones, in the pack's order; empty when the pack has none (logged).
+  std::vector<Zone> Zones;
   // What of the pack could not be read and was left out, for the server that uses it to log.
   std::vector<std::string> Problems;
 

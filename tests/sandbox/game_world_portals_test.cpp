@@ -9,10 +9,12 @@
 
 #include "sandbox/game_world.h"
 #include "sandbox/sandbox_maps.h"
+#include "shared/combat/experience.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/client/work_packets.h"
 #include "shared/packets/server/entity_packets.h"
 #include "shared/packets/server/info_packets.h"
+#include "shared/stats/player_stat_rules.h"
 #include "shared/time/clock.h"
 
 namespace varnhold {
@@ -87,15 +89,73 @@ TEST_F(SamplePortals, AnEntranceTakesThePlayerToItsDestinationAndEveryOtherObjec
   EXPECT_EQ(world->PlayerTile(1), kWaystoneLanding);
 }
 
-TEST_F(SamplePortals, ATriggerReportIsKeptOnlyForATriggerOnThePlayersMap) {
-  for (const Guid& id : {kFordMarker, kCaveSeam, Guid::NewGuid()}) {
+TEST_F(SamplePortals, ATriggerReportIsKeptOnlyForATriggerOnThePlayersMapWithThePlayerInsideIt) {
+  // The ford's marker stands at 10.5, 7.5 with a radius of 3, and a tile's slack.
+  struct Case {
+    const char* name;
+    TilePosition standing;
+    Guid trigger;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"on the marker", {10, 7}, kFordMarker, true},
+      {"at the edge of the slack", {6, 7}, kFordMarker, true},
+      {"a tile further", {5, 7}, kFordMarker, false},
+      {"diagonally outside", {13, 10}, kFordMarker, false},
+      {"a trigger of another map", {10, 7}, kCaveSeam, false},
+      {"no trigger", {10, 7}, Guid::NewGuid(), false},
+      {"a world object that is no trigger", {5, 3}, kShrine, false},
+  };
+  std::uint32_t peer = 20;
+  for (const Case& c : cases) {
+    Enter(++peer, c.standing);
+    const std::size_t before = world->ActivatedTriggers().size();
     ClientTriggerActivatedPacket report;
-    report.TriggerInstanceGuid = id;
-    EXPECT_TRUE(world->Handle(1, report));
+    report.TriggerInstanceGuid = c.trigger;
+    EXPECT_TRUE(world->Handle(peer, report)) << c.name;
+    ASSERT_EQ(world->ActivatedTriggers().size(), before + (c.kept ? 1 : 0)) << c.name;
+    if (!c.kept) continue;
+    EXPECT_EQ(world->ActivatedTriggers().back().Trigger, c.trigger) << c.name;
+    EXPECT_EQ(world->ActivatedTriggers().back().Peer, peer) << c.name;
   }
-  ASSERT_EQ(world->ActivatedTriggers().size(), 1u);
-  EXPECT_EQ(world->ActivatedTriggers()[0].Trigger, kFordMarker);
-  EXPECT_EQ(world->ActivatedTriggers()[0].Peer, 1u);
+}
+
+TEST_F(SamplePortals, TheLevelRestrictedWaystoneAsksTheLevelOfTheZoneThePlayerStandsIn) {
+  const std::string wrongLevel = "info " + std::to_string(static_cast<int>(InfoTypes::WrongLevelToUse));
+  const std::string through =
+      "teleport " + std::to_string(kWaystoneLanding.X) + "," + std::to_string(kWaystoneLanding.Z);
+  std::vector<Skill> veteran;
+  for (SkillType type : Skills::AllTypes()) {
+    if (type != SkillType::None) veteran.emplace_back(type, Experience::XpForLevel(type, 99));
+  }
+  SkillExperience veteranXp;
+  for (const Skill& skill : veteran) veteranXp[skill.SkillType] = skill.TotalXp;
+  ASSERT_GT(PlayerStatRules::CombatLevel(veteranXp), 17) << "above the mere's 4 to 12 and its slack of 5";
+  struct Case {
+    const char* name;
+    TilePosition standing;
+    bool isVeteran;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"a newcomer in the mere", {12, 10}, false, through},
+      {"a veteran in the mere", {12, 10}, true, wrongLevel},
+      {"a veteran in the reeds (1 to 5)", {5, 10}, true, wrongLevel},
+      {"a veteran in the ford, which has no range", {3, 3}, true, through},
+  };
+  std::uint32_t peer = 40;
+  for (const Case& c : cases) {
+    auto seen = std::make_shared<ServerSpawnPlayerPacket>();
+    seen->ServerInstanceId = Guid::NewGuid();
+    seen->Position = c.standing;
+    seen->MoveSpeed = 4;
+    seen->Skills = c.isVeteran ? veteran : GameWorld::CompleteSkills({});
+    listening = ++peer;
+    world->Enter(peer, seen);
+    answers.clear();
+    EXPECT_TRUE(world->EnterWorldObject(peer, kWaystone)) << c.name;
+    EXPECT_EQ(answers, std::vector<std::string>{c.answer}) << c.name;
+  }
 }
 
 TEST_F(SamplePortals, TheShrineRestoresHealthInReachAndRefusesOtherwise) {

@@ -44,6 +44,26 @@ TEST(SandboxMapsTest, TheSamplePackDefinesItsEnemiesAndThePlayersCalculators) {
   EXPECT_EQ(maps.Calculator(StatType::None), nullptr);
 }
 
+TEST(SandboxMapsTest, TheSamplePacksZonesHoldTheirOutlinesOnTheirOwnMap) {
+  const char* source = std::getenv("VH_SOURCE_DIR");
+  if (!source) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
+  const SandboxMaps maps = SandboxMaps::Load(std::filesystem::path(source) / "data");
+  ASSERT_EQ(maps.Zones.size(), 4u);
+  const SandboxMaps::Zone& mere = maps.Zones[2];
+  EXPECT_EQ(mere.Name, "zone.mere");
+  EXPECT_TRUE(mere.HasLevelRange);
+  EXPECT_EQ(std::pair(mere.MinLevel, mere.MaxLevel), std::pair(4, 12));
+  struct Case {
+    std::int32_t mapId;
+    float x, z;
+    bool inside;
+  };
+  const Case cases[] = {{0, 9.5f, 0.5f, true},   {0, 22.5f, 14.5f, true},  {0, 8.5f, 0.5f, false},
+                        {0, 23.5f, 3.5f, false}, {0, 12.5f, 15.5f, false}, {1, 12.5f, 3.5f, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(mere.Contains(c.mapId, c.x, c.z), c.inside) << c.mapId << " " << c.x << "," << c.z;
+}
+
 // A damaged definitions bundle leaves the maps standing; what is missing is listed for the server's log.
 TEST(SandboxMapsTest, APackWithoutItsDefinitionsBundleStillHasItsMaps) {
   const char* source = std::getenv("VH_SOURCE_DIR");
@@ -57,10 +77,12 @@ TEST(SandboxMapsTest, APackWithoutItsDefinitionsBundleStillHasItsMaps) {
   EXPECT_TRUE(maps.Npcs.empty());
   EXPECT_TRUE(maps.Calculators.empty());
   EXPECT_TRUE(maps.Statics.empty());
-  ASSERT_EQ(maps.Problems.size(), 3u);
+  EXPECT_TRUE(maps.Zones.empty());
+  ASSERT_EQ(maps.Problems.size(), 4u);
   EXPECT_NE(maps.Problems[0].find("No NPC definitions"), std::string::npos) << maps.Problems[0];
   EXPECT_NE(maps.Problems[1].find("No calculator definitions"), std::string::npos) << maps.Problems[1];
   EXPECT_NE(maps.Problems[2].find("No static object definitions"), std::string::npos) << maps.Problems[2];
+  EXPECT_NE(maps.Problems[3].find("No zones"), std::string::npos) << maps.Problems[3];
   std::filesystem::remove_all(pack);
 }
 

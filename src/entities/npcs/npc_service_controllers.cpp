@@ -14,7 +14,7 @@
 #include "entities/network/network_entity.h"
 #include "entities/network/send_to_server.h"
 #include "entities/npcs/npc_services.h"
-#include "shared/characters/player_constants.h"
+#include "shared/characters/reach_rules.h"
 #include "shared/packets/client/marketplace_packets.h"
 #include "shared/packets/client/merchant_packets.h"
 #include "shared/packets/client/work_packets.h"
@@ -32,8 +32,7 @@ namespace {
 // The reach of every service: the NPC's own interaction distance plus the default one.
 std::int32_t ServiceDistance(const NpcController& npc) {
   const Npc* definition = npc.NpcDefinition();
-  return (definition ? definition->NpcData().InteractDistance : 0) +
-         PlayerConstants::DefaultInteractionDistance;
+  return ReachRules::ServiceReach(definition ? definition->NpcData().InteractDistance : 0);
 }
 
 // The named operation of a controller, for the action entries.

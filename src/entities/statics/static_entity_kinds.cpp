@@ -15,10 +15,10 @@
 #include "entities/network/send_to_server.h"
 #include "entities/players/skills_controller.h"
 #include "entities/zones/zone_manager.h"
-#include "shared/characters/player_constants.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/client/work_packets.h"
 #include "shared/packets/info_types.h"
+#include "shared/static_objects/world_object_rules.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
 
@@ -133,8 +133,7 @@ bool OutsideZoneLevel(const varnhold::StaticObject& definition) {
   auto* local = players ? dynamic_cast<NetworkEntity*>(players->LocalPlayerEntity()) : nullptr;
   SkillsController* skills = local ? local->GetController<SkillsController>() : nullptr;
   const std::int32_t level = skills ? skills->CombatLevel() : 0;
-  return level < zone->MinLevel - PlayerConstants::RiftPortalLevelAdjustment ||
-         level > zone->MaxLevel + PlayerConstants::RiftPortalLevelAdjustment;
+  return WorldObjectRules::OutsideZoneLevel(level, zone->MinLevel, zone->MaxLevel);
 }
 
 }  // namespace
@@ -212,9 +211,7 @@ void RiftPortalController::UpdateDisplayName() {
   const bool shown = zone && zone->HasLevelRange;
   engine::SetActive(engine::Ref<engine::SceneObject>(&Level->object()), shown);
   if (!shown) return;
-  const std::int32_t low = std::max(0, zone->MinLevel - PlayerConstants::RiftPortalLevelAdjustment);
-  const std::int32_t high =
-      std::min(zone->MaxLevel + PlayerConstants::RiftPortalLevelAdjustment, PlayerConstants::CombatLevelCap);
+  const auto [low, high] = WorldObjectRules::ShownZoneLevelRange(zone->MinLevel, zone->MaxLevel);
   Level->SetText("Level " + std::to_string(low) + " - " + std::to_string(high));
 }
 

@@ -10,9 +10,9 @@
 #include "entities/players/skills_controller.h"
 #include "entities/players/stats_inputs.h"
 #include "shared/characters/player_constants.h"
-#include "shared/combat/experience.h"
 #include "shared/packets/client/work_packets.h"
 #include "shared/packets/info_types.h"
+#include "shared/static_objects/world_object_rules.h"
 #include "shared/text/attributes.h"
 #include "shared/util/logger.h"
 #include "ui/framework/popup_manager.h"
@@ -37,43 +37,40 @@ void ShowInfo(InfoTypes code, std::initializer_list<std::string> arguments) {
 
 bool WorkableEntityController::IsRequiredLevel(const std::optional<StatValue>& requirement) {
   NetworkEntity* local = LocalPlayer();
-  if (!local || !requirement || !requirement->IsSkill) return false;
-  if (requirement->Value < 2) return true;
-  const SkillsController* skills = local->GetController<SkillsController>();
-  if (!skills) return false;
-  auto known = skills->Skills.find(requirement->SkillType);
-  return known != skills->Skills.end() &&
-         Experience::ToLevel(requirement->SkillType, known->second) >= requirement->Value;
+  if (!local) return false;
+  std::optional<std::int64_t> experience;
+  if (const SkillsController* skills = local->GetController<SkillsController>(); skills && requirement) {
+    if (auto known = skills->Skills.find(requirement->SkillType); known != skills->Skills.end())
+      experience = known->second;
+  }
+  return WorldObjectRules::IsRequiredLevel(requirement, experience);
 }
 
 bool WorkableEntityController::IsValidForWork(bool isWorker) const {
   NetworkEntity* local = LocalPlayer();
   const std::optional<WorkData> data = ReadWorkData();
   if (!local || !data) return false;
-  // An object without any requirement passes; one with an unmet requirement says which.
-  if (data->Requirement && !IsRequiredLevel(data->Requirement)) {
-    ShowInfo(InfoTypes::PlayerSkillToLow, {Attributes::GetDescription(data->Requirement->SkillType),
-                                           std::to_string(data->Requirement->Value)});
-    return false;
-  }
-  // A worker brings their own tool.
-  if (isWorker || data->RequiredWeapon == WeaponTypes::None) return true;
   const auto* equipment = local->FindController<IEquipmentForStats>();
-  if (equipment && equipment->GetEquippedWeaponType(false) == data->RequiredWeapon) return true;
-  ShowInfo(InfoTypes::ItemNotEquipped, {Attributes::GetDescription(data->RequiredWeapon)});
-  return false;
+  const WeaponTypes equipped = equipment ? equipment->GetEquippedWeaponType(false) : WeaponTypes::None;
+  const std::optional<InfoTypes> refusal = WorldObjectRules::WorkRefusal(
+      data->Requirement, IsRequiredLevel(data->Requirement), data->RequiredWeapon, equipped, isWorker);
+  if (refusal == InfoTypes::PlayerSkillToLow) {
+    ShowInfo(*refusal, {Attributes::GetDescription(data->Requirement->SkillType),
+                        std::to_string(data->Requirement->Value)});
+  } else if (refusal) {
+    ShowInfo(*refusal, {Attributes::GetDescription(data->RequiredWeapon)});
+  }
+  return !refusal;
 }
 
 void WorkableEntityController::WorkAction() {
   const StaticEntity* entity = Entity();
   const std::optional<WorkData> data = ReadWorkData();
   if (!entity || !data || !IsValidForWork(false)) return;
-  std::int32_t reach = StaticObject()->StaticObjectData().InteractDistance;
-  if (data->RequiredWeapon != WeaponTypes::None) {
-    if (NetworkEntity* local = LocalPlayer()) reach += InteractRangeOf(*local);
-    // A line is cast from further away than a tool is swung.
-    if (data->RequiredWeapon == WeaponTypes::FishingRod) reach /= 2;
-  }
+  NetworkEntity* local = LocalPlayer();
+  const std::int32_t reach =
+      WorldObjectRules::WorkReach(StaticObject()->StaticObjectData().InteractDistance, data->RequiredWeapon,
+                                  local ? InteractRangeOf(*local) : 0);
   RunInteractionTask(entity->ServerGuid(), reach, &WorkableEntityController::SendWork);
 }
 
@@ -167,10 +164,8 @@ std::optional<WorkableEntityController::WorkData> DepletableEntityController::Re
   const auto* entity = dynamic_cast<const DepletableStaticEntity*>(Entity());
   if (!resource || !entity) return std::nullopt;
   const DepletableStaticObjectData& data = resource->DepletableStaticObjectData;
-  const ResourceLevel* level = StageLevel(data, entity->ResourceStage);
-  if (!level && !data.ResourceLevels.empty()) level = &data.ResourceLevels.front();
-  const std::optional<StatValue> requirement = level ? level->MinimumRequirement() : std::nullopt;
-  return WorkData{data.RequiredEquippedWeaponType, requirement};
+  return WorkData{data.RequiredEquippedWeaponType,
+                  WorldObjectRules::DepletableWorkRequirement(data, entity->ResourceStage)};
 }
 
 std::optional<StatValue> DepletableEntityController::PlateRequirement() const {
