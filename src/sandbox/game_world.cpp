@@ -196,6 +196,7 @@ void GameWorld::Tick() {
   TickSwitchCooldowns();
   TickBuffs();
   TickPvp();
+  TickMountCooldowns();
 }
 
 std::optional<TilePosition> GameWorld::PlayerTile(std::uint32_t peer) const {
