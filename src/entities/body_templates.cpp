@@ -162,12 +162,13 @@ engine::SceneObject& BuildPlayer(engine::Scene& scene, engine::Transform* parent
   body.tag = "Player";
   if (const int layer = scene.engine().render().LayerNameToNumber("LocalPlayer"); layer >= 0)
     body.layer = layer;
+  // Before the character components, which find the rider when they are made.
+  AddRiderRig(body, skeleton);
   body.AddComponent<CharacterAnimationController>();
   body.AddComponent<CharacterActionsController>();
   body.AddComponent<PlayerActionsController>();
   AddActions(body, {{ActionTypes::Attack, "Attack"}, {ActionTypes::Info, "Info"}});
   AddLaunchPoint(body, body.AddComponent<PlayerProjectileFirer>(), 1.4f);
-  AddRiderRig(body, skeleton);
   return body;
 }
 
@@ -376,6 +377,7 @@ engine::SceneObject& BuildMount(engine::Scene& scene, engine::Transform* parent)
     trigger.MountID = side;
     trigger.DismountID = side == 1 ? 0 : 3;  // the left side gets off the way it got on
     trigger.Direction = {side == 1 ? 1.f : -1.f, 0, 0};
+    trigger.DismountAdjustment = {side == 1 ? -0.8f : 0.8f, 0, 0};
     mount.MountTriggers.push_back(&trigger);
     ++side;
   }

@@ -274,6 +274,7 @@ void SimpleRider::DismountAnimal() {
     m_root->SetPosition(_dismountPosition);
     m_root->SetRotation(engine::Quaternion::identity());
   }
+  _placedOnDismount = true;
   End_Dismounting();
 }
 
@@ -289,6 +290,7 @@ void SimpleRider::ForceInstantDismount() {
     m_root->SetPosition(_dismountPosition);
     m_root->SetRotation(engine::Quaternion::identity());
   }
+  _placedOnDismount = true;
   End_Dismounting();
 }
 
@@ -312,6 +314,13 @@ void SimpleRider::End_Dismounting() {
   // Only the end of a dismount: a dismount clip still finishing after an instant one has nothing to end.
   if (_riderState != varnhold::RiderState::Dismounting) return;
   _riderState = varnhold::RiderState::Dismounted;
+  // Off the seat beside the animal: the instant forms have placed the root already; after the clip
+  // (whose motion a headless animator does not play) it steps down by the trigger's adjustment.
+  if (!_placedOnDismount && m_root && Montura && Montura->Animal) {
+    const engine::Vector3 adjustment = MountTrigger ? MountTrigger->DismountAdjustment : engine::Vector3{};
+    m_root->SetPosition(Montura->Animal->position() + Montura->Animal->rotation() * adjustment);
+  }
+  _placedOnDismount = false;
   if (Montura) Montura->EndDismounting();
   Montura = nullptr;
   MountTrigger = nullptr;

@@ -244,6 +244,7 @@ class SimpleRider : public engine::Component, public ISimpleRider, public IAnima
   // A sequence's start raised again while it runs (its own parameter change plays the clip that calls
   // it) is ignored.
   bool _startingSequence = false;
+  bool _placedOnDismount = false;
   CapsuleShape _defaultCollider;
   std::vector<engine::Collider*> _extraColliders;
   engine::Vector3 _dismountPosition{};
