@@ -446,6 +446,14 @@ engine::SceneObject& BuildLootChest(engine::Scene& scene, engine::Transform* par
 
 }  // namespace
 
+engine::SceneObject& BodyTemplates::MakePlayerBody(engine::Scene& scene, engine::Transform* parent) {
+  return BuildPlayer(scene, parent);
+}
+
+engine::SceneObject& BodyTemplates::MakeMountBody(engine::Scene& scene, engine::Transform* parent) {
+  return BuildMount(scene, parent);
+}
+
 void BodyTemplates::Register(engine::AssetSystem& assets, NamePlateDecorator decorateNamePlate) {
   const std::pair<const char*, Builder> builders[] = {
       {PlayerBody, BuildPlayer},
