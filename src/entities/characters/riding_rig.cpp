@@ -182,6 +182,13 @@ void SimpleRider::SetIntIfPresent(int id, const char* name, int value) {
   if (Anim && Anim->HasParameter(id)) Anim->SetInteger(name, value);
 }
 
+void SimpleRider::PlayOnRidingLayer(const std::string& state) {
+  // Without a riding layer the base layer's locomotion is left alone.
+  if (!Anim || MountLayerIndex < 0) return;
+  Anim->Play(state, MountLayerIndex);
+  Anim->Update(0);
+}
+
 bool SimpleRider::CanMount() const {
   return Montura && (_riderState == varnhold::RiderState::Dismounted ||
                      _riderState == varnhold::RiderState::Dismounting);
@@ -200,10 +207,7 @@ void SimpleRider::MountAnimal() {
   if (!CanMount()) return;
   _riderState = varnhold::RiderState::Mounting;
   if (Montura->InstantMount()) {
-    if (Anim) {
-      Anim->Play(Montura->MountIdle(), MountLayerIndex);
-      Anim->Update(0);
-    }
+    PlayOnRidingLayer(Montura->MountIdle());
     Start_Mounting();
     End_Mounting();
     return;
@@ -215,10 +219,7 @@ void SimpleRider::MountAnimal() {
 void SimpleRider::ForceInstantMount() {
   if (!CanMount()) return;
   _riderState = varnhold::RiderState::Mounting;
-  if (Anim) {
-    Anim->Play(Montura->MountIdle(), MountLayerIndex);
-    Anim->Update(0);
-  }
+  PlayOnRidingLayer(Montura->MountIdle());
   Start_Mounting();
   End_Mounting();
 }
@@ -267,7 +268,7 @@ void SimpleRider::DismountAnimal() {
   SetIntIfPresent(MountSideHash, "MountSide", side);
   if (!Montura || !Montura->InstantMount()) return;
   _dismountPosition = Montura->Animal ? Montura->Animal->position() : Montura->transform().position();
-  if (Anim) Anim->Play(EmptyState, MountLayerIndex);
+  PlayOnRidingLayer(EmptyState);
   SetIntIfPresent(MountSideHash, "MountSide", 0);
   Start_Dismounting();
   if (m_root) {
@@ -283,7 +284,7 @@ void SimpleRider::ForceInstantDismount() {
   _riderState = varnhold::RiderState::Dismounting;
   _dismountPosition = Montura->Animal ? Montura->Animal->position() : Montura->transform().position();
   MountTrigger = GetMountTrigger();
-  if (Anim) Anim->Play(EmptyState, MountLayerIndex);
+  PlayOnRidingLayer(EmptyState);
   SetIntIfPresent(MountSideHash, "MountSide", 0);
   Start_Dismounting();
   if (m_root) {

@@ -237,6 +237,7 @@ class SimpleRider : public engine::Component, public ISimpleRider, public IAnima
   void SetFloatIfPresent(int id, const char* name, float value);
   void SetBoolIfPresent(int id, const char* name, bool value);
   void SetIntIfPresent(int id, const char* name, int value);
+  void PlayOnRidingLayer(const std::string& state);
   void RidingColliders(bool riding);
   void EnableListed(bool enabled);
 
