@@ -2,6 +2,7 @@
 // clock, a forced dismount is never refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ TEST(GameWorldMountsTest, TogglesReachTheMapAndCoolDownOnTheWorldsClock) {
     if (auto* start = dynamic_cast<ServerToggleMountCoolDownStartPacket*>(&m))
       sent.push_back(to + " cooling " + std::to_string(static_cast<int>(start->CooldownSeconds)));
     if (dynamic_cast<ServerToggleMountCoolDownCompletePacket*>(&m)) sent.push_back(to + " cooled");
+    if (auto* spawn = dynamic_cast<ServerSpawnPlayerPacket*>(&m))
+      sent.push_back(to + " sees a rider of " + std::to_string(spawn->RidingMountId));
   });
   world.SetMountCooldown(TimeSpan::FromSeconds(2));
   auto rider = std::make_shared<ServerSpawnPlayerPacket>();
@@ -30,6 +33,7 @@ TEST(GameWorldMountsTest, TogglesReachTheMapAndCoolDownOnTheWorldsClock) {
   watcher->ServerInstanceId = Guid::NewGuid();
   world.Enter(1, rider);
   world.Enter(2, watcher);
+  sent.clear();
 
   struct Step {
     bool force;
@@ -57,6 +61,16 @@ TEST(GameWorldMountsTest, TogglesReachTheMapAndCoolDownOnTheWorldsClock) {
     EXPECT_EQ(rider->RidingMountId, step.riding) << i;  // later spawns of the rider carry it
   }
   EXPECT_EQ(world.ToggleMount(7, 130, false), InfoTypes::CantPerformAction);  // not in the world
+
+  // A player who comes later sees the rider seated.
+  clock.Advance(TimeSpan::FromSeconds(3));
+  world.Tick();
+  ASSERT_EQ(world.ToggleMount(1, 130, false), std::nullopt);
+  sent.clear();
+  auto late = std::make_shared<ServerSpawnPlayerPacket>();
+  late->ServerInstanceId = Guid::NewGuid();
+  world.Enter(3, late);
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "3 sees a rider of 130"), sent.end());
 }
 
 }  // namespace

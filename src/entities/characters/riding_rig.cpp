@@ -94,9 +94,9 @@ engine::Animator* SimpleMount::Anim() const {
 const RiderAdjustments* SimpleMount::GetRiderAdjustments(GenderType gender) const {
   for (const RiderAdjustments& entry : RiderAdjustmentsList)
     if (entry.Gender == gender) return &entry;
-  Logger::Instance().LogError("Missing RiderAdjustments for GenderType: '" +
-                              std::to_string(static_cast<int>(gender)) + "' on Mount: '" +
-                              (Animal ? Animal->object().name : object().name) + "'");
+  const char* genderName = gender == GenderType::Male ? "Male" : gender == GenderType::Female ? "Female" : "?";
+  Logger::Instance().LogError(std::string("Missing RiderAdjustments for GenderType: '") + genderName +
+                              "' on Mount: '" + (Animal ? Animal->object().name : object().name));
   return nullptr;
 }
 
