@@ -18,9 +18,11 @@
 #include "entities/characters/riding_rig.h"
 #include "entities/players/player_manager.h"
 #include "entities/players/player_mount_controller.h"
+#include "hud/local/local_player_views.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/equipment_inventory_controller.h"
 #include "shared/packets/info_types.h"
+#include "support/scene_lookup.h"
 #include "ui/framework/popup_manager.h"
 
 namespace varnhold {
@@ -61,10 +63,16 @@ TEST_F(RidingEndToEnd, TheMountIsSummonedRiddenRefusedWhileCoolingAndDismissed) 
   ASSERT_TRUE(Run([&] { return InfoShown(InfoTypes::ItemDoesntExist); })) << Seen();
   ASSERT_NO_FATAL_FAILURE(Give(kRideMountItem));
 
+  // Worn, the saddle puts the HUD's mount button up; pressing it asks the server.
+  Bag()->EquipItem(Bag()->GetItem(kRideMountItem, 0, true), false);
+  ASSERT_TRUE(Run([&] { return Worn()->GetEquippedSlot(ItemTypes::MountItem) != nullptr; })) << Seen();
+  auto* button = testing::InScene<ToggleMountHUDView>(e, "HUD");
+  ASSERT_NE(button, nullptr);
   int cooled = 0;
   Local()->EventInstanceObserver()->Subscribe(EventType::ToggleMountCoolDownComplete,
                                               [&](const std::shared_ptr<IEventData>&) { ++cooled; });
-  ASSERT_TRUE(Mounts()->ToggleMount());
+  ASSERT_TRUE(Run([&] { return button->Image && button->Image->enabled(); })) << Seen();
+  button->ToggleMount();
   ASSERT_TRUE(Run([&] { return Rig()->IsRiding(); })) << Seen();
   EXPECT_EQ(Mounts()->MountId(), kRideMountItem);
   auto* mount = dynamic_cast<MountController*>(Mounts()->CurrentMount());
