@@ -16,6 +16,7 @@
 #include "client/social_scenes.h"
 #include "client/player_feature_rows.h"
 #include "client/pvp_hud.h"
+#include "client/riding_test_scene.h"
 #include "client/sample_map_scenes.h"
 #include "client/preview_body.h"
 #include "client/sample_scenery.h"
@@ -513,6 +514,7 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
   ShopScenes::RegisterScreens(engine);
   MapScenes::Register(engine);
   PvpHud::Register(engine);
+  RidingTestScene::Register(engine);
 }
 
 void ClientScenes::Start(engine::Engine& engine) {

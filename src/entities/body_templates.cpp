@@ -21,6 +21,11 @@
 #include "entities/appearance/skin_selector.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_animation_controller.h"
+#include "entities/characters/mount_controller.h"
+#include "entities/characters/player_pet_controller.h"
+#include "entities/characters/riding_rig.h"
+#include "entities/appearance/bone_scales.h"
+#include "engine/physics/cloth.h"
 #include "entities/characters/projectile.h"
 #include "entities/npcs/npc_enemy_controller.h"
 #include "entities/npcs/npc_service_controllers.h"
@@ -101,14 +106,54 @@ void AddLaunchPoint(engine::SceneObject& body, IProjectileFirer& firer, float he
   point.AddComponent<ProjectileEmitter>()._projectileFirer = engine::Ref<IProjectileFirer>(&firer);
 }
 
+engine::Transform* FindBone(engine::SceneObject& under, const std::string& name) {
+  if (under.name == name) return &under.transform();
+  for (engine::SceneObject* child : under.children())
+    if (engine::Transform* found = FindBone(*child, name)) return found;
+  return nullptr;
+}
+
+// The rider rig of a player body: the riding layer, the sequence clips that call the rider at their start
+// and end, and the cloak bones put back after a ride.
+void AddRiderRig(engine::SceneObject& body, engine::SceneObject& skeleton) {
+  auto& animator = *body.GetComponent<engine::Animator>();
+  animator.AddLayer("Mounted");
+  for (const char* curve : {"IKLeftFoot", "IKRightFoot", "IKLeftHand", "IKRightHand"})
+    animator.DeclareFloat(curve, 0, true);
+  animator.DeclareFloat(SimpleRider::WalkSpeedParameter, 1);
+  animator.DeclareFloat(SimpleRider::RunSpeedParameter, 1);
+  animator.AddBoolTransition("Mount", "MountStart");
+  animator.SetStateLength("MountStart", 0.6f);
+  animator.AddBehaviour("MountStart", std::make_shared<AnimatorBehaviourMessage>("Start_Mounting", "End_Mounting"));
+  animator.AddBoolTransition("Mount", "DismountStart", false);
+  animator.SetStateLength("DismountStart", 0.5f);
+  animator.AddBehaviour("DismountStart",
+                        std::make_shared<AnimatorBehaviourMessage>("Start_Dismounting", "End_Dismounting"));
+  auto& rider = body.AddComponent<SimpleRider>();
+  rider.LeftHand = FindBone(skeleton, "Bip001 L Hand");
+  rider.RightHand = FindBone(skeleton, "Bip001 R Hand");
+  rider.LeftReinOffset = {0, 0, 0.05f};
+  rider.RightReinOffset = {0, 0, 0.05f};
+  rider.Setup();
+  // Inactive while it is filled in, so that it takes the cloak bones' rest pose when it wakes.
+  skeleton.SetActive(false);
+  auto& helper = skeleton.AddComponent<SkeletonHelper>();
+  helper.CloakBone1 = FindBone(skeleton, "Cloak1");
+  helper.CloakBone2 = FindBone(skeleton, "Cloak2");
+  helper.CloakBone3 = FindBone(skeleton, "Cloak3");
+  helper.CloakBone4 = FindBone(skeleton, "Cloak4");
+  skeleton.SetActive(true);
+}
+
 engine::SceneObject& BuildPlayer(engine::Scene& scene, engine::Transform* parent) {
   engine::SceneObject& body = Character(scene, parent, "PlayerCharacter", 1.8f);
   engine::SceneObject& rig = Child(body, "Rig");
   for (const char* part : {"Head", "UpperBody", "LowerBody", "Feet", "Hair"}) Mesh(rig, part);
   engine::SceneObject& cape = Mesh(rig, "Cape");
   cape.SetActive(false);  // shown by the equipment that has one
+  cape.AddComponent<engine::Cloth>();
   // Dressed from its looks and items: the parts hang on the shared skeleton.
-  CharacterSkeleton::Build(body);
+  engine::SceneObject& skeleton = CharacterSkeleton::Build(body);
   body.AddComponent<PlayerSlots>();
   body.AddComponent<SkinSelector>();
   body.AddComponent<CharacterDataComponent>();
@@ -117,6 +162,8 @@ engine::SceneObject& BuildPlayer(engine::Scene& scene, engine::Transform* parent
   body.tag = "Player";
   if (const int layer = scene.engine().render().LayerNameToNumber("LocalPlayer"); layer >= 0)
     body.layer = layer;
+  // Before the character components, which find the rider when they are made.
+  AddRiderRig(body, skeleton);
   body.AddComponent<CharacterAnimationController>();
   body.AddComponent<CharacterActionsController>();
   body.AddComponent<PlayerActionsController>();
@@ -280,20 +327,91 @@ engine::SceneObject& BuildLabel(engine::Scene& scene, engine::Transform* parent)
   return body;
 }
 
+engine::Transform& RigPoint(engine::SceneObject& parent, const std::string& name, engine::Vector3 local) {
+  engine::SceneObject& point = Child(parent, name);
+  point.transform().localPosition = local;
+  return point.transform();
+}
+
+// A mount and its rig: the seat with the limb targets under their per-character offsets, the reins, two
+// triggers (one a side) and the rider's cloak and cloth adjustments per gender.
 engine::SceneObject& BuildMount(engine::Scene& scene, engine::Transform* parent) {
   engine::SceneObject& body = scene.CreateObject("Mount", parent);
   body.AddComponent<engine::Animator>();
   Mesh(body, "Mesh");
   engine::SceneObject& saddle = Child(body, "Saddle");
   saddle.transform().localPosition = {0, 1.4f, 0};
-  return Fading(body);
+  auto& offsets = body.AddComponent<MountPointsOffsets>();
+  engine::Transform& seat = RigPoint(saddle, "SeatOffset", {});
+  offsets.MountPointOffset = &seat;
+  auto limb = [&](const std::string& name, engine::Vector3 at, engine::Transform*& offset) -> engine::Transform* {
+    engine::Transform& holder = RigPoint(saddle, name + "Offset", at);
+    offset = &holder;
+    return &RigPoint(holder.object(), name, {});
+  };
+  auto& mount = body.AddComponent<SimpleMount>();
+  mount.Animal = &body.transform();
+  mount.MountPoint = &seat;
+  mount.MountBase = &body.transform();
+  mount.FootLeftIK = limb("FootLeftIK", {-0.35f, -0.7f, 0.1f}, offsets.LeftFootOffset);
+  mount.FootRightIK = limb("FootRightIK", {0.35f, -0.7f, 0.1f}, offsets.RightFootOffset);
+  mount.KneeLeftIK = limb("KneeLeftIK", {-0.4f, -0.3f, 0.4f}, offsets.LeftKneeOffset);
+  mount.KneeRightIK = limb("KneeRightIK", {0.4f, -0.3f, 0.4f}, offsets.RightKneeOffset);
+  mount.HandLeftIK = limb("HandLeftIK", {-0.15f, 0.4f, 0.45f}, offsets.LeftHandOffset);
+  mount.HandRightIK = limb("HandRightIK", {0.15f, 0.4f, 0.45f}, offsets.RightHandOffset);
+  mount.LeftRein = &RigPoint(body, "LeftRein", {-0.1f, 1.5f, 0.9f});
+  mount.RightRein = &RigPoint(body, "RightRein", {0.1f, 1.5f, 0.9f});
+  mount.MonturaSpineOffset = &RigPoint(body, "SpineOffset", {0, 1.8f, 1.2f});
+  mount.mountIdle = "MountIdle";
+  mount.UseRiderSpeedModifiers = true;
+  mount.RiderWalkSpeedMultiplier = 0.8f;
+  mount.RiderRunSpeedMultiplier = 0.9f;
+  mount.straightSpine = true;
+  mount.smoothSM = 2;
+  int side = 1;
+  for (const char* name : {"MountTriggerLeft", "MountTriggerRight"}) {
+    engine::SceneObject& zone = Child(body, name);
+    zone.transform().localPosition = {side == 1 ? -0.8f : 0.8f, 0.5f, 0};
+    zone.AddComponent<engine::SphereCollider>().isTrigger = true;
+    auto& trigger = zone.AddComponent<RiderMountTrigger>();
+    trigger.MountID = side;
+    trigger.DismountID = side == 1 ? 0 : 3;  // the left side gets off the way it got on
+    trigger.Direction = {side == 1 ? 1.f : -1.f, 0, 0};
+    trigger.DismountAdjustment = {side == 1 ? -0.8f : 0.8f, 0, 0};
+    mount.MountTriggers.push_back(&trigger);
+    ++side;
+  }
+  for (GenderType gender : {GenderType::Male, GenderType::Female}) {
+    engine::SceneObject& capsuleObject = Child(saddle, gender == GenderType::Male ? "MaleRiderCapsule" : "FemaleRiderCapsule");
+    auto& capsule = capsuleObject.AddComponent<engine::CapsuleCollider>();
+    capsule.isTrigger = true;  // only the rider's cloth collides with it
+    capsule.radius = gender == GenderType::Male ? 0.45f : 0.4f;
+    capsule.height = 1.2f;
+    RiderAdjustments adjustments;
+    adjustments.Gender = gender;
+    adjustments.RotateCloak1 = adjustments.RotateCloak2 = true;
+    adjustments.Cloak1Rotation = {-35, 0, 0};
+    adjustments.Cloak2Rotation = {-20, 0, 0};
+    adjustments.MountCollider = &capsule;
+    mount.RiderAdjustmentsList.push_back(adjustments);
+  }
+  mount.PointsOffsets = &offsets;
+  mount.Setup();
+  Fading(body);
+  body.AddComponent<CharacterAnimationController>();
+  body.AddComponent<MountController>();
+  return body;
 }
 
 engine::SceneObject& BuildPet(engine::Scene& scene, engine::Transform* parent) {
   engine::SceneObject& body = scene.CreateObject("Pet", parent);
   body.AddComponent<engine::Animator>();
   Mesh(body, "Mesh");
-  return Fading(body);
+  Fading(body);
+  auto& pet = body.AddComponent<PlayerPetController>();
+  pet.FollowOffset = {0.7f, 0, -0.4f};
+  pet.TargetOffset = {0.55f, 0, 0.15f};
+  return body;
 }
 
 engine::SceneObject& BuildLevelUpEffect(engine::Scene& scene, engine::Transform* parent) {
@@ -327,6 +445,14 @@ engine::SceneObject& BuildLootChest(engine::Scene& scene, engine::Transform* par
 }
 
 }  // namespace
+
+engine::SceneObject& BodyTemplates::MakePlayerBody(engine::Scene& scene, engine::Transform* parent) {
+  return BuildPlayer(scene, parent);
+}
+
+engine::SceneObject& BodyTemplates::MakeMountBody(engine::Scene& scene, engine::Transform* parent) {
+  return BuildMount(scene, parent);
+}
 
 void BodyTemplates::Register(engine::AssetSystem& assets, NamePlateDecorator decorateNamePlate) {
   const std::pair<const char*, Builder> builders[] = {

@@ -54,6 +54,9 @@ struct BodyTemplates {
 
   // Registers every builder under its name (idempotent); with a decorator, each body's name plate gets it.
   static void Register(engine::AssetSystem& assets, NamePlateDecorator decorateNamePlate = {});
+  // A player body and a mount body made in place, for scenes that set riders up by hand.
+  static engine::SceneObject& MakePlayerBody(engine::Scene& scene, engine::Transform* parent);
+  static engine::SceneObject& MakeMountBody(engine::Scene& scene, engine::Transform* parent);
   // The level-up burst as a template in hand, for the effects pool's configuration.
   static std::shared_ptr<engine::PrefabAsset> LevelUpEffectTemplate();
 };

@@ -104,8 +104,12 @@ engine::Routine EquipmentInventoryController::TryEquipModelItems(PieceList piece
     if (!showHelmet && (AvatarTypeOf(piece.drawn) == ItemTypes::Head ||
                         drawn->ItemData().ItemSubCategory == ItemSubCategory::HeadSkin))
       continue;
-    // Pets have no model on the body.
-    if (AvatarTypeOf(piece.own) == ItemTypes::PetItem) continue;
+    // A pet has no model on the body: it follows the player from the pet pool.
+    if (AvatarTypeOf(piece.own) == ItemTypes::PetItem) {
+      auto pet = EquipPetItem(drawn->ServerData().ServerId);
+      co_yield pet;
+      continue;
+    }
     if (!drawn->HasBodyMeshSlot || drawn->GetTemplatePath(gender).empty()) continue;
     bodyMeshSlots[drawn->TemplateAttachBodyLocation] = drawn->GetTemplatePath(gender);
     if (AvatarTypeOf(piece.own) == ItemTypes::MainHand) {
@@ -132,11 +136,14 @@ engine::Routine EquipmentInventoryController::TryEquipModelItems(PieceList piece
 
 void EquipmentInventoryController::TryUnequipModelItems(const PieceList& pieces) {
   PlayerSlots* slots = GetPlayerSlots();
-  if (!slots) return;
   bool removed = false;
   for (const AvatarPiece& piece : pieces) {
     const auto* drawn = dynamic_cast<const Item*>(piece.drawn.get());
-    if (!drawn || !drawn->HasBodyMeshSlot || AvatarTypeOf(piece.own) == ItemTypes::PetItem) continue;
+    if (drawn && AvatarTypeOf(piece.own) == ItemTypes::PetItem) {
+      UnequipPetItem(drawn->ServerData().ServerId);
+      continue;
+    }
+    if (!slots || !drawn || !drawn->HasBodyMeshSlot) continue;
     slots->SetOverrideSlot(drawn->TemplateAttachBodyLocation, std::string());
     removed = true;
   }

@@ -11,6 +11,9 @@
 #include "entities/network/controller.h"
 #include "entities/players/character_data_controller.h"
 #include "entities/players/effect_strategy.h"
+#include "entities/players/riding_parts.h"
+#include "entities/bodies/pool_body_parts.h"
+#include "engine/object.h"
 #include "entities/players/stats_inputs.h"
 #include "hud/hud_controllers.h"
 #include "shared/inventory/inventory_slot.h"
@@ -35,7 +38,8 @@ class EquipmentInventoryController : public Controller,
                                      public IDamagedEquipmentEffect,
                                      public IControllerInitializeAsync,
                                      public IEquipmentInventoryController,
-                                     public IAmmunitionSource {
+                                     public IAmmunitionSource,
+                                     public IWeaponVisibility {
  public:
   using SlotPtr = std::shared_ptr<EquipmentInventorySlot>;
   using SlotList = std::vector<SlotPtr>;
@@ -93,10 +97,17 @@ class EquipmentInventoryController : public Controller,
 
   bool FinishedInitialize() const override { return _finishedInitialize; }
 
+  // Hides or shows the pieces in both hands (riding hides them), queued like every equipment routine.
+  void SetWeaponVisibility(bool visible) override;
+  // The pet now following the player, none when none is shown.
+  IPlayerPet* EquippedPet() const { return _equippedPet.component ? _equippedPet.pet : nullptr; }
+
   // Only an entity with a body finishes initializing; an inspected player never does. Follows the
   // server's equipment changes and weapon-switch cooldown on the entity's own observer.
   void Activate() override;
   void Deactivate() override;
+  // The entity goes: a pet shown goes back to its pool.
+  void OnPrepareDestroy() override;
 
   // Takes off UnEquipped, then puts on Equipped, as one change: a message that names a piece not worn,
   // or a second piece of a kind into the same set, is logged and changes nothing.
@@ -137,7 +148,18 @@ class EquipmentInventoryController : public Controller,
   bool MeetsSkillRequirements(const IItem& item) const;
   SlotPtr AmmoSlot() const;
 
+  // Pets: taken from the pet pool by the item's id and told to follow this player; given back on removal.
+  engine::Routine EquipPetItem(std::int32_t petItemId);
+  void UnequipPetItem(std::int32_t petItemId);
+  struct ShownPet {
+    engine::Ref<engine::Component> component;
+    IPlayerPet* pet = nullptr;
+    IPooledPet* pooled = nullptr;
+    std::int32_t petItemId = 0;
+  };
+
   SlotList _slots;
+  ShownPet _equippedPet;
   std::shared_ptr<IPacketInstanceObserver> _packetInstanceObserver;
   float _damagedEquipmentEffectPercentage = 0.0f;
   bool _finishedInitialize = false;

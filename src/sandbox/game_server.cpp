@@ -603,6 +603,9 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     case ClientPacketType::ClientOpenBagItemPacket:
       HandleOpenBagItem(peer, session, *message);
       return;
+    case ClientPacketType::ClientToggleMountPacket:
+      HandleToggleMount(peer, session, *message);
+      return;
     case ClientPacketType::ClientTeleportPlayerPacket:
       // An entrance or a portal of the world, else a scroll's destination.
       if (session.Spawned &&

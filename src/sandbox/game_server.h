@@ -201,6 +201,8 @@ class GameServer {
   void SetFightSettings(const FightSettings& settings);
   // The world's PvP threat, skull time and invader threat; takes effect from the next message.
   void SetPvpSettings(const PvpSettings& settings);
+  // How long a mount toggle blocks the next one, on the world's clock.
+  void SetMountCooldown(TimeSpan cooldown);
   // The NPC definition the world's fights read for NPCs of that id.
   void DefineNpc(std::int32_t npcId, WorldNpcDefinition definition);
   // The stacks join the account's bag by the client's stacking rules (beyond its limit when need be) and,
@@ -275,6 +277,8 @@ class GameServer {
   void HandleUseBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleEquipBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleUnEquipBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // Riding: the account's mount item (worn or in the bag) is mounted or put away by the world.
+  void HandleToggleMount(std::uint32_t peer, Session& session, const ClientPacket& message);
   // Keeps the worn pieces on the account and tells the player, then everyone who sees it.
   void AnnounceEquipment(std::uint32_t peer, Session& session, ServerChangeEquipmentItemPacket& change,
                          const std::shared_ptr<InventorySlot>& equippedStack);

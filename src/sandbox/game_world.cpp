@@ -194,6 +194,7 @@ void GameWorld::Tick() {
   TickBuffs();
   TickPvp();
   TickWork();
+  TickMountCooldowns();
 }
 
 std::optional<TilePosition> GameWorld::PlayerTile(std::uint32_t peer) const {

@@ -214,6 +214,13 @@ class GameWorld {
   // Ends the player's buff of the type; false when it has none.
   bool RemovePlayerBuff(const Guid& playerId, BuffType type);
 
+  // Riding: the player mounts the mount of that item id or gets off (forced: at once, and refused
+  // never), the map sees it, and the player's toggle cools down on the world's clock. A refusal is
+  // returned, not sent: CantPerformAction while dead, fighting or cooling down.
+  std::optional<InfoTypes> ToggleMount(std::uint32_t peer, std::int32_t mountItemId, bool forceDismount);
+  // The mount the player rides, 0 on foot or for a player not in the world.
+  std::int32_t RidingMountId(std::uint32_t peer) const;
+  void SetMountCooldown(TimeSpan cooldown) { _mountCooldown = cooldown; }
   // Where the player stands now; none for a player that has not entered.
   std::optional<TilePosition> PlayerTile(std::uint32_t peer) const;
   // Where the NPC stands now; none for an id the world does not hold as an NPC.
@@ -279,6 +286,8 @@ class GameWorld {
     std::optional<DateTime> RespawnAt;
     // A weapon switch waits until then.
     std::optional<DateTime> SwitchReadyAt;
+    // Mounting and getting off wait until then.
+    std::optional<DateTime> MountReadyAt;
     std::vector<PlayerBuffData> Buffs;
     bool Invader = false;
     std::optional<Work> Working;
@@ -303,6 +312,7 @@ class GameWorld {
   const SandboxMaps::Zone* ZoneAt(std::int32_t mapId, TilePosition tile) const;
   // The player's combat level by the shared rule, from its skills.
   static std::int32_t CombatLevelOf(const ServerSpawnPlayerPacket& player);
+  void TickMountCooldowns();
   void SendSpawn(std::uint32_t peer, const Entity& entity);
   // The combat style, training and helmet wishes and the weapon switch; false for other messages.
   bool HandleCombat(std::uint32_t peer, Player& player, const ClientPacket& message);
@@ -383,6 +393,7 @@ class GameWorld {
   CombatKeeper _combatKeeper;
   FightSettings _fights;
   PvpSettings _pvp;
+  TimeSpan _mountCooldown = TimeSpan::FromSeconds(3);
   SeededStrikeRandom _random{_fights.Seed};
   // The wanderers' own draws, so that wandering never shifts the blows of a seeded fight.
   SeededStrikeRandom _wanderRandom{_fights.Seed};

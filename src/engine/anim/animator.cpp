@@ -55,10 +55,14 @@ void Animator::SetBool(int id, bool value) {
   if (!HasParameter(id)) return;
   bool& slot = _bools[id];
   const bool rose = value && !slot;
+  const bool fell = !value && slot;
   slot = value;
   if (recordHistory) Record("SetBool:" + NameOf(id) + (value ? "=true" : "=false"));
-  if (!rose) return;
-  if (auto it = _boolTransitions.find(id); it != _boolTransitions.end()) Play(it->second);
+  if (rose) {
+    if (auto it = _boolTransitions.find(id); it != _boolTransitions.end()) Play(it->second);
+  } else if (fell) {
+    if (auto it = _boolFallTransitions.find(id); it != _boolFallTransitions.end()) Play(it->second);
+  }
 }
 
 bool Animator::GetBool(int id) const {
@@ -122,7 +126,54 @@ void Animator::ExitCurrent() {
   EachBehaviour(*s, [&](StateMachineBehaviour& b) { b.OnStateExit(*this, info, 0); });
 }
 
-void Animator::Play(const std::string& state, int, float normalizedTime) {
+int Animator::AddLayer(const std::string& name) {
+  if (const int existing = GetLayerIndex(name); existing >= 0) return existing;
+  _layers.push_back({name, 0, {}});
+  return static_cast<int>(_layers.size());
+}
+
+int Animator::GetLayerIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < _layers.size(); ++i)
+    if (_layers[i].name == name) return static_cast<int>(i + 1);
+  return -1;
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+  if (layer >= 1 && layer <= static_cast<int>(_layers.size())) _layers[layer - 1].weight = weight;
+}
+
+float Animator::GetLayerWeight(int layer) const {
+  if (layer == 0) return 1;
+  return layer >= 1 && layer <= static_cast<int>(_layers.size()) ? _layers[layer - 1].weight : 0;
+}
+
+const std::string& Animator::LayerState(int layer) const {
+  static const std::string kNoLayerState;
+  if (layer <= 0) return _current;
+  return layer <= static_cast<int>(_layers.size()) ? _layers[layer - 1].state : kNoLayerState;
+}
+
+void Animator::DeclareFloat(const std::string& name, float defaultValue, bool drivenByCurve) {
+  _floatDefaults.insert_or_assign(name, FloatDefault{defaultValue, drivenByCurve});
+  _floats[name] = defaultValue;
+}
+
+bool Animator::IsParameterControlledByCurve(std::string_view name) const {
+  auto it = _floatDefaults.find(name);
+  return it != _floatDefaults.end() && it->second.drivenByCurve;
+}
+
+void Animator::ResetFloatsToDefaults() {
+  for (const auto& [name, declared] : _floatDefaults)
+    if (!declared.drivenByCurve) _floats[name] = declared.value;
+}
+
+void Animator::Play(const std::string& state, int layer, float normalizedTime) {
+  if (layer >= 1) {
+    if (layer <= static_cast<int>(_layers.size())) _layers[layer - 1].state = state;
+    if (recordHistory) Record("Play:" + state + "@" + std::to_string(layer));
+    return;
+  }
   lastPlayedState = state;
   ++playCount;
   if (recordHistory) Record("Play:" + state);
@@ -143,10 +194,10 @@ void Animator::SetStateLength(const std::string& state, float seconds, bool loop
   s.loop = loop;
 }
 
-void Animator::AddBoolTransition(const std::string& parameter, const std::string& state) {
+void Animator::AddBoolTransition(const std::string& parameter, const std::string& state, bool onValue) {
   const int id = StringToHash(parameter);
   _names.try_emplace(id, parameter);
-  _boolTransitions[id] = state;
+  (onValue ? _boolTransitions : _boolFallTransitions)[id] = state;
 }
 
 void Animator::AddBehaviour(const std::string& state, std::shared_ptr<StateMachineBehaviour> behaviour) {
@@ -161,9 +212,18 @@ void Animator::CompleteState() {
 }
 
 void Animator::Update() {
+  Step(engine().time().deltaTime);
+}
+
+void Animator::Update(float deltaTime) {
+  if (recordHistory) Record("Update:" + std::to_string(deltaTime));
+  Step(deltaTime);
+}
+
+void Animator::Step(float deltaTime) {
   const State* s = CurrentStateData();
   if (!s || _completed) return;
-  _stateTime += engine().time().deltaTime * speed;
+  _stateTime += deltaTime * speed;
   if (!s->behaviours.empty()) {
     const int serial = playCount;
     const AnimatorStateInfo info = GetCurrentAnimatorStateInfo();

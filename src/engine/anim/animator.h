@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/event.h"
+#include "engine/math_types.h"
 #include "engine/scene_object.h"
 
 namespace engine {
@@ -52,6 +53,31 @@ class StateMachineBehaviour {
 };
 enum class AnimatorUpdateMode { Normal, AnimatePhysics, UnscaledTime };
 
+// The limbs an inverse-kinematics pass places, and the knee hints that bend the legs.
+enum class AvatarIKGoal { LeftFoot = 0, RightFoot = 1, LeftHand = 2, RightHand = 3 };
+enum class AvatarIKHint { LeftKnee = 0, RightKnee = 1 };
+
+// What the last inverse-kinematics pass asked of the skeleton. Headless: kept so that callers can read it.
+struct AnimatorIKState {
+  struct Goal {
+    Vector3 position{};
+    Quaternion rotation{};
+    float positionWeight = 0;
+    float rotationWeight = 0;
+  };
+  struct Hint {
+    Vector3 position{};
+    float positionWeight = 0;
+  };
+  struct LookAt {
+    Vector3 position{};
+    float weight = 0, bodyWeight = 0, headWeight = 0, eyesWeight = 0, clampWeight = 0;
+  };
+  Goal goals[4];
+  Hint hints[2];
+  LookAt lookAt;
+};
+
 // A state machine driven by named parameters. Headless: it records what was asked; a state given a
 // length runs that long (scaled by the playback speed) and then raises StateCompleted (where an animation
 // event would call back into the game), unless it loops. Parameters are kept by their name hash.
@@ -72,7 +98,39 @@ class Animator : public Component {
   void ResetTrigger(const std::string& name);
   bool IsTriggerSet(const std::string& name) const;
   // Plays the state from normalizedTime (0: the start); the old state's behaviours see it exit first.
+  // Layer -1 and 0 are the base layer; a higher layer only keeps the state it shows.
   void Play(const std::string& state, int layer = -1, float normalizedTime = 0);
+
+  // Layers above the base one (index 0), in the order authored; -1 for a name the controller lacks.
+  int AddLayer(const std::string& name);
+  int GetLayerIndex(std::string_view name) const;
+  void SetLayerWeight(int layer, float weight);
+  float GetLayerWeight(int layer) const;
+  // The state a layer shows; empty for an unknown layer.
+  const std::string& LayerState(int layer) const;
+
+  // Advances the state machine by deltaTime seconds at once (0: settles a state just played).
+  void Update(float deltaTime);
+
+  // A float parameter with the value it starts from; one driven by an animation curve takes the clip's
+  // values while its state plays, so a reset leaves it alone.
+  void DeclareFloat(const std::string& name, float defaultValue, bool drivenByCurve = false);
+  bool IsParameterControlledByCurve(std::string_view name) const;
+  // Every declared float that no curve drives back to its default.
+  void ResetFloatsToDefaults();
+
+  // Inverse kinematics: what the body's limb placement asks each frame after the state machine stepped.
+  void SetIKPosition(AvatarIKGoal goal, Vector3 position) { ik.goals[static_cast<int>(goal)].position = position; }
+  void SetIKRotation(AvatarIKGoal goal, Quaternion rotation) { ik.goals[static_cast<int>(goal)].rotation = rotation; }
+  void SetIKPositionWeight(AvatarIKGoal goal, float w) { ik.goals[static_cast<int>(goal)].positionWeight = w; }
+  void SetIKRotationWeight(AvatarIKGoal goal, float w) { ik.goals[static_cast<int>(goal)].rotationWeight = w; }
+  void SetIKHintPosition(AvatarIKHint hint, Vector3 position) { ik.hints[static_cast<int>(hint)].position = position; }
+  void SetIKHintPositionWeight(AvatarIKHint hint, float w) { ik.hints[static_cast<int>(hint)].positionWeight = w; }
+  void SetLookAtPosition(Vector3 position) { ik.lookAt.position = position; }
+  void SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight, float clampWeight) {
+    ik.lookAt = {ik.lookAt.position, weight, bodyWeight, headWeight, eyesWeight, clampWeight};
+  }
+  AnimatorIKState ik;
 
   // Authoring. A controller that declares its parameters ignores every other one (reads give the
   // default), as a real animator without that parameter does; without declarations all are accepted.
@@ -80,8 +138,8 @@ class Animator : public Component {
   bool HasParameter(int id) const;
   // How long a state runs before it completes; states without a length never complete.
   void SetStateLength(const std::string& state, float seconds, bool loop = false);
-  // The state is played whenever the bool parameter turns true.
-  void AddBoolTransition(const std::string& parameter, const std::string& state);
+  // The state is played whenever the bool parameter turns true (or, with onValue false, turns false).
+  void AddBoolTransition(const std::string& parameter, const std::string& state, bool onValue = true);
   void AddBehaviour(const std::string& state, std::shared_ptr<StateMachineBehaviour> behaviour);
   // Completes the current state now.
   void CompleteState();
@@ -114,6 +172,18 @@ class Animator : public Component {
   void Update() override;
 
  private:
+  struct Layer {
+    std::string name;
+    float weight = 0;
+    std::string state;
+  };
+  struct FloatDefault {
+    float value = 0;
+    bool drivenByCurve = false;
+  };
+  void Step(float deltaTime);
+  std::vector<Layer> _layers;
+  std::map<std::string, FloatDefault, std::less<>> _floatDefaults;
   struct State {
     float length = 0;
     bool loop = false;
@@ -134,6 +204,7 @@ class Animator : public Component {
   std::map<std::string, bool> _triggers;
   std::map<std::string, State> _states;
   std::unordered_map<int, std::string> _boolTransitions;
+  std::unordered_map<int, std::string> _boolFallTransitions;
   std::string _current;
   float _stateTime = 0;
   bool _timed = false;

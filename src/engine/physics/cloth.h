@@ -13,6 +13,9 @@ class CapsuleCollider : public Collider {
   float radius = 0.5f;
   float height = 2.f;
   Vector3 center{};
+
+  // The box around the capsule, upright or not.
+  Bounds worldBounds() const override;
 };
 
 // A cloth simulation over the mesh beside it. Headless: it keeps whether it runs (the component's enabled

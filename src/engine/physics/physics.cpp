@@ -1,4 +1,5 @@
 #include "engine/physics/physics.h"
+#include "engine/physics/cloth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -244,6 +245,13 @@ void Physics::StepTriggers(Engine& engine) {
     Notify<&Component::OnTriggerExit>(*c.body, *c.trigger);
   }
   PassBuffers() = std::move(pass);
+}
+
+Bounds CapsuleCollider::worldBounds() const {
+  const Vector3 s = transform().lossyScale();
+  const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+  const float extent = std::max(radius, height * 0.5f) * scale;
+  return Bounds(transform().TransformPoint(center), Vector3{2 * extent, 2 * extent, 2 * extent});
 }
 
 Bounds SphereCollider::worldBounds() const {

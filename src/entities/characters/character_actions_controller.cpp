@@ -513,10 +513,10 @@ void CharacterActionsController::MovementStep() {
   if (!_animationController) return;
   if (!moving || !engine::AlmostZero(direction)) {
     ISimpleRider* rider = _simpleRider.get();
-    const SimpleRiderState riderState = rider ? rider->RiderState() : SimpleRiderState::Dismounted;
+    const RiderState riderState = rider ? rider->RiderState() : RiderState::Dismounted;
     const bool applySpeedMultiplier =
-        riderState != SimpleRiderState::Mounting && riderState != SimpleRiderState::Dismounting;
-    const bool setRotation = !rider || riderState == SimpleRiderState::Dismounted;
+        riderState != RiderState::Mounting && riderState != RiderState::Dismounting;
+    const bool setRotation = !rider || riderState == RiderState::Dismounted;
     _animationController->Move(newPosition, direction, CurrentMoveSpeed, applySpeedMultiplier, setRotation);
   }
 }

@@ -44,13 +44,13 @@ class IMountController {
   virtual void SetMoveVector(engine::Vector3 position, engine::Vector3 direction, float speed) = 0;
 };
 
-enum class SimpleRiderState { Dismounted, Mounting, Mounted, Dismounting };
+enum class RiderState { Dismounted, Mounting, Mounted, Dismounting };
 
 // The rider side of a player body.
 class ISimpleRider {
  public:
   virtual ~ISimpleRider() = default;
-  virtual SimpleRiderState RiderState() const = 0;
+  virtual varnhold::RiderState RiderState() const = 0;
 };
 
 // The controller of an NPC body.

@@ -237,8 +237,8 @@ TEST_F(PathMovement, MovementFeedsTheMountAndLeavesAMountedRiderToIt) {
     int calls = 0;
   };
   struct Rider : engine::Component, ISimpleRider {
-    SimpleRiderState RiderState() const override { return state; }
-    SimpleRiderState state = SimpleRiderState::Mounted;
+    varnhold::RiderState RiderState() const override { return state; }
+    varnhold::RiderState state = varnhold::RiderState::Mounted;
   };
   auto c = MakeCharacter(0, 0, true, [](engine::SceneObject& body) { body.AddComponent<Rider>(); });
   auto& mountObject = e.CreateObject("Mount");

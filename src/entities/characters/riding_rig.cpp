@@ -1,0 +1,498 @@
+#include "entities/characters/riding_rig.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "core/definitions/data_assets.h"
+#include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "shared/util/logger.h"
+
+namespace varnhold {
+
+namespace {
+
+// The rotation that turns one direction onto another.
+engine::Quaternion RigFromToRotation(engine::Vector3 from, engine::Vector3 to) {
+  from = from.normalized();
+  to = to.normalized();
+  const float dot = std::clamp(engine::Vector3::Dot(from, to), -1.f, 1.f);
+  engine::Vector3 axis = engine::Vector3::Cross(from, to);
+  if (axis.sqrMagnitude() < 1e-12f) {
+    if (dot > 0) return engine::Quaternion::identity();
+    axis = engine::Vector3::Cross(from, engine::Vector3::right());
+    if (axis.sqrMagnitude() < 1e-12f) axis = engine::Vector3::Cross(from, engine::Vector3::forward());
+  }
+  return engine::Quaternion::AngleAxis(std::acos(dot) * 57.29578f, axis.normalized());
+}
+
+float RigClamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+
+std::mt19937& RigRandom() {
+  static std::mt19937 random{std::random_device{}()};
+  return random;
+}
+
+}  // namespace
+
+// ---- behaviour messages ----
+
+void AnimatorBehaviourMessage::Send(engine::Animator& animator, std::string_view message, float value) {
+  if (message.empty()) return;
+  bool served = false;
+  for (auto* receiver : animator.object().GetComponents<IAnimatorBehaviourMessageReceiver>())
+    served = receiver->OnAnimatorBehaviourMessage(message, value) || served;
+  if (!served)
+    Logger::Instance().LogWarn("No rider or mount operation named '" + std::string(message) + "' on " +
+                                  animator.object().name);
+}
+
+void AnimatorBehaviourMessage::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {
+  _ended = false;
+  Send(animator, OnEnterMessage, Value);
+}
+
+void AnimatorBehaviourMessage::OnStateUpdate(engine::Animator& animator, const engine::AnimatorStateInfo& info, int) {
+  if (_ended || info.loop || info.normalizedTime < 1) return;
+  _ended = true;
+  Send(animator, OnEndMessage, Value);
+}
+
+// ---- offsets ----
+
+void MountPointsOffsets::OnEnable() {
+  for (const Relocate& entry : RelocateIKs) RelocateIK(entry.IK, entry.To);
+}
+
+void MountPointsOffsets::RelocateIK(engine::Transform* ik, engine::Transform* to) {
+  if (ik && to && ik->parent() != to) ik->SetParent(to, true);
+}
+
+void MountPointsOffsets::ApplyOffsets(const IKOffsets& offsets) {
+  if (LeftFootOffset) LeftFootOffset->localPosition = offsets.LFoot;
+  if (RightFootOffset) RightFootOffset->localPosition = offsets.RFoot;
+  if (LeftKneeOffset) LeftKneeOffset->localPosition = offsets.LKnee;
+  if (RightKneeOffset) RightKneeOffset->localPosition = offsets.RKnee;
+  if (MountPointOffset) MountPointOffset->localPosition = offsets.MountPoint;
+  if (LeftHandOffset) LeftHandOffset->localPosition = offsets.LHand;
+  if (RightHandOffset) RightHandOffset->localPosition = offsets.RHand;
+}
+
+// ---- mount ----
+
+void SimpleMount::Setup() {
+  if (LeftRein) LeftReinDefault = LeftRein->localPosition;
+  if (RightRein) RightReinDefault = RightRein->localPosition;
+  defaultStraightSpine = straightSpine;
+}
+
+engine::Animator* SimpleMount::Anim() const {
+  return Animal ? Animal->object().GetComponent<engine::Animator>() : nullptr;
+}
+
+const RiderAdjustments* SimpleMount::GetRiderAdjustments(GenderType gender) const {
+  for (const RiderAdjustments& entry : RiderAdjustmentsList)
+    if (entry.Gender == gender) return &entry;
+  const char* genderName = gender == GenderType::Male ? "Male" : gender == GenderType::Female ? "Female" : "?";
+  Logger::Instance().LogError(std::string("Missing RiderAdjustments for GenderType: '") + genderName +
+                              "' on Mount: '" + (Animal ? Animal->object().name : object().name));
+  return nullptr;
+}
+
+RiderMountTrigger* SimpleMount::GetMountTrigger() const {
+  if (MountTriggers.empty()) {
+    // Content without triggers still rides: the sequences then play with side 0.
+    Logger::Instance().LogError("Mount '" + object().name + "' has no mount triggers");
+    return nullptr;
+  }
+  std::uniform_int_distribution<std::size_t> pick(0, MountTriggers.size() - 1);
+  return MountTriggers[pick(RigRandom())];
+}
+
+void SimpleMount::StartMounting(SimpleRider* rider) {
+  Rider = rider;
+  mounted = true;
+}
+
+void SimpleMount::Start_Dismounting() {
+  mounted = false;
+  ResetLeftRein();
+  ResetRightRein();
+}
+
+void SimpleMount::ResetLeftRein() {
+  if (LeftRein) LeftRein->localPosition = LeftReinDefault;
+}
+
+void SimpleMount::ResetRightRein() {
+  if (RightRein) RightRein->localPosition = RightReinDefault;
+}
+
+bool SimpleMount::OnAnimatorBehaviourMessage(std::string_view message, float value) {
+  if (message == "End_Mounting") End_Mounting();
+  else if (message == "Start_Dismounting") Start_Dismounting();
+  else if (message == "EndDismounting") EndDismounting();
+  else if (message == "ExitMountTrigger") ExitMountTrigger();
+  else if (message == "StraightMount") StraightMount(value != 0);
+  else if (message == "PauseStraightSpine") PauseStraightSpine(value != 0);
+  else return false;
+  return true;
+}
+
+// ---- rider ----
+
+const int SimpleRider::IKLeftFootHash = engine::Animator::StringToHash("IKLeftFoot");
+const int SimpleRider::IKRightFootHash = engine::Animator::StringToHash("IKRightFoot");
+const int SimpleRider::IKLeftHandHash = engine::Animator::StringToHash("IKLeftHand");
+const int SimpleRider::IKRightHandHash = engine::Animator::StringToHash("IKRightHand");
+const int SimpleRider::MountHash = engine::Animator::StringToHash("Mount");
+const int SimpleRider::MountSideHash = engine::Animator::StringToHash("MountSide");
+
+void SimpleRider::Setup() {
+  // The body's own top: the template's root is what sits on the seat (a pool above it stays put).
+  if (!m_root) m_root = &transform();
+  if (!Anim) Anim = GetComponent<engine::Animator>();
+  if (MainCollider) _defaultCollider = {MainCollider->center, MainCollider->radius, MainCollider->height};
+  _extraColliders.clear();
+  for (engine::SceneObject* child : object().children())
+    for (engine::Collider* collider : child->GetComponentsInChildren<engine::Collider>(true))
+      if (collider != MainCollider) _extraColliders.push_back(collider);
+  _riderState = varnhold::RiderState::Dismounted;
+  if (!Anim) return;
+  MountLayerIndex = Anim->GetLayerIndex(MountLayer);
+  if (MountLayerIndex >= 0) {
+    Anim->SetLayerWeight(MountLayerIndex, 1);
+    Anim->Play(EmptyState, MountLayerIndex);
+  }
+  Default_Anim_UpdateMode = Anim->updateMode;
+  SetBoolIfPresent(MountHash, "Mount", false);
+}
+
+void SimpleRider::SetFloatIfPresent(int id, const char* name, float value) {
+  if (Anim && Anim->HasParameter(id)) Anim->SetFloat(name, value);
+}
+
+void SimpleRider::SetBoolIfPresent(int id, const char* name, bool value) {
+  if (Anim && Anim->HasParameter(id)) Anim->SetBool(id, value);
+  (void)name;
+}
+
+void SimpleRider::SetIntIfPresent(int id, const char* name, int value) {
+  if (Anim && Anim->HasParameter(id)) Anim->SetInteger(name, value);
+}
+
+void SimpleRider::PlayOnRidingLayer(const std::string& state) {
+  // Without a riding layer the base layer's locomotion is left alone.
+  if (!Anim || MountLayerIndex < 0) return;
+  Anim->Play(state, MountLayerIndex);
+  Anim->Update(0);
+}
+
+bool SimpleRider::CanMount() const {
+  return Montura && (_riderState == varnhold::RiderState::Dismounted ||
+                     _riderState == varnhold::RiderState::Dismounting);
+}
+
+bool SimpleRider::CanDismount() const {
+  return _riderState == varnhold::RiderState::Mounting || _riderState == varnhold::RiderState::Mounted;
+}
+
+void SimpleRider::BeginMounting(SimpleMount* mount, RiderMountTrigger* trigger) {
+  Montura = mount;
+  MountTrigger = trigger;
+}
+
+void SimpleRider::MountAnimal() {
+  if (!CanMount()) return;
+  _riderState = varnhold::RiderState::Mounting;
+  if (Montura->InstantMount()) {
+    PlayOnRidingLayer(Montura->MountIdle());
+    Start_Mounting();
+    End_Mounting();
+    return;
+  }
+  SetBoolIfPresent(MountHash, "Mount", true);
+  SetIntIfPresent(MountSideHash, "MountSide", MountTrigger ? MountTrigger->MountID : 0);
+}
+
+void SimpleRider::ForceInstantMount() {
+  if (!CanMount()) return;
+  _riderState = varnhold::RiderState::Mounting;
+  PlayOnRidingLayer(Montura->MountIdle());
+  Start_Mounting();
+  End_Mounting();
+}
+
+void SimpleRider::Start_Mounting() {
+  if (!Montura || _startingSequence) return;
+  _startingSequence = true;
+  Montura->StartMounting(this);
+  SetBoolIfPresent(MountHash, "Mount", true);
+  _riderState = varnhold::RiderState::Mounting;
+  const bool modifiers = Montura->UseRiderSpeedModifiers;
+  if (Anim) {
+    Anim->SetFloat(RunSpeedParameter, modifiers ? Montura->RiderRunSpeedMultiplier : 1.f);
+    Anim->SetFloat(WalkSpeedParameter, modifiers ? Montura->RiderWalkSpeedMultiplier : 1.f);
+  }
+  RidingColliders(true);
+  if (Parent && m_root && Montura->MountPoint) m_root->SetParent(Montura->MountPoint, true);
+  if (!MountTrigger) MountTrigger = Montura->object().GetComponentInChildren<RiderMountTrigger>(true);
+  if (DisableComponents) EnableListed(false);
+  _startingSequence = false;
+  OnStartMounting.Invoke();
+}
+
+void SimpleRider::End_Mounting() {
+  if (_riderState != varnhold::RiderState::Mounting) return;
+  _riderState = varnhold::RiderState::Mounted;
+  if (Montura) Montura->End_Mounting();
+  if (Parent && m_root) {
+    m_root->localPosition = {};
+    m_root->localRotation = engine::Quaternion::identity();
+  }
+  if (engine::Animator* mountAnimator = Montura ? Montura->Anim() : nullptr; mountAnimator && Anim) {
+    Anim->updateMode = mountAnimator->updateMode;
+    Anim->speed = mountAnimator->speed;
+  }
+  OnEndMounting.Invoke();
+  SP_Weight = 0;
+}
+
+void SimpleRider::DismountAnimal() {
+  if (_riderState != varnhold::RiderState::Mounting && _riderState != varnhold::RiderState::Mounted) return;
+  _riderState = varnhold::RiderState::Dismounting;
+  SetBoolIfPresent(MountHash, "Mount", false);
+  MountTrigger = GetMountTrigger();
+  const int side = !MountTrigger ? 0 : MountTrigger->DismountID != 0 ? MountTrigger->DismountID : MountTrigger->MountID;
+  SetIntIfPresent(MountSideHash, "MountSide", side);
+  if (!Montura || !Montura->InstantMount()) return;
+  _dismountPosition = Montura->Animal ? Montura->Animal->position() : Montura->transform().position();
+  PlayOnRidingLayer(EmptyState);
+  SetIntIfPresent(MountSideHash, "MountSide", 0);
+  Start_Dismounting();
+  if (m_root) {
+    m_root->SetPosition(_dismountPosition);
+    m_root->SetRotation(engine::Quaternion::identity());
+  }
+  _placedOnDismount = true;
+  End_Dismounting();
+}
+
+void SimpleRider::ForceInstantDismount() {
+  if (!Montura) return;
+  _riderState = varnhold::RiderState::Dismounting;
+  _dismountPosition = Montura->Animal ? Montura->Animal->position() : Montura->transform().position();
+  MountTrigger = GetMountTrigger();
+  PlayOnRidingLayer(EmptyState);
+  SetIntIfPresent(MountSideHash, "MountSide", 0);
+  Start_Dismounting();
+  if (m_root) {
+    m_root->SetPosition(_dismountPosition);
+    m_root->SetRotation(engine::Quaternion::identity());
+  }
+  _placedOnDismount = true;
+  End_Dismounting();
+}
+
+void SimpleRider::Start_Dismounting() {
+  if (_riderState != varnhold::RiderState::Dismounting || _startingSequence) return;
+  _startingSequence = true;
+  if (m_root) m_root->SetParent(nullptr, true);
+  if (Montura) Montura->Start_Dismounting();
+  SetBoolIfPresent(MountHash, "Mount", false);
+  if (Anim) {
+    Anim->SetFloat(RunSpeedParameter, 1.f);
+    Anim->SetFloat(WalkSpeedParameter, 1.f);
+    Anim->updateMode = Default_Anim_UpdateMode;
+    Anim->speed = 1;
+  }
+  _startingSequence = false;
+  OnStartDismounting.Invoke();
+}
+
+void SimpleRider::End_Dismounting() {
+  // Only the end of a dismount: a dismount clip still finishing after an instant one has nothing to end.
+  if (_riderState != varnhold::RiderState::Dismounting) return;
+  _riderState = varnhold::RiderState::Dismounted;
+  // Off the seat beside the animal: the instant forms have placed the root already; after the clip
+  // (whose motion a headless animator does not play) it steps down by the trigger's adjustment.
+  if (!_placedOnDismount && m_root && Montura && Montura->Animal) {
+    const engine::Vector3 adjustment = MountTrigger ? MountTrigger->DismountAdjustment : engine::Vector3{};
+    m_root->SetPosition(Montura->Animal->position() + Montura->Animal->rotation() * adjustment);
+  }
+  _placedOnDismount = false;
+  if (Montura) Montura->EndDismounting();
+  Montura = nullptr;
+  MountTrigger = nullptr;
+  if (Anim) {
+    Anim->speed = 1;
+    Anim->ResetFloatsToDefaults();
+  }
+  if (m_root && Gravity.sqrMagnitude() > 0)
+    m_root->SetRotation(RigFromToRotation(m_root->up(), -Gravity) * m_root->rotation());
+  RidingColliders(false);
+  if (DisableComponents) EnableListed(true);
+  OnEndDismounting.Invoke();
+}
+
+void SimpleRider::EndDismounting() {
+  if (Montura) Montura->ExitMountTrigger();
+  MountTrigger = nullptr;
+  Montura = nullptr;
+}
+
+void SimpleRider::Mount_TargetTransform() {
+  transform().localPosition = MountPosition;
+  transform().localRotation = MountRotation;
+}
+
+void SimpleRider::RidingColliders(bool riding) {
+  for (engine::Collider* collider : _extraColliders) collider->SetEnabled(!riding);
+  if (!MainCollider) return;
+  const CapsuleShape& shape = riding ? MountCollider : _defaultCollider;
+  MainCollider->center = shape.center;
+  MainCollider->radius = shape.radius;
+  MainCollider->height = shape.height;
+}
+
+void SimpleRider::EnableListed(bool enabled) {
+  for (engine::Component* component : DisableList)
+    if (component) component->SetEnabled(enabled);
+}
+
+void SimpleRider::FreeRightHand(bool value) {
+  freeRightHand = !value;
+  if (!value && Montura) Montura->ResetRightRein();
+}
+
+void SimpleRider::FreeLeftHand(bool value) {
+  freeLeftHand = !value;
+  if (!value && Montura) Montura->ResetLeftRein();
+}
+
+void SimpleRider::FreeBothHands() {
+  FreeRightHand(false);
+  FreeLeftHand(false);
+}
+
+void SimpleRider::WeaponInHands() {
+  FreeRightHand(true);
+  FreeLeftHand(true);
+}
+
+void SimpleRider::Animators_Locomotion_ReSync() {
+  engine::Animator* mountAnimator = Montura ? Montura->Anim() : nullptr;
+  if (!Anim || !mountAnimator || !IsRiding()) return;
+  const float mine = Anim->GetCurrentAnimatorStateInfo().normalizedTime;
+  const float theirs = mountAnimator->GetCurrentAnimatorStateInfo().normalizedTime;
+  const float mineCycle = mine - std::floor(mine);
+  const float theirCycle = theirs - std::floor(theirs);
+  // A small drift is not worth a visible jump.
+  if (std::abs(mineCycle - theirCycle) > 0.1f) Anim->Play(Anim->CurrentState(), 0, theirCycle);
+}
+
+bool SimpleRider::OnAnimatorBehaviourMessage(std::string_view message, float value) {
+  if (message == "Start_Mounting") Start_Mounting();
+  else if (message == "End_Mounting") End_Mounting();
+  else if (message == "Start_Dismounting") Start_Dismounting();
+  else if (message == "End_Dismounting") End_Dismounting();
+  else if (message == "MountAnimal") MountAnimal();
+  else if (message == "DismountAnimal") DismountAnimal();
+  else if (message == "Mount_TargetTransform") Mount_TargetTransform();
+  else if (message == "Animators_Locomotion_ReSync") Animators_Locomotion_ReSync();
+  else if (message == "FreeRightHand") FreeRightHand(value != 0);
+  else if (message == "FreeLeftHand") FreeLeftHand(value != 0);
+  else if (message == "FreeBothHands") FreeBothHands();
+  else if (message == "WeaponInHands") WeaponInHands();
+  else return false;
+  return true;
+}
+
+void SimpleRider::LateUpdate() {
+  if (!Anim) return;
+  const engine::Time& time = engine().time();
+  OnAnimatorIK(time.deltaTime, time.fixedDeltaTime);
+}
+
+void SimpleRider::OnAnimatorIK(float deltaTime, float fixedDeltaTime) {
+  using engine::AvatarIKGoal;
+  using engine::AvatarIKHint;
+  if (!Anim) return;
+  const bool dismounted = _riderState == varnhold::RiderState::Dismounted;
+  const bool seated = _riderState == varnhold::RiderState::Mounted;
+  SimpleMount* mount = Montura;
+
+  if (mount && mount->FootLeftIK && mount->FootRightIK) {
+    if (dismounted) {
+      L_IKFootWeight = R_IKFootWeight = 0;
+    } else if (seated) {
+      L_IKFootWeight = R_IKFootWeight = 1;
+    } else {
+      L_IKFootWeight = Anim->GetFloat("IKLeftFoot");
+      R_IKFootWeight = Anim->GetFloat("IKRightFoot");
+    }
+    Anim->SetIKPositionWeight(AvatarIKGoal::LeftFoot, L_IKFootWeight);
+    Anim->SetIKRotationWeight(AvatarIKGoal::LeftFoot, L_IKFootWeight);
+    Anim->SetIKPositionWeight(AvatarIKGoal::RightFoot, R_IKFootWeight);
+    Anim->SetIKRotationWeight(AvatarIKGoal::RightFoot, R_IKFootWeight);
+    Anim->SetIKHintPositionWeight(AvatarIKHint::LeftKnee, L_IKFootWeight);
+    Anim->SetIKHintPositionWeight(AvatarIKHint::RightKnee, R_IKFootWeight);
+    if (!dismounted) {
+      Anim->SetIKPosition(AvatarIKGoal::LeftFoot, mount->FootLeftIK->position());
+      Anim->SetIKRotation(AvatarIKGoal::LeftFoot, mount->FootLeftIK->rotation());
+      Anim->SetIKPosition(AvatarIKGoal::RightFoot, mount->FootRightIK->position());
+      Anim->SetIKRotation(AvatarIKGoal::RightFoot, mount->FootRightIK->rotation());
+      if (mount->KneeLeftIK) Anim->SetIKHintPosition(AvatarIKHint::LeftKnee, mount->KneeLeftIK->position());
+      if (mount->KneeRightIK) Anim->SetIKHintPosition(AvatarIKHint::RightKnee, mount->KneeRightIK->position());
+    }
+  }
+
+  if (mount && mount->HandLeftIK && mount->HandRightIK) {
+    if (dismounted) {
+      L_IKHandWeight = R_IKHandWeight = 0;
+    } else {
+      const float step = RigClamp01(deltaTime * 5);
+      L_IKHandWeight += (1 - L_IKHandWeight) * step;
+      R_IKHandWeight += (1 - R_IKHandWeight) * step;
+      if (!seated) L_IKHandWeight = R_IKHandWeight = 0;
+      Anim->SetIKPosition(AvatarIKGoal::LeftHand, mount->HandLeftIK->position());
+      Anim->SetIKRotation(AvatarIKGoal::LeftHand, mount->HandLeftIK->rotation());
+      Anim->SetIKPosition(AvatarIKGoal::RightHand, mount->HandRightIK->position());
+      Anim->SetIKRotation(AvatarIKGoal::RightHand, mount->HandRightIK->rotation());
+    }
+    Anim->SetIKPositionWeight(AvatarIKGoal::LeftHand, L_IKHandWeight);
+    Anim->SetIKRotationWeight(AvatarIKGoal::LeftHand, L_IKHandWeight);
+    Anim->SetIKPositionWeight(AvatarIKGoal::RightHand, R_IKHandWeight);
+    Anim->SetIKRotationWeight(AvatarIKGoal::RightHand, R_IKHandWeight);
+  }
+
+  if (seated && mount && LeftHand && RightHand) {
+    const engine::Vector3 leftPoint = LeftHand->TransformPoint(LeftReinOffset);
+    const engine::Vector3 rightPoint = RightHand->TransformPoint(RightReinOffset);
+    if (!freeLeftHand && !freeRightHand) {
+      mount->ResetLeftRein();
+      mount->ResetRightRein();
+    } else {
+      if (mount->LeftRein) mount->LeftRein->SetPosition(freeLeftHand ? leftPoint : rightPoint);
+      if (mount->RightRein) mount->RightRein->SetPosition(freeRightHand ? rightPoint : leftPoint);
+    }
+  }
+
+  if (seated && mount && !IsAiming) {
+    const float target = mount->straightSpine ? 1.f : 0.f;
+    const float step = fixedDeltaTime * mount->smoothSM * 0.5f;
+    SP_Weight = SP_Weight < target ? std::min(target, SP_Weight + step) : std::max(target, SP_Weight - step);
+    if (SP_Weight != 0) {
+      if (mount->MountBase) {
+        const engine::Quaternion current = mount->MountBase->rotation();
+        const engine::Quaternion upright = RigFromToRotation(mount->MountBase->up(), engine::Vector3::up()) * current;
+        mount->MountBase->SetRotation(engine::Quaternion::Lerp(current, upright, SP_Weight));
+      }
+      if (mount->MonturaSpineOffset) Anim->SetLookAtPosition(mount->MonturaSpineOffset->position());
+      Anim->SetLookAtWeight(SP_Weight, 0.6f, 1.f, 0.f, 0.5f);
+    }
+  }
+}
+
+}  // namespace varnhold

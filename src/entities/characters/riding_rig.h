@@ -1,0 +1,254 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/event.h"
+#include "engine/math_types.h"
+#include "engine/physics/cloth.h"
+#include "engine/scene_object.h"
+#include "entities/characters/character_body_parts.h"
+#include "shared/characters/character_data.h"
+
+namespace varnhold {
+
+class SimpleMount;
+struct IKOffsets;
+
+// The animator's state behaviours reach the rider and the mount by the name of an operation. Content
+// decides the names, so each component serves a fixed table of its own operations; any other name is
+// logged and ignored.
+class IAnimatorBehaviourMessageReceiver {
+ public:
+  virtual ~IAnimatorBehaviourMessageReceiver() = default;
+  // True when the name is one of the receiver's operations.
+  virtual bool OnAnimatorBehaviourMessage(std::string_view message, float value) = 0;
+};
+
+// A state behaviour that sends its messages to the receivers on the animator's object: one when the
+// state is entered, one when its clip reaches the end (an animation's start and end moments).
+class AnimatorBehaviourMessage : public engine::StateMachineBehaviour {
+ public:
+  AnimatorBehaviourMessage(std::string onEnter, std::string onEnd)
+      : OnEnterMessage(std::move(onEnter)), OnEndMessage(std::move(onEnd)) {}
+  std::string OnEnterMessage;
+  std::string OnEndMessage;
+  float Value = 0;
+
+  void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) override;
+  void OnStateUpdate(engine::Animator& animator, const engine::AnimatorStateInfo& info, int) override;
+  static void Send(engine::Animator& animator, std::string_view message, float value);
+
+ private:
+  bool _ended = false;
+};
+
+// Where a rider gets on and off: the mounting animation by MountID, the dismounting one by DismountID
+// (0: the mounting one's).
+class RiderMountTrigger : public engine::Component {
+ public:
+  std::int32_t MountID = 0;
+  std::int32_t DismountID = 0;
+  engine::Vector3 Direction{};
+  engine::Vector3 MountAdjustment{};
+  engine::Vector3 DismountAdjustment{};
+};
+
+// The shape of a capsule, kept to switch a collider between walking and riding.
+struct CapsuleShape {
+  engine::Vector3 center{};
+  float radius = 0.5f;
+  float height = 2.f;
+};
+
+// How a rider of one gender sits: cloak bones turned to clear the saddle and the capsule the cloth
+// collides with while seated.
+struct RiderAdjustments {
+  GenderType Gender = GenderType::Male;
+  bool RotateCloak1 = false, RotateCloak2 = false, RotateCloak3 = false, RotateCloak4 = false;
+  engine::Vector3 Cloak1Rotation{}, Cloak2Rotation{}, Cloak3Rotation{}, Cloak4Rotation{};
+  engine::CapsuleCollider* MountCollider = nullptr;
+};
+
+// The per-character seat offsets of a mount body and the inverse-kinematics targets moved under the
+// bones they follow.
+class MountPointsOffsets : public engine::Component {
+ public:
+  struct Relocate {
+    engine::Transform* IK = nullptr;
+    engine::Transform* To = nullptr;
+  };
+  engine::Transform* MountPointOffset = nullptr;
+  engine::Transform* LeftFootOffset = nullptr;
+  engine::Transform* RightFootOffset = nullptr;
+  engine::Transform* LeftKneeOffset = nullptr;
+  engine::Transform* RightKneeOffset = nullptr;
+  engine::Transform* LeftHandOffset = nullptr;
+  engine::Transform* RightHandOffset = nullptr;
+  std::vector<Relocate> RelocateIKs;
+
+  void OnEnable() override;
+  static void RelocateIK(engine::Transform* ik, engine::Transform* to);
+  void ApplyOffsets(const IKOffsets& offsets);
+};
+
+// The mount side of the riding rig: the seat, the limb and rein targets, the triggers and the riders'
+// adjustments.
+class SimpleMount : public engine::Component, public IAnimatorBehaviourMessageReceiver {
+ public:
+  engine::Transform* Animal = nullptr;
+  std::vector<RiderAdjustments> RiderAdjustmentsList;
+  engine::Transform* MountPoint = nullptr;
+  engine::Transform* FootLeftIK = nullptr;
+  engine::Transform* FootRightIK = nullptr;
+  engine::Transform* KneeLeftIK = nullptr;
+  engine::Transform* KneeRightIK = nullptr;
+  engine::Transform* HandLeftIK = nullptr;
+  engine::Transform* HandRightIK = nullptr;
+  engine::Transform* LeftRein = nullptr;
+  engine::Transform* RightRein = nullptr;
+  // Kept upright while the rider sits straight.
+  engine::Transform* MountBase = nullptr;
+  // The point the seated rider looks at while sitting straight.
+  engine::Transform* MonturaSpineOffset = nullptr;
+  MountPointsOffsets* PointsOffsets = nullptr;
+  bool active = true;
+  bool instantMount = false;
+  std::string mountIdle = "MountIdle";
+  bool UseRiderSpeedModifiers = false;
+  float RiderWalkSpeedMultiplier = 1;
+  float RiderRunSpeedMultiplier = 1;
+  bool straightSpine = false;
+  bool defaultStraightSpine = false;
+  float smoothSM = 1;
+  std::vector<RiderMountTrigger*> MountTriggers;
+  bool mounted = false;
+  class SimpleRider* Rider = nullptr;
+  engine::Vector3 LeftReinDefault{};
+  engine::Vector3 RightReinDefault{};
+
+  void Awake() override { Setup(); }
+  // Takes the reins' rest places and the straight-spine default; again after the settings change.
+  void Setup();
+
+  // The first entry for that gender; logged and none when the mount has none.
+  const RiderAdjustments* GetRiderAdjustments(GenderType gender) const;
+  // A uniformly drawn trigger; logged and none when the mount has none.
+  RiderMountTrigger* GetMountTrigger() const;
+  void StartMounting(SimpleRider* rider);
+  void End_Mounting() {}
+  void Start_Dismounting();
+  void EndDismounting() { Rider = nullptr; }
+  void ExitMountTrigger() {}
+  void StraightMount(bool value) { straightSpine = value; }
+  void PauseStraightSpine(bool paused) { straightSpine = paused ? false : defaultStraightSpine; }
+  void ResetLeftRein();
+  void ResetRightRein();
+
+  bool Mounted() const { return mounted; }
+  bool CanDismount() const { return mounted; }
+  bool CanBeMounted() const { return active; }
+  bool InstantMount() const { return instantMount; }
+  const std::string& MountIdle() const { return mountIdle; }
+  engine::Animator* Anim() const;
+
+  bool OnAnimatorBehaviourMessage(std::string_view message, float value) override;
+};
+
+// The rider side of the riding rig, on every player body: the rider's state machine, its animator
+// parameters on the riding layer, the collider and component switches and the limb placement.
+class SimpleRider : public engine::Component, public ISimpleRider, public IAnimatorBehaviourMessageReceiver {
+ public:
+  bool Parent = true;
+  engine::Vector3 Gravity{0, -9.81f, 0};
+  std::string MountLayer = "Mounted";
+  engine::CapsuleCollider* MainCollider = nullptr;
+  CapsuleShape MountCollider;
+  engine::Event<> OnStartMounting, OnEndMounting, OnStartDismounting, OnEndDismounting, OnAlreadyMounted;
+  bool DisableComponents = false;
+  std::vector<engine::Component*> DisableList;
+  SimpleMount* Montura = nullptr;
+  RiderMountTrigger* MountTrigger = nullptr;
+  float L_IKFootWeight = 0, R_IKFootWeight = 0, L_IKHandWeight = 0, R_IKHandWeight = 0;
+  engine::Quaternion MountRotation{};
+  engine::Vector3 MountPosition{};
+  int MountLayerIndex = -1;
+  engine::AnimatorUpdateMode Default_Anim_UpdateMode = engine::AnimatorUpdateMode::Normal;
+  float SP_Weight = 0;
+  engine::Animator* Anim = nullptr;
+  engine::Transform* m_root = nullptr;
+  // The rider's hand bones, which carry the reins when a hand is free.
+  engine::Transform* LeftHand = nullptr;
+  engine::Transform* RightHand = nullptr;
+  engine::Vector3 LeftReinOffset{};
+  engine::Vector3 RightReinOffset{};
+  bool freeLeftHand = false;
+  bool freeRightHand = false;
+  bool IsAiming = false;
+
+  void Awake() override { Setup(); }
+  // Caches the root, the animator, the colliders and the riding layer from the settings (again after
+  // they change: a body template fills them in after the component is added).
+  void Setup();
+  // The animators have stepped: the limb placement of this frame.
+  void LateUpdate() override;
+
+  varnhold::RiderState RiderState() const override { return _riderState; }
+  bool IsMounting() const { return _riderState == varnhold::RiderState::Mounting; }
+  bool IsDismounting() const { return _riderState == varnhold::RiderState::Dismounting; }
+  bool IsMountingDismounting() const { return _riderState != varnhold::RiderState::Dismounted; }
+  bool IsRiding() const { return _riderState == varnhold::RiderState::Mounted; }
+  bool CanMount() const;
+  bool CanDismount() const;
+
+  void BeginMounting(SimpleMount* mount, RiderMountTrigger* trigger);
+  void MountAnimal();
+  void ForceInstantMount();
+  void DismountAnimal();
+  void ForceInstantDismount();
+  void Start_Mounting();
+  void End_Mounting();
+  void Start_Dismounting();
+  void End_Dismounting();
+  void EndDismounting();
+  void Mount_TargetTransform();
+  RiderMountTrigger* GetMountTrigger() const { return Montura ? Montura->GetMountTrigger() : nullptr; }
+  void FreeRightHand(bool value);
+  void FreeLeftHand(bool value);
+  void FreeBothHands();
+  void WeaponInHands();
+  // Cross-fades the rider's locomotion to the mount's when the two have drifted apart.
+  void Animators_Locomotion_ReSync();
+
+  bool OnAnimatorBehaviourMessage(std::string_view message, float value) override;
+  // The limb placement of one inverse-kinematics pass of the rider's animator (nothing without one).
+  void OnAnimatorIK(float deltaTime, float fixedDeltaTime);
+
+  // Parameter ids, computed once for all riders.
+  static const int IKLeftFootHash, IKRightFootHash, IKLeftHandHash, IKRightHandHash, MountHash, MountSideHash;
+  static constexpr const char* EmptyState = "Empty";
+  static constexpr const char* WalkSpeedParameter = "WalkSpeedMultiplier";
+  static constexpr const char* RunSpeedParameter = "RunSpeedMultiplier";
+
+ private:
+  void SetFloatIfPresent(int id, const char* name, float value);
+  void SetBoolIfPresent(int id, const char* name, bool value);
+  void SetIntIfPresent(int id, const char* name, int value);
+  void PlayOnRidingLayer(const std::string& state);
+  void RidingColliders(bool riding);
+  void EnableListed(bool enabled);
+
+  varnhold::RiderState _riderState = varnhold::RiderState::Dismounted;
+  // A sequence's start raised again while it runs (its own parameter change plays the clip that calls
+  // it) is ignored.
+  bool _startingSequence = false;
+  bool _placedOnDismount = false;
+  CapsuleShape _defaultCollider;
+  std::vector<engine::Collider*> _extraColliders;
+  engine::Vector3 _dismountPosition{};
+};
+
+}  // namespace varnhold

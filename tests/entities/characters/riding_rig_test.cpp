@@ -1,0 +1,328 @@
+#include "entities/characters/riding_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "support/world/test_world.h"
+
+namespace varnhold {
+namespace {
+
+using RS = RiderState;
+
+// A rider body and a mount body with a seat, two limb-target sets, reins and triggers.
+class RidingRig : public ::testing::Test {
+ protected:
+  RidingRig() {
+    engine::SceneObject& riderObject = world.Engine().CreateObject("Rider");
+    animator = &riderObject.AddComponent<engine::Animator>();
+    animator->AddLayer("Mounted");
+    animator->DeclareFloat("IKLeftFoot", 0, true);
+    animator->DeclareFloat("IKRightFoot", 0, true);
+    animator->DeclareFloat(SimpleRider::WalkSpeedParameter, 1);
+    rider = &riderObject.AddComponent<SimpleRider>();
+    leftHand = &world.Engine().CreateObject("LeftHand", &riderObject).transform();
+    rightHand = &world.Engine().CreateObject("RightHand", &riderObject).transform();
+    leftHand->localPosition = {-0.3f, 1.2f, 0.3f};
+    rightHand->localPosition = {0.3f, 1.2f, 0.3f};
+    rider->LeftHand = leftHand;
+    rider->RightHand = rightHand;
+
+    engine::SceneObject& mountObject = world.Engine().CreateObject("Strider");
+    mountObject.transform().SetPosition({5, 0, 5});
+    mountAnimator = &mountObject.AddComponent<engine::Animator>();
+    mountAnimator->speed = 1.5f;
+    mount = &mountObject.AddComponent<SimpleMount>();
+    mount->Animal = &mountObject.transform();
+    seat = &Point(mountObject, "Seat", {0, 1.4f, 0});
+    mount->MountPoint = seat;
+    mount->FootLeftIK = &Point(mountObject, "FootL", {-0.4f, 0.7f, 0});
+    mount->FootRightIK = &Point(mountObject, "FootR", {0.4f, 0.7f, 0});
+    mount->KneeLeftIK = &Point(mountObject, "KneeL", {-0.4f, 1.1f, 0.3f});
+    mount->KneeRightIK = &Point(mountObject, "KneeR", {0.4f, 1.1f, 0.3f});
+    mount->HandLeftIK = &Point(mountObject, "HandL", {-0.2f, 1.8f, 0.5f});
+    mount->HandRightIK = &Point(mountObject, "HandR", {0.2f, 1.8f, 0.5f});
+    mount->LeftRein = &Point(mountObject, "ReinL", {-0.1f, 1.6f, 1});
+    mount->RightRein = &Point(mountObject, "ReinR", {0.1f, 1.6f, 1});
+    mount->MonturaSpineOffset = &Point(mountObject, "Spine", {0, 2, 1.5f});
+    mount->smoothSM = 2;
+    mount->Setup();
+    AddTrigger(mountObject, 1, 0);
+  }
+
+  engine::Transform& Point(engine::SceneObject& parent, const std::string& name, engine::Vector3 local) {
+    engine::SceneObject& point = world.Engine().CreateObject(name, &parent);
+    point.transform().localPosition = local;
+    return point.transform();
+  }
+  RiderMountTrigger& AddTrigger(engine::SceneObject& on, std::int32_t mountId, std::int32_t dismountId) {
+    auto& trigger = world.Engine().CreateObject("Trigger", &on).AddComponent<RiderMountTrigger>();
+    trigger.MountID = mountId;
+    trigger.DismountID = dismountId;
+    mount->MountTriggers = {&trigger};
+    return trigger;
+  }
+  // Brings a fresh rider into the state by the rig's own operations.
+  void Reach(RS state) {
+    if (state == RS::Dismounted) return;
+    rider->BeginMounting(mount, mount->GetMountTrigger());
+    if (state == RS::Mounting) return rider->MountAnimal();
+    rider->ForceInstantMount();
+    if (state == RS::Dismounting) rider->DismountAnimal();
+  }
+
+  vhtest::TestWorld world;
+  engine::Animator* animator = nullptr;
+  engine::Animator* mountAnimator = nullptr;
+  SimpleRider* rider = nullptr;
+  SimpleMount* mount = nullptr;
+  engine::Transform* seat = nullptr;
+  engine::Transform* leftHand = nullptr;
+  engine::Transform* rightHand = nullptr;
+};
+
+struct RiderCall {
+  RS from;
+  const char* call;
+  RS to;
+};
+
+TEST_F(RidingRig, EachStateAcceptsOrRefusesEachCall) {
+  const std::map<std::string, std::function<void(SimpleRider&)>> calls{
+      {"MountAnimal", [](SimpleRider& r) { r.MountAnimal(); }},
+      {"ForceInstantMount", [](SimpleRider& r) { r.ForceInstantMount(); }},
+      {"End_Mounting", [](SimpleRider& r) { r.End_Mounting(); }},
+      {"DismountAnimal", [](SimpleRider& r) { r.DismountAnimal(); }},
+      {"Start_Dismounting", [](SimpleRider& r) { r.Start_Dismounting(); }},
+      {"End_Dismounting", [](SimpleRider& r) { r.End_Dismounting(); }},
+      {"ForceInstantDismount", [](SimpleRider& r) { r.ForceInstantDismount(); }},
+  };
+  const RiderCall cases[] = {
+      {RS::Dismounted, "DismountAnimal", RS::Dismounted},     {RS::Dismounted, "End_Mounting", RS::Dismounted},
+      {RS::Dismounted, "Start_Dismounting", RS::Dismounted},  {RS::Dismounted, "ForceInstantDismount", RS::Dismounted},
+      {RS::Mounting, "MountAnimal", RS::Mounting},             {RS::Mounting, "ForceInstantMount", RS::Mounting},
+      {RS::Mounting, "End_Mounting", RS::Mounted},             {RS::Mounting, "DismountAnimal", RS::Dismounting},
+      {RS::Mounted, "MountAnimal", RS::Mounted},               {RS::Mounted, "End_Mounting", RS::Mounted},
+      {RS::Mounted, "DismountAnimal", RS::Dismounting},        {RS::Mounted, "ForceInstantDismount", RS::Dismounted},
+      {RS::Dismounting, "MountAnimal", RS::Mounting},          {RS::Dismounting, "End_Mounting", RS::Dismounting},
+      {RS::Dismounting, "Start_Dismounting", RS::Dismounting}, {RS::Dismounting, "End_Dismounting", RS::Dismounted},
+  };
+  for (const RiderCall& c : cases) {
+    // Back to a dismounted rider without a mount before each row.
+    if (rider->RiderState() != RS::Dismounted) rider->ForceInstantDismount();
+    rider->EndDismounting();
+    Reach(c.from);
+    ASSERT_EQ(rider->RiderState(), c.from) << c.call;
+    calls.at(c.call)(*rider);
+    EXPECT_EQ(rider->RiderState(), c.to) << static_cast<int>(c.from) << " " << c.call;
+    EXPECT_EQ(rider->IsMountingDismounting(), c.to != RS::Dismounted) << c.call;
+    EXPECT_EQ(rider->IsRiding(), c.to == RS::Mounted) << c.call;
+  }
+  // Without a mount nothing mounts.
+  rider->EndDismounting();
+  rider->MountAnimal();
+  rider->ForceInstantMount();
+  EXPECT_EQ(rider->RiderState(), RS::Dismounted);
+}
+
+TEST_F(RidingRig, TheMountingAndDismountingParametersFollowTheTrigger) {
+  struct SideCase {
+    std::int32_t mountId, dismountId, side;
+  };
+  const SideCase cases[] = {{1, 0, 1}, {2, 3, 3}, {4, 0, 4}};
+  for (const SideCase& c : cases) {
+    AddTrigger(mount->object(), c.mountId, c.dismountId);
+    Reach(RS::Mounting);
+    EXPECT_TRUE(animator->GetBool("Mount"));
+    EXPECT_EQ(animator->GetInteger("MountSide"), c.mountId);
+    rider->DismountAnimal();
+    EXPECT_FALSE(animator->GetBool("Mount"));
+    EXPECT_EQ(animator->GetInteger("MountSide"), c.side) << c.mountId << "/" << c.dismountId;
+    rider->End_Dismounting();
+    rider->EndDismounting();
+  }
+  // A mount without triggers still rides, with side 0 both ways.
+  mount->MountTriggers.clear();
+  rider->BeginMounting(mount, mount->GetMountTrigger());
+  rider->MountAnimal();
+  EXPECT_EQ(animator->GetInteger("MountSide"), 0);
+  rider->Start_Mounting();
+  rider->End_Mounting();
+  EXPECT_EQ(rider->RiderState(), RS::Mounted);
+  rider->DismountAnimal();
+  EXPECT_EQ(animator->GetInteger("MountSide"), 0);
+}
+
+TEST_F(RidingRig, SeatingAndTheInstantDismountPlaceTheRoot) {
+  for (bool parent : {true, false}) {
+    rider->Parent = parent;
+    rider->m_root->SetPosition({1, 0, 1});
+    rider->m_root->SetRotation(engine::Quaternion::identity());
+    mount->transform().SetPosition({5, 0, 5});
+    mount->transform().SetRotation(engine::Quaternion::Euler(0, 90, 0));
+    Reach(RS::Mounted);
+    EXPECT_TRUE(mount->Mounted());
+    EXPECT_EQ(mount->Rider, rider);
+    EXPECT_EQ(animator->LayerState(animator->GetLayerIndex("Mounted")), mount->MountIdle());
+    EXPECT_EQ(animator->speed, mountAnimator->speed);  // the rider's animator keeps in step
+    if (parent) {
+      EXPECT_EQ(rider->m_root->parent(), seat);
+      EXPECT_TRUE(engine::Approximately(rider->m_root->localPosition, {}));
+      EXPECT_TRUE(engine::Approximately(rider->m_root->position(), seat->position(), 1e-4f));
+    } else {
+      EXPECT_EQ(rider->m_root->parent(), nullptr);
+      EXPECT_TRUE(engine::Approximately(rider->m_root->position(), {1, 0, 1}));
+    }
+    mount->transform().SetPosition({7, 0, 3});
+    rider->ForceInstantDismount();
+    EXPECT_EQ(rider->RiderState(), RS::Dismounted);
+    EXPECT_EQ(rider->m_root->parent(), nullptr);
+    EXPECT_TRUE(engine::Approximately(rider->m_root->position(), {7, 0, 3}, 1e-4f));
+    EXPECT_TRUE(engine::Approximately(rider->m_root->up(), {0, 1, 0}, 1e-4f));
+    EXPECT_EQ(animator->LayerState(animator->GetLayerIndex("Mounted")), SimpleRider::EmptyState);
+    EXPECT_EQ(animator->speed, 1.f);
+    EXPECT_FALSE(mount->Mounted());
+    EXPECT_EQ(mount->Rider, nullptr);
+    EXPECT_EQ(rider->Montura, nullptr);
+  }
+}
+
+TEST_F(RidingRig, EventsCollidersAndSwitchedComponentsFollowTheSequences) {
+  std::vector<std::string> raised;
+  rider->OnStartMounting.AddListener([&] { raised.push_back("start mounting"); });
+  rider->OnEndMounting.AddListener([&] { raised.push_back("end mounting"); });
+  rider->OnStartDismounting.AddListener([&] { raised.push_back("start dismounting"); });
+  rider->OnEndDismounting.AddListener([&] { raised.push_back("end dismounting"); });
+  auto& capsule = rider->object().AddComponent<engine::CapsuleCollider>();
+  capsule.radius = 0.3f;
+  capsule.height = 1.8f;
+  auto& extra = world.Engine().CreateObject("Hitbox", &rider->object()).AddComponent<engine::SphereCollider>();
+  auto& switched = world.Engine().CreateObject("Steering", &rider->object()).AddComponent<engine::Animator>();
+  rider->MainCollider = &capsule;
+  rider->MountCollider = {{0, 0.5f, 0}, 0.6f, 1.0f};
+  rider->DisableComponents = true;
+  rider->DisableList = {&switched};
+  rider->Setup();
+  mount->UseRiderSpeedModifiers = true;
+  mount->RiderWalkSpeedMultiplier = 0.7f;
+  animator->SetFloat(SimpleRider::WalkSpeedParameter, 3);  // not curve-driven: reset at the end
+
+  Reach(RS::Mounted);
+  EXPECT_EQ(raised, (std::vector<std::string>{"start mounting", "end mounting"}));
+  EXPECT_FALSE(extra.enabled());
+  EXPECT_FALSE(switched.enabled());
+  EXPECT_FLOAT_EQ(capsule.radius, 0.6f);
+  EXPECT_FLOAT_EQ(animator->GetFloat(SimpleRider::WalkSpeedParameter), 0.7f);
+  animator->SetFloat("IKLeftFoot", 0.4f);
+  animator->SetFloat(SimpleRider::WalkSpeedParameter, 2);
+
+  rider->DismountAnimal();
+  rider->Start_Dismounting();
+  rider->End_Dismounting();
+  EXPECT_EQ(raised, (std::vector<std::string>{"start mounting", "end mounting", "start dismounting", "end dismounting"}));
+  EXPECT_TRUE(extra.enabled());
+  EXPECT_TRUE(switched.enabled());
+  EXPECT_FLOAT_EQ(capsule.radius, 0.3f);
+  EXPECT_FLOAT_EQ(capsule.height, 1.8f);
+  EXPECT_FLOAT_EQ(animator->GetFloat(SimpleRider::WalkSpeedParameter), 1.f);
+  EXPECT_FLOAT_EQ(animator->GetFloat("IKLeftFoot"), 0.4f);  // a curve drives it
+}
+
+TEST_F(RidingRig, BehaviourMessagesReachOnlyTheRigsOwnOperations) {
+  rider->BeginMounting(mount, mount->GetMountTrigger());
+  rider->MountAnimal();
+  AnimatorBehaviourMessage::Send(*animator, "Explode", 0);
+  AnimatorBehaviourMessage::Send(*animator, "Destroy", 1);
+  EXPECT_EQ(rider->RiderState(), RS::Mounting);
+  AnimatorBehaviourMessage::Send(*animator, "Start_Mounting", 0);
+  AnimatorBehaviourMessage::Send(*animator, "End_Mounting", 0);
+  EXPECT_EQ(rider->RiderState(), RS::Mounted);
+  // A clip that calls the start when it is entered and the end when it has played out.
+  animator->SetStateLength("Dismount", 0.2f);
+  animator->AddBehaviour("Dismount", std::make_shared<AnimatorBehaviourMessage>("Start_Dismounting", "End_Dismounting"));
+  rider->DismountAnimal();
+  animator->Play("Dismount");
+  EXPECT_FALSE(mount->Mounted());
+  EXPECT_EQ(rider->RiderState(), RS::Dismounting);
+  animator->Update(0.25f);
+  EXPECT_EQ(rider->RiderState(), RS::Dismounted);
+}
+
+TEST_F(RidingRig, LimbWeightsFollowTheRide) {
+  using G = engine::AvatarIKGoal;
+  const float dt = 0.1f, fixed = 0.02f;
+  auto pass = [&] { rider->OnAnimatorIK(dt, fixed); };
+  const auto& ik = animator->ik;
+  auto goal = [&](G g) { return ik.goals[static_cast<int>(g)]; };
+
+  rider->BeginMounting(mount, mount->GetMountTrigger());
+  pass();
+  EXPECT_EQ(goal(G::LeftFoot).positionWeight, 0.f);
+  EXPECT_EQ(goal(G::LeftHand).positionWeight, 0.f);
+
+  rider->MountAnimal();
+  animator->SetFloat("IKLeftFoot", 0.3f);
+  animator->SetFloat("IKRightFoot", 0.6f);
+  pass();
+  EXPECT_FLOAT_EQ(goal(G::LeftFoot).positionWeight, 0.3f);
+  EXPECT_FLOAT_EQ(goal(G::RightFoot).rotationWeight, 0.6f);
+  EXPECT_FLOAT_EQ(ik.hints[0].positionWeight, 0.3f);
+  EXPECT_EQ(goal(G::LeftHand).positionWeight, 0.f);  // hands only once seated
+
+  rider->Start_Mounting();
+  rider->End_Mounting();
+  mount->straightSpine = false;
+  pass();
+  EXPECT_FLOAT_EQ(goal(G::LeftFoot).positionWeight, 1);
+  EXPECT_TRUE(engine::Approximately(goal(G::LeftFoot).position, mount->FootLeftIK->position()));
+  EXPECT_TRUE(engine::Approximately(ik.hints[1].position, mount->KneeRightIK->position()));
+  EXPECT_FLOAT_EQ(goal(G::LeftHand).positionWeight, 0.5f);
+  pass();
+  EXPECT_FLOAT_EQ(goal(G::RightHand).rotationWeight, 0.75f);
+  EXPECT_TRUE(engine::Approximately(goal(G::RightHand).position, mount->HandRightIK->position()));
+
+  // Reins: held by neither hand they rest; with both hands free each hand takes its own, with one free
+  // the free hand holds both.
+  const engine::Vector3 leftRest = mount->LeftRein->localPosition;
+  mount->LeftRein->SetPosition({0, 0, 0});
+  pass();
+  EXPECT_TRUE(engine::Approximately(mount->LeftRein->localPosition, leftRest));
+  rider->WeaponInHands();
+  EXPECT_FALSE(rider->freeLeftHand);
+  rider->FreeBothHands();
+  pass();
+  EXPECT_TRUE(engine::Approximately(mount->LeftRein->position(), leftHand->position()));
+  EXPECT_TRUE(engine::Approximately(mount->RightRein->position(), rightHand->position()));
+  rider->FreeLeftHand(true);
+  pass();
+  EXPECT_TRUE(engine::Approximately(mount->LeftRein->position(), rightHand->position()));
+
+  // The straight spine eases in by the physics step, and only while not aiming.
+  EXPECT_EQ(rider->SP_Weight, 0.f);
+  mount->straightSpine = true;
+  pass();
+  EXPECT_FLOAT_EQ(rider->SP_Weight, fixed * mount->smoothSM * 0.5f);
+  EXPECT_FLOAT_EQ(ik.lookAt.weight, rider->SP_Weight);
+  EXPECT_FLOAT_EQ(ik.lookAt.bodyWeight, 0.6f);
+  EXPECT_FLOAT_EQ(ik.lookAt.headWeight, 1);
+  EXPECT_FLOAT_EQ(ik.lookAt.eyesWeight, 0);
+  EXPECT_FLOAT_EQ(ik.lookAt.clampWeight, 0.5f);
+  EXPECT_TRUE(engine::Approximately(ik.lookAt.position, mount->MonturaSpineOffset->position()));
+  rider->IsAiming = true;
+  pass();
+  EXPECT_FLOAT_EQ(rider->SP_Weight, fixed * mount->smoothSM * 0.5f);
+
+  rider->DismountAnimal();
+  animator->SetFloat("IKLeftFoot", 0.2f);
+  pass();
+  EXPECT_FLOAT_EQ(goal(G::LeftFoot).positionWeight, 0.2f);
+  EXPECT_EQ(goal(G::LeftHand).positionWeight, 0.f);
+}
+
+}  // namespace
+}  // namespace varnhold
