@@ -80,6 +80,34 @@ bool ProfanityFilter::ContainsFilteredWord(std::string_view text, const std::vec
   return false;
 }
 
+std::string ProfanityFilter::ReplaceFilteredWords(std::string text, const std::vector<std::string>& sources) {
+  if (!_loaded) LoadFromContentPack();
+  for (const auto& list : _lists) {
+    if (!sources.empty() && std::find(sources.begin(), sources.end(), list.Name) == sources.end()) continue;
+    for (const auto& word : list.Words) {
+      if (word.empty()) continue;
+      std::size_t characters = 0;
+      for (unsigned char c : word) characters += (c & 0xC0) != 0x80;
+      std::size_t from = 0;
+      while (from < text.size()) {
+        const std::size_t at = IndexOfOrdinalIgnoreCase(std::string_view(text).substr(from), word);
+        if (at == std::string_view::npos) break;
+        const std::size_t start = from + at;
+        // The match spans as many characters as the word (its bytes may differ with the case).
+        std::size_t end = start, seen = 0;
+        while (end < text.size()) {
+          if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && seen++ == characters) break;
+          ++end;
+        }
+        const std::string mask(characters, '*');
+        text.replace(start, end - start, mask);
+        from = start + mask.size();
+      }
+    }
+  }
+  return text;
+}
+
 bool ProfanityFilter::TextContainsFilteredWord(std::string_view text,
                                                const std::vector<std::string>& sources) {
   ProfanityFilter* filter = Instance();
