@@ -1,7 +1,9 @@
 #include "client/social_scenes.h"
 
+#include "hud/hud_services.h"
 #include "meta/analytics/analytics_manager.h"
 #include "meta/shop/store_membership_offer_popup_builder.h"
+#include "social/chat/chat_manager.h"
 #include "social/friends/contacts_dialog_builder.h"
 #include "ui/dialogs/common_popup_builders.h"
 
@@ -9,6 +11,9 @@ namespace varnhold {
 
 void SocialScenes::AddToCommon(engine::Scene& scene, const PopupManagerScene& popups) {
   scene.CreateObject("AnalyticsManager").AddComponent<AnalyticsManager>();
+  // The chat lives with the common scene so that lines arriving before the local player wait for it.
+  scene.CreateObject("ChatManager").AddComponent<ChatManager>();
+  HudServices::SetService<IChatManager>([]() -> IChatManager* { return ChatManager::Instance(); });
   if (!popups.manager || !popups.popupParent) return;
   popups.manager->PopupWindows.push_back(
       engine::Ref<PopupWindow>(ContactsDialogLayout::Build(*popups.popupParent).view));

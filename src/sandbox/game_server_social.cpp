@@ -28,6 +28,8 @@ void GameServer::JoinSocial(std::uint32_t, Session& session, ServerSpawnPlayerPa
   card.Channel->ChannelInstanceType = _options.Channel.ChannelInstanceType;
   card.Channel->ChannelId = _options.Channel.ChannelId;
   card.Channel->FactionId = _options.Channel.FactionId;
+  card.MapId = spawn.MapId;
+  if (spawn.CharacterData) card.UserLevel = spawn.CharacterData->UserLevel;
   const Guid entity = session.EntityGuid;
   // Called from any server's thread: the message waits in this server's queue for its own thread, which
   // finds the session again (it may have gone by then).
@@ -50,6 +52,7 @@ void GameServer::JoinSocial(std::uint32_t, Session& session, ServerSpawnPlayerPa
   spawn.Party = records.Party;
   spawn.Guild = records.Guild;
   spawn.GuildRequestsAndInvites = records.GuildRequestsAndInvites;
+  spawn.LastLoginDateTime = records.LastLogin;
 }
 
 void GameServer::LeaveSocial(Session& session) {
@@ -141,6 +144,16 @@ bool GameServer::HandleSocial(std::uint32_t peer, Session& session, const Client
     case ClientPacketType::ClientGuildInfoPacket:
       if (session.Spawned)
         refused = social.GuildInformation(self, dynamic_cast<const ClientGuildInfoPacket&>(message).GuildGuid);
+      break;
+    case ClientPacketType::ClientChatMessagePacket:
+      if (session.Spawned) {
+        const auto& line = dynamic_cast<const ClientChatMessagePacket&>(message);
+        social.Chat(self, line.Channel, line.ChatMessage.value_or(""), line.Room.value_or(""), line.ToPlayer);
+      }
+      break;
+    case ClientPacketType::ClientGetPrivateChatMessagesPacket:
+      if (session.Spawned)
+        social.PrivateHistory(self, dynamic_cast<const ClientGetPrivateChatMessagesPacket&>(message).ForPlayer);
       break;
     default:
       return HandleCollections(peer, session, message);
