@@ -67,7 +67,9 @@ std::size_t EmojiTagLength(std::string_view text, std::size_t at) {
     ++i;
     ++digits;
   }
+  // A plain index: no sign, no leading zero.
   if (digits == 0 || i >= text.size() || text[i] != '>') return 0;
+  if (digits > 1 && text[at + kOpen.size()] == '0') return 0;
   return EmojiSheet::IsEmojiIndex(index) ? i + 1 - at : 0;
 }
 
