@@ -48,6 +48,8 @@ class ProfanityFilter : public SceneSingleton<ProfanityFilter> {
   void LoadFromContentPack();
 
   std::vector<ProfanityWordList> _lists;
+  // The words of each list in upper case, for masking; rebuilt when the lists change.
+  std::vector<std::vector<std::u32string>> _upperLists;
   bool _loaded = false;
 };
 
