@@ -4,6 +4,7 @@
 #include "sandbox/game_server.h"
 #include "sandbox/game_server_session.h"
 #include "shared/packets/client/chat_packets.h"
+#include "shared/packets/server/chat_packets.h"
 #include "shared/packets/client/guild_packets.h"
 #include "shared/packets/client/party_packets.h"
 
@@ -29,6 +30,7 @@ void GameServer::JoinSocial(std::uint32_t, Session& session, ServerSpawnPlayerPa
   card.Channel->ChannelId = _options.Channel.ChannelId;
   card.Channel->FactionId = _options.Channel.FactionId;
   card.MapId = spawn.MapId;
+  card.EntityGuid = session.EntityGuid;
   if (spawn.CharacterData) card.UserLevel = spawn.CharacterData->UserLevel;
   const Guid entity = session.EntityGuid;
   // Called from any server's thread: the message waits in this server's queue for its own thread, which
@@ -40,7 +42,10 @@ void GameServer::JoinSocial(std::uint32_t, Session& session, ServerSpawnPlayerPa
         _commands.push_back([this, entity, message] {
           for (auto& [peer, held] : _sessions) {
             if (held->EntityGuid != entity || !held->Spawned) continue;
-            message->ServerInstanceId = entity;
+            // A chat line keeps its speaker's entity (the bubble goes above it); the rest are addressed to
+            // the receiving player's.
+            if (!dynamic_cast<const ServerChatMessagePacket*>(message.get()) || message->ServerInstanceId.IsEmpty())
+              message->ServerInstanceId = entity;
             SendWorld(peer, *held, message);
           }
         });

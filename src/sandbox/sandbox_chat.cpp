@@ -115,6 +115,7 @@ void SandboxSocial::Chat(const Guid& from, ChatChannel channel, const std::strin
   line.AvatarId = static_cast<std::uint8_t>(card.Avatar);
   line.ClassType = card.ClassType;
   line.PlayerGuid = from;
+  line.ServerInstanceId = card.EntityGuid;
   line.FactionId = card.FactionId;
   line.UserLevel = level;
   line.SentAt = now.ToString();

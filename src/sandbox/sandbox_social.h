@@ -60,6 +60,8 @@ class SandboxSocial {
     // The map the player is on: Nearby lines reach the players of the same map and channel.
     std::int32_t MapId = 0;
     ::varnhold::UserLevel UserLevel = ::varnhold::UserLevel::Standard;
+    // The player's entity on its game server: chat lines name their speaker's, for the speech bubbles.
+    Guid EntityGuid;
   };
 
   // What a spawn carries of the player.

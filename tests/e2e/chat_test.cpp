@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client/sample_pack_world.h"
+#include "core/events/event_data.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
 #include "net/network_manager.h"
@@ -75,12 +76,20 @@ TEST_F(ChatEndToEnd, NearbyAndPrivateBothWays) {
   vhtest::ScriptedPlayer mira(servers.Social(), "Mira", Realm());
   PlaceBeside(mira);
 
-  // The client speaks on Nearby: the tag is gone on both sides, and the client files its own line as local.
+  // The client speaks on Nearby: the tag is gone on both sides, the client files its own line as local,
+  // and the line shows as a bubble above its own body.
+  auto bubbles = std::make_shared<std::vector<std::string>>();
+  Local()->EventInstanceObserver()->Subscribe(
+      EventType::NearbyChatMessage,
+      EventAction<IEventData>::Lambda([bubbles](const std::shared_ptr<IEventData>& data) {
+        if (auto chat = std::dynamic_pointer_cast<ChatMessageEventData>(data)) bubbles->push_back(chat->Message);
+      }));
   Chat().SetActiveChannel(ChatChannel::Nearby);
   Chat().SendChatMessage("well <b>met</b>");
   EXPECT_TRUE(Heard(mira, ChatChannel::Nearby, "well met"));
   ASSERT_TRUE(Run([&] { return HasLine(ChatChannel::Nearby, "standard", "Wren", "well met"); }));
   EXPECT_TRUE(Chat().Room(ChatChannel::Nearby, "standard")->ChatMessages.front()->IsLocal);
+  EXPECT_EQ(*bubbles, (std::vector<std::string>{"well met"}));
 
   mira.Say(ChatChannel::Nearby, "and you");
   ASSERT_TRUE(Run([&] { return HasLine(ChatChannel::Nearby, "standard", "Mira", "and you"); }));
