@@ -10,6 +10,7 @@
 #include "core/events/event_data.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
+#include "inventory/bag_inventory_controller.h"
 #include "net/network_manager.h"
 #include "shared/packets/server/chat_packets.h"
 #include "social/chat/chat_manager.h"
@@ -153,6 +154,38 @@ TEST_F(ChatEndToEnd, AnnouncementPopsUpAndLandsOnSystem) {
     }
   }
   EXPECT_TRUE(shown);
+}
+
+// The player's own events on System: the items given arrive as one merged loot line, a tonic used writes
+// its use and the healing.
+TEST_F(ChatEndToEnd, TheSystemFeedWritesThePlayersOwnEvents) {
+  EnterWorld();
+  constexpr std::int32_t kChatTonic = 140;
+  auto* bag = Local()->GetController<BagInventoryController>();
+  ASSERT_NE(bag, nullptr);
+  InventorySlot tonics;
+  tonics.ItemId = kChatTonic;
+  tonics.ItemCount = 3;
+  servers.Game(0).GiveItems(Account().AccountId, {tonics}, false);
+  const auto feedLine = [&](ChatMessageContentType type, const std::string& start) -> const ChatMessageData* {
+    const ChatRoom* room = Chat().Room(ChatChannel::System, "standard");
+    if (!room) return nullptr;
+    for (const auto& line : room->ChatMessages)
+      if (line->ContentType == type && line->Message.rfind("<color=white>" + start, 0) == 0) return line.get();
+    return nullptr;
+  };
+  ASSERT_TRUE(Run([&] { return feedLine(ChatMessageContentType::LootInfo, "Collected 3 x <color=#") != nullptr; }));
+  EXPECT_EQ(feedLine(ChatMessageContentType::LootInfo, "Collected ")->Name, "System");
+
+  std::shared_ptr<InventorySlot> stack;
+  for (const auto& slot : bag->Data().ToList())
+    if (slot->ItemId == kChatTonic) stack = slot;
+  ASSERT_NE(stack, nullptr);
+  bag->UseItem(stack);
+  EXPECT_TRUE(Run([&] { return feedLine(ChatMessageContentType::PlayerInfo, "Used <color=#") != nullptr; }));
+  EXPECT_TRUE(Run([&] { return feedLine(ChatMessageContentType::CombatInfo, "You healed for ") != nullptr; }));
+  // The feed's default filter shows every class, so the lines mark System unread.
+  EXPECT_TRUE(Chat().HasUnreadMessages(ChatChannel::System));
 }
 
 }  // namespace
