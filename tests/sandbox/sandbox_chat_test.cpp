@@ -173,5 +173,23 @@ TEST(SandboxChat, ModerationLinesNeedStaff) {
   }
 }
 
+// The spawn carries when the player came online before, so the client can tell new lines from old.
+TEST(SandboxChat, TheSpawnCarriesTheLastLogin) {
+  ManualClock clock;
+  clock.SetUtcNow(DateTime(2026, 3, 1, 9, 0, 0, DateTimeKind::Utc));
+  SandboxSocial::Options options;
+  options.WorldClock = &clock;
+  SandboxSocial hub(options);
+  Guid lea;
+  {
+    ScriptedPlayer first(hub, "Lea", 1);
+    lea = first.PlayerGuid();
+    EXPECT_EQ(first.Records().LastLogin, std::nullopt);
+  }
+  clock.SetUtcNow(DateTime(2026, 3, 2, 9, 0, 0, DateTimeKind::Utc));
+  ScriptedPlayer again(hub, "Lea", 1, 1, lea);
+  EXPECT_EQ(again.Records().LastLogin, DateTime(2026, 3, 1, 9, 0, 0, DateTimeKind::Utc));
+}
+
 }  // namespace
 }  // namespace varnhold
