@@ -30,6 +30,7 @@ std::string HubCleanse(const std::string& text) {
     const std::string tag = flat.substr(i, close + 1 - i);
     const std::string digits = tag.size() > 9 ? tag.substr(8, tag.size() - 9) : std::string();
     const bool emoji = tag.rfind("<sprite=", 0) == 0 && !digits.empty() && digits.size() <= 2 &&
+                       (digits.size() == 1 || digits[0] != '0') &&
                        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
                        std::stoi(digits) < 32;
     if (emoji) out += tag;

@@ -11,6 +11,8 @@
 #include "shared/packets/server/chat_packets.h"
 #include "social/chat/chat_manager.h"
 #include "social/friends/player_friend_controller.h"
+#include "social/guilds/player_guild_controller.h"
+#include "social/party/player_party_controller.h"
 #include "social/social_world.h"
 #include "ui/dialogs/common_popup_builders.h"
 #include "ui/framework/popup_dialog_view.h"
@@ -315,6 +317,58 @@ TEST_F(ChatManagerTest, TheUnreadChannelListInItsOrder) {
   EXPECT_TRUE(chatManager->HasChannelsWithUnreadMessages(*local.entity));
   EXPECT_FALSE(ChatManager::HasUnreadGuildMessages(local.entity.get()));
   EXPECT_FALSE(ChatManager::HasUnreadPartyMessages(local.entity.get()));
+}
+
+class TutorialDone : public Controller, public IPlayerQuestController {
+ public:
+  void Activate() override {}
+  void Deactivate() override {}
+  bool HasUnreadNotification() const override { return false; }
+  bool IsTutorialComplete() const override { return true; }
+};
+
+TEST_F(ChatManagerTest, GuildPartyAndRealmLinesLeadTheUnreadList) {
+  const Guid partyGuid = Guid::NewGuid(), guildGuid = Guid::NewGuid();
+  auto local = MakeLocal([&](PlayerEntity& p) {
+    p.AddController<PlayerFriendController>(std::make_shared<PlayerFriendController>(PlayerFriendController::FriendList{}));
+    auto party = std::make_shared<Party>();
+    party->PartyData = std::make_shared<PartyData>();
+    party->PartyData->PartyGuid = partyGuid;
+    auto member = std::make_shared<PartyMember>();
+    member->PlayerGuid = p.PlayerGuid;
+    member->PartyGuid = partyGuid;
+    member->Rank = PartyMemberRank::Leader;
+    party->PartyMembers.push_back(member);
+    p.AddController<PlayerPartyController>(std::make_shared<PlayerPartyController>(party));
+    auto guild = std::make_shared<Guild>();
+    guild->GuildData = std::make_shared<GuildData>();
+    guild->GuildData->GuildGuid = guildGuid;
+    auto own = std::make_shared<GuildMember>();
+    own->PlayerGuid = p.PlayerGuid;
+    own->GuildGuid = guildGuid;
+    own->Rank = GuildMemberRank::Leader;
+    guild->GuildMembers.push_back(own);
+    p.AddController<PlayerGuildController>(std::make_shared<PlayerGuildController>(guild, PlayerGuildController::MemberList{}));
+    p.AddController<TutorialDone>(std::make_shared<TutorialDone>());
+  });
+  PlayerEntity* player = local.entity.get();
+  Receive(Line(ChatChannel::Guild, "g", "someone else's guild"));
+  Receive(Line(ChatChannel::Party, "p", "another party"));
+  EXPECT_TRUE(ChatManager::GetChannelsWithUnreadMessages(player).empty());
+  for (ChatChannel channel : {ChatChannel::Trade, ChatChannel::Faction, ChatChannel::Nearby})
+    Receive(Line(channel, "x"));
+  Receive(Line(ChatChannel::Party, "p", partyGuid.ToString()));
+  Receive(Line(ChatChannel::Guild, "g", guildGuid.ToString()));
+  EXPECT_EQ(ChatManager::GetChannelsWithUnreadMessages(player),
+            (std::vector<ChatChannel>{ChatChannel::Guild, ChatChannel::Party, ChatChannel::Faction, ChatChannel::Nearby}));
+  // The party's and the guild's rooms are the ones the player writes to.
+  chatManager->SetActiveChannel(ChatChannel::Party);
+  EXPECT_EQ(chatManager->ActiveRoom(), partyGuid.ToString());
+  chatManager->SetActiveChannel(ChatChannel::Guild);
+  EXPECT_EQ(chatManager->ActiveRoom(), guildGuid.ToString());
+  chatManager->GetChatMessageAtIndex(0, nullptr);
+  EXPECT_FALSE(ChatManager::HasUnreadGuildMessages(player));
+  EXPECT_TRUE(ChatManager::HasUnreadPartyMessages(player));
 }
 
 TEST_F(ChatManagerTest, FilteredReadsOfTheSystemRoom) {
