@@ -78,7 +78,8 @@ void SandboxSocial::Announce(const std::string& text) {
   }
 }
 
-void SandboxSocial::Chat(const Guid& from, ChatChannel channel, const std::string& text, const std::string& room,
+// The room the client names is not taken: the hub files each line under the room its channel gives.
+void SandboxSocial::Chat(const Guid& from, ChatChannel channel, const std::string& text, const std::string& /*room*/,
                          std::optional<Guid> toPlayer) {
   std::lock_guard lock(_mutex);
   auto speaker = _online.find(from);
@@ -173,7 +174,6 @@ void SandboxSocial::Chat(const Guid& from, ChatChannel channel, const std::strin
     default:
       return;
   }
-  (void)room;
   for (const Guid& guid : to) SendTo(guid, CopyLine(line));
 }
 

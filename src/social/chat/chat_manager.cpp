@@ -83,6 +83,15 @@ std::string MaskFilteredWords(std::string text) {
   return filter->ReplaceFilteredWords(std::move(text));
 }
 
+// Faction tags mean something only where realms meet: the open and grouped channels' Channel and Nearby.
+bool ShowsFactionTags(ChatChannel channel) {
+  if (channel != ChatChannel::Channel && channel != ChatChannel::Nearby) return false;
+  NetworkManager* network = NetworkManager::Instance();
+  const auto instance = network ? network->ChannelInstance : nullptr;
+  return instance && (instance->ChannelInstanceType == ChannelInstanceType::Open ||
+                      instance->ChannelInstanceType == ChannelInstanceType::FactionGroup);
+}
+
 std::optional<DateTime> ParseSentAt(const std::string& sentAt) {
   std::optional<DateTime> parsed = DateTime::TryParse(sentAt);
   if (!parsed) Logger::Instance().LogError("A chat line's sent-at time could not be read: " + sentAt, false);
@@ -423,14 +432,7 @@ void ChatManager::AddMessage(NewLine line, bool redraw) {
   }
   if (line.Room.empty() || IsStandardRoomChannel(line.Channel)) line.Room = StandardRoomName;
   ChatRoom& room = _chatMessageData[line.Channel].Rooms[line.Room];
-  if (!((line.Channel == ChatChannel::Channel || line.Channel == ChatChannel::Nearby) && [] {
-        NetworkManager* network = NetworkManager::Instance();
-        const auto instance = network ? network->ChannelInstance : nullptr;
-        return instance && (instance->ChannelInstanceType == ChannelInstanceType::Open ||
-                            instance->ChannelInstanceType == ChannelInstanceType::FactionGroup);
-      }())) {
-    line.Faction.clear();
-  }
+  if (!ShowsFactionTags(line.Channel)) line.Faction.clear();
   const bool unread = CountsAsUnread(line);
 
   std::unique_ptr<ChatMessageData> stored;
