@@ -1,7 +1,10 @@
 #include "client/social_scenes.h"
 
+#include "hud/hud_services.h"
 #include "meta/analytics/analytics_manager.h"
 #include "meta/shop/store_membership_offer_popup_builder.h"
+#include "social/chat/chat_manager.h"
+#include "social/chat/system_channel_manager.h"
 #include "social/friends/contacts_dialog_builder.h"
 #include "ui/dialogs/common_popup_builders.h"
 
@@ -9,6 +12,12 @@ namespace varnhold {
 
 void SocialScenes::AddToCommon(engine::Scene& scene, const PopupManagerScene& popups) {
   scene.CreateObject("AnalyticsManager").AddComponent<AnalyticsManager>();
+  // The chat lives with the common scene so that lines arriving before the local player wait for it.
+  engine::SceneObject& chat = scene.CreateObject("ChatManager");
+  chat.AddComponent<ChatManager>();
+  // The player's own events as lines of the System channel.
+  chat.AddComponent<SystemChannelManager>();
+  HudServices::SetService<IChatManager>([]() -> IChatManager* { return ChatManager::Instance(); });
   if (!popups.manager || !popups.popupParent) return;
   popups.manager->PopupWindows.push_back(
       engine::Ref<PopupWindow>(ContactsDialogLayout::Build(*popups.popupParent).view));

@@ -4,6 +4,7 @@
 #include "sandbox/game_server.h"
 #include "sandbox/game_server_session.h"
 #include "shared/packets/client/chat_packets.h"
+#include "shared/packets/server/chat_packets.h"
 #include "shared/packets/client/guild_packets.h"
 #include "shared/packets/client/party_packets.h"
 
@@ -28,6 +29,9 @@ void GameServer::JoinSocial(std::uint32_t, Session& session, ServerSpawnPlayerPa
   card.Channel->ChannelInstanceType = _options.Channel.ChannelInstanceType;
   card.Channel->ChannelId = _options.Channel.ChannelId;
   card.Channel->FactionId = _options.Channel.FactionId;
+  card.MapId = spawn.MapId;
+  card.EntityGuid = session.EntityGuid;
+  if (spawn.CharacterData) card.UserLevel = spawn.CharacterData->UserLevel;
   const Guid entity = session.EntityGuid;
   // Called from any server's thread: the message waits in this server's queue for its own thread, which
   // finds the session again (it may have gone by then).
@@ -38,7 +42,10 @@ void GameServer::JoinSocial(std::uint32_t, Session& session, ServerSpawnPlayerPa
         _commands.push_back([this, entity, message] {
           for (auto& [peer, held] : _sessions) {
             if (held->EntityGuid != entity || !held->Spawned) continue;
-            message->ServerInstanceId = entity;
+            // A chat line keeps its speaker's entity (the bubble goes above it); the rest are addressed to
+            // the receiving player's.
+            if (!dynamic_cast<const ServerChatMessagePacket*>(message.get()) || message->ServerInstanceId.IsEmpty())
+              message->ServerInstanceId = entity;
             SendWorld(peer, *held, message);
           }
         });
@@ -51,6 +58,7 @@ void GameServer::JoinSocial(std::uint32_t, Session& session, ServerSpawnPlayerPa
   spawn.Guild = records.Guild;
   spawn.GuildRequestsAndInvites = records.GuildRequestsAndInvites;
   spawn.HasMarketplaceUpdate = records.HasMarketplaceUpdate;
+  spawn.LastLoginDateTime = records.LastLogin;
 }
 
 void GameServer::LeaveSocial(Session& session) {
@@ -142,6 +150,16 @@ bool GameServer::HandleSocial(std::uint32_t peer, Session& session, const Client
     case ClientPacketType::ClientGuildInfoPacket:
       if (session.Spawned)
         refused = social.GuildInformation(self, dynamic_cast<const ClientGuildInfoPacket&>(message).GuildGuid);
+      break;
+    case ClientPacketType::ClientChatMessagePacket:
+      if (session.Spawned) {
+        const auto& line = dynamic_cast<const ClientChatMessagePacket&>(message);
+        social.Chat(self, line.Channel, line.ChatMessage.value_or(""), line.Room.value_or(""), line.ToPlayer);
+      }
+      break;
+    case ClientPacketType::ClientGetPrivateChatMessagesPacket:
+      if (session.Spawned)
+        social.PrivateHistory(self, dynamic_cast<const ClientGetPrivateChatMessagesPacket&>(message).ForPlayer);
       break;
     default:
       return HandleCollections(peer, session, message);

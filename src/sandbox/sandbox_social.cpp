@@ -147,6 +147,8 @@ SandboxSocial::SpawnRecords SandboxSocial::Online(const PlayerCard& card, Delive
   _online[card.PlayerGuid] = {card, std::move(deliver), owner};
   if (renamed) Save();
   SpawnRecords records;
+  if (auto last = _lastLogin.find(card.PlayerGuid); last != _lastLogin.end()) records.LastLogin = last->second;
+  _lastLogin[card.PlayerGuid] = Now();
   records.Membership = std::make_shared<PlayerMembershipData>(record.Membership);
   records.Points = std::make_shared<PlayerEldrithPointsData>(record.Points);
   for (const auto& [other, state] : record.Friends)

@@ -19,6 +19,8 @@
 #include "shared/packets/info_types.h"
 #include "shared/packets/server_packet.h"
 #include "shared/party/party.h"
+#include "shared/characters/character_data.h"
+#include "shared/social/chat_types.h"
 #include "shared/social/player_friend.h"
 #include "shared/time/clock.h"
 #include "shared/time/time_span.h"
@@ -57,6 +59,11 @@ class SandboxSocial {
     std::int32_t Avatar = 0;
     std::uint8_t ClassType = 0;
     std::shared_ptr<ChannelIdentifier> Channel;
+    // The map the player is on: Nearby lines reach the players of the same map and channel.
+    std::int32_t MapId = 0;
+    ::varnhold::UserLevel UserLevel = ::varnhold::UserLevel::Standard;
+    // The player's entity on its game server: chat lines name their speaker's, for the speech bubbles.
+    Guid EntityGuid;
   };
 
   // What a spawn carries of the player.
@@ -70,6 +77,8 @@ class SandboxSocial {
     std::vector<std::shared_ptr<GuildMember>> GuildRequestsAndInvites;
     // A sold or expired listing of the player waits to be collected.
     bool HasMarketplaceUpdate = false;
+    // When the player came online before this time (kept while the hub lives), none the first time.
+    std::optional<DateTime> LastLogin;
   };
 
   // Reads the file when there is one; a damaged file is reported through the log and left alone (the hub
@@ -145,6 +154,25 @@ class SandboxSocial {
   void SetListings(const Guid& playerGuid, const std::vector<MarketplaceItem>& listings);
   std::vector<std::shared_ptr<MarketplaceItem>> ListingsOf(const Guid& playerGuid) const;
 
+  // Chat (sandbox_chat.cpp). The hub fills in the speaker, cleanses the line again and routes it: Nearby to
+  // the same map and channel, Channel to the same channel, Faction and Trade to the realm, Guild and Party
+  // to the online members, Private to the addressee unless it blocked the speaker, with the speaker's copy.
+  // Empty, over-long and flooding lines are dropped; so are moderation lines from a player without staff
+  // level, while a staff member's mute, ban or block silences the named player.
+  void Chat(const Guid& from, ChatChannel channel, const std::string& text, const std::string& room,
+            std::optional<Guid> toPlayer);
+  // The pair's private lines (the newest kept) as one batch; an empty batch for a stranger.
+  void PrivateHistory(const Guid& from, const Guid& other);
+  // Knobs: a server announcement to every online player, and a player's staff level.
+  void Announce(const std::string& text);
+  void SetUserLevel(const Guid& playerGuid, ::varnhold::UserLevel level);
+  // Whether a staff command silenced the player (by its name, in lower case).
+  bool IsSilenced(const std::string& playerName) const;
+  static constexpr std::size_t MaxChatLength = 200;
+  static constexpr std::size_t MaxPrivateHistory = 50;
+  // Lines a player may send within one flood window.
+  static constexpr int ChatLinesPerWindow = 10;
+
   // A copy of the guild the player is a member of, or none.
   std::shared_ptr<varnhold::Guild> GuildOf(const Guid& playerGuid) const;
 
@@ -218,6 +246,13 @@ class SandboxSocial {
   std::map<Guid, std::set<std::int32_t>> _skins;
   std::map<Guid, std::map<std::int32_t, std::int16_t>> _lentStacks;
   std::map<Guid, std::vector<MarketplaceItem>> _listings;
+  // Chat: the pairs' private lines keyed by the room, recent send times per player, silenced names,
+  // staff levels set by the knob, and each player's previous login.
+  std::map<std::string, std::vector<std::shared_ptr<ServerPacket>>> _privateLines;
+  std::map<Guid, std::vector<DateTime>> _chatTimes;
+  std::set<std::string> _silenced;
+  std::map<Guid, ::varnhold::UserLevel> _userLevels;
+  std::map<Guid, DateTime> _lastLogin;
 };
 
 }  // namespace varnhold

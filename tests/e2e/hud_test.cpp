@@ -45,6 +45,7 @@
 #include "meta/news/news_manager.h"
 #include "meta/marketplace/player_marketplace_controller.h"
 #include "meta/membership/player_membership_controller.h"
+#include "social/chat/chat_manager.h"
 #include "social/friends/player_friend_controller.h"
 #include "social/guilds/player_guild_controller.h"
 #include "social/party/player_party_controller.h"
@@ -120,7 +121,6 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
   const std::vector<std::pair<const char*, const void*>> unbuilt = {
       {"tasks", HudServices::ControllerOf<IPlayerTasksController>(local)},
       {"quests", HudServices::ControllerOf<IPlayerQuestController>(local)},
-      {"chat", HudServices::Service<IChatManager>()},
       {"worker dialogs", HudServices::Service<IWorkerDialogs>()},
   };
   for (const auto& [name, answer] : unbuilt) EXPECT_EQ(answer, nullptr) << name;
@@ -133,6 +133,8 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
   // The reward manager answers the horn badge, the shop's visible packs the shop button.
   EXPECT_EQ(HudServices::Service<IRewardManager>(), static_cast<IRewardManager*>(RewardManager::Instance()));
   EXPECT_NE(HudServices::Service<IShopView>(), nullptr);
+  // The chat store answers the chat alert and the contacts' unread marks.
+  EXPECT_EQ(HudServices::Service<IChatManager>(), static_cast<IChatManager*>(ChatManager::Instance()));
   // The news feed answers the HUD's news service.
   EXPECT_EQ(HudServices::Service<INewsManager>(), static_cast<INewsManager*>(NewsManager::Instance()));
 

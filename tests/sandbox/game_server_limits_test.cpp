@@ -15,6 +15,7 @@
 #include "net/rsa_utils.h"
 #include "sandbox/game_server.h"
 #include "shared/packets/client/character_packets.h"
+#include "shared/packets/client/bag_packets.h"
 #include "shared/packets/client/chat_packets.h"
 #include "shared/packets/client/entity_packets.h"
 #include "shared/packets/include_packet_types.h"
@@ -113,9 +114,9 @@ TEST_F(GameServerLimitsTest, MillionsOfBadMessagesLeaveTheMemoryFlat) {
   StartServer(limits);
   AddWalker("device-flood");
   auto client = Enter("device-flood");
-  ClientChatMessagePacket chat;
-  chat.ClientPacketType = ClientPacketType::ClientChatMessagePacket;
-  chat.ChatMessage = "hello";
+  // A world message the sandbox has no handler for.
+  ClientSocketItemPacket unhandled;
+  unhandled.ClientPacketType = ClientPacketType::ClientSocketItemPacket;
   const Bytes garbage = Malformed();
   constexpr int kMessages = 1000000;
   constexpr int kChunk = 500;
@@ -123,7 +124,7 @@ TEST_F(GameServerLimitsTest, MillionsOfBadMessagesLeaveTheMemoryFlat) {
   for (int sent = 0; sent < kMessages; sent += kChunk) {
     for (int i = 0; i < kChunk; ++i) {
       client->SendRaw(garbage);
-      client->Send(chat);
+      client->Send(unhandled);
     }
     const std::uint64_t want = static_cast<std::uint64_t>(sent + kChunk);
     ASSERT_TRUE(client->PumpUntil([&] {

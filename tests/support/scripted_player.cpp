@@ -11,6 +11,16 @@ ScriptedPlayer::ScriptedPlayer(varnhold::SandboxSocial& hub, std::string name, s
   _card.Channel = std::make_shared<varnhold::ChannelIdentifier>();
   _card.Channel->ChannelId = channelId;
   _card.Channel->FactionId = factionId;
+  Register();
+}
+
+void ScriptedPlayer::JoinMap(std::int32_t mapId, const varnhold::ChannelIdentifier& channel) {
+  _card.MapId = mapId;
+  _card.Channel = std::make_shared<varnhold::ChannelIdentifier>(channel);
+  Register();
+}
+
+void ScriptedPlayer::Register() {
   _records = _hub.Online(
       _card,
       [this](std::shared_ptr<varnhold::ServerPacket> message) {

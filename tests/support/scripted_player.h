@@ -50,6 +50,14 @@ class ScriptedPlayer {
     return _hub.AcceptGuildMember(PlayerGuid(), other);
   }
   void GoOffline();
+  // Comes online again on that map and channel (Nearby lines reach the players there).
+  void JoinMap(std::int32_t mapId, const varnhold::ChannelIdentifier& channel);
+  // Says a line on a channel (to the addressee on Private), as a client's message would.
+  void Say(varnhold::ChatChannel channel, const std::string& text, std::optional<varnhold::Guid> to = std::nullopt) {
+    _hub.Chat(PlayerGuid(), channel, text, "", to);
+  }
+  void Whisper(const varnhold::Guid& to, const std::string& text) { Say(varnhold::ChatChannel::Private, text, to); }
+  std::optional<varnhold::InfoTypes> Block(const varnhold::Guid& other) { return _hub.BlockPlayer(PlayerGuid(), other); }
 
   // The messages of class T received so far, oldest first.
   template <class T>
@@ -72,6 +80,7 @@ class ScriptedPlayer {
   varnhold::SandboxSocial& _hub;
   varnhold::SandboxSocial::PlayerCard _card;
   varnhold::SandboxSocial::SpawnRecords _records;
+  void Register();
   bool _online = false;
   mutable std::mutex _mutex;
   std::vector<std::shared_ptr<varnhold::ServerPacket>> _received;

@@ -47,6 +47,7 @@ void ProfanityFilterData::Register(engine::DataAssetRegistry& registry) {
 
 void ProfanityFilter::SetLists(std::vector<ProfanityWordList> lists) {
   _lists = std::move(lists);
+  _upperLists.clear();
   _loaded = true;
 }
 
@@ -62,6 +63,7 @@ void ProfanityFilter::LoadFromContentPack() {
   auto data = std::dynamic_pointer_cast<ProfanityFilterData>(handle.Result());
   if (data) {
     _lists = data->Lists;
+    _upperLists.clear();
   } else {
     Logger::Instance().LogError("The profanity word lists could not be read: " + std::string(DataAssetPath),
                                 false);
@@ -78,6 +80,54 @@ bool ProfanityFilter::ContainsFilteredWord(std::string_view text, const std::vec
     }
   }
   return false;
+}
+
+std::string ProfanityFilter::ReplaceFilteredWords(std::string text, const std::vector<std::string>& sources) {
+  if (!_loaded) LoadFromContentPack();
+  if (_upperLists.size() != _lists.size()) {
+    // Each word in upper case once, not once per line.
+    _upperLists.clear();
+    for (const auto& list : _lists) {
+      std::vector<std::u32string> upper;
+      for (const auto& word : list.Words) {
+        std::u32string w;
+        for (std::size_t pos = 0; pos < word.size();) w += ToUpperInvariant(DecodeUtf8(word, pos));
+        if (!w.empty()) upper.push_back(std::move(w));
+      }
+      _upperLists.push_back(std::move(upper));
+    }
+  }
+  // The text as upper-case characters with each one's byte range, so a match masks whole characters.
+  std::u32string upper;
+  std::vector<std::size_t> starts;
+  for (std::size_t pos = 0; pos < text.size();) {
+    starts.push_back(pos);
+    upper += ToUpperInvariant(DecodeUtf8(text, pos));
+  }
+  starts.push_back(text.size());
+  std::vector<bool> masked(upper.size(), false);
+  bool any = false;
+  for (std::size_t l = 0; l < _lists.size(); ++l) {
+    if (!sources.empty() && std::find(sources.begin(), sources.end(), _lists[l].Name) == sources.end()) continue;
+    for (const auto& word : _upperLists[l]) {
+      for (std::size_t at = upper.find(word); at != std::u32string::npos; at = upper.find(word, at + word.size())) {
+        std::fill(masked.begin() + static_cast<std::ptrdiff_t>(at),
+                  masked.begin() + static_cast<std::ptrdiff_t>(at + word.size()), true);
+        any = true;
+      }
+    }
+  }
+  if (!any) return text;
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < upper.size(); ++i) {
+    if (masked[i]) {
+      out += '*';
+    } else {
+      out.append(text, starts[i], starts[i + 1] - starts[i]);
+    }
+  }
+  return out;
 }
 
 bool ProfanityFilter::TextContainsFilteredWord(std::string_view text,

@@ -34,6 +34,9 @@ class ProfanityFilter : public SceneSingleton<ProfanityFilter> {
 
   // sources names the lists to search; an empty one searches every list.
   bool ContainsFilteredWord(std::string_view text, const std::vector<std::string>& sources = {});
+  // Every filtered word found (without regard to case) masked in place with one '*' per character, no
+  // marks before or after it; sources as above.
+  std::string ReplaceFilteredWords(std::string text, const std::vector<std::string>& sources = {});
   void SetLists(std::vector<ProfanityWordList> lists);
   bool IsLoaded() const { return _loaded; }
 
@@ -45,6 +48,8 @@ class ProfanityFilter : public SceneSingleton<ProfanityFilter> {
   void LoadFromContentPack();
 
   std::vector<ProfanityWordList> _lists;
+  // The words of each list in upper case, for masking; rebuilt when the lists change.
+  std::vector<std::vector<std::u32string>> _upperLists;
   bool _loaded = false;
 };
 

@@ -24,6 +24,28 @@ class ProfanityFilterTest : public ::testing::Test {
   engine::Engine e;
 };
 
+TEST_F(ProfanityFilterTest, MasksListedWordsInPlaceLetterForLetter) {
+  auto& filter = Filter();
+  filter.SetLists({{"en", {"darn", "heck", "arn"}}, {"de", {"\xC3\xA4rger"}}});
+  struct Case {
+    std::string text;
+    std::vector<std::string> sources;
+    std::string masked;
+  } cases[] = {
+      {"Darn it, DARN", {}, "**** it, ****"},
+      {"heckheck", {}, "********"},
+      {"Darnarn", {}, "*******"},  // overlapping and touching words mask together
+      {"so much \xC3\x84RGER!", {}, "so much *****!"},  // one mark per character, not per byte
+      {"so much \xC3\x84RGER!", {"en"}, "so much \xC3\x84RGER!"},
+      {"clean", {}, "clean"},
+      {"", {}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(filter.ReplaceFilteredWords(c.text, c.sources), c.masked) << c.text;
+  // New lists take effect at once.
+  filter.SetLists({{"en", {"clean"}}});
+  EXPECT_EQ(filter.ReplaceFilteredWords("clean darn"), "***** darn");
+}
+
 TEST_F(ProfanityFilterTest, FindsAnyListedWordInsideTheTextIgnoringCase) {
   auto& filter = Filter();
   filter.SetLists({{"en", {"darn", "heck"}}, {"extra", {"blast"}}});
