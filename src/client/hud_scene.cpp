@@ -15,6 +15,7 @@
 #include "hud/combat/combat_hud_builder.h"
 #include "hud/combat/fight_hud_builder.h"
 #include "hud/local/local_player_views.h"
+#include "hud/local/xp_bars_builder.h"
 #include "hud/world/world_object_action_ui.h"
 #include "hud/world/world_ui_manager.h"
 #include "shared/text/attributes.h"
@@ -152,6 +153,7 @@ void HudScene::Build(engine::Scene& scene) {
   };
   CombatHudBuilder::Build(hud);
   BuildLocalPlayer(hud);
+  TrainingXpBarsBuilder::Build(hud);
   BuildBadges(hud);
   BuildActionRow(hud);
   FightHud::Build(hud);
