@@ -5,6 +5,7 @@
 #include "entities/players/stats_inputs.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
+#include "meta/notifications/notification_manager.h"
 #include "meta/rewards/reward_manager.h"
 #include "meta/shop/shop_packs.h"
 #include "meta/shop/shop_window.h"
@@ -59,6 +60,7 @@ void ShopScenes::AddToCommon(engine::Scene& scene) {
     return bag && bag->GetItem(itemId, kShopAnySlot, true) != nullptr;
   };
   object.SetActive(true);
+  scene.CreateObject("NotificationManager").AddComponent<NotificationManager>();
   HudServices::SetService<IRewardManager>([]() -> IRewardManager* { return RewardManager::Instance(); });
   static ShopPacksForHud shopForHud;
   HudServices::SetService<IShopView>([]() -> IShopView* { return &shopForHud; });
