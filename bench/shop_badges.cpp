@@ -54,9 +54,10 @@ struct ShopBenchWorld {
     auto& common = e.CreateObject("Common");
     common.AddComponent<MainThreadDispatcher>();
     common.AddComponent<EntityEventSystem>();
-    const ShopCategories categories[kShopBenchTabs] = {
-        ShopCategories::General, ShopCategories::Progression, ShopCategories::Pets,     ShopCategories::Capes,
-        ShopCategories::Skins,   ShopCategories::Special,     ShopCategories::Crafting, ShopCategories::Mounts};
+    const ShopCategories categories[kShopBenchTabs] = {ShopCategories::General,  ShopCategories::Progression,
+                                                       ShopCategories::Pets,     ShopCategories::Capes,
+                                                       ShopCategories::Skins,    ShopCategories::Special,
+                                                       ShopCategories::Crafting, ShopCategories::Mounts};
     BundleGroupData_Items group;
     for (int i = 0; i < kShopBenchPacks; ++i) {
       auto pack = std::make_shared<ShopPackItem>();
@@ -128,7 +129,8 @@ void BM_OneQuestsModifiedRefreshesEveryTabBadge(benchmark::State& state) {
   const double filtered = static_cast<double>(ShopPacks::VisibleComputations() - before);
   state.counters["filters_per_event"] = events ? filtered / static_cast<double>(events) : 0;
   int badges = 0;
-  for (const auto& tab : w.shop->_categoryListView->_categoryItemViews) badges += tab->_notificationIcon->activeSelf();
+  for (const auto& tab : w.shop->_categoryListView->_categoryItemViews)
+    badges += tab->_notificationIcon->activeSelf();
   state.counters["badges_shown"] = badges;
 }
 BENCHMARK(BM_OneQuestsModifiedRefreshesEveryTabBadge)->Unit(benchmark::kMicrosecond);

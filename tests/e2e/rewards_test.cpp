@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/sample_pack_client.h"
+#include "client/sample_pack_world.h"
 #include "engine/ui/widgets.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
@@ -13,7 +14,6 @@
 #include "meta/rewards/collect_reward_popup_view.h"
 #include "meta/rewards/reward_manager.h"
 #include "ui/framework/popup_manager.h"
-#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {

@@ -57,7 +57,8 @@ std::int64_t LocalXpView::GetCurrentXp() const {
 std::int64_t LocalXpView::ShownXp() const { return std::llround(Bar->CurrentValue()); }
 
 void LocalXpView::SetSkillType(SkillType skillType, bool showAsPercentage) {
-  const TextDisplayMode mode = showAsPercentage ? TextDisplayMode::ProgressPercent : TextDisplayMode::Progress;
+  const TextDisplayMode mode =
+      showAsPercentage ? TextDisplayMode::ProgressPercent : TextDisplayMode::Progress;
   if (Bar && skillType == _currentSkillType && Bar->TextMode == mode) return;
   _currentSkillType = skillType;
   if (Bar) {
@@ -145,8 +146,8 @@ void LocalXpView::OnBarEmpty() {
 
 const std::unordered_map<SkillType, std::string>& LocalXpBarInfoView::SkillNames() {
   static const std::unordered_map<SkillType, std::string> names = {
-      {SkillType::Dexterity, "DEX"}, {SkillType::Strength, "STR"},   {SkillType::Defence, "DEF"},
-      {SkillType::Intuition, "INT"}, {SkillType::Fishing, "FISH"},   {SkillType::Geology, "MINE"},
+      {SkillType::Dexterity, "DEX"},   {SkillType::Strength, "STR"}, {SkillType::Defence, "DEF"},
+      {SkillType::Intuition, "INT"},   {SkillType::Fishing, "FISH"}, {SkillType::Geology, "MINE"},
       {SkillType::Woodcutting, "WOOD"}};
   return names;
 }
@@ -178,8 +179,10 @@ void XpBarView::SetXpView(SkillType skillType, bool showAsPercentage) {
 
 void TrainingXpBarsView::Start() {
   engine::Platform& platform = engine().platform();
-  platform.applicationPause.AddListener(engine::Event<bool>::Handler(this, &TrainingXpBarsView::OnApplicationPause));
-  platform.applicationFocus.AddListener(engine::Event<bool>::Handler(this, &TrainingXpBarsView::OnApplicationFocus));
+  platform.applicationPause.AddListener(
+      engine::Event<bool>::Handler(this, &TrainingXpBarsView::OnApplicationPause));
+  platform.applicationFocus.AddListener(
+      engine::Event<bool>::Handler(this, &TrainingXpBarsView::OnApplicationFocus));
   _listening = true;
   LocalPlayerWidget::Start();
 }
@@ -227,8 +230,9 @@ void TrainingXpBarsView::Refresh() {
   if (!_skillsController || !_combatSettingsController || !_equipmentInventoryController) return;
   WeaponTypeDefinitionManager* weaponTypes = WeaponTypeDefinitionManager::Instance();
   const std::shared_ptr<WeaponTypeDefinitionObject> weaponType =
-      weaponTypes ? weaponTypes->GetWeaponTypeDefinition(_equipmentInventoryController->GetEquippedWeaponType(false))
-                  : nullptr;
+      weaponTypes
+          ? weaponTypes->GetWeaponTypeDefinition(_equipmentInventoryController->GetEquippedWeaponType(false))
+          : nullptr;
   for (XpBarView* bar : _xpBarViews) {
     if (bar) bar->object().SetActive(false);
   }
@@ -243,7 +247,8 @@ void TrainingXpBarsView::Refresh() {
     show(0, data.WorkRelatedSkill, false);
     return;
   }
-  const std::vector<SkillType> skills = _combatSettingsController->GetSelectedSkillsForWeaponClass(data.WeaponClass);
+  const std::vector<SkillType> skills =
+      _combatSettingsController->GetSelectedSkillsForWeaponClass(data.WeaponClass);
   for (std::size_t i = 0; i < skills.size(); ++i) show(i, skills[i], skills.size() > 1);
 }
 

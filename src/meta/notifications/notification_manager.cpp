@@ -27,15 +27,19 @@ void LogNotificationError(const std::exception& error) {
   Logger::Instance().LogError(std::string("Notification Manager: ") + error.what(), true, false);
 }
 
-bool EndsWithS(const std::string& text) { return !text.empty() && text.back() == 's'; }
+bool NoticeEndsWithS(const std::string& text) { return !text.empty() && text.back() == 's'; }
 
 // The word for several different things a skill made at once.
 const char* GroupNameOf(SkillType skill) {
   switch (skill) {
-    case SkillType::Cooking: return "fish";
-    case SkillType::Metallurgy: return "bars";
-    case SkillType::BlackSmithing: return "equipment";
-    default: return nullptr;
+    case SkillType::Cooking:
+      return "fish";
+    case SkillType::Metallurgy:
+      return "bars";
+    case SkillType::BlackSmithing:
+      return "equipment";
+    default:
+      return nullptr;
   }
 }
 
@@ -54,7 +58,8 @@ void NotificationManager::Start() {
   channel.enableVibration = true;
   channel.lockScreenVisibility = 1;
   platform.localNotifications.RegisterChannel(channel);
-  platform.applicationFocus.AddListener(engine::Event<bool>::Handler(this, &NotificationManager::OnApplicationFocus));
+  platform.applicationFocus.AddListener(
+      engine::Event<bool>::Handler(this, &NotificationManager::OnApplicationFocus));
   if (PlayerManager* players = PlayerManager::Instance()) {
     players->SubscribeLocalPlayerSpawnedAndDestroyed(
         IPlayerManager::LocalPlayerCallback(this, &NotificationManager::OnLocalPlayerSpawned));
@@ -92,7 +97,8 @@ void NotificationManager::SendNotifications() {
   SendTaskNotifications();
 }
 
-engine::LocalNotification NotificationManager::CreateNotification(const std::string& title, const std::string& body,
+engine::LocalNotification NotificationManager::CreateNotification(const std::string& title,
+                                                                  const std::string& body,
                                                                   DateTime deliveryTime) {
   engine::LocalNotification notification;
   notification.title = title;
@@ -144,11 +150,13 @@ std::vector<NotificationManager::NotificationTask> NotificationManager::CollectT
       entry.ItemName = recipe->ItemData().Name;
       entry.IsMultipleItems = task->TotalItemCount > 1;
     } else {
-      std::shared_ptr<StaticObject> object = staticObjects ? staticObjects(task->WorkStaticObjectId) : nullptr;
+      std::shared_ptr<StaticObject> object =
+          staticObjects ? staticObjects(task->WorkStaticObjectId) : nullptr;
       if (!object) continue;
       auto* workable = dynamic_cast<IWorkableStaticObject*>(object.get());
       if (!workable) {
-        throw std::logic_error("Static object " + std::to_string(task->WorkStaticObjectId) + " is not workable");
+        throw std::logic_error("Static object " + std::to_string(task->WorkStaticObjectId) +
+                               " is not workable");
       }
       entry.SkillType = workable->SkillType();
       entry.IsWorkerTask = true;
@@ -184,9 +192,10 @@ std::string NotificationManager::TitleOf(const NotificationTask& task) {
   if (task.SkillType == SkillType::Cooking) return "Your " + task.ItemName + " has finished cooking";
   std::string name = task.ItemName;
   if (task.SkillType == SkillType::Metallurgy && name != "bars" && task.IsMultipleItems) name += "s";
-  if (task.SkillType == SkillType::BlackSmithing && name != "equipment" && task.IsMultipleItems && !EndsWithS(name))
+  if (task.SkillType == SkillType::BlackSmithing && name != "equipment" && task.IsMultipleItems &&
+      !NoticeEndsWithS(name))
     name += "s";
-  return "Your " + name + " " + (EndsWithS(name) ? "are" : "is") + " complete";
+  return "Your " + name + " " + (NoticeEndsWithS(name) ? "are" : "is") + " complete";
 }
 
 void NotificationManager::SendTaskNotifications() {
@@ -203,7 +212,8 @@ void NotificationManager::SendTaskNotifications() {
     auto* tasks = HudServices::ControllerOf<IPlayerTasksController>(local);
     if (!tasks) return;
     const auto entries = CollectTasks(
-        tasks->PlayerTasks(), network->ServerUtcNow(), [items](std::int32_t id) { return items->GetItemDefinition(id); },
+        tasks->PlayerTasks(), network->ServerUtcNow(),
+        [items](std::int32_t id) { return items->GetItemDefinition(id); },
         [staticObjects](std::int32_t id) { return staticObjects->GetStaticObjectDefinition(id); });
     for (const NotificationTask& entry : entries) DoSendNotification(TitleOf(entry), entry.DeliveryTime);
   } catch (const std::exception& error) {

@@ -10,7 +10,8 @@ void AchievementPopupView::Awake() { Measure(); }
 // The scene sets the parts after the component is made, so the first toast measures what Awake could not.
 void AchievementPopupView::Measure() {
   if (!_canvasGroup) _canvasGroup = GetComponent<engine::CanvasGroup>();
-  if (!_typeIconCanvasGroup && _typeIcon) _typeIconCanvasGroup = _typeIcon->GetComponent<engine::CanvasGroup>();
+  if (!_typeIconCanvasGroup && _typeIcon)
+    _typeIconCanvasGroup = _typeIcon->GetComponent<engine::CanvasGroup>();
   if (!_measured && _contentTransform) {
     const engine::Vector2 size = _contentTransform->sizeDelta();
     _tweenTarget = size;
@@ -60,7 +61,8 @@ void AchievementPopupView::Show(const Data& data) {
     _steps.push_back({what, at, duration, to});
     _sequence.Insert(at, std::move(tween));
   };
-  if (_canvasGroup) insert("toast alpha", 0, FadeInAnimationTime, 1, tweens.Fade(*_canvasGroup, 1, FadeInAnimationTime));
+  if (_canvasGroup)
+    insert("toast alpha", 0, FadeInAnimationTime, 1, tweens.Fade(*_canvasGroup, 1, FadeInAnimationTime));
   if (_messageLayoutElement) {
     engine::LayoutElement* element = _messageLayoutElement;
     insert("message width", 0, OpenAnimationTime, _tweenTarget.x,
@@ -74,7 +76,9 @@ void AchievementPopupView::Show(const Data& data) {
     insert("icon alpha", FadeInAnimationTime, FadeInAnimationTime, 1,
            tweens.Fade(*_typeIconCanvasGroup, 1, FadeInAnimationTime));
   }
-  if (_canvasGroup) insert("toast alpha", fadeOutAt, FadeOutAnimationTime, 0, tweens.Fade(*_canvasGroup, 0, FadeOutAnimationTime));
+  if (_canvasGroup)
+    insert("toast alpha", fadeOutAt, FadeOutAnimationTime, 0,
+           tweens.Fade(*_canvasGroup, 0, FadeOutAnimationTime));
   if (_typeIconCanvasGroup) {
     insert("icon alpha", fadeOutAt, FadeOutAnimationTime, 0,
            tweens.Fade(*_typeIconCanvasGroup, 0, FadeOutAnimationTime));

@@ -17,7 +17,8 @@ constexpr std::int16_t kTutorialChestSlot = 0;
 PopupWindow* CollectRewardPopupView::Initialize(std::shared_ptr<IPopupData>) { return this; }
 
 PopupWindow* CollectRewardPopupView::Show() {
-  if (PopupManager* popups = PopupManager::Instance()) popups->ReplacePopup(this).ShowFillScreen().HideLoading();
+  if (PopupManager* popups = PopupManager::Instance())
+    popups->ReplacePopup(this).ShowFillScreen().HideLoading();
   return PopupWindow::Show();
 }
 
@@ -26,7 +27,8 @@ void CollectRewardPopupView::CollectReward() {
   auto* lookup = local ? local->FindController<IBagItemLookup>() : nullptr;
   auto* bag = local ? local->FindController<IBagInventoryController>() : nullptr;
   if (lookup && bag) {
-    if (auto chest = lookup->GetItem(RewardManager::TutorialChestId, kTutorialChestSlot, true)) bag->OpenItem(chest);
+    if (auto chest = lookup->GetItem(RewardManager::TutorialChestId, kTutorialChestSlot, true))
+      bag->OpenItem(chest);
   }
   ContextWindow::Close();
 }

@@ -39,7 +39,8 @@ RewardPopupsLayout RewardPopupsLayout::Build(engine::SceneObject& popupParent) {
   offerView._popupTitle = &B::Label(offer, "PopupTitle", {0, 230}, {700, 60});
   offerView._descriptionTitle = &B::Label(offer, "DescriptionTitle", {0, 150}, {700, 50});
   offerView._descriptionText = &B::Label(offer, "DescriptionText", {0, 60}, {700, 120});
-  offerView._infoPopupPosition = B::Rect(offer, "InfoPopupPosition", {300, 0}, {10, 10}).GetComponent<engine::RectTransform>();
+  offerView._infoPopupPosition =
+      B::Rect(offer, "InfoPopupPosition", {300, 0}, {10, 10}).GetComponent<engine::RectTransform>();
   engine::Button& close = B::Button(offer, "CloseButton", {360, 240}, {60, 60}, "X");
   engine::Ref<StoreOfferPopupView> offerRef(&offerView);
   close.onClick += [offerRef] {

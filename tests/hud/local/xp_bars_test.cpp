@@ -48,7 +48,8 @@ class XpBars : public CombatHudTest {
   void Settle(UiProgressBar& bar, std::int64_t xp) {
     const auto& s = ExperienceStrategyFactory::GetStrategy(SkillType::Strength);
     for (int i = 0; i < 400; ++i) {
-      if (!bar.IsAnimating() && bar.CurrentTargetValue == xp && bar.CurrentMinValue == s.XpForLevel(s.ToLevel(xp)))
+      if (!bar.IsAnimating() && bar.CurrentTargetValue == xp &&
+          bar.CurrentMinValue == s.XpForLevel(s.ToLevel(xp)))
         break;
       e.Frame();
     }
@@ -142,7 +143,8 @@ TEST_F(XpBars, SkillsSnapLabelAndMissingSkills) {
   EXPECT_EQ(b.label->text, "NONE");
   b.view->SetXpView(SkillType::Cooking, true);
   int logged = 0;
-  for (const auto& entry : e.log().Entries()) logged += entry.message.find("Skill Name not found: Cooking") != std::string::npos;
+  for (const auto& entry : e.log().Entries())
+    logged += entry.message.find("Skill Name not found: Cooking") != std::string::npos;
   EXPECT_EQ(logged, 1);
 }
 
@@ -165,7 +167,8 @@ TEST_F(XpBars, TrainingBarsFollowTheToolOrTheSelectedSkills) {
     training._xpBarViews.push_back(bars.back().view);
   }
   using W = Combat::WeaponClassSkillType;
-  const std::int32_t all = static_cast<std::int32_t>(W::MeleeStrength) | static_cast<std::int32_t>(W::MeleeDexterity) |
+  const std::int32_t all = static_cast<std::int32_t>(W::MeleeStrength) |
+                           static_cast<std::int32_t>(W::MeleeDexterity) |
                            static_cast<std::int32_t>(W::MeleeDefence);
   struct Case {
     const char* name;
@@ -177,7 +180,11 @@ TEST_F(XpBars, TrainingBarsFollowTheToolOrTheSelectedSkills) {
   const Case cases[] = {
       {"a tool", WeaponTypes::PickAxe, all, {"MINE"}, TextDisplayMode::Progress},
       {"three skills", WeaponTypes::Sword, all, {"STR", "DEX", "DEF"}, TextDisplayMode::ProgressPercent},
-      {"one skill", WeaponTypes::Sword, static_cast<std::int32_t>(W::MeleeDefence), {"DEF"}, TextDisplayMode::Progress},
+      {"one skill",
+       WeaponTypes::Sword,
+       static_cast<std::int32_t>(W::MeleeDefence),
+       {"DEF"},
+       TextDisplayMode::Progress},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

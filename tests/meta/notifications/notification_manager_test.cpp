@@ -23,15 +23,16 @@ const DateTime kNotifyNow(2026, 3, 1, 12, 0, 0, DateTimeKind::Utc);
 
 // A task list entry: a recipe (item id) or a worker at a world object (object id), ending that many
 // seconds after now and making that many items.
-std::shared_ptr<PlayerTask> RecipeTask(std::int32_t recipeId, int endsInSeconds, std::int32_t items = 1) {
+std::shared_ptr<PlayerTask> NoticeRecipeTask(std::int32_t recipeId, int endsInSeconds,
+                                             std::int32_t items = 1) {
   auto task = std::make_shared<PlayerTask>();
   task->RecipeItemId = recipeId;
   task->TotalItemCount = items;
   task->TaskEndTime = kNotifyNow + TimeSpan::FromSeconds(endsInSeconds);
   return task;
 }
-std::shared_ptr<PlayerTask> WorkerTask(std::int32_t objectId, int endsInSeconds) {
-  auto task = RecipeTask(0, endsInSeconds);
+std::shared_ptr<PlayerTask> NoticeWorkerTask(std::int32_t objectId, int endsInSeconds) {
+  auto task = NoticeRecipeTask(0, endsInSeconds);
   task->WorkStaticObjectId = objectId;
   return task;
 }
@@ -74,7 +75,7 @@ class NotifyMine : public StaticObject, public IWorkableStaticObject {
   varnhold::SkillType SkillType() const override { return SkillType::Geology; }
 };
 
-std::vector<std::pair<std::string, int>> Notices(const std::vector<std::shared_ptr<PlayerTask>>& tasks) {
+std::vector<std::pair<std::string, int>> NoticesOf(const std::vector<std::shared_ptr<PlayerTask>>& tasks) {
   NotifyRecipes recipes;
   auto mine = std::make_shared<NotifyMine>();
   auto plain = std::make_shared<StaticObject>();
@@ -87,7 +88,8 @@ std::vector<std::pair<std::string, int>> Notices(const std::vector<std::shared_p
       });
   std::vector<std::pair<std::string, int>> out;
   for (const Task& t : entries) {
-    out.push_back({NotificationManager::TitleOf(t), static_cast<int>((t.DeliveryTime - kNotifyNow).TotalSeconds())});
+    out.push_back(
+        {NotificationManager::TitleOf(t), static_cast<int>((t.DeliveryTime - kNotifyNow).TotalSeconds())});
   }
   return out;
 }
@@ -99,39 +101,47 @@ TEST(NotificationTasks, GroupingAndTitles) {
     std::vector<std::pair<std::string, int>> notices;
   };
   const Case cases[] = {
-      {"ends within a minute: none", {RecipeTask(1, 30)}, {}},
-      {"ends in two minutes", {RecipeTask(1, 120)}, {{"Your Trout has finished cooking", 120}}},
-      {"two dishes 20 s apart", {RecipeTask(1, 120), RecipeTask(2, 140)}, {{"Your fish has finished cooking", 140}}},
+      {"ends within a minute: none", {NoticeRecipeTask(1, 30)}, {}},
+      {"ends in two minutes", {NoticeRecipeTask(1, 120)}, {{"Your Trout has finished cooking", 120}}},
+      {"two dishes 20 s apart",
+       {NoticeRecipeTask(1, 120), NoticeRecipeTask(2, 140)},
+       {{"Your fish has finished cooking", 140}}},
       {"two dishes 5 min apart",
-       {RecipeTask(1, 120), RecipeTask(2, 420)},
+       {NoticeRecipeTask(1, 120), NoticeRecipeTask(2, 420)},
        {{"Your Trout has finished cooking", 120}, {"Your Salmon has finished cooking", 420}}},
-      {"several bars of one recipe", {RecipeTask(3, 120, 5)}, {{"Your Iron Bars are complete", 120}}},
-      {"one bar", {RecipeTask(3, 120, 1)}, {{"Your Iron Bar is complete", 120}}},
-      {"two smelting recipes together", {RecipeTask(3, 120), RecipeTask(4, 120)}, {{"Your bars are complete", 120}}},
-      {"two smithing recipes together", {RecipeTask(5, 120), RecipeTask(6, 120)}, {{"Your equipment is complete", 120}}},
-      {"several boots", {RecipeTask(6, 120, 2)}, {{"Your Iron Boots are complete", 120}}},
+      {"several bars of one recipe", {NoticeRecipeTask(3, 120, 5)}, {{"Your Iron Bars are complete", 120}}},
+      {"one bar", {NoticeRecipeTask(3, 120, 1)}, {{"Your Iron Bar is complete", 120}}},
+      {"two smelting recipes together",
+       {NoticeRecipeTask(3, 120), NoticeRecipeTask(4, 120)},
+       {{"Your bars are complete", 120}}},
+      {"two smithing recipes together",
+       {NoticeRecipeTask(5, 120), NoticeRecipeTask(6, 120)},
+       {{"Your equipment is complete", 120}}},
+      {"several boots", {NoticeRecipeTask(6, 120, 2)}, {{"Your Iron Boots are complete", 120}}},
       {"the same recipe twice keeps its name",
-       {RecipeTask(3, 120), RecipeTask(3, 130)},
+       {NoticeRecipeTask(3, 120), NoticeRecipeTask(3, 130)},
        {{"Your Iron Bars are complete", 130}}},
-      {"one worker", {WorkerTask(50, 120)}, {{"Your worker has finished Mining", 120}}},
-      {"two workers", {WorkerTask(50, 120), WorkerTask(50, 150)}, {{"Your workers have finished Mining", 150}}},
+      {"one worker", {NoticeWorkerTask(50, 120)}, {{"Your worker has finished Mining", 120}}},
+      {"two workers",
+       {NoticeWorkerTask(50, 120), NoticeWorkerTask(50, 150)},
+       {{"Your workers have finished Mining", 150}}},
       {"worker first, then a recipe of its skill",
-       {WorkerTask(50, 120), RecipeTask(7, 130)},
+       {NoticeWorkerTask(50, 120), NoticeRecipeTask(7, 130)},
        {{"Your workers have finished Mining", 130}}},
       {"recipe first, then a worker of its skill",
-       {RecipeTask(7, 120), WorkerTask(50, 130)},
+       {NoticeRecipeTask(7, 120), NoticeWorkerTask(50, 130)},
        {{"Your Polished Stone is complete", 130}}},
-      {"unknown recipe and object skipped", {RecipeTask(99, 120), WorkerTask(98, 120)}, {}},
+      {"unknown recipe and object skipped", {NoticeRecipeTask(99, 120), NoticeWorkerTask(98, 120)}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Notices(c.tasks), c.notices);
+    EXPECT_EQ(NoticesOf(c.tasks), c.notices);
   }
 }
 
 TEST(NotificationTasks, AnUnexpectedDefinitionKindEndsTheList) {
-  EXPECT_THROW(Notices({RecipeTask(1, 120), RecipeTask(8, 120)}), std::logic_error);
-  EXPECT_THROW(Notices({WorkerTask(51, 120)}), std::logic_error);
+  EXPECT_THROW(NoticesOf({NoticeRecipeTask(1, 120), NoticeRecipeTask(8, 120)}), std::logic_error);
+  EXPECT_THROW(NoticesOf({NoticeWorkerTask(51, 120)}), std::logic_error);
 }
 
 // The tasks of the local player, as its tasks controller lists them.
@@ -204,7 +214,7 @@ TEST_F(NotificationManagerTest, LeavingSchedulesTheHornAndTasksComingBackOrSpawn
   world.Pump();
   const int cancelledAtSpawn = Device().localNotifications.cancelAllCount;
   EXPECT_GE(cancelledAtSpawn, 1);
-  tasks.tasks = {WorkerTask(60, 600)};
+  tasks.tasks = {NoticeWorkerTask(60, 600)};
   for (auto& task : tasks.tasks) task->TaskEndTime = world.ServerUtcNow() + TimeSpan::FromMinutes(10);
 
   struct Case {
@@ -214,7 +224,10 @@ TEST_F(NotificationManagerTest, LeavingSchedulesTheHornAndTasksComingBackOrSpawn
     std::vector<std::string> titles;
   };
   const Case cases[] = {
-      {"both", true, false, {"Your free daily mount horn is ready to collect", "Your worker has finished None"}},
+      {"both",
+       true,
+       false,
+       {"Your free daily mount horn is ready to collect", "Your worker has finished None"}},
       {"tasks switched off", false, false, {"Your free daily mount horn is ready to collect"}},
       {"the horn collectable", true, true, {"Your worker has finished None"}},
   };
@@ -237,7 +250,8 @@ TEST_F(NotificationManagerTest, LeavingSchedulesTheHornAndTasksComingBackOrSpawn
   Device().timeZone.SetFixedOffsetMinutes(0);
   NotificationManager::SendRewardNotifications();
   ASSERT_EQ(Scheduled().size(), 1u);
-  EXPECT_EQ(Scheduled()[0].notification.fireTimeLocalTicks, (world.ServerUtcNow() + TimeSpan::FromMinutes(30)).Ticks());
+  EXPECT_EQ(Scheduled()[0].notification.fireTimeLocalTicks,
+            (world.ServerUtcNow() + TimeSpan::FromMinutes(30)).Ticks());
   // A new spawn of the local player withdraws everything.
   MakeLocal();
   world.Pump();

@@ -37,7 +37,8 @@ class ChestBag : public Controller, public IBagItemLookup, public IBagInventoryC
 class RecordingChestView : public IOpenRewardResultView {
  public:
   bool Playing() const override { return playing; }
-  void Play(const std::shared_ptr<InventorySlot>& pack, const std::vector<std::shared_ptr<InventorySlot>>& rewards) override {
+  void Play(const std::shared_ptr<InventorySlot>& pack,
+            const std::vector<std::shared_ptr<InventorySlot>>& rewards) override {
     plays.push_back({pack, rewards.size()});
     playing = true;
   }
@@ -47,7 +48,9 @@ class RecordingChestView : public IOpenRewardResultView {
 
 class RecordingHornView : public IUseHornResultView {
  public:
-  void Play(std::int32_t id, const std::shared_ptr<InventorySlot>& reward) override { plays.push_back({id, reward}); }
+  void Play(std::int32_t id, const std::shared_ptr<InventorySlot>& reward) override {
+    plays.push_back({id, reward});
+  }
   std::vector<std::pair<std::int32_t, std::shared_ptr<InventorySlot>>> plays;
 };
 
@@ -59,7 +62,8 @@ class RewardPopupsTest : public MetaWorld {
     world.Pump();
   }
   Player SpawnWithBag() {
-    return MakeLocal([this](PlayerEntity& player) { bag = player.AddController(std::make_shared<ChestBag>()); });
+    return MakeLocal(
+        [this](PlayerEntity& player) { bag = player.AddController(std::make_shared<ChestBag>()); });
   }
   RewardManager* rewards = nullptr;
   ChestBag* bag = nullptr;
@@ -189,7 +193,7 @@ TEST_F(AchievementToastTest, FadesInWidensHoldsAndHidesAfterItsSequence) {
   EXPECT_EQ(toast->_typeIconImage->sprite, strengthIcon);
   EXPECT_FLOAT_EQ(toast->_messageLayoutElement->minWidth, 0);
   using Step = AchievementPopupView::Step;
-  const std::vector<Step> want = {{"toast alpha", 0, 0.25f, 1},   {"message width", 0, 0.5f, 400},
+  const std::vector<Step> want = {{"toast alpha", 0, 0.25f, 1},    {"message width", 0, 0.5f, 400},
                                   {"message height", 0, 0.5f, 90}, {"icon alpha", 0.25f, 0.25f, 1},
                                   {"toast alpha", 2.f, 0.25f, 0},  {"icon alpha", 2.f, 0.25f, 0}};
   const auto& got = toast->LastSequence();
