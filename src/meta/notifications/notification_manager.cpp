@@ -12,7 +12,6 @@
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
 #include "hud/hud_controllers.h"
-#include "hud/hud_services.h"
 #include "meta/rewards/reward_manager.h"
 #include "net/network_manager.h"
 #include "shared/inventory/player_task.h"
@@ -209,7 +208,7 @@ void NotificationManager::SendTaskNotifications() {
     ItemDefinitionManager* items = ItemDefinitionManager::Instance();
     StaticObjectDefinitionManager* staticObjects = StaticObjectDefinitionManager::Instance();
     if (!network || !items || !staticObjects) return;
-    auto* tasks = HudServices::ControllerOf<IPlayerTasksController>(local);
+    auto* tasks = local->FindController<IPlayerTasksController>();
     if (!tasks) return;
     const auto entries = CollectTasks(
         tasks->PlayerTasks(), network->ServerUtcNow(),

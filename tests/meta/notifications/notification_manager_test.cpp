@@ -8,8 +8,8 @@
 #include "core/definitions/static_object_definition_manager.h"
 #include "core/settings/settings_manager.h"
 #include "engine/platform/local_notifications.h"
+#include "entities/network/controller.h"
 #include "hud/hud_controllers.h"
-#include "hud/hud_services.h"
 #include "meta/membership/membership_world.h"
 #include "meta/rewards/reward_manager.h"
 #include "shared/inventory/player_task.h"
@@ -145,8 +145,10 @@ TEST(NotificationTasks, AnUnexpectedDefinitionKindEndsTheList) {
 }
 
 // The tasks of the local player, as its tasks controller lists them.
-class NotifyTasks : public IPlayerTasksController {
+class NotifyTasks : public Controller, public IPlayerTasksController {
  public:
+  void Activate() override {}
+  void Deactivate() override {}
   bool ShowNotification() const override { return false; }
   const std::vector<std::shared_ptr<PlayerTask>>& PlayerTasks() const override { return tasks; }
   void ClearAllAlerts() override {}
@@ -157,7 +159,6 @@ class NotifyTasks : public IPlayerTasksController {
 class NotificationManagerTest : public MetaWorld {
  protected:
   NotificationManagerTest() {
-    HudServices::SetController<IPlayerTasksController>([this](INetworkEntity&) { return &tasks; });
     auto& common = world.Common();
     settings = &common.AddComponent<SettingsManager>();
     common.AddComponent<ItemDefinitionManager>();
@@ -170,7 +171,6 @@ class NotificationManagerTest : public MetaWorld {
     manager = &common.AddComponent<NotificationManager>();
     world.Pump();
   }
-  ~NotificationManagerTest() override { HudServices::ResetAll(); }
 
   engine::Platform& Device() { return world.Engine().platform(); }
   const std::vector<engine::LocalNotificationService::Scheduled>& Scheduled() {
@@ -179,7 +179,9 @@ class NotificationManagerTest : public MetaWorld {
 
   SettingsManager* settings = nullptr;
   NotificationManager* manager = nullptr;
-  NotifyTasks tasks;
+  // The local player's tasks controller, shared by every spawn of the test.
+  std::shared_ptr<NotifyTasks> tasksController = std::make_shared<NotifyTasks>();
+  NotifyTasks& tasks = *tasksController;
   DailyMountHornCheck horn{true, true, TimeSpan::FromMinutes(30)};
 };
 
@@ -210,7 +212,7 @@ TEST_F(NotificationManagerTest, LeavingSchedulesTheHornAndTasksComingBackOrSpawn
   Device().SetFocused(false);
   EXPECT_TRUE(Scheduled().empty()) << "no local player yet";
   Device().SetFocused(true);
-  auto local = MakeLocal();
+  auto local = MakeLocal([this](PlayerEntity& p) { p.AddController(tasksController); });
   world.Pump();
   const int cancelledAtSpawn = Device().localNotifications.cancelAllCount;
   EXPECT_GE(cancelledAtSpawn, 1);
