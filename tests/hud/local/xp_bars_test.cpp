@@ -207,6 +207,18 @@ TEST_F(XpBars, TrainingBarsFollowTheToolOrTheSelectedSkills) {
   EXPECT_TRUE(bars[0].view->object().activeSelf());
   EXPECT_FALSE(bars[1].view->object().activeSelf());
   EXPECT_EQ(bars[0].label->text, "MINE");
+  // A change missed while away is picked up when the app comes back, by focus or from a pause.
+  for (bool byFocus : {true, false}) {
+    equipment.weaponType = byFocus ? WeaponTypes::Sword : WeaponTypes::PickAxe;
+    if (byFocus) {
+      e.platform().SetFocused(false);
+      e.platform().SetFocused(true);
+    } else {
+      e.platform().SetPaused(true);
+      e.platform().SetPaused(false);
+    }
+    EXPECT_EQ(bars[0].label->text, byFocus ? "DEF" : "MINE") << byFocus;
+  }
 }
 
 }  // namespace
