@@ -382,7 +382,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   MetaScenes::AddToCommon(scene, services, popups, options->NewsUrl.empty() ? options->AuthUrl : options->NewsUrl);
   InventoryScenes::AddToCommon(scene);
   SocialScenes::AddToCommon(scene, popups);
-  ShopScenes::AddToCommon(scene);
+  ShopScenes::AddToCommon(scene, popups);
   auto player = std::make_shared<PlayerManagerStartup>();
   player->OnEnteredMap = options->OnEnteredMap;
   services.PlayerManager = player;

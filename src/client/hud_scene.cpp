@@ -18,6 +18,7 @@
 #include "hud/combat/fight_hud_builder.h"
 #include "hud/combat/training_skills_view.h"
 #include "hud/local/local_player_views.h"
+#include "hud/local/xp_bars_builder.h"
 #include "hud/world/world_object_action_ui.h"
 #include "hud/world/world_ui_manager.h"
 #include "shared/text/attributes.h"
@@ -162,6 +163,7 @@ void HudScene::Build(engine::Scene& scene) {
   const CombatHud combat = CombatHudBuilder::Build(hud);
   QuickActionHud::Build(hud, combat.training ? &combat.training->object() : nullptr);
   BuildLocalPlayer(hud);
+  TrainingXpBarsBuilder::Build(hud);
   BuildBadges(hud);
   BuildActionRow(hud);
   FightHud::Build(hud);

@@ -5,12 +5,16 @@
 #include "entities/players/stats_inputs.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
+#include "meta/notifications/notification_manager.h"
 #include "meta/rewards/reward_manager.h"
+#include "meta/rewards/reward_popups_builder.h"
 #include "meta/shop/shop_packs.h"
 #include "meta/shop/shop_window.h"
 #include "quests/controllergraph/quest_controller_node_graph.h"
 #include "quests/loaders/quest_definition_managers.h"
+#include "ui/dialogs/common_popup_builders.h"
 #include "ui/framework/menu_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 
@@ -48,7 +52,7 @@ class ShopPacksForHud : public IShopView {
 
 }  // namespace
 
-void ShopScenes::AddToCommon(engine::Scene& scene) {
+void ShopScenes::AddToCommon(engine::Scene& scene, const PopupManagerScene& popups) {
   engine::SceneObject& object = scene.CreateObject("RewardManager");
   object.SetActive(false);
   auto& rewards = object.AddComponent<RewardManager>();
@@ -58,7 +62,18 @@ void ShopScenes::AddToCommon(engine::Scene& scene) {
     const auto* bag = local ? local->FindController<IBagItemLookup>() : nullptr;
     return bag && bag->GetItem(itemId, kShopAnySlot, true) != nullptr;
   };
+  rewards.ShowCollectRewardPopup = [] {
+    PopupManager* manager = PopupManager::Instance();
+    if (auto* popup = manager ? manager->GetPopup<CollectRewardPopupView>() : nullptr) popup->Initialize(nullptr)->Show();
+  };
   object.SetActive(true);
+  if (popups.manager && popups.popupParent) {
+    const RewardPopupsLayout layout = RewardPopupsLayout::Build(*popups.popupParent);
+    popups.manager->SetAchievementPopup(layout.toast);
+    popups.manager->PopupWindows.push_back(engine::Ref<PopupWindow>(layout.collectReward));
+    popups.manager->PopupWindows.push_back(engine::Ref<PopupWindow>(layout.storeOffer));
+  }
+  scene.CreateObject("NotificationManager").AddComponent<NotificationManager>();
   HudServices::SetService<IRewardManager>([]() -> IRewardManager* { return RewardManager::Instance(); });
   static ShopPacksForHud shopForHud;
   HudServices::SetService<IShopView>([]() -> IShopView* { return &shopForHud; });

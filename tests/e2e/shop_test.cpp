@@ -20,6 +20,11 @@
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
 #include "client/sample_pack_world.h"
+#include "engine/platform/local_notifications.h"
+#include "entities/players/skills_controller.h"
+#include "hud/local/xp_bars.h"
+#include "meta/notifications/notification_manager.h"
+#include "support/scene_lookup.h"
 
 namespace varnhold {
 namespace {
@@ -72,6 +77,39 @@ TEST_F(ShopEndToEnd, TheMountsTabCollectsTheDailyHornOnceADay) {
   horn->_collectButton->onClick.Invoke();
   ASSERT_TRUE(Run([&] { return InfoShown(InfoTypes::QuestRequirements); })) << Seen();
   EXPECT_EQ(HornsInBag(), 1);
+}
+
+// The HUD's training bars show the sample character's weapon skills; leaving the app with the day's horn
+// still to collect and no task running schedules nothing, and coming back withdraws whatever was there.
+TEST_F(ShopEndToEnd, TheHudShowsTheTrainingBarsAndLeavingWithNothingDueSchedulesNothing) {
+  EnterWorld();
+  auto* training = testing::InScene<TrainingXpBarsView>(e, "HUD");
+  ASSERT_NE(training, nullptr);
+  std::vector<XpBarView*> shown;
+  ASSERT_TRUE(Run([&] {
+    shown.clear();
+    for (XpBarView* bar : training->_xpBarViews) {
+      if (bar->object().activeInHierarchy() && bar->_localXpView->Bar->Initialized) shown.push_back(bar);
+    }
+    return !shown.empty();
+  })) << Seen();
+  auto* skills = Local()->GetController<SkillsController>();
+  ASSERT_NE(skills, nullptr);
+  for (XpBarView* bar : shown) {
+    EXPECT_NE(bar->_localXpBarInfoView->_skillName->text, "");
+    EXPECT_EQ(bar->_localXpView->Bar->CurrentTargetValue, skills->GetSkillXp(bar->_localXpView->CurrentSkillType()));
+  }
+
+  ASSERT_NE(NotificationManager::Instance(), nullptr);
+  engine::LocalNotificationService& device = e.platform().localNotifications;
+  ASSERT_NE(device.FindChannel(NotificationManager::ChannelId), nullptr);
+  ASSERT_TRUE(RewardManager::Instance()->CanCollectDailyMountHorn());
+  const int cancelled = device.cancelAllCount;
+  EXPECT_GE(cancelled, 1) << "the spawn withdraws earlier notifications";
+  e.platform().SetFocused(false);
+  EXPECT_TRUE(device.ScheduledNotifications().empty());
+  e.platform().SetFocused(true);
+  EXPECT_EQ(device.cancelAllCount, cancelled + 1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/platform/analytics_client.h"
 #include "engine/platform/device_profile.h"
 #include "engine/platform/in_app_review.h"
+#include "engine/platform/local_notifications.h"
 #include "engine/platform/protected_storage.h"
 
 namespace engine {
@@ -54,6 +55,18 @@ class Platform {
     applicationPause.Invoke(paused);
   }
   bool paused() const { return _paused; }
+  // The app's window gained (true) or lost (false) the player's attention.
+  Event<bool> applicationFocus;
+  void SetFocused(bool focused) {
+    if (focused == _focused) return;
+    _focused = focused;
+    applicationFocus.Invoke(focused);
+  }
+  bool focused() const { return _focused; }
+
+  // Notifications the device shows while the app is away.
+  LocalNotificationService localNotifications;
+  LocalTimeZone timeZone;
 
   // The store's rating sheet over the app.
   InAppReviewService inAppReview;
@@ -77,6 +90,7 @@ class Platform {
   std::map<std::string, PermissionState> _permissions;
   std::mt19937 _random;
   bool _paused = false;
+  bool _focused = true;
 };
 
 }  // namespace engine

@@ -94,6 +94,8 @@ void RewardManager::Subscribe(INetworkEntity& player, bool subscribe) {
       {EventType::QuestCompleted, EventAction<IEventData>(this, &RewardManager::OnQuestCompleted)},
       {EventType::PlayerCompletedTutorial, EventAction<IEventData>(this, &RewardManager::OnPlayerCompletedTutorial)},
       {EventType::BagInventoryModified, EventAction<IEventData>(this, &RewardManager::OnBagInventoryModified)},
+      {EventType::OpenedBagItem, EventAction<IEventData>(this, &RewardManager::OnOpenedBagItem)},
+      {EventType::UsedMountHornItem, EventAction<IEventData>(this, &RewardManager::OnUsedMountHornItem)},
       {EventType::CombatLevelUp, EventAction<IEventData>(this, &RewardManager::OnLevelUp)},
       {EventType::GeneralSkillLevelUp, EventAction<IEventData>(this, &RewardManager::OnLevelUp)},
   };
@@ -145,6 +147,68 @@ engine::Routine RewardManager::WaitThenAnnounceTutorialChest() {
   }
   _newPlayerRewardPending = false;
   EntityEventSystem::SendEvent(EventType::PlayerCompletedTutorial, PlayerManager::LocalPlayer());
+}
+
+namespace {
+template <class View>
+void ShowResultView(const engine::Ref<View>& view, bool shown) {
+  if (view) view->object().SetActive(shown);
+}
+}  // namespace
+
+void RewardManager::SetRewardResultView(IOpenRewardResultView* openRewardResultView,
+                                        IUseHornResultView* useHornResultView) {
+  _openRewardResultView = openRewardResultView;
+  _useHornResultView = useHornResultView;
+  ShowResultView(_openRewardResultView, false);
+  ShowResultView(_useHornResultView, false);
+}
+
+void RewardManager::ClearRewardResultView() { _openRewardResultView = nullptr; }
+
+void RewardManager::OpeningChestCompleted() {
+  EntityEventSystem::SendEvent(EventType::CompletedOpenBagItem, PlayerManager::LocalPlayer());
+  ShowResultView(_openRewardResultView, false);
+}
+
+void RewardManager::UseHornCompleted() { ShowResultView(_useHornResultView, false); }
+
+void RewardManager::OpenUseHornResultView() {
+  if (!_useHornResultView) return;
+  ShowResultView(_useHornResultView, true);
+  _useHornResultView->Play(0, nullptr);
+}
+
+void RewardManager::OnOpenedBagItem(const std::shared_ptr<IEventData>& data) {
+  auto* opened = dynamic_cast<OpenedBagItemEventData*>(data.get());
+  if (!opened) return;
+  // Outside the HUD scene the chest is opened all the same, without its animation.
+  if (!_openRewardResultView || _openRewardResultView->Playing()) return;
+  ShowResultView(_openRewardResultView, true);
+  _openRewardResultView->Play(opened->OpenedItem, opened->Contents);
+}
+
+void RewardManager::OnUsedMountHornItem(const std::shared_ptr<IEventData>& data) {
+  auto* used = dynamic_cast<UsedMountHornItemEventData*>(data.get());
+  if (!used || !_useHornResultView) return;
+  ShowResultView(_useHornResultView, true);
+  _useHornResultView->Play(used->UsedItemId, used->Reward);
+}
+
+void PopulateRewardManager::Start() {
+  if (RewardManager* rewards = RewardManager::Instance()) rewards->SetRewardResultView(_rewardResultView, _useHornResultView);
+}
+
+void PopulateRewardManager::OnDestroy() {
+  if (RewardManager* rewards = RewardManager::Instance()) rewards->ClearRewardResultView();
+}
+
+void PopulateRewardManager::OpeningChestCompleted() {
+  if (RewardManager* rewards = RewardManager::Instance()) rewards->OpeningChestCompleted();
+}
+
+void PopulateRewardManager::UseHornCompleted() {
+  if (RewardManager* rewards = RewardManager::Instance()) rewards->UseHornCompleted();
 }
 
 void RewardManager::OnLevelUp(const std::shared_ptr<IEventData>&) {

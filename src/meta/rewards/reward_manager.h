@@ -11,6 +11,7 @@
 #include "core/threading/main_thread_timer.h"
 #include "engine/routine.h"
 #include "hud/hud_controllers.h"
+#include "meta/rewards/reward_result_views.h"
 #include "meta/shop/shop_packs.h"
 #include "shared/time/time_span.h"
 
@@ -52,6 +53,14 @@ class RewardManager : public SceneSingleton<RewardManager>, public IRewardManage
   // The armed interval, for the widgets and tests; none while no timer runs.
   std::optional<double> HornTimerIntervalMs() const;
   void TryShowNewPlayerRewardPopup();
+
+  // Stores both result views and hides them.
+  void SetRewardResultView(IOpenRewardResultView* openRewardResultView, IUseHornResultView* useHornResultView);
+  void ClearRewardResultView();
+  // Tells the player's bag the chest animation is over and hides it.
+  void OpeningChestCompleted();
+  void UseHornCompleted();
+  void OpenUseHornResultView();
   bool NewPlayerRewardPending() const { return _newPlayerRewardPending; }
   // The offer routines started and not yet finished.
   int PendingOffers() const { return _pendingOffers; }
@@ -66,11 +75,15 @@ class RewardManager : public SceneSingleton<RewardManager>, public IRewardManage
   void OnPlayerCompletedTutorial(const std::shared_ptr<IEventData>&);
   void OnBagInventoryModified(const std::shared_ptr<IEventData>&);
   void OnLevelUp(const std::shared_ptr<IEventData>&);
+  void OnOpenedBagItem(const std::shared_ptr<IEventData>& data);
+  void OnUsedMountHornItem(const std::shared_ptr<IEventData>& data);
   void OnHornTimerElapsed();
   engine::Routine WaitThenAnnounceTutorialChest();
   engine::Routine ShowOfferAfterDelay(std::shared_ptr<ShopPackItem> pack);
   void Subscribe(INetworkEntity& player, bool subscribe);
 
+  engine::Ref<IOpenRewardResultView> _openRewardResultView;
+  engine::Ref<IUseHornResultView> _useHornResultView;
   std::unique_ptr<MainThreadTimer> _dailyMountHornTimer;
   bool _hornTimerArmed = false;
   bool _newPlayerRewardPending = false;

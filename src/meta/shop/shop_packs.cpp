@@ -1,6 +1,7 @@
 #include "meta/shop/shop_packs.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/definitions/item_definition_manager.h"
 #include "core/settings/player_pref_helpers.h"
@@ -75,7 +76,14 @@ void ShopPacks::Sort(ShopPackList& packs) {
                    [](const auto& a, const auto& b) { return a->CompareTo(b.get()) < 0; });
 }
 
+namespace {
+std::atomic<std::uint64_t> shopVisibleComputations{0};
+}  // namespace
+
+std::uint64_t ShopPacks::VisibleComputations() { return shopVisibleComputations.load(); }
+
 ShopPackList ShopPacks::Visible() {
+  shopVisibleComputations.fetch_add(1, std::memory_order_relaxed);
   ShopPackList enabled;
   ItemDefinitionManager* items = ItemDefinitionManager::Instance();
   const auto* all = items ? items->GetItemsForCategory(ItemTypes::ShopPackItem) : nullptr;

@@ -36,6 +36,8 @@ struct ShopPacks {
   static void Sort(ShopPackList& packs);
   // Every enabled pack definition the local player may see, sorted.
   static ShopPackList Visible();
+  // How many times the visible list was computed in this process (for the benchmarks).
+  static std::uint64_t VisibleComputations();
   // The distinct categories of the list, in order of first appearance.
   static std::vector<ShopCategories> CategoriesOf(const ShopPackList& packs);
   static ShopPackList InCategory(const ShopPackList& packs, ShopCategories category);

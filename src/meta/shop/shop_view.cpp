@@ -67,11 +67,16 @@ void ShopPackItemListView::SetItemSlots(ShopSlotSelected onSelected, ShopPreview
 
 void ShopCategoryItemView::Initialize(std::function<void(ShopCategories, int)> onSelect, ShopCategories category,
                                       const std::string& text, int tabId) {
+  Initialize(std::move(onSelect), category, text, tabId, ShopPacks::Visible());
+}
+
+void ShopCategoryItemView::Initialize(std::function<void(ShopCategories, int)> onSelect, ShopCategories category,
+                                      const std::string& text, int tabId, const ShopPackList& visible) {
   _onSelect = std::move(onSelect);
   _category = category;
   _tabId = tabId;
   if (Text) Text->SetText(text);
-  UpdateNotificationIcon();
+  UpdateNotificationIcon(visible);
 }
 
 void ShopCategoryItemView::Select() {
@@ -79,8 +84,10 @@ void ShopCategoryItemView::Select() {
   SetItemsAsSeen();
 }
 
-bool ShopCategoryItemView::NewItemsAvailable() const {
-  for (const auto& pack : ShopPacks::Visible()) {
+bool ShopCategoryItemView::NewItemsAvailable() const { return NewItemsAvailable(ShopPacks::Visible()); }
+
+bool ShopCategoryItemView::NewItemsAvailable(const ShopPackList& visible) const {
+  for (const auto& pack : visible) {
     if (pack->ShopPackData->ShopCategory == _category && pack->NotifyWhenAvailable && ShopPacks::IsUnseen(*pack)) {
       return true;
     }
@@ -89,22 +96,28 @@ bool ShopCategoryItemView::NewItemsAvailable() const {
 }
 
 void ShopCategoryItemView::SetItemsAsSeen() {
-  if (!NewItemsAvailable()) return;
-  for (const auto& pack : ShopPacks::Visible()) {
+  const ShopPackList visible = ShopPacks::Visible();
+  if (!NewItemsAvailable(visible)) return;
+  for (const auto& pack : visible) {
     if (pack->ShopPackData->ShopCategory != _category || !pack->NotifyWhenAvailable) continue;
     if (const auto key = pack->GetShopItemSeenPrefName()) PlayerPrefHelpers::SaveBoolPref(*key, true);
   }
   EntityEventSystem::SendEvent(EventType::UpdateShopItemsSeen, PlayerManager::LocalPlayer());
-  UpdateNotificationIcon();
+  UpdateNotificationIcon(visible);
 }
 
 void ShopCategoryItemView::UpdateNotificationIcon() {
+  // The mounts tab never reads the packs.
+  UpdateNotificationIcon(_category == ShopCategories::Mounts ? ShopPackList{} : ShopPacks::Visible());
+}
+
+void ShopCategoryItemView::UpdateNotificationIcon(const ShopPackList& visible) {
   bool badge = false;
   if (_category == ShopCategories::Mounts) {
     auto* rewards = HudServices::Service<IRewardManager>();
     badge = rewards && rewards->CanCollectDailyMountHorn();
   } else {
-    badge = NewItemsAvailable();
+    badge = NewItemsAvailable(visible);
   }
   engine::SetActive(_notificationIcon, badge);
 }
@@ -117,26 +130,39 @@ constexpr EventType kShopTabEvents[] = {EventType::QuestsModified, EventType::Qu
                                         EventType::GeneralSkillLevelUp};
 }  // namespace
 
-void ShopCategoryItemView::OnEnable() {
+void ShopCategoryListView::OnEnable() {
   PlayerEntity* local = PlayerManager::LocalPlayer();
   if (!local || !local->EventInstanceObserver()) return;
   for (EventType type : kShopTabEvents) {
-    local->EventInstanceObserver()->Subscribe(type, EventAction<IEventData>(this, &ShopCategoryItemView::OnEvent));
+    local->EventInstanceObserver()->Subscribe(type, EventAction<IEventData>(this, &ShopCategoryListView::OnEvent));
   }
   _subscribed = local->EventInstanceObserver();
 }
 
-void ShopCategoryItemView::OnDisable() {
+void ShopCategoryListView::OnDisable() {
   if (auto observer = _subscribed.lock()) {
     for (EventType type : kShopTabEvents) {
-      observer->Unsubscribe(type, EventAction<IEventData>(this, &ShopCategoryItemView::OnEvent));
+      observer->Unsubscribe(type, EventAction<IEventData>(this, &ShopCategoryListView::OnEvent));
     }
   }
   _subscribed.reset();
 }
 
+void ShopCategoryListView::UpdateNotificationIcons() {
+  const ShopPackList visible = ShopPacks::Visible();
+  for (const auto& view : _categoryItemViews) {
+    if (view && view->object().activeInHierarchy()) view->UpdateNotificationIcon(visible);
+  }
+}
+
 void ShopCategoryListView::Initialize(std::function<void(ShopCategories)> onCategorySelected,
                                       const std::vector<ShopCategories>& categories, bool force) {
+  Initialize(std::move(onCategorySelected), categories, force, ShopPacks::Visible());
+}
+
+void ShopCategoryListView::Initialize(std::function<void(ShopCategories)> onCategorySelected,
+                                      const std::vector<ShopCategories>& categories, bool force,
+                                      const ShopPackList& visible) {
   _onCategorySelected = std::move(onCategorySelected);
   _force = force;
   std::vector<engine::Image*> tabs;
@@ -147,7 +173,7 @@ void ShopCategoryListView::Initialize(std::function<void(ShopCategories)> onCate
     view->object().SetActive(shown);
     if (!shown) continue;
     view->Initialize([this](ShopCategories c, int tab) { OnCategorySelected(c, tab); }, categories[i],
-                     ShopPacks::CategoryText(categories[i]), static_cast<int>(i));
+                     ShopPacks::CategoryText(categories[i]), static_cast<int>(i), visible);
     if (auto* image = view->object().GetComponent<engine::Image>()) tabs.push_back(image);
   }
   if (_tabGroup) _tabGroup->SetGroup(std::move(tabs));
@@ -216,7 +242,8 @@ void ShopView::UpdateShopItems() {
   _shopPackItems = GetShopPackItems();
   _shopCategories = ShopPacks::CategoriesOf(_shopPackItems);
   if (_categoryListView) {
-    _categoryListView->Initialize([this](ShopCategories c) { OnCategorySelected(c); }, _shopCategories, true);
+    _categoryListView->Initialize([this](ShopCategories c) { OnCategorySelected(c); }, _shopCategories, true,
+                                  _shopPackItems);
   }
 }
 

@@ -56,7 +56,7 @@ class ShopPackItemListView : public engine::Component {
 };
 
 // One shop tab. Its badge marks unseen notifying packs of its category; the mounts tab's badge follows
-// the daily mount horn alone.
+// the daily mount horn alone. The tab strip refreshes the badges on the player's events.
 class ShopCategoryItemView : public engine::Component {
  public:
   engine::Ref<engine::Label> Text;
@@ -64,25 +64,27 @@ class ShopCategoryItemView : public engine::Component {
 
   void Initialize(std::function<void(ShopCategories, int)> onSelect, ShopCategories category,
                   const std::string& text, int tabId);
+  // The same, with the visible packs already at hand.
+  void Initialize(std::function<void(ShopCategories, int)> onSelect, ShopCategories category,
+                  const std::string& text, int tabId, const ShopPackList& visible);
   void Select();
   void UpdateNotificationIcon();
+  void UpdateNotificationIcon(const ShopPackList& visible);
   bool NewItemsAvailable() const;
+  bool NewItemsAvailable(const ShopPackList& visible) const;
   void SetItemsAsSeen();
   void OnEvent(const std::shared_ptr<IEventData>& data);
 
   ShopCategories Category() const { return _category; }
 
-  void OnEnable() override;
-  void OnDisable() override;
-
  private:
   std::function<void(ShopCategories, int)> _onSelect;
   ShopCategories _category = ShopCategories::General;
   int _tabId = 0;
-  std::weak_ptr<EntityEventObserver> _subscribed;
 };
 
-// The shop's tab strip: one tab view per category of the visible packs, the rest hidden.
+// The shop's tab strip: one tab view per category of the visible packs, the rest hidden. On each of the
+// player's events that can change the badges it filters the packs once and hands the list to every tab.
 class ShopCategoryListView : public engine::Component {
  public:
   engine::Ref<TabGroup> _tabGroup;
@@ -90,12 +92,20 @@ class ShopCategoryListView : public engine::Component {
 
   void Initialize(std::function<void(ShopCategories)> onCategorySelected,
                   const std::vector<ShopCategories>& categories, bool force);
+  void Initialize(std::function<void(ShopCategories)> onCategorySelected,
+                  const std::vector<ShopCategories>& categories, bool force, const ShopPackList& visible);
   void OnCategorySelected(ShopCategories category, int tabId);
   void ClearSelection();
+  void UpdateNotificationIcons();
+  void OnEvent(const std::shared_ptr<IEventData>&) { UpdateNotificationIcons(); }
+
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   std::function<void(ShopCategories)> _onCategorySelected;
   bool _force = false;
+  std::weak_ptr<EntityEventObserver> _subscribed;
 };
 
 // The "ShopWindow" screen: the membership tab or the packs of one category tab.

@@ -106,7 +106,9 @@ TEST_F(RewardManagerTest, OverdueOrMissingHornIsCollectableWithoutATimer) {
     rewards->SetDailyMountHornTimer();
     EXPECT_EQ(rewards->HornTimerArmed(), c.armed) << c.name;
     EXPECT_EQ(rewards->CanCollectDailyMountHorn(), !c.armed) << c.name;
-    if (auto interval = rewards->HornTimerIntervalMs()) EXPECT_GE(*interval, 1.0) << c.name;
+    if (auto interval = rewards->HornTimerIntervalMs()) {
+      EXPECT_GE(*interval, 1.0) << c.name;
+    }
   }
 }
 
