@@ -9,7 +9,7 @@
 #include "entities/zones/map_collection.h"
 #include "entities/zones/zone_manager.h"
 #include "hud/minimap/map_view.h"
-#include "shared/characters/player_constants.h"
+#include "shared/static_objects/world_object_rules.h"
 #include "shared/util/guid.h"
 #include "world/authoring/map_entity.h"
 
@@ -30,9 +30,7 @@ std::string RiftPortalMapElement::InfoText(const GameZoneAsset* zone, const Enti
                                            DateTime serverNow) {
   std::string text = "Rift Portal";
   if (zone && zone->HasLevelRange) {
-    const int low = std::max(0, zone->MinLevel - PlayerConstants::RiftPortalLevelAdjustment);
-    const int high = std::min(zone->MaxLevel + PlayerConstants::RiftPortalLevelAdjustment,
-                              PlayerConstants::CombatLevelCap);
+    const auto [low, high] = WorldObjectRules::ShownZoneLevelRange(zone->MinLevel, zone->MaxLevel);
     text += "\nLevel " + std::to_string(low) + " - " + std::to_string(high);
   }
   if (spawner && spawner->AutoSpawned) {
