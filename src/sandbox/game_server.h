@@ -296,6 +296,7 @@ class GameServer {
   void ChangeQuests(std::uint32_t peer, Session& session,
                     const std::function<void(std::vector<SandboxQuestRecord>&, const SandboxQuestBag&,
                                              std::optional<InfoTypes>&)>& change);
+  // Queued for the end of the change.
   void SendQuestProgress(std::uint32_t peer, Session& session, const SandboxQuestRecord& record, bool updateOnly);
   std::vector<std::shared_ptr<PlayerQuest>> SpawnQuests(const SandboxAccount& account) const;
   // The collection book's and the wardrobe's requests; false for other messages.
@@ -345,6 +346,8 @@ class GameServer {
   SystemClock _systemClock;
   std::unique_ptr<GameWorld> _world;  // server thread only
   std::unique_ptr<SandboxQuests> _quests;
+  // The quest messages of the change being made, sent once its bag messages are out; server thread only.
+  std::vector<std::shared_ptr<ServerPacket>> _questOutbox;
   std::unordered_map<std::uint32_t, std::unique_ptr<Session>> _sessions;
   struct DueAnswer {
     std::chrono::steady_clock::time_point Due;

@@ -16,11 +16,13 @@ struct QuestBagRun {
   bool Changed = false;
 };
 
-SandboxQuestBag QuestBagOf(SandboxBag& bag, QuestBagRun& run) {
+SandboxQuestBag QuestBagOf(SandboxBag& bag, QuestBagRun& run, const std::function<bool(std::int32_t)>& known) {
   SandboxQuestBag access;
-  access.Give = [&bag, &run](const std::vector<ItemIdQuantityData>& items) {
+  access.Give = [&bag, &run, known](const std::vector<ItemIdQuantityData>& items) {
     std::vector<std::shared_ptr<InventorySlot>> stacks;
     for (const auto& item : items) {
+      // An item the pack does not have would be given as nothing.
+      if (!known(item.ItemId)) return false;
       auto stack = std::make_shared<InventorySlot>();
       stack->ItemId = item.ItemId;
       stack->ItemCount = item.Quantity;
@@ -76,10 +78,21 @@ void GameServer::ChangeQuests(std::uint32_t peer, Session& session,
   SandboxBag bag(_options.Items, account->Bag, session.WornSlots(), [this](const std::string& line) { Log(line); });
   QuestBagRun run;
   std::optional<InfoTypes> refusal;
-  change(account->Quests, QuestBagOf(bag, run), refusal);
-  if (run.Changed && !KeepBag(peer, *account, bag.Stacks())) return;
+  _questOutbox.clear();
+  const auto known = [this](std::int32_t itemId) {
+    if (_options.Items && _options.Items->Objects.count(itemId)) return true;
+    Log("A quest reward names item " + std::to_string(itemId) + ", which the pack does not have");
+    return false;
+  };
+  change(account->Quests, QuestBagOf(bag, run, known), refusal);
+  // A bag that cannot be kept takes the quest change with it: the two stay in step.
+  if (run.Changed && !KeepBag(peer, *account, bag.Stacks())) {
+    _questOutbox.clear();
+    return;
+  }
   const std::vector<SandboxQuestRecord> quests = account->Quests;
   _accounts.Modify(account->AccountId, [&](SandboxAccount& stored) { stored.Quests = quests; }, StoreWrite::Batched);
+  // The bag first, so that the record that follows finds its reward there.
   for (const auto& slot : run.Gained) {
     ServerAddBagItemPacket gained;
     gained.ServerInstanceId = session.EntityGuid;
@@ -87,16 +100,20 @@ void GameServer::ChangeQuests(std::uint32_t peer, Session& session,
     gained.InventorySlot->Item = nullptr;
     Send(peer, gained);
   }
+  auto outbox = std::move(_questOutbox);
+  _questOutbox.clear();
+  for (const auto& message : outbox) Send(peer, *message);
   if (refusal) SendInfo(peer, *refusal);
 }
 
 void GameServer::SendQuestProgress(std::uint32_t peer, Session& session, const SandboxQuestRecord& record,
                                    bool updateOnly) {
-  ServerProgressQuestPacket progress;
-  progress.ServerInstanceId = session.EntityGuid;
-  progress.PlayerQuest = _quests->ToWire(record);
-  progress.UpdateOnly = updateOnly;
-  Send(peer, progress);
+  (void)peer;
+  auto progress = std::make_shared<ServerProgressQuestPacket>();
+  progress->ServerInstanceId = session.EntityGuid;
+  progress->PlayerQuest = _quests->ToWire(record);
+  progress->UpdateOnly = updateOnly;
+  _questOutbox.push_back(progress);
 }
 
 void GameServer::HandleProgressQuest(std::uint32_t peer, Session& session, const ClientPacket& message) {
@@ -175,10 +192,10 @@ bool GameServer::StartControllerQuest(std::uint32_t peer, Session& session, cons
     }
     records.push_back(*record);
     started = true;
-    ServerStartQuestsPacket start;
-    start.ServerInstanceId = session.EntityGuid;
-    start.PlayerQuests = {_quests->ToWire(*record)};
-    Send(peer, start);
+    auto start = std::make_shared<ServerStartQuestsPacket>();
+    start->ServerInstanceId = session.EntityGuid;
+    start->PlayerQuests = {_quests->ToWire(*record)};
+    _questOutbox.push_back(start);
   });
   return started;
 }
