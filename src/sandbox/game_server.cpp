@@ -615,6 +615,9 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     case ClientPacketType::ClientSendEventQuestPacket:
       HandleQuestEvent(peer, session, *message);
       return;
+    case ClientPacketType::ClientTalkNpcQuestPacket:
+      HandleTalkNpcQuest(peer, session, *message);
+      return;
     case ClientPacketType::ClientOpenNpcMerchantPacket:
     case ClientPacketType::ClientBuyNpcMerchantItemPacket:
     case ClientPacketType::ClientSellItemToNpcMerchantPacket:

@@ -289,6 +289,9 @@ class GameServer {
   // is kept with the account, what a step gives goes into the bag.
   void HandleProgressQuest(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleQuestEvent(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // A talk with a quest giver in view and reach: starts the quest its controller gives, or moves the
+  // running one to the node the talk reached.
+  void HandleTalkNpcQuest(std::uint32_t peer, Session& session, const ClientPacket& message);
   void CountQuestKill(std::uint32_t peer, std::int32_t npcId);
   // Starts the quest the controller gives the player when it lacks it; false for a controller the
   // server does not have.

@@ -176,6 +176,78 @@ void GameServer::CountQuestKill(std::uint32_t peer, std::int32_t npcId) {
   });
 }
 
+void GameServer::HandleTalkNpcQuest(std::uint32_t peer, Session& session, const ClientPacket& message) {
+  const auto& talk = dynamic_cast<const ClientTalkNpcQuestPacket&>(message);
+  if (!session.LoadingComplete) return;
+  const GameWorld::ServiceNpc npc = _world->FindServiceNpc(peer, talk.NpcGuid, NpcTypes::Quest);
+  if (npc.Refusal || !npc.Definition || !npc.Definition->Quest) {
+    Log("A quest talk with NPC " + talk.NpcGuid.ToString() + " is refused: no giver in view and reach");
+    SendInfo(peer, InfoTypes::NpcDoesntExist);
+    return;
+  }
+  const std::string controllerId = npc.Definition->Quest->QuestControllerId;
+  const DateTime now = WorldClock().UtcNow();
+  ChangeQuests(peer, session, [&](std::vector<SandboxQuestRecord>& records, const SandboxQuestBag& bag,
+                                  std::optional<InfoTypes>& refusal) {
+    bool failing = false;
+    const auto questId = _quests->QuestToStart(controllerId, records, now, failing);
+    if (!questId) {
+      Log("Quest giver " + controllerId + " has nothing to offer");
+      refusal = InfoTypes::QuestRequirements;
+      return;
+    }
+    const QuestGraphExport* quest = _quests->Quest(*questId);
+    if (!quest) {
+      Log("Quest giver " + controllerId + " offers quest '" + *questId + "', which the server lacks");
+      return;
+    }
+    const auto answer = [&](const SandboxQuestRecord& record) {
+      auto talked = std::make_shared<ServerTalkNpcQuestPacket>();
+      talked->ServerInstanceId = session.EntityGuid;
+      talked->PlayerQuest = _quests->ToWire(record);
+      talked->NpcGuid = talk.NpcGuid;
+      _questOutbox.push_back(talked);
+    };
+    SandboxQuestRecord* record = FindRecord(records, *questId);
+    if (!talk.ProgressTo) {
+      if (!record || (record->Complete && quest->IsRepeatable)) {
+        // The talk starts the quest at its root; the client steps its pages from there.
+        SandboxQuestRecord fresh;
+        fresh.QuestId = *questId;
+        fresh.CurrentProgress = quest->Root;
+        fresh.StartDate = now;
+        if (record) {
+          *record = fresh;
+        } else {
+          records.push_back(fresh);
+          record = &records.back();
+        }
+      }
+      answer(*record);
+      return;
+    }
+    if (!record || record->Complete || !_quests->ReachableByTalk(*record, *talk.ProgressTo)) {
+      Log("A quest talk's move of quest '" + *questId + "' to node " + talk.ProgressTo->ToString() + " is refused");
+      if (record) SendQuestProgress(peer, session, *record, true);
+      return;
+    }
+    record->CurrentProgress = *talk.ProgressTo;
+    _quests->RunOn(*record, now, bag, refusal);
+    answer(*record);
+    if (!record->Complete) return;
+    // A finished quest of a chain hands on to the next one.
+    const auto next = _quests->NextInChain(*questId);
+    if (!next || FindRecord(records, *next)) return;
+    auto started = _quests->Start(*next, now, bag, refusal);
+    if (!started) return;
+    records.push_back(*started);
+    auto continued = std::make_shared<ServerContinueQuestChainPacket>();
+    continued->ServerInstanceId = session.EntityGuid;
+    continued->PlayerQuest = _quests->ToWire(*started);
+    _questOutbox.push_back(continued);
+  });
+}
+
 bool GameServer::StartControllerQuest(std::uint32_t peer, Session& session, const std::string& controllerId) {
   if (!_quests->HasController(controllerId)) return false;
   const DateTime now = WorldClock().UtcNow();

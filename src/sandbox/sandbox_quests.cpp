@@ -69,6 +69,41 @@ bool SandboxQuests::HasController(const std::string& controllerId) const {
   return _pack && _pack->Controllers.count(controllerId) > 0;
 }
 
+bool SandboxQuests::ReachableByTalk(const SandboxQuestRecord& record, const Guid& target) const {
+  const QuestGraphExport* quest = Quest(record.QuestId);
+  const QuestNodeData* node = quest ? FindQuestNode(*quest, record.CurrentProgress) : nullptr;
+  if (!node || !FindQuestNode(*quest, target)) return false;
+  if (target == node->Id) return true;
+  std::vector<const QuestNodeData*> open{node};
+  std::vector<Guid> seen{node->Id};
+  while (!open.empty() && seen.size() < kMaxQuestSteps) {
+    const QuestNodeData* at = open.back();
+    open.pop_back();
+    const bool page = at->Type == QuestNodeType::DialogDisplayActionQuestNode ||
+                      at->Type == QuestNodeType::DialogChoiceActionQuestNode ||
+                      at->Type == QuestNodeType::DialogForceCloseActionQuestNode || at == node;
+    if (!page) continue;
+    for (const Guid& child : at->Children) {
+      if (child == target) return true;
+      if (std::find(seen.begin(), seen.end(), child) != seen.end()) continue;
+      seen.push_back(child);
+      if (const QuestNodeData* next = FindQuestNode(*quest, child)) open.push_back(next);
+    }
+  }
+  return false;
+}
+
+std::optional<std::string> SandboxQuests::NextInChain(const std::string& questId) const {
+  if (!_pack) return std::nullopt;
+  for (const QuestChainExport& chain : _pack->Chains) {
+    auto at = std::find(chain.Quests.begin(), chain.Quests.end(), questId);
+    if (at == chain.Quests.end()) continue;
+    if (at + 1 == chain.Quests.end()) return std::nullopt;
+    return *(at + 1);
+  }
+  return std::nullopt;
+}
+
 std::optional<SandboxQuestRecord> SandboxQuests::Start(const std::string& questId, DateTime now,
                                                        const SandboxQuestBag& bag,
                                                        std::optional<InfoTypes>& refusal) const {

@@ -56,6 +56,11 @@ class SandboxQuests {
                                           const std::vector<SandboxQuestRecord>& records, DateTime now,
                                           bool& failing) const;
   bool HasController(const std::string& controllerId) const;
+  // Whether a talk may move the record to the node: its current node, a child of it, or a node reached
+  // from it through dialog pages only (which the client steps alone).
+  bool ReachableByTalk(const SandboxQuestRecord& record, const Guid& node) const;
+  // The quest after this one in its chain; none for the last one and for a quest in no chain.
+  std::optional<std::string> NextInChain(const std::string& questId) const;
 
   // The record as the client reads it.
   std::shared_ptr<PlayerQuest> ToWire(const SandboxQuestRecord& record) const;

@@ -21,8 +21,11 @@
 #include "shared/packets/server/bag_packets.h"
 #include "shared/packets/server/character_packets.h"
 #include "shared/packets/server/info_packets.h"
+#include "shared/packets/server/merchant_packets.h"
+#include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/quest_packets.h"
 #include "support/sandbox_harness.h"
+#include "support/small_world_map.h"
 
 namespace varnhold {
 namespace {
@@ -58,6 +61,7 @@ bool QuestsWaitFor(const std::function<bool()>& done) {
 }
 
 constexpr std::int32_t kQuestWolfId = 50;
+constexpr std::int32_t kQuestGiver = 30;
 constexpr std::int32_t kQuestReward = 7;
 
 // "hunt": root 1 -> dialog 2 -> kill two of 50 (moves on) 3 -> give three of 7 4 (no room: 6) -> complete
@@ -145,8 +149,15 @@ class GameServerQuestsTest : public ::testing::Test {
     options.LogSink = [](const std::string&) {};
     options.Items = items;
     options.Quests = QuestsOfOurOwn();
+    options.Maps = testing::SmallWorldMaps();
     server = std::make_unique<GameServer>(options, *store);
+    server->PlaceNextSpawn({3, 0, TilePosition::NullValue});
     server->Start();
+    WorldNpcDefinition giver;
+    giver.Npc.Type = NpcTypes::Quest;
+    giver.Npc.AllowMovement = false;
+    giver.Quest = QuestNpcData{"ctrl.guide"};
+    server->DefineNpc(kQuestGiver, giver);
   }
   std::unique_ptr<BareClient> Play() {
     auto client = std::make_unique<BareClient>(server->Port());
@@ -300,6 +311,48 @@ TEST_F(GameServerQuestsTest, AMetKillRequirementGivesTheRewardIntoTheBagAndCompl
   server->ClearQuests(accountId);
   EXPECT_TRUE(again->PumpUntil([&] { return !again->Of<ServerClearQuestsPacket>().empty(); }, 10));
   EXPECT_TRUE(store->FindById(accountId)->Quests.empty());
+}
+
+TEST_F(GameServerQuestsTest, ATalkStartsTheGiversQuestAndMovesItThroughItsPages) {
+  auto client = PlayWith({});
+  ClientLoadingCompletePacket loaded;
+  loaded.ClientPacketType = ClientPacketType::ClientLoadingCompletePacket;
+  client->Send(loaded);
+  const Guid near = server->SpawnNpc(3, 0, kQuestGiver, {1, 0});
+  const Guid far = server->SpawnNpc(3, 0, kQuestGiver, {8, 6});
+  ASSERT_TRUE(client->PumpUntil([&] { return client->Of<ServerSpawnNpcPacket>().size() >= 2; }));
+  const auto talk = [](const Guid& npc, std::optional<int> to) {
+    ClientTalkNpcQuestPacket packet;
+    packet.ClientPacketType = ClientPacketType::ClientTalkNpcQuestPacket;
+    packet.NpcGuid = npc;
+    if (to) packet.ProgressTo = QuestNodeId(*to);
+    return packet;
+  };
+  const auto lastInfo = [&] {
+    const auto info = client->Of<ServerInfoPacket>();
+    return info.empty() ? std::optional<InfoTypes>() : info.back()->Information;
+  };
+
+  // Out of reach, and no NPC of that id: none there to talk to.
+  for (const Guid& npc : {far, Guid::NewGuid()}) {
+    EXPECT_EQ(CountAfter<ServerTalkNpcQuestPacket>(*client, talk(npc, std::nullopt)), 0u);
+    EXPECT_EQ(lastInfo(), InfoTypes::NpcDoesntExist);
+  }
+  // The giver's quest starts at its root.
+  EXPECT_EQ(CountAfter<ServerTalkNpcQuestPacket>(*client, talk(near, std::nullopt)), 1u);
+  auto answer = client->Of<ServerTalkNpcQuestPacket>().back();
+  EXPECT_EQ(answer->NpcGuid, near);
+  EXPECT_EQ(answer->PlayerQuest->QuestId, std::optional<std::string>("guide"));
+  EXPECT_EQ(answer->PlayerQuest->CurrentProgress, QuestNodeId(1));
+  // A node that is not reached through pages is refused, the record resent as it stands.
+  EXPECT_EQ(CountAfter<ServerTalkNpcQuestPacket>(*client, talk(near, 9)), 0u);
+  EXPECT_TRUE(client->Of<ServerProgressQuestPacket>().back()->UpdateOnly);
+  EXPECT_EQ(client->Of<ServerProgressQuestPacket>().back()->PlayerQuest->CurrentProgress, QuestNodeId(1));
+  // Through its page to the end: complete, and the giver has nothing more.
+  EXPECT_EQ(CountAfter<ServerTalkNpcQuestPacket>(*client, talk(near, 3)), 1u);
+  EXPECT_TRUE(client->Of<ServerTalkNpcQuestPacket>().back()->PlayerQuest->Complete);
+  EXPECT_EQ(CountAfter<ServerTalkNpcQuestPacket>(*client, talk(near, std::nullopt)), 0u);
+  EXPECT_EQ(lastInfo(), InfoTypes::QuestRequirements);
 }
 
 TEST(SandboxQuestsTest, KillsCountPerEntryAndMoveTheNodeOnOnceMet) {
