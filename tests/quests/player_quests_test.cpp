@@ -125,8 +125,10 @@ class PlayerQuests : public PlayerWorld {
     quest->Data = std::make_shared<QuestData>();
     return quest;
   }
-  PlayerQuestController& Spawn(PlayerQuestController::QuestList records, bool invader = false) {
+  PlayerQuestController& Spawn(PlayerQuestController::QuestList records, bool invader = false,
+                               std::optional<Guid> playerGuid = std::nullopt) {
     local = MakeLocal([&](PlayerEntity& p) {
+      if (playerGuid) p.PlayerGuid = *playerGuid;
       auto pvp = std::make_shared<PlayerPvpController>();
       if (invader) pvp->PlayerPvpZoneType = PlayerPvpZoneType::Invader;
       p.AddController<PlayerPvpController>(pvp);
@@ -285,6 +287,48 @@ TEST_F(PlayerQuests, CompletionRunsItsStepsForEveryCompleteRecord) {
   EXPECT_FALSE(manager->IsQuestTracked("wolves"));
   EXPECT_FALSE(world.Engine().prefs().HasKey(mark));
   EXPECT_EQ(review->asked, 0);
+}
+
+TEST_F(PlayerQuests, TheReviewPromptIsAskedFromTheFifthCompletedChain) {
+  std::vector<std::shared_ptr<QuestInstance>> quests;
+  std::vector<std::shared_ptr<QuestChain>> chains;
+  for (int i = 0; i < 6; ++i) {
+    const std::string id = "c" + std::to_string(i);
+    quests.push_back(Instance(id, Talk(2)));
+    auto chain = std::make_shared<QuestChain>();
+    chain->ServerData().ServerId = 20 + i;
+    chain->Name = "Chain " + id;
+    chain->QuestList = {id};
+    chains.push_back(chain);
+  }
+  // Two records of one chain count once.
+  for (int held : {3, 4}) {
+    QuestHelpersFixture::Install(world.Engine(), quests, chains, services);
+    PlayerQuestController::QuestList records;
+    for (int i = 0; i < held; ++i) records.push_back(Record("c" + std::to_string(i), 3, true));
+    records.push_back(Record("c0", 3, true));
+    PlayerQuestController& controller = Spawn(records);
+    review->asked = 0;
+    auto done = std::make_shared<ServerProgressQuestPacket>();
+    done->PlayerQuest = Record("c5", 3, true);
+    done->UpdateOnly = true;
+    Send(done);
+    EXPECT_EQ(review->asked, held == 4 ? 1 : 0) << held;
+    EXPECT_EQ(controller.GetCompletedQuests().size(), static_cast<std::size_t>(held + 1));
+  }
+}
+
+TEST_F(PlayerQuests, TheStoredTrackedQuestIsRestoredAtSpawnWithoutAHelper) {
+  InstallQuests();
+  const Guid me = Guid::Parse("0000000a-0000-4000-8000-00000000000b");
+  world.Engine().prefs().SetString("tracked_quest:" + me.ToString(), "wolves");
+  world.Engine().prefs().SetInt("tracked_task_quest:" + me.ToString(), 100);
+  Spawn({Record("herbs", 2), Record("wolves", 3)}, false, me);
+  EXPECT_EQ(QuestManager::TrackedQuestKey(*local.entity), "tracked_quest:" + me.ToString());
+  EXPECT_EQ(manager->TrackedQuestId(), std::optional<std::string>("wolves"));
+  EXPECT_TRUE(manager->IsQuestTracked("wolves"));
+  EXPECT_EQ(manager->TrackedTaskQuestSlot(), PlayerTaskQuestSlotType::None);
+  EXPECT_EQ(manager->GetHighlightType(), QuestManager::MapHighlightType::Quest);
 }
 
 TEST_F(PlayerQuests, ReadMarksFollowTheCurrentNode) {
