@@ -151,7 +151,9 @@ void SandboxQuests::RunOn(SandboxQuestRecord& record, DateTime now, const Sandbo
     } else if (node->Type == QuestNodeType::KillEnemiesRequirementQuestNode) {
       return;
     }
-    if (next == Guid() || !FindQuestNode(*quest, next)) return;
+    const QuestNodeData* following = next == Guid() ? nullptr : FindQuestNode(*quest, next);
+    // A record waits for an event on the node before the wait, as the client looks for it there.
+    if (!following || following->Type == QuestNodeType::WaitForEventNode) return;
     record.CurrentProgress = next;
   }
 }
@@ -195,7 +197,9 @@ bool SandboxQuests::Progress(SandboxQuestRecord& record, DateTime now, const San
       break;
   }
   const Guid next = Child(*node, 0);
-  if (next == Guid() || !Node(record.QuestId, next)) return false;
+  const QuestNodeData* following = next == Guid() ? nullptr : Node(record.QuestId, next);
+  // Only its event moves a record on to a wait and past it.
+  if (!following || following->Type == QuestNodeType::WaitForEventNode) return false;
   record.CurrentProgress = next;
   RunOn(record, now, bag, refusal);
   return true;

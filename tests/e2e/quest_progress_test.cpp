@@ -1,12 +1,15 @@
 // The player's quests over the real client and the sandbox servers on loopback, the servers running the
-// pack's quests from the client's own export: kills move the lantern quest on, and collecting the ferry
-// ledger's reward completes it with the reward kept in the bag.
+// pack's quests from the client's own export: kills move the lantern quest on, collecting the ferry
+// ledger's reward completes it with the reward kept in the bag, and a guide quest is started and
+// completed.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "client/fight_player.h"
+#include "core/events/entity_event_system.h"
+#include "core/events/event_data.h"
 #include "core/services/inetwork_manager.h"
 #include "entities/characters/npc_entity.h"
 #include "quests/highlights/quest_helpers.h"
@@ -24,6 +27,8 @@ constexpr std::int32_t kQuestCredits = 5;
 const Guid kLanternKills = Guid::Parse("1a17e400-0000-4000-8000-000000000004");
 const Guid kLanternReturn = Guid::Parse("1a17e400-0000-4000-8000-000000000005");
 const Guid kLedgerBeforeCollect = Guid::Parse("1ed9e400-0000-4000-8000-000000000003");
+const Guid kLanternDone = Guid::Parse("1a17e400-0000-4000-8000-000000000009");
+const Guid kGuideRoot = Guid::Parse("9a1de400-0000-4000-8000-000000000001");
 
 // The servers of the fixture take their quests by the client's export; set before they are made.
 struct QuestExportInstalled {
@@ -155,6 +160,30 @@ TEST_F(QuestProgressEndToEnd, CollectingTheLedgersRewardCompletesItAndKeepsTheRe
     const bool complete = stored.Quests.size() == 1 && stored.Quests[0].Complete;
     return complete && creditsOf(stored) == before + 50;
   }, 10)) << ServerLines();
+}
+
+// After a first finished quest the client asks for the guide quests; the sandbox starts the marsh guide,
+// whose zone the player then enters, and completes it.
+TEST_F(QuestProgressEndToEnd, AGuideQuestIsStartedAfterAFirstCompletionAndCompletedByItsZone) {
+  SandboxQuestRecord lantern;
+  lantern.QuestId = "quest.lantern";
+  lantern.CurrentProgress = kLanternDone;
+  lantern.Complete = true;
+  Give(lantern);
+  EnterWorld(nullptr, [&] { return Held("quest.guide.marsh") != nullptr; });
+  EXPECT_EQ(Held("quest.guide.marsh")->CurrentProgress, kGuideRoot);
+  EXPECT_FALSE(Held("quest.guide.marsh")->Complete);
+
+  // As the reed beds' zone tells the local player when it walks in.
+  auto zone = std::make_shared<ZoneEnteredEventData>();
+  zone->ZoneName = "zone.reeds";
+  EntityEventSystem::SendEvent(EventType::ZoneEntered, Local(), zone);
+  ASSERT_TRUE(Run([&] { return Held("quest.guide.marsh")->Complete; }, 10)) << ServerLines();
+  ASSERT_TRUE(Run([&] {
+    for (const auto& record : Account().Quests)
+      if (record.QuestId == "quest.guide.marsh") return record.Complete;
+    return false;
+  }, 10));
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ constexpr std::int32_t kQuestGiver = 30;
 constexpr std::int32_t kQuestReward = 7;
 
 // "hunt": root 1 -> dialog 2 -> kill two of 50 (moves on) 3 -> give three of 7 4 (no room: 6) -> complete
-// 5; "walk": root 1 -> helper 2 -> wait for the zone "Reeds" 3 -> complete 4; "guide": root 1 ->
+// 5; "walk": root 1 -> helper 2 -> dialog 3 -> wait for the zone "Reeds" 4 -> complete 5 (a record
+// waits on the node before a wait); "guide": root 1 ->
 // dialog 2 -> complete 3. Controllers: "ctrl.guide" gives "guide" until it is done; "ctrl.none" nothing.
 std::shared_ptr<const QuestPackExport> QuestsOfOurOwn() {
   using T = QuestNodeType;
@@ -84,14 +85,15 @@ std::shared_ptr<const QuestPackExport> QuestsOfOurOwn() {
                 QuestRecordNode<CompleteQuestNodeData>(T::CompleteQuestNode, 5, {}),
                 QuestRecordNode<QuestNodeData>(T::DialogForceCloseActionQuestNode, 6, {4})};
   QuestGraphExport walk{"walk", QuestType::Quest, false, QuestNodeId(1), {}};
-  auto wait = QuestRecordNode<WaitForEventQuestNodeData>(T::WaitForEventNode, 3, {4, 4});
+  auto wait = QuestRecordNode<WaitForEventQuestNodeData>(T::WaitForEventNode, 4, {5, 5});
   wait->QuestEvent = QuestEvent::ZoneEntered;
   auto zone = std::make_shared<ZoneEnteredWaitForEventNodeDataDefinition>();
   zone->ZoneName = "Reeds";
   wait->Data = zone;
   walk.Nodes = {QuestRecordNode<RootQuestNodeData>(T::RootQuestNode, 1, {2}),
-                QuestRecordNode<StartHelperQuestNodeData>(T::StartHelperNode, 2, {3}), wait,
-                QuestRecordNode<CompleteQuestNodeData>(T::CompleteQuestNode, 4, {})};
+                QuestRecordNode<StartHelperQuestNodeData>(T::StartHelperNode, 2, {3}),
+                QuestRecordNode<QuestNodeData>(T::DialogDisplayActionQuestNode, 3, {4}), wait,
+                QuestRecordNode<CompleteQuestNodeData>(T::CompleteQuestNode, 5, {})};
   QuestGraphExport guide{"guide", QuestType::Guide, false, QuestNodeId(1), {}};
   guide.Nodes = {QuestRecordNode<RootQuestNodeData>(T::RootQuestNode, 1, {2}),
                  QuestRecordNode<QuestNodeData>(T::DialogDisplayActionQuestNode, 2, {3}),
@@ -233,7 +235,8 @@ TEST_F(GameServerQuestsTest, ProgressMovesTheCurrentNodeOnAndRefusesAnyOther) {
   EXPECT_FALSE(moved->UpdateOnly);
   EXPECT_EQ(moved->PlayerQuest->CurrentProgress, QuestNodeId(3));
 
-  // Out of turn, and the wait node, which only its event moves: the record as it stands, update only.
+  // Out of turn, and the node before the wait, which only its event moves on: the record as it stands,
+  // update only.
   for (int node : {2, 3}) {
     client->Send(ProgressOf("walk", node));
     auto resent = Next<ServerProgressQuestPacket>(*client, seen);
@@ -258,7 +261,7 @@ TEST_F(GameServerQuestsTest, ProgressMovesTheCurrentNodeOnAndRefusesAnyOther) {
   ASSERT_TRUE(client->PumpUntil([&] { return client->Of<ServerProgressQuestPacket>().size() > seen; }, 10));
   auto done = client->Of<ServerProgressQuestPacket>().back();
   EXPECT_TRUE(done->PlayerQuest->Complete);
-  EXPECT_EQ(done->PlayerQuest->CurrentProgress, QuestNodeId(4));
+  EXPECT_EQ(done->PlayerQuest->CurrentProgress, QuestNodeId(5));
   EXPECT_TRUE(QuestsWaitFor([&] { return store->FindById(accountId)->Quests[0].Complete; }));
 }
 
