@@ -15,6 +15,7 @@
 #include "quests/loaders/quest_chain.h"
 #include "quests/player_quest_controller.h"
 #include "quests/quest_definitions_fixture.h"
+#include "quests/tracking/new_player_introduction.h"
 #include "quests/tracking/quest_manager.h"
 #include "shared/packets/client/quest_packets.h"
 #include "shared/packets/server/quest_packets.h"
@@ -329,6 +330,26 @@ TEST_F(PlayerQuests, TheStoredTrackedQuestIsRestoredAtSpawnWithoutAHelper) {
   EXPECT_TRUE(manager->IsQuestTracked("wolves"));
   EXPECT_EQ(manager->TrackedTaskQuestSlot(), PlayerTaskQuestSlotType::None);
   EXPECT_EQ(manager->GetHighlightType(), QuestManager::MapHighlightType::Quest);
+}
+
+TEST_F(PlayerQuests, TheIntroductionAsksTheQuestsAndEntersTheProgressThatCameWithThePlayer) {
+  InstallQuests();
+  auto& introduction = world.Common().AddComponent<NewPlayerIntroduction>();
+  world.Pump();
+  ASSERT_EQ(INewPlayerIntroduction::Instance(), &introduction);
+  PlayerQuestController& quests = Spawn({Record("wolves", 3), Record("herbs", 2, true)});
+  EXPECT_FALSE(introduction.IsNewPlayer(*local.entity));
+  // Without a skills controller the combat level cannot be told.
+  EXPECT_THROW(introduction.CombatLevel(*local.entity), std::runtime_error);
+  ForgetSent();
+  // The helper node of the running quest moves on by itself at load; the complete one is left.
+  introduction.HandleServerProgressOnLoad(*local.entity);
+  const auto progress = TakeSent<ClientProgressQuestPacket>();
+  ASSERT_EQ(progress.size(), 1u);
+  EXPECT_EQ(progress[0]->QuestId, std::optional<std::string>("wolves"));
+  Send(std::make_shared<ServerClearQuestsPacket>());
+  EXPECT_TRUE(quests.IsNewPlayer());
+  EXPECT_TRUE(introduction.IsNewPlayer(*local.entity));
 }
 
 TEST_F(PlayerQuests, ReadMarksFollowTheCurrentNode) {
