@@ -44,7 +44,7 @@ std::shared_ptr<QuestNodeGraph> GraphOfQuest(const std::string& questId) {
   return instance ? std::dynamic_pointer_cast<QuestNodeGraph>(instance->QuestNodeGraph) : nullptr;
 }
 
-const std::string& IdOf(const PlayerQuest& quest) {
+const std::string& QuestIdOf(const PlayerQuest& quest) {
   static const std::string kNoQuestId;
   return quest.QuestId ? *quest.QuestId : kNoQuestId;
 }
@@ -55,7 +55,7 @@ QuestType TypeOfQuest(const QuestNodeGraph& graph) {
   return instance ? instance->QuestType : graph.QuestType;
 }
 
-bool IsTrackableRecord(const PlayerQuest& quest) { return QuestHelpers::IsQuestTrackable(IdOf(quest)); }
+bool IsTrackableRecord(const PlayerQuest& quest) { return QuestHelpers::IsQuestTrackable(QuestIdOf(quest)); }
 
 engine::KeyValueStore* QuestPrefs() {
   engine::Engine* e = engine::Engine::TryCurrent();
@@ -69,7 +69,7 @@ PlayerQuestController::PlayerQuestController(QuestList quests) {
   // Before the quests have loaded (tools, tests of other parts) the records are taken as they came.
   const bool questsLoaded = QuestDefinitionManager::Instance() != nullptr;
   for (auto& quest : quests) {
-    if (questsLoaded && !QuestHelpers::GetQuestInstance(IdOf(*quest))) continue;
+    if (questsLoaded && !QuestHelpers::GetQuestInstance(QuestIdOf(*quest))) continue;
     if (questsLoaded && !quest->Complete) {
       // A save node only marks where the server keeps the quest; the player stands behind it.
       if (auto* save = dynamic_cast<SaveActionNode*>(QuestHelpers::GetCurrentQuestNode(*quest));
@@ -87,7 +87,7 @@ PlayerQuestController::PlayerQuestController(QuestList quests) {
   std::vector<std::int32_t> order;
   std::map<std::int32_t, std::vector<std::shared_ptr<PlayerQuest>>> groups;
   for (const auto& quest : _quests) {
-    auto chain = chains->GetQuestChainContainingQuest(IdOf(*quest));
+    auto chain = chains->GetQuestChainContainingQuest(QuestIdOf(*quest));
     const std::int32_t key = chain ? chain->ServerId() : -1;
     if (key == -1) continue;
     if (!groups.count(key)) order.push_back(key);
@@ -267,7 +267,7 @@ void PlayerQuestController::OnContinueQuestChain(const std::shared_ptr<ServerPac
 // ---- records ----------------------------------------------------------------------------------------
 
 bool PlayerQuestController::TryAddQuest(const std::shared_ptr<PlayerQuest>& playerQuest) {
-  const std::string& questId = IdOf(*playerQuest);
+  const std::string& questId = QuestIdOf(*playerQuest);
   if (GetProgressForQuest(questId)) return false;
   _quests.push_back(playerQuest);
   _byQuestId[questId] = playerQuest;
@@ -277,7 +277,7 @@ bool PlayerQuestController::TryAddQuest(const std::shared_ptr<PlayerQuest>& play
 }
 
 void PlayerQuestController::StoreRecord(const std::shared_ptr<PlayerQuest>& playerQuest) {
-  const std::string& questId = IdOf(*playerQuest);
+  const std::string& questId = QuestIdOf(*playerQuest);
   auto held = GetProgressForQuest(questId);
   if (held == playerQuest) return;
   const auto at = std::find(_quests.begin(), _quests.end(), held);
@@ -295,7 +295,7 @@ void PlayerQuestController::UpdateQuest(const std::shared_ptr<PlayerQuest>& play
   TryAddQuest(playerQuest);
   const bool completed = TryCompleteQuest(*playerQuest);
   StoreRecord(playerQuest);
-  const std::string& questId = IdOf(*playerQuest);
+  const std::string& questId = QuestIdOf(*playerQuest);
   if (tryTrackQuest && !completed && QuestHelpers::IsQuestTrackable(questId)) {
     if (QuestManager* manager = QuestManager::Instance()) manager->SetTrackedQuestId(questId);
   }
@@ -310,7 +310,7 @@ void PlayerQuestController::UpdateQuests(const QuestList& playerQuests,
                                          const std::optional<std::string>& questToTrack) {
   for (const auto& quest : playerQuests) {
     if (!quest) continue;
-    const bool track = questToTrack && !questToTrack->empty() && *questToTrack == IdOf(*quest);
+    const bool track = questToTrack && !questToTrack->empty() && *questToTrack == QuestIdOf(*quest);
     UpdateQuest(quest, track, false);
   }
   UpdateQuestStates();
@@ -318,7 +318,7 @@ void PlayerQuestController::UpdateQuests(const QuestList& playerQuests,
 
 bool PlayerQuestController::TryCompleteQuest(const PlayerQuest& playerQuest) {
   if (!playerQuest.Complete) return false;
-  const std::string& questId = IdOf(playerQuest);
+  const std::string& questId = QuestIdOf(playerQuest);
   if (questId == IntroQuestId || questId == TutorialCompleteQuestId) IAnalytics::Log(TutorialCompleteEvent);
   IAnalytics::Log("quest_complete", {{"quest_name", questId}});
   if (QuestManager* manager = QuestManager::Instance(); manager && manager->IsQuestTracked(questId))
@@ -356,7 +356,7 @@ void PlayerQuestController::RunCompletionEffects(const std::string& questId) {
 // ---- reports ----------------------------------------------------------------------------------------
 
 void PlayerQuestController::ProgressQuest(const PlayerQuest& playerQuest) {
-  const std::string questId = IdOf(playerQuest);
+  const std::string questId = QuestIdOf(playerQuest);
   auto graph = GraphOfQuest(questId);
   if (!graph) return;
   const Guid node = playerQuest.CurrentProgress;
@@ -406,7 +406,7 @@ void PlayerQuestController::ReportWaitingEvent(QuestEvent event, const std::opti
   PlayerEntity* player = LocalPlayerEntity();
   for (const auto& quest : _quests) {
     if (quest->Complete) continue;
-    auto graph = GraphOfQuest(IdOf(*quest));
+    auto graph = GraphOfQuest(QuestIdOf(*quest));
     QuestNode* current = graph ? graph->GetQuestNode(quest->CurrentProgress) : nullptr;
     if (!current) continue;
     auto* wait = dynamic_cast<WaitForEventNode*>(current->NextNode(player));
@@ -476,7 +476,7 @@ void PlayerQuestController::UpdateQuestStates() {
   std::unordered_set<std::int32_t> done;
   if (npcs) {
     for (const auto& quest : _quests) {
-      auto npc = npcs->GetQuestNpcFromQuestId(IdOf(*quest));
+      auto npc = npcs->GetQuestNpcFromQuestId(QuestIdOf(*quest));
       if (!npc || !done.insert(npc->ServerId()).second) continue;
       (*_questStateCache)[npc->ServerId()] = TraverseForQuestNpcState(*npc);
     }
@@ -514,7 +514,7 @@ std::string PlayerQuestController::NotificationKey(const std::string& questId) c
 
 bool PlayerQuestController::HasUnreadNotification(const PlayerQuest& playerQuest) const {
   if (playerQuest.Complete) return false;
-  const std::string& questId = IdOf(playerQuest);
+  const std::string& questId = QuestIdOf(playerQuest);
   if (QuestManager* manager = QuestManager::Instance(); manager && manager->IsQuestTracked(questId)) return false;
   auto instance = QuestHelpers::GetQuestInstance(questId);
   if (!instance || instance->QuestType == QuestType::Dialog) return false;
@@ -531,7 +531,7 @@ bool PlayerQuestController::HasUnreadNotification() const {
 bool PlayerQuestController::HasUnreadNotification(QuestType questType) const {
   if (questType == QuestType::Dialog) return false;
   return std::any_of(_quests.begin(), _quests.end(), [&](const auto& q) {
-    auto instance = QuestHelpers::GetQuestInstance(IdOf(*q));
+    auto instance = QuestHelpers::GetQuestInstance(QuestIdOf(*q));
     return instance && instance->QuestType == questType && HasUnreadNotification(*q);
   });
 }
@@ -539,7 +539,7 @@ bool PlayerQuestController::HasUnreadNotification(QuestType questType) const {
 void PlayerQuestController::RemoveNotification(const PlayerQuest& playerQuest) {
   engine::KeyValueStore* prefs = QuestPrefs();
   if (!prefs) return;
-  const std::string key = NotificationKey(IdOf(playerQuest));
+  const std::string key = NotificationKey(QuestIdOf(playerQuest));
   if (playerQuest.Complete) {
     if (!prefs->HasKey(key)) return;
     prefs->DeleteKey(key);
@@ -557,7 +557,7 @@ PlayerQuestController::QuestList PlayerQuestController::GetTrackableQuests() con
   std::vector<std::pair<std::string, std::shared_ptr<PlayerQuest>>> named;
   for (const auto& quest : _quests) {
     if (quest->Complete || !IsTrackableRecord(*quest)) continue;
-    named.emplace_back(QuestHelpers::GetQuestName(IdOf(*quest)).value_or(""), quest);
+    named.emplace_back(QuestHelpers::GetQuestName(QuestIdOf(*quest)).value_or(""), quest);
   }
   std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   QuestList result;
@@ -572,14 +572,14 @@ PlayerQuestController::QuestList PlayerQuestController::CompletedChainRecords() 
   std::vector<std::string> ids;
   for (const auto& quest : _quests) {
     if (!quest->Complete || !IsTrackableRecord(*quest)) continue;
-    if (std::find(ids.begin(), ids.end(), IdOf(*quest)) == ids.end()) ids.push_back(IdOf(*quest));
+    if (std::find(ids.begin(), ids.end(), QuestIdOf(*quest)) == ids.end()) ids.push_back(QuestIdOf(*quest));
   }
   for (const std::string& id : ids) {
     auto chain = chains->GetQuestChainContainingQuest(id);
     if (!chain || chain->QuestList.empty()) continue;
     const std::string& last = chain->QuestList.back();
     const auto found = std::find_if(_quests.begin(), _quests.end(),
-                                    [&](const auto& q) { return q->Complete && IdOf(*q) == last; });
+                                    [&](const auto& q) { return q->Complete && QuestIdOf(*q) == last; });
     if (found != _quests.end() && std::find(result.begin(), result.end(), *found) == result.end())
       result.push_back(*found);
   }
@@ -593,7 +593,7 @@ std::vector<std::int32_t> PlayerQuestController::GetCompletedQuests() const {
   const QuestChainDefinitionManager* chains = QuestChainDefinitionManager::Instance();
   if (!chains) return ids;
   for (const auto& quest : CompletedChainRecords()) {
-    if (auto chain = chains->GetQuestChainContainingQuest(IdOf(*quest))) ids.push_back(chain->ServerId());
+    if (auto chain = chains->GetQuestChainContainingQuest(QuestIdOf(*quest))) ids.push_back(chain->ServerId());
   }
   return ids;
 }

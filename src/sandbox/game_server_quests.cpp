@@ -56,7 +56,7 @@ SandboxQuestBag QuestBagOf(SandboxBag& bag, QuestBagRun& run, const std::functio
   return access;
 }
 
-SandboxQuestRecord* FindRecord(std::vector<SandboxQuestRecord>& records, const std::string& questId) {
+SandboxQuestRecord* FindQuestRecord(std::vector<SandboxQuestRecord>& records, const std::string& questId) {
   for (auto& record : records)
     if (record.QuestId == questId) return &record;
   return nullptr;
@@ -122,7 +122,7 @@ void GameServer::HandleProgressQuest(std::uint32_t peer, Session& session, const
   const DateTime now = WorldClock().UtcNow();
   ChangeQuests(peer, session, [&](std::vector<SandboxQuestRecord>& records, const SandboxQuestBag& bag,
                                   std::optional<InfoTypes>& refusal) {
-    SandboxQuestRecord* record = FindRecord(records, questId);
+    SandboxQuestRecord* record = FindQuestRecord(records, questId);
     if (!record || !_quests->Quest(questId)) {
       Log("Progress of quest '" + questId + "' refused: the player has no such quest");
       return;
@@ -208,7 +208,7 @@ void GameServer::HandleTalkNpcQuest(std::uint32_t peer, Session& session, const 
       talked->NpcGuid = talk.NpcGuid;
       _questOutbox.push_back(talked);
     };
-    SandboxQuestRecord* record = FindRecord(records, *questId);
+    SandboxQuestRecord* record = FindQuestRecord(records, *questId);
     if (!talk.ProgressTo) {
       if (!record || (record->Complete && quest->IsRepeatable)) {
         // The talk starts the quest at its root; the client steps its pages from there.
@@ -237,7 +237,7 @@ void GameServer::HandleTalkNpcQuest(std::uint32_t peer, Session& session, const 
     if (!record->Complete) return;
     // A finished quest of a chain hands on to the next one.
     const auto next = _quests->NextInChain(*questId);
-    if (!next || FindRecord(records, *next)) return;
+    if (!next || FindQuestRecord(records, *next)) return;
     auto started = _quests->Start(*next, now, bag, refusal);
     if (!started) return;
     records.push_back(*started);
@@ -256,7 +256,7 @@ bool GameServer::StartControllerQuest(std::uint32_t peer, Session& session, cons
                                   std::optional<InfoTypes>& refusal) {
     bool failing = false;
     const auto questId = _quests->QuestToStart(controllerId, records, now, failing);
-    if (!questId || FindRecord(records, *questId)) return;
+    if (!questId || FindQuestRecord(records, *questId)) return;
     auto record = _quests->Start(*questId, now, bag, refusal);
     if (!record) {
       Log("Quest controller " + controllerId + " names quest '" + *questId + "', which the server lacks");

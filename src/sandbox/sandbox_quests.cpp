@@ -20,12 +20,12 @@ const QuestControllerNodeData* FindControllerNode(const QuestControllerExport& c
   return nullptr;
 }
 
-Guid Child(const QuestNodeData& node, std::size_t index) {
+Guid QuestChild(const QuestNodeData& node, std::size_t index) {
   return index < node.Children.size() ? node.Children[index] : Guid();
 }
 
 // Nodes that wait for the player (a talk, an event, a helper, kills): the server stops there.
-bool Waits(QuestNodeType type) {
+bool QuestNodeWaits(QuestNodeType type) {
   switch (type) {
     case QuestNodeType::DialogChoiceActionQuestNode:
     case QuestNodeType::DialogDisplayActionQuestNode:
@@ -44,7 +44,7 @@ bool Waits(QuestNodeType type) {
   }
 }
 
-const SandboxQuestRecord* RecordOf(const std::vector<SandboxQuestRecord>& records, const std::string& id) {
+const SandboxQuestRecord* QuestRecordOf(const std::vector<SandboxQuestRecord>& records, const std::string& id) {
   for (const auto& record : records)
     if (record.QuestId == id) return &record;
   return nullptr;
@@ -132,22 +132,22 @@ void SandboxQuests::RunOn(SandboxQuestRecord& record, DateTime now, const Sandbo
     if (node->Type == QuestNodeType::HasBagItemRequirementQuestNode) {
       const auto* has = static_cast<const HasBagItemRequirementQuestNodeData*>(node);
       if (!bag.Has || !bag.Has(has->Items, has->RequireAllItems) || !has->AutoProgressOnComplete) return;
-      record.CurrentProgress = Child(*node, 0);
+      record.CurrentProgress = QuestChild(*node, 0);
       continue;
     }
-    if (Waits(node->Type)) return;
-    Guid next = Child(*node, 0);
+    if (QuestNodeWaits(node->Type)) return;
+    Guid next = QuestChild(*node, 0);
     if (node->Type == QuestNodeType::GiveItemActionQuestNode) {
       const auto* give = static_cast<const GiveItemActionQuestNodeData*>(node);
       if (!bag.Give || !bag.Give(give->Items)) {
         // The reward waits on its failed branch until the bag has room.
         refusal = InfoTypes::MakeSpaceForRewardItems;
-        record.CurrentProgress = Child(*node, 1);
+        record.CurrentProgress = QuestChild(*node, 1);
         return;
       }
     } else if (node->Type == QuestNodeType::TakeItemActionQuestNode) {
       const auto* take = static_cast<const TakeItemActionQuestNodeData*>(node);
-      if (!bag.Take || !bag.Take(take->Items)) next = Child(*node, 1);
+      if (!bag.Take || !bag.Take(take->Items)) next = QuestChild(*node, 1);
     } else if (node->Type == QuestNodeType::KillEnemiesRequirementQuestNode) {
       return;
     }
@@ -188,7 +188,7 @@ bool SandboxQuests::Progress(SandboxQuestRecord& record, DateTime now, const San
       break;
     }
     default:
-      if (!Waits(node->Type)) {
+      if (!QuestNodeWaits(node->Type)) {
         // A node the server runs itself: run on from it.
         const Guid before = record.CurrentProgress;
         RunOn(record, now, bag, refusal);
@@ -196,7 +196,7 @@ bool SandboxQuests::Progress(SandboxQuestRecord& record, DateTime now, const San
       }
       break;
   }
-  const Guid next = Child(*node, 0);
+  const Guid next = QuestChild(*node, 0);
   const QuestNodeData* following = next == Guid() ? nullptr : Node(record.QuestId, next);
   // Only its event moves a record on to a wait and past it.
   if (!following || following->Type == QuestNodeType::WaitForEventNode) return false;
@@ -210,7 +210,7 @@ const WaitForEventQuestNodeData* SandboxQuests::WaitingFor(const SandboxQuestRec
   if (record.Complete) return nullptr;
   const QuestNodeData* current = Node(record.QuestId, record.CurrentProgress);
   if (!current) return nullptr;
-  const QuestNodeData* candidates[] = {current, Node(record.QuestId, Child(*current, 0))};
+  const QuestNodeData* candidates[] = {current, Node(record.QuestId, QuestChild(*current, 0))};
   for (const QuestNodeData* node : candidates) {
     if (!node || node->Type != QuestNodeType::WaitForEventNode) continue;
     const auto* wait = static_cast<const WaitForEventQuestNodeData*>(node);
@@ -271,7 +271,7 @@ std::optional<std::string> SandboxQuests::QuestToStart(const std::string& contro
       case QuestControllerNodeType::RequiredQuestCompletedQuestControllerNode: {
         const auto* required = static_cast<const RequiredQuestCompletedQuestControllerNodeData*>(node);
         const auto done = [&](const std::string& id) {
-          const SandboxQuestRecord* record = RecordOf(records, id);
+          const SandboxQuestRecord* record = QuestRecordOf(records, id);
           return record && record->Complete;
         };
         const auto& ids = required->RequiredCompletedQuestIds;
@@ -284,7 +284,7 @@ std::optional<std::string> SandboxQuests::QuestToStart(const std::string& contro
         const auto* required = static_cast<const RequiredQuestActiveQuestControllerNodeData*>(node);
         const bool met = std::all_of(required->RequiredActiveQuestIds.begin(), required->RequiredActiveQuestIds.end(),
                                      [&](const std::string& id) {
-                                       const SandboxQuestRecord* record = RecordOf(records, id);
+                                       const SandboxQuestRecord* record = QuestRecordOf(records, id);
                                        return record && !record->Complete;
                                      });
         node = child(met ? 0 : 1);
@@ -292,7 +292,7 @@ std::optional<std::string> SandboxQuests::QuestToStart(const std::string& contro
       }
       case QuestControllerNodeType::RequiredTimeSinceStartQuestControllerNode: {
         const auto* since = static_cast<const RequiredTimeSinceQuestActionControllerNodeData*>(node);
-        const SandboxQuestRecord* record = RecordOf(records, since->QuestId);
+        const SandboxQuestRecord* record = QuestRecordOf(records, since->QuestId);
         const TimeSpan wait =
             since->TimeSinceInterval == QuestTimeSinceInterval::Daily ? TimeSpan::FromDays(1) : TimeSpan::FromMinutes(1);
         const DateTime at = record ? (since->Action == RequiredTimeSinceQuestActionControllerNodeData::QuestAction::Start

@@ -52,7 +52,7 @@ class QuestsReview : public IReviewPrompt {
   int asked = 0;
 };
 
-Json Wait(int id, int event, Json data, int next) {
+Json QuestWaitNode(int id, int event, Json data, int next) {
   Json node = Node("WaitForEventNode", id, {{"Event", event}}, {{"Success", {next}}, {"Failed", {next}}});
   if (!data.is_null()) node["NodeData"] = std::move(data);
   return node;
@@ -100,9 +100,9 @@ class PlayerQuests : public PlayerWorld {
         Instance("wolves", Json::array({Node("RootQuestNode", 1, {}, {{"Success", {2}}}),
                                         Node("SaveActionNode", 2, {}, {{"Success", {3}}}),
                                         Node("StartHelperNode", 3, {}, {{"Success", {4}}}),
-                                        Wait(4, 260, {{"ZoneName", "Marsh"}}, 5), Node("CompleteQuestNode", 5)})),
+                                        QuestWaitNode(4, 260, {{"ZoneName", "Marsh"}}, 5), Node("CompleteQuestNode", 5)})),
         Instance("herbs", Json::array({Node("RootQuestNode", 1, {}, {{"Success", {2}}}),
-                                       Wait(2, 260, {{"ZoneName", "Marsh"}}, 3), Node("CompleteQuestNode", 3)})),
+                                       QuestWaitNode(2, 260, {{"ZoneName", "Marsh"}}, 3), Node("CompleteQuestNode", 3)})),
         Instance("talk", Talk(talkTip), QuestType::Quest, repeatable),
         Instance("finale", Talk(2)),
         Instance("guide", Talk(2), QuestType::Guide),
