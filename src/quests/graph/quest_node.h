@@ -124,6 +124,8 @@ class QuestNode : public engine::GraphNode {
   varnhold::QuestNodeGraph* _questNodeGraph = nullptr;
   // The last walk of the graph that examined this node (see QuestNodeGraph's own walks).
   mutable std::uint32_t _walkStamp = 0;
+  // The node as a tip node, found once by Initialize: the tip prediction asks every node it passes.
+  ITipQuestNode* _tipNode = nullptr;
 };
 
 }  // namespace varnhold

@@ -265,7 +265,7 @@ std::optional<QuestTip> QuestNodeGraph::GetNextTip(const Guid& currentNode) cons
   PlayerEntity* player = LocalPlayerEntity();
   std::optional<QuestTip> found;
   FreshWalk(start, player, [&](QuestNode& node) {
-    auto* tipNode = dynamic_cast<ITipQuestNode*>(&node);
+    ITipQuestNode* tipNode = node._questNodeGraph ? node._tipNode : dynamic_cast<ITipQuestNode*>(&node);
     std::optional<QuestTip> tip;
     if (tipNode && tipNode->TryGetTip(player, tip)) {
       found = std::move(tip);
