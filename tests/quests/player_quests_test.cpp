@@ -352,6 +352,36 @@ TEST_F(PlayerQuests, TheIntroductionAsksTheQuestsAndEntersTheProgressThatCameWit
   EXPECT_TRUE(introduction.IsNewPlayer(*local.entity));
 }
 
+TEST_F(PlayerQuests, TheNextTargetsFollowTheSuccessPortsWhileTheNodesLetTheSearchOn) {
+  services.EnemyNpc = [](std::int32_t id) {
+    auto enemy = std::make_shared<EnemyNpc>();
+    enemy->ServerData().ServerId = id;
+    return enemy;
+  };
+  services.Npc = [services = services](std::int32_t id) -> std::shared_ptr<Npc> { return services.EnemyNpc(id); };
+  const auto kill = [](int id, int enemy, bool onward, int next) {
+    return Node("KillEnemiesRequirementNode", id,
+                {{"EnemiesToKill", {{{"Enemies", {enemy}}, {"Quantity", 1}}}},
+                 {"AllowTraverseForHighlight", onward},
+                 {"Highlights", {{"EntityHighlightData", {{{"Npc", enemy}}}}}}},
+                {{"Success", {next}}, {"Failed", {9}}});
+  };
+  QuestHelpersFixture::Install(
+      world.Engine(),
+      {Instance("marks", Json::array({Node("RootQuestNode", 1, {}, {{"Success", {2}}}), kill(2, 500, true, 3),
+                                      kill(3, 501, false, 4), kill(4, 500, true, 5), Node("CompleteQuestNode", 5),
+                                      Node("DialogForceCloseActionNode", 9, {}, {{"Success", {5}}})}))},
+      {}, services);
+  PlayerQuestController& quests = Spawn({Record("marks", 1)});
+  const auto targets = quests.GetQuestNextTargets("marks");
+  ASSERT_TRUE(targets.has_value());
+  ASSERT_EQ(targets->size(), 2u);
+  EXPECT_EQ((*targets)[0].EntityHighlightData.at(0).ServerObject->ServerId(), 500);
+  EXPECT_EQ((*targets)[1].EntityHighlightData.at(0).ServerObject->ServerId(), 501);
+  EXPECT_FALSE(quests.GetQuestNextTargets("").has_value());
+  EXPECT_FALSE(quests.GetQuestNextTargets("herbs").has_value());
+}
+
 TEST_F(PlayerQuests, ReadMarksFollowTheCurrentNode) {
   InstallQuests();
   PlayerQuestController& quests = Spawn({Record("herbs", 2), Record("chat", 2)});
