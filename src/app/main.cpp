@@ -33,6 +33,7 @@
 #include "net/rest_utils.h"
 #include "net/rsa_utils.h"
 #include "protocol/client/general_serializer.h"
+#include "quests/loaders/quest_pack_export.h"
 #include "sandbox/account_service.h"
 #include "sandbox/game_server.h"
 #include "sandbox/sandbox_crypto.h"
@@ -188,6 +189,12 @@ struct LocalSandbox {
     game.Social = std::make_shared<varnhold::SandboxSocial>(social);
     if (quiet) game.LogSink = [](const std::string&) {};
     game.Maps = std::make_shared<const varnhold::SandboxMaps>(varnhold::SandboxMaps::Load(content));
+    try {
+      // The server's copy of the quests, by the client's own export of the pack's graphs.
+      game.Quests = varnhold::ExportQuestPack(content);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "varnhold: the sandbox runs no quests: %s\n", e.what());
+    }
     try {
       game.Items = std::make_shared<const varnhold::SandboxItems>(varnhold::SandboxItems::Load(content));
       Items = game.Items;

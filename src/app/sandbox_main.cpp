@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sandbox/account_service.h"
+#include "quests/loaders/quest_pack_export.h"
 #include "sandbox/game_server.h"
 #include "sandbox/sandbox_crypto.h"
 
@@ -168,6 +169,13 @@ int main(int argc, char** argv) {
         socialOptions, [](const std::string& line) { std::cerr << line << "\n"; });
     auto maps = std::make_shared<const varnhold::SandboxMaps>(varnhold::SandboxMaps::Load(content));
     auto items = std::make_shared<const varnhold::SandboxItems>(varnhold::SandboxItems::Load(content));
+    // The server's copy of the quests, by the client's own export of the pack's graphs.
+    std::shared_ptr<const varnhold::QuestPackExport> quests;
+    try {
+      quests = varnhold::ExportQuestPack(content);
+    } catch (const std::exception& e) {
+      std::cerr << "varnhold-sandbox: no quests run: " << e.what() << "\n";
+    }
     const varnhold::SandboxWorld world = service.World();
     const std::int32_t realm = world.DefaultFactionId();
     int channelId = 1;
@@ -187,6 +195,7 @@ int main(int argc, char** argv) {
       };
       game.Maps = maps;
       game.Items = items;
+      game.Quests = quests;
       game.Factions = [&service] { return service.World().Factions; };
       game.Social = social;
       games.push_back(std::make_unique<varnhold::GameServer>(game, service.Accounts()));

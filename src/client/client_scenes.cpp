@@ -371,6 +371,9 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   auto& mounts = pools.AddComponent<MountPool>();
   auto& effects = pools.AddComponent<EffectsPool>();
   effects.EffectData.push_back({BodyTemplates::LevelUpEffectTemplate(), EffectsPool::EffectType::LevelUp, 5});
+  // A finished quest bursts like a level-up.
+  effects.EffectData.push_back(
+      {BodyTemplates::LevelUpEffectTemplate(), EffectsPool::EffectType::QuestCompleted, 2});
   services.Register(LoadingProgress::PetPool,
                     std::make_shared<PoolStartupLoader<PetPool>>(engine::Ref<PetPool>(&pets)));
   services.Register(LoadingProgress::MountPool,

@@ -91,6 +91,7 @@ void PlayerFeatureRows::InstallHudControllers() {
   InstallFinder<IPlayerMarketplaceController>();
   InstallFinder<IPlayerCollectionsController>();
   InstallFinder<IPlayerMembershipController>();
+  InstallFinder<IPlayerQuestController>();
   // The orbit of the main camera, which the work bar turns to face the work.
   HudServices::SetService<ICameraOrbit>([] { return ICameraOrbit::OfMainCamera(); });
 }

@@ -7,6 +7,8 @@
 #include "quests/highlights/quest_trigger_answer.h"
 #include "quests/loaders/quest_definition_managers.h"
 #include "quests/loaders/quest_groups.h"
+#include "quests/tracking/new_player_introduction.h"
+#include "quests/tracking/quest_manager.h"
 
 namespace varnhold {
 
@@ -18,6 +20,9 @@ void QuestStartup::AddToCommon(engine::Scene& scene, StartupServices& services) 
   auto& controllers = quests.AddComponent<QuestControllerDefinitionManager>();
   // The trigger zones ask the quests whether they are to fire.
   quests.AddComponent<QuestTriggerAnswer>();
+  // Tracking and the givers' day timer, and the quests' side of the first map entry.
+  quests.AddComponent<QuestManager>();
+  quests.AddComponent<NewPlayerIntroduction>();
   services.Register(LoadingProgress::QuestDefinitions,
                     std::make_shared<WorldStartupLoader<QuestDefinitionManager>>(
                         engine::Ref<QuestDefinitionManager>(&definitions)));

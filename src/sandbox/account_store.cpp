@@ -82,6 +82,18 @@ json AccountJson(const SandboxAccount& a) {
   for (const InventorySlot& slot : a.Bag) bag.push_back(SlotJson(slot));
   j["bag"] = bag;
   j["starterBagDue"] = a.StarterBagDue;
+  json quests = json::array();
+  for (const SandboxQuestRecord& q : a.Quests) {
+    json kills = json::array();
+    for (const auto& [node, counts] : q.Kills) kills.push_back({{"node", node.ToString()}, {"counts", counts}});
+    quests.push_back({{"id", q.QuestId},
+                      {"node", q.CurrentProgress.ToString()},
+                      {"complete", q.Complete},
+                      {"start", q.StartDate.Ticks()},
+                      {"finish", q.FinishDate.Ticks()},
+                      {"kills", kills}});
+  }
+  j["quests"] = quests;
   if (a.CombatSettings) {
     j["combat"] = {{"style", static_cast<int>(a.CombatSettings->CombatStyle)},
                    {"skills", a.CombatSettings->WeaponClassSelectedSkills},
@@ -114,6 +126,24 @@ SandboxAccount AccountFromJson(const json& a) {
   }
   for (const json& slot : a.value("bag", json::array())) account.Bag.push_back(SlotFromJson(slot));
   account.StarterBagDue = a.value("starterBagDue", false);
+  for (const json& q : a.value("quests", json::array())) {
+    // A quest entry that cannot be read is left out; the rest of the account stands.
+    if (!q.is_object() || !q.contains("id") || !q.at("id").is_string()) continue;
+    SandboxQuestRecord record;
+    record.QuestId = q.at("id").get<std::string>();
+    record.CurrentProgress = Guid::TryParse(q.value("node", std::string())).value_or(Guid());
+    record.Complete = q.value("complete", false);
+    record.StartDate = DateTime(WholeNumberOr<std::int64_t>(q, "start", 0), DateTimeKind::Utc);
+    record.FinishDate = DateTime(WholeNumberOr<std::int64_t>(q, "finish", 0), DateTimeKind::Utc);
+    for (const json& k : q.value("kills", json::array())) {
+      auto node = Guid::TryParse(k.value("node", std::string()));
+      if (!node) continue;
+      std::vector<std::int32_t> counts;
+      for (const json& c : k.value("counts", json::array())) counts.push_back(WholeNumber<std::int32_t>(c));
+      record.Kills[*node] = std::move(counts);
+    }
+    account.Quests.push_back(std::move(record));
+  }
   if (a.contains("combat")) {
     const json& combat = a.at("combat");
     CombatSettings settings;

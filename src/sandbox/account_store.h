@@ -19,6 +19,7 @@
 #include "shared/combat/skills.h"
 #include "shared/inventory/inventory_slot.h"
 #include "shared/map/tile_position.h"
+#include "shared/time/date_time.h"
 #include "shared/util/guid.h"
 
 namespace varnhold {
@@ -32,6 +33,17 @@ struct SandboxBoundLogin {
 
 // One account of the sandbox service. Credentials (device ids, provider tokens, recovery codes, access
 // tokens) are kept only as SHA-256 digests.
+// One quest of a character as the game server keeps it.
+struct SandboxQuestRecord {
+  std::string QuestId;
+  Guid CurrentProgress;
+  bool Complete = false;
+  DateTime StartDate;
+  DateTime FinishDate;
+  // Per kill node, the kills counted for each of its entries, in entry order.
+  std::map<Guid, std::vector<std::int32_t>> Kills;
+};
+
 struct SandboxAccount {
   std::int32_t AccountId = 0;
   // "<auth type number>:<digest of the credential>", one per bound login.
@@ -53,6 +65,8 @@ struct SandboxAccount {
   std::optional<varnhold::CombatSettings> CombatSettings;
   // The character's bag, one entry per stack.
   std::vector<InventorySlot> Bag;
+  // The character's quests; an older file has none.
+  std::vector<SandboxQuestRecord> Quests;
   // A new character whose starting items the game server still has to put in its bag (the server knows
   // the content pack's items; the account service does not).
   bool StarterBagDue = false;

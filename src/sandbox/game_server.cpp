@@ -1,4 +1,5 @@
 #include "sandbox/game_server.h"
+#include "sandbox/sandbox_quests.h"
 
 #include <pthread.h>
 #include <time.h>
@@ -49,6 +50,8 @@ GameServer::GameServer(GameServerOptions options, AccountStore& accounts)
       _options.Maps, _options.WorldClock ? *_options.WorldClock : _systemClock,
       [this](std::uint32_t peer, ServerPacket& message) { Send(peer, message); },
       [this](std::uint32_t peer, std::int32_t mapId, TilePosition tile) { KeepTile(peer, mapId, tile); });
+  _quests = std::make_unique<SandboxQuests>(_options.Quests);
+  _world->SetKillKeeper([this](std::uint32_t peer, std::int32_t npcId) { CountQuestKill(peer, npcId); });
   _world->SetSkillKeeper(
       [this](std::uint32_t peer, const std::vector<Skill>& skills) { KeepSkills(peer, skills); });
   _world->SetCombatKeeper([this](std::uint32_t peer, const CombatSettings& settings,
@@ -616,6 +619,15 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     case ClientPacketType::ClientInteractQuestControllersPacket:
       HandleInteractQuestControllers(peer, session, *message);
       return;
+    case ClientPacketType::ClientProgressQuestPacket:
+      HandleProgressQuest(peer, session, *message);
+      return;
+    case ClientPacketType::ClientSendEventQuestPacket:
+      HandleQuestEvent(peer, session, *message);
+      return;
+    case ClientPacketType::ClientTalkNpcQuestPacket:
+      HandleTalkNpcQuest(peer, session, *message);
+      return;
     case ClientPacketType::ClientOpenNpcMerchantPacket:
     case ClientPacketType::ClientBuyNpcMerchantItemPacket:
     case ClientPacketType::ClientSellItemToNpcMerchantPacket:
@@ -793,6 +805,7 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
   spawn->MapConfigId = placement.MapConfigId;
   spawn->MoveSpeed = 4;
   spawn->Skills = GameWorld::CompleteSkills(account.Skills);
+  spawn->Quests = SpawnQuests(account);
   spawn->CombatSettings =
       std::make_shared<CombatSettings>(account.CombatSettings.value_or(GameWorld::DefaultCombatSettings()));
   for (const InventorySlot& slot : account.Bag)

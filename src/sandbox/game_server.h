@@ -41,6 +41,10 @@ class GeneralSerializer;
 class CharacterData;
 class ServerChangeEquipmentItemPacket;
 class ClientCollectionItemActionPacket;
+class SandboxQuests;
+struct SandboxQuestBag;
+struct QuestPackExport;
+struct PlayerQuest;
 }  // namespace varnhold
 
 struct evp_pkey_st;
@@ -103,6 +107,9 @@ struct GameServerOptions {
   // Membership, points, friends and parties, shared with the other channels; a hub of its own (in memory)
   // when null.
   std::shared_ptr<SandboxSocial> Social;
+  // The content pack's quests, chains and quest controllers as the client exports them; none runs no
+  // quests.
+  std::shared_ptr<const QuestPackExport> Quests;
 };
 
 // How channel switches are paced: an allowed switch closes the connection after the countdown (unless
@@ -208,6 +215,10 @@ class GameServer {
   // The stacks join the account's bag by the client's stacking rules (beyond its limit when need be) and,
   // when its player is online, reach the client in one add message.
   void GiveItems(std::int32_t accountId, std::vector<InventorySlot> stacks, bool showPopup);
+  // The account's character holds this quest record (replacing one of the same quest) from its next
+  // sign-in; its quests are forgotten, and a player online is told.
+  void GiveQuest(std::int32_t accountId, SandboxQuestRecord record);
+  void ClearQuests(std::int32_t accountId);
   // The calculator definitions of the players' stat tables in fights.
   void SetStatDefinitions(CalculatorDefinitionLookup definitions);
   // The world's work from now on: cycle length and exhausted objects' respawn delay.
@@ -286,6 +297,23 @@ class GameServer {
   void HandleTeleportScroll(std::uint32_t peer, Session& session, const ClientPacket& message);
   // Quest controllers the player asks to run; the daily mount horn's runs at once, one a day.
   void HandleInteractQuestControllers(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // The quests: progress reports, the client's quest events and kills for kill requirements; every change
+  // is kept with the account, what a step gives goes into the bag.
+  void HandleProgressQuest(std::uint32_t peer, Session& session, const ClientPacket& message);
+  void HandleQuestEvent(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // A talk with a quest giver in view and reach: starts the quest its controller gives, or moves the
+  // running one to the node the talk reached.
+  void HandleTalkNpcQuest(std::uint32_t peer, Session& session, const ClientPacket& message);
+  void CountQuestKill(std::uint32_t peer, std::int32_t npcId);
+  // Starts the quest the controller gives the player when it lacks it; false for a controller the
+  // server does not have.
+  bool StartControllerQuest(std::uint32_t peer, Session& session, const std::string& controllerId);
+  void ChangeQuests(std::uint32_t peer, Session& session,
+                    const std::function<void(std::vector<SandboxQuestRecord>&, const SandboxQuestBag&,
+                                             std::optional<InfoTypes>&)>& change);
+  // Queued for the end of the change.
+  void SendQuestProgress(std::uint32_t peer, Session& session, const SandboxQuestRecord& record, bool updateOnly);
+  std::vector<std::shared_ptr<PlayerQuest>> SpawnQuests(const SandboxAccount& account) const;
   // The collection book's and the wardrobe's requests; false for other messages.
   bool HandleCollections(std::uint32_t peer, Session& session, const ClientPacket& message);
   // Pieces the book lent that came off by a bag request leave the bag too.
@@ -339,6 +367,9 @@ class GameServer {
   std::unique_ptr<TestIdentityProvider> _identities;
   SystemClock _systemClock;
   std::unique_ptr<GameWorld> _world;  // server thread only
+  std::unique_ptr<SandboxQuests> _quests;
+  // The quest messages of the change being made, sent once its bag messages are out; server thread only.
+  std::vector<std::shared_ptr<ServerPacket>> _questOutbox;
   std::unordered_map<std::uint32_t, std::unique_ptr<Session>> _sessions;
   struct DueAnswer {
     std::chrono::steady_clock::time_point Due;

@@ -19,6 +19,7 @@ void GameServer::HandleInteractQuestControllers(std::uint32_t peer, Session& ses
   if (!session.Spawned || !account) return;
   const auto& interact = dynamic_cast<const ClientInteractQuestControllersPacket&>(message);
   for (const std::string& controllerId : interact.QuestControllerIds) {
+    if (controllerId != kHornControllerId && StartControllerQuest(peer, session, controllerId)) continue;
     if (controllerId != kHornControllerId) {
       Log("Quest controller " + controllerId + " has nothing to start");
       SendInfo(peer, InfoTypes::QuestRequirements);

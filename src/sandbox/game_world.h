@@ -129,6 +129,9 @@ class GameWorld {
   // The calculator definitions of the players' stat tables; without them every calculated stat reads 0.
   void SetStatDefinitions(CalculatorDefinitionLookup definitions);
   void SetSkillKeeper(SkillKeeper keeper) { _skillKeeper = std::move(keeper); }
+  // Told of every NPC a player kills, by the NPC's definition id.
+  using KillKeeper = std::function<void(std::uint32_t peer, std::int32_t npcId)>;
+  void SetKillKeeper(KillKeeper keeper) { _killKeeper = std::move(keeper); }
   void SetCombatKeeper(CombatKeeper keeper) { _combatKeeper = std::move(keeper); }
   void SetYieldKeeper(YieldKeeper keeper) { _yieldKeeper = std::move(keeper); }
   void SetTriggerKeeper(TriggerKeeper keeper) { _triggerKeeper = std::move(keeper); }
@@ -390,6 +393,7 @@ class GameWorld {
   Outbox _outbox;
   TileKeeper _keeper;
   SkillKeeper _skillKeeper;
+  KillKeeper _killKeeper;
   CombatKeeper _combatKeeper;
   FightSettings _fights;
   PvpSettings _pvp;

@@ -532,6 +532,7 @@ void GameWorld::Kill(std::uint32_t killer, Entity& npc) {
   auto it = _players.find(killer);
   if (it != _players.end() && definition && definition->Enemy)
     AwardExperience(killer, it->second, *definition->Enemy);
+  if (it != _players.end() && _killKeeper) _killKeeper(killer, npc.Placed.ServerId);
 }
 
 void GameWorld::Die(std::uint32_t peer, Player& player) {

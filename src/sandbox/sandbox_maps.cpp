@@ -58,6 +58,7 @@ void ReadDefinitions(SandboxPackReader& reader, SandboxMaps& maps) {
       WorldNpcDefinition definition{npc->NpcData(), std::nullopt};
       if (auto enemy = std::dynamic_pointer_cast<EnemyNpc>(npc)) definition.Enemy = enemy->EnemyNpcData;
       if (auto merchant = std::dynamic_pointer_cast<MerchantNpc>(npc)) definition.Merchant = merchant->MerchantNpcData;
+      if (auto giver = std::dynamic_pointer_cast<QuestNpc>(npc)) definition.Quest = giver->QuestNpcData;
       if (!maps.Npcs.emplace(npc->ServerId(), std::move(definition)).second)
         maps.Problems.push_back("Two NPC definitions with server id " + std::to_string(npc->ServerId()) +
                                 "; the first is kept");

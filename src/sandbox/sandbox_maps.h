@@ -29,6 +29,8 @@ struct WorldNpcDefinition {
   std::optional<EnemyNpcData> Enemy;
   // A merchant's stock.
   std::optional<MerchantNpcData> Merchant;
+  // A quest giver's controller.
+  std::optional<QuestNpcData> Quest;
 };
 
 // The maps of a content pack as the game server places things on them: each map's entities by map id and

@@ -21,6 +21,7 @@ SandboxServers::SandboxServers() {
   if (pack) {
     maps = std::make_shared<const varnhold::SandboxMaps>(varnhold::SandboxMaps::Load(*pack));
     items = std::make_shared<const varnhold::SandboxItems>(varnhold::SandboxItems::Load(*pack));
+    if (QuestExport()) _quests = QuestExport()(*pack);
   }
   varnhold::SandboxSocial::Options social;
   social.File = _accounts.DataFolder() / "social.json";
@@ -55,6 +56,7 @@ void SandboxServers::Launch(std::int32_t realm, std::int32_t id) {
   options.LogSink = [](const std::string&) {};
   options.Maps = _maps;
   options.Items = _items;
+  options.Quests = _quests;
   options.Social = _social;
   auto game = std::make_unique<varnhold::GameServer>(options, _accounts->Accounts());
   // Switches close soon after they are allowed, so tests wait little for the reconnect.

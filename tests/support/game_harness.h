@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "net/network_manager.h"
 #include "sandbox/game_server.h"
+#include "shared/quests/quest_pack_export.h"
 #include "support/sandbox_harness.h"
 #include "support/session_fakes.h"
 
@@ -44,11 +45,20 @@ class SandboxServers {
   int AuthRequests();
   // One more game server, a channel of that realm, listed with the others; Game(2) after the first call.
   varnhold::GameServer& AddChannel(std::int32_t realm, std::int32_t channelId);
+  // How the servers take their copy of the pack's quests: the client's own export, set by the suites that
+  // have the quests; unset, the servers run no quests.
+  using QuestExporter =
+      std::function<std::shared_ptr<const varnhold::QuestPackExport>(const std::filesystem::path& pack)>;
+  static QuestExporter& QuestExport() {
+    static QuestExporter exporter;
+    return exporter;
+  }
 
  private:
   void Launch(std::int32_t realm, std::int32_t id);
   std::shared_ptr<const varnhold::SandboxMaps> _maps;
   std::shared_ptr<const varnhold::SandboxItems> _items;
+  std::shared_ptr<const varnhold::QuestPackExport> _quests;
   mutable std::mutex _gamesMutex;
   SandboxService _accounts;
   std::shared_ptr<varnhold::SandboxSocial> _social;

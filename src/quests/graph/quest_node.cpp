@@ -35,7 +35,10 @@ void QuestNode::Init(bool isCopy) {
   if (Id.empty() || isCopy) Id = Guid::NewGuid().ToString();
 }
 
-void QuestNode::Initialize(varnhold::QuestNodeGraph& questNodeGraph) { _questNodeGraph = &questNodeGraph; }
+void QuestNode::Initialize(varnhold::QuestNodeGraph& questNodeGraph) {
+  _questNodeGraph = &questNodeGraph;
+  _tipNode = dynamic_cast<ITipQuestNode*>(this);
+}
 
 const std::string& QuestNode::QuestId() const {
   static const std::string kNone;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -119,7 +120,12 @@ class QuestNode : public engine::GraphNode {
   static Guid ExportId(const QuestNode& node);
 
  private:
+  friend class varnhold::QuestNodeGraph;
   varnhold::QuestNodeGraph* _questNodeGraph = nullptr;
+  // The last walk of the graph that examined this node (see QuestNodeGraph's own walks).
+  mutable std::uint32_t _walkStamp = 0;
+  // The node as a tip node, found once by Initialize: the tip prediction asks every node it passes.
+  ITipQuestNode* _tipNode = nullptr;
 };
 
 }  // namespace varnhold

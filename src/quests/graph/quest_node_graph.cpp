@@ -129,6 +129,40 @@ QuestNode* QuestNodeGraph::Walk(QuestNode* start, SearchedNodeIds& searched, Pla
   return nullptr;
 }
 
+QuestNode* QuestNodeGraph::FreshWalk(QuestNode* start, PlayerEntity* player,
+                                     const std::function<WalkStep(QuestNode&)>& visit) const {
+  if (_walking) {
+    SearchedNodeIds searched;
+    return Walk(start, searched, player, visit);
+  }
+  struct Walking {
+    bool& flag;
+    explicit Walking(bool& f) : flag(f) { flag = true; }
+    ~Walking() { flag = false; }
+  } walking(_walking);
+  if (++_walkStamp == 0) {
+    // The stamp came round: no node may look examined by this walk.
+    for (const auto& entry : Nodes())
+      if (auto* node = dynamic_cast<QuestNode*>(entry.get())) node->_walkStamp = 0;
+    _walkStamp = 1;
+  }
+  QuestNode* node = start;
+  while (node && player) {
+    if (node->_walkStamp == _walkStamp) return nullptr;
+    node->_walkStamp = _walkStamp;
+    switch (visit(*node)) {
+      case WalkStep::Found:
+        return node;
+      case WalkStep::Stop:
+        return nullptr;
+      case WalkStep::Continue:
+        break;
+    }
+    node = node->NextNode(player);
+  }
+  return nullptr;
+}
+
 std::optional<QuestTip> QuestNodeGraph::TraverseGraphForTip(QuestNode* parent,
                                                             SearchedNodeIds& searchedNodeIds,
                                                             PlayerEntity* localPlayerEntity) const {
@@ -228,8 +262,18 @@ std::optional<std::vector<std::shared_ptr<QuestNodeData>>> QuestNodeGraph::Expor
 std::optional<QuestTip> QuestNodeGraph::GetNextTip(const Guid& currentNode) const {
   QuestNode* start = GetQuestNode(currentNode);
   if (!start) return std::nullopt;
-  SearchedNodeIds searched;
-  return TraverseGraphForTip(start, searched, LocalPlayerEntity());
+  PlayerEntity* player = LocalPlayerEntity();
+  std::optional<QuestTip> found;
+  FreshWalk(start, player, [&](QuestNode& node) {
+    ITipQuestNode* tipNode = node._questNodeGraph ? node._tipNode : dynamic_cast<ITipQuestNode*>(&node);
+    std::optional<QuestTip> tip;
+    if (tipNode && tipNode->TryGetTip(player, tip)) {
+      found = std::move(tip);
+      return WalkStep::Found;
+    }
+    return WalkStep::Continue;
+  });
+  return found;
 }
 
 QuestNode* QuestNodeGraph::GetNextHighlightingNode(const Guid& currentNode) const {

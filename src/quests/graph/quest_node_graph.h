@@ -111,6 +111,11 @@ class QuestNodeGraph : public engine::NodeGraph, public IQuestNodeGraph, public 
   // Continue (follow NextNode). A loop, so a long graph cannot exhaust the stack.
   QuestNode* Walk(QuestNode* start, SearchedNodeIds& searched, PlayerEntity* player,
                   const std::function<WalkStep(QuestNode&)>& visit) const;
+  // The same walk for the entry points whose visited set nobody reads afterwards: the nodes are marked
+  // with the walk's stamp instead, so a walk allocates nothing (the givers' states walk every giver's
+  // quest at each bag change). A walk started inside another falls back to a set.
+  QuestNode* FreshWalk(QuestNode* start, PlayerEntity* player,
+                       const std::function<WalkStep(QuestNode&)>& visit) const;
   bool Fail(std::string reason);
 
   varnhold::ServerObjectData _serverData;
@@ -119,6 +124,8 @@ class QuestNodeGraph : public engine::NodeGraph, public IQuestNodeGraph, public 
   varnhold::CompleteQuestNode* _completeQuestNode = nullptr;
   std::string _initializeError;
   QuestGraphServices _services;
+  mutable std::uint32_t _walkStamp = 0;
+  mutable bool _walking = false;
 };
 
 }  // namespace varnhold

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sandbox/account_store.h"
+#include "shared/packets/info_types.h"
+#include "shared/quests/player_quest.h"
+#include "shared/quests/quest_pack_export.h"
+#include "shared/time/date_time.h"
+
+namespace varnhold {
+
+// What a quest step may ask of the player's bag; each answers whether it could be done.
+struct SandboxQuestBag {
+  std::function<bool(const std::vector<ItemIdQuantityData>&)> Give;
+  std::function<bool(const std::vector<ItemIdQuantityData>&)> Take;
+  std::function<bool(const std::vector<ItemIdQuantityData>&, bool requireAll)> Has;
+};
+
+// The server's side of the quests: the pack's graphs as exported by the client, run over the records a
+// character keeps. The server moves a record through the nodes that need nobody (rewards, saves, checks)
+// and stops where the graph waits for the player (a talk, an event, kills, a helper).
+class SandboxQuests {
+ public:
+  explicit SandboxQuests(std::shared_ptr<const QuestPackExport> pack);
+
+  const QuestGraphExport* Quest(const std::string& questId) const;
+  const QuestNodeData* Node(const std::string& questId, const Guid& node) const;
+  bool Empty() const { return !_pack || _pack->Quests.empty(); }
+
+  // A new record at the quest's root, run on from there.
+  std::optional<SandboxQuestRecord> Start(const std::string& questId, DateTime now, const SandboxQuestBag& bag,
+                                          std::optional<InfoTypes>& refusal) const;
+  // Moves the record past its current node when that node may be left now, then on through the nodes
+  // that need nobody. False (record unchanged) when the node waits for something that has not happened.
+  bool Progress(SandboxQuestRecord& record, DateTime now, const SandboxQuestBag& bag,
+                std::optional<InfoTypes>& refusal) const;
+  // Runs the record on from its current node through the nodes that need nobody.
+  void RunOn(SandboxQuestRecord& record, DateTime now, const SandboxQuestBag& bag,
+             std::optional<InfoTypes>& refusal) const;
+  // The wait node for the event that the record's current node stands on or leads to; none otherwise.
+  const WaitForEventQuestNodeData* WaitingFor(const SandboxQuestRecord& record, QuestEvent event,
+                                               const std::optional<std::string>& data) const;
+  // Counts the kill for the record's kill node; true when it counted. met tells whether every entry has
+  // its number now and the node moves on by itself.
+  bool CountKill(SandboxQuestRecord& record, std::int32_t npcId, bool& movesOn) const;
+
+  // The quest a controller gives the player with these records now; none when it gives nothing.
+  // failing tells whether a requirement on the way was not met.
+  std::optional<std::string> QuestToStart(const std::string& controllerId,
+                                          const std::vector<SandboxQuestRecord>& records, DateTime now,
+                                          bool& failing) const;
+  bool HasController(const std::string& controllerId) const;
+  // Whether a talk may move the record to the node: its current node, a child of it, or a node reached
+  // from it through dialog pages only (which the client steps alone).
+  bool ReachableByTalk(const SandboxQuestRecord& record, const Guid& node) const;
+  // The quest after this one in its chain; none for the last one and for a quest in no chain.
+  std::optional<std::string> NextInChain(const std::string& questId) const;
+
+  // The record as the client reads it.
+  std::shared_ptr<PlayerQuest> ToWire(const SandboxQuestRecord& record) const;
+
+ private:
+  bool KillsMet(const SandboxQuestRecord& record, const KillEnemiesRequirementQuestNodeData& node) const;
+
+  std::shared_ptr<const QuestPackExport> _pack;
+};
+
+}  // namespace varnhold
