@@ -789,10 +789,6 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
   {
     std::lock_guard lock(_mutex);
     placement = _spawnPlacement;
-    for (const PlayerQuest& quest : _spawnQuests) {
-      std::erase_if(spawn->Quests, [&](const auto& held) { return held && held->QuestId == quest.QuestId; });
-      spawn->Quests.push_back(std::make_shared<PlayerQuest>(quest));
-    }
   }
   std::optional<TilePosition> wanted;
   if (placement.Position != TilePosition::NullValue) {
@@ -806,6 +802,13 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
   spawn->MoveSpeed = 4;
   spawn->Skills = GameWorld::CompleteSkills(account.Skills);
   spawn->Quests = SpawnQuests(account);
+  {
+    std::lock_guard lock(_mutex);
+    for (const PlayerQuest& quest : _spawnQuests) {
+      std::erase_if(spawn->Quests, [&](const auto& held) { return held && held->QuestId == quest.QuestId; });
+      spawn->Quests.push_back(std::make_shared<PlayerQuest>(quest));
+    }
+  }
   spawn->CombatSettings =
       std::make_shared<CombatSettings>(account.CombatSettings.value_or(GameWorld::DefaultCombatSettings()));
   for (const InventorySlot& slot : account.Bag)

@@ -1,10 +1,13 @@
 #include "quests/loaders/quest_pack_export.h"
 
+#include <map>
 #include <stdexcept>
 
+#include "core/definitions/data_assets.h"
 #include "core/definitions/item.h"
 #include "core/definitions/npc.h"
 #include "core/definitions/static_object.h"
+#include "core/definitions/static_object_definition_manager.h"
 #include "engine/bundle_check.h"
 #include "engine/bundle_file.h"
 #include "engine/content_pack.h"
@@ -43,12 +46,16 @@ std::shared_ptr<T> ExportDefinition(std::int32_t id) {
   return definition;
 }
 
-// The export names definitions by id alone: stand-ins carry the ids.
-QuestGraphServices ExportServices() {
+// The export names definitions by id alone: stand-ins carry the ids. Static objects are the pack's own,
+// since nodes tell their kinds apart (a trigger, a spawner); an id the pack lacks (or every id, when the
+// pack's static objects cannot be read) gets a trigger stand-in, which serves a node that asks for any
+// static object or for a trigger.
+QuestGraphServices ExportServices(const std::map<std::int32_t, std::shared_ptr<StaticObject>>& staticObjects) {
   QuestGraphServices services;
   services.Item = [](std::int32_t id) -> std::shared_ptr<Item> { return ExportDefinition<Item>(id); };
-  services.StaticObject = [](std::int32_t id) -> std::shared_ptr<StaticObject> {
-    return ExportDefinition<StaticObject>(id);
+  services.StaticObject = [&staticObjects](std::int32_t id) -> std::shared_ptr<StaticObject> {
+    auto found = staticObjects.find(id);
+    return found != staticObjects.end() ? found->second : ExportDefinition<TriggerStaticObject>(id);
   };
   services.EnemyNpc = [](std::int32_t id) -> std::shared_ptr<EnemyNpc> { return ExportDefinition<EnemyNpc>(id); };
   services.Npc = [](std::int32_t id) -> std::shared_ptr<Npc> { return ExportDefinition<EnemyNpc>(id); };
@@ -66,6 +73,19 @@ std::shared_ptr<const QuestPackExport> ExportQuestPack(const std::filesystem::pa
   engine::DataAssetRegistry registry;
   RegisterQuestGraphAssets(registry);
   RegisterQuestDefinitionAssets(registry);
+  RegisterDefinitionAssets(registry);
+
+  // A pack whose static objects cannot be read is the client's to report when it loads them; the export
+  // then names them by stand-ins.
+  std::map<std::int32_t, std::shared_ptr<StaticObject>> staticObjects;
+  try {
+    auto statics = ReadPackAsset<BundleGroupData_StaticObjects>(pack, *catalog, registry,
+                                                                StaticObjectDefinitionManager::DataAssetPath);
+    for (const auto& object : statics->Objects)
+      if (object) staticObjects.emplace(object->ServerData().ServerId, object);
+  } catch (const std::exception&) {
+    staticObjects.clear();
+  }
 
   auto result = std::make_shared<QuestPackExport>();
   auto quests = ReadPackAsset<BundleGroupData_QuestInstances>(pack, *catalog, registry,
@@ -74,7 +94,7 @@ std::shared_ptr<const QuestPackExport> ExportQuestPack(const std::filesystem::pa
   for (const auto& instance : quests->Objects) {
     auto graph = instance ? std::dynamic_pointer_cast<QuestNodeGraph>(instance->QuestNodeGraph) : nullptr;
     if (!graph) continue;
-    if (!graph->Initialize(ExportServices())) continue;
+    if (!graph->Initialize(ExportServices(staticObjects))) continue;
     auto nodes = graph->ExportNodes();
     if (!nodes || !graph->RootNode()) continue;
     QuestGraphExport quest;
