@@ -42,7 +42,8 @@ engine::Routine CharacterMenuScene::SetPlayer(std::shared_ptr<CharacterData> cha
                                               engine::Ref<engine::SceneObject> preview) {
   // The new preview finishes its own set-up first.
   co_yield engine::PhysicsStep{};
-  if (!preview) co_return;
+  // Gone, or cleared meanwhile (a sign-out): no dressing, no turn of the camera to a player.
+  if (!preview || preview == _clearedPreview) co_return;
   auto* slots = preview->GetComponent<PlayerSlots>();
   auto* appearance = preview->GetComponent<CharacterDataComponent>();
   auto* dissolve = preview->GetComponent<Dissolve>();
@@ -78,6 +79,7 @@ engine::Routine CharacterMenuScene::SetPlayer(std::shared_ptr<CharacterData> cha
 
 void CharacterMenuScene::ClearPlayer() {
   if (!_playerPreview) return;
+  _clearedPreview = _playerPreview;
   auto* dissolve = _playerPreview->GetComponent<Dissolve>();
   if (!dissolve) {
     OnDissolveComplete();

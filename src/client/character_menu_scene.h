@@ -48,6 +48,8 @@ class CharacterMenuScene : public SceneSingleton<CharacterMenuScene> {
   engine::Ref<CharacterDataComponent> _previewCharacterDataComponent;
   engine::Ref<PlayerSlots> _previewPlayerSlots;
   engine::Ref<engine::SceneObject> _playerPreview;
+  // The preview last cleared (dissolving away): a dressing that was still waiting leaves it alone.
+  engine::Ref<engine::SceneObject> _clearedPreview;
 };
 
 using BindResponseEvent = engine::Event<AuthType, bool>;

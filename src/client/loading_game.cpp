@@ -267,8 +267,10 @@ engine::Routine LoadingGame::PreLoadComplete() {
       const std::string name = _characterData ? _characterData->Name.value_or("") : std::string();
       _loginMenuView->Show(playerExists, StartupNetwork::GetAuthType(), name);
     }
+    const int signOuts = _signOuts;
     auto wait = CharacterMenuScene::WaitOnInstance();
     co_yield wait;
+    if (_signOuts != signOuts) co_return;
     CharacterMenuScene* menu = CharacterMenuScene::Instance();
     menu->SetCameraView(LoginMenuCameraView::SceneView);
     if (_characterData) menu->LoadPlayer(_characterData, _equipmentInventory);
@@ -383,6 +385,7 @@ void LoadingGame::SignOut() {
     return;
   }
   StartupNetwork::SignOut();
+  ++_signOuts;
   ChangeViewState(ViewState::Login);
   if (_loginMenuView) _loginMenuView->Show(false, AuthType::Device, "");
   if (auto* menu = CharacterMenuScene::Instance()) {

@@ -87,6 +87,9 @@ class LoadingGame : public engine::Component {
   std::shared_ptr<CharacterData> _characterData;
   std::vector<std::shared_ptr<EquipmentInventorySlot>> _equipmentInventory;
   bool _skipToLogin = false;
+  // Counts sign-outs: a login menu that waits for the character scene shows no preview of a player who
+  // signed out meanwhile.
+  int _signOuts = 0;
   bool _preLoadCompleted = false;
   bool _initialLoadDone = false;
   bool _listening = false;
