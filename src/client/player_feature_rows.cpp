@@ -92,6 +92,7 @@ void PlayerFeatureRows::InstallHudControllers() {
   InstallFinder<IPlayerCollectionsController>();
   InstallFinder<IPlayerMembershipController>();
   InstallFinder<IPlayerQuestController>();
+  InstallFinder<IPlayerTasksController>();
   // The orbit of the main camera, which the work bar turns to face the work.
   HudServices::SetService<ICameraOrbit>([] { return ICameraOrbit::OfMainCamera(); });
 }

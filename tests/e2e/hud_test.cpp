@@ -40,6 +40,7 @@
 #include "hud/nameplates/character_ui_view.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/equipment_inventory_controller.h"
+#include "inventory/player_tasks_controller.h"
 #include "quests/player_quest_controller.h"
 #include "meta/collections/collections_controllers.h"
 #include "meta/rewards/reward_manager.h"
@@ -113,6 +114,7 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
       SlotOf<IPlayerMarketplaceController, PlayerMarketplaceController>("marketplace", false),
       SlotOf<IPlayerCollectionsController, PlayerCollectionsController>("collections", true),
       SlotOf<IPlayerQuestController, PlayerQuestController>("quests", false),
+      SlotOf<IPlayerTasksController, PlayerTasksController>("tasks", false),
   };
   for (const Slot& slot : slots) {
     EXPECT_NE(slot.owner(*local), nullptr) << slot.name;
@@ -121,7 +123,6 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
   }
   // The slots whose owners are not built yet answer nothing.
   const std::vector<std::pair<const char*, const void*>> unbuilt = {
-      {"tasks", HudServices::ControllerOf<IPlayerTasksController>(local)},
       {"worker dialogs", HudServices::Service<IWorkerDialogs>()},
   };
   for (const auto& [name, answer] : unbuilt) EXPECT_EQ(answer, nullptr) << name;
