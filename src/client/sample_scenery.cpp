@@ -15,6 +15,7 @@
 #include "world/cameras/virtual_camera.h"
 #include "world/render/entity_ui_parent.h"
 #include "world/render/fxaa.h"
+#include "world/render/terrain_culling_system.h"
 #include "world/scenery/house_door.h"
 #include "world/scenery/sea_buoyancy.h"
 #include "world/scenery/show_hide_objects.h"
@@ -59,6 +60,19 @@ SplitSceneObject BuildFerryHouse(float ground) {
   return house;
 }
 
+// A terrain patch of that size, drawn while the camera sees it; the player's grass setting rules its trees.
+SplitSceneObject BuildTerrain(const char* name, engine::Vector3 position, engine::Vector3 size) {
+  SplitSceneObject patch;
+  patch.Name = name;
+  patch.Position = position;
+  patch.Components = [size](engine::SceneObject& o) {
+    o.AddComponent<engine::Terrain>().terrainData.size = size;
+    o.AddComponent<TerrainSettings>();
+    o.AddComponent<TerrainCullingSystem>().disableTrees = true;
+  };
+  return patch;
+}
+
 SplitSceneObject BuildDriftCrate(float ground) {
   SplitSceneObject crate;
   crate.Name = SampleScenery::DriftCrate;
@@ -83,6 +97,11 @@ std::vector<SplitSceneObject> SampleScenery::Objects(const std::string& map, flo
                                                      int minZ, int maxX, int maxZ) {
   std::vector<SplitSceneObject> objects;
   if (map != "SaltreedMarsh") return objects;
+  if (Inside(0, 0, minX, minZ, maxX, maxZ)) {
+    // The marsh's ground under the whole map, and a shelf far out that no camera on the map sees.
+    objects.push_back(BuildTerrain(MarshTerrain, {0, groundHeight - 1, 0}, {24, 4, 16}));
+    objects.push_back(BuildTerrain(FarShelfTerrain, {6000, groundHeight - 1, 6000}, {24, 4, 16}));
+  }
   if (Inside(11, 3, minX, minZ, maxX, maxZ)) objects.push_back(BuildFerryHouse(groundHeight));
   if (Inside(20, 11, minX, minZ, maxX, maxZ)) objects.push_back(BuildDriftCrate(groundHeight));
   if (Inside(14, 9, minX, minZ, maxX, maxZ)) objects.push_back(SampleBakedScenery::BuildReedBank(groundHeight));

@@ -12,9 +12,12 @@ class VirtualCamera;
 
 namespace varnhold {
 
-// The sample maps' living scenery: the ferry hut's door and hideable roof, and a crate drifting on the
-// mere. Each sits in the cell that holds its tile.
+// The sample maps' living scenery: the ferry hut's door and hideable roof, a crate drifting on the mere,
+// and the marsh's ground as a terrain patch (with a far shelf beyond the view) that is drawn only while
+// the camera can see it. Each sits in the cell that holds its tile.
 struct SampleScenery {
+  static constexpr const char* MarshTerrain = "MarshTerrain";
+  static constexpr const char* FarShelfTerrain = "FarShelfTerrain";
   static constexpr const char* FerryHouse = "FerryHouse";
   static constexpr const char* FerryDoor = "FerryHutDoor";
   static constexpr const char* DriftCrate = "DriftCrate";
