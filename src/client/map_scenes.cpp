@@ -250,11 +250,7 @@ void MapScenes::BuildMapWindow(engine::Scene& scene) {
   view.Key = &MapB::Panel(content, "Key", {-700, 0}, {240, 400});
   MapB::Label(*view.Key, "KeyText", {0, 0}, {220, 380}, "Services\nTeleports\nStations");
 
-  engine::Button& close = MapB::Button(content, "Close", {850, 480}, {100, 70}, "X");
-  engine::Ref<CloseScreens> closeRef(&close.object().AddComponent<CloseScreens>());
-  close.onClick += [closeRef] {
-    if (closeRef) closeRef->Run();
-  };
+  CloseScreens::AddButton(content);
   canvasRoot.object().SetActive(true);
 }
 

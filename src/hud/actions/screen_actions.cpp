@@ -8,6 +8,7 @@
 #include "shared/util/logger.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
+#include "ui/framework/ui_builder.h"
 #include "ui/framework/ui_hooks.h"
 
 namespace varnhold {
@@ -42,6 +43,15 @@ void ButtonActions::HideHighlight(int eventType) {
 void CloseScreens::Run() {
   if (auto* menus = MenuManager::Instance()) menus->CloseScreens();
   if (PlaySound) UiHooks::PlaySound(RunAudioEvent);
+}
+
+engine::Button& CloseScreens::AddButton(engine::SceneObject& parent, engine::Vector2 offset) {
+  engine::Button& button = UiBuilder::Button(parent, "Close", offset, {100, 70}, "X");
+  engine::Ref<CloseScreens> action(&button.object().AddComponent<CloseScreens>());
+  button.onClick += [action] {
+    if (action) action->Run();
+  };
+  return button;
 }
 
 void PreviousScreen::Run() {

@@ -6,6 +6,7 @@
 
 #include "engine/object.h"
 #include "engine/scene_object.h"
+#include "engine/ui/widgets.h"
 #include "hud/actions/button_action_data.h"
 
 namespace varnhold {
@@ -28,6 +29,9 @@ class CloseScreens : public engine::Component {
   std::string RunAudioEvent = "ui_generic_close";
   bool PlaySound = true;
   void Run();
+
+  // A screen's "X" button in its top right corner (or where given), closing the screens when pressed.
+  static engine::Button& AddButton(engine::SceneObject& parent, engine::Vector2 offset = {850, 480});
 };
 
 class PreviousScreen : public engine::Component {

@@ -7,6 +7,7 @@
 #include "hud/actions/screen_actions.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/ui_builder.h"
+#include "ui/framework/screen_lookup.h"
 
 namespace varnhold {
 
@@ -90,24 +91,14 @@ ChangeAvatarWindow ChangeAvatarWindow::Build(engine::Scene& scene) {
   built.apply->onClick += [view] {
     if (view) view->ApplyChanges();
   };
-  built.close = &B::Button(content, "Close", {850, 450}, {100, 70}, "X");
-  auto& closeAction = built.close->object().AddComponent<CloseScreens>();
-  engine::Ref<CloseScreens> close(&closeAction);
-  built.close->onClick += [close] {
-    if (close) close->Run();
-  };
+  built.close = &CloseScreens::AddButton(content, {850, 450});
 
   canvas.object().SetActive(true);
   return built;
 }
 
 ChangeAvatarView* ChangeAvatarWindow::Find(engine::Engine& engine) {
-  engine::Scene* scene = engine.scenes().GetByName(ScreenKeys::ChangeAvatarWindow);
-  if (!scene || !scene->isLoaded()) return nullptr;
-  for (engine::SceneObject* root : scene->RootObjects()) {
-    if (auto* view = root->GetComponentInChildren<ChangeAvatarView>(true)) return view;
-  }
-  return nullptr;
+  return FindInScreenScene<ChangeAvatarView>(engine, ScreenKeys::ChangeAvatarWindow);
 }
 
 }  // namespace varnhold

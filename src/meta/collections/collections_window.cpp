@@ -6,6 +6,7 @@
 #include "hud/actions/screen_actions.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/ui_builder.h"
+#include "ui/framework/screen_lookup.h"
 
 namespace varnhold {
 
@@ -146,23 +147,13 @@ CollectionsWindow CollectionsWindow::Build(engine::Scene& scene) {
   panel.Content = &contentView;
   view._actionPanelView = &panel;
 
-  engine::Button& close = BookUi::Button(content, "Close", {850, 480}, {100, 70}, "X");
-  auto& closeAction = close.object().AddComponent<CloseScreens>();
-  engine::Ref<CloseScreens> closeRef(&closeAction);
-  close.onClick += [closeRef] {
-    if (closeRef) closeRef->Run();
-  };
+  CloseScreens::AddButton(content);
   canvas.object().SetActive(true);
   return built;
 }
 
 CollectionView* CollectionsWindow::Find(engine::Engine& engine) {
-  engine::Scene* scene = engine.scenes().GetByName(ScreenKeys::CollectionsWindow);
-  if (!scene || !scene->isLoaded()) return nullptr;
-  for (engine::SceneObject* root : scene->RootObjects()) {
-    if (auto* view = root->GetComponentInChildren<CollectionView>(true)) return view;
-  }
-  return nullptr;
+  return FindInScreenScene<CollectionView>(engine, ScreenKeys::CollectionsWindow);
 }
 
 }  // namespace varnhold

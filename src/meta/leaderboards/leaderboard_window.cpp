@@ -5,6 +5,7 @@
 #include "hud/actions/screen_actions.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/ui_builder.h"
+#include "ui/framework/screen_lookup.h"
 
 namespace varnhold {
 
@@ -101,23 +102,13 @@ LeaderboardWindow LeaderboardWindow::Build(engine::Scene& scene) {
   built.inactive->onValueChanged += [ref](bool on) {
     if (ref) ref->OnToggleInactivePlayers(on);
   };
-  engine::Button& close = B::Button(content, "Close", {850, 480}, {100, 70}, "X");
-  auto& closeAction = close.object().AddComponent<CloseScreens>();
-  engine::Ref<CloseScreens> closeRef(&closeAction);
-  close.onClick += [closeRef] {
-    if (closeRef) closeRef->Run();
-  };
+  CloseScreens::AddButton(content);
   canvas.object().SetActive(true);
   return built;
 }
 
 LeaderboardView* LeaderboardWindow::Find(engine::Engine& engine) {
-  engine::Scene* scene = engine.scenes().GetByName(ScreenKeys::Leaderboard);
-  if (!scene || !scene->isLoaded()) return nullptr;
-  for (engine::SceneObject* root : scene->RootObjects()) {
-    if (auto* view = root->GetComponentInChildren<LeaderboardView>(true)) return view;
-  }
-  return nullptr;
+  return FindInScreenScene<LeaderboardView>(engine, ScreenKeys::Leaderboard);
 }
 
 }  // namespace varnhold

@@ -7,6 +7,7 @@
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/ui_builder.h"
+#include "ui/framework/screen_lookup.h"
 
 namespace varnhold {
 
@@ -62,12 +63,7 @@ NewsWindow NewsWindow::Build(engine::Scene& scene) {
   built.markAllRead->onClick += [view] {
     if (view) view->OnMarkAllAsReadButtonPressed();
   };
-  engine::Button& close = B::Button(content, "Close", {850, 480}, {100, 70}, "X");
-  auto& closeAction = close.object().AddComponent<CloseScreens>();
-  engine::Ref<CloseScreens> closeRef(&closeAction);
-  close.onClick += [closeRef] {
-    if (closeRef) closeRef->Run();
-  };
+  CloseScreens::AddButton(content);
 
   // The post popup, over the screen.
   engine::SceneObject& popupObject = B::Panel(canvas.object(), "NewsItemPopupView", {0, 0}, {1500, 950});
@@ -103,12 +99,7 @@ NewsWindow NewsWindow::Build(engine::Scene& scene) {
 }
 
 NewsScreenView* NewsWindow::Find(engine::Engine& engine) {
-  engine::Scene* scene = engine.scenes().GetByName(ScreenKeys::NewsWindow);
-  if (!scene || !scene->isLoaded()) return nullptr;
-  for (engine::SceneObject* root : scene->RootObjects()) {
-    if (auto* view = root->GetComponentInChildren<NewsScreenView>(true)) return view;
-  }
-  return nullptr;
+  return FindInScreenScene<NewsScreenView>(engine, ScreenKeys::NewsWindow);
 }
 
 }  // namespace varnhold

@@ -7,6 +7,7 @@
 #include "meta/rewards/daily_mount_horn_view.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/ui_builder.h"
+#include "ui/framework/screen_lookup.h"
 
 namespace varnhold {
 
@@ -110,23 +111,13 @@ ShopWindow ShopWindow::Build(engine::Scene& scene) {
   view._dailyMountHornView = &hornObject;
   built.horn = &horn;
 
-  engine::Button& close = ShopUi::Button(content, "Close", {850, 480}, {100, 70}, "X");
-  auto& closeAction = close.object().AddComponent<CloseScreens>();
-  engine::Ref<CloseScreens> closeRef(&closeAction);
-  close.onClick += [closeRef] {
-    if (closeRef) closeRef->Run();
-  };
+  CloseScreens::AddButton(content);
   canvas.object().SetActive(true);
   return built;
 }
 
 ShopView* ShopWindow::Find(engine::Engine& engine) {
-  engine::Scene* scene = engine.scenes().GetByName(ScreenKeys::ShopWindow);
-  if (!scene || !scene->isLoaded()) return nullptr;
-  for (engine::SceneObject* root : scene->RootObjects()) {
-    if (auto* view = root->GetComponentInChildren<ShopView>(true)) return view;
-  }
-  return nullptr;
+  return FindInScreenScene<ShopView>(engine, ScreenKeys::ShopWindow);
 }
 
 }  // namespace varnhold
