@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/definitions/data_assets.h"
+#include "core/definitions/item.h"
+#include "core/definitions/item_definition_manager.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "inventory/controllers/inventory_extensions.h"
+#include "entities/players/player_world.h"
+#include "inventory/actionpanel/action_panel_view.h"
+#include "inventory/actionpanel/information_view.h"
+#include "inventory/actionpanel/preview_window.h"
+#include "inventory/bag_inventory_controller.h"
+#include "inventory/controllers/inventory_manager.h"
+#include "inventory/equipment_inventory_controller.h"
+#include "shared/packets/server/bag_packets.h"
+#include "shared/text/attributes.h"
+#include "ui/dialogs/common_popup_builders.h"
+#include "ui/framework/popup_manager.h"
+#include "ui/framework/ui_builder.h"
+
+namespace varnhold {
+namespace {
+
+constexpr std::int32_t kPanelSword = 460, kPanelWornSword = 461, kPanelGem = 462, kPanelRecipe = 463,
+                       kPanelPotion = 464;
+
+std::shared_ptr<InventorySlot> PanelStack(std::int32_t itemId, std::int16_t slotId, std::int32_t durability) {
+  auto stack = std::make_shared<InventorySlot>();
+  stack->ItemId = itemId;
+  stack->SlotId = slotId;
+  stack->ItemCount = 1;
+  stack->Durability = durability;
+  return stack;
+}
+
+// The local player carries a sword (Attack 30, two sockets) and wears another (Attack 25); the panel and
+// the preview window are built over the popup manager's scene.
+class ItemPanelWorld : public PlayerWorld {
+ protected:
+  ItemPanelWorld() {
+    BundleGroupData_Items group;
+    auto sword = Define<EquipableItem>(group, kPanelSword, ItemTypes::MainHand);
+    sword->EquipableItemDataValue.HasDurability = true;
+    sword->EquipableItemDataValue.MaxDurability = 100;
+    sword->EquipableItemDataValue.NumberOfSockets = 2;
+    sword->EquipableItemDataValue.StatForGem = StatValue(StatType::Attack, 20);
+    sword->EquipableItemDataValue.Modifiers.Stats.emplace_back(StatType::Attack, 30);
+    auto worn = Define<EquipableItem>(group, kPanelWornSword, ItemTypes::MainHand);
+    worn->EquipableItemDataValue.HasDurability = true;
+    worn->EquipableItemDataValue.MaxDurability = 100;
+    worn->EquipableItemDataValue.Modifiers.Stats.emplace_back(StatType::Attack, 25);
+    Define<SocketableItem>(group, kPanelGem, ItemTypes::Gem)
+        ->SocketableItemData.Modifiers.Stats.emplace_back(StatType::AttackPercentAsHeatDamage, 50.f);
+    Define<RecipeItem>(group, kPanelRecipe, ItemTypes::RecipeItem)->ItemData().Tradable = false;
+    Define<ConsumableItem>(group, kPanelPotion, ItemTypes::Consumable);
+    world.Common().AddComponent<ItemDefinitionManager>().BuildTables(group);
+    auto& look = world.Common().AddComponent<InventoryManager>();
+    look.RarityColorTable = std::vector<engine::Color>(7, engine::Color::white());
+    look.SetRarityTable(std::vector<std::shared_ptr<engine::Sprite>>(7));
+    popups = CommonPopupBuilders::BuildPopupManagerScene(world.Engine().activeScene());
+    world.Pump();
+  }
+
+  template <class T>
+  static std::shared_ptr<T> Define(BundleGroupData_Items& group, std::int32_t id, ItemTypes type) {
+    auto item = std::make_shared<T>();
+    item->ServerData().ServerId = id;
+    item->ItemData().Name = "Item " + std::to_string(id);
+    item->ItemData().Type = type;
+    item->ItemData().Rarity = ItemRarity::Common;
+    group.Objects.push_back(item);
+    return item;
+  }
+
+  void SpawnArmed(std::int32_t wornDurability) {
+    Player p = MakeLocal([&](PlayerEntity& player) {
+      player.AddController(std::make_shared<BagInventoryController>(std::vector<std::shared_ptr<InventorySlot>>{
+          PanelStack(kPanelSword, 1, 100), PanelStack(kPanelWornSword, 2, wornDurability)}));
+      auto wornSlot = std::make_shared<EquipmentInventorySlot>();
+      wornSlot->ItemId = kPanelWornSword;
+      wornSlot->SlotId = 2;
+      player.AddController(std::make_shared<EquipmentInventoryController>(
+          EquipmentInventoryController::SlotList{wornSlot}));
+    });
+    local = p.entity;
+    bag = local->GetController<BagInventoryController>();
+    world.Pump();
+  }
+
+  std::string BenefitText(InformationView& info) {
+    auto shown = info.BenefitsView->Shown();
+    return shown.empty() ? "" : shown[0].second;
+  }
+
+  std::shared_ptr<InventoryActionButtonData> Selection(std::shared_ptr<IInventorySlot> slot) {
+    auto data = std::make_shared<InventoryActionButtonData>();
+    data->InventorySlot = std::move(slot);
+    return data;
+  }
+
+  PopupManagerScene popups;
+  std::shared_ptr<PlayerEntity> local;
+  BagInventoryController* bag = nullptr;
+};
+
+TEST_F(ItemPanelWorld, TheBagSwordIsComparedWithTheWornOneUntilAServerUpdateBreaksIt) {
+  SpawnArmed(100);
+  InformationView& info = InformationView::Build(*popups.popupParent);
+  auto bagSword = bag->GetItem(kPanelSword, 1, false);
+  info.Set(*std::dynamic_pointer_cast<Item>(InventorySlotExtensions::GetItemDefinition(*bagSword)), bagSword, 0);
+  EXPECT_EQ(BenefitText(info), "<color=white>30</color> <color=lime>▲5</color>");
+
+  auto update = std::make_shared<ServerUpdateBagItemPacket>();
+  update->InventorySlot = PanelStack(kPanelWornSword, 2, 0);
+  update->ServerInstanceId = world.LocalPlayerId();
+  world.Server().Send(update);
+  ASSERT_TRUE(world.PumpUntil([&] { return bag->GetItem(kPanelWornSword, 2, false)->Durability == 0; }));
+  info.Set(*std::dynamic_pointer_cast<Item>(InventorySlotExtensions::GetItemDefinition(*bagSword)), bagSword, 0);
+  EXPECT_EQ(BenefitText(info), "<color=white>30</color> <color=lime>▲30</color>");
+}
+
+TEST_F(ItemPanelWorld, SocketsShowTheirGemOrTheEmptyMarker) {
+  SpawnArmed(100);
+  InformationView& info = InformationView::Build(*popups.popupParent);
+  auto stack = PanelStack(kPanelSword, 1, 100);
+  stack->Sockets = std::vector<SocketSlot>{{kPanelGem}, {0}};
+  info.Set(*std::dynamic_pointer_cast<Item>(InventorySlotExtensions::GetItemDefinition(*stack)), stack, 0);
+  auto& sockets = info.SocketsView->SocketItems;
+  ASSERT_GE(sockets.size(), 3u);
+  EXPECT_TRUE(sockets[0]->object().activeSelf());
+  EXPECT_TRUE(sockets[1]->object().activeSelf());
+  EXPECT_FALSE(sockets[2]->object().activeSelf()) << "the sword has two sockets";
+  EXPECT_TRUE(sockets[0]->socketItem());
+  EXPECT_FALSE(sockets[0]->EmptySlot->activeSelf());
+  EXPECT_EQ(sockets[0]->StatList->Shown(),
+            (std::vector<NameValueRow>{{Attributes::GetDescription(StatType::HeatDamage), "<color=#00FFFFFF>+10</color>"}}));
+  EXPECT_FALSE(sockets[1]->socketItem());
+  EXPECT_TRUE(sockets[1]->EmptySlot->activeSelf());
+  EXPECT_FALSE(sockets[1]->Name->object().activeSelf());
+  EXPECT_FALSE(sockets[1]->StatList->object().activeSelf());
+  // The gem's bonus joins the sword's own rows: 50% of 20 Attack as heat damage.
+  auto shown = info.BenefitsView->Shown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].second, "<color=#00FFFFFF>10</color> <color=lime>▲10</color>");
+}
+
+TEST_F(ItemPanelWorld, ListsFillTheirFirstRowsAndHideTheRest) {
+  engine::SceneObject& holder = UiBuilder::Rect(*popups.popupParent, "List", {0, 0}, {100, 100});
+  auto& list = holder.AddComponent<panel::NameValueListView>();
+  for (int i = 0; i < 5; ++i) {
+    auto& row = UiBuilder::Rect(holder, "Row", {0, 0}, {10, 10}).AddComponent<panel::NameValueItemView>();
+    row.Value = &UiBuilder::Label(row.object(), "Value", {0, 0}, {10, 10});
+    list.Items.emplace_back(&row);
+  }
+  for (std::size_t n : {3u, 7u, 0u}) {
+    std::vector<NameValueRow> rows;
+    for (std::size_t i = 0; i < n; ++i) rows.emplace_back("", std::to_string(i));
+    list.Set(rows);
+    std::size_t active = 0;
+    for (auto& row : list.Items) active += row->object().activeSelf() ? 1 : 0;
+    EXPECT_EQ(active, std::min<std::size_t>(n, 5)) << n << " entries";
+    if (n) EXPECT_EQ(list.Items[0]->Value->text, "0");
+  }
+}
+
+TEST_F(ItemPanelWorld, AnEmptyCellOrAStackWithoutDefinitionShowsTheInstructions) {
+  SpawnArmed(100);
+  InventoryActionPanelView& panel = InventoryActionPanelView::Build(*popups.popupParent);
+  panel.Select(Selection(PanelStack(kPanelPotion, 3, 0)));
+  EXPECT_TRUE(panel.showsContent());
+  for (auto selection : {Selection(nullptr), Selection(PanelStack(0, 0, 0))}) {
+    panel.Select(selection);
+    EXPECT_FALSE(panel.showsContent());
+    EXPECT_TRUE(panel.InstructionsContent->object().activeSelf());
+  }
+  panel.Select(nullptr);
+  EXPECT_FALSE(panel.showsContent());
+}
+
+TEST_F(ItemPanelWorld, TheRecipeNeverShowsTheAccountBoundMarker) {
+  SpawnArmed(100);
+  InventoryActionPanelView& panel = InventoryActionPanelView::Build(*popups.popupParent);
+  auto* content = dynamic_cast<ActionPanelContentView*>(panel.ActionContent.get());
+  auto recipe = PanelStack(kPanelRecipe, 4, 0);
+  ASSERT_TRUE(ItemDefinitionManager::Instance()->IsAccountBound(recipe.get())) << "an untradable item is bound";
+  panel.Select(Selection(recipe));
+  EXPECT_FALSE(content->AccountBound->activeSelf());
+}
+
+TEST_F(ItemPanelWorld, TheDurabilityLineAndTheFractionHandedOn) {
+  auto sword = std::dynamic_pointer_cast<Item>(ItemDefinitionManager::Instance()->GetItemDefinition(kPanelSword));
+  auto potion = std::dynamic_pointer_cast<Item>(ItemDefinitionManager::Instance()->GetItemDefinition(kPanelPotion));
+  struct Case {
+    const char* name;
+    std::shared_ptr<Item> item;
+    std::int32_t durability;
+    float fraction;
+    const char* text;
+    float effect;
+  } cases[] = {
+      {"broken", sword, 0, 0.25f, "<color=red>Broken</color>", 0},
+      {"damaged by a quarter", sword, 10, 0.25f, "<color=orange>Damaged (25% less effective)</color>", 0.25f},
+      {"damaged by half a percent", sword, 10, 0.005f, "", 0.005f},
+      {"damaged by one percent", sword, 10, 0.01f, "<color=orange>Damaged (1% less effective)</color>", 0.01f},
+      {"sound", sword, 100, 0.25f, "", 0},
+      {"a potion", potion, 0, 0.25f, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto stack = PanelStack(c.item->ServerData().ServerId, 1, c.durability);
+    stack->Item = c.item;
+    const auto line = ActionPanelContentView::Durability(c.item.get(), stack.get(), c.fraction);
+    EXPECT_EQ(line.text, c.text);
+    EXPECT_FLOAT_EQ(line.effect, c.effect);
+  }
+}
+
+// A button whose answer the test sets; it hides its own widget when it does not apply.
+class FixedAnswerButton : public ActionButton {
+ public:
+  bool answer = false;
+  bool Set(std::shared_ptr<ActionButtonData> data) override {
+    ActionButton::Set(std::move(data));
+    return answer;
+  }
+};
+
+TEST_F(ItemPanelWorld, AParentOfTwoButtonsStaysWhileEitherApplies) {
+  SpawnArmed(100);
+  InventoryActionPanelView& panel = InventoryActionPanelView::Build(*popups.popupParent);
+  engine::SceneObject& group = UiBuilder::Rect(panel.ActionContent->object(), "Group", {0, 0}, {10, 10});
+  auto& first = UiBuilder::Rect(group, "First", {0, 0}, {10, 10}).AddComponent<FixedAnswerButton>();
+  auto& second = UiBuilder::Rect(group, "Second", {0, 0}, {10, 10}).AddComponent<FixedAnswerButton>();
+  struct Case {
+    bool first, second, shown;
+  } cases[] = {{true, false, true}, {false, true, true}, {false, false, false}, {true, true, true}};
+  for (const Case& c : cases) {
+    first.answer = c.first;
+    second.answer = c.second;
+    panel.Select(Selection(PanelStack(kPanelPotion, 3, 0)));
+    EXPECT_EQ(group.activeSelf(), c.shown) << c.first << c.second;
+  }
+  auto pressed = std::make_shared<int>(0);
+  panel.ActionContent->PrimaryAction->OnActionPerformed +=
+      [pressed](std::shared_ptr<ActionButtonData> data) { *pressed += data ? 1 : 0; };
+  panel.ActionContent->PrimaryAction->PerformAction();
+  EXPECT_EQ(*pressed, 1);
+}
+
+TEST_F(ItemPanelWorld, ThePreviewWindowClosesOnAPressOutsideItAndItsIgnoredRectangles) {
+  ItemStatsPreviewPanel& panel = ItemStatsPreviewPanel::Build(*popups.popupParent);
+  popups.manager->ItemStatsPopup = &panel;
+  engine::SceneObject& other = UiBuilder::Rect(*popups.popupParent, "Opener", {700, 0}, {200, 200});
+  auto* window = panel.Window.get();
+  auto* ownRect = window->object().GetComponent<engine::RectTransform>();
+  auto* otherRect = other.GetComponent<engine::RectTransform>();
+  struct Case {
+    const char* name;
+    engine::RectTransform* pressed;  // none: a corner of the screen
+    bool ignoring;
+    bool open;
+  } cases[] = {
+      {"inside", ownRect, false, true},
+      {"outside", nullptr, false, false},
+      {"in an ignored rectangle", otherRect, true, true},
+      {"in a rectangle no longer ignored", otherRect, false, false},
+  };
+  InventorySlot stack;
+  stack.ItemId = kPanelPotion;
+  stack.ItemCount = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    panel.IgnoreCloseTransforms.clear();
+    if (c.ignoring) panel.IgnoreCloseTransforms.emplace_back(otherRect);
+    popups.manager->ShowItemStatsPopup(&stack, {400, 400}, 1);
+    ASSERT_TRUE(window->object().activeSelf());
+    world.Engine().input().InjectMouseDown(c.pressed ? engine::UiSystem::CenterOnScreen(*c.pressed)
+                                                     : engine::Vector2{5, 5});
+    world.Pump(2);
+    EXPECT_EQ(window->object().activeSelf(), c.open);
+  }
+  // Set(null) closes even under the pointer.
+  popups.manager->ShowItemStatsPopup(&stack, {400, 400}, 1);
+  world.Engine().input().SetMousePosition(engine::UiSystem::CenterOnScreen(*ownRect));
+  window->Set(nullptr);
+  EXPECT_FALSE(window->object().activeSelf());
+  // A stack of item id 0 has nothing to show: the window stays closed.
+  InventorySlot none;
+  popups.manager->ShowItemStatsPopup(&none, {400, 400}, 1);
+  EXPECT_FALSE(window->object().activeSelf());
+}
+
+TEST_F(ItemPanelWorld, ProgressBarTextsInBothForms) {
+  engine::SceneObject& o = UiBuilder::Rect(*popups.popupParent, "Bar", {0, 0}, {100, 10});
+  auto& bar = o.AddComponent<ProgressBar>();
+  bar.ProgressImage = &UiBuilder::Image(o, "Fill", {0, 0}, {100, 10});
+  bar.ProgressValue = &UiBuilder::Label(o, "Text", {0, 0}, {100, 10});
+  bar.Set(0.25f);
+  EXPECT_EQ(bar.ProgressValue->text, "25%");
+  EXPECT_FLOAT_EQ(bar.ProgressImage->fillAmount(), 0.25f);
+  bar.Set(0.5f, 10, 20);
+  EXPECT_EQ(bar.ProgressValue->text, "15 / 20");
+  EXPECT_FLOAT_EQ(bar.ProgressImage->fillAmount(), 0.5f);
+  bar.Set(1.f, 0, 12000);
+  EXPECT_EQ(bar.ProgressValue->text, "12,000 / 12,000");
+}
+
+}  // namespace
+}  // namespace varnhold
