@@ -295,6 +295,40 @@ TEST_F(ItemPanelWorld, ThePreviewWindowClosesOnAPressOutsideItAndItsIgnoredRecta
   EXPECT_FALSE(window->object().activeSelf());
 }
 
+// A window that places the item window over itself.
+class RecordingAnchor : public engine::Component, public IItemStatsPopupAnchor {
+ public:
+  void OnItemSelected(const IInventorySlot* slot) override { shownIds.push_back(slot ? slot->GetItemId() : -1); }
+  std::vector<std::int32_t> shownIds;
+};
+
+TEST_F(ItemPanelWorld, ALootCellPreviewsAtItsPanelOrAtItsOwnPlace) {
+  ItemStatsPreviewPanel& panel = ItemStatsPreviewPanel::Build(*popups.popupParent);
+  popups.manager->ItemStatsPopup = &panel;
+  auto potion = std::dynamic_pointer_cast<Item>(ItemDefinitionManager::Instance()->GetItemDefinition(kPanelPotion));
+  engine::SceneObject& anchored = UiBuilder::Rect(*popups.popupParent, "Enemy", {0, 0}, {300, 300});
+  auto& anchor = anchored.AddComponent<RecordingAnchor>();
+  auto& inPanel = UiBuilder::Rect(UiBuilder::Rect(anchored, "Strip", {0, 0}, {200, 50}), "Cell", {0, 0}, {50, 50})
+                      .AddComponent<panel::LootSlotView>();
+  inPanel.Set(potion);
+  inPanel.OnPressed();
+  EXPECT_EQ(anchor.shownIds, std::vector<std::int32_t>{kPanelPotion});
+  EXPECT_FALSE(panel.object().activeSelf()) << "the panel places the window itself";
+
+  auto& alone = UiBuilder::Rect(*popups.popupParent, "Cell", {120, 40}, {50, 50}).AddComponent<panel::LootSlotView>();
+  alone.OnPressed();
+  EXPECT_FALSE(panel.object().activeSelf()) << "nothing to show yet";
+  alone.Set(nullptr);
+  EXPECT_TRUE(world.Engine().log().Contains("Item set in Loot Slot is null"));
+  alone.Set(potion);
+  alone.OnPressed();
+  ASSERT_TRUE(panel.object().activeSelf());
+  EXPECT_EQ(panel.Window->item(), potion);
+  EXPECT_FLOAT_EQ(panel.transform().position().x, alone.transform().position().x);
+  EXPECT_FLOAT_EQ(panel.transform().position().y, static_cast<float>(world.Engine().ui().screenHeight) * 0.5f);
+  EXPECT_FLOAT_EQ(panel.transform().localScale.x, panel::LootSlotView::kPreviewScale);
+}
+
 TEST_F(ItemPanelWorld, ProgressBarTextsInBothForms) {
   engine::SceneObject& o = UiBuilder::Rect(*popups.popupParent, "Bar", {0, 0}, {100, 10});
   auto& bar = o.AddComponent<ProgressBar>();
