@@ -17,6 +17,10 @@
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/controllers/inventory_manager.h"
 #include "inventory/equipment_inventory_controller.h"
+#include "entities/players/skills_controller.h"
+#include "shared/combat/experience.h"
+#include "shared/combat/effect_definition.h"
+#include "shared/items/item_links.h"
 #include "shared/packets/server/bag_packets.h"
 #include "shared/text/attributes.h"
 #include "ui/dialogs/common_popup_builders.h"
@@ -27,7 +31,8 @@ namespace varnhold {
 namespace {
 
 constexpr std::int32_t kPanelSword = 460, kPanelWornSword = 461, kPanelGem = 462, kPanelRecipe = 463,
-                       kPanelPotion = 464;
+                       kPanelPotion = 464, kPanelHorn = 465, kPanelPack = 466, kPanelBareSword = 467,
+                       kPanelEnhancer = 468;
 
 std::shared_ptr<InventorySlot> PanelStack(std::int32_t itemId, std::int16_t slotId, std::int32_t durability) {
   auto stack = std::make_shared<InventorySlot>();
@@ -58,6 +63,20 @@ class ItemPanelWorld : public PlayerWorld {
         ->SocketableItemData.Modifiers.Stats.emplace_back(StatType::AttackPercentAsHeatDamage, 50.f);
     Define<RecipeItem>(group, kPanelRecipe, ItemTypes::RecipeItem)->ItemData().Tradable = false;
     Define<ConsumableItem>(group, kPanelPotion, ItemTypes::Consumable);
+    auto horn = Define<ConsumableItem>(group, kPanelHorn, ItemTypes::Consumable);
+    horn->ItemData().ItemSubCategory = ItemSubCategory::MountHorn;
+    auto summon = std::make_shared<SummonMountEffectDefinition>();
+    summon->EffectType = EffectType::SummonMount;
+    summon->PackId = kPanelPack;
+    horn->ConsumableItemData.Effects.push_back(summon);
+    auto pack = Define<PackItem>(group, kPanelPack, ItemTypes::PackItem);
+    pack->Description = "A bundle";
+    auto bare = Define<EquipableItem>(group, kPanelBareSword, ItemTypes::MainHand);
+    bare->EquipableItemDataValue.NumberOfSockets = 1;
+    bare->EquipableItemDataValue.StatForGem = StatValue(StatType::Attack, 20);
+    bare->EquipableItemDataValue.Tier = 2;
+    Define<RecipeItem>(group, kPanelEnhancer, ItemTypes::RecipeItem)->RecipeData.FailedItem =
+        std::make_shared<ItemDefinition>(kPanelPotion);
     world.Common().AddComponent<ItemDefinitionManager>().BuildTables(group);
     auto& look = world.Common().AddComponent<InventoryManager>();
     look.RarityColorTable = std::vector<engine::Color>(7, engine::Color::white());
@@ -122,6 +141,77 @@ TEST_F(ItemPanelWorld, TheBagSwordIsComparedWithTheWornOneUntilAServerUpdateBrea
   ASSERT_TRUE(world.PumpUntil([&] { return bag->GetItem(kPanelWornSword, 2, false)->Durability == 0; }));
   info.Set(*std::dynamic_pointer_cast<Item>(InventorySlotExtensions::GetItemDefinition(*bagSword)), bagSword, 0);
   EXPECT_EQ(BenefitText(info), "<color=white>30</color> <color=lime>▲30</color>");
+}
+
+TEST_F(ItemPanelWorld, RequirementsFollowTheLocalPlayersLevel) {
+  auto potion = std::dynamic_pointer_cast<Item>(ItemDefinitionManager::Instance()->GetItemDefinition(kPanelPotion));
+  StatValue strength;
+  strength.IsSkill = true;
+  strength.SkillType = SkillType::Strength;
+  strength.Value = 20;
+  potion->ItemData().Requirements.Stats = {strength};
+  InformationView& info = InformationView::Build(*popups.popupParent);
+  auto shownValue = [&] {
+    info.Set(*potion, nullptr, 0);
+    auto rows = info.UseRequirementsView->Shown();
+    return rows.empty() ? std::string() : rows[0].second;
+  };
+  EXPECT_EQ(shownValue(), "<color=red>20</color>") << "without a local player";
+  Player p = MakeLocal([&](PlayerEntity& player) {
+    player.AddController(std::make_shared<SkillsController>(
+        std::vector<Skill>{{SkillType::Strength, Experience::XpForLevel(SkillType::Strength, 20) - 1}}));
+  });
+  world.Pump();
+  auto* skills = p.entity->GetController<SkillsController>();
+  ASSERT_EQ(skills->GetSkillLevel(SkillType::Strength), 19);
+  EXPECT_EQ(shownValue(), "<color=red>20</color>");
+  skills->Skills[SkillType::Strength] = Experience::XpForLevel(SkillType::Strength, 20);
+  EXPECT_EQ(shownValue(), "<color=lime>20</color>");
+  EXPECT_FALSE(info.BenefitsView->object().activeSelf()) << "the potion has no effects";
+}
+
+TEST_F(ItemPanelWorld, WhichPartsOfTheDescriptionShow) {
+  InformationView& info = InformationView::Build(*popups.popupParent);
+  auto gemmedBare = PanelStack(kPanelBareSword, 5, 0);
+  gemmedBare->Sockets = std::vector<SocketSlot>{{kPanelGem}};
+  struct Case {
+    const char* name;
+    std::shared_ptr<IInventorySlot> stack;
+    bool benefits, description, sockets, contents, rewards;
+  } cases[] = {
+      {"a mount horn shows its reward pack", PanelStack(kPanelHorn, 1, 0), false, false, false, false, true},
+      {"a pack shows its contents", PanelStack(kPanelPack, 2, 0), false, true, false, true, false},
+      {"equipment without modifiers hides benefits though gemmed", gemmedBare, false, false, true, false, false},
+      {"a gem shows its modifiers", PanelStack(kPanelGem, 3, 0), true, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto item = std::dynamic_pointer_cast<Item>(InventorySlotExtensions::GetItemDefinition(*c.stack));
+    info.Set(*item, c.stack, 0);
+    EXPECT_EQ(info.BenefitsView->object().activeSelf(), c.benefits);
+    EXPECT_EQ(info.DescriptionView->object().activeSelf(), c.description);
+    EXPECT_EQ(info.SocketsView->object().activeSelf(), c.sockets);
+    EXPECT_EQ(info.ChestContentsView->object().activeSelf(), c.contents);
+    EXPECT_EQ(info.UseRewardsView->object().activeSelf(), c.rewards);
+  }
+  info.Set(*std::dynamic_pointer_cast<Item>(ItemDefinitionManager::Instance()->GetItemDefinition(kPanelHorn)), nullptr, 0);
+  ASSERT_NE(info.UseRewardsView->pack(), nullptr);
+  EXPECT_EQ(info.UseRewardsView->pack()->ServerData().ServerId, kPanelPack);
+  EXPECT_FALSE(info.DescriptionView->ExtraDescription->object().activeSelf()) << "no extra text";
+
+  auto enhancer = std::dynamic_pointer_cast<RecipeItem>(ItemDefinitionManager::Instance()->GetItemDefinition(kPanelEnhancer));
+  auto target = PanelStack(kPanelBareSword, 6, 0);
+  target->FailedEnhanceCount = 3;
+  info.SetEnhancementChance(*enhancer, *target);
+  EXPECT_EQ(info.InformationItemView->Shown(),
+            (std::vector<NameValueRow>{{"Base Chance", "<color=yellow>40%</color>"},
+                                       {"Current Chance Bonus", "<color=#00FF00FF>+15%</color>"},
+                                       {"Bonus Increase on failure", "<color=magenta>+10%</color>"}}));
+  EXPECT_EQ(info.ChanceToSucceed->Description->text, "<color=#00FFFFFF>55%</color>");
+  auto plain = std::dynamic_pointer_cast<RecipeItem>(ItemDefinitionManager::Instance()->GetItemDefinition(kPanelRecipe));
+  info.SetEnhancementChance(*plain, *target);
+  EXPECT_FALSE(info.InformationItemView->object().activeSelf());
+  EXPECT_FALSE(info.ChanceToSucceed->object().activeSelf());
 }
 
 TEST_F(ItemPanelWorld, SocketsShowTheirGemOrTheEmptyMarker) {
