@@ -214,6 +214,32 @@ TEST_F(ItemPanelWorld, WhichPartsOfTheDescriptionShow) {
   EXPECT_FALSE(info.ChanceToSucceed->object().activeSelf());
 }
 
+TEST_F(ItemPanelWorld, ARecipesNeedsForSeveralCraftsRarestFirst) {
+  SpawnArmed(100);  // the bag holds one of each sword
+  auto recipe = std::dynamic_pointer_cast<RecipeItem>(ItemDefinitionManager::Instance()->GetItemDefinition(kPanelRecipe));
+  recipe->RecipeData.Item = std::make_shared<ItemWorkDefinition>(kPanelSword);
+  recipe->RecipeData.Item->Requirement = StatValue(StatType::CombatLevel, 3);
+  auto need = [](std::int32_t id, std::int32_t count) {
+    ItemAmountDefinition d(id);
+    d.ItemCount = count;
+    return d;
+  };
+  std::dynamic_pointer_cast<Item>(ItemDefinitionManager::Instance()->GetItemDefinition(kPanelWornSword))
+      ->ItemData().Rarity = ItemRarity::Rare;
+  recipe->RecipeData.RequiredItems = {need(kPanelSword, 1), need(kPanelWornSword, 1)};
+  InformationView& info = InformationView::Build(*popups.popupParent);
+  info.SetRecipeRequirements(*recipe, 2);
+  ASSERT_TRUE(info.ItemsRequiredView->object().activeSelf());
+  const auto& rows = info.ItemsRequiredView->Items;
+  EXPECT_NE(rows[0]->Name->text.find("Item 461"), std::string::npos) << "the rare ingredient first";
+  EXPECT_EQ(rows[0]->Value->text, "<color=red>1 / 2</color>");
+  EXPECT_FALSE(rows[2]->object().activeSelf());
+  info.SetRecipeRequirements(*recipe, 1);
+  EXPECT_EQ(rows[1]->Value->text, "<color=lime>1 / 1</color>");
+  EXPECT_EQ(info.RecipeRequirementsView->Shown(),
+            (std::vector<NameValueRow>{{Attributes::GetDescription(StatType::CombatLevel), "<color=red>3</color>"}}));
+}
+
 TEST_F(ItemPanelWorld, SocketsShowTheirGemOrTheEmptyMarker) {
   SpawnArmed(100);
   InformationView& info = InformationView::Build(*popups.popupParent);
