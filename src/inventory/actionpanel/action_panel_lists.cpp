@@ -17,7 +17,7 @@ namespace varnhold::panel {
 namespace {
 
 template <class T>
-void ShowPart(const engine::Ref<T>& part, bool shown) {
+void ShowPanelPart(const engine::Ref<T>& part, bool shown) {
   if (!part) return;
   if constexpr (std::is_same_v<T, engine::SceneObject>)
     part->SetActive(shown);
@@ -36,7 +36,7 @@ std::string PanelNameInColour(const Item& item) {
 
 // Fills the first rows of a fixed list and hides the others.
 template <class Row, class Entry, class Fill>
-void FillRows(const std::vector<engine::Ref<Row>>& rows, const std::vector<Entry>& entries, Fill fill) {
+void FillPanelRows(const std::vector<engine::Ref<Row>>& rows, const std::vector<Entry>& entries, Fill fill) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!rows[i]) continue;
     const bool used = i < entries.size();
@@ -53,7 +53,7 @@ void NameValueItemView::Set(const std::string& name, const std::string& value) {
 }
 
 void NameValueListView::Set(const std::vector<NameValueRow>& items) {
-  FillRows(Items, items, [](NameValueItemView& row, const NameValueRow& e) { row.Set(e.first, e.second); });
+  FillPanelRows(Items, items, [](NameValueItemView& row, const NameValueRow& e) { row.Set(e.first, e.second); });
 }
 
 void NameValueListView::Set(const std::string& heading, const std::vector<NameValueRow>& items) {
@@ -77,7 +77,7 @@ void NameValueProgressItemView::Set(const NameValueProgress& item) {
 }
 
 void NameValueProgressListView::Set(const std::vector<NameValueProgress>& items, const std::string& heading) {
-  FillRows(Items, items, [](NameValueProgressItemView& row, const NameValueProgress& e) { row.Set(e); });
+  FillPanelRows(Items, items, [](NameValueProgressItemView& row, const NameValueProgress& e) { row.Set(e); });
   SetPanelText(Heading, heading);
 }
 
@@ -88,7 +88,7 @@ void ItemView::Set(const Item& item, const std::string& value) {
 }
 
 void ItemListView::Set(const std::vector<std::pair<std::shared_ptr<Item>, std::string>>& items) {
-  FillRows(Items, items, [](ItemView& row, const std::pair<std::shared_ptr<Item>, std::string>& e) {
+  FillPanelRows(Items, items, [](ItemView& row, const std::pair<std::shared_ptr<Item>, std::string>& e) {
     if (e.first) row.Set(*e.first, e.second);
   });
 }
@@ -125,7 +125,7 @@ void LootSlotView::OnPressed() {
 }
 
 void PossibleLootView::Set(const std::vector<std::shared_ptr<Item>>& items) {
-  FillRows(LootSlots, items, [](LootSlotView& row, const std::shared_ptr<Item>& e) { row.Set(e); });
+  FillPanelRows(LootSlots, items, [](LootSlotView& row, const std::shared_ptr<Item>& e) { row.Set(e); });
 }
 
 void SocketItemView::Set(std::int32_t socketId, std::shared_ptr<InventorySlot> inventorySlot) {
@@ -145,22 +145,22 @@ void SocketItemView::Set(std::int32_t socketId, std::shared_ptr<InventorySlot> i
     equipment = std::dynamic_pointer_cast<EquipableItem>(item);
   }
   if (!_socketItem || !equipment) {
-    ShowPart(Name, false);
-    ShowPart(Image, false);
-    ShowPart(EmptySlot, true);
-    ShowPart(StatList, false);
+    ShowPanelPart(Name, false);
+    ShowPanelPart(Image, false);
+    ShowPanelPart(EmptySlot, true);
+    ShowPanelPart(StatList, false);
     return;
   }
   if (Image) Image->sprite = _socketItem->Icon();
-  ShowPart(Image, true);
-  ShowPart(EmptySlot, false);
-  ShowPart(Name, true);
+  ShowPanelPart(Image, true);
+  ShowPanelPart(EmptySlot, false);
+  ShowPanelPart(Name, true);
   SetPanelText(Name, PanelNameInColour(*_socketItem));
   std::vector<NameValueRow> rows;
   for (const StatValueFloat& m : _socketItem->SocketableItemData.Modifiers.Stats)
     if (ItemDescriptionRows::GemModifierApplies(m, *equipment)) rows.push_back(GetPair(m, *equipment));
   if (StatList) {
-    ShowPart(StatList, !rows.empty());
+    ShowPanelPart(StatList, !rows.empty());
     if (!rows.empty()) StatList->Set(rows);
   }
 }
@@ -188,7 +188,7 @@ void SocketsView::Set(const std::shared_ptr<InventorySlot>& inventorySlot, const
   const auto count = static_cast<std::size_t>(std::max(0, equipableItem.EquipableItemDataValue.NumberOfSockets));
   std::vector<std::int32_t> ids(count);
   for (std::size_t i = 0; i < count; ++i) ids[i] = static_cast<std::int32_t>(i);
-  FillRows(SocketItems, ids, [&](SocketItemView& row, std::int32_t id) { row.Set(id, inventorySlot); });
+  FillPanelRows(SocketItems, ids, [&](SocketItemView& row, std::int32_t id) { row.Set(id, inventorySlot); });
 }
 
 void DescriptionView::Set(const std::string& description, const std::string& extraDescription) {
@@ -226,15 +226,15 @@ void SkinItemView::Set(std::shared_ptr<InventorySlot> slot) {
   if (!item && _inventorySlot && items) item = items->GetItemDefinition(_inventorySlot->ItemId);
   if (_skinItem && std::dynamic_pointer_cast<EquipableItem>(item)) {
     if (Image) Image->sprite = _skinItem->Icon();
-    ShowPart(Image, true);
-    ShowPart(EmptySlot, false);
-    ShowPart(Name, true);
+    ShowPanelPart(Image, true);
+    ShowPanelPart(EmptySlot, false);
+    ShowPanelPart(Name, true);
     SetPanelText(Name, PanelNameInColour(*_skinItem));
     return;
   }
-  ShowPart(Name, false);
-  ShowPart(Image, false);
-  ShowPart(EmptySlot, true);
+  ShowPanelPart(Name, false);
+  ShowPanelPart(Image, false);
+  ShowPanelPart(EmptySlot, true);
 }
 
 void SkinItemView::SelectSkin() {

@@ -23,7 +23,7 @@ void ShowInfoPart(const engine::Ref<T>& part, bool shown) {
   if (part) part->object().SetActive(shown);
 }
 
-std::vector<NameValueRow> RequirementRows(const StatList& requirements) {
+std::vector<NameValueRow> PanelRequirementRows(const StatList& requirements) {
   std::vector<NameValueRow> rows;
   for (const StatValue& r : requirements.Stats)
     rows.push_back(ItemDescriptionRows::RequirementRow(r, InformationView::IsRequiredValue(r)));
@@ -48,7 +48,7 @@ std::optional<StatList> WornComparison(const Item& item) {
   return ItemDescriptionRows::ComparisonStats(*worn, *linked, equipment->DamagedEquipmentEffectPercentage());
 }
 
-void FillBenefits(panel::NameValueListView& view, const std::vector<NameValueRow>& rows) {
+void FillBenefitRows(panel::NameValueListView& view, const std::vector<NameValueRow>& rows) {
   view.object().SetActive(!rows.empty());
   if (!rows.empty()) view.Set(rows);
 }
@@ -71,7 +71,7 @@ void InformationView::Set(const Item& item, const std::shared_ptr<IInventorySlot
   if (UseRequirementsView) {
     const StatList& requirements = item.ItemData().Requirements;
     ShowInfoPart(UseRequirementsView, !requirements.Stats.empty());
-    if (!requirements.Stats.empty()) UseRequirementsView->Set(RequirementRows(requirements));
+    if (!requirements.Stats.empty()) UseRequirementsView->Set(PanelRequirementRows(requirements));
   }
   auto stack = std::dynamic_pointer_cast<InventorySlot>(slot);
   const auto* equipment = dynamic_cast<const EquipableItem*>(&item);
@@ -92,16 +92,16 @@ void InformationView::Set(const Item& item, const std::shared_ptr<IInventorySlot
                                                           durabilityEffectAmount);
       const std::optional<StatList> comparison = WornComparison(item);
       if (!base.Stats.empty())
-        FillBenefits(*BenefitsView, ItemDescriptionRows::BenefitRows(base, extras ? &*extras : nullptr, &adjustments,
+        FillBenefitRows(*BenefitsView, ItemDescriptionRows::BenefitRows(base, extras ? &*extras : nullptr, &adjustments,
                                                                     comparison ? &*comparison : nullptr));
     } else if (equipment) {
       if (!equipment->EquipableItemDataValue.Modifiers.Stats.empty())
-        FillBenefits(*BenefitsView,
+        FillBenefitRows(*BenefitsView,
                      ItemDescriptionRows::BenefitRows(equipment->EquipableItemDataValue.Modifiers, nullptr, nullptr, nullptr));
     } else if (consumable && !horn) {
-      FillBenefits(*BenefitsView, ItemDescriptionRows::EffectRows(*consumable));
+      FillBenefitRows(*BenefitsView, ItemDescriptionRows::EffectRows(*consumable));
     } else if (gem) {
-      FillBenefits(*BenefitsView, ItemDescriptionRows::GemRows(*gem));
+      FillBenefitRows(*BenefitsView, ItemDescriptionRows::GemRows(*gem));
     }
   }
   if (DescriptionView) {

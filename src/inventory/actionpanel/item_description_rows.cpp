@@ -16,19 +16,19 @@
 namespace varnhold {
 namespace {
 
-constexpr const char* kBonusColour = "#00FFFFFF";
-constexpr const char* kBracketColour = "#00FF00FF";
+constexpr const char* kRowBonusColour = "#00FFFFFF";
+constexpr const char* kRowBracketColour = "#00FF00FF";
 
-std::string StatName(const StatValue& s) {
+std::string RowStatName(const StatValue& s) {
   return s.IsSkill ? Attributes::GetDescription(s.SkillType) : Attributes::GetDescription(s.StatType);
 }
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+void RowReplaceAll(std::string& text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
 }
 
-const Adjustment* FirstAdjustment(const std::vector<Adjustment>* adjustments, StatType type) {
+const Adjustment* RowFirstAdjustment(const std::vector<Adjustment>* adjustments, StatType type) {
   if (!adjustments) return nullptr;
   for (const Adjustment& a : *adjustments)
     if (a.Value.StatType == type) return &a;
@@ -49,7 +49,7 @@ NameValueRow FinishBenefitRow(std::string name, std::string t, std::int32_t tota
       }
     const std::int64_t d = static_cast<std::int64_t>(total) - worn;
     if (d != 0) {
-      if (!adjusted) ReplaceAll(t, "lime", "white");
+      if (!adjusted) RowReplaceAll(t, "lime", "white");
       t += " <color=";
       t += d > 0 ? "lime" : "red";
       t += ">";
@@ -102,7 +102,7 @@ std::vector<std::shared_ptr<SocketableItem>> ItemDescriptionRows::SocketItems(co
 }
 
 NameValueRow ItemDescriptionRows::RequirementRow(const StatValue& requirement, bool met) {
-  return {StatName(requirement), DotNetFormat("<color={0}>{1}</color>", met ? "lime" : "red", requirement.Value)};
+  return {RowStatName(requirement), DotNetFormat("<color={0}>{1}</color>", met ? "lime" : "red", requirement.Value)};
 }
 
 std::vector<NameValueRow> ItemDescriptionRows::BenefitRows(const StatList& stats, std::vector<StatTypeIntValue>* extras,
@@ -119,7 +119,7 @@ std::vector<NameValueRow> ItemDescriptionRows::BenefitRows(const StatList& stats
         extras->erase(found);
       }
     }
-    const Adjustment* a = FirstAdjustment(adjustments, s.StatType);
+    const Adjustment* a = RowFirstAdjustment(adjustments, s.StatType);
     std::string t;
     std::int32_t base = 0;
     if (s.IsSkill) {
@@ -128,7 +128,7 @@ std::vector<NameValueRow> ItemDescriptionRows::BenefitRows(const StatList& stats
     } else if (e) {
       t = s.Value > 0 ? DotNetFormat(
                             "<color=magenta>{0:n0}</color> <color={1}>[{2} <color={3}>+ {4:n0}</color>]</color>",
-                            s.Value + e->Value, kBracketColour, s.Value, kBonusColour, e->Value)
+                            s.Value + e->Value, kRowBracketColour, s.Value, kRowBonusColour, e->Value)
                       : std::to_string(s.Value);
       base = e->Value;
     } else {
@@ -136,12 +136,12 @@ std::vector<NameValueRow> ItemDescriptionRows::BenefitRows(const StatList& stats
                       : std::to_string(s.Value);
     }
     const std::int32_t total = base + s.Value + (a ? a->Value.Value : 0);
-    rows.push_back(FinishBenefitRow(StatName(s), std::move(t), total, s.StatType, a, comparison));
+    rows.push_back(FinishBenefitRow(RowStatName(s), std::move(t), total, s.StatType, a, comparison));
   }
   if (extras) {
     for (const StatTypeIntValue& e : *extras) {
-      const Adjustment* a = FirstAdjustment(adjustments, e.StatType);
-      std::string t = e.Value > 0 ? DotNetFormat("<color={0}>{1:n0}</color>", kBonusColour, e.Value) : std::to_string(e.Value);
+      const Adjustment* a = RowFirstAdjustment(adjustments, e.StatType);
+      std::string t = e.Value > 0 ? DotNetFormat("<color={0}>{1:n0}</color>", kRowBonusColour, e.Value) : std::to_string(e.Value);
       const std::int32_t total = e.Value + (a ? a->Value.Value : 0);
       rows.push_back(
           FinishBenefitRow(Attributes::GetDescription(e.StatType), std::move(t), total, e.StatType, a, comparison));
@@ -237,10 +237,10 @@ NameValueRow ItemDescriptionRows::GemPair(const StatValueFloat& m, const Equipab
   if (gemStat.IsValid() && linked) {
     if (symbol == "%") {
       const auto amount = static_cast<std::int32_t>(std::ceil((m.Value / 100.0f) * static_cast<float>(gemStat.Value)));
-      return {Attributes::GetDescription(*linked), DotNetFormat("<color={0}>+{1}</color>", kBonusColour, amount)};
+      return {Attributes::GetDescription(*linked), DotNetFormat("<color={0}>+{1}</color>", kRowBonusColour, amount)};
     }
     return {Attributes::GetDescription(*linked),
-            DotNetFormat("<color={0}>+{1}{2}</color>", kBonusColour, m.Value, Attributes::GetModifierSymbol(*linked))};
+            DotNetFormat("<color={0}>+{1}{2}</color>", kRowBonusColour, m.Value, Attributes::GetModifierSymbol(*linked))};
   }
   return {Attributes::GetDescription(m.StatType), DotNetFormat("+{0:0.#}{1}", m.Value, symbol)};
 }
@@ -257,7 +257,7 @@ std::vector<NameValueRow> ItemDescriptionRows::RecipeRows(const RecipeItem& reci
 std::vector<NameValueRow> ItemDescriptionRows::EnhancementChanceRows(std::int32_t tier, std::int32_t failedCount) {
   return {
       {"Base Chance", DotNetFormat("<color=yellow>{0:n0}%</color>", EnhancingConstants::GetBaseEnhanceChance(tier))},
-      {"Current Chance Bonus", DotNetFormat("<color={0}>+{1:n0}%</color>", kBracketColour,
+      {"Current Chance Bonus", DotNetFormat("<color={0}>+{1:n0}%</color>", kRowBracketColour,
                                             EnhancingConstants::GetCurrentBaseChanceIncrease(failedCount))},
       {"Bonus Increase on failure",
        DotNetFormat("<color=magenta>+{0:n0}%</color>", EnhancingConstants::GetIncreaseOnFailChanceAmount(tier))},
@@ -265,7 +265,7 @@ std::vector<NameValueRow> ItemDescriptionRows::EnhancementChanceRows(std::int32_
 }
 
 std::string ItemDescriptionRows::EnhancementChanceText(std::int32_t tier, std::int32_t failedCount) {
-  return DotNetFormat("<color={0}>{1}%</color>", kBonusColour, EnhancingConstants::GetEnhanceChance(failedCount, tier));
+  return DotNetFormat("<color={0}>{1}%</color>", kRowBonusColour, EnhancingConstants::GetEnhanceChance(failedCount, tier));
 }
 
 std::string ItemDescriptionRows::IngredientCountText(std::int64_t held, std::int64_t needed) {
