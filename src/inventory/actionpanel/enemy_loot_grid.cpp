@@ -9,6 +9,7 @@ namespace varnhold {
 
 void EnemyLootGridView::UpdateLoot(const PackItem& pack) {
   if (!Slots) return;
+  // The pack is the definition manager's own (mutable) entry; filling only caches its links' items.
   Slots->UpdateLoot(const_cast<PackItem&>(pack), false, false, nullptr, false);
 }
 
