@@ -9,6 +9,8 @@
 #include "hud/npcs/npc_dialog_view.h"
 #include "hud/npcs/npc_popup_builders.h"
 #include "hud/npcs/npc_simple_dialog_view.h"
+#include "inventory/actionpanel/enemy_loot_grid.h"
+#include "inventory/actionpanel/preview_window.h"
 #include "quests/graph/npc_dialog_popup.h"
 #include "ui/dialogs/common_popup_builders.h"
 #include "ui/framework/popup_manager.h"
@@ -60,6 +62,9 @@ void NpcPopups::AddToCommon(engine::Scene& scene, const PopupManagerScene& popup
       engine::Ref<PopupWindow>(&NpcPopupBuilders::BuildNpcDialogView(*popups.popupParent)));
   EnemyInfoView& enemy = NpcPopupBuilders::BuildEnemyInfoView(*popups.popupParent);
   manager.PopupWindows.push_back(engine::Ref<PopupWindow>(&enemy));
+  // The enemy's loot cells preview their item in the item window, which stays open over the panel.
+  enemy.InventorySlotsView = &EnemyLootGridView::Build(enemy.object());
+  manager.ItemStatsPopup = &ItemStatsPreviewPanel::Build(*popups.popupParent);
   if (IItemStatsPanel* panel = manager.ItemStatsPopup.get())
     enemy.ItemStatsPopupTransform = panel->object().GetComponent<engine::RectTransform>();
   NpcPopupBuilders::AddServices(scene);

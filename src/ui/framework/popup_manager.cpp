@@ -394,6 +394,10 @@ void PopupManager::ShowItemStatsPopup(const IInventorySlot* slot, engine::Vector
     return;
   }
   panel->Fill(*slot);
+  if (!panel->HasItem()) {
+    panel->object().SetActive(false);
+    return;
+  }
   panel->transform().localScale = {scale, scale, scale};
   panel->object().SetActive(true);
   panel->transform().SetPosition({position.x, position.y, 0});

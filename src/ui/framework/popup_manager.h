@@ -74,6 +74,8 @@ class IAchievementToast : public engine::Component {
 class IItemStatsPanel : public engine::Component {
  public:
   virtual void Fill(const IInventorySlot& slot) = 0;
+  // False when the last filled stack had nothing to show; the popup then stays closed.
+  virtual bool HasItem() const { return true; }
   // Windows whose taps leave the panel open (the window it was opened from).
   std::vector<engine::Ref<engine::RectTransform>> IgnoreCloseTransforms;
 };

@@ -1,0 +1,119 @@
+// The item window end to end: in the running client the bag's blade is described against the worn one,
+// and a tap on a loot cell of the marsh wolf's information shows that item over the panel, which stays
+// open for presses on the panel and closes on a press elsewhere.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "client/sample_pack_world.h"
+#include "engine/ui/ui_system.h"
+#include "entities/characters/npc_entity.h"
+#include "entities/characters/player_entity.h"
+#include "entities/npcs/npc_enemy_controller.h"
+#include "entities/npcs/npc_manager.h"
+#include "hud/npcs/enemy_info_view.h"
+#include "inventory/actionpanel/enemy_loot_grid.h"
+#include "inventory/actionpanel/information_view.h"
+#include "inventory/actionpanel/preview_window.h"
+#include "inventory/bag_inventory_controller.h"
+#include "inventory/equipment_inventory_controller.h"
+#include "inventory/views/inventory_slot_view.h"
+#include "inventory/views/loot_inventory_slots_view.h"
+#include "ui/framework/popup_manager.h"
+
+namespace varnhold {
+namespace {
+
+constexpr const char* kPanelDevice = "device-item-panel";
+constexpr std::int32_t kPanelReedcutter = 120, kPanelPracticeBlade = 119;
+
+InventorySlot PanelBagStack(std::int32_t itemId, std::int16_t slotId, std::int32_t durability) {
+  InventorySlot slot;
+  slot.ItemId = itemId;
+  slot.ItemCount = 1;
+  slot.SlotId = slotId;
+  slot.Durability = durability;
+  return slot;
+}
+
+class ItemPanelEndToEnd : public SamplePackWorldTest {
+ protected:
+  ItemPanelEndToEnd() : SamplePackWorldTest(kPanelDevice, "Ysolde") {}
+
+  void PrepareAccount() override {
+    SandboxAccount account = *servers.Accounts()->Accounts().FindByLogin(AuthType::Device, kPanelDevice);
+    account.StarterBagDue = false;
+    account.Bag = {PanelBagStack(kPanelReedcutter, 1, 120), PanelBagStack(kPanelPracticeBlade, 2, 0)};
+    servers.Accounts()->Accounts().Update(account);
+  }
+  BagInventoryController* Bag() const { return Local()->GetController<BagInventoryController>(); }
+  EquipmentInventoryController* Worn() const { return Local()->GetController<EquipmentInventoryController>(); }
+  PreviewActionPanelContentView* Window() const {
+    auto* panel = dynamic_cast<ItemStatsPreviewPanel*>(PopupManager::Instance()->ItemStatsPopup.get());
+    return panel ? panel->Window.get() : nullptr;
+  }
+  // A press, and two frames for it to be seen.
+  bool Press(engine::Vector2 at) {
+    e.input().InjectMouseDown(at);
+    int frames = 0;
+    return Run([&] { return ++frames > 2; }, 5);
+  }
+};
+
+TEST_F(ItemPanelEndToEnd, TheBagBladeIsDescribedAgainstTheWornOneAndALootCellShowsItsItem) {
+  EnterWorld();
+  ASSERT_NE(Local(), nullptr);
+  auto practice = Bag()->GetItem(kPanelPracticeBlade, 2, false);
+  ASSERT_NE(practice, nullptr) << Seen();
+  Bag()->EquipItem(practice, false);
+  ASSERT_TRUE(Run([&] { return Worn()->IsEquipped(*practice) && !PopupManager::Instance()->IsLoadingShown(); }))
+      << Seen();
+
+  PreviewActionPanelContentView* window = Window();
+  ASSERT_NE(window, nullptr) << "the client's item-stats popup is the item window";
+  auto reedcutter = Bag()->GetItem(kPanelReedcutter, 1, false);
+  PopupManager::Instance()->ShowItemStatsPopup(reedcutter.get(), {540, 960}, 1);
+  ASSERT_TRUE(window->object().activeSelf());
+  EXPECT_NE(window->ItemName->text.find("Reedcutter Blade"), std::string::npos);
+  // Attack 6 and Accuracy 4 against the practice blade's 2 and 2.
+  const auto benefits = window->InformationView->BenefitsView->Shown();
+  ASSERT_EQ(benefits.size(), 2u) << Seen();
+  EXPECT_EQ(benefits[0].second, "<color=white>6</color> <color=lime>▲4</color>");
+  EXPECT_EQ(benefits[1].second, "<color=white>4</color> <color=lime>▲2</color>");
+  EXPECT_TRUE(window->InformationView->SocketsView->object().activeSelf()) << "the blade has a socket";
+  window->CheckAndClose(true);
+
+  const Guid wolfId = *Guid::TryParse("11111111-2222-4333-8444-555555555507");
+  ASSERT_TRUE(Run(
+      [&] {
+        NpcEntity* wolf = NpcManager::Instance()->GetNpc(wolfId);
+        return wolf && wolf->Body() && wolf->Body()->GetComponent<NpcEnemyController>();
+      },
+      10))
+      << Seen();
+  NpcManager::Instance()->GetNpc(wolfId)->Body()->GetComponent<NpcEnemyController>()->Info();
+  auto* info = PopupManager::Instance()->GetPopup<EnemyInfoView>();
+  ASSERT_TRUE(info && info->object().activeSelf()) << Seen();
+  auto* grid = dynamic_cast<EnemyLootGridView*>(info->InventorySlotsView.get());
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(grid->object().activeSelf()) << "the wolf has a loot pack";
+  const auto& cells = grid->Slots->slotViews();
+  ASSERT_FALSE(cells.empty());
+  InventorySlotView* cell = cells[0].get();
+  ASSERT_TRUE(cell->ItemSlot) << Seen();
+  cell->SetSelected(true);
+  ASSERT_TRUE(window->object().activeSelf()) << Seen();
+  ASSERT_NE(window->item(), nullptr);
+  EXPECT_EQ(window->item()->ServerData().ServerId, cell->ItemSlot->GetItemId());
+
+  // A press on the information panel keeps the window; one beside both closes it.
+  auto* infoRect = info->object().GetComponent<engine::RectTransform>();
+  ASSERT_TRUE(Press(engine::UiSystem::CenterOnScreen(*infoRect)));
+  EXPECT_TRUE(window->object().activeSelf()) << Seen();
+  ASSERT_TRUE(Press({2, 2}));
+  EXPECT_FALSE(window->object().activeSelf()) << Seen();
+}
+
+}  // namespace
+}  // namespace varnhold
