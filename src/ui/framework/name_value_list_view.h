@@ -6,15 +6,9 @@
 
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
+#include "ui/framework/name_value_item_view.h"
 
 namespace varnhold {
-
-// One row of a name/value list.
-class NameValueItemView : public engine::Component {
- public:
-  engine::Label* Name = nullptr;
-  engine::Label* Value = nullptr;
-};
 
 // A list of name and value pairs, one row each under the view's object. Rows are made on first need and
 // kept: a shorter list hides the rows it does not use.
