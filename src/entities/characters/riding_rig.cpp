@@ -267,23 +267,18 @@ void SimpleRider::DismountAnimal() {
   const int side = !MountTrigger ? 0 : MountTrigger->DismountID != 0 ? MountTrigger->DismountID : MountTrigger->MountID;
   SetIntIfPresent(MountSideHash, "MountSide", side);
   if (!Montura || !Montura->InstantMount()) return;
-  _dismountPosition = Montura->Animal ? Montura->Animal->position() : Montura->transform().position();
-  PlayOnRidingLayer(EmptyState);
-  SetIntIfPresent(MountSideHash, "MountSide", 0);
-  Start_Dismounting();
-  if (m_root) {
-    m_root->SetPosition(_dismountPosition);
-    m_root->SetRotation(engine::Quaternion::identity());
-  }
-  _placedOnDismount = true;
-  End_Dismounting();
+  DismountAtOnce();
 }
 
 void SimpleRider::ForceInstantDismount() {
   if (!Montura) return;
   _riderState = varnhold::RiderState::Dismounting;
-  _dismountPosition = Montura->Animal ? Montura->Animal->position() : Montura->transform().position();
   MountTrigger = GetMountTrigger();
+  DismountAtOnce();
+}
+
+void SimpleRider::DismountAtOnce() {
+  _dismountPosition = Montura->Animal ? Montura->Animal->position() : Montura->transform().position();
   PlayOnRidingLayer(EmptyState);
   SetIntIfPresent(MountSideHash, "MountSide", 0);
   Start_Dismounting();

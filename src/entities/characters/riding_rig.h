@@ -238,6 +238,8 @@ class SimpleRider : public engine::Component, public ISimpleRider, public IAnima
   void SetBoolIfPresent(int id, const char* name, bool value);
   void SetIntIfPresent(int id, const char* name, int value);
   void PlayOnRidingLayer(const std::string& state);
+  // Off the mount where it stands, without the clips: the sequence starts and ends at once.
+  void DismountAtOnce();
   void RidingColliders(bool riding);
   void EnableListed(bool enabled);
 
