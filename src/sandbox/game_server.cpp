@@ -222,6 +222,20 @@ void GameServer::GivePlayerBuff(Guid playerId, PlayerBuffData buff) {
   });
 }
 
+std::future<std::optional<std::int32_t>> GameServer::PlayerReach(Guid playerId) {
+  auto answer = std::make_shared<std::promise<std::optional<std::int32_t>>>();
+  std::future<std::optional<std::int32_t>> reach = answer->get_future();
+  std::lock_guard lock(_mutex);
+  _commands.push_back([this, playerId, answer] {
+    std::optional<std::int32_t> found;
+    for (const auto& [peer, session] : _sessions) {
+      if (session && session->Spawned && session->EntityGuid == playerId) found = _world->PlayerReach(peer);
+    }
+    answer->set_value(found);
+  });
+  return reach;
+}
+
 void GameServer::RemovePlayerBuff(Guid playerId, BuffType type) {
   std::lock_guard lock(_mutex);
   _commands.push_back([this, playerId, type] {
@@ -599,6 +613,9 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
       return;
     case ClientPacketType::ClientUnEquipBagItemPacket:
       HandleUnEquipBagItem(peer, session, *message);
+      return;
+    case ClientPacketType::ClientSocketItemPacket:
+      HandleSocketItem(peer, session, *message);
       return;
     case ClientPacketType::ClientOpenBagItemPacket:
       HandleOpenBagItem(peer, session, *message);
