@@ -1,5 +1,6 @@
-// Worn equipment end to end: the running client equips a blade from its bag and takes it off again through
-// the sandbox's answers, and a refused equip shows its info with the loading taken down.
+// Worn equipment end to end: the running client equips a sabre from its bag and takes it off again through
+// the sandbox's answers (the avatar shows it, the world's reach follows it), a refused equip shows its
+// info with the loading taken down, and another player's new weapon shows on that player's body.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,13 +8,22 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+#include <future>
+
 #include "client/console_view.h"
 #include "client/loading_game.h"
 #include "client/sample_pack_client.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
 #include "inventory/bag_inventory_controller.h"
+#include "entities/appearance/player_slots.h"
 #include "inventory/equipment_inventory_controller.h"
+#include "sandbox/bare_game_client.h"
+#include "shared/packets/client/bag_packets.h"
+#include "shared/packets/client/character_packets.h"
+#include "shared/packets/server/bag_packets.h"
+#include "shared/packets/server/character_packets.h"
 #include "shared/packets/info_types.h"
 #include "ui/framework/popup_manager.h"
 #include "client/sample_pack_world.h"
@@ -22,7 +32,10 @@ namespace varnhold {
 namespace {
 
 constexpr const char* kWearDevice = "device-wear";
-constexpr std::int32_t kWearBlade = 120;
+constexpr const char* kWearWitness = "device-wear-witness";
+// The Fenwarden Sabre: a sword of reach 3 drawn in the right hand.
+constexpr std::int32_t kWearBlade = 482;
+constexpr const char* kWearBladeModel = "Assets/Prefabs/Items/ReedcutterBlade.prefab";
 
 class EquipmentEndToEnd : public SamplePackWorldTest {
  protected:
@@ -36,6 +49,20 @@ class EquipmentEndToEnd : public SamplePackWorldTest {
     return nullptr;
   }
   bool InfoShown(InfoTypes code) { return DumpUi(e).find(engine::StripRichText(InfoText(code))) != std::string::npos; }
+  static std::string InRightHand(const PlayerEntity& player) {
+    auto* slots = player.Body() ? player.Body()->GetComponent<PlayerSlots>() : nullptr;
+    if (!slots) return "";
+    const PlayerSlots::Parts parts = slots->Overrides();
+    auto it = parts.find(BodyPartLocation::RightHand);
+    return it == parts.end() ? "" : it->second;
+  }
+  // The world's reach for the local player, read on the server's thread.
+  std::optional<std::int32_t> WorldReach() {
+    std::future<std::optional<std::int32_t>> reach = servers.Game(0).PlayerReach(Local()->ServerGuid());
+    bool ready = false;
+    EXPECT_TRUE(Run([&] { return ready = reach.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    return ready ? reach.get() : std::nullopt;
+  }
 };
 
 TEST_F(EquipmentEndToEnd, ABladeIsEquippedAndTakenOffByTheServersAnswers) {
@@ -59,10 +86,14 @@ TEST_F(EquipmentEndToEnd, ABladeIsEquippedAndTakenOffByTheServersAnswers) {
   ASSERT_NE(Worn()->EquippedWeapon(), nullptr);
   EXPECT_EQ(Worn()->EquippedWeapon()->ServerData().ServerId, kWearBlade);
   EXPECT_EQ(Worn()->GetEquippedWeaponType(false), WeaponTypes::Sword);
+  ASSERT_TRUE(Run([&] { return InRightHand(*Local()) == kWearBladeModel; })) << Seen();
+  EXPECT_EQ(WorldReach(), 3);
 
   Bag()->UnEquipItem(blade);
   ASSERT_TRUE(Run([&] { return !Worn()->IsEquipped(*blade) && !PopupManager::Instance()->IsLoadingShown(); }))
       << Seen();
+  ASSERT_TRUE(Run([&] { return InRightHand(*Local()).empty(); })) << Seen();
+  EXPECT_EQ(WorldReach(), Worn()->AttackRange());
 
   // A stack the server's bag does not hold: refused with its info, nothing worn, the loading down.
   auto missing = std::make_shared<InventorySlot>(*blade);
@@ -71,6 +102,63 @@ TEST_F(EquipmentEndToEnd, ABladeIsEquippedAndTakenOffByTheServersAnswers) {
   ASSERT_TRUE(Run([&] { return InfoShown(InfoTypes::ItemDoesntExist) && !PopupManager::Instance()->IsLoadingShown(); }))
       << Seen();
   EXPECT_FALSE(Worn()->IsEquipped(*missing));
+}
+
+TEST_F(EquipmentEndToEnd, AnotherPlayersNewWeaponShowsOnItsBody) {
+  SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kWearWitness, "Osk");
+  const std::int32_t witnessAccount = servers.Accounts()->Accounts().FindByLogin(AuthType::Device, kWearWitness)->AccountId;
+  InventorySlot given;
+  given.ItemId = kWearBlade;
+  given.ItemCount = 1;
+  given.Durability = 50;
+  servers.Game(0).GiveItems(witnessAccount, {given}, false);
+  EnterWorld();
+
+  BareClient other(servers.Game(0).Port());
+  ASSERT_TRUE(Run([&] {
+    other.Poll();
+    return other.Connected;
+  }));
+  other.Login(kWearWitness);
+  ASSERT_TRUE(Run([&] {
+    other.Poll();
+    return !other.Of<ServerSpawnPlayerPacket>().empty();
+  }));
+  const auto self = other.Of<ServerSpawnPlayerPacket>()[0];
+  ClientLoadingCompletePacket loaded;
+  loaded.ClientPacketType = ClientPacketType::ClientLoadingCompletePacket;
+  other.Send(loaded);
+  PlayerEntity* seen = nullptr;
+  ASSERT_TRUE(Run([&] {
+    other.Poll();
+    if (auto* players = PlayerManager::Instance()) {
+      for (const auto& [id, p] : players->RemotePlayers())
+        if (p && p->PlayerGuid == self->PlayerGuid && p->Body()) seen = p.get();
+    }
+    return seen && seen->GetController<EquipmentInventoryController>() &&
+           seen->GetController<EquipmentInventoryController>()->FinishedInitialize();
+  })) << Seen();
+  const std::string before = InRightHand(*seen);
+
+  std::shared_ptr<InventorySlot> sabre;
+  for (const auto& stack : self->BagInventory)
+    if (stack && stack->ItemId == kWearBlade) sabre = stack;
+  ASSERT_NE(sabre, nullptr);
+  ClientEquipBagItemPacket equip;
+  equip.ClientPacketType = ClientPacketType::ClientEquipBagItemPacket;
+  equip.InventorySlot.Set(sabre);
+  other.Send(equip);
+
+  // The client keeps the other player's worn stack in its bag and draws the sabre in its hand.
+  auto* worn = seen->GetController<EquipmentInventoryController>();
+  ASSERT_TRUE(Run([&] {
+    other.Poll();
+    return worn->IsEquipped(kWearBlade) && InRightHand(*seen) == kWearBladeModel;
+  })) << Seen() << " right hand before: " << before;
+  EXPECT_NE(seen->GetController<BagInventoryController>()->GetItem(kWearBlade, sabre->SlotId, false), nullptr);
+  EXPECT_EQ(worn->GetEquippedWeaponType(false), WeaponTypes::Sword);
+  // The local player's own equipment did not change.
+  EXPECT_FALSE(Worn()->IsEquipped(kWearBlade));
 }
 
 }  // namespace

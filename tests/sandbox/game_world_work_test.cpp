@@ -14,6 +14,7 @@
 #include "sandbox/sandbox_items.h"
 #include "sandbox/sandbox_maps.h"
 #include "shared/packets/client/character_packets.h"
+#include "shared/packets/client/entity_packets.h"
 #include "shared/packets/client/work_packets.h"
 #include "shared/packets/server/entity_packets.h"
 #include "shared/packets/server/info_packets.h"
