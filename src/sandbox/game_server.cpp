@@ -790,6 +790,14 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
       Log("Account " + std::to_string(account.AccountId) + " has an unreadable equipment slot: " + e.what());
     }
   }
+  for (const std::string& body : account.TaskBodies) {
+    try {
+      spawn->PlayerTasks.push_back(
+          GeneralSerializer().Deserialize<std::shared_ptr<PlayerTask>>(SandboxCrypto::Base64Decode(body)));
+    } catch (const std::exception& e) {
+      Log("Account " + std::to_string(account.AccountId) + " has an unreadable worker job: " + e.what());
+    }
+  }
   SpawnPlacement placement;
   {
     std::lock_guard lock(_mutex);

@@ -19,6 +19,9 @@
 #include "inventory/bag_inventory_controller.h"
 #include "entities/appearance/player_slots.h"
 #include "inventory/equipment_inventory_controller.h"
+#include "inventory/player_tasks_controller.h"
+#include "protocol/client/general_serializer.h"
+#include "sandbox/sandbox_crypto.h"
 #include "sandbox/bare_game_client.h"
 #include "shared/packets/client/bag_packets.h"
 #include "shared/packets/client/character_packets.h"
@@ -159,6 +162,32 @@ TEST_F(EquipmentEndToEnd, AnotherPlayersNewWeaponShowsOnItsBody) {
   EXPECT_EQ(worn->GetEquippedWeaponType(false), WeaponTypes::Sword);
   // The local player's own equipment did not change.
   EXPECT_FALSE(Worn()->IsEquipped(kWearBlade));
+}
+
+// The account keeps a worker job; the spawn carries it to the local player's job list.
+class WorkerJobsEndToEnd : public SamplePackWorldTest {
+ protected:
+  WorkerJobsEndToEnd() : SamplePackWorldTest("device-jobs", "Ysolde") {}
+  void PrepareAccount() override {
+    SandboxAccount account = *servers.Accounts()->Accounts().FindByLogin(AuthType::Device, Device());
+    PlayerTask job;
+    job.SlotType = PlayerTaskSlotType::Second;
+    job.WorkStaticObjectId = 70;
+    job.RecipeItemId = 150;
+    job.TotalItemCount = 3;
+    account.TaskBodies = {SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(job))};
+    servers.Accounts()->Accounts().Update(account);
+  }
+};
+
+TEST_F(WorkerJobsEndToEnd, TheSpawnCarriesTheAccountsWorkerJobs) {
+  EnterWorld();
+  auto* jobs = Local()->GetController<PlayerTasksController>();
+  ASSERT_NE(jobs, nullptr);
+  ASSERT_EQ(jobs->PlayerTasks().size(), 1u);
+  EXPECT_EQ(jobs->PlayerTasks()[0]->SlotType, PlayerTaskSlotType::Second);
+  EXPECT_EQ(jobs->PlayerTasks()[0]->TotalItemCount, 3);
+  EXPECT_EQ(jobs->UsedSlotsCount(), 1);
 }
 
 }  // namespace
