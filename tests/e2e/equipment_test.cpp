@@ -164,6 +164,39 @@ TEST_F(EquipmentEndToEnd, AnotherPlayersNewWeaponShowsOnItsBody) {
   EXPECT_FALSE(Worn()->IsEquipped(kWearBlade));
 }
 
+TEST_F(EquipmentEndToEnd, AGemGoesIntoTheSabresSocket) {
+  constexpr std::int32_t kWearGem = 190;
+  EnterWorld();
+  InventorySlot sabre;
+  sabre.ItemId = kWearBlade;
+  sabre.ItemCount = 1;
+  sabre.Durability = 50;
+  InventorySlot gems;
+  gems.ItemId = kWearGem;
+  gems.ItemCount = 2;
+  servers.Game(0).GiveItems(Account().AccountId, {sabre, gems}, false);
+  std::shared_ptr<InventorySlot> piece, gem;
+  ASSERT_TRUE(Run([&] {
+    piece = Blade();
+    gem = nullptr;
+    for (const auto& slot : Bag()->Data().ToList())
+      if (slot->ItemId == kWearGem) gem = slot;
+    return piece && gem;
+  })) << Seen();
+
+  Bag()->SocketItem(gem, piece, 1);
+  ASSERT_TRUE(Run([&] {
+    const auto held = Bag()->GetItem(kWearBlade, piece->SlotId, false);
+    return held && held->Sockets && held->Sockets->size() == 2 && (*held->Sockets)[1].ItemId == kWearGem &&
+           !PopupManager::Instance()->IsLoadingShown();
+  })) << Seen();
+  // One of the two gems is used, however the bag stacked them.
+  std::int32_t gemsLeft = 0;
+  for (const auto& slot : Bag()->Data().ToList())
+    if (slot->ItemId == kWearGem) gemsLeft += slot->ItemCount;
+  EXPECT_EQ(gemsLeft, 1);
+}
+
 // The account keeps a worker job; the spawn carries it to the local player's job list.
 class WorkerJobsEndToEnd : public SamplePackWorldTest {
  protected:
