@@ -20,6 +20,9 @@
 #include "core/services/network_entity_component.h"
 #include "core/threading/main_thread_dispatcher.h"
 #include "engine/engine.h"
+#include "engine/render/mesh_renderer.h"
+#include "entities/appearance/body_mesh_slot.h"
+#include "entities/appearance/character_skeleton.h"
 #include "entities/appearance/player_slots.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/players/player_manager.h"
@@ -39,6 +42,8 @@ class BenchWearers : public PlayerManager {
     engine::SceneObject& body = engine().CreateObject("Player");
     body.AddComponent<NetworkEntityComponent>();
     auto& actions = body.AddComponent<CharacterActionsController>();
+    // The shared skeleton's attach points, so that each model hangs where a real body's would.
+    CharacterSkeleton::Build(body);
     body.AddComponent<PlayerSlots>();
     player->SetBody(&body);
     player->CharacterActionsController = &actions;
@@ -95,6 +100,15 @@ struct BenchWorld {
       group.Objects.push_back(item);
     }
     common.AddComponent<ItemDefinitionManager>().BuildTables(group);
+    // Each model a rigid part, loaded as the real items' are.
+    for (const auto& [id, type, location, path] : items) {
+      e.assets().RegisterPrefab(path, [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
+        engine::SceneObject& part = scene.CreateObject("BenchPart", parent);
+        part.AddComponent<BodyMeshSlot>();
+        part.AddComponent<engine::MeshRenderer>();
+        return part;
+      });
+    }
     players = &common.AddComponent<BenchWearers>();
     e.Frame();
     players->AddLocalPlayer(BenchSpawn(false));

@@ -5,6 +5,7 @@
 #include "core/events/entity_event_system.h"
 #include "core/events/packet_action.h"
 #include "entities/network/network_entity.h"
+#include "entities/players/inventory_queries.h"
 #include "entities/players/player_manager.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/equipment_inventory_controller.h"
@@ -53,6 +54,7 @@ void EquipmentInventoryController::SubscribeChanges() {
 }
 
 void EquipmentInventoryController::Deactivate() {
+  UnsubscribeHelmet();
   if (!_packetInstanceObserver) return;
   _packetInstanceObserver->Unsubscribe<ServerChangeEquipmentItemPacket>(
       PacketAction(this, &EquipmentInventoryController::OnServerChangeEquipmentItemPacket));
@@ -65,6 +67,13 @@ void EquipmentInventoryController::Deactivate() {
   _packetInstanceObserver.reset();
 }
 
+void EquipmentInventoryController::UnsubscribeHelmet() {
+  if (const auto observer = _eventObserver.lock())
+    observer->Unsubscribe(EventType::ShowHelmetModified,
+                          EventAction<IEventData>(this, &EquipmentInventoryController::OnShowHelmetModified));
+  _eventObserver.reset();
+}
+
 void EquipmentInventoryController::OnServerChangeEquipmentItemPacket(
     const std::shared_ptr<ServerPacket>& packet) {
   auto change = std::dynamic_pointer_cast<ServerChangeEquipmentItemPacket>(packet);
@@ -75,6 +84,7 @@ void EquipmentInventoryController::OnServerChangeEquipmentItemPacket(
 engine::Routine EquipmentInventoryController::ChangeEquipment(std::shared_ptr<ServerChangeEquipmentItemPacket> change) {
   const bool isLocalPlayer = PlayerManager::LocalPlayer() == NetworkEntity();
   auto* bag = NetworkEntity()->GetController<BagInventoryController>();
+  const auto* book = NetworkEntity()->FindController<ICollectionOwnership>();
   // Worked on a copy, so that a message refused half-way leaves the worn pieces as they were.
   SlotList slots = _slots;
   SlotList removed, added;
@@ -106,7 +116,9 @@ engine::Routine EquipmentInventoryController::ChangeEquipment(std::shared_ptr<Se
       HideEquipmentLoading();
       co_return;
     }
-    if (isLocalPlayer && bag && !bag->GetItem(on->ItemId, on->SlotId, false)) {
+    // A piece the collection book lends has no bag stack of its own.
+    const bool lent = book && book->IsOwned(on->ItemId);
+    if (isLocalPlayer && bag && !lent && !bag->GetItem(on->ItemId, on->SlotId, false)) {
       Logger::Instance().LogError("OnReceiveEquipItem trying to equip item of type: '" + EnumName(type) +
                                   "' for local player and it doesn't exist in the bag");
       HideEquipmentLoading();

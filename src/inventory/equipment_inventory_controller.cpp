@@ -36,6 +36,11 @@ void EquipmentInventoryController::Activate() {
   // Only an entity with a character body finishes initializing; an inspected player never does.
   engine::SceneObject* body = NetworkEntity()->Body();
   if (body && body->GetComponent<CharacterActionsController>()) QueueRoutine(InitialEquipment());
+  if (const auto& observer = NetworkEntity()->EventInstanceObserver()) {
+    observer->Subscribe(EventType::ShowHelmetModified,
+                        EventAction<IEventData>(this, &EquipmentInventoryController::OnShowHelmetModified));
+    _eventObserver = observer;
+  }
 }
 
 

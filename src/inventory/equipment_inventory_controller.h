@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/events/ipacket_observer.h"
+#include "core/services/inetwork_entity.h"
 #include "engine/routine.h"
 #include "entities/characters/ammunition_source.h"
 #include "entities/characters/attack_range.h"
@@ -117,9 +118,12 @@ class EquipmentInventoryController : public Controller,
   // unless the stack breaks or is mended by the same update. A stack the bag does not hold is logged.
   void OnServerUpdateBagItemPacket(const std::shared_ptr<ServerPacket>& packet);
   void OnServerUpdateBagItemsPacket(const std::shared_ptr<ServerPacket>& packet);
+  // The helmet flag changed: the worn helmet is taken off the avatar or drawn again.
+  void OnShowHelmetModified(const std::shared_ptr<IEventData>& data);
 
  private:
   void SubscribeChanges();
+  void UnsubscribeHelmet();
   // A piece as the avatar shows it: its own item (kind, weapon type) and the definition drawn.
   struct AvatarPiece {
     std::shared_ptr<IItem> own;
@@ -133,6 +137,7 @@ class EquipmentInventoryController : public Controller,
   engine::Routine InitialEquipment();
   engine::Routine ChangeEquipment(std::shared_ptr<ServerChangeEquipmentItemPacket> change);
   engine::Routine BagUpdates(std::vector<std::shared_ptr<InventorySlot>> updates);
+  engine::Routine HelmetVisibility();
   engine::Routine RedrawPieces(PieceList off, PieceList on, bool bulkEquip);
   engine::Routine TryEquipModelItems(PieceList pieces, bool bulkEquip);
   void TryUnequipModelItems(const PieceList& pieces);
@@ -161,6 +166,7 @@ class EquipmentInventoryController : public Controller,
   SlotList _slots;
   ShownPet _equippedPet;
   std::shared_ptr<IPacketInstanceObserver> _packetInstanceObserver;
+  std::weak_ptr<EntityEventObserver> _eventObserver;
   float _damagedEquipmentEffectPercentage = 0.0f;
   bool _finishedInitialize = false;
   std::shared_ptr<bool> _isRunning = std::make_shared<bool>(false);

@@ -1,5 +1,5 @@
-// The worn pet and the hidden weapons: the pet follows the player from the pet pool, the weapons are
-// hidden while the player rides.
+// The worn pet, the hidden weapons and the helmet: the pet follows the player from the pet pool, the
+// weapons are hidden while the player rides, the helmet follows the player's helmet flag.
 #include <vector>
 
 #include "entities/appearance/player_slots.h"
@@ -73,6 +73,34 @@ void EquipmentInventoryController::SetWeaponVisibility(bool visible) {
     auto change = slots->SetOverrideSlotVisibility({BodyPartLocation::LeftHand, BodyPartLocation::RightHand}, show);
     co_yield change;
   }(this, visible));
+}
+
+void EquipmentInventoryController::OnShowHelmetModified(const std::shared_ptr<IEventData>&) {
+  if (!dynamic_cast<PlayerEntity*>(NetworkEntity())) return;
+  QueueRoutine(HelmetVisibility());
+}
+
+engine::Routine EquipmentInventoryController::HelmetVisibility() {
+  SlotPtr helmet;
+  for (const SlotPtr& slot : _slots) {
+    const std::shared_ptr<IItem> item = ItemOf(*slot);
+    if (item && item->ItemData().Type == ItemTypes::Head) {
+      helmet = slot;
+      break;
+    }
+  }
+  // Nothing worn, or a helmet the player may not wear: the avatar stays as it is.
+  if (!helmet || !IsEquippable(*helmet)) co_return;
+  if (!ShowHelmet()) {
+    TryUnequipModelItems({PieceOf(*helmet)});
+  } else if (!helmet->Secondary) {
+    auto draw = TryEquipModelItems({PieceOf(*helmet)}, false);
+    co_yield draw;
+  }
+  if (PlayerSlots* slots = GetPlayerSlots()) {
+    auto update = slots->TryUpdateAll(true, true, true, true);
+    co_yield update;
+  }
 }
 
 }  // namespace varnhold

@@ -73,6 +73,7 @@ json AccountJson(const SandboxAccount& a) {
             {"characterName", a.CharacterName},
             {"characterBody", a.CharacterBody},
             {"equipmentBodies", a.EquipmentBodies},
+            {"taskBodies", a.TaskBodies},
             {"experience", a.Experience},
             {"accessTokenDigest", a.AccessTokenDigest}};
   json skills = json::array();
@@ -113,6 +114,7 @@ SandboxAccount AccountFromJson(const json& a) {
   account.CharacterName = a.value("characterName", std::string());
   account.CharacterBody = a.value("characterBody", std::string());
   account.EquipmentBodies = a.value("equipmentBodies", std::vector<std::string>{});
+  account.TaskBodies = a.value("taskBodies", std::vector<std::string>{});
   account.Experience = WholeNumberOr<std::int64_t>(a, "experience", 0);
   account.AccessTokenDigest = a.value("accessTokenDigest", std::string());
   if (a.contains("tile")) {

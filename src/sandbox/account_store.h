@@ -55,6 +55,8 @@ struct SandboxAccount {
   // The character and equipment in their account-body encoding, base64.
   std::string CharacterBody;
   std::vector<std::string> EquipmentBodies;
+  // The character's worker jobs in the same encoding (none are started here yet; the spawn carries them).
+  std::vector<std::string> TaskBodies;
   std::int64_t Experience = 0;
   // Where the character last stood, when it has walked: a map id and a tile on it.
   std::optional<std::int32_t> TileMapId;

@@ -225,6 +225,20 @@ void GameServer::GivePlayerBuff(Guid playerId, PlayerBuffData buff) {
   });
 }
 
+std::future<std::optional<std::int32_t>> GameServer::PlayerReach(Guid playerId) {
+  auto answer = std::make_shared<std::promise<std::optional<std::int32_t>>>();
+  std::future<std::optional<std::int32_t>> reach = answer->get_future();
+  std::lock_guard lock(_mutex);
+  _commands.push_back([this, playerId, answer] {
+    std::optional<std::int32_t> found;
+    for (const auto& [peer, session] : _sessions) {
+      if (session && session->Spawned && session->EntityGuid == playerId) found = _world->PlayerReach(peer);
+    }
+    answer->set_value(found);
+  });
+  return reach;
+}
+
 void GameServer::RemovePlayerBuff(Guid playerId, BuffType type) {
   std::lock_guard lock(_mutex);
   _commands.push_back([this, playerId, type] {
@@ -603,6 +617,9 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     case ClientPacketType::ClientUnEquipBagItemPacket:
       HandleUnEquipBagItem(peer, session, *message);
       return;
+    case ClientPacketType::ClientSocketItemPacket:
+      HandleSocketItem(peer, session, *message);
+      return;
     case ClientPacketType::ClientOpenBagItemPacket:
       HandleOpenBagItem(peer, session, *message);
       return;
@@ -783,6 +800,14 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
               SandboxCrypto::Base64Decode(body)));
     } catch (const std::exception& e) {
       Log("Account " + std::to_string(account.AccountId) + " has an unreadable equipment slot: " + e.what());
+    }
+  }
+  for (const std::string& body : account.TaskBodies) {
+    try {
+      spawn->PlayerTasks.push_back(
+          GeneralSerializer().Deserialize<std::shared_ptr<PlayerTask>>(SandboxCrypto::Base64Decode(body)));
+    } catch (const std::exception& e) {
+      Log("Account " + std::to_string(account.AccountId) + " has an unreadable worker job: " + e.what());
     }
   }
   SpawnPlacement placement;

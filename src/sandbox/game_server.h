@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -203,6 +204,9 @@ class GameServer {
   // itself when its time is up.
   void GivePlayerBuff(Guid playerId, PlayerBuffData buff);
   void RemovePlayerBuff(Guid playerId, BuffType type);
+  // The player's attack reach as the world holds it now, answered from the server's thread at its next
+  // tick; none for a player that is not in the world.
+  std::future<std::optional<std::int32_t>> PlayerReach(Guid playerId);
   // The world's fights from now on: strike interval, respawn delays, damage scale per side, seed,
   // experience multiplier, frozen NPCs.
   void SetFightSettings(const FightSettings& settings);
@@ -288,6 +292,8 @@ class GameServer {
   void HandleUseBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleEquipBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleUnEquipBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // A gem into a free socket of a bag stack (InvalidSocketItem, CantBeSocketed, SocketsFull refused).
+  void HandleSocketItem(std::uint32_t peer, Session& session, const ClientPacket& message);
   // Riding: the account's mount item (worn or in the bag) is mounted or put away by the world.
   void HandleToggleMount(std::uint32_t peer, Session& session, const ClientPacket& message);
   // Keeps the worn pieces on the account and tells the player, then everyone who sees it.

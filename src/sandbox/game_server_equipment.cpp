@@ -44,6 +44,7 @@ void GameServer::AnnounceEquipment(std::uint32_t peer, Session& session, ServerC
                                    const std::shared_ptr<InventorySlot>& equippedStack) {
   const CombatSettings settings = session.Seen->CombatSettings ? *session.Seen->CombatSettings : CombatSettings();
   KeepCombat(peer, settings, session.Seen->EquipmentItems);
+  _world->RefreshPlayerStats(peer);
   change.ServerInstanceId = session.Seen->ServerInstanceId;
   Send(peer, change);
   if (equippedStack) change.BagItemsEquipped = {equippedStack};

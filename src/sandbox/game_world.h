@@ -142,6 +142,10 @@ class GameWorld {
   std::vector<std::shared_ptr<EquipmentInventorySlot>> PlayerEquipment(std::uint32_t peer) const;
   // The player's stat table as the world computes it now.
   StatTable PlayerStats(std::uint32_t peer) const;
+  // How far the player's attacks reach now, in half tiles; none for a player that has not entered.
+  std::optional<std::int32_t> PlayerReach(std::uint32_t peer) const;
+  // The player's worn pieces or their sockets changed: its stats, health cap and reach follow them.
+  void RefreshPlayerStats(std::uint32_t peer);
   // The item definitions that give an equipped weapon its reach; without them every player is unarmed.
   void SetItems(std::shared_ptr<const SandboxItems> items);
   // Takes effect at once; a new seed restarts the strike draws.

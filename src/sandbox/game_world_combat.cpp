@@ -57,6 +57,17 @@ StatTable GameWorld::PlayerStats(std::uint32_t peer) const {
   return it == _players.end() ? StatTable{} : it->second.Stats;
 }
 
+std::optional<std::int32_t> GameWorld::PlayerReach(std::uint32_t peer) const {
+  auto it = _players.find(peer);
+  if (it == _players.end()) return std::nullopt;
+  return it->second.Reach;
+}
+
+void GameWorld::RefreshPlayerStats(std::uint32_t peer) {
+  auto it = _players.find(peer);
+  if (it != _players.end()) ComputeStats(it->second);
+}
+
 bool GameWorld::HandleCombat(std::uint32_t peer, Player& player, const ClientPacket& message) {
   if (auto* style = dynamic_cast<const ClientSetCombatStylePacket*>(&message)) {
     if (!IsStyle(style->CombatStyle)) {

@@ -7,10 +7,13 @@
 #include "core/definitions/item.h"
 #include "core/definitions/item_definition_manager.h"
 #include "entities/appearance/player_slots.h"
+#include "entities/players/combat_settings_controller.h"
+#include "entities/players/inventory_queries.h"
 #include "entities/players/player_world.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/equipment_inventory_controller.h"
 #include "shared/packets/server/bag_packets.h"
+#include "shared/packets/server/character_packets.h"
 #include "ui/framework/popup_manager.h"
 
 namespace varnhold {
@@ -48,6 +51,14 @@ std::shared_ptr<EquipmentInventorySlot> WornSlot(std::int32_t itemId, std::int16
   return slot;
 }
 
+// The collection book as the equipment asks it: it owns the sword.
+class SwordBook : public Controller, public ICollectionOwnership {
+ public:
+  bool IsOwned(std::int32_t itemId) const override { return itemId == kWornSword; }
+  void Activate() override {}
+  void Deactivate() override {}
+};
+
 // The local player with a body whose slots record what it shows; it wears a helmet and carries an axe in
 // its secondary set, with a sword and a cape in the bag.
 class EquipmentAvatar : public PlayerWorld {
@@ -65,6 +76,10 @@ class EquipmentAvatar : public PlayerWorld {
     popups = &world.Engine().CreateObject("AvatarPopups").AddComponent<PopupManager>();
     Player p = MakeLocal([&](PlayerEntity& player) {
       slots = &player.Body()->AddComponent<PlayerSlots>();
+      CombatSettings settings;
+      settings.ShowHelmet = true;
+      player.AddController(std::make_shared<CombatSettingsController>(settings));
+      player.AddController(std::make_shared<SwordBook>());
       player.AddController(std::make_shared<BagInventoryController>(std::vector<std::shared_ptr<InventorySlot>>{
           WornStack(kWornSword, 1, 5), WornStack(kWornHelm, 2, 5), WornStack(kWornCape, 3, 5),
           WornStack(kWornAxe, 4, 5)}));
@@ -141,7 +156,7 @@ TEST_F(EquipmentAvatar, ARefusedChangeAppliesNothingAndTakesTheLoadingDown) {
       {"taking off a cape not worn", Change({}, {WornSlot(kWornCape, 3)}),
        "couldn't find any equipped items of the expected type: 'Cape'"},
       {"a second helmet", Change({WornSlot(kWornHelm, 9)}, {}), "'Head' when type is already equipped"},
-      {"a stack the bag does not hold", Change({WornSlot(kWornSword, 7)}, {}),
+      {"a stack the bag does not hold", Change({WornSlot(kWornAxe, 7)}, {}),
        "'MainHand' for local player and it doesn't exist in the bag"},
   };
   for (const Refused& c : cases) {
@@ -190,6 +205,39 @@ TEST_F(EquipmentAvatar, BagUpdatesBreakMendAndReskinWornPieces) {
   }
   EXPECT_EQ(bag->GetItem(kWornAxe, 4, false)->Durability, 0);
   EXPECT_TRUE(world.Engine().log().Contains("Unable to find bag item"));
+}
+
+TEST_F(EquipmentAvatar, APieceTheBookOwnsIsWornWithoutABagStack) {
+  Send(Change({WornSlot(kWornSword, 7)}, {}));
+  Settle();
+  EXPECT_TRUE(equipment->IsEquipped(*WornStack(kWornSword, 7, 0)));
+  EXPECT_EQ(events, (std::vector<std::string>{"equipment 27"}));
+}
+
+TEST_F(EquipmentAvatar, TheHelmetFollowsTheHelmetFlag) {
+  struct Step {
+    const char* name;
+    std::shared_ptr<ServerPacket> message;
+    const char* shown;
+  };
+  auto flag = [](bool show) {
+    auto message = std::make_shared<ServerShowHelmetPacket>();
+    message->ShowHelmet = show;
+    return message;
+  };
+  const Step steps[] = {
+      {"hidden", flag(false), ""},
+      {"a change while hidden leaves the helmet off", Change({WornSlot(kWornSword, 1)}, {}), "Weapons/Sword "},
+      {"shown again", flag(true), "Helmets/Iron Weapons/Sword "},
+      {"taken off, then the flag changes", Change({}, {WornSlot(kWornHelm, 2)}), "Weapons/Sword "},
+      {"no helmet worn: nothing to draw", flag(false), "Weapons/Sword "},
+  };
+  for (const Step& s : steps) {
+    s.message->ServerInstanceId = world.LocalPlayerId();
+    world.Server().Send(s.message);
+    Settle();
+    EXPECT_EQ(Shown(), s.shown) << s.name;
+  }
 }
 
 }  // namespace

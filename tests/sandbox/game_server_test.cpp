@@ -358,6 +358,28 @@ TEST_F(GameServerWorldTest, TheSpawnCarriesTheAccountsEquipmentAndSkipsAnUnreada
   EXPECT_EQ(self->EquipmentItems[0]->SlotId, 1);
 }
 
+TEST_F(GameServerWorldTest, TheSpawnCarriesTheAccountsWorkerJobsAndSkipsAnUnreadableOne) {
+  PlayerTask job;
+  job.SlotType = PlayerTaskSlotType::Second;
+  job.WorkStaticObjectId = 70;
+  job.RecipeItemId = 150;
+  job.TotalItemCount = 4;
+  SandboxAccount account = *store->FindById(accountId);
+  account.TaskBodies = {SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(job)), "////"};
+  store->Update(account);
+  BareClient client(server->Port());
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Connected; }));
+  client.Login("device-walker");
+  ASSERT_TRUE(client.PumpUntil([&] { return !client.Of<ServerSpawnPlayerPacket>().empty(); }));
+  const auto self = client.Of<ServerSpawnPlayerPacket>()[0];
+  ASSERT_EQ(self->PlayerTasks.size(), 1u);
+  ASSERT_TRUE(self->PlayerTasks[0]);
+  EXPECT_EQ(self->PlayerTasks[0]->SlotType, PlayerTaskSlotType::Second);
+  EXPECT_EQ(self->PlayerTasks[0]->WorkStaticObjectId, 70);
+  EXPECT_EQ(self->PlayerTasks[0]->RecipeItemId, 150);
+  EXPECT_EQ(self->PlayerTasks[0]->TotalItemCount, 4);
+}
+
 TEST_F(GameServerWorldTest, APlayerWalksTheServersPathSeesTheMapAndKeepsItsTile) {
   BareClient client(server->Port());
   ASSERT_TRUE(client.PumpUntil([&] { return client.Connected; }));

@@ -25,4 +25,12 @@ class IEquippedItemLookup {
   virtual bool IsEquipped(std::int32_t itemId) const = 0;
 };
 
+// The player's collection book as the equipment reads it: a piece lent by the book is worn without a bag
+// stack of its own.
+class ICollectionOwnership {
+ public:
+  virtual ~ICollectionOwnership() = default;
+  virtual bool IsOwned(std::int32_t itemId) const = 0;
+};
+
 }  // namespace varnhold

@@ -7,6 +7,7 @@
 
 #include "core/events/ipacket_observer.h"
 #include "entities/network/controller.h"
+#include "entities/players/inventory_queries.h"
 #include "hud/hud_controllers.h"
 #include "shared/inventory/collection_item.h"
 #include "shared/inventory/inventory_slot.h"
@@ -16,7 +17,9 @@ namespace varnhold {
 
 // A player's collection book: the owned entries, and those that arrived in this run and were not looked
 // at yet ("new"). Every player carries one; only the local player's asks the server for its content.
-class PlayerCollectionsController : public Controller, public IPlayerCollectionsController {
+class PlayerCollectionsController : public Controller,
+                                    public IPlayerCollectionsController,
+                                    public ICollectionOwnership {
  public:
   using CollectionTable = std::map<std::int32_t, std::shared_ptr<CollectionItem>>;
 
@@ -33,7 +36,7 @@ class PlayerCollectionsController : public Controller, public IPlayerCollections
   bool TryClearNew(const std::shared_ptr<CollectionItem>& item);
   bool HasNewItems() const override { return !_newCollectionItems.empty(); }
   bool IsNewItem(std::int32_t itemId) const { return _newCollectionItems.contains(itemId); }
-  bool IsOwned(std::int32_t itemId) const { return _collectionItems.contains(itemId); }
+  bool IsOwned(std::int32_t itemId) const override { return _collectionItems.contains(itemId); }
 
   void OnCollectionGetItemsPacket(const std::shared_ptr<ServerPacket>& packet);
   void OnCollectionNewItemPacket(const std::shared_ptr<ServerPacket>& packet);

@@ -13,6 +13,7 @@
 
 #include "protocol/client/account_bodies_wire.h"
 #include "protocol/client/map_file_codec.h"
+#include "protocol/records/player_task_wire.h"
 #include "protocol/wire/codec_type_list.h"
 #include "protocol/wire/wire_error.h"
 #include "protocol/wire/wire_serializer.h"
@@ -36,7 +37,7 @@ class GeneralSerializer {
                                 PlayerBindResponse, PlayerBindRequest, PlayerAuthResponse, PlayerAuthRequest,
                                 RSAPacket, SkillLeaderboard, LeaderboardItem, IndividualRank,
                                 PlayerAuthIdentifier, AuthToken, FactionInformation, ChannelInstance,
-                                CharacterData, EquipmentInventorySlot>;
+                                CharacterData, EquipmentInventorySlot, PlayerTask>;
   using Enums = CodecTypeList<InfoTypes, DeviceType, AuthType, LeaderboardItem::LeaderboardItemType,
                               ChannelInstanceType, UserLevel>;
 
