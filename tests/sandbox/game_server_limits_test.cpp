@@ -114,9 +114,9 @@ TEST_F(GameServerLimitsTest, MillionsOfBadMessagesLeaveTheMemoryFlat) {
   StartServer(limits);
   AddWalker("device-flood");
   auto client = Enter("device-flood");
-  // A world message the sandbox has no handler for.
-  ClientSocketItemPacket unhandled;
-  unhandled.ClientPacketType = ClientPacketType::ClientSocketItemPacket;
+  // A world message the sandbox has no handler for (a debugging request of the live servers').
+  ClientDebugEnemyEntityPacket unhandled;
+  unhandled.ClientPacketType = ClientPacketType::ClientDebugEnemyEntityPacket;
   const Bytes garbage = Malformed();
   constexpr int kMessages = 1000000;
   constexpr int kChunk = 500;
