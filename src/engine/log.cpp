@@ -17,7 +17,7 @@ void Log::Add(LogEntry entry) {
   Sink sink;
   {
     std::lock_guard lock(_mutex);
-    if (_entries.size() >= _capacity && !_entries.empty()) _entries.erase(_entries.begin());
+    if (_entries.size() >= _capacity && !_entries.empty()) _entries.pop_front();
     _entries.push_back(entry);
     sink = _sink;
   }
@@ -26,7 +26,7 @@ void Log::Add(LogEntry entry) {
 
 std::vector<LogEntry> Log::Entries() const {
   std::lock_guard lock(_mutex);
-  return _entries;
+  return std::vector<LogEntry>(_entries.begin(), _entries.end());
 }
 
 int Log::Count(LogType type) const {
@@ -54,7 +54,7 @@ void Log::SetSink(Sink sink) {
 void Log::SetCapacity(std::size_t capacity) {
   std::lock_guard lock(_mutex);
   _capacity = std::max<std::size_t>(capacity, 1);
-  while (_entries.size() > _capacity) _entries.erase(_entries.begin());
+  while (_entries.size() > _capacity) _entries.pop_front();
 }
 
 std::string ExceptionText(const std::exception_ptr& e) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -43,7 +44,7 @@ class Log {
   void Add(LogEntry entry);
 
   mutable std::mutex _mutex;
-  std::vector<LogEntry> _entries;
+  std::deque<LogEntry> _entries;
   std::size_t _capacity = 100000;
   Sink _sink;
 };

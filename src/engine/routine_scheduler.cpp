@@ -41,6 +41,10 @@ void RoutineScheduler::ForEachEntry(F f) {
 }
 
 void RoutineScheduler::Finish(RoutineEntry& entry) {
+  if (!entry.finished && entry.host && entry.hostCounts) {
+    auto counted = entry.hostCounts->find(entry.host);
+    if (counted != entry.hostCounts->end() && --counted->second <= 0) entry.hostCounts->erase(counted);
+  }
   entry.finished = true;
   entry.pred = nullptr;
   entry.custom.reset();
@@ -61,6 +65,10 @@ RoutineHandle RoutineScheduler::Start(Component* host, Routine routine) {
   entry->host = host;
   entry->hostRef = host;
   entry->stack.push_back(std::move(routine));
+  if (host) {
+    ++_hostCounts[host];
+    entry->hostCounts = &_hostCounts;
+  }
   _entries.push_back(entry);
   RoutineHandle handle(entry);
   Step(*entry);
@@ -72,6 +80,7 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 }
 
 void RoutineScheduler::StopAll(const Component* host) {
+  if (host && !_hostCounts.count(host)) return;
   ForEachEntry([host](RoutineEntry& e) {
     if (e.host == host && !e.finished) Finish(e);
   });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object.h"
@@ -26,6 +27,8 @@ struct RoutineEntry {
   long yieldFrame = 0;
   bool executing = false;
   bool finished = false;
+  // The scheduler's count of running routines by host, which this entry is part of while it runs.
+  std::unordered_map<const Component*, int>* hostCounts = nullptr;
 };
 
 // Steps routines in the engine's frame phases. Main thread only.
@@ -60,6 +63,9 @@ class RoutineScheduler {
   const Time& _time;
   Log& _log;
   std::vector<std::shared_ptr<RoutineEntry>> _entries;
+  // Running routines by host: stopping a host's routines (every component that goes away does) needs no
+  // walk over the list when it runs none.
+  std::unordered_map<const Component*, int> _hostCounts;
   int _passDepth = 0;
 };
 
