@@ -26,11 +26,13 @@ std::shared_ptr<T> ChestPackDefinition(const SandboxItems* items, std::int32_t i
   return it == items->Objects.end() ? nullptr : std::dynamic_pointer_cast<T>(it->second);
 }
 
-// Within the client's open rule: the doubled tile difference within the default interaction distance.
+// The client's open rule (the doubled tile difference within the default interaction distance) with a
+// tile's slack: a fight stops the server's walk where it had got to, which may be a tile short of where
+// the client arrived.
 bool ChestWithinReach(TilePosition player, TilePosition chest) {
   const double dx = (static_cast<double>(player.X) - chest.X) * 2.0;
   const double dz = (static_cast<double>(player.Z) - chest.Z) * 2.0;
-  const double r = PlayerConstants::DefaultInteractionDistance;
+  const double r = PlayerConstants::DefaultInteractionDistance + 2;
   return dx * dx + dz * dz <= r * r;
 }
 
@@ -154,6 +156,9 @@ GameServer::SandboxChest* GameServer::ChestInReach(std::uint32_t peer, const Gui
   const std::vector<TilePosition> path = _world->PlayerPath(peer);
   const std::optional<TilePosition> tile = path.empty() ? _world->PlayerTile(peer) : path.back();
   if (!tile || !ChestWithinReach(*tile, chest.Tile)) {
+    Log("Chest " + chest.Id.ToString() + " at (" + std::to_string(chest.Tile.X) + ", " + std::to_string(chest.Tile.Z) +
+        ") is out of reach of the player" +
+        (tile ? " at (" + std::to_string(tile->X) + ", " + std::to_string(tile->Z) + ")" : std::string()));
     SendInfo(peer, InfoTypes::OutOfRange);
     return nullptr;
   }
