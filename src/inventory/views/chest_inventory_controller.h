@@ -53,6 +53,10 @@ class ChestInventoryController : public engine::Component, public IChestInventor
   // interaction distance measured in half tiles (2 tiles).
   static bool InOpenRange(TilePosition player, TilePosition chest);
 
+  // The walk started by OpenChest ended: where the player did not move (a walk that could not start) the
+  // request goes; otherwise the open is tried again from the new tile.
+  void OnMoveComplete();
+
   void OnServerSetChestItemsPacket(const std::shared_ptr<ServerPacket>& packet);
   void OnServerDestroyChestItemPacket(const std::shared_ptr<ServerPacket>& packet);
   void OnServerDestroyChestItemsPacket(const std::shared_ptr<ServerPacket>& packet);
@@ -60,7 +64,6 @@ class ChestInventoryController : public engine::Component, public IChestInventor
 
  private:
   void OnNetworkEntitySet();
-  void OnMoveComplete();
   void SendOpenChest();
   void MakeData();
   void Unsubscribe();
