@@ -218,6 +218,8 @@ class GameServer {
   // server's forced end of a chest's looting.
   void SetChestLifetime(std::optional<TimeSpan> lifetime);
   void ForceCloseChest(Guid chestId);
+  // A chest of the pack left at the tile for the player with that entity id, as a kill leaves one.
+  void LeaveChest(Guid playerId, std::int32_t packId, TilePosition tile);
   // The chests on the ground now.
   std::vector<Guid> Chests() const;
   // The trigger zones that the world credited to players, oldest first (the most recent, up to 256).

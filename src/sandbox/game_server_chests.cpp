@@ -61,6 +61,18 @@ void GameServer::ForceCloseChest(Guid chestId) {
   });
 }
 
+void GameServer::LeaveChest(Guid playerId, std::int32_t packId, TilePosition tile) {
+  std::lock_guard lock(_mutex);
+  _commands.push_back([this, playerId, packId, tile] {
+    for (const auto& [peer, session] : _sessions) {
+      if (session->EntityGuid != playerId) continue;
+      if (const auto map = _world->PlayerMap(peer)) DropChest(peer, packId, map->first, map->second, tile);
+      return;
+    }
+    Log("No player " + playerId.ToString() + " to leave a chest for");
+  });
+}
+
 std::vector<Guid> GameServer::Chests() const {
   std::lock_guard lock(_mutex);
   return _chestIds;
