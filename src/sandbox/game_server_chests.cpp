@@ -85,6 +85,8 @@ void GameServer::DropChest(std::uint32_t killer, std::int32_t packId, std::int32
     Log("No loot pack " + std::to_string(packId) + " for a kill: no chest is left");
     return;
   }
+  // The chest on the ground is the pack's own model: a pack without one leaves nothing to show.
+  if (pack->TemplatePath.empty()) return;
   SandboxChest chest;
   chest.Id = Guid::NewGuid();
   chest.PackId = packId;

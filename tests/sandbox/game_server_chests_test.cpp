@@ -51,6 +51,7 @@ std::shared_ptr<SandboxItems> ChestItems() {
   auto pack = std::make_shared<PackItem>();
   pack->ServerData().ServerId = kLootPack;
   pack->ItemData().Type = ItemTypes::PackItem;
+  pack->TemplatePath = "LootChest";
   for (auto [id, count] : {std::pair{kLootCoins, 7}, std::pair{kLootEel, 2}, std::pair{kLootFang, 1}}) {
     ItemStackDefinition entry(id);
     entry.ItemCount = count;
