@@ -32,6 +32,8 @@
 
 namespace varnhold {
 
+class ConsumableItem;
+
 class IServerTransport;
 class ServerEnvelope;
 class ClientPacket;
@@ -327,6 +329,8 @@ class GameServer {
   // Stacks into the player's bag with one add message; the bag error when it has no room for all of them.
   bool KeepLoot(std::uint32_t peer, const std::vector<std::shared_ptr<InventorySlot>>& stacks);
   void RemoveChest(const Guid& chestId);
+  // The mount a horn's pack hands out, one of it; none for an item that is no mount horn.
+  std::shared_ptr<InventorySlot> HornMount(const ConsumableItem& horn);
   void TickChests();
   // A player gone: no chest stays held by it.
   void ReleaseChests(std::uint32_t peer);

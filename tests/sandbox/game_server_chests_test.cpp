@@ -9,6 +9,8 @@
 #include "bare_game_client.h"
 #include "core/definitions/item.h"
 #include "sandbox/game_server.h"
+#include "shared/combat/effect_definition.h"
+#include "shared/packets/client/bag_packets.h"
 #include "shared/packets/client/chest_packets.h"
 #include "shared/packets/client/entity_packets.h"
 #include "shared/packets/include_packet_types.h"
@@ -23,7 +25,8 @@
 namespace varnhold {
 namespace {
 
-constexpr std::int32_t kLootCoins = 5, kLootEel = 141, kLootFang = 142, kLootPack = 500;
+constexpr std::int32_t kLootCoins = 5, kLootEel = 141, kLootFang = 142, kLootPack = 500, kHorn = 501, kHerd = 502,
+                       kStrider = 130;
 
 InventorySlot LootStack(std::int32_t itemId, std::int32_t count, std::int16_t slotId) {
   InventorySlot slot;
@@ -58,6 +61,24 @@ std::shared_ptr<SandboxItems> ChestItems() {
     pack->PackData.ItemsAsLoot.push_back(entry);
   }
   items->Objects[kLootPack] = pack;
+  // A mount horn whose pack holds one mount.
+  define(kStrider, 1, ItemRarity::Rare);
+  auto horn = std::make_shared<ConsumableItem>();
+  horn->ServerData().ServerId = kHorn;
+  horn->ItemData().Type = ItemTypes::Consumable;
+  horn->ItemData().ItemSubCategory = ItemSubCategory::MountHorn;
+  horn->ItemData().ItemStackSize = 10;
+  auto summon = std::make_shared<SummonMountEffectDefinition>();
+  summon->PackId = kHerd;
+  horn->ConsumableItemData.Effects.push_back(summon);
+  items->Objects[kHorn] = horn;
+  items->Definitions[kHorn] = horn->ItemData();
+  auto herd = std::make_shared<PackItem>();
+  herd->ServerData().ServerId = kHerd;
+  ItemStackDefinition strider(kStrider);
+  strider.ItemCount = 1;
+  herd->PackData.Items.push_back(strider);
+  items->Objects[kHerd] = herd;
   return items;
 }
 
@@ -75,7 +96,7 @@ class ChestServerTest : public ::testing::Test {
       SandboxAccount account = store->Create(AuthType::Device, device, 1);
       AccountStore::GiveCharacter(account, device + 7);
       account.StarterBagDue = false;
-      account.Bag = {LootStack(kLootCoins, 1, 1)};
+      account.Bag = {LootStack(kLootCoins, 1, 1), LootStack(kHorn, 2, 2)};
       store->Update(account);
     }
     server->Start();
@@ -207,6 +228,33 @@ TEST_F(ChestServerTest, AChestIsLootedByOnePlayerAtATimeWithinReachAndGoesOnceEm
   ASSERT_TRUE(killer->PumpUntil([&] { return server->Chests().empty(); }));
   EXPECT_EQ(Answers(*near, from), "bag 5x7 142x1, taken 5x7 142x1");
   ASSERT_TRUE(killer->PumpUntil([&] { return !killer->Of<ServerDestroyEntityPacket>().empty(); }));
+}
+
+TEST_F(ChestServerTest, AMountHornIsUsedUpAndHandsOutAMountOfItsPack) {
+  auto player = Enter("device-killer", {0, 0});
+  ClientUseBagItemPacket use;
+  use.ClientPacketType = ClientPacketType::ClientUseBagItemPacket;
+  use.InventorySlot.Set(std::make_shared<InventorySlot>(LootStack(kHorn, 1, 2)));
+  const std::size_t from = player->Messages.size();
+  player->Send(use);
+  ASSERT_TRUE(player->PumpUntil([&] { return !player->Of<ServerAddBagItemsPacket>().empty(); }));
+  std::vector<std::string> order;
+  for (std::size_t i = from; i < player->Messages.size(); ++i) {
+    const auto& m = player->Messages[i];
+    if (auto used = std::dynamic_pointer_cast<ServerUsedBagItemPacket>(m))
+      order.push_back("used " + std::to_string(used->InventorySlot->ItemId));
+    else if (auto horn = std::dynamic_pointer_cast<ServerUsedMountHornItemPacket>(m))
+      order.push_back("horn " + std::to_string(horn->UsedItemId) + " gives " +
+                      (horn->Reward ? std::to_string(horn->Reward->ItemId) : std::string("nothing")));
+    else if (auto gained = std::dynamic_pointer_cast<ServerAddBagItemsPacket>(m))
+      order.push_back("bag " + std::to_string(gained->InventorySlots.front()->ItemId));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"used 501", "horn 501 gives 130", "bag 130"}));
+  const std::optional<SandboxAccount> account = store->FindByLogin(AuthType::Device, "device-killer");
+  ASSERT_TRUE(account);
+  std::string kept;
+  for (const InventorySlot& slot : account->Bag) kept += std::to_string(slot.ItemId) + "x" + std::to_string(slot.ItemCount) + " ";
+  EXPECT_EQ(kept, "5x1 501x1 130x1 ");
 }
 
 }  // namespace
