@@ -90,8 +90,8 @@ void ChestInventoryController::Unsubscribe() {
 void ChestInventoryController::OnNetworkEntitySet() {
   // A pooled body serves one chest after another: the last chest's messages are let go first.
   Unsubscribe();
-  _networkEntity = _networkEntityComponent ? dynamic_cast<ChestEntity*>(_networkEntityComponent->NetworkEntity())
-                                           : nullptr;
+  _networkEntity =
+      _networkEntityComponent ? dynamic_cast<ChestEntity*>(_networkEntityComponent->NetworkEntity()) : nullptr;
   if (!_networkEntity) {
     Logger::Instance().LogError("A chest body was linked to an entity that is no chest", false, false);
     return;

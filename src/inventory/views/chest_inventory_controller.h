@@ -76,8 +76,9 @@ class ChestInventoryController : public engine::Component, public IChestInventor
   std::shared_ptr<Item> _chestItemDefinition;
   TilePosition _tilePosition;
   TilePosition _oldPlayerPosition;
-  NetworkEntityComponent* _networkEntityComponent = nullptr;
-  RarityRayEffect* _rarityRayEffect = nullptr;
+  // Held by reference: the link may go before this component when the body is destroyed.
+  engine::Ref<NetworkEntityComponent> _networkEntityComponent;
+  engine::Ref<RarityRayEffect> _rarityRayEffect;
   ChestEntity* _networkEntity = nullptr;
   Guid _chestGuid;
 };
