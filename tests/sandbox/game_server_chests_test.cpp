@@ -26,7 +26,7 @@ namespace varnhold {
 namespace {
 
 constexpr std::int32_t kLootCoins = 5, kLootEel = 141, kLootFang = 142, kLootPack = 500, kHorn = 501, kHerd = 502,
-                       kStrider = 130;
+                       kStrider = 130, kFiller = 600;
 
 InventorySlot LootStack(std::int32_t itemId, std::int32_t count, std::int16_t slotId) {
   InventorySlot slot;
@@ -49,6 +49,7 @@ std::shared_ptr<SandboxItems> ChestItems() {
     items->Objects[id] = item;
   };
   define(kLootCoins, 1000000, ItemRarity::Common);
+  for (std::int32_t id = kFiller; id < kFiller + 48; ++id) define(id, 1, ItemRarity::Common);
   define(kLootEel, 20, ItemRarity::Common);
   define(kLootFang, 20, ItemRarity::Rare);
   auto pack = std::make_shared<PackItem>();
@@ -92,6 +93,11 @@ class ChestServerTest : public ::testing::Test {
     options.Items = ChestItems();
     store = std::make_unique<AccountStore>(folder.Path() / AccountStore::kDatabaseFile);
     server = std::make_unique<GameServer>(options, *store);
+    SandboxAccount full = store->Create(AuthType::Device, "device-full", 1);
+    AccountStore::GiveCharacter(full, "full");
+    full.StarterBagDue = false;
+    for (std::int16_t i = 0; i < 48; ++i) full.Bag.push_back(LootStack(kFiller + i, 1, static_cast<std::int16_t>(i + 1)));
+    store->Update(full);
     for (const char* device : {"device-killer", "device-near", "device-far"}) {
       SandboxAccount account = store->Create(AuthType::Device, device, 1);
       AccountStore::GiveCharacter(account, device + 7);
@@ -228,6 +234,35 @@ TEST_F(ChestServerTest, AChestIsLootedByOnePlayerAtATimeWithinReachAndGoesOnceEm
   ASSERT_TRUE(killer->PumpUntil([&] { return server->Chests().empty(); }));
   EXPECT_EQ(Answers(*near, from), "bag 5x7 142x1, taken 5x7 142x1");
   ASSERT_TRUE(killer->PumpUntil([&] { return !killer->Of<ServerDestroyEntityPacket>().empty(); }));
+}
+
+TEST_F(ChestServerTest, AFullBagTakesNothingAndTheStackStaysInTheChest) {
+  auto player = Enter("device-full", {0, 0});
+  server->LeaveChest(player->Of<ServerSpawnPlayerPacket>().front()->ServerInstanceId, kLootPack, {1, 0});
+  ASSERT_TRUE(player->PumpUntil([&] { return !player->Of<ServerSpawnChestObjectPacket>().empty(); }));
+  const Guid chest = player->Of<ServerSpawnChestObjectPacket>().front()->ServerInstanceId;
+  auto ask = [&](const ClientPacket& request) {
+    const std::size_t from = player->Messages.size();
+    player->Send(request);
+    EXPECT_TRUE(player->PumpUntil([&] {
+      for (std::size_t i = from; i < player->Messages.size(); ++i)
+        if (Final(player->Messages[i])) return true;
+      return false;
+    }));
+    return Answers(*player, from);
+  };
+  EXPECT_EQ(ask(*ChestRequest<ClientOpenChestItemPacket>(ClientPacketType::ClientOpenChestItemPacket, chest)),
+            "content 5x7 141x2 142x1");
+  ClientCollectChestItemPacket one;
+  one.ClientPacketType = ClientPacketType::ClientCollectChestItemPacket;
+  one.ChestGuid = chest;
+  one.InventorySlot.Set(std::make_shared<InventorySlot>(LootStack(kLootFang, 1, 3)));
+  EXPECT_EQ(ask(one), "bag full");
+  EXPECT_EQ(ask(*ChestRequest<ClientCollectAllChestItemsPacket>(ClientPacketType::ClientCollectAllChestItemsPacket, chest)),
+            "bag full");
+  EXPECT_EQ(server->Chests().size(), 1u);
+  EXPECT_EQ(ask(*ChestRequest<ClientOpenChestItemPacket>(ClientPacketType::ClientOpenChestItemPacket, chest)),
+            "content 5x7 141x2 142x1");
 }
 
 TEST_F(ChestServerTest, AMountHornIsUsedUpAndHandsOutAMountOfItsPack) {
