@@ -24,6 +24,7 @@
 #include "client/startup_services.h"
 #include "client/ui_loading_streamer.h"
 #include "core/assets/asset_config.h"
+#include "inventory/views/chest_inventory_controller.h"
 #include "core/assets/asset_manager.h"
 #include "core/assets/core_data_assets.h"
 #include "core/audio/sound_manager.h"
@@ -366,6 +367,13 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
       std::make_shared<WorldStartupLoader<GridSystemRuntime>>(engine::Ref<GridSystemRuntime>(&grid)));
   // The character bodies carry the HUD's name plate.
   BodyTemplates::Register(e.assets(), NamePlates::Attach);
+  // The loot chest's body carries its inventory, which the chest manager and the quick-loot button use.
+  e.assets().RegisterPrefab(BodyTemplates::LootChestBody,
+                            [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
+                              engine::SceneObject& body = BodyTemplates::MakeLootChestBody(scene, parent);
+                              body.AddComponent<ChestInventoryController>();
+                              return body;
+                            });
   engine::SceneObject& pools = scene.CreateObject("Pools");
   auto& pets = pools.AddComponent<PetPool>();
   auto& mounts = pools.AddComponent<MountPool>();

@@ -4,6 +4,7 @@
 #include "hud/bag/quest_item_drops.h"
 #include "hud/hud_services.h"
 #include "inventory/controllers/inventory_manager.h"
+#include "inventory/views/chest_inventory_view.h"
 #include "inventory/views/item_amount_dialog_view.h"
 #include "quests/highlights/quest_helpers.h"
 #include "ui/framework/popup_manager.h"
@@ -43,6 +44,8 @@ void InventoryScenes::AddToCommon(engine::Scene& scene) {
 void InventoryScenes::AddPopups(engine::AssetSystem& assets, PopupManager& popups) {
   ItemAmountDialogView::RegisterTemplate(assets);
   popups.PopupBundleLoad.push_back({ItemAmountDialogView::TemplateAddress(), "ItemAmountDialogView"});
+  ChestInventoryView::RegisterTemplate(assets);
+  popups.PopupBundleLoad.push_back({ChestInventoryView::TemplateAddress(), "ChestInventoryView"});
 }
 
 }  // namespace varnhold

@@ -3,6 +3,7 @@
 #include "engine/ui/widgets.h"
 #include "inventory/notices/collect_items_view.h"
 #include "inventory/notices/item_hud_widgets.h"
+#include "inventory/notices/quick_loot_hud_view.h"
 #include "ui/framework/button_cool_down_view.h"
 #include "ui/framework/highlights.h"
 #include "ui/framework/ui_builder.h"
@@ -39,6 +40,16 @@ void ItemHud::Build(engine::SceneObject& hud) {
   gear._damagedIndicator = &B::Image(*gear._equipmentDamaged, "Damaged", {0, 0}, {80, 80}).object();
   gear._brokenIndicator = &B::Image(*gear._equipmentDamaged, "Broken", {0, 0}, {80, 80}).object();
   gear._equipmentDamaged->SetActive(false);
+
+  // The quick-loot button opens the nearest chest in sight; hidden until there is one.
+  engine::SceneObject& lootObject = B::Rect(hud, "QuickLootHUD", {820, -380}, {120, 120});
+  auto& loot = lootObject.AddComponent<QuickLootHudView>();
+  engine::Button& lootButton = B::Button(lootObject, "QuickLootButton", {0, 0}, {120, 120}, "Loot");
+  loot._button = &lootButton.object();
+  loot._button->SetActive(false);
+  lootButton.onClick += [ref = engine::Ref<QuickLootHudView>(&loot)] {
+    if (ref) ref->OnButtonPressed();
+  };
 
   // Gained items fly into the bag button of the shortcuts.
   engine::SceneObject* bagButton = nullptr;

@@ -435,6 +435,8 @@ engine::SceneObject& BuildLootChest(engine::Scene& scene, engine::Transform* par
   engine::SceneObject& body = scene.CreateObject("LootChest", parent);
   body.AddComponent<NetworkEntityComponent>();
   Mesh(body, "Chest");
+  // Taps and the quick-loot button find the chest by its collider.
+  body.AddComponent<engine::BoxCollider>();
   engine::SceneObject& rayObject = Child(body, "RarityRay");
   rayObject.transform().localRotation = engine::Quaternion::Euler(-90, 0, 0);
   rayObject.AddComponent<engine::LineRenderer>().useWorldSpace = false;
@@ -448,6 +450,10 @@ engine::SceneObject& BuildLootChest(engine::Scene& scene, engine::Transform* par
 
 engine::SceneObject& BodyTemplates::MakePlayerBody(engine::Scene& scene, engine::Transform* parent) {
   return BuildPlayer(scene, parent);
+}
+
+engine::SceneObject& BodyTemplates::MakeLootChestBody(engine::Scene& scene, engine::Transform* parent) {
+  return BuildLootChest(scene, parent);
 }
 
 engine::SceneObject& BodyTemplates::MakeMountBody(engine::Scene& scene, engine::Transform* parent) {

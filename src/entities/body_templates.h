@@ -56,6 +56,8 @@ struct BodyTemplates {
   static void Register(engine::AssetSystem& assets, NamePlateDecorator decorateNamePlate = {});
   // A player body and a mount body made in place, for scenes that set riders up by hand.
   static engine::SceneObject& MakePlayerBody(engine::Scene& scene, engine::Transform* parent);
+  // The loot chest with its ray, for compositions that add the chest's inventory.
+  static engine::SceneObject& MakeLootChestBody(engine::Scene& scene, engine::Transform* parent);
   static engine::SceneObject& MakeMountBody(engine::Scene& scene, engine::Transform* parent);
   // The level-up burst as a template in hand, for the effects pool's configuration.
   static std::shared_ptr<engine::PrefabAsset> LevelUpEffectTemplate();

@@ -61,6 +61,8 @@ GameServer::GameServer(GameServerOptions options, AccountStore& accounts)
   _world->SetItems(_options.Items);
   _world->SetYieldKeeper(
       [this](std::uint32_t peer, const InventorySlot& yield) { return KeepYield(peer, yield); });
+  _world->SetLootKeeper([this](std::uint32_t killer, std::int32_t packId, std::int32_t mapId, std::int32_t configId,
+                               TilePosition tile) { DropChest(killer, packId, mapId, configId, tile); });
   _world->SetTriggerKeeper([this](std::uint32_t, const Guid& trigger) {
     std::lock_guard lock(_mutex);
     _activatedTriggers.push_back(trigger);
@@ -351,6 +353,7 @@ void GameServer::Run() {
     SendDueAnswers();
     SendDueCooldowns();
     _world->Tick();
+    TickChests();
     CloseDueSwitches();
     std::vector<ServerEvent> events;
     try {
@@ -378,6 +381,7 @@ void GameServer::Run() {
         case ServerEvent::EventKind::PeerDisconnected: {
           if (auto it = _sessions.find(event.Peer); it != _sessions.end()) ReportDrops(event.Peer, *it->second);
           _world->Leave(event.Peer);
+          ReleaseChests(event.Peer);
           if (auto it = _sessions.find(event.Peer); it != _sessions.end()) LeaveSocial(*it->second);
           _sessions.erase(event.Peer);
           CountOnline();
@@ -653,6 +657,7 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
       return;
     default:
       if (HandleSocial(peer, session, *message)) return;
+      if (HandleChest(peer, session, *message)) return;
       // World messages before the map has loaded are recorded only.
       if (session.LoadingComplete && !_world->Handle(peer, *message)) {
         NoteDrop(peer, session,

@@ -33,6 +33,8 @@
 
 namespace varnhold {
 
+class ConsumableItem;
+
 class IServerTransport;
 class ServerEnvelope;
 class ClientPacket;
@@ -229,6 +231,14 @@ class GameServer {
   void SetWorkSettings(const WorkSettings& settings);
   // Every spawn from now on carries these quest records, in place of the account's record of each quest.
   void SetSpawnQuests(std::vector<PlayerQuest> quests);
+  // Loot chests: how long a chest stays on the ground before it goes (none: until it is emptied), and the
+  // server's forced end of a chest's looting.
+  void SetChestLifetime(std::optional<TimeSpan> lifetime);
+  void ForceCloseChest(Guid chestId);
+  // A chest of the pack left at the tile for the player with that entity id, as a kill leaves one.
+  void LeaveChest(Guid playerId, std::int32_t packId, TilePosition tile);
+  // The chests on the ground now.
+  std::vector<Guid> Chests() const;
   // The trigger zones that the world credited to players, oldest first (the most recent, up to 256).
   std::vector<Guid> ActivatedTriggers() const;
 
@@ -331,6 +341,33 @@ class GameServer {
   bool KeepBag(std::uint32_t peer, SandboxAccount& account, std::vector<InventorySlot> stacks);
   // A work cycle's yield into the player's bag, with the bag's add message; false when it has no room.
   bool KeepYield(std::uint32_t peer, const InventorySlot& yield);
+  // A chest left where an enemy fell, its loot drawn from the pack; shown to the killer.
+  struct SandboxChest {
+    Guid Id;
+    std::int32_t PackId = 0;
+    std::int32_t MapId = 0;
+    std::int32_t ConfigId = 0;
+    TilePosition Tile;
+    std::uint32_t Owner = 0;
+    std::vector<std::shared_ptr<InventorySlot>> Content;
+    // The peer looking into it, if any.
+    std::optional<std::uint32_t> LootedBy;
+    std::optional<DateTime> GoesAt;
+  };
+  void DropChest(std::uint32_t killer, std::int32_t packId, std::int32_t mapId, std::int32_t configId,
+                 TilePosition tile);
+  // Open, take one, take all and close; false for other messages.
+  bool HandleChest(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // The chest reachable by the player for a request, or the refusal sent.
+  SandboxChest* ChestInReach(std::uint32_t peer, const Guid& chestId);
+  // Stacks into the player's bag with one add message; the bag error when it has no room for all of them.
+  bool KeepLoot(std::uint32_t peer, const std::vector<std::shared_ptr<InventorySlot>>& stacks);
+  void RemoveChest(const Guid& chestId);
+  // The mount a horn's pack hands out, one of it; none for an item that is no mount horn.
+  std::shared_ptr<InventorySlot> HornMount(const ConsumableItem& horn);
+  void TickChests();
+  // A player gone: no chest stays held by it.
+  void ReleaseChests(std::uint32_t peer);
   void SendDueCooldowns();
   // The account with its starting items in the bag when they are due (and saved so).
   SandboxAccount WithStarterBag(const SandboxAccount& account);
@@ -415,6 +452,10 @@ class GameServer {
   SpawnPlacement _spawnPlacement;
   std::vector<PlayerQuest> _spawnQuests;
   std::deque<Guid> _activatedTriggers;
+  std::map<Guid, SandboxChest> _chests;
+  std::optional<TimeSpan> _chestLifetime = TimeSpan::FromMinutes(2);
+  // The chests' ids as the knobs read them, under the mutex.
+  std::vector<Guid> _chestIds;
   int _loadingCompletes = 0;
   std::vector<std::function<void()>> _commands;
   // Rings of the most recent entries.

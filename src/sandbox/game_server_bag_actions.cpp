@@ -110,6 +110,12 @@ void GameServer::HandleUseBagItem(std::uint32_t peer, Session& session, const Cl
     SendInfo(peer, *refusal);
     return;
   }
+  // A mount horn hands out one mount of its pack: refused, horn kept, when the bag has no room for it.
+  const std::shared_ptr<InventorySlot> mount = HornMount(*consumable);
+  if (mount && !bag.Data().CanAddItems({mount->CloneSlot()})) {
+    SendInfo(peer, InfoTypes::NotEnoughSpaceForChestContents);
+    return;
+  }
   const auto taken = NamedStack(stack->ItemId, stack->SlotId, named->ItemCount);
   bag.Data().DestroyItem(taken);
   if (!KeepBag(peer, *account, bag.Stacks())) return;
@@ -136,6 +142,46 @@ void GameServer::HandleUseBagItem(std::uint32_t peer, Session& session, const Cl
     std::erase_if(_cooldowns, [&](const CooldownDue& due) { return due.AccountId == account->AccountId; });
     _cooldowns.push_back({now + TimeSpan::FromSeconds(cooldown), account->AccountId});
   }
+  if (mount) {
+    ServerUsedMountHornItemPacket horn;
+    horn.ServerInstanceId = session.EntityGuid;
+    horn.UsedItemId = taken->ItemId;
+    horn.Reward = NamedStack(mount->ItemId, 0, mount->ItemCount);
+    Send(peer, horn);
+    KeepLoot(peer, {mount});
+  }
+}
+
+std::shared_ptr<InventorySlot> GameServer::HornMount(const ConsumableItem& horn) {
+  if (horn.ItemData().ItemSubCategory != ItemSubCategory::MountHorn) return nullptr;
+  for (const auto& effect : horn.ConsumableItemData.Effects) {
+    const auto* summon = dynamic_cast<const SummonMountEffectDefinition*>(effect.get());
+    if (!summon) continue;
+    const auto pack = PackDefinition<PackItem>(_options.Items.get(), summon->PackId);
+    if (!pack) {
+      Log("Mount horn " + std::to_string(horn.ServerData().ServerId) + " names no pack " +
+          std::to_string(summon->PackId));
+      return nullptr;
+    }
+    std::vector<ItemStackDefinition> entries = pack->PackData.Items;
+    entries.insert(entries.end(), pack->PackData.ItemsAsLoot.begin(), pack->PackData.ItemsAsLoot.end());
+    std::erase_if(entries, [&](ItemStackDefinition& e) { return !PackDefinition<Item>(_options.Items.get(), e.GetItemId()); });
+    if (entries.empty()) return nullptr;
+    // Drawn by the entries' chances on the world's seeded draws; evenly when none has a chance.
+    double total = 0;
+    for (const auto& e : entries) total += std::max(0.0, e.ChanceOfDropPercent);
+    double pick = _world->NextLootRoll() / 100.0 * (total > 0 ? total : static_cast<double>(entries.size()));
+    std::size_t chosen = entries.size() - 1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      pick -= total > 0 ? std::max(0.0, entries[i].ChanceOfDropPercent) : 1.0;
+      if (pick < 0) {
+        chosen = i;
+        break;
+      }
+    }
+    return NamedStack(entries[chosen].GetItemId(), 0, 1);
+  }
+  return nullptr;
 }
 
 void GameServer::SendDueCooldowns() {

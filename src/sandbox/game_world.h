@@ -87,6 +87,10 @@ class GameWorld {
 
   // A work cycle's yield for the player's bag: false when the bag has no room for it.
   using YieldKeeper = std::function<bool(std::uint32_t peer, const InventorySlot& yield)>;
+  // A kill of an enemy that carries a loot pack: the pack and where the enemy fell, so that the killer's
+  // chest can be left there.
+  using LootKeeper = std::function<void(std::uint32_t killer, std::int32_t packId, std::int32_t mapId,
+                                        std::int32_t configId, TilePosition tile)>;
   // A trigger report kept for the player.
   using TriggerKeeper = std::function<void(std::uint32_t peer, const Guid& trigger)>;
 
@@ -135,6 +139,9 @@ class GameWorld {
   void SetCombatKeeper(CombatKeeper keeper) { _combatKeeper = std::move(keeper); }
   void SetYieldKeeper(YieldKeeper keeper) { _yieldKeeper = std::move(keeper); }
   void SetTriggerKeeper(TriggerKeeper keeper) { _triggerKeeper = std::move(keeper); }
+  void SetLootKeeper(LootKeeper keeper) { _lootKeeper = std::move(keeper); }
+  // The map and configuration the player stands on; none for a player that has not entered.
+  std::optional<std::pair<std::int32_t, std::int32_t>> PlayerMap(std::uint32_t peer) const;
   void SetWorkSettings(const WorkSettings& settings) { _work = settings; }
   // The player's combat choices as the world keeps them; none for a player that has not entered.
   std::optional<CombatSettings> PlayerCombatSettings(std::uint32_t peer) const;
@@ -412,6 +419,7 @@ class GameWorld {
   WorkSettings _work;
   YieldKeeper _yieldKeeper;
   TriggerKeeper _triggerKeeper;
+  LootKeeper _lootKeeper;
   std::vector<Entity> _entities;
   std::map<std::uint32_t, Player> _players;
 };

@@ -533,6 +533,10 @@ void GameWorld::Kill(std::uint32_t killer, Entity& npc) {
   if (it != _players.end() && definition && definition->Enemy)
     AwardExperience(killer, it->second, *definition->Enemy);
   if (it != _players.end() && _killKeeper) _killKeeper(killer, npc.Placed.ServerId);
+  if (it != _players.end() && _lootKeeper && definition && definition->Enemy && definition->Enemy->HasLootPack &&
+      definition->Enemy->LootPackItem)
+    _lootKeeper(killer, definition->Enemy->LootPackItem->GetItemId(), npc.Placed.MapId, npc.ConfigId,
+                npc.Placed.Position);
 }
 
 void GameWorld::Die(std::uint32_t peer, Player& player) {

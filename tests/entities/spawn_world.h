@@ -42,6 +42,8 @@ class CountingStaticController : public StaticEntityController {
 class FakeChestInventory : public engine::Component, public IChestInventory {
  public:
   void DestroyChest() override { ++destroyed; }
+  void OpenChest() override { ++opened; }
+  int opened = 0;
   int destroyed = 0;
 };
 

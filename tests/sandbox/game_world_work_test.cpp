@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/packets/client/entity_packets.h"
 #include "sandbox/game_world.h"
 #include "sandbox/sandbox_items.h"
 #include "sandbox/sandbox_maps.h"
