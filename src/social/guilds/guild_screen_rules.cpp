@@ -1,6 +1,7 @@
 #include "social/guilds/guild_screen_rules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "shared/guilds/guild_constants.h"
@@ -90,8 +91,11 @@ std::string GuildScreenRules::PlainDescription(const std::string& description) {
   std::string plain;
   plain.reserve(description.size());
   for (std::size_t i = 0; i < description.size(); ++i) {
-    if (description[i] == '<') {
-      const std::size_t close = description.find_first_of("<>", i + 1);
+    // A tag opens with a letter (or "/" and a letter) and closes on the same line; other angle brackets
+    // are plain text.
+    const std::size_t nameAt = i + 1 < description.size() && description[i + 1] == '/' ? i + 2 : i + 1;
+    if (description[i] == '<' && nameAt < description.size() && std::isalpha(static_cast<unsigned char>(description[nameAt]))) {
+      const std::size_t close = description.find_first_of("<>\n", nameAt);
       if (close != std::string::npos && description[close] == '>') {
         i = close;
         continue;
