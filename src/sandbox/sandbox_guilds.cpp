@@ -77,6 +77,8 @@ std::shared_ptr<GuildMember> SandboxSocial::NewGuildEntry(const Guid& playerGuid
   entry->PlayerGuid = playerGuid;
   entry->GuildGuid = guildGuid;
   entry->Rank = rank;
+  // Joining counts as being active: a new leader must not look away from the first day.
+  entry->LastLoginDateTime = Now().ToString();
   if (auto record = _records.find(playerGuid); record != _records.end()) entry->Name = record->second.Name;
   return entry;
 }
