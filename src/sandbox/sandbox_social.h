@@ -220,7 +220,7 @@ class SandboxSocial {
     std::shared_ptr<GuildData> Data;
     // Members with the guild's pending invites and requests.
     std::vector<std::shared_ptr<GuildMember>> Members;
-    // Each skill's donated experience (kept while the hub lives).
+    // Each skill's donated experience.
     std::map<GuildSkillType, std::int64_t> Skills;
   };
   struct PartyRecord {

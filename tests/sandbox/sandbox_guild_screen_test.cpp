@@ -7,6 +7,7 @@
 
 #include "sandbox/sandbox_social.h"
 #include "shared/packets/server/guild_packets.h"
+#include "support/sandbox_harness.h"
 #include "support/scripted_player.h"
 
 namespace varnhold {
@@ -109,6 +110,33 @@ TEST(SandboxGuildScreenTest, SettingsRanksTakeOverAndDonationsFollowTheRules) {
   EXPECT_EQ(hub.CreateGuildRefusal(A, "Owls", "OW1"), InfoTypes::InvalidGuildPrefix);
   EXPECT_EQ(hub.CreateGuildRefusal(A, "Owls", "OWL"), std::nullopt);
   EXPECT_TRUE(ada.Received<ServerGuildLeavePacket>([&](const ServerGuildLeavePacket& m) { return m.PlayerGuid == A; }));
+}
+
+}  // namespace
+}  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+TEST(SandboxGuildScreenTest, DonatedSkillsOutliveTheHub) {
+  vhtest::TempFolder folder;
+  SandboxSocial::Options options;
+  options.File = folder.Path() / "social.json";
+  Guid lea;
+  {
+    SandboxSocial hub(options);
+    ScriptedPlayer a(hub, "Lea", 1);
+    lea = a.PlayerGuid();
+    ASSERT_EQ(a.FoundGuild("Wolves", "WLF"), std::nullopt);
+    PlayerEldrithPointsData points;
+    points.EldrithPoints = 70;
+    hub.SetPoints(lea, points);
+    ASSERT_TRUE(hub.DonateToGuild(lea, 70, GuildSkillType::HealthPercentBoost).Done);
+  }
+  SandboxSocial hub(options);
+  const auto guild = hub.GuildOf(lea);
+  ASSERT_NE(guild, nullptr);
+  EXPECT_EQ(GuildUtils::GetSkillXp(guild->GuildSkills, GuildSkillType::HealthPercentBoost), 70);
 }
 
 }  // namespace
