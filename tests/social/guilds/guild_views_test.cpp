@@ -190,3 +190,76 @@ TEST_F(GuildViewsTest, TheStarTogglesForOfficersOnly) {
 
 }  // namespace
 }  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+class GuildSearchViewsTest : public GuildViewsTest {
+ protected:
+  GuildSearchOrCreateView& OpenSearch() {
+    searchWindow = GuildSearchWindow::Build(world.Engine().activeScene());
+    world.Pump();
+    searchWindow.view->Show(nullptr);
+    world.Pump();
+    return *searchWindow.view;
+  }
+  void AnswerSearch(int count) {
+    auto answer = std::make_shared<ServerGuildsSearchPacket>();
+    for (int i = 0; i < count; ++i) {
+      auto guild = std::make_shared<SearchGuild>();
+      guild->GuildGuid = Guid::NewGuid();
+      guild->Name = "Guild" + std::string(1, static_cast<char>('a' + i));
+      guild->Prefix = "G" + std::string(2, static_cast<char>('A' + i));
+      guild->AllowRequests = true;
+      guild->FactionId = 1;
+      answer->Results.push_back(guild);
+    }
+    answer->ServerInstanceId = world.LocalPlayerId();
+    world.Server().Send(answer);
+    world.Pump();
+  }
+  int ShownRows() const {
+    int shown = 0;
+    for (const auto& row : searchWindow.view->SearchView->GuildSearchItemViews) shown += row->object().activeSelf();
+    return shown;
+  }
+  GuildSearchWindow searchWindow;
+};
+
+TEST_F(GuildSearchViewsTest, PagesFilterAndTheButtonsOfAMember) {
+  for (bool member : {false, true}) {
+    MakeMember(member ? std::optional<ViewRank>(ViewRank::R1) : std::nullopt);
+    TakeSent<ClientGuildsSearchPacket>();
+    GuildSearchOrCreateView& view = OpenSearch();
+    EXPECT_EQ(TakeSent<ClientGuildsSearchPacket>().size(), 1u);
+    AnswerSearch(11);
+    SearchGuildView& search = *view.SearchView;
+    ASSERT_EQ(search.Filtered().size(), 11u);
+    EXPECT_EQ(search.Pager->pageCount(), 3);
+    EXPECT_EQ(ShownRows(), 5);
+    search.Pager->PageUp();
+    search.Pager->PageUp();
+    EXPECT_EQ(ShownRows(), 1);
+    EXPECT_FALSE(search.NothingFound->activeSelf());
+    EXPECT_EQ(search.GuildSearchItemViews[0]->ApplyButton->activeSelf(), !member);
+    EXPECT_EQ(view.Tabs->Tabs[1]->object().activeSelf(), !member);
+
+    search.SearchField->SetText("gcc");
+    search.Search();
+    ASSERT_EQ(search.Filtered().size(), 1u);
+    EXPECT_EQ(search.Filtered()[0]->Name, "Guildc");
+    EXPECT_EQ(ShownRows(), 1);
+    search.SearchField->SetText("none");
+    search.Search();
+    EXPECT_TRUE(search.NothingFound->activeSelf());
+    EXPECT_FALSE(search.Pager->object().activeSelf());
+    search.SearchField->SetText("");
+    search.Search();
+    EXPECT_EQ(search.Filtered().size(), 11u);
+    EXPECT_EQ(search.Pager->CurrentPage, 0);
+    view.Hide();
+  }
+}
+
+}  // namespace
+}  // namespace varnhold
