@@ -18,7 +18,8 @@ bool GameServer::PayFromBag(std::uint32_t peer, Session& session, std::int32_t i
   if (bag.CountOf(itemId) < count) return false;
   // The paid count names the first stack of the item, where the client's bag takes it from too.
   const InventorySlot* purse = nullptr;
-  for (std::int16_t id = 0; !purse && id < std::numeric_limits<std::int16_t>::max(); ++id) purse = bag.Find(itemId, id);
+  for (std::int16_t id = 0; !purse && id < std::numeric_limits<std::int16_t>::max(); ++id)
+    purse = bag.Find(itemId, id);
   const std::int16_t slotId = purse ? purse->SlotId : 0;
   bag.Take(itemId, count, std::nullopt);
   try {
@@ -77,7 +78,8 @@ bool GameServer::HandleGuildScreen(std::uint32_t peer, Session& session, const C
     }
     case ClientPacketType::ClientGuildPrefixUpdatePacket: {
       if (!session.Spawned) return true;
-      const std::string prefix = dynamic_cast<const ClientGuildPrefixUpdatePacket&>(message).Prefix.value_or("");
+      const std::string prefix =
+          dynamic_cast<const ClientGuildPrefixUpdatePacket&>(message).Prefix.value_or("");
       answer = priced(GuildConstants::RenameGuildCost(), social.RenameRefusal(self, prefix, true),
                       [&] { return social.SetGuildPrefix(self, prefix); });
       break;
@@ -110,7 +112,8 @@ bool GameServer::HandleGuildScreen(std::uint32_t peer, Session& session, const C
     }
     case ClientPacketType::ClientGuildStarSkillUpdatePacket:
       if (!session.Spawned) return true;
-      answer = social.SetGuildStarSkill(self, dynamic_cast<const ClientGuildStarSkillUpdatePacket&>(message).Skill);
+      answer = social.SetGuildStarSkill(self,
+                                        dynamic_cast<const ClientGuildStarSkillUpdatePacket&>(message).Skill);
       break;
     default:
       return false;

@@ -6,8 +6,8 @@
 #include "shared/guilds/guild_constants.h"
 #include "shared/guilds/guild_experiance.h"
 #include "shared/guilds/guild_names.h"
-#include "shared/packets/server/work_packets.h"
 #include "shared/packets/server/guild_packets.h"
+#include "shared/packets/server/work_packets.h"
 
 namespace varnhold {
 
@@ -70,11 +70,13 @@ std::optional<InfoTypes> SandboxSocial::CreateGuildRefusal(const Guid& leader, c
   return std::nullopt;
 }
 
-std::optional<InfoTypes> SandboxSocial::RenameRefusal(const Guid& from, const std::string& text, bool prefix) const {
+std::optional<InfoTypes> SandboxSocial::RenameRefusal(const Guid& from, const std::string& text,
+                                                      bool prefix) const {
   std::lock_guard lock(_mutex);
   const GuildRecord* guild = const_cast<SandboxSocial*>(this)->MemberGuild(from);
   if (!guild) return InfoTypes::NotInGuild;
-  if (ScreenEntryOf(guild->Members, from)->Rank != ScreenRank::Leader) return InfoTypes::InsufficientPermissions;
+  if (ScreenEntryOf(guild->Members, from)->Rank != ScreenRank::Leader)
+    return InfoTypes::InsufficientPermissions;
   if (auto refusal = prefix ? GuildNames::PrefixRefusal(text) : GuildNames::NameRefusal(text)) return refusal;
   for (const auto& [guid, other] : _guilds) {
     if (&other == guild) continue;
@@ -175,7 +177,8 @@ Answer SandboxSocial::SetGuildMemberLevel(const Guid& from, const Guid& target, 
   auto me = ScreenEntryOf(guild->Members, from);
   auto entry = ScreenEntryOf(guild->Members, target);
   if (!entry || entry->Rank < ScreenRank::R1) return GuildRefused(InfoTypes::PlayerGuildRequestNotFound);
-  if (rank < ScreenRank::R1 || rank > ScreenRank::Leader) return GuildRefused(InfoTypes::InsufficientPermissions);
+  if (rank < ScreenRank::R1 || rank > ScreenRank::Leader)
+    return GuildRefused(InfoTypes::InsufficientPermissions);
   auto leader = std::find_if(guild->Members.begin(), guild->Members.end(),
                              [](const auto& m) { return m->Rank == ScreenRank::Leader; });
   const auto tell = [&](const GuildMember& changed) {
@@ -254,7 +257,8 @@ Answer SandboxSocial::SetGuildStarSkill(const Guid& from, std::optional<GuildSki
   std::lock_guard lock(_mutex);
   GuildRecord* guild = MemberGuild(from);
   if (!guild) return GuildRefused(InfoTypes::NotInGuild);
-  if (ScreenEntryOf(guild->Members, from)->Rank < ScreenRank::R4) return GuildRefused(InfoTypes::InsufficientPermissions);
+  if (ScreenEntryOf(guild->Members, from)->Rank < ScreenRank::R4)
+    return GuildRefused(InfoTypes::InsufficientPermissions);
   guild->Data->StarSkill = skill;
   SendToGuild(*guild, from, [&] {
     auto message = std::make_shared<ServerGuildStarSkillUpdatePacket>();

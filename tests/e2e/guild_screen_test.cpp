@@ -157,9 +157,11 @@ TEST_F(GuildScreenEndToEnd, FoundsRenamesGrowsAndImprovesAGuild) {
   Guilds()->InviteMember(mira.PlayerGuid(), "Mira");
   ASSERT_TRUE(Confirm("Invite Member")) << Seen();
   const Guid guild = Guilds()->Guild()->GuildData->GuildGuid;
-  ASSERT_TRUE(Run([&] { return Guilds()->GetMemberRank(mira.PlayerGuid()) == GuildMemberRank::Invited; })) << Seen();
+  ASSERT_TRUE(Run([&] { return Guilds()->GetMemberRank(mira.PlayerGuid()) == GuildMemberRank::Invited; }))
+      << Seen();
   ASSERT_EQ(servers.Social().ApplyOrAcceptGuildInvite(mira.PlayerGuid(), guild), std::nullopt);
-  ASSERT_TRUE(Run([&] { return Guilds()->GetMemberRank(mira.PlayerGuid()) == GuildMemberRank::R1; })) << Seen();
+  ASSERT_TRUE(Run([&] { return Guilds()->GetMemberRank(mira.PlayerGuid()) == GuildMemberRank::R1; }))
+      << Seen();
   manage.ShowManageMembers();
   GuildMemberManageView* miraRow = nullptr;
   ASSERT_TRUE(Run([&] {
@@ -170,7 +172,8 @@ TEST_F(GuildScreenEndToEnd, FoundsRenamesGrowsAndImprovesAGuild) {
   EXPECT_TRUE(miraRow->IncreaseRankButton->activeInHierarchy());
   miraRow->IncreaseRank();
   ASSERT_TRUE(Confirm("Increase Rank")) << Seen();
-  ASSERT_TRUE(Run([&] { return Guilds()->GetMemberRank(mira.PlayerGuid()) == GuildMemberRank::R2; })) << Seen();
+  ASSERT_TRUE(Run([&] { return Guilds()->GetMemberRank(mira.PlayerGuid()) == GuildMemberRank::R2; }))
+      << Seen();
   manage.HideManageMembers();
 
   // Points donated to the first skill move the balance, the skill and the donation totals.

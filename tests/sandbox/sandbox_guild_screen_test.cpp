@@ -38,14 +38,18 @@ TEST(SandboxGuildScreenTest, SettingsRanksTakeOverAndDonationsFollowTheRules) {
     bool done;
   };
   const std::vector<Case> cases{
-      {"a member renames", [&] { return hub.RenameGuild(I, "Hounds"); }, InfoTypes::InsufficientPermissions, false},
-      {"a digit in the name", [&] { return hub.RenameGuild(L, "W0lves"); }, InfoTypes::InvalidGuildName, false},
+      {"a member renames", [&] { return hub.RenameGuild(I, "Hounds"); }, InfoTypes::InsufficientPermissions,
+       false},
+      {"a digit in the name", [&] { return hub.RenameGuild(L, "W0lves"); }, InfoTypes::InvalidGuildName,
+       false},
       {"rename", [&] { return hub.RenameGuild(L, "Hounds"); }, InfoTypes::Success, true},
-      {"a short prefix", [&] { return hub.SetGuildPrefix(L, "HD"); }, InfoTypes::GuildPrefixLengthInvalid, false},
+      {"a short prefix", [&] { return hub.SetGuildPrefix(L, "HD"); }, InfoTypes::GuildPrefixLengthInvalid,
+       false},
       {"prefix", [&] { return hub.SetGuildPrefix(L, "HND"); }, InfoTypes::Success, true},
       {"a long description", [&] { return hub.SetGuildDescription(L, std::string(256, 'a')); },
        InfoTypes::GuildDescriptionInvalid, false},
-      {"description", [&] { return hub.SetGuildDescription(L, std::string(255, 'a')); }, InfoTypes::Success, true},
+      {"description", [&] { return hub.SetGuildDescription(L, std::string(255, 'a')); }, InfoTypes::Success,
+       true},
       {"closed to requests", [&] { return hub.SetGuildAllowRequests(L, false); }, InfoTypes::Success, true},
       {"a member promotes", [&] { return hub.SetGuildMemberLevel(I, R, Rank::R2); },
        InfoTypes::InsufficientPermissions, false},
@@ -57,20 +61,25 @@ TEST(SandboxGuildScreenTest, SettingsRanksTakeOverAndDonationsFollowTheRules) {
        InfoTypes::GuildPlayerRankUpdated, true},
       {"take over an active leader", [&] { return hub.SetGuildMemberLevel(I, I, Rank::Leader); },
        InfoTypes::CantReplaceActiveGuildLeader, false},
-      {"a member takes over", [&] {
+      {"a member takes over",
+       [&] {
          hub.SetGuildLastLogin(L, DateTime::UtcNow() - TimeSpan::FromDays(15));
          return hub.SetGuildMemberLevel(R, R, Rank::Leader);
-       }, InfoTypes::InsufficientPermissions, false},
+       },
+       InfoTypes::InsufficientPermissions, false},
       {"take over a leader away 15 days", [&] { return hub.SetGuildMemberLevel(I, I, Rank::Leader); },
        InfoTypes::GuildPlayerRankUpdatedToLeader, true},
       {"the old leader asks the lead back", [&] { return hub.SetGuildMemberLevel(L, L, Rank::Leader); },
        InfoTypes::CantReplaceActiveGuildLeader, false},
-      {"donate more than the balance", [&] { return hub.DonateToGuild(R, 1'001, GuildSkillType::Membership); },
-       InfoTypes::NotEnoughEp, false},
-      {"donate", [&] { return hub.DonateToGuild(R, 600, GuildSkillType::Membership); }, InfoTypes::EpDonated, true},
+      {"donate more than the balance",
+       [&] { return hub.DonateToGuild(R, 1'001, GuildSkillType::Membership); }, InfoTypes::NotEnoughEp,
+       false},
+      {"donate", [&] { return hub.DonateToGuild(R, 600, GuildSkillType::Membership); }, InfoTypes::EpDonated,
+       true},
       {"a member stars", [&] { return hub.SetGuildStarSkill(R, GuildSkillType::Membership); },
        InfoTypes::InsufficientPermissions, false},
-      {"an officer stars", [&] { return hub.SetGuildStarSkill(L, GuildSkillType::Membership); }, InfoTypes::Success, true},
+      {"an officer stars", [&] { return hub.SetGuildStarSkill(L, GuildSkillType::Membership); },
+       InfoTypes::Success, true},
       {"a member disbands", [&] { return hub.DisbandGuild(A); }, InfoTypes::InsufficientPermissions, false},
   };
   for (const Case& c : cases) {
@@ -100,8 +109,9 @@ TEST(SandboxGuildScreenTest, SettingsRanksTakeOverAndDonationsFollowTheRules) {
   EXPECT_EQ(hub.SearchGuilds()[0]->MemberCount, 4);
   EXPECT_EQ(hub.SearchGuilds()[0]->MemberLimit, 25);
   EXPECT_EQ(hub.SearchGuilds()[0]->Leader, "Ivo");
-  EXPECT_TRUE(ada.Received<ServerGuildEpUpdatePacket>(
-      [](const ServerGuildEpUpdatePacket& m) { return m.GuildSkillXp == 600 && m.TotalEldrithPoints == 600; }));
+  EXPECT_TRUE(ada.Received<ServerGuildEpUpdatePacket>([](const ServerGuildEpUpdatePacket& m) {
+    return m.GuildSkillXp == 600 && m.TotalEldrithPoints == 600;
+  }));
 
   // The founding checks, then the disband by the leader reaches every member.
   EXPECT_EQ(hub.CreateGuildRefusal(A, "Owls", "OWL"), InfoTypes::GuildCantCreate);
@@ -109,7 +119,8 @@ TEST(SandboxGuildScreenTest, SettingsRanksTakeOverAndDonationsFollowTheRules) {
   EXPECT_EQ(hub.GuildOf(A), nullptr);
   EXPECT_EQ(hub.CreateGuildRefusal(A, "Owls", "OW1"), InfoTypes::InvalidGuildPrefix);
   EXPECT_EQ(hub.CreateGuildRefusal(A, "Owls", "OWL"), std::nullopt);
-  EXPECT_TRUE(ada.Received<ServerGuildLeavePacket>([&](const ServerGuildLeavePacket& m) { return m.PlayerGuid == A; }));
+  EXPECT_TRUE(ada.Received<ServerGuildLeavePacket>(
+      [&](const ServerGuildLeavePacket& m) { return m.PlayerGuid == A; }));
 }
 
 }  // namespace

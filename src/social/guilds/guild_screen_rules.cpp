@@ -24,8 +24,8 @@ std::optional<DateTime> ReadGuildLogin(const GuildMember& entry) {
   if (!entry.LastLoginDateTime || entry.LastLoginDateTime->empty()) return std::nullopt;
   auto parsed = DateTime::TryParse(*entry.LastLoginDateTime);
   if (!parsed) {
-    Logger::Instance().LogError("Guild member " + entry.PlayerGuid.ToString() + " has an unreadable last login '" +
-                                    *entry.LastLoginDateTime + "'",
+    Logger::Instance().LogError("Guild member " + entry.PlayerGuid.ToString() +
+                                    " has an unreadable last login '" + *entry.LastLoginDateTime + "'",
                                 false);
   }
   return parsed;
@@ -94,7 +94,8 @@ std::string GuildScreenRules::PlainDescription(const std::string& description) {
     // A tag opens with a letter (or "/" and a letter) and closes on the same line; other angle brackets
     // are plain text.
     const std::size_t nameAt = i + 1 < description.size() && description[i + 1] == '/' ? i + 2 : i + 1;
-    if (description[i] == '<' && nameAt < description.size() && std::isalpha(static_cast<unsigned char>(description[nameAt]))) {
+    if (description[i] == '<' && nameAt < description.size() &&
+        std::isalpha(static_cast<unsigned char>(description[nameAt]))) {
       const std::size_t close = description.find_first_of("<>\n", nameAt);
       if (close != std::string::npos && description[close] == '>') {
         i = close;

@@ -63,12 +63,13 @@ struct GuildScreenRules {
   static GuildRequestButtons RequestButtons(const GuildMember* request, bool allowRequests, bool sameFaction);
   static GuildManageButtons ManageButtons(std::optional<GuildMemberRank> ownRank);
   // `leaderAway`: the guild has a leader who has not logged in for 14 days.
-  static GuildMemberRowButtons MemberRowButtons(GuildMemberRank ownRank, GuildMemberRank entryRank, bool ownRow,
-                                                bool leaderAway);
+  static GuildMemberRowButtons MemberRowButtons(GuildMemberRank ownRank, GuildMemberRank entryRank,
+                                                bool ownRow, bool leaderAway);
   static bool IsLeaderAway(const GuildMember* leader, DateTime deviceUtcNow);
 
   // "[PRE] Name".
-  static std::string GuildTitle(const std::optional<std::string>& prefix, const std::optional<std::string>& name);
+  static std::string GuildTitle(const std::optional<std::string>& prefix,
+                                const std::optional<std::string>& name);
   // "{members} / {slots}": members of rank R1 and above against the guild's member slots.
   static std::string MemberCountText(const Guild& guild);
   // The description without its rich-text tags (any player writes it), line breaks kept.

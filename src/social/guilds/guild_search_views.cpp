@@ -65,13 +65,16 @@ void GuildSearchItemView::Apply() {
   if (_searchGuild) PlayerGuildController::Apply(_searchGuild->GuildGuid, _searchGuild->Name.value_or(""));
 }
 void GuildSearchItemView::Cancel() {
-  if (_searchGuild) PlayerGuildController::CancelRequest(_searchGuild->GuildGuid, _searchGuild->Name.value_or(""));
+  if (_searchGuild)
+    PlayerGuildController::CancelRequest(_searchGuild->GuildGuid, _searchGuild->Name.value_or(""));
 }
 void GuildSearchItemView::Accept() {
-  if (_searchGuild) PlayerGuildController::AcceptInvite(_searchGuild->GuildGuid, _searchGuild->Name.value_or(""));
+  if (_searchGuild)
+    PlayerGuildController::AcceptInvite(_searchGuild->GuildGuid, _searchGuild->Name.value_or(""));
 }
 void GuildSearchItemView::Decline() {
-  if (_searchGuild) PlayerGuildController::DeclineInvite(_searchGuild->GuildGuid, _searchGuild->Name.value_or(""));
+  if (_searchGuild)
+    PlayerGuildController::DeclineInvite(_searchGuild->GuildGuid, _searchGuild->Name.value_or(""));
 }
 void GuildSearchItemView::View() {
   if (!_searchGuild) return;
@@ -199,7 +202,8 @@ void CreateGuildView::OnGuildNameModified(const std::string& text) {
   if (CreateButton) CreateButton->interactable = _validName && _validPrefix;
   engine::SetActive(NameError, !_validName);
   if (refusal) {
-    if (PopupManager* popups = PopupManager::Instance()) popups->ShowInfoPopup(Attributes::GetDescription(*refusal));
+    if (PopupManager* popups = PopupManager::Instance())
+      popups->ShowInfoPopup(Attributes::GetDescription(*refusal));
   }
 }
 
@@ -209,7 +213,8 @@ void CreateGuildView::OnGuildPrefixModified(const std::string& text) {
   if (CreateButton) CreateButton->interactable = _validName && _validPrefix;
   engine::SetActive(PrefixError, !_validPrefix);
   if (refusal) {
-    if (PopupManager* popups = PopupManager::Instance()) popups->ShowInfoPopup(Attributes::GetDescription(*refusal));
+    if (PopupManager* popups = PopupManager::Instance())
+      popups->ShowInfoPopup(Attributes::GetDescription(*refusal));
   }
 }
 
@@ -226,7 +231,8 @@ void CreateGuildView::Create() {
 
 void GuildSearchOrCreateView::Show(std::shared_ptr<IScreenData> screenData) {
   if (auto events = SearchLocalEvents()) {
-    events->Subscribe(EventType::GuildJoined, EventAction<IEventData>(this, &GuildSearchOrCreateView::OnGuildJoin));
+    events->Subscribe(EventType::GuildJoined,
+                      EventAction<IEventData>(this, &GuildSearchOrCreateView::OnGuildJoin));
     _subscribed = events;
   }
   SelectTab(0);
@@ -236,7 +242,8 @@ void GuildSearchOrCreateView::Show(std::shared_ptr<IScreenData> screenData) {
 
 void GuildSearchOrCreateView::Unsubscribe() {
   if (auto events = _subscribed.lock())
-    events->Unsubscribe(EventType::GuildJoined, EventAction<IEventData>(this, &GuildSearchOrCreateView::OnGuildJoin));
+    events->Unsubscribe(EventType::GuildJoined,
+                        EventAction<IEventData>(this, &GuildSearchOrCreateView::OnGuildJoin));
   _subscribed.reset();
 }
 

@@ -36,7 +36,8 @@ void PlayGuildSound(const char* name) {
 }
 
 void ShowGuildInfo(InfoTypes info) {
-  if (PopupManager* popups = PopupManager::Instance()) popups->ShowInfoPopup(Attributes::GetDescription(info));
+  if (PopupManager* popups = PopupManager::Instance())
+    popups->ShowInfoPopup(Attributes::GetDescription(info));
 }
 
 // The confirm dialog; `send` runs on "Confirm" only.
@@ -156,14 +157,16 @@ void GuildMemberView::SetMember(std::shared_ptr<GuildMember> member) {
   if (LastLogin) {
     const bool offline = _guildMember->OnlineStatus == PlayerOnlineStatusType::Offline;
     LastLogin->object().SetActive(offline);
-    if (offline) LastLogin->SetText(Rules::GetLastLoginNiceText(_guildMember->LastLoginDateTime, GuildServerNow()));
+    if (offline)
+      LastLogin->SetText(Rules::GetLastLoginNiceText(_guildMember->LastLoginDateTime, GuildServerNow()));
   }
 }
 
 void GuildMemberView::OpenProfile() {
   if (!_guildMember) return;
   PlayGuildSound("ui_generic_click");
-  if (PlayerManager* players = PlayerManager::Instance()) players->GetPlayerInformation(_guildMember->PlayerGuid);
+  if (PlayerManager* players = PlayerManager::Instance())
+    players->GetPlayerInformation(_guildMember->PlayerGuid);
 }
 
 void GuildMembersRankView::SetMembers(std::vector<std::shared_ptr<GuildMember>> members) {
@@ -171,7 +174,8 @@ void GuildMembersRankView::SetMembers(std::vector<std::shared_ptr<GuildMember>> 
   if (HeaderText) {
     engine::SceneObject* header = HeaderText->object().parent();
     if (header) header->SetActive(!_guildMembers.empty());
-    if (!_guildMembers.empty()) HeaderText->SetText(Rules::SectionHeader(RankForSection, _guildMembers.size()));
+    if (!_guildMembers.empty())
+      HeaderText->SetText(Rules::SectionHeader(RankForSection, _guildMembers.size()));
   }
   _isShowing = true;
   for (std::size_t i = 0; i < _memberViews.size(); ++i) {
@@ -197,9 +201,9 @@ void GuildMembersView::Awake() {
   _guildMemberRankViewsDict.clear();
   for (GuildMembersRankView* section : object().GetComponentsInChildren<GuildMembersRankView>(false)) {
     if (!_guildMemberRankViewsDict.emplace(section->RankForSection, section).second) {
-      Logger::Instance().LogError("Two guild member sections for rank " + EnumName(section->RankForSection) +
-                                      ": the first kept",
-                                  false);
+      Logger::Instance().LogError(
+          "Two guild member sections for rank " + EnumName(section->RankForSection) + ": the first kept",
+          false);
     }
   }
 }
@@ -218,7 +222,8 @@ void GuildMembersView::UpdateView(std::shared_ptr<const Guild> guild) {
 // ---- Member management dialog ----------------------------------------------------------------------
 
 GuildMembersDialogView* GuildMemberManageView::Dialog() {
-  if (!_guildMembersDialogView) _guildMembersDialogView = object().GetComponentInParent<GuildMembersDialogView>(true);
+  if (!_guildMembersDialogView)
+    _guildMembersDialogView = object().GetComponentInParent<GuildMembersDialogView>(true);
   return _guildMembersDialogView;
 }
 
@@ -236,8 +241,9 @@ void GuildMemberManageView::ScrollCellIndex(int index) {
   const auto me = dialog->GetLocalGuildMember();
   GuildMemberRowButtons buttons;
   if (me) {
-    buttons = Rules::MemberRowButtons(me->Rank, e.Rank, me == GuildMember,
-                                      Rules::IsLeaderAway(dialog->GetGuildLeaderMember().get(), DateTime::UtcNow()));
+    buttons = Rules::MemberRowButtons(
+        me->Rank, e.Rank, me == GuildMember,
+        Rules::IsLeaderAway(dialog->GetGuildLeaderMember().get(), DateTime::UtcNow()));
   }
   for (auto& kick : KickButtons) engine::SetActive(kick, buttons.Kick);
   engine::SetActive(IncreaseRankButton, buttons.Increase);
@@ -245,7 +251,8 @@ void GuildMemberManageView::ScrollCellIndex(int index) {
 }
 
 void GuildMemberManageView::View() {
-  if (GuildMember && PlayerManager::Instance()) PlayerManager::Instance()->GetPlayerInformation(GuildMember->PlayerGuid);
+  if (GuildMember && PlayerManager::Instance())
+    PlayerManager::Instance()->GetPlayerInformation(GuildMember->PlayerGuid);
 }
 
 void GuildMemberManageView::Accept() {
@@ -289,8 +296,9 @@ void GuildMemberManageView::DecreaseRank() {
   if (!GuildMember || GuildMember->Rank <= MemberRank::Invited) return;
   const Guid playerGuid = GuildMember->PlayerGuid;
   const MemberRank lower = static_cast<MemberRank>(static_cast<int>(GuildMember->Rank) - 1);
-  const std::string message = "Are you sure you want to set <color=#00FFFFFF>" + GuildMember->Name.value_or("") +
-                              "'s</color> rank to " + Attributes::GetDescription(lower) + "?";
+  const std::string message = "Are you sure you want to set <color=#00FFFFFF>" +
+                              GuildMember->Name.value_or("") + "'s</color> rank to " +
+                              Attributes::GetDescription(lower) + "?";
   ConfirmGuildChange("Decrease Rank", message, [playerGuid, lower] {
     auto packet = std::make_shared<ClientGuildSetMemberLevelPacket>();
     packet->PlayerGuid = playerGuid;
@@ -302,8 +310,10 @@ void GuildMemberManageView::DecreaseRank() {
 void GuildMembersDialogView::OnEnable() {
   auto events = LocalGuildEvents();
   if (!events) return;
-  events->Subscribe(EventType::GuildMemberUpdate, EventAction<IEventData>(this, &GuildMembersDialogView::OnMembersChanged));
-  events->Subscribe(EventType::GuildLeave, EventAction<IEventData>(this, &GuildMembersDialogView::OnMembersChanged));
+  events->Subscribe(EventType::GuildMemberUpdate,
+                    EventAction<IEventData>(this, &GuildMembersDialogView::OnMembersChanged));
+  events->Subscribe(EventType::GuildLeave,
+                    EventAction<IEventData>(this, &GuildMembersDialogView::OnMembersChanged));
   _subscribed = events;
 }
 
@@ -311,7 +321,8 @@ void GuildMembersDialogView::OnDisable() {
   if (auto events = _subscribed.lock()) {
     events->Unsubscribe(EventType::GuildMemberUpdate,
                         EventAction<IEventData>(this, &GuildMembersDialogView::OnMembersChanged));
-    events->Unsubscribe(EventType::GuildLeave, EventAction<IEventData>(this, &GuildMembersDialogView::OnMembersChanged));
+    events->Unsubscribe(EventType::GuildLeave,
+                        EventAction<IEventData>(this, &GuildMembersDialogView::OnMembersChanged));
   }
   _subscribed.reset();
 }
@@ -384,7 +395,8 @@ void GuildManageView::UpdateView() {
   PlayerGuildController* guilds = LocalGuildController();
   _localGuild = guilds ? guilds->Guild() : nullptr;
   const auto me = guilds ? guilds->GetLocalGuildMember() : nullptr;
-  const GuildManageButtons buttons = Rules::ManageButtons(me ? std::optional<MemberRank>(me->Rank) : std::nullopt);
+  const GuildManageButtons buttons =
+      Rules::ManageButtons(me ? std::optional<MemberRank>(me->Rank) : std::nullopt);
   engine::SetActive(NewRequestsIcon, guilds && guilds->HasRequestsToManage());
   for (auto& button : ManageMembersButtons) engine::SetActive(button, buttons.ManageMembers);
   for (auto& button : ManageGuildButtons) engine::SetActive(button, buttons.ManageGuild);
@@ -427,15 +439,16 @@ void GuildManageView::ShowEditGuildName() {
   data->CostItem = std::make_shared<InventorySlot>(GuildConstants::RenameGuildCost());
   data->OnAcceptPressed = [current](const std::string& name) {
     if (name == current) return;
-    ConfirmGuildChange("Change Guild Name",
-                       "Updating the Guild Name will Cost <color=#00FFFFFF>100k Credits</color>, are you sure you "
-                       "want to continue?",
-                       [name] {
-                         auto packet = std::make_shared<ClientGuildNameUpdatePacket>();
-                         packet->Name = name;
-                         SendToServer(packet);
-                         PlayGuildSound("ui_special_ok");
-                       });
+    ConfirmGuildChange(
+        "Change Guild Name",
+        "Updating the Guild Name will Cost <color=#00FFFFFF>100k Credits</color>, are you sure you "
+        "want to continue?",
+        [name] {
+          auto packet = std::make_shared<ClientGuildNameUpdatePacket>();
+          packet->Name = name;
+          SendToServer(packet);
+          PlayGuildSound("ui_special_ok");
+        });
   };
   ShowGuildTextPopup<InputFieldPopupSmallView>(data);
 }
@@ -452,15 +465,16 @@ void GuildManageView::ShowEditPrefix() {
   data->CostItem = std::make_shared<InventorySlot>(GuildConstants::RenameGuildCost());
   data->OnAcceptPressed = [current](const std::string& prefix) {
     if (prefix == current) return;
-    ConfirmGuildChange("Change Guild Prefix",
-                       "Updating the Guild Prefix will Cost <color=#00FFFFFF>100k Credits</color>, are you sure you "
-                       "want to continue?",
-                       [prefix] {
-                         auto packet = std::make_shared<ClientGuildPrefixUpdatePacket>();
-                         packet->Prefix = prefix;
-                         SendToServer(packet);
-                         PlayGuildSound("ui_special_ok");
-                       });
+    ConfirmGuildChange(
+        "Change Guild Prefix",
+        "Updating the Guild Prefix will Cost <color=#00FFFFFF>100k Credits</color>, are you sure you "
+        "want to continue?",
+        [prefix] {
+          auto packet = std::make_shared<ClientGuildPrefixUpdatePacket>();
+          packet->Prefix = prefix;
+          SendToServer(packet);
+          PlayGuildSound("ui_special_ok");
+        });
   };
   ShowGuildTextPopup<InputFieldPopupSmallView>(data);
 }
@@ -484,14 +498,14 @@ void GuildManageView::ShowEditDescription() {
 }
 
 void GuildManageView::Disband() {
-  auto data = TypedConfirmation::Data(
-      "Disband Guild",
-      "Are you sure you want to permanently disband the guild? \n\nPlease type <color=orange>CONFIRM</color> to "
-      "continue.",
-      "Confirm", [] {
-        SendToServer(std::make_shared<ClientGuildDisbandPacket>());
-        PlayGuildSound("ui_special_ok");
-      });
+  auto data = TypedConfirmation::Data("Disband Guild",
+                                      "Are you sure you want to permanently disband the guild? \n\nPlease "
+                                      "type <color=orange>CONFIRM</color> to "
+                                      "continue.",
+                                      "Confirm", [] {
+                                        SendToServer(std::make_shared<ClientGuildDisbandPacket>());
+                                        PlayGuildSound("ui_special_ok");
+                                      });
   ShowGuildTextPopup<InputFieldPopupSmallView>(data);
 }
 
@@ -574,7 +588,8 @@ bool GuildSkillsView::CanDonateHere() {
 void GuildSkillsView::UpdateView(std::shared_ptr<const Guild> guild) {
   const PlayerEntity* local = LocalGuildPlayer();
   const auto* points = local ? local->FindController<IPlayerPointsSource>() : nullptr;
-  if (EldrithPoints) EldrithPoints->SetText(DotNetFormat("{0:N0}", points ? points->EldrithPointsBalance() : 0));
+  if (EldrithPoints)
+    EldrithPoints->SetText(DotNetFormat("{0:N0}", points ? points->EldrithPointsBalance() : 0));
   PlayerGuildController* guilds = LocalGuildController();
   const auto me = guilds ? guilds->GetLocalGuildMember() : nullptr;
   if (TotalDonated) TotalDonated->SetText(DotNetFormat("{0:N0}", me ? me->TotalDonatedEp : 0));
@@ -612,18 +627,21 @@ void GuildMemberDonationView::ScrollCellIndex(int index) {
   if (Rank) Rank->SetText(Attributes::GetDescription(GuildMember->Rank));
   const bool total = _dialog->Type == DonationLeaderboardType::Total;
   if (EldrithPoints)
-    EldrithPoints->SetText(DotNetFormat("{0:N0}", total ? GuildMember->TotalDonatedEp : GuildMember->WeekDonated));
+    EldrithPoints->SetText(
+        DotNetFormat("{0:N0}", total ? GuildMember->TotalDonatedEp : GuildMember->WeekDonated));
   if (OnlineStatus) OnlineStatus->SetText(Rules::OnlineStatusText(*GuildMember, GuildServerNow()));
 }
 
 void GuildMemberDonationView::View() {
-  if (GuildMember && PlayerManager::Instance()) PlayerManager::Instance()->GetPlayerInformation(GuildMember->PlayerGuid);
+  if (GuildMember && PlayerManager::Instance())
+    PlayerManager::Instance()->GetPlayerInformation(GuildMember->PlayerGuid);
 }
 
 void GuildMembersDonationLeaderboardDialogView::OnEnable() {
   auto events = LocalGuildEvents();
   if (!events) return;
-  const auto action = EventAction<IEventData>(this, &GuildMembersDonationLeaderboardDialogView::OnMembersChanged);
+  const auto action =
+      EventAction<IEventData>(this, &GuildMembersDonationLeaderboardDialogView::OnMembersChanged);
   events->Subscribe(EventType::GuildMemberUpdate, action);
   events->Subscribe(EventType::GuildLeave, action);
   _subscribed = events;
@@ -631,7 +649,8 @@ void GuildMembersDonationLeaderboardDialogView::OnEnable() {
 
 void GuildMembersDonationLeaderboardDialogView::OnDisable() {
   if (auto events = _subscribed.lock()) {
-    const auto action = EventAction<IEventData>(this, &GuildMembersDonationLeaderboardDialogView::OnMembersChanged);
+    const auto action =
+        EventAction<IEventData>(this, &GuildMembersDonationLeaderboardDialogView::OnMembersChanged);
     events->Unsubscribe(EventType::GuildMemberUpdate, action);
     events->Unsubscribe(EventType::GuildLeave, action);
   }
@@ -644,7 +663,8 @@ void GuildMembersDonationLeaderboardDialogView::OnMembersChanged(const std::shar
 
 void GuildMembersDonationLeaderboardDialogView::UpdateMembers() {
   PlayerGuildController* guilds = LocalGuildController();
-  _sortedMembers = Rules::SortDonations(guilds ? guilds->GetFilteredGuildMembers() : GuildScreenRules::Members{}, Type);
+  _sortedMembers =
+      Rules::SortDonations(guilds ? guilds->GetFilteredGuildMembers() : GuildScreenRules::Members{}, Type);
   if (ScrollRect) {
     ScrollRect->SetTotalCount(static_cast<int>(_sortedMembers.size()));
     ScrollRect->RefillCells();
@@ -687,8 +707,8 @@ void GuildView::Subscribe() {
   auto events = LocalGuildEvents();
   if (!events) return;
   const auto changed = EventAction<IEventData>(this, &GuildView::OnGuildChanged);
-  for (EventType type : {EventType::GuildMemberUpdate, EventType::GuildRequestsAndInvitesUpdate, EventType::GuildUpdate,
-                         EventType::GuildEpUpdated, EventType::GuildStarSkillUpdated})
+  for (EventType type : {EventType::GuildMemberUpdate, EventType::GuildRequestsAndInvitesUpdate,
+                         EventType::GuildUpdate, EventType::GuildEpUpdated, EventType::GuildStarSkillUpdated})
     events->Subscribe(type, changed);
   events->Subscribe(EventType::GuildLeave, EventAction<IEventData>(this, &GuildView::OnGuildLeft));
   _subscribed = events;
@@ -697,8 +717,9 @@ void GuildView::Subscribe() {
 void GuildView::Unsubscribe() {
   if (auto events = _subscribed.lock()) {
     const auto changed = EventAction<IEventData>(this, &GuildView::OnGuildChanged);
-    for (EventType type : {EventType::GuildMemberUpdate, EventType::GuildRequestsAndInvitesUpdate,
-                           EventType::GuildUpdate, EventType::GuildEpUpdated, EventType::GuildStarSkillUpdated})
+    for (EventType type :
+         {EventType::GuildMemberUpdate, EventType::GuildRequestsAndInvitesUpdate, EventType::GuildUpdate,
+          EventType::GuildEpUpdated, EventType::GuildStarSkillUpdated})
       events->Unsubscribe(type, changed);
     events->Unsubscribe(EventType::GuildLeave, EventAction<IEventData>(this, &GuildView::OnGuildLeft));
   }
@@ -731,10 +752,9 @@ void GuildView::OnDisable() { Unsubscribe(); }
 
 void GuildView::SelectTab(int tab) {
   if (Tabs) Tabs->SelectTab(tab);
-  const std::vector<engine::SceneObject*> pages = {InfoView ? &InfoView->object() : nullptr,
-                                                   MembersView ? &MembersView->object() : nullptr,
-                                                   SkillsView ? &SkillsView->object() : nullptr,
-                                                   ManageView ? &ManageView->object() : nullptr};
+  const std::vector<engine::SceneObject*> pages = {
+      InfoView ? &InfoView->object() : nullptr, MembersView ? &MembersView->object() : nullptr,
+      SkillsView ? &SkillsView->object() : nullptr, ManageView ? &ManageView->object() : nullptr};
   for (std::size_t i = 0; i < pages.size(); ++i) {
     if (pages[i]) pages[i]->SetActive(static_cast<int>(i) == tab);
   }

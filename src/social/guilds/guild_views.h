@@ -33,8 +33,8 @@ class GuildInfoView : public engine::Component {
  public:
   engine::Ref<engine::Label> GuildName, GuildLevel, GuildLeader, GuildMemberCount, AcceptingRequests,
       GuildDescription, EldrithPoints;
-  engine::Ref<engine::SceneObject> EmptyDescription, ApplyButton, CancelApplyButton, AcceptButton, DeclineButton,
-      ButtonsGroup;
+  engine::Ref<engine::SceneObject> EmptyDescription, ApplyButton, CancelApplyButton, AcceptButton,
+      DeclineButton, ButtonsGroup;
 
   void UpdateView(std::shared_ptr<const Guild> guild);
   void Apply();
@@ -80,7 +80,9 @@ class GuildMembersView : public engine::Component {
  public:
   void Awake() override;
   void UpdateView(std::shared_ptr<const Guild> guild);
-  const std::map<GuildMemberRank, GuildMembersRankView*>& Sections() const { return _guildMemberRankViewsDict; }
+  const std::map<GuildMemberRank, GuildMembersRankView*>& Sections() const {
+    return _guildMemberRankViewsDict;
+  }
 
  private:
   std::map<GuildMemberRank, GuildMembersRankView*> _guildMemberRankViewsDict;

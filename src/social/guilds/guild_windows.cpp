@@ -37,8 +37,8 @@ TabGroup& GuildTabs(engine::SceneObject& parent, const std::vector<std::string>&
   tabs.TabInactive = std::make_shared<engine::Sprite>();
   std::vector<engine::Image*> images;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    engine::Button& tab = GuildUi::Button(strip, names[i], {-300.f + 230.f * static_cast<float>(i), 0}, {220, 80},
-                                          names[i]);
+    engine::Button& tab =
+        GuildUi::Button(strip, names[i], {-300.f + 230.f * static_cast<float>(i), 0}, {220, 80}, names[i]);
     images.push_back(tab.object().GetComponent<engine::Image>());
     buttons.push_back(&tab);
   }
@@ -65,14 +65,23 @@ void BuildGuildInfoPage(engine::SceneObject& content, GuildView& view) {
   info.AcceptingRequests = &GuildUi::Label(page, "AcceptingRequests", {-400, 220}, {300, 60});
   info.EldrithPoints = &GuildUi::Label(page, "EldrithPoints", {400, 220}, {300, 60});
   info.GuildDescription = &GuildUi::Label(page, "GuildDescription", {0, 0}, {1200, 300});
-  info.EmptyDescription = &GuildUi::Label(page, "EmptyDescription", {0, 0}, {1200, 60}, "No description").object();
+  info.EmptyDescription =
+      &GuildUi::Label(page, "EmptyDescription", {0, 0}, {1200, 60}, "No description").object();
   engine::SceneObject& group = GuildUi::Rect(page, "Buttons", {0, -350}, {1000, 80});
   info.ButtonsGroup = &group;
   engine::Ref<GuildInfoView> ref(&info);
-  info.ApplyButton = &GuildButton(group, "Apply", {-360, 0}, "Apply", [ref] { if (ref) ref->Apply(); });
-  info.CancelApplyButton = &GuildButton(group, "CancelApply", {-120, 0}, "Cancel", [ref] { if (ref) ref->Cancel(); });
-  info.AcceptButton = &GuildButton(group, "Accept", {120, 0}, "Accept", [ref] { if (ref) ref->Accept(); });
-  info.DeclineButton = &GuildButton(group, "Decline", {360, 0}, "Decline", [ref] { if (ref) ref->Decline(); });
+  info.ApplyButton = &GuildButton(group, "Apply", {-360, 0}, "Apply", [ref] {
+    if (ref) ref->Apply();
+  });
+  info.CancelApplyButton = &GuildButton(group, "CancelApply", {-120, 0}, "Cancel", [ref] {
+    if (ref) ref->Cancel();
+  });
+  info.AcceptButton = &GuildButton(group, "Accept", {120, 0}, "Accept", [ref] {
+    if (ref) ref->Accept();
+  });
+  info.DeclineButton = &GuildButton(group, "Decline", {360, 0}, "Decline", [ref] {
+    if (ref) ref->Decline();
+  });
   view.InfoView = &info;
 }
 
@@ -86,17 +95,19 @@ void BuildGuildMembersPage(engine::SceneObject& content, GuildView& view) {
     auto& rankView = section.AddComponent<GuildMembersRankView>();
     rankView.RankForSection = rank;
     engine::SceneObject& header = GuildUi::Rect(section, "Header", {0, 60}, {1700, 50});
-    rankView.HeaderText = &GuildUi::Label(header, "HeaderText", {0, 0}, {600, 50}, "", engine::TextKind::Rich);
+    rankView.HeaderText =
+        &GuildUi::Label(header, "HeaderText", {0, 0}, {600, 50}, "", engine::TextKind::Rich);
     engine::Button& toggle = GuildUi::Button(header, "Toggle", {780, 0}, {80, 50}, "v");
     GuildBind(toggle, rankView, &GuildMembersRankView::ToggleShow);
     for (int i = 0; i < GuildInfoWindow::kRowsPerSection; ++i) {
-      engine::SceneObject& row =
-          GuildUi::Rect(section, "Member" + std::to_string(i), {-600.f + 300.f * (i % 5), -40.f * (i / 5)}, {280, 40});
+      engine::SceneObject& row = GuildUi::Rect(section, "Member" + std::to_string(i),
+                                               {-600.f + 300.f * (i % 5), -40.f * (i / 5)}, {280, 40});
       auto& member = row.AddComponent<GuildMemberView>();
       member.Avatar = &GuildUi::Image(row, "Avatar", {-120, 0}, {40, 40});
       member.Name = &GuildUi::Label(row, "Name", {-20, 0}, {140, 40});
       member.CombatLevel = &GuildUi::Label(row, "CombatLevel", {70, 0}, {40, 40});
-      member.OnlineStatus = &GuildUi::Label(row, "OnlineStatus", {110, 10}, {60, 20}, "", engine::TextKind::Rich);
+      member.OnlineStatus =
+          &GuildUi::Label(row, "OnlineStatus", {110, 10}, {60, 20}, "", engine::TextKind::Rich);
       member.LastLogin = &GuildUi::Label(row, "LastLogin", {110, -10}, {60, 20});
       engine::Button& open = GuildUi::Button(row, "Profile", {130, 0}, {20, 40});
       GuildBind(open, member, &GuildMemberView::OpenProfile);
@@ -117,16 +128,28 @@ engine::SceneObject& GuildMemberManageRow(engine::Transform* parent) {
   engine::Ref<GuildMemberManageView> ref(&manage);
   engine::SceneObject& accepted = GuildUi::Rect(row, "Accepted", {250, 0}, {400, 70});
   manage.Accepted = &accepted;
-  manage.IncreaseRankButton = &GuildButton(accepted, "Promote", {-130, 0}, "+", [ref] { if (ref) ref->IncreaseRank(); });
-  manage.DecreaseRankButton = &GuildButton(accepted, "Demote", {0, 0}, "-", [ref] { if (ref) ref->DecreaseRank(); });
-  manage.KickButtons.emplace_back(&GuildButton(accepted, "Kick", {130, 0}, "Kick", [ref] { if (ref) ref->Kick(); }));
+  manage.IncreaseRankButton = &GuildButton(accepted, "Promote", {-130, 0}, "+", [ref] {
+    if (ref) ref->IncreaseRank();
+  });
+  manage.DecreaseRankButton = &GuildButton(accepted, "Demote", {0, 0}, "-", [ref] {
+    if (ref) ref->DecreaseRank();
+  });
+  manage.KickButtons.emplace_back(&GuildButton(accepted, "Kick", {130, 0}, "Kick", [ref] {
+    if (ref) ref->Kick();
+  }));
   engine::SceneObject& requested = GuildUi::Rect(row, "Requested", {250, 0}, {400, 70});
   manage.Requested = &requested;
-  manage.KickButtons.emplace_back(&GuildButton(requested, "AcceptRequest", {-100, 0}, "Accept", [ref] { if (ref) ref->Accept(); }));
-  manage.KickButtons.emplace_back(&GuildButton(requested, "DeclineRequest", {100, 0}, "Decline", [ref] { if (ref) ref->Decline(); }));
+  manage.KickButtons.emplace_back(&GuildButton(requested, "AcceptRequest", {-100, 0}, "Accept", [ref] {
+    if (ref) ref->Accept();
+  }));
+  manage.KickButtons.emplace_back(&GuildButton(requested, "DeclineRequest", {100, 0}, "Decline", [ref] {
+    if (ref) ref->Decline();
+  }));
   engine::SceneObject& invited = GuildUi::Rect(row, "Invited", {250, 0}, {400, 70});
   manage.Invited = &invited;
-  manage.KickButtons.emplace_back(&GuildButton(invited, "CancelInvite", {0, 0}, "Cancel", [ref] { if (ref) ref->Cancel(); }));
+  manage.KickButtons.emplace_back(&GuildButton(invited, "CancelInvite", {0, 0}, "Cancel", [ref] {
+    if (ref) ref->Cancel();
+  }));
   return row;
 }
 
@@ -136,7 +159,8 @@ engine::SceneObject& GuildDonationRow(engine::Transform* parent) {
   donation.Name = &GuildUi::Label(row, "Name", {-280, 0}, {220, 60});
   donation.Rank = &GuildUi::Label(row, "Rank", {-60, 0}, {200, 60});
   donation.EldrithPoints = &GuildUi::Label(row, "EldrithPoints", {140, 0}, {180, 60});
-  donation.OnlineStatus = &GuildUi::Label(row, "OnlineStatus", {320, 0}, {140, 60}, "", engine::TextKind::Rich);
+  donation.OnlineStatus =
+      &GuildUi::Label(row, "OnlineStatus", {320, 0}, {140, 60}, "", engine::TextKind::Rich);
   return row;
 }
 
@@ -148,8 +172,8 @@ void BuildGuildSkillsPage(engine::SceneObject& content, GuildView& view) {
   skills.ThisWeek = &GuildUi::Label(page, "ThisWeek", {200, 400}, {300, 60});
   skills.GuildLevel = &GuildUi::Label(page, "GuildLevel", {600, 400}, {300, 60}, "", engine::TextKind::Rich);
   for (std::size_t i = 0; i < GuildConstants::GuildSkillTypes().size(); ++i) {
-    engine::SceneObject& row =
-        GuildUi::Rect(page, "Skill" + std::to_string(i), {-440.f + 880.f * (i % 2), 300.f - 150.f * (i / 2)}, {860, 140});
+    engine::SceneObject& row = GuildUi::Rect(page, "Skill" + std::to_string(i),
+                                             {-440.f + 880.f * (i % 2), 300.f - 150.f * (i / 2)}, {860, 140});
     auto& item = row.AddComponent<GuildSkillItemView>();
     item.SkillName = &GuildUi::Label(row, "SkillName", {-250, 40}, {340, 50});
     item.Level = &GuildUi::Label(row, "Level", {100, 40}, {200, 50});
@@ -160,24 +184,35 @@ void BuildGuildSkillsPage(engine::SceneObject& content, GuildView& view) {
     item.Max = &GuildUi::Label(row, "Max", {300, 40}, {100, 40}, "MAX").object();
     item.Star = &GuildUi::Label(row, "Star", {-400, 40}, {40, 40}, "*").object();
     engine::Ref<GuildSkillItemView> ref(&item);
-    item.StarGroup = &GuildButton(row, "StarButton", {380, 40}, "Star", [ref] { if (ref) ref->SetStar(); });
-    item.DonateButton = &GuildButton(row, "Donate", {320, -45}, "Donate", [ref] { if (ref) ref->Donate(); });
+    item.StarGroup = &GuildButton(row, "StarButton", {380, 40}, "Star", [ref] {
+      if (ref) ref->SetStar();
+    });
+    item.DonateButton = &GuildButton(row, "Donate", {320, -45}, "Donate", [ref] {
+      if (ref) ref->Donate();
+    });
     skills._guildSkillItemViews.emplace_back(&item);
   }
-  skills.EpDonationFooter =
-      &GuildUi::Label(page, "EpDonationFooter", {0, -400}, {1200, 60}, "Donations are possible in safe zones only").object();
+  skills.EpDonationFooter = &GuildUi::Label(page, "EpDonationFooter", {0, -400}, {1200, 60},
+                                            "Donations are possible in safe zones only")
+                                 .object();
   engine::Ref<GuildSkillsView> skillsRef(&skills);
-  GuildButton(page, "Leaderboard", {700, -400}, "Leaderboard", [skillsRef] { if (skillsRef) skillsRef->ShowLeaderboard(); });
+  GuildButton(page, "Leaderboard", {700, -400}, "Leaderboard", [skillsRef] {
+    if (skillsRef) skillsRef->ShowLeaderboard();
+  });
   skills.FillScreen = &GuildUi::Stretched(page, "FillScreen");
   skills.FillScreen->SetActive(false);
   engine::SceneObject& dialogObject = GuildUi::Panel(page, "DonationLeaderboard", {0, 0}, {900, 800});
   auto& dialog = dialogObject.AddComponent<GuildMembersDonationLeaderboardDialogView>();
   engine::Ref<GuildMembersDonationLeaderboardDialogView> dialogRef(&dialog);
-  GuildButton(dialogObject, "Weekly", {-200, 360}, "Weekly",
-              [dialogRef] { if (dialogRef) dialogRef->SetTab(DonationLeaderboardType::Weekly); });
-  GuildButton(dialogObject, "Total", {50, 360}, "Total",
-              [dialogRef] { if (dialogRef) dialogRef->SetTab(DonationLeaderboardType::Total); });
-  GuildButton(dialogObject, "CloseDialog", {350, 360}, "X", [dialogRef] { if (dialogRef) dialogRef->Close(); });
+  GuildButton(dialogObject, "Weekly", {-200, 360}, "Weekly", [dialogRef] {
+    if (dialogRef) dialogRef->SetTab(DonationLeaderboardType::Weekly);
+  });
+  GuildButton(dialogObject, "Total", {50, 360}, "Total", [dialogRef] {
+    if (dialogRef) dialogRef->SetTab(DonationLeaderboardType::Total);
+  });
+  GuildButton(dialogObject, "CloseDialog", {350, 360}, "X", [dialogRef] {
+    if (dialogRef) dialogRef->Close();
+  });
   dialog.ScrollRect = &GuildUi::RecyclingList(dialogObject, {0, -40}, {850, 680}, 60, &GuildDonationRow);
   dialogObject.SetActive(false);
   skills.LeaderboardDialog = &dialog;
@@ -199,31 +234,44 @@ void BuildGuildManagePage(engine::SceneObject& content, GuildView& view) {
     if (ref) ref->ToggleAllowRequests(on);
   };
   manage.ManageGuildButtons.emplace_back(&toggleObject);
+  manage.ManageGuildButtons.emplace_back(&GuildButton(page, "EditName", {-300, -100}, "Edit Name", [ref] {
+    if (ref) ref->ShowEditGuildName();
+  }));
+  manage.ManageGuildButtons.emplace_back(&GuildButton(page, "EditPrefix", {-60, -100}, "Edit Prefix", [ref] {
+    if (ref) ref->ShowEditPrefix();
+  }));
   manage.ManageGuildButtons.emplace_back(
-      &GuildButton(page, "EditName", {-300, -100}, "Edit Name", [ref] { if (ref) ref->ShowEditGuildName(); }));
-  manage.ManageGuildButtons.emplace_back(
-      &GuildButton(page, "EditPrefix", {-60, -100}, "Edit Prefix", [ref] { if (ref) ref->ShowEditPrefix(); }));
-  manage.ManageGuildButtons.emplace_back(&GuildButton(page, "EditDescription", {180, -100}, "Edit Description",
-                                                      [ref] { if (ref) ref->ShowEditDescription(); }));
-  manage.ManageGuildButtons.emplace_back(
-      &GuildButton(page, "Disband", {420, -100}, "Disband", [ref] { if (ref) ref->Disband(); }));
-  engine::SceneObject& membersButton =
-      GuildButton(page, "ManageMembers", {-300, -250}, "Members", [ref] { if (ref) ref->ShowManageMembers(); });
+      &GuildButton(page, "EditDescription", {180, -100}, "Edit Description", [ref] {
+        if (ref) ref->ShowEditDescription();
+      }));
+  manage.ManageGuildButtons.emplace_back(&GuildButton(page, "Disband", {420, -100}, "Disband", [ref] {
+    if (ref) ref->Disband();
+  }));
+  engine::SceneObject& membersButton = GuildButton(page, "ManageMembers", {-300, -250}, "Members", [ref] {
+    if (ref) ref->ShowManageMembers();
+  });
   manage.ManageMembersButtons.emplace_back(&membersButton);
   manage.NewRequestsIcon = &GuildUi::Label(membersButton, "NewRequests", {100, 30}, {30, 30}, "!").object();
-  manage.LeaveButton = &GuildButton(page, "Leave", {420, -250}, "Leave", [ref] { if (ref) ref->Leave(); });
+  manage.LeaveButton = &GuildButton(page, "Leave", {420, -250}, "Leave", [ref] {
+    if (ref) ref->Leave();
+  });
 
   manage.FillScreen = &GuildUi::Stretched(page, "FillScreen");
   manage.FillScreen->SetActive(false);
   engine::SceneObject& dialogObject = GuildUi::Panel(page, "MembersDialog", {0, 0}, {1000, 820});
   auto& dialog = dialogObject.AddComponent<GuildMembersDialogView>();
   engine::Ref<GuildMembersDialogView> dialogRef(&dialog);
-  GuildButton(dialogObject, "MembersTab", {-250, 370}, "Members",
-              [dialogRef] { if (dialogRef) dialogRef->SetTab(GuildMemberListFilter::Members); });
-  engine::SceneObject& requestsTab = GuildButton(dialogObject, "RequestsTab", {0, 370}, "Requests",
-              [dialogRef] { if (dialogRef) dialogRef->SetTab(GuildMemberListFilter::Requests); });
+  GuildButton(dialogObject, "MembersTab", {-250, 370}, "Members", [dialogRef] {
+    if (dialogRef) dialogRef->SetTab(GuildMemberListFilter::Members);
+  });
+  engine::SceneObject& requestsTab =
+      GuildButton(dialogObject, "RequestsTab", {0, 370}, "Requests", [dialogRef] {
+        if (dialogRef) dialogRef->SetTab(GuildMemberListFilter::Requests);
+      });
   dialog.NewRequestIcon = &GuildUi::Label(requestsTab, "NewRequests", {100, 30}, {30, 30}, "!").object();
-  GuildButton(dialogObject, "CloseDialog", {400, 370}, "X", [dialogRef] { if (dialogRef) dialogRef->Close(); });
+  GuildButton(dialogObject, "CloseDialog", {400, 370}, "X", [dialogRef] {
+    if (dialogRef) dialogRef->Close();
+  });
   dialog.EmptyListItem = &GuildUi::Label(dialogObject, "Empty", {0, 0}, {600, 60}, "Nobody here").object();
   dialog.ScrollRect = &GuildUi::RecyclingList(dialogObject, {0, -40}, {950, 700}, 70, &GuildMemberManageRow);
   dialogObject.SetActive(false);
@@ -261,7 +309,9 @@ GuildInfoWindow GuildInfoWindow::Build(engine::Scene& scene) {
       if (ref) ref->SelectTab(tab);
     };
   }
-  view.NewRequestsIcon = &GuildUi::Label(*built.tabButtons[3]->object().parent(), "NewRequests", {470, 30}, {30, 30}, "!").object();
+  view.NewRequestsIcon =
+      &GuildUi::Label(*built.tabButtons[3]->object().parent(), "NewRequests", {470, 30}, {30, 30}, "!")
+           .object();
   BuildGuildInfoPage(content, view);
   BuildGuildMembersPage(content, view);
   BuildGuildSkillsPage(content, view);
@@ -304,27 +354,43 @@ GuildSearchWindow GuildSearchWindow::Build(engine::Scene& scene) {
   built.searchButton = &GuildUi::Button(searchPage, "Search", {150, 380}, {160, 70}, "Search");
   GuildBind(*built.searchButton, search, &SearchGuildView::Search);
   for (int i = 0; i < kRowsPerPage; ++i) {
-    engine::SceneObject& row = GuildUi::Rect(searchPage, "Guild" + std::to_string(i), {0, 260.f - 120.f * i}, {1600, 110});
+    engine::SceneObject& row =
+        GuildUi::Rect(searchPage, "Guild" + std::to_string(i), {0, 260.f - 120.f * i}, {1600, 110});
     auto& item = row.AddComponent<GuildSearchItemView>();
     item.GuildName = &GuildUi::Label(row, "GuildName", {-600, 0}, {400, 60});
     item.GuildLevel = &GuildUi::Label(row, "GuildLevel", {-300, 0}, {100, 60});
     item.GuildLeader = &GuildUi::Label(row, "GuildLeader", {-150, 0}, {200, 60});
     item.GuildMemberCount = &GuildUi::Label(row, "GuildMemberCount", {50, 0}, {160, 60});
     engine::Ref<GuildSearchItemView> itemRef(&item);
-    item.ApplyButton = &GuildButton(row, "Apply", {250, 0}, "Apply", [itemRef] { if (itemRef) itemRef->Apply(); });
-    item.CancelApplyButton = &GuildButton(row, "CancelApply", {250, 0}, "Cancel", [itemRef] { if (itemRef) itemRef->Cancel(); });
-    item.AcceptButton = &GuildButton(row, "Accept", {250, 0}, "Accept", [itemRef] { if (itemRef) itemRef->Accept(); });
-    item.DeclineButton = &GuildButton(row, "Decline", {480, 0}, "Decline", [itemRef] { if (itemRef) itemRef->Decline(); });
-    GuildButton(row, "View", {700, 0}, "View", [itemRef] { if (itemRef) itemRef->View(); });
+    item.ApplyButton = &GuildButton(row, "Apply", {250, 0}, "Apply", [itemRef] {
+      if (itemRef) itemRef->Apply();
+    });
+    item.CancelApplyButton = &GuildButton(row, "CancelApply", {250, 0}, "Cancel", [itemRef] {
+      if (itemRef) itemRef->Cancel();
+    });
+    item.AcceptButton = &GuildButton(row, "Accept", {250, 0}, "Accept", [itemRef] {
+      if (itemRef) itemRef->Accept();
+    });
+    item.DeclineButton = &GuildButton(row, "Decline", {480, 0}, "Decline", [itemRef] {
+      if (itemRef) itemRef->Decline();
+    });
+    GuildButton(row, "View", {700, 0}, "View", [itemRef] {
+      if (itemRef) itemRef->View();
+    });
     search.GuildSearchItemViews.emplace_back(&item);
   }
-  search.NothingFound = &GuildUi::Label(searchPage, "NothingFound", {0, 0}, {600, 60}, "No guilds found").object();
+  search.NothingFound =
+      &GuildUi::Label(searchPage, "NothingFound", {0, 0}, {600, 60}, "No guilds found").object();
   engine::SceneObject& pager = GuildUi::Rect(searchPage, "Pager", {0, -400}, {500, 70});
   auto& pages = pager.AddComponent<PageView>();
   pages.PageText = &GuildUi::Label(pager, "PageText", {0, 0}, {200, 70});
   engine::Ref<PageView> pagesRef(&pages);
-  GuildButton(pager, "Previous", {-180, 0}, "<", [pagesRef] { if (pagesRef) pagesRef->PageDown(); });
-  GuildButton(pager, "Next", {180, 0}, ">", [pagesRef] { if (pagesRef) pagesRef->PageUp(); });
+  GuildButton(pager, "Previous", {-180, 0}, "<", [pagesRef] {
+    if (pagesRef) pagesRef->PageDown();
+  });
+  GuildButton(pager, "Next", {180, 0}, ">", [pagesRef] {
+    if (pagesRef) pagesRef->PageUp();
+  });
   search.Pager = &pages;
   view.SearchView = &search;
 

@@ -1,3 +1,5 @@
+#include "social/guilds/guild_screen_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +11,6 @@
 #include "shared/guilds/guild_names.h"
 #include "shared/social/player_friend.h"
 #include "shared/time/time_span.h"
-#include "social/guilds/guild_screen_rules.h"
 
 namespace varnhold {
 namespace {
@@ -32,7 +33,9 @@ TEST(GuildScreenRulesTest, NamesAndPrefixesAreCheckedOverTheWholeText) {
       {"Abcdefghijkl", std::nullopt, InfoTypes::GuildPrefixLengthInvalid},
       {"Abcdefghijklm", InfoTypes::NameLengthInvalid, InfoTypes::GuildPrefixLengthInvalid},
       {"W\xC3\xB6lfe", InfoTypes::InvalidGuildName, InfoTypes::GuildPrefixLengthInvalid},
-      {"\xC3\xB6" "Ab", InfoTypes::InvalidGuildName, InfoTypes::InvalidGuildPrefix},
+      {"\xC3\xB6"
+       "Ab",
+       InfoTypes::InvalidGuildName, InfoTypes::InvalidGuildPrefix},
       {"Wolves\n", InfoTypes::InvalidGuildName, InfoTypes::GuildPrefixLengthInvalid},
       {"Ab\n", InfoTypes::InvalidGuildName, InfoTypes::InvalidGuildPrefix},
   };
@@ -68,7 +71,7 @@ TEST(GuildScreenRulesTest, JoinButtonsFollowTheRequestTheGuildAndTheFaction) {
     GuildManageButtons buttons;
   };
   const ManageCase manage[] = {
-      {std::nullopt, {false, false, true}}, {R::R1, {false, false, true}}, {R::R3, {false, false, true}},
+      {std::nullopt, {false, false, true}}, {R::R1, {false, false, true}},    {R::R3, {false, false, true}},
       {R::R4, {true, false, true}},         {R::Leader, {true, true, false}},
   };
   for (const ManageCase& c : manage)
@@ -131,7 +134,8 @@ TEST(GuildScreenRulesTest, LastLoginTexts) {
       {std::string(), "Unknown"},
       {std::string("yesterday-ish"), "Unknown"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Rules::GetLastLoginNiceText(c.login, now), c.text) << c.login.value_or("-");
+  for (const Case& c : cases)
+    EXPECT_EQ(Rules::GetLastLoginNiceText(c.login, now), c.text) << c.login.value_or("-");
 
   GuildMember entry;
   entry.OnlineStatus = PlayerOnlineStatusType::Offline;
@@ -179,7 +183,8 @@ TEST(GuildScreenRulesTest, SearchSortsByInviteApplicationOpennessAndNameStably) 
       server, [&](const Guid& g) { return g == invitedBy; }, [&](const Guid& g) { return g == appliedTo; });
   EXPECT_EQ(SearchNames(sorted),
             (std::vector<std::string>{"Charlie", "echo", "bravo", "BRAVO", "delta", "Alpha"}));
-  EXPECT_EQ(SearchNames(Rules::FilterSearchGuilds(server, "br")), (std::vector<std::string>{"bravo", "BRAVO"}));
+  EXPECT_EQ(SearchNames(Rules::FilterSearchGuilds(server, "br")),
+            (std::vector<std::string>{"bravo", "BRAVO"}));
   EXPECT_EQ(SearchNames(Rules::FilterSearchGuilds(server, "ech")), (std::vector<std::string>{"echo"}));
   EXPECT_EQ(SearchNames(Rules::FilterSearchGuilds(server, "lpha")), (std::vector<std::string>{"Alpha"}));
   EXPECT_EQ(Rules::FilterSearchGuilds(server, "").size(), server.size());
@@ -193,12 +198,13 @@ TEST(GuildScreenRulesTest, PagesOfTheSearch) {
     std::size_t first, shown;
   };
   const Case cases[] = {
-      {0, 5, 1, 0, 0, 0}, {5, 5, 1, 0, 0, 5}, {10, 5, 2, 1, 5, 5},
+      {0, 5, 1, 0, 0, 0},   {5, 5, 1, 0, 0, 5},   {10, 5, 2, 1, 5, 5},
       {11, 5, 3, 2, 10, 1}, {11, 5, 3, 3, 15, 0}, {4, 5, 1, 0, 0, 4},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Rules::PageCount(c.count, c.size), c.pages) << c.count;
-    EXPECT_EQ(Rules::PageRange(c.count, c.size, c.page), std::make_pair(c.first, c.shown)) << c.count << "/" << c.page;
+    EXPECT_EQ(Rules::PageRange(c.count, c.size, c.page), std::make_pair(c.first, c.shown))
+        << c.count << "/" << c.page;
   }
 }
 
@@ -261,8 +267,10 @@ TEST(GuildScreenRulesTest, TheStarredSkillLeadsAndDonationsRankWithTies) {
                                   member("Zed", R::R4, 50, 100), member("bo", R::R2, 80, 10),
                                   member("abe", R::R1, 50, 5)};
   std::vector<std::string> weekly, total;
-  for (const auto& m : Rules::SortDonations(members, DonationLeaderboardType::Weekly)) weekly.push_back(*m->Name);
-  for (const auto& m : Rules::SortDonations(members, DonationLeaderboardType::Total)) total.push_back(*m->Name);
+  for (const auto& m : Rules::SortDonations(members, DonationLeaderboardType::Weekly))
+    weekly.push_back(*m->Name);
+  for (const auto& m : Rules::SortDonations(members, DonationLeaderboardType::Total))
+    total.push_back(*m->Name);
   EXPECT_EQ(weekly, (std::vector<std::string>{"bo", "Zed", "Abe", "abe", "cara"}));
   EXPECT_EQ(total, (std::vector<std::string>{"cara", "Zed", "Abe", "bo", "abe"}));
 }

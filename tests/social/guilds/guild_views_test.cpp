@@ -54,7 +54,8 @@ class GuildViewsTest : public SocialWorld {
         guild->GuildMembers.push_back(ViewEntry(ViewRank::Invited, "Ivo", Guid::NewGuid(), ownGuid));
         guild->GuildMembers.push_back(ViewEntry(*rank, "Me", p.PlayerGuid, ownGuid));
       }
-      p.AddController<PlayerGuildController>(std::make_shared<PlayerGuildController>(guild, PlayerGuildController::MemberList{}));
+      p.AddController<PlayerGuildController>(
+          std::make_shared<PlayerGuildController>(guild, PlayerGuildController::MemberList{}));
     });
     return *me.entity->GetController<PlayerGuildController>();
   }
@@ -77,8 +78,9 @@ class GuildViewsTest : public SocialWorld {
     guild->GuildData->FactionId = faction;
     guild->GuildData->AllowRequests = allowRequests;
     guild->GuildData->Description = "<b>Night</b>\nflyers";
-    guild->GuildMembers = {ViewEntry(ViewRank::Leader, "Oda", Guid::NewGuid(), guild->GuildData->GuildGuid),
-                           ViewEntry(ViewRank::Requested, "Rey", Guid::NewGuid(), guild->GuildData->GuildGuid)};
+    guild->GuildMembers = {
+        ViewEntry(ViewRank::Leader, "Oda", Guid::NewGuid(), guild->GuildData->GuildGuid),
+        ViewEntry(ViewRank::Requested, "Rey", Guid::NewGuid(), guild->GuildData->GuildGuid)};
     return guild;
   }
 
@@ -98,10 +100,12 @@ TEST_F(GuildViewsTest, InformationAndManagementFollowTheShownGuildAndTheLocalRan
     bool apply, group, ownTabs, manageMembers, manageGuild, leave;
   };
   const Case cases[] = {
-      {"no guild, open guild of the own realm", std::nullopt, false, 1, true, true, true, false, false, false, false},
+      {"no guild, open guild of the own realm", std::nullopt, false, 1, true, true, true, false, false, false,
+       false},
       {"no guild, other realm", std::nullopt, false, 2, true, false, false, false, false, false, false},
       {"no guild, closed guild", std::nullopt, false, 1, false, false, false, false, false, false, false},
-      {"a member looks at another guild", ViewRank::R1, false, 1, true, false, false, false, false, false, false},
+      {"a member looks at another guild", ViewRank::R1, false, 1, true, false, false, false, false, false,
+       false},
       {"a member at home", ViewRank::R1, true, 1, true, false, false, true, false, false, true},
       {"an officer at home", ViewRank::R4, true, 1, true, false, false, true, true, false, true},
       {"the leader at home", ViewRank::Leader, true, 1, true, false, false, true, true, true, false},
@@ -143,14 +147,16 @@ TEST_F(GuildViewsTest, APromotionNamesTheEntryOfTheDialogsOpening) {
   view.ManageView->ShowManageMembers();
   world.Pump();
   GuildMemberManageView* boRow = nullptr;
-  for (auto* row : view.ManageView->MembersDialog->object().GetComponentsInChildren<GuildMemberManageView>(false))
+  for (auto* row :
+       view.ManageView->MembersDialog->object().GetComponentsInChildren<GuildMemberManageView>(false))
     if (row->GuildMember && row->GuildMember->Name == "Bo") boRow = row;
   ASSERT_NE(boRow, nullptr);
   EXPECT_TRUE(boRow->IncreaseRankButton->activeSelf());
   boRow->IncreaseRank();
   ASSERT_TRUE(dialog->object().activeSelf());
   EXPECT_EQ(dialog->_title->text, "Increase Rank");
-  EXPECT_EQ(dialog->_message->text, "Are you sure you want to set <color=#00FFFFFF>Bo's</color> as the new leader?");
+  EXPECT_EQ(dialog->_message->text,
+            "Are you sure you want to set <color=#00FFFFFF>Bo's</color> as the new leader?");
 
   // A member update re-sorts the list and refills the rows while the dialog is open.
   auto update = std::make_shared<ServerGuildMemberUpdatePacket>();
@@ -220,7 +226,8 @@ class GuildSearchViewsTest : public GuildViewsTest {
   }
   int ShownRows() const {
     int shown = 0;
-    for (const auto& row : searchWindow.view->SearchView->GuildSearchItemViews) shown += row->object().activeSelf();
+    for (const auto& row : searchWindow.view->SearchView->GuildSearchItemViews)
+      shown += row->object().activeSelf();
     return shown;
   }
   GuildSearchWindow searchWindow;
