@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "entities/players/bag_item_reads.h"
 #include "hud/actions/button_action_data.h"
+#include "shared/inventory/item_constants.h"
 #include "shared/packets/client/guild_packets.h"
 #include "shared/packets/server/guild_packets.h"
 #include "social/guilds/guild_windows.h"
@@ -266,6 +268,78 @@ TEST_F(GuildSearchViewsTest, PagesFilterAndTheButtonsOfAMember) {
     EXPECT_EQ(search.Pager->CurrentPage, 0);
     view.Hide();
   }
+}
+
+}  // namespace
+}  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+// The bag's credit total, as the founding form reads it.
+class FakeGuildBag : public Controller, public IBagItemTotals {
+ public:
+  explicit FakeGuildBag(std::int32_t credits) : credits(credits) {}
+  void Activate() override {}
+  void Deactivate() override {}
+  std::shared_ptr<InventorySlot> GetAllItemsOfId(std::int32_t itemId) const override {
+    if (itemId != ItemConstants::CreditsId || credits == 0) return nullptr;
+    auto slot = std::make_shared<InventorySlot>();
+    slot->ItemId = itemId;
+    slot->ItemCount = credits;
+    return slot;
+  }
+  bool HasSpaceForItems(const std::vector<std::shared_ptr<InventorySlot>>&) const override { return true; }
+  std::int32_t credits;
+};
+
+class CreateGuildViewTest : public GuildSearchViewsTest {};
+
+TEST_F(CreateGuildViewTest, TheCostFollowsTheBagAndTheButtonBothFields) {
+  for (std::int32_t credits : {0, 999'999, 1'000'000}) {
+    if (me.entity) me.entity->Destroy();
+    me = MakeLocal([&](PlayerEntity& p) {
+      p.AddController<PlayerGuildController>(
+          std::make_shared<PlayerGuildController>(nullptr, PlayerGuildController::MemberList{}));
+      p.AddController<FakeGuildBag>(std::make_shared<FakeGuildBag>(credits));
+    });
+    GuildSearchOrCreateView& view = OpenSearch();
+    view.SelectTab(1);
+    CreateGuildView& create = *view.CreateView;
+    EXPECT_EQ(create.Cost->Text->text, "1,000,000");
+    const engine::Color expected =
+        credits >= 1'000'000 ? engine::Color{1, 1, 1, 1} : engine::Color{1, 0, 0, 1};
+    EXPECT_EQ(create.Cost->Text->color, expected) << credits;
+    view.Hide();
+  }
+  struct Case {
+    std::string name, prefix;
+    bool enabled, nameError, prefixError;
+  };
+  // The prefix field holds three characters, so a fourth typed letter never reaches the check.
+  const Case cases[] = {
+      {"Owl", "OWL", true, false, false},  {"Owl", "OW", false, false, true},
+      {"Owl", "OWLS", true, false, false}, {"Owl", "OW1", false, false, true},
+      {"Ow", "OWL", false, true, false},   {"Owl s", "OWL", false, true, false},
+  };
+  GuildSearchOrCreateView& view = OpenSearch();
+  view.SelectTab(1);
+  CreateGuildView& create = *view.CreateView;
+  for (const Case& c : cases) {
+    create.NameField->SetText(c.name);
+    create.PrefixField->SetText(c.prefix);
+    EXPECT_EQ(create.CreateButton->interactable, c.enabled) << c.name << "/" << c.prefix;
+    EXPECT_EQ(create.NameError->activeSelf(), c.nameError) << c.name << "/" << c.prefix;
+    EXPECT_EQ(create.PrefixError->activeSelf(), c.prefixError) << c.name << "/" << c.prefix;
+  }
+  TakeSent<ClientGuildCreatePacket>();
+  create.NameField->SetText("Owl");
+  create.PrefixField->SetText("OWL");
+  create.Create();
+  const auto sent = TakeSent<ClientGuildCreatePacket>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]->Name, "Owl");
+  EXPECT_EQ(sent[0]->Prefix, "OWL");
 }
 
 }  // namespace
