@@ -134,6 +134,12 @@ void BuildBadges(engine::SceneObject& hud) {
         if (action) action->Run();
       };
     }
+    if (i == 2) {
+      engine::Ref<OpenGuildView> action(&button.object().AddComponent<OpenGuildView>());
+      button.onClick += [action] {
+        if (action) action->Run();
+      };
+    }
     if (i == 3) {
       engine::Ref<OpenCollectionsScreen> action(&button.object().AddComponent<OpenCollectionsScreen>());
       button.onClick += [action] {

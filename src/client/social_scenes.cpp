@@ -6,7 +6,9 @@
 #include "social/chat/chat_manager.h"
 #include "social/chat/system_channel_manager.h"
 #include "social/friends/contacts_dialog_builder.h"
+#include "social/guilds/guild_windows.h"
 #include "ui/dialogs/common_popup_builders.h"
+#include "ui/framework/menu_manager.h"
 
 namespace varnhold {
 
@@ -23,6 +25,17 @@ void SocialScenes::AddToCommon(engine::Scene& scene, const PopupManagerScene& po
       engine::Ref<PopupWindow>(ContactsDialogLayout::Build(*popups.popupParent).view));
   popups.manager->PopupWindows.push_back(
       engine::Ref<PopupWindow>(StoreMembershipOfferPopupLayout::Build(*popups.popupParent).popup));
+}
+
+void SocialScenes::RegisterScreens(engine::Engine& engine) {
+  auto& scenes = engine.scenes();
+  const auto path = [](const std::string& name) { return "Assets/Scenes/" + name + ".scene"; };
+  scenes.Register(
+      ScreenKeys::GuildInfoWindow, [](engine::Scene& s) { GuildInfoWindow::Build(s); },
+      path(ScreenKeys::GuildInfoWindow));
+  scenes.Register(
+      ScreenKeys::GuildSearchWindow, [](engine::Scene& s) { GuildSearchWindow::Build(s); },
+      path(ScreenKeys::GuildSearchWindow));
 }
 
 }  // namespace varnhold

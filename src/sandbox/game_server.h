@@ -281,6 +281,11 @@ class GameServer {
   void HandleDelete(std::uint32_t peer, Session& session);
   // The friend and party requests, answered by the social hub; false for any other message.
   bool HandleSocial(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // The guild screen's requests: founding and renaming paid from the bag, the search, the guild's settings,
+  // ranks, donations and the star skill; false for any other message.
+  bool HandleGuildScreen(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // Takes the price from the account's bag and tells the client; false (nothing taken) when it falls short.
+  bool PayFromBag(std::uint32_t peer, Session& session, std::int32_t itemId, std::int32_t count);
   // Registers the spawned player with the social hub and fills in what the spawn carries of it.
   void JoinSocial(std::uint32_t peer, Session& session, ServerSpawnPlayerPacket& spawn);
   void LeaveSocial(Session& session);

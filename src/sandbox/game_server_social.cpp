@@ -117,12 +117,6 @@ bool GameServer::HandleSocial(std::uint32_t peer, Session& session, const Client
             self, dynamic_cast<const ClientPartyMakeLeaderPacket&>(message).PlayerToMakeLeaderGuid);
       }
       break;
-    case ClientPacketType::ClientGuildCreatePacket:
-      if (session.Spawned) {
-        const auto& create = dynamic_cast<const ClientGuildCreatePacket&>(message);
-        refused = social.CreateGuild(self, create.Name.value_or(""), create.Prefix.value_or(""));
-      }
-      break;
     case ClientPacketType::ClientGuildApplyOrAcceptInvitePacket:
       if (session.Spawned)
         refused = social.ApplyOrAcceptGuildInvite(
@@ -162,6 +156,7 @@ bool GameServer::HandleSocial(std::uint32_t peer, Session& session, const Client
         social.PrivateHistory(self, dynamic_cast<const ClientGetPrivateChatMessagesPacket&>(message).ForPlayer);
       break;
     default:
+      if (HandleGuildScreen(peer, session, message)) return true;
       return HandleCollections(peer, session, message);
   }
   if (refused) SendInfo(peer, *refused);

@@ -57,6 +57,7 @@ std::shared_ptr<varnhold::Guild> SandboxSocial::GuildSnapshot(const GuildRecord&
                                                                : PlayerOnlineStatusType::Offline;
     copy->GuildMembers.push_back(std::move(member));
   }
+  if (!guild.Skills.empty()) copy->GuildSkills = guild.Skills;
   return copy;
 }
 
@@ -76,6 +77,8 @@ std::shared_ptr<GuildMember> SandboxSocial::NewGuildEntry(const Guid& playerGuid
   entry->PlayerGuid = playerGuid;
   entry->GuildGuid = guildGuid;
   entry->Rank = rank;
+  // Joining counts as being active: a new leader must not look away from the first day.
+  entry->LastLoginDateTime = Now().ToString();
   if (auto record = _records.find(playerGuid); record != _records.end()) entry->Name = record->second.Name;
   return entry;
 }
@@ -228,6 +231,12 @@ std::optional<InfoTypes> SandboxSocial::LeaveGuild(const Guid& playerGuid) {
   std::lock_guard lock(_mutex);
   GuildRecord* guild = MemberGuild(playerGuid);
   if (!guild) return InfoTypes::NotInGuild;
+  // A leader hands over the lead (or disbands) first: the guild must not stay without one.
+  const bool othersRemain = std::any_of(guild->Members.begin(), guild->Members.end(), [&](const auto& entry) {
+    return entry->Rank >= GuildRank::R1 && entry->PlayerGuid != playerGuid;
+  });
+  if (othersRemain && GuildEntryOf(guild->Members, playerGuid)->Rank == GuildRank::Leader)
+    return InfoTypes::InsufficientPermissions;
   SendToGuild(*guild, playerGuid, [&] { return GuildLeaveMessage(playerGuid); });
   std::erase(guild->Members, GuildEntryOf(guild->Members, playerGuid));
   const bool empty = std::none_of(guild->Members.begin(), guild->Members.end(),

@@ -640,6 +640,11 @@ void SandboxSocial::Save() const {
     PutOptionalText(stored, "prefix", data.Prefix);
     PutOptionalText(stored, "description", data.Description);
     if (data.StarSkill) stored["starSkill"] = static_cast<int>(*data.StarSkill);
+    if (!guild.Skills.empty()) {
+      nlohmann::json skills = nlohmann::json::array();
+      for (const auto& [skill, xp] : guild.Skills) skills.push_back({{"skill", static_cast<int>(skill)}, {"xp", xp}});
+      stored["skills"] = std::move(skills);
+    }
     nlohmann::json members = nlohmann::json::array();
     for (const auto& entry : guild.Members) members.push_back(StoredGuildMember(*entry));
     stored["members"] = std::move(members);
@@ -726,6 +731,11 @@ void SandboxSocial::Load() {
         data.FactionId = WholeNumber<std::int32_t>(value.at("faction"));
         if (value.contains("starSkill"))
           data.StarSkill = StoredEnum<GuildSkillType>(value.at("starSkill"), "guild skill");
+        if (auto skills = value.find("skills"); skills != value.end()) {
+          for (const auto& skill : *skills)
+            guild.Skills[StoredEnum<GuildSkillType>(skill.at("skill"), "guild skill")] =
+                WholeNumber<std::int64_t>(skill.at("xp"));
+        }
         for (const auto& member : value.at("members"))
           guild.Members.push_back(ReadGuildMember(member, data.GuildGuid));
         if (!guilds.emplace(data.GuildGuid, std::move(guild)).second)

@@ -176,6 +176,32 @@ class SandboxSocial {
   // A copy of the guild the player is a member of, or none.
   std::shared_ptr<varnhold::Guild> GuildOf(const Guid& playerGuid) const;
 
+  // The guild screen's requests (sandbox_guild_screen.cpp): each answers the asking player with an
+  // information code, Done when the change was made. Name and prefix follow the guild name rules; a
+  // description is at most 255 characters; the leader edits, disbands and sets the star (officers too);
+  // ranks follow the rank rules, and an officer takes the lead from a leader away for 14 days.
+  struct GuildAnswer {
+    InfoTypes Info = InfoTypes::Success;
+    bool Done = false;
+  };
+  static constexpr std::size_t MaxGuildDescriptionLength = 255;
+  std::vector<std::shared_ptr<SearchGuild>> SearchGuilds() const;
+  // Whether the player may found this guild now (the price aside).
+  std::optional<InfoTypes> CreateGuildRefusal(const Guid& leader, const std::string& name,
+                                              const std::string& prefix) const;
+  GuildAnswer RenameGuild(const Guid& from, const std::string& name);
+  GuildAnswer SetGuildPrefix(const Guid& from, const std::string& prefix);
+  // Whether the player leads a guild and the new name or prefix is free (the price aside).
+  std::optional<InfoTypes> RenameRefusal(const Guid& from, const std::string& text, bool prefix) const;
+  GuildAnswer SetGuildDescription(const Guid& from, const std::string& description);
+  GuildAnswer SetGuildAllowRequests(const Guid& from, bool allowRequests);
+  GuildAnswer DisbandGuild(const Guid& from);
+  GuildAnswer SetGuildMemberLevel(const Guid& from, const Guid& target, GuildMemberRank rank);
+  GuildAnswer DonateToGuild(const Guid& from, std::int64_t points, GuildSkillType skill);
+  GuildAnswer SetGuildStarSkill(const Guid& from, std::optional<GuildSkillType> skill);
+  // Knob: a guild entry's last login (none clears it).
+  void SetGuildLastLogin(const Guid& playerGuid, std::optional<DateTime> lastLogin);
+
  private:
   struct Record {
     std::string Name;
@@ -194,6 +220,8 @@ class SandboxSocial {
     std::shared_ptr<GuildData> Data;
     // Members with the guild's pending invites and requests.
     std::vector<std::shared_ptr<GuildMember>> Members;
+    // Each skill's donated experience.
+    std::map<GuildSkillType, std::int64_t> Skills;
   };
   struct PartyRecord {
     Guid PartyGuid;
