@@ -3,10 +3,12 @@
 #include "hud/hud_services.h"
 #include "meta/analytics/analytics_manager.h"
 #include "meta/shop/store_membership_offer_popup_builder.h"
+#include "social/chat/chat_layouts.h"
 #include "social/chat/chat_manager.h"
 #include "social/chat/system_channel_manager.h"
 #include "social/friends/contacts_dialog_builder.h"
 #include "ui/dialogs/common_popup_builders.h"
+#include "ui/framework/menu_manager.h"
 
 namespace varnhold {
 
@@ -23,6 +25,12 @@ void SocialScenes::AddToCommon(engine::Scene& scene, const PopupManagerScene& po
       engine::Ref<PopupWindow>(ContactsDialogLayout::Build(*popups.popupParent).view));
   popups.manager->PopupWindows.push_back(
       engine::Ref<PopupWindow>(StoreMembershipOfferPopupLayout::Build(*popups.popupParent).popup));
+}
+
+void SocialScenes::RegisterScreens(engine::Engine& engine) {
+  engine.scenes().Register(
+      ScreenKeys::ChatWindow, [](engine::Scene& s) { ChatWindowLayout::Build(s); },
+      std::string("Assets/Scenes/") + ScreenKeys::ChatWindow + ".scene");
 }
 
 }  // namespace varnhold

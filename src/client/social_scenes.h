@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/engine.h"
 #include "engine/scenes.h"
 
 namespace varnhold {
@@ -10,6 +11,8 @@ struct PopupManagerScene;
 // analytics service in the common scene.
 struct SocialScenes {
   static void AddToCommon(engine::Scene& scene, const PopupManagerScene& popups);
+  // The chat window's screen scene.
+  static void RegisterScreens(engine::Engine& engine);
 };
 
 }  // namespace varnhold
