@@ -7,6 +7,7 @@
 #include "social/chat/chat_manager.h"
 #include "social/chat/system_channel_manager.h"
 #include "social/friends/contacts_dialog_builder.h"
+#include "social/profile/player_info_window.h"
 #include "ui/dialogs/common_popup_builders.h"
 #include "ui/framework/menu_manager.h"
 
@@ -31,6 +32,9 @@ void SocialScenes::RegisterScreens(engine::Engine& engine) {
   engine.scenes().Register(
       ScreenKeys::ChatWindow, [](engine::Scene& s) { ChatWindowLayout::Build(s); },
       std::string("Assets/Scenes/") + ScreenKeys::ChatWindow + ".scene");
+  engine.scenes().Register(
+      ScreenKeys::PlayerInfoWindow, [](engine::Scene& s) { PlayerInfoWindow::Build(s); },
+      std::string("Assets/Scenes/") + ScreenKeys::PlayerInfoWindow + ".scene");
 }
 
 }  // namespace varnhold

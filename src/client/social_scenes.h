@@ -11,7 +11,7 @@ struct PopupManagerScene;
 // analytics service in the common scene.
 struct SocialScenes {
   static void AddToCommon(engine::Scene& scene, const PopupManagerScene& popups);
-  // The chat window's screen scene.
+  // The chat window's and the player profile's screen scenes.
   static void RegisterScreens(engine::Engine& engine);
 };
 

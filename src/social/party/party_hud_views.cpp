@@ -217,7 +217,8 @@ void PartyMembersHudView::Awake() {
     PartyMemberHudView& frame = _partyMemberHudView(object());
     engine::RectOf(frame.object()).SetAnchoredPosition({0, 0});
     frame.object().transform().localScale = {_scale, _scale, _scale};
-    frame.object().SetActive(false);
+    // The template's marks were wired after the frame woke: it starts clear and free.
+    frame.Hide();
     _unusedPartyMemberHudViews.push_back(&frame);
   }
 }

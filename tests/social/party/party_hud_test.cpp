@@ -9,11 +9,16 @@
 
 #include "shared/packets/client/party_packets.h"
 #include "shared/packets/server/party_packets.h"
+#include "core/events/entity_event_system.h"
+#include "entities/characters/health_controller.h"
+#include "entities/characters/stats_controller.h"
+#include "shared/packets/server/entity_packets.h"
 #include "social/party/party_hud_builder.h"
 #include "social/party/party_hud_views.h"
 #include "social/party/player_party_controller.h"
 #include "social/social_world.h"
 #include "ui/framework/countdown_timer_view.h"
+#include "ui/framework/progress_bar.h"
 
 namespace varnhold {
 namespace {
@@ -187,6 +192,51 @@ TEST_F(PartyHudTest, LeavingThePartyEmptiesTheColumn) {
   world.Pump(120);
   for (auto* frame : layout.column->object().GetComponentsInChildren<PartyMemberHudView>(true))
     EXPECT_FALSE(frame->object().activeSelf());
+}
+
+class PartnerHealthStats : public IEntityStatsCalculator {
+ public:
+  void CalculateStats(const varnhold::NetworkEntity&, StatTable& table) const override {
+    table[StatType::Health] = 140;
+  }
+};
+
+// A partner in view shows its health; at 0 the death mark shows for five seconds; out of view the frame
+// greys out and dims.
+TEST_F(PartyHudTest, APartnersFrameFollowsItsHealthAndItsPresence) {
+  Player ann = MakeRemote([](PlayerEntity& p) {
+    p.AddController<HealthController>(std::make_shared<HealthController>(70, 0));
+    p.AddController<StatsController>(std::make_shared<StatsController>(std::make_shared<PartnerHealthStats>()));
+  });
+  Spawn({"Ann"});
+  party->PartyMembers.back()->PlayerGuid = ann.entity->PlayerGuid;
+  layout.column->HideAll();
+  ASSERT_TRUE(Settle());
+  layout.column->UpdatePartyMembers();
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(layout.column->ActiveFrames().size(), 1u);
+  PartyMemberHudView& frame = *layout.column->ActiveFrames()[0];
+  EXPECT_TRUE(frame.PlayerSpawned());
+  EXPECT_EQ(frame._healthBar->CurrentTargetValue, 70);
+  EXPECT_EQ(frame._healthBar->CurrentMaxValue, 140);
+  EXPECT_FALSE(frame._greyFillBar->activeSelf());
+  EXPECT_FALSE(frame._avatarFadeOut->activeSelf());
+
+  ann.entity->GetController<HealthController>()->Health = 0;
+  EntityEventSystem::SendEvent(EventType::HealthModified, ann.entity.get(), nullptr);
+  EXPECT_TRUE(frame._death->activeSelf());
+  EXPECT_TRUE(frame._avatarFadeOut->activeSelf());
+  world.Pump(static_cast<int>(PartyMemberHudView::WaitSecondsForDeath * 60) + 30);
+  EXPECT_FALSE(frame._death->activeSelf());
+
+  auto gone = std::make_shared<ServerDestroyEntityPacket>();
+  gone->ServerInstanceId = ann.entity->ServerGuid();
+  players->OnServerDestroyEntityPacket(gone);
+  EXPECT_FALSE(frame.PlayerSpawned());
+  EXPECT_EQ(frame._healthBar->CurrentTargetValue, 0);
+  EXPECT_EQ(frame._healthBar->CurrentMaxValue, 100);
+  EXPECT_TRUE(frame._greyFillBar->activeSelf());
+  EXPECT_TRUE(frame._avatarFadeOut->activeSelf());
 }
 
 TEST_F(PartyHudTest, TheToastNamesTheInviterCountsDownAndAnswers) {
