@@ -38,8 +38,9 @@ class ChatWindowEndToEnd : public SamplePackWorldTest {
   }
   bool Hears(const vhtest::ScriptedPlayer& p, const std::string& text) {
     return Run([&] {
-      return p.Received<ServerChatMessagePacket>(
-          [&](const ServerChatMessagePacket& m) { return m.Channel == ChatChannel::Nearby && m.Message == text; });
+      return p.Received<ServerChatMessagePacket>([&](const ServerChatMessagePacket& m) {
+        return m.Channel == ChatChannel::Nearby && m.Message == text;
+      });
     });
   }
   // Presses the named button below the object, as a tap would.
@@ -78,9 +79,7 @@ TEST_F(ChatWindowEndToEnd, TalkThroughTheMiniChatAndTheWindow) {
   EXPECT_EQ(mini->InputField->text(), "");
 
   mira.Say(ChatChannel::Nearby, "and you");
-  ASSERT_TRUE(Run([&] {
-    return mini->Slots().front()->Content->text.find("and you") != std::string::npos;
-  }));
+  ASSERT_TRUE(Run([&] { return mini->Slots().front()->Content->text.find("and you") != std::string::npos; }));
   EXPECT_NE(mini->Slots()[1]->Content->text.find("well met"), std::string::npos);
 
   // The mini chat opens the window on the same channel, the newest line at the list's end.

@@ -26,15 +26,24 @@ using B = UiBuilder;
 
 const char* ChatTabName(int channel) {
   switch (static_cast<ChatChannel>(channel)) {
-    case ChatChannel::Channel: return "Channel";
-    case ChatChannel::Nearby: return "Nearby";
-    case ChatChannel::Guild: return "Guild";
-    case ChatChannel::Trade: return "Trade";
-    case ChatChannel::Private: return "Private";
-    case ChatChannel::Custom: return "Custom";
-    case ChatChannel::Faction: return "Faction";
-    case ChatChannel::Party: return "Party";
-    case ChatChannel::System: return "System";
+    case ChatChannel::Channel:
+      return "Channel";
+    case ChatChannel::Nearby:
+      return "Nearby";
+    case ChatChannel::Guild:
+      return "Guild";
+    case ChatChannel::Trade:
+      return "Trade";
+    case ChatChannel::Private:
+      return "Private";
+    case ChatChannel::Custom:
+      return "Custom";
+    case ChatChannel::Faction:
+      return "Faction";
+    case ChatChannel::Party:
+      return "Party";
+    case ChatChannel::System:
+      return "System";
   }
   return "Tab";
 }
@@ -45,7 +54,8 @@ engine::SceneObject& BuildChatFilterBar(engine::SceneObject& parent, engine::Vec
   bar.SetActive(false);
   auto& filter = bar.AddComponent<SystemChannelFilterView>();
   const ChatMessageContentType types[] = {ChatMessageContentType::System, ChatMessageContentType::CombatInfo,
-                                          ChatMessageContentType::PlayerInfo, ChatMessageContentType::LootInfo};
+                                          ChatMessageContentType::PlayerInfo,
+                                          ChatMessageContentType::LootInfo};
   const char* names[] = {"System", "Combat", "Player", "Loot"};
   engine::Ref<SystemChannelFilterView> filterRef(&filter);
   for (int i = 0; i < 4; ++i) {
@@ -78,7 +88,8 @@ ChatMessageContent& BuildChatContent(engine::SceneObject& row, const char* name,
 }
 
 engine::SceneObject& ChatRow(engine::Transform* parent) {
-  engine::SceneObject& row = B::Rect(parent->object(), "ChatMessage", {0, 0}, {880, ChatWindowLayout::kRowHeight});
+  engine::SceneObject& row =
+      B::Rect(parent->object(), "ChatMessage", {0, 0}, {880, ChatWindowLayout::kRowHeight});
   engine::RectOf(row).SetAnchors({0.5f, 1}, {0.5f, 1});
   engine::RectOf(row).SetPivot({0.5f, 1});
   auto& message = row.AddComponent<ChatMessage>();
@@ -140,7 +151,9 @@ ChatWindowLayout ChatWindowLayout::Build(engine::Scene& scene) {
     if (ref) ref->SetChannel(channel);
   });
   view.TabGroup = built.tabs.group;
-  const auto mark = [&built](ChatChannel channel) { return built.tabs.marks[static_cast<std::size_t>(channel)]; };
+  const auto mark = [&built](ChatChannel channel) {
+    return built.tabs.marks[static_cast<std::size_t>(channel)];
+  };
   view.ChannelUnreadIcon = mark(ChatChannel::Channel);
   view.NearbyUnreadIcon = mark(ChatChannel::Nearby);
   view.FactionUnreadIcon = mark(ChatChannel::Faction);
@@ -227,15 +240,17 @@ ChatTabStrip ChatTabStrip::Build(engine::SceneObject& parent, engine::Vector2 of
   ChatTabStrip strip;
   engine::SceneObject& root = B::Rect(parent, "TabGroup", offset, {width, 50});
   strip.group = &root.AddComponent<TabGroup>();
-  auto sprite = [](const char* name) { return std::make_shared<engine::Sprite>(name, engine::Vector2{64, 32}); };
+  auto sprite = [](const char* name) {
+    return std::make_shared<engine::Sprite>(name, engine::Vector2{64, 32});
+  };
   strip.group->TabActive = sprite("ChatTabActive");
   strip.group->TabInactive = sprite("ChatTabInactive");
   std::vector<engine::Image*> images;
   const float pitch = width / kTabCount;
   for (int i = 0; i < kTabCount; ++i) {
-    engine::Button& button = B::Button(root, std::string(ChatTabName(i)) + "Tab",
-                                       {-width / 2 + pitch * (static_cast<float>(i) + 0.5f), 0}, {pitch - 4, 46},
-                                       ChatTabName(i));
+    engine::Button& button =
+        B::Button(root, std::string(ChatTabName(i)) + "Tab",
+                  {-width / 2 + pitch * (static_cast<float>(i) + 0.5f), 0}, {pitch - 4, 46}, ChatTabName(i));
     images.push_back(&button.object().AddComponent<engine::Image>());
     strip.buttons[static_cast<std::size_t>(i)] = &button;
     engine::SceneObject& mark = B::Rect(button.object(), "Unread", {pitch / 2 - 10, 16}, {16, 16});
@@ -261,7 +276,9 @@ MiniChatLayout MiniChatLayout::Build(engine::SceneObject& page) {
     if (ref) ref->SetChannel(channel);
   });
   view.TabGroup = built.tabs.group;
-  const auto mark = [&built](ChatChannel channel) { return built.tabs.marks[static_cast<std::size_t>(channel)]; };
+  const auto mark = [&built](ChatChannel channel) {
+    return built.tabs.marks[static_cast<std::size_t>(channel)];
+  };
   view.ChannelUnreadMessagesIcon = mark(ChatChannel::Channel);
   view.NearByUnreadMessagesIcon = mark(ChatChannel::Nearby);
   view.FactionUnreadMessagesIcon = mark(ChatChannel::Faction);
@@ -271,7 +288,8 @@ MiniChatLayout MiniChatLayout::Build(engine::SceneObject& page) {
   view.SystemUnreadMessagesIcon = mark(ChatChannel::System);
 
   view.PrivateNamePanel = &B::Rect(root, "PrivateName", {-140, 105}, {200, 30});
-  view.PrivateNameText = &B::Label(*view.PrivateNamePanel, "Text", {0, 0}, {200, 30}, "", engine::TextKind::Rich);
+  view.PrivateNameText =
+      &B::Label(*view.PrivateNamePanel, "Text", {0, 0}, {200, 30}, "", engine::TextKind::Rich);
   view.PrivateNamePanel->SetActive(false);
   engine::SceneObject& moderator = B::Rect(root, "ModeratorToggle", {150, 105}, {60, 30});
   view.ModeratorToggle = &moderator.AddComponent<engine::Toggle>();
@@ -283,8 +301,8 @@ MiniChatLayout MiniChatLayout::Build(engine::SceneObject& page) {
   // The slots top to bottom: the view turns the order round, so the newest line sits at the bottom.
   engine::SceneObject& lines = B::Rect(root, "Lines", {0, 0}, {480, 180});
   for (int i = 0; i < kSlotCount; ++i) {
-    engine::SceneObject& slot = B::Rect(lines, "Line" + std::to_string(i), {0, 75.0f - 30.0f * static_cast<float>(i)},
-                                        {470, 30});
+    engine::SceneObject& slot =
+        B::Rect(lines, "Line" + std::to_string(i), {0, 75.0f - 30.0f * static_cast<float>(i)}, {470, 30});
     auto& content = slot.AddComponent<MiniChatMessageContent>();
     content.Content = &B::Label(slot, "Text", {0, 0}, {470, 30}, "", engine::TextKind::Rich);
   }

@@ -57,8 +57,9 @@ void ChatView::Show(std::shared_ptr<IScreenData> screenData) {
 
 void ChatView::Hide() {
   ScreenView::Hide();
-  if (_chat) static_cast<ChatManager*>(_chat.get())->OnChatMessageModified -=
-      engine::Delegate<void()>(this, &ChatView::OnLinesChanged);
+  if (_chat)
+    static_cast<ChatManager*>(_chat.get())->OnChatMessageModified -=
+        engine::Delegate<void()>(this, &ChatView::OnLinesChanged);
   _chat = {};
   DropSubscriptions();
 }
@@ -70,7 +71,8 @@ void ChatView::Subscribe() {
   PlayerEntity* local = PlayerManager::LocalPlayer();
   const auto events = local ? local->EventInstanceObserver() : nullptr;
   if (!events) return;
-  events->Subscribe(EventType::PlayerFriendUpdate, EventAction<IEventData>(this, &ChatView::OnFriendsChanged));
+  events->Subscribe(EventType::PlayerFriendUpdate,
+                    EventAction<IEventData>(this, &ChatView::OnFriendsChanged));
   for (EventType type : kChatMembershipEvents)
     events->Subscribe(type, EventAction<IEventData>(this, &ChatView::OnMembershipChanged));
   events->Subscribe(EventType::ChatFilterUpdated, EventAction<IEventData>(this, &ChatView::OnFilterChanged));
@@ -79,10 +81,12 @@ void ChatView::Subscribe() {
 
 void ChatView::DropSubscriptions() {
   if (auto events = _events.lock()) {
-    events->Unsubscribe(EventType::PlayerFriendUpdate, EventAction<IEventData>(this, &ChatView::OnFriendsChanged));
+    events->Unsubscribe(EventType::PlayerFriendUpdate,
+                        EventAction<IEventData>(this, &ChatView::OnFriendsChanged));
     for (EventType type : kChatMembershipEvents)
       events->Unsubscribe(type, EventAction<IEventData>(this, &ChatView::OnMembershipChanged));
-    events->Unsubscribe(EventType::ChatFilterUpdated, EventAction<IEventData>(this, &ChatView::OnFilterChanged));
+    events->Unsubscribe(EventType::ChatFilterUpdated,
+                        EventAction<IEventData>(this, &ChatView::OnFilterChanged));
   }
   _events.reset();
 }
@@ -133,8 +137,10 @@ void ChatView::RefreshMessages(bool scrollToEnd) {
   ShowChatObject(PrivateUnreadIcon, chat->HasUnreadMessages(ChatChannel::Private));
   ShowChatObject(SystemUnreadIcon, chat->HasUnreadMessages(ChatChannel::System));
   ShowChatObject(FactionUnreadIcon, rules.Faction && chat->HasUnreadMessages(ChatChannel::Faction));
-  ShowChatObject(GuildUnreadIcon, rules.Guild && chat->HasUnreadMessages(ChatChannel::Guild, rules.GuildRoom));
-  ShowChatObject(PartyUnreadIcon, rules.Party && chat->HasUnreadMessages(ChatChannel::Party, rules.PartyRoom));
+  ShowChatObject(GuildUnreadIcon,
+                 rules.Guild && chat->HasUnreadMessages(ChatChannel::Guild, rules.GuildRoom));
+  ShowChatObject(PartyUnreadIcon,
+                 rules.Party && chat->HasUnreadMessages(ChatChannel::Party, rules.PartyRoom));
   if (scrollToEnd) ScrollToEnd();
   _lastRefreshMessageCount = count;
 }

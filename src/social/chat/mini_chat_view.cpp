@@ -54,7 +54,8 @@ void MiniChatView::OnLocalPlayerSpawned(INetworkEntity& player) {
   DropPlayerEvents();
   if (const auto& events = player.EventInstanceObserver()) {
     events->Subscribe(EventType::PartyLeft, EventAction<IEventData>(this, &MiniChatView::OnPlayerEvent));
-    events->Subscribe(EventType::ChatFilterUpdated, EventAction<IEventData>(this, &MiniChatView::OnPlayerEvent));
+    events->Subscribe(EventType::ChatFilterUpdated,
+                      EventAction<IEventData>(this, &MiniChatView::OnPlayerEvent));
     _events = events;
   }
 }
@@ -64,7 +65,8 @@ void MiniChatView::OnLocalPlayerDestroyed(INetworkEntity&) { DropPlayerEvents();
 void MiniChatView::DropPlayerEvents() {
   if (auto events = _events.lock()) {
     events->Unsubscribe(EventType::PartyLeft, EventAction<IEventData>(this, &MiniChatView::OnPlayerEvent));
-    events->Unsubscribe(EventType::ChatFilterUpdated, EventAction<IEventData>(this, &MiniChatView::OnPlayerEvent));
+    events->Unsubscribe(EventType::ChatFilterUpdated,
+                        EventAction<IEventData>(this, &MiniChatView::OnPlayerEvent));
   }
   _events.reset();
 }
@@ -111,7 +113,8 @@ void MiniChatView::UpdateChatMessageRect() {
     TabGroup->EnableTab(static_cast<int>(ChatChannel::Party), rules.Party);
     TabGroup->EnableTab(static_cast<int>(ChatChannel::Guild), rules.Guild);
     TabGroup->EnableTab(static_cast<int>(ChatChannel::Faction), rules.Faction);
-    TabGroup->EnableTab(static_cast<int>(ChatChannel::Private), rules.AnyFriend && chat->ActivePrivate != nullptr);
+    TabGroup->EnableTab(static_cast<int>(ChatChannel::Private),
+                        rules.AnyFriend && chat->ActivePrivate != nullptr);
     if (rules.MustLeave(static_cast<ChatChannel>(TabGroup->ActiveTabIndex))) {
       TabGroup->SelectTab(0);
       SetChannel(ChatChannel::Channel);
@@ -131,7 +134,8 @@ void MiniChatView::UpdateChatMessageRect() {
   const ChatMessageData placeholder;
   for (std::size_t i = 0; i < _chatMessages.size(); ++i) {
     if (!_chatMessages[i]) continue;
-    const ChatMessageData* line = chat->GetChatMessageAtIndex(static_cast<int>(i), filter ? &*filter : nullptr);
+    const ChatMessageData* line =
+        chat->GetChatMessageAtIndex(static_cast<int>(i), filter ? &*filter : nullptr);
     _chatMessages[i]->SetChatMessage(line ? *line : placeholder);
   }
 

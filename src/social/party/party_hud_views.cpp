@@ -53,7 +53,8 @@ bool PartyApproximately(float a, float b) {
 
 }  // namespace
 
-// ---- one frame ---------------------------------------------------------------------------------------------
+// ---- one frame
+// ---------------------------------------------------------------------------------------------
 
 void PartyMemberHudView::Awake() { Clear(); }
 
@@ -85,8 +86,10 @@ void PartyMemberHudView::OnDestroy() {
 
 void PartyMemberHudView::Unwatch() {
   if (auto events = _watchedEvents.lock()) {
-    events->Unsubscribe(EventType::HealthModified, EventAction<IEventData>(this, &PartyMemberHudView::OnHealthEvent));
-    events->Unsubscribe(EventType::StatsModified, EventAction<IEventData>(this, &PartyMemberHudView::OnHealthEvent));
+    events->Unsubscribe(EventType::HealthModified,
+                        EventAction<IEventData>(this, &PartyMemberHudView::OnHealthEvent));
+    events->Unsubscribe(EventType::StatsModified,
+                        EventAction<IEventData>(this, &PartyMemberHudView::OnHealthEvent));
   }
   _watchedEvents.reset();
   _healthController = nullptr;
@@ -101,8 +104,10 @@ void PartyMemberHudView::StopDeathRoutine() {
 void PartyMemberHudView::Clear() {
   Unwatch();
   StopDeathRoutine();
-  if (_name) _name->SetText(kPartyUnknownName);
-  else if (_nameRichText) _nameRichText->SetText(kPartyUnknownName);
+  if (_name)
+    _name->SetText(kPartyUnknownName);
+  else if (_nameRichText)
+    _nameRichText->SetText(kPartyUnknownName);
   _partyMember.reset();
   if (_profileImage) _profileImage->sprite.reset();
   ShowPartyObject(_leader, false);
@@ -129,8 +134,10 @@ void PartyMemberHudView::Initialize(const Guid& playerGuid) {
   _healthController = partner->GetController<HealthController>();
   _statsController = partner->GetController<StatsController>();
   if (const auto& events = partner->EventInstanceObserver()) {
-    events->Subscribe(EventType::HealthModified, EventAction<IEventData>(this, &PartyMemberHudView::OnHealthEvent));
-    events->Subscribe(EventType::StatsModified, EventAction<IEventData>(this, &PartyMemberHudView::OnHealthEvent));
+    events->Subscribe(EventType::HealthModified,
+                      EventAction<IEventData>(this, &PartyMemberHudView::OnHealthEvent));
+    events->Subscribe(EventType::StatsModified,
+                      EventAction<IEventData>(this, &PartyMemberHudView::OnHealthEvent));
     _watchedEvents = events;
   }
   ShowPartyObject(_greyFillBar, false);
@@ -145,19 +152,18 @@ void PartyMemberHudView::UpdateHealth(bool immediate) {
   if (!_healthController || !_statsController) return;
   const std::int32_t maximum = _statsController->GetStat(StatType::Health);
   const std::int32_t health = _healthController->Health;
-  if (_healthBar) _healthBar->UpdateDisplay(std::clamp(health, 0, std::max(maximum, 0)), 0, maximum, immediate);
+  if (_healthBar)
+    _healthBar->UpdateDisplay(std::clamp(health, 0, std::max(maximum, 0)), 0, maximum, immediate);
   if (health <= 0) {
     ShowPartyObject(_death, true);
     StopDeathRoutine();
     engine::Ref<PartyMemberHudView> self(this);
-    _deathRoutine = engine().tweens()
-                        .NewSequence()
-                        .AppendInterval(WaitSecondsForDeath)
-                        .AppendCallback([self] {
-                          if (!self) return;
-                          ShowPartyObject(self->_death, false);
-                          self->PlayerNotVisible();
-                        });
+    _deathRoutine =
+        engine().tweens().NewSequence().AppendInterval(WaitSecondsForDeath).AppendCallback([self] {
+          if (!self) return;
+          ShowPartyObject(self->_death, false);
+          self->PlayerNotVisible();
+        });
     _deathRoutine.SetLink(&object());
   }
   UpdateView();
@@ -188,8 +194,10 @@ void PartyMemberHudView::UpdateView() {
   const varnhold::PartyMember& member = *_partyMember;
   ShowPartyObject(_leader, member.Rank == PartyMemberRank::Leader);
   const std::string name = member.Name.value_or(kPartyUnknownName);
-  if (_name) _name->SetText(name);
-  else if (_nameRichText) _nameRichText->SetText(name);
+  if (_name)
+    _name->SetText(name);
+  else if (_nameRichText)
+    _nameRichText->SetText(name);
   ShowPartyObject(_disconnected, member.Disconnected);
   const bool invited = member.Rank == PartyMemberRank::Invited;
   ShowPartyObject(_invited, invited);
@@ -206,10 +214,12 @@ void PartyMemberHudView::Hide() {
 
 void PartyMemberHudView::OnProfileButtonPressed() {
   if (!_partyMember) return;
-  if (PlayerManager* players = PlayerManager::Instance()) players->GetPlayerInformation(_partyMember->PlayerGuid);
+  if (PlayerManager* players = PlayerManager::Instance())
+    players->GetPlayerInformation(_partyMember->PlayerGuid);
 }
 
-// ---- the column --------------------------------------------------------------------------------------------
+// ---- the column
+// --------------------------------------------------------------------------------------------
 
 void PartyMembersHudView::Awake() {
   if (!_partyMemberHudView) return;
@@ -322,16 +332,12 @@ engine::Tween PartyMembersHudView::Slide(PartyMemberHudView& frame, char axis, f
   auto get = [target, axis] { return !target ? 0.f : axis == 'x' ? PartyX(*target) : PartyY(*target); };
   auto set = [target, axis](float v) {
     if (!target) return;
-    if (axis == 'x') SetPartyX(*target, v);
-    else SetPartyY(*target, v);
+    if (axis == 'x')
+      SetPartyX(*target, v);
+    else
+      SetPartyY(*target, v);
   };
-  return engine()
-      .tweens()
-      .To(get, set, to, duration)
-      .SetDelay(delay)
-      .SetEase(curve)
-      .SetTarget(o)
-      .SetLink(o);
+  return engine().tweens().To(get, set, to, duration).SetDelay(delay).SetEase(curve).SetTarget(o).SetLink(o);
 }
 
 bool PartyMembersHudView::PerformAdd(const std::vector<std::shared_ptr<PartyMember>>& members) {
@@ -407,7 +413,8 @@ void PartyMembersHudView::OnActionComplete() {
   ProcessNextAction();
 }
 
-// ---- the invitation toast ----------------------------------------------------------------------------------
+// ---- the invitation toast
+// ----------------------------------------------------------------------------------
 
 void PartyHudInviteView::Awake() { _inEndXLocation = PartyX(object()); }
 
@@ -444,7 +451,8 @@ void PartyHudInviteView::Show(std::shared_ptr<Party> party, const Guid& inviterG
     if (PopupManager* popups = PopupManager::Instance())
       popups->ShowInfoPopup("<color=#00FFFFFF>" + name + "</color>\ninvited you to join their party");
   }
-  if (_countdownTimer) _countdownTimer->StartTimer(expiresAt - INetworkManager::ServerUtcNowOrDevice(), "ss", {}, true);
+  if (_countdownTimer)
+    _countdownTimer->StartTimer(expiresAt - INetworkManager::ServerUtcNowOrDevice(), "ss", {}, true);
   SlideTo(_animationStart ? PartyX(*_animationStart) : _inEndXLocation, _inEndXLocation, _moveInDuration,
           _moveInEaseType, {});
 }
@@ -470,10 +478,12 @@ void PartyHudInviteView::OnDeclineButtonClicked() {
   SendToServer(packet);
 }
 
-// ---- the HUD component -------------------------------------------------------------------------------------
+// ---- the HUD component
+// -------------------------------------------------------------------------------------
 
 void PartyHudView::Start() {
-  if (!_partyMembersHudView) _partyMembersHudView = object().GetComponentInChildren<PartyMembersHudView>(true);
+  if (!_partyMembersHudView)
+    _partyMembersHudView = object().GetComponentInChildren<PartyMembersHudView>(true);
   if (!_partyHudInviteView) _partyHudInviteView = object().GetComponentInChildren<PartyHudInviteView>(true);
   if (_partyHudInviteView) _partyHudInviteView->object().SetActive(false);
   _spawn.Subscribe(IPlayerManager::LocalPlayerCallback(this, &PartyHudView::OnLocalPlayerSpawned),
@@ -488,9 +498,11 @@ void PartyHudView::OnDestroy() {
 void PartyHudView::OnLocalPlayerSpawned(INetworkEntity& player) {
   Unsubscribe();
   if (const auto& events = player.EventInstanceObserver()) {
-    events->Subscribe(EventType::PartyInviteReceived, EventAction<IEventData>(this, &PartyHudView::OnPartyInviteReceived));
+    events->Subscribe(EventType::PartyInviteReceived,
+                      EventAction<IEventData>(this, &PartyHudView::OnPartyInviteReceived));
     events->Subscribe(EventType::PartyJoined, EventAction<IEventData>(this, &PartyHudView::OnPartyJoined));
-    events->Subscribe(EventType::PartyMemberUpdated, EventAction<IEventData>(this, &PartyHudView::OnPartyMemberUpdated));
+    events->Subscribe(EventType::PartyMemberUpdated,
+                      EventAction<IEventData>(this, &PartyHudView::OnPartyMemberUpdated));
     events->Subscribe(EventType::PartyLeft, EventAction<IEventData>(this, &PartyHudView::OnPartyLeft));
     _events = events;
   }
@@ -513,9 +525,11 @@ void PartyHudView::OnLocalPlayerDestroyed(INetworkEntity&) {
 
 void PartyHudView::Unsubscribe() {
   if (auto events = _events.lock()) {
-    events->Unsubscribe(EventType::PartyInviteReceived, EventAction<IEventData>(this, &PartyHudView::OnPartyInviteReceived));
+    events->Unsubscribe(EventType::PartyInviteReceived,
+                        EventAction<IEventData>(this, &PartyHudView::OnPartyInviteReceived));
     events->Unsubscribe(EventType::PartyJoined, EventAction<IEventData>(this, &PartyHudView::OnPartyJoined));
-    events->Unsubscribe(EventType::PartyMemberUpdated, EventAction<IEventData>(this, &PartyHudView::OnPartyMemberUpdated));
+    events->Unsubscribe(EventType::PartyMemberUpdated,
+                        EventAction<IEventData>(this, &PartyHudView::OnPartyMemberUpdated));
     events->Unsubscribe(EventType::PartyLeft, EventAction<IEventData>(this, &PartyHudView::OnPartyLeft));
   }
   _events.reset();
@@ -528,8 +542,8 @@ void PartyHudView::Initialize() {
 void PartyHudView::ShowPartyInvite(const Guid& inviterGuid, DateTime expiresAt, bool showInfoPopup) {
   if (!_partyHudInviteView) return;
   _partyHudInviteView->object().SetActive(true);
-  _partyHudInviteView->Show(_localPartyController ? _localPartyController->Party() : nullptr, inviterGuid, expiresAt,
-                            showInfoPopup);
+  _partyHudInviteView->Show(_localPartyController ? _localPartyController->Party() : nullptr, inviterGuid,
+                            expiresAt, showInfoPopup);
 }
 
 void PartyHudView::OnPartyInviteReceived(const std::shared_ptr<IEventData>& data) {

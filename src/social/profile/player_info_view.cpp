@@ -92,8 +92,8 @@ void PlayerInfoView::Subscribe() {
     _events = events;
   }
   if (PlayerManager* players = PlayerManager::Instance()) {
-    players->OnRemotePlayerDestroyed +=
-        engine::Delegate<void(const RemotePlayerDestroyedEventData&)>(this, &PlayerInfoView::OnRemoteDestroyed);
+    players->OnRemotePlayerDestroyed += engine::Delegate<void(const RemotePlayerDestroyedEventData&)>(
+        this, &PlayerInfoView::OnRemoteDestroyed);
     _listeningPlayers = true;
   }
 }
@@ -106,8 +106,8 @@ void PlayerInfoView::DropSubscriptions() {
   _events.reset();
   if (_listeningPlayers) {
     if (PlayerManager* players = PlayerManager::Instance()) {
-      players->OnRemotePlayerDestroyed -=
-          engine::Delegate<void(const RemotePlayerDestroyedEventData&)>(this, &PlayerInfoView::OnRemoteDestroyed);
+      players->OnRemotePlayerDestroyed -= engine::Delegate<void(const RemotePlayerDestroyedEventData&)>(
+          this, &PlayerInfoView::OnRemoteDestroyed);
     }
   }
   _listeningPlayers = false;

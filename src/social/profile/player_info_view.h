@@ -44,7 +44,8 @@ struct PlayerInfoButtons {
   bool Mute = false, Ban = false, BlockConnection = false;
   bool GuildInvite = false, GuildAccept = false, GuildDecline = false, GuildCancelInvite = false;
   bool GuildView = false, RemoteButtons = false;
-  bool PartyInvite = false, PartyLeave = false, PartyKick = false, PartyMakeLeader = false, PartyButtons = false;
+  bool PartyInvite = false, PartyLeave = false, PartyKick = false, PartyMakeLeader = false,
+       PartyButtons = false;
 
   static PlayerInfoButtons Decide(const Inputs& in);
 };

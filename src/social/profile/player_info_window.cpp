@@ -41,7 +41,8 @@ PlayerInfoWindow PlayerInfoWindow::Build(engine::Scene& scene) {
 
   engine::SceneObject& remote = B::Rect(content, "SubMenuRemote", {200, 200}, {800, 300});
   view._subMenuRemote = &remote;
-  view._addFriendButton = ProfileButton(remote, "AddFriendButton", {-260, 100}, view, &PlayerInfoView::AddFriend);
+  view._addFriendButton =
+      ProfileButton(remote, "AddFriendButton", {-260, 100}, view, &PlayerInfoView::AddFriend);
   view._blockButton = ProfileButton(remote, "BlockButton", {0, 100}, view, &PlayerInfoView::Block);
   view._messageButton = ProfileButton(remote, "MessageButton", {260, 100}, view, &PlayerInfoView::Message);
   view._muteButton = ProfileButton(remote, "MuteButton", {-260, 20}, view, &PlayerInfoView::Mute);
@@ -55,17 +56,20 @@ PlayerInfoWindow PlayerInfoWindow::Build(engine::Scene& scene) {
   view._guildCancelInvite =
       ProfileButton(guild, "GuildCancelInvite", {-60, 30}, view, &PlayerInfoView::CancelInviteToGuild);
   view._guildAccept = ProfileButton(guild, "GuildAccept", {180, 30}, view, &PlayerInfoView::AcceptToGuild);
-  view._guildDecline = ProfileButton(guild, "GuildDecline", {-300, -40}, view, &PlayerInfoView::DeclineRequestToGuild);
+  view._guildDecline =
+      ProfileButton(guild, "GuildDecline", {-300, -40}, view, &PlayerInfoView::DeclineRequestToGuild);
   view._guildView = ProfileButton(guild, "GuildView", {-60, -40}, view, &PlayerInfoView::ViewGuild);
 
   engine::SceneObject& party = B::Rect(content, "PartyButtons", {200, -250}, {800, 140});
   view._partyButtons = &party;
   view._partyInvite =
       ProfileButton(party, "PartyInvite", {-300, 30}, view, &PlayerInfoView::OnInviteToPartyButtonPressed);
-  view._partyLeave = ProfileButton(party, "PartyLeave", {-60, 30}, view, &PlayerInfoView::OnLeavePartyButtonPressed);
-  view._partyKick = ProfileButton(party, "PartyKick", {180, 30}, view, &PlayerInfoView::OnKickFromPartyButtonPressed);
-  view._partyMakeLeader =
-      ProfileButton(party, "PartyMakeLeader", {-300, -40}, view, &PlayerInfoView::OnMakePartyLeaderButtonPressed);
+  view._partyLeave =
+      ProfileButton(party, "PartyLeave", {-60, 30}, view, &PlayerInfoView::OnLeavePartyButtonPressed);
+  view._partyKick =
+      ProfileButton(party, "PartyKick", {180, 30}, view, &PlayerInfoView::OnKickFromPartyButtonPressed);
+  view._partyMakeLeader = ProfileButton(party, "PartyMakeLeader", {-300, -40}, view,
+                                        &PlayerInfoView::OnMakePartyLeaderButtonPressed);
 
   engine::Button& close = B::Button(content, "Close", {860, 470}, {100, 80}, "X");
   close.onClick += [] {

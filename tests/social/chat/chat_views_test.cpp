@@ -70,7 +70,9 @@ class ChatViewsTest : public SocialWorld {
       p.AddController<PlayerPartyController>(std::make_shared<PlayerPartyController>(party));
     });
   }
-  void Receive(const std::shared_ptr<ServerChatMessagePacket>& line) { chatManager->OnServerChatMessagePacket(line); }
+  void Receive(const std::shared_ptr<ServerChatMessagePacket>& line) {
+    chatManager->OnServerChatMessagePacket(line);
+  }
   MiniChatLayout BuildMini() {
     MiniChatLayout mini = MiniChatLayout::Build(world.Engine().CreateObject("ChatPage"));
     world.Pump();
@@ -86,7 +88,8 @@ class ChatViewsTest : public SocialWorld {
   }
   std::vector<std::string> SentTexts() {
     std::vector<std::string> texts;
-    for (const auto& sent : TakeSent<ClientChatMessagePacket>()) texts.push_back(sent->ChatMessage.value_or(""));
+    for (const auto& sent : TakeSent<ClientChatMessagePacket>())
+      texts.push_back(sent->ChatMessage.value_or(""));
     return texts;
   }
   void ReleaseReturn() {
@@ -165,7 +168,8 @@ TEST_F(ChatViewsTest, ReturnSendsGivesOrDropsTheFocus) {
     const char* name;
     engine::InputField* field;
   };
-  for (const Field& f : {Field{"mini", mini.view->InputField}, Field{"window", window.view->ChatInputField}}) {
+  for (const Field& f :
+       {Field{"mini", mini.view->InputField}, Field{"window", window.view->ChatInputField}}) {
     // One field at a time hears the key.
     mini.view->InputBar->SetActive(f.field == mini.view->InputField);
     window.view->InputBar->SetActive(f.field == window.view->ChatInputField);
@@ -177,7 +181,8 @@ TEST_F(ChatViewsTest, ReturnSendsGivesOrDropsTheFocus) {
       ReleaseReturn();
       EXPECT_EQ(SentTexts(), c.sent) << f.name << " '" << c.text << "' focused " << c.focused;
       EXPECT_EQ(f.field->text(), "") << f.name;
-      EXPECT_EQ(f.field->isFocused(), c.focusedAfter) << f.name << " '" << c.text << "' focused " << c.focused;
+      EXPECT_EQ(f.field->isFocused(), c.focusedAfter)
+          << f.name << " '" << c.text << "' focused " << c.focused;
     }
   }
 }
@@ -316,7 +321,8 @@ TEST_F(ChatViewsTest, EmojiAreCountedAndLimited) {
     std::string text;
     int count;
   };
-  const std::vector<Case> cases{{"", 0}, {"plain", 0}, {"<sprite=1>", 1}, {"a<sprite=1>b<sprite=22><sprite", 3}};
+  const std::vector<Case> cases{
+      {"", 0}, {"plain", 0}, {"<sprite=1>", 1}, {"a<sprite=1>b<sprite=22><sprite", 3}};
   for (const Case& c : cases) EXPECT_EQ(ChatView::CountEmoji(c.text), c.count) << c.text;
   Spawn();
   ChatWindowLayout window = BuildWindow();

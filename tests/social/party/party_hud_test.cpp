@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "shared/packets/client/party_packets.h"
-#include "shared/packets/server/party_packets.h"
 #include "core/events/entity_event_system.h"
 #include "entities/characters/health_controller.h"
 #include "entities/characters/stats_controller.h"
+#include "shared/packets/client/party_packets.h"
 #include "shared/packets/server/entity_packets.h"
+#include "shared/packets/server/party_packets.h"
 #include "social/party/party_hud_builder.h"
 #include "social/party/party_hud_views.h"
 #include "social/party/player_party_controller.h"
@@ -74,8 +74,8 @@ class PartyHudTest : public SocialWorld {
   }
   // Runs frames until the column is idle with nothing queued.
   bool Settle() {
-    return world.PumpUntil([&] { return !layout.column->PerformingAction() && layout.column->QueuedActions() == 0; },
-                           1000);
+    return world.PumpUntil(
+        [&] { return !layout.column->PerformingAction() && layout.column->QueuedActions() == 0; }, 1000);
   }
 
   std::shared_ptr<Party> party;
@@ -127,8 +127,9 @@ TEST_F(PartyHudTest, AddsSlideInStaggeredAndBackToBackAddsRunAsOne) {
   EXPECT_FLOAT_EQ(slides[3].Delay, column._moveInOutDelay);
   EXPECT_EQ(Column(), (std::vector<std::string>{"Ann", "Bo", "Cy", "Di"}));
   for (int row = 0; row < 4; ++row)
-    EXPECT_NEAR(engine::RectOf(column.ActiveFrames()[static_cast<std::size_t>(row)]->object()).anchoredPosition().x, 0,
-                1e-3f);
+    EXPECT_NEAR(
+        engine::RectOf(column.ActiveFrames()[static_cast<std::size_t>(row)]->object()).anchoredPosition().x,
+        0, 1e-3f);
 }
 
 TEST_F(PartyHudTest, RemovalsSlideOutTheRestMovesUpAndAFreedFrameIsReusedWhole) {
@@ -206,7 +207,8 @@ class PartnerHealthStats : public IEntityStatsCalculator {
 TEST_F(PartyHudTest, APartnersFrameFollowsItsHealthAndItsPresence) {
   Player ann = MakeRemote([](PlayerEntity& p) {
     p.AddController<HealthController>(std::make_shared<HealthController>(70, 0));
-    p.AddController<StatsController>(std::make_shared<StatsController>(std::make_shared<PartnerHealthStats>()));
+    p.AddController<StatsController>(
+        std::make_shared<StatsController>(std::make_shared<PartnerHealthStats>()));
   });
   Spawn({"Ann"});
   party->PartyMembers.back()->PlayerGuid = ann.entity->PlayerGuid;
@@ -247,7 +249,8 @@ TEST_F(PartyHudTest, TheToastNamesTheInviterCountsDownAndAnswers) {
     Guid inviter;
     std::string shown;
   };
-  const std::vector<Case> cases{{leader->PlayerGuid, "Mira"}, {Guid::NewGuid(), PartyHudInviteView::UnknownInviter}};
+  const std::vector<Case> cases{{leader->PlayerGuid, "Mira"},
+                                {Guid::NewGuid(), PartyHudInviteView::UnknownInviter}};
   for (const Case& c : cases) {
     layout.view->ShowPartyInvite(c.inviter, world.ServerUtcNow() + TimeSpan::FromSeconds(25), false);
     EXPECT_TRUE(layout.invite->IsShowing());

@@ -10,21 +10,26 @@
 namespace varnhold {
 namespace {
 
-using In = PlayerInfoButtons::Inputs;
-using R = GuildMemberRank;
-using F = PlayerFriendState;
+using ProfileIn = PlayerInfoButtons::Inputs;
+using ProfileRank = GuildMemberRank;
+using ProfileFriend = PlayerFriendState;
 
 // The buttons shown, as letters: f add friend, b block, m message, M mute, B ban, C block connection,
 // I guild invite, A accept, D decline, X cancel invite, V view guild, G guild panel, p party invite,
 // l leave party, k kick, L make leader, P party panel, o remote panel, v pvp info, n new requests.
-std::string Shown(const PlayerInfoButtons& b) {
+std::string ProfileShown(const PlayerInfoButtons& b) {
   std::string s;
   const std::pair<bool, char> marks[] = {
-      {b.AddFriend, 'f'},       {b.Block, 'b'},         {b.Message, 'm'},     {b.Mute, 'M'},
-      {b.Ban, 'B'},             {b.BlockConnection, 'C'}, {b.GuildInvite, 'I'}, {b.GuildAccept, 'A'},
-      {b.GuildDecline, 'D'},    {b.GuildCancelInvite, 'X'}, {b.GuildView, 'V'}, {b.RemoteButtons, 'G'},
-      {b.PartyInvite, 'p'},     {b.PartyLeave, 'l'},    {b.PartyKick, 'k'},   {b.PartyMakeLeader, 'L'},
-      {b.PartyButtons, 'P'},    {b.SubMenuRemote, 'o'}, {b.ShowPvpInfo, 'v'}, {b.NewRequests, 'n'},
+      {b.AddFriend, 'f'},    {b.Block, 'b'},
+      {b.Message, 'm'},      {b.Mute, 'M'},
+      {b.Ban, 'B'},          {b.BlockConnection, 'C'},
+      {b.GuildInvite, 'I'},  {b.GuildAccept, 'A'},
+      {b.GuildDecline, 'D'}, {b.GuildCancelInvite, 'X'},
+      {b.GuildView, 'V'},    {b.RemoteButtons, 'G'},
+      {b.PartyInvite, 'p'},  {b.PartyLeave, 'l'},
+      {b.PartyKick, 'k'},    {b.PartyMakeLeader, 'L'},
+      {b.PartyButtons, 'P'}, {b.SubMenuRemote, 'o'},
+      {b.ShowPvpInfo, 'v'},  {b.NewRequests, 'n'},
   };
   for (const auto& [on, c] : marks)
     if (on) s += c;
@@ -34,51 +39,50 @@ std::string Shown(const PlayerInfoButtons& b) {
 TEST(PlayerInfoButtons, OneTableOverEveryRule) {
   struct Case {
     const char* name;
-    In in;
+    ProfileIn in;
     std::string shown;
   };
   const auto other = [](auto&& change) {
-    In in;
+    ProfileIn in;
     change(in);
     return in;
   };
   const std::vector<Case> cases{
-      {"a stranger", other([](In&) {}), "fbo"},
-      {"own profile", other([](In& i) { i.Own = true; }), "v"},
-      {"own, with a request in", other([](In& i) { i.Own = true, i.AnyRequestFrom = true; }), "vn"},
-      {"own, full party member", other([](In& i) { i.Own = true, i.LocalFullPartyMember = true; }), "lPv"},
-      {"a friend", other([](In& i) { i.FriendState = F::Accepted; }), "bmo"},
-      {"asked us", other([](In& i) { i.FriendState = F::RequestFrom; }), "bo"},
-      {"we asked", other([](In& i) { i.FriendState = F::RequestTo; }), "bo"},
-      {"blocked", other([](In& i) { i.FriendState = F::Blocked; }), "o"},
-      {"seen by a game master", other([](In& i) { i.LocalUserLevel = UserLevel::Gm; }), "fbMo"},
-      {"seen by an admin", other([](In& i) { i.LocalUserLevel = UserLevel::Admin; }), "fbMBCo"},
-      {"no local guild, viewed in one", other([](In& i) { i.ViewedHasGuild = true; }), "fbVGo"},
-      {"R4, free, same realm", other([](In& i) { i.LocalGuildRank = R::R4, i.SameFaction = true; }), "fbIGo"},
-      {"R3, free, same realm", other([](In& i) { i.LocalGuildRank = R::R3, i.SameFaction = true; }), "fbo"},
-      {"leader, free, other realm", other([](In& i) { i.LocalGuildRank = R::Leader; }), "fbo"},
+      {"a stranger", other([](ProfileIn&) {}), "fbo"},
+      {"own profile", other([](ProfileIn& i) { i.Own = true; }), "v"},
+      {"own, with a request in", other([](ProfileIn& i) { i.Own = true, i.AnyRequestFrom = true; }), "vn"},
+      {"own, full party member", other([](ProfileIn& i) { i.Own = true, i.LocalFullPartyMember = true; }), "lPv"},
+      {"a friend", other([](ProfileIn& i) { i.FriendState = ProfileFriend::Accepted; }), "bmo"},
+      {"asked us", other([](ProfileIn& i) { i.FriendState = ProfileFriend::RequestFrom; }), "bo"},
+      {"we asked", other([](ProfileIn& i) { i.FriendState = ProfileFriend::RequestTo; }), "bo"},
+      {"blocked", other([](ProfileIn& i) { i.FriendState = ProfileFriend::Blocked; }), "o"},
+      {"seen by a game master", other([](ProfileIn& i) { i.LocalUserLevel = UserLevel::Gm; }), "fbMo"},
+      {"seen by an admin", other([](ProfileIn& i) { i.LocalUserLevel = UserLevel::Admin; }), "fbMBCo"},
+      {"no local guild, viewed in one", other([](ProfileIn& i) { i.ViewedHasGuild = true; }), "fbVGo"},
+      {"R4, free, same realm", other([](ProfileIn& i) { i.LocalGuildRank = ProfileRank::R4, i.SameFaction = true; }), "fbIGo"},
+      {"R3, free, same realm", other([](ProfileIn& i) { i.LocalGuildRank = ProfileRank::R3, i.SameFaction = true; }), "fbo"},
+      {"leader, free, other realm", other([](ProfileIn& i) { i.LocalGuildRank = ProfileRank::Leader; }), "fbo"},
       {"R4, asked to join, free",
-       other([](In& i) { i.LocalGuildRank = R::R4, i.ViewedRankInLocalGuild = R::Requested; }), "fbADGo"},
-      {"R4, asked to join, in a guild since",
-       other([](In& i) {
-         i.LocalGuildRank = R::R4, i.ViewedRankInLocalGuild = R::Requested, i.ViewedHasGuild = true;
+       other([](ProfileIn& i) { i.LocalGuildRank = ProfileRank::R4, i.ViewedRankInLocalGuild = ProfileRank::Requested; }), "fbADGo"},
+      {"R4, asked to join, in a guild since", other([](ProfileIn& i) {
+         i.LocalGuildRank = ProfileRank::R4, i.ViewedRankInLocalGuild = ProfileRank::Requested, i.ViewedHasGuild = true;
        }),
        "fbVGo"},
       {"leader, invited, free",
-       other([](In& i) { i.LocalGuildRank = R::Leader, i.ViewedRankInLocalGuild = R::Invited; }), "fbXGo"},
-      {"can be invited to the party", other([](In& i) { i.CanInviteToParty = true; }), "fbpPo"},
-      {"in another party", other([](In& i) { i.CanInviteToParty = true, i.ViewedInParty = true; }), "fbo"},
-      {"our leader's full member",
-       other([](In& i) {
+       other([](ProfileIn& i) { i.LocalGuildRank = ProfileRank::Leader, i.ViewedRankInLocalGuild = ProfileRank::Invited; }), "fbXGo"},
+      {"can be invited to the party", other([](ProfileIn& i) { i.CanInviteToParty = true; }), "fbpPo"},
+      {"in another party", other([](ProfileIn& i) { i.CanInviteToParty = true, i.ViewedInParty = true; }), "fbo"},
+      {"our leader's full member", other([](ProfileIn& i) {
          i.ViewedInParty = i.ViewedFullPartyMember = i.LocalPartyLeader = i.ViewedListedInLocalParty = true;
        }),
        "fbkLPo"},
-      {"our leader's invited player",
-       other([](In& i) { i.ViewedInParty = i.LocalPartyLeader = true; }), "fbo"},
+      {"our leader's invited player", other([](ProfileIn& i) { i.ViewedInParty = i.LocalPartyLeader = true; }),
+       "fbo"},
       {"a full member, we do not lead",
-       other([](In& i) { i.ViewedInParty = i.ViewedFullPartyMember = i.ViewedListedInLocalParty = true; }), "fbo"},
+       other([](ProfileIn& i) { i.ViewedInParty = i.ViewedFullPartyMember = i.ViewedListedInLocalParty = true; }),
+       "fbo"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Shown(PlayerInfoButtons::Decide(c.in)), c.shown) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(ProfileShown(PlayerInfoButtons::Decide(c.in)), c.shown) << c.name;
 }
 
 }  // namespace
