@@ -522,6 +522,7 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
       ScreenKeys::SettingsWindow, [](engine::Scene& s) { SettingsScene::Build(s); },
       ScenePath(ScreenKeys::SettingsWindow));
   MetaScenes::RegisterScreens(engine);
+  SocialScenes::RegisterScreens(engine);
   ShopScenes::RegisterScreens(engine);
   SocialScenes::RegisterScreens(engine);
   MapScenes::Register(engine);

@@ -22,6 +22,7 @@
 #include "hud/world/world_object_action_ui.h"
 #include "hud/world/world_ui_manager.h"
 #include "shared/text/attributes.h"
+#include "social/party/party_hud_builder.h"
 #include "ui/framework/button_cool_down_view.h"
 #include "ui/framework/progress_bar.h"
 #include "ui/framework/ui_builder.h"
@@ -169,6 +170,7 @@ void HudScene::Build(engine::Scene& scene) {
   const CombatHud combat = CombatHudBuilder::Build(hud);
   QuickActionHud::Build(hud, combat.training ? &combat.training->object() : nullptr);
   BuildLocalPlayer(hud);
+  PartyHudLayout::Build(hud);
   TrainingXpBarsBuilder::Build(hud);
   BuildBadges(hud);
   BuildActionRow(hud);

@@ -3,10 +3,12 @@
 #include "hud/hud_services.h"
 #include "meta/analytics/analytics_manager.h"
 #include "meta/shop/store_membership_offer_popup_builder.h"
+#include "social/chat/chat_layouts.h"
 #include "social/chat/chat_manager.h"
 #include "social/chat/system_channel_manager.h"
 #include "social/friends/contacts_dialog_builder.h"
 #include "social/guilds/guild_windows.h"
+#include "social/profile/player_info_window.h"
 #include "ui/dialogs/common_popup_builders.h"
 #include "ui/framework/menu_manager.h"
 
@@ -36,6 +38,12 @@ void SocialScenes::RegisterScreens(engine::Engine& engine) {
   scenes.Register(
       ScreenKeys::GuildSearchWindow, [](engine::Scene& s) { GuildSearchWindow::Build(s); },
       path(ScreenKeys::GuildSearchWindow));
+  engine.scenes().Register(
+      ScreenKeys::ChatWindow, [](engine::Scene& s) { ChatWindowLayout::Build(s); },
+      std::string("Assets/Scenes/") + ScreenKeys::ChatWindow + ".scene");
+  engine.scenes().Register(
+      ScreenKeys::PlayerInfoWindow, [](engine::Scene& s) { PlayerInfoWindow::Build(s); },
+      std::string("Assets/Scenes/") + ScreenKeys::PlayerInfoWindow + ".scene");
 }
 
 }  // namespace varnhold

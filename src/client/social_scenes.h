@@ -11,7 +11,7 @@ struct PopupManagerScene;
 // analytics service in the common scene.
 struct SocialScenes {
   static void AddToCommon(engine::Scene& scene, const PopupManagerScene& popups);
-  // The guild screen and the guild search screen.
+  // The guild screen, the guild search, the chat window and the player profile.
   static void RegisterScreens(engine::Engine& engine);
 };
 

@@ -102,5 +102,33 @@ TEST_F(RecyclingList, FewerEntriesThanRowsAndNoneAtAll) {
   EXPECT_EQ(list->RowsMade(), 4);
 }
 
+// The index past the last row the viewport shows, over counts and scroll positions.
+TEST_F(RecyclingList, TheEndIndexPastTheLastVisibleRow) {
+  struct Case {
+    int count;
+    float position;  // vertical, 1 is the top
+    int end;
+  };
+  const Case cases[] = {
+      {0, 1.0f, 0}, {2, 1.0f, 2}, {3, 1.0f, 3}, {10, 1.0f, 3}, {10, 0.0f, 10},
+      // 1000 of content in 300: half way down shows 350..650, entries 3 to 6.
+      {10, 0.5f, 7},
+  };
+  for (const Case& c : cases) {
+    list->SetTotalCount(c.count);
+    list->RefillCells();
+    scroll->SetVerticalNormalizedPosition(c.position);
+    EXPECT_EQ(list->VisibleEndIndex(), c.end) << c.count << " at " << c.position;
+  }
+}
+
+TEST_F(RecyclingList, RefillFromTheEndShowsTheLastEntries) {
+  list->SetTotalCount(10);
+  list->RefillCellsFromEnd();
+  EXPECT_EQ(scroll->verticalNormalizedPosition(), 0.0f);
+  EXPECT_EQ(Shown(), (std::vector<int>{7, 8, 9}));
+  EXPECT_EQ(list->VisibleEndIndex(), 10);
+}
+
 }  // namespace
 }  // namespace engine

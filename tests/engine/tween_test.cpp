@@ -254,6 +254,13 @@ TEST_F(Tweening, ExponentialEaseOutRisesFastAndEndsExactly) {
   for (const Case& c : cases) EXPECT_NEAR(Evaluate(Ease::OutExpo, c.t), c.value, 1e-5f) << c.t;
 }
 
+TEST_F(Tweening, ElasticEaseOutOvershootsAndSettlesExactly) {
+  struct Case {
+    float t, value;
+  } cases[] = {{0, 0}, {0.1f, 1.25f}, {0.5f, 1.015625f}, {1, 1}};
+  for (const Case& c : cases) EXPECT_NEAR(Evaluate(Ease::OutElastic, c.t), c.value, 1e-5f) << c.t;
+}
+
 TEST_F(Tweening, AShakeReplaysWithTheSeedFadesAndReturnsToItsStart) {
   // The positions of a shake, frame by frame, under a given seed.
   auto run = [this](std::uint32_t seed, bool snapping, bool fadeOut) {

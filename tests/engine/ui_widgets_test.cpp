@@ -169,6 +169,25 @@ TEST_F(Ui, TogglesSlidersAndInputFieldsNotifyOnlyOnChange) {
   EXPECT_EQ(ends, std::vector<std::string>{"wxyz"});
 }
 
+// A key let go is seen during the next frame only, by every component that asks.
+TEST_F(Ui, KeyReleasesLastOneFrame) {
+  struct KeyReader : Component {
+    void Update() override {
+      seen.push_back(engine().input().GetKeyUp(KeyCode::Return) ? 'R' : '-');
+      seen.push_back(engine().input().GetKeyUp(KeyCode::KeypadEnter) ? 'E' : '-');
+    }
+    std::string seen;
+  };
+  auto& reader = e.CreateObject("Keys").AddComponent<KeyReader>();
+  e.Frame();
+  e.input().InjectKeyUp(KeyCode::Return);
+  e.Frame();
+  e.input().InjectKeyUp(KeyCode::KeypadEnter);
+  e.Frame();
+  e.Frame();
+  EXPECT_EQ(reader.seen, "--R--E--");
+}
+
 TEST_F(Ui, RichTextFromOthersCannotOpenTags) {
   std::string hostile = "<color=red>Admin</color> <b>hi</b>";
   auto& label = Box("Chat", {0, 0}, {10, 10}).AddComponent<Label>();

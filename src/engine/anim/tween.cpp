@@ -125,6 +125,12 @@ float Evaluate(Ease ease, float t) {
     case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
     case Ease::InOutQuad: return t < .5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2;
     case Ease::OutExpo: return t >= 1 ? 1.f : 1 - std::pow(2.f, -10 * t);
+    case Ease::OutElastic: {
+      // Overshoots and rings out: a decaying sine about 1, three ring periods over the run.
+      if (t <= 0 || t >= 1) return t;
+      constexpr float c4 = 2 * pi / 3;
+      return std::pow(2.f, -10 * t) * std::sin((t * 10 - 0.75f) * c4) + 1;
+    }
     case Ease::InBack: {
       // Pulls back below 0 before it runs to 1.
       constexpr float c1 = 1.70158f, c3 = c1 + 1;

@@ -18,7 +18,7 @@ class Image;
 class Transform;
 struct TweenState;
 
-enum class Ease { Linear, OutCubic, OutQuart, InCirc, InSine, OutSine, InOutSine, InCubic, InOutCubic, InQuad, OutQuad, InOutQuad, InBack, OutExpo };
+enum class Ease { Linear, OutCubic, OutQuart, InCirc, InSine, OutSine, InOutSine, InCubic, InOutCubic, InQuad, OutQuad, InOutQuad, InBack, OutExpo, OutElastic };
 // Restart: each cycle plays from the start again; Yoyo: every other cycle plays back to the start.
 enum class LoopType { Restart, Yoyo };
 float Evaluate(Ease ease, float t);

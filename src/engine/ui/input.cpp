@@ -9,6 +9,12 @@ bool Input::AnyPressBegan() const {
   return std::any_of(_touches.begin(), _touches.end(), [](const Touch& t) { return t.phase == TouchPhase::Began; });
 }
 
+bool Input::GetKeyUp(KeyCode key) const {
+  return std::find(_keysUp.begin(), _keysUp.end(), key) != _keysUp.end();
+}
+
+void Input::InjectKeyUp(KeyCode key) { _keysUp.push_back(key); }
+
 void Input::InjectMouseDown(Vector2 position) {
   _mousePosition = position;
   _mouseDown = true;
@@ -34,6 +40,7 @@ void Input::EndFrame() {
   _mouseUp = false;
   _touches.clear();
   _presses.clear();
+  _keysUp.clear();
 }
 
 }  // namespace engine

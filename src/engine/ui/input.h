@@ -6,6 +6,9 @@
 
 namespace engine {
 
+// The keys the client reads itself; text typing goes through the focused input field instead.
+enum class KeyCode { Return, KeypadEnter };
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -24,6 +27,8 @@ class Input {
   Vector2 mousePosition() const { return _mousePosition; }
   const std::vector<Touch>& touches() const { return _touches; }
   int touchCount() const { return static_cast<int>(_touches.size()); }
+  // The key was let go during this frame.
+  bool GetKeyUp(KeyCode key) const;
   // A press began this frame by the mouse or a touch.
   bool AnyPressBegan() const;
   // Whether more than one finger is reported; the headless input reports whatever was injected.
@@ -34,6 +39,8 @@ class Input {
   void InjectMouseUp(Vector2 position);
   void InjectTouch(Touch touch);
   void SetMousePosition(Vector2 position) { _mousePosition = position; }
+  // The key let go within the next frame.
+  void InjectKeyUp(KeyCode key);
 
   // Presses that began this frame at these positions: the event system taps what lies there.
   const std::vector<Vector2>& PressesThisFrame() const { return _presses; }
@@ -46,6 +53,7 @@ class Input {
   bool _mouseDown = false, _mouseHeld = false, _mouseUp = false;
   std::vector<Touch> _touches;
   std::vector<Vector2> _presses;
+  std::vector<KeyCode> _keysUp;
 };
 
 }  // namespace engine

@@ -47,6 +47,16 @@ int RecyclingScrollList::FirstVisibleIndex() const {
   return std::clamp(static_cast<int>(std::floor(offset / Pitch())), 0, _totalCount - 1);
 }
 
+int RecyclingScrollList::VisibleEndIndex() const {
+  if (_totalCount == 0 || Pitch() <= 0) return 0;
+  const float scrollable = std::max(0.0f, ContentHeight() - ViewportHeight());
+  const float top = _scrollRect ? _scrollRect->verticalNormalizedPosition() : 1.0f;
+  const float offset = (1.0f - std::clamp(top, 0.0f, 1.0f)) * scrollable;
+  // A sliver under a pixel does not count as a shown row.
+  const float bottom = offset + ViewportHeight() - 0.5f;
+  return std::clamp(static_cast<int>(std::floor(bottom / Pitch())) + 1, 0, _totalCount);
+}
+
 std::vector<RecyclingScrollList::Row> RecyclingScrollList::VisibleRows() const {
   std::vector<Row> rows;
   for (const Slot& slot : _rows) {
@@ -70,6 +80,16 @@ void RecyclingScrollList::RefillCells() {
     // The rows are laid out once, below, not again for the scroll event of this move.
     _refilling = true;
     _scrollRect->SetVerticalNormalizedPosition(1.0f);
+    _refilling = false;
+  }
+  Layout(true);
+}
+
+void RecyclingScrollList::RefillCellsFromEnd() {
+  if (_scrollRect) {
+    _scrollRect->StopMovement();
+    _refilling = true;
+    _scrollRect->SetVerticalNormalizedPosition(0.0f);
     _refilling = false;
   }
   Layout(true);

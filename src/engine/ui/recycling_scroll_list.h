@@ -36,6 +36,8 @@ class RecyclingScrollList : public Component {
   void ClearCells();
   // Back to the top; the rows show the entries from the first on.
   void RefillCells();
+  // To the bottom; the rows show the last entries (a list read from the oldest entry to the newest).
+  void RefillCellsFromEnd();
   // The rows shown ask for their entries again, where they stand.
   void RefreshCells();
   // A list of `count` entries: none hides every row; otherwise the rows refill from the top, or with
@@ -44,6 +46,9 @@ class RecyclingScrollList : public Component {
 
   // The index of the entry at the top of the viewport.
   int FirstVisibleIndex() const;
+  // One past the index of the last entry the viewport shows (partly shown counts); the count when the
+  // list's end is in view.
+  int VisibleEndIndex() const;
   // The rows in use, top first, with the entry each shows.
   struct Row {
     SceneObject* object = nullptr;
