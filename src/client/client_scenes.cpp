@@ -515,6 +515,7 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
       ScenePath(ScreenKeys::SettingsWindow));
   MetaScenes::RegisterScreens(engine);
   ShopScenes::RegisterScreens(engine);
+  InventoryScenes::RegisterScreens(engine);
   MapScenes::Register(engine);
   PvpHud::Register(engine);
   RidingTestScene::Register(engine);

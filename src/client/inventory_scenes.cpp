@@ -4,8 +4,10 @@
 #include "hud/bag/quest_item_drops.h"
 #include "hud/hud_services.h"
 #include "inventory/controllers/inventory_manager.h"
+#include "inventory/equipmentscreen/equipment_inventory_view.h"
 #include "inventory/views/item_amount_dialog_view.h"
 #include "quests/highlights/quest_helpers.h"
+#include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/ui_hooks.h"
 
@@ -43,6 +45,12 @@ void InventoryScenes::AddToCommon(engine::Scene& scene) {
 void InventoryScenes::AddPopups(engine::AssetSystem& assets, PopupManager& popups) {
   ItemAmountDialogView::RegisterTemplate(assets);
   popups.PopupBundleLoad.push_back({ItemAmountDialogView::TemplateAddress(), "ItemAmountDialogView"});
+}
+
+void InventoryScenes::RegisterScreens(engine::Engine& engine) {
+  engine.scenes().Register(
+      ScreenKeys::Equipment, [](engine::Scene& s) { EquipmentWindow::Build(s); },
+      "Assets/Scenes/" + std::string(ScreenKeys::Equipment) + ".scene");
 }
 
 }  // namespace varnhold

@@ -1,0 +1,10 @@
+#include "inventory/equipmentscreen/character_information_view.h"
+
+namespace varnhold {
+
+void CharacterInformationView::Set(PlayerEntity* playerEntity) {
+  _playerEntity = playerEntity;
+  ++_timesSet;
+}
+
+}  // namespace varnhold
