@@ -1,5 +1,5 @@
 // The paper doll end to end: the HUD's equipment button opens it over the running client with the worn
-// blade and circlet in their cells, it follows a piece taken off through the sandbox, and a tap on the
+// blade and circlet in their cells and the character sheet beside them, it follows a piece taken off through the sandbox, and a tap on the
 // helmet cell asks for the bag filtered to head pieces.
 #include <gtest/gtest.h>
 
@@ -73,7 +73,10 @@ TEST_F(EquipmentScreenEndToEnd, TheHudOpensTheDollWithTheWornPiecesInTheirCells)
   EXPECT_EQ(DollShown(doll.LeftHandSlot), kDollBlade);
   EXPECT_EQ(DollShown(doll.HelmetSlot), kDollCirclet);
   EXPECT_EQ(DollShown(doll.LeftHandSlot2), 0);
-  EXPECT_EQ(view->_characterInformationView->shownEntity(), Local());
+  const auto identity = view->_characterInformationView->PlayerInformation->Shown();
+  ASSERT_GE(identity.size(), 2u);
+  EXPECT_EQ(identity[0], (NameValueRow{"Player Name:", "Orla"}));
+  EXPECT_EQ(view->_secondCharacterInformationView->CombatStats[1]->Heading->text, "Melee Stats");
 
   // Taken off through the server, the circlet leaves its cell while the screen is open.
   auto circlet = Bag()->GetItem(kDollCirclet, 2, false);

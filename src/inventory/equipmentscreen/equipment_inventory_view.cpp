@@ -131,10 +131,9 @@ EquipmentWindow EquipmentWindow::Build(engine::Scene& scene) {
   slots.MountSlot = DollCell(doll, "MountSlot", {right, -3 * step}, {ItemTypes::MountItem}, false);
   view._inventorySlotsView = &slots;
 
-  view._characterInformationView =
-      &DollUi::Rect(content, "CharacterInformation", {350, 0}, {460, 900}).AddComponent<CharacterInformationView>();
-  view._secondCharacterInformationView = &DollUi::Rect(content, "SecondCharacterInformation", {750, 0}, {360, 900})
-                                              .AddComponent<CharacterInformationView>();
+  view._characterInformationView = &CharacterInformationView::Build(content, "CharacterInformation", {350, 0}, true, 0);
+  view._secondCharacterInformationView =
+      &CharacterInformationView::Build(content, "SecondCharacterInformation", {780, 0}, false, 5);
 
   CloseScreens::AddButton(content);
   canvas.object().SetActive(true);
