@@ -524,7 +524,7 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
   MetaScenes::RegisterScreens(engine);
   SocialScenes::RegisterScreens(engine);
   ShopScenes::RegisterScreens(engine);
-  SocialScenes::RegisterScreens(engine);
+  InventoryScenes::RegisterScreens(engine);
   MapScenes::Register(engine);
   PvpHud::Register(engine);
   RidingTestScene::Register(engine);

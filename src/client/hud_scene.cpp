@@ -167,6 +167,11 @@ void HudScene::Build(engine::Scene& scene) {
   settings.onClick += [openSettings] {
     if (openSettings) openSettings->Run();
   };
+  engine::Button& equipment = B::Button(hud, "EquipmentButton", {740, 470}, {120, 80}, "Equipment");
+  engine::Ref<OpenEquipment> openEquipment(&equipment.object().AddComponent<OpenEquipment>());
+  equipment.onClick += [openEquipment] {
+    if (openEquipment) openEquipment->Run();
+  };
   const CombatHud combat = CombatHudBuilder::Build(hud);
   QuickActionHud::Build(hud, combat.training ? &combat.training->object() : nullptr);
   BuildLocalPlayer(hud);

@@ -4,9 +4,15 @@
 #include "hud/bag/quest_item_drops.h"
 #include "hud/hud_services.h"
 #include "inventory/controllers/inventory_manager.h"
+#include "entities/characters/player_entity.h"
+#include "inventory/equipmentscreen/equipment_inventory_view.h"
 #include "inventory/views/chest_inventory_view.h"
 #include "inventory/views/item_amount_dialog_view.h"
+#include "meta/points/player_eldrith_points_controller.h"
+#include "net/network_manager.h"
+#include "shared/account/sign_in_records.h"
 #include "quests/highlights/quest_helpers.h"
+#include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/ui_hooks.h"
 
@@ -38,6 +44,27 @@ void InventoryScenes::AddToCommon(engine::Scene& scene) {
     static QuestItemDropsAnswer answer;
     return &answer;
   });
+  CharacterSheetSources& sheet = CharacterSheetSources::Instance();
+  sheet.EldrithPoints = [](PlayerEntity& entity) -> std::optional<std::int64_t> {
+    auto* points = entity.GetController<PlayerEldrithPointsController>();
+    if (!points || !points->PlayerEldrithPointsData()) return std::nullopt;
+    return points->PlayerEldrithPointsData()->EldrithPoints;
+  };
+  sheet.FactionName = [](std::int32_t factionId) -> std::string {
+    NetworkManager* network = NetworkManager::Instance();
+    if (!network) return "";
+    try {
+      auto faction = network->GetFactionInfoById(ChannelInstanceType::Faction, factionId);
+      return faction && faction->FactionName ? *faction->FactionName : "";
+    } catch (const std::out_of_range&) {
+      return "";
+    }
+  };
+  sheet.CurrentFactionId = []() -> std::optional<std::int32_t> {
+    NetworkManager* network = NetworkManager::Instance();
+    if (!network) return std::nullopt;
+    return network->FactionId();
+  };
   UiHooks::ItemCountNotation() = [](std::int64_t count) { return InventoryManager::ToItemCountText(count); };
 }
 
@@ -46,6 +73,12 @@ void InventoryScenes::AddPopups(engine::AssetSystem& assets, PopupManager& popup
   popups.PopupBundleLoad.push_back({ItemAmountDialogView::TemplateAddress(), "ItemAmountDialogView"});
   ChestInventoryView::RegisterTemplate(assets);
   popups.PopupBundleLoad.push_back({ChestInventoryView::TemplateAddress(), "ChestInventoryView"});
+}
+
+void InventoryScenes::RegisterScreens(engine::Engine& engine) {
+  engine.scenes().Register(
+      ScreenKeys::Equipment, [](engine::Scene& s) { EquipmentWindow::Build(s); },
+      "Assets/Scenes/" + std::string(ScreenKeys::Equipment) + ".scene");
 }
 
 }  // namespace varnhold

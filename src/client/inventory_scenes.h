@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/engine.h"
 #include "engine/scenes.h"
 
 namespace engine {
@@ -16,6 +17,8 @@ struct InventoryScenes {
   static void AddToCommon(engine::Scene& scene);
   // The item amount dialog, made on demand from its template.
   static void AddPopups(engine::AssetSystem& assets, PopupManager& popups);
+  // The equipment screen.
+  static void RegisterScreens(engine::Engine& engine);
 };
 
 }  // namespace varnhold
