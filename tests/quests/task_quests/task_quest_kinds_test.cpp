@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "core/definitions/definition_fixture.h"
 #include "core/definitions/game_data_managers.h"
 #include "core/definitions/item_definition_manager.h"
@@ -223,6 +226,35 @@ TEST_F(TaskQuestKinds, MobGroupNamesAndZones) {
   auto group = MobGroupManager::Instance()->GetMobGroup(2);
   EXPECT_EQ(group->GetMobName(), "Bear");
   EXPECT_EQ(group->GetZoneNames(), (std::vector<std::string>{"North Wood", "", "Old Mine"}));
+}
+
+}  // namespace
+}  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+class TaskQuestSamplePack : public DefinitionFixture {};
+
+// The sample pack's tasks, one per kind, read over the pack's own groups, items and spawners.
+TEST_F(TaskQuestSamplePack, OneTaskOfEachKindReadsOverThePack) {
+  const char* dir = std::getenv("VH_SOURCE_DIR");
+  ASSERT_TRUE(e.assets().LoadContentPack(std::filesystem::path(dir ? dir : ".") / "data"));
+  auto& m = AddGameDataManagers(e.activeScene());
+  auto& tasks = m.AddComponent<TaskQuestManager>();
+  Run(tasks, m.GetComponent<ItemDefinitionManager>()->LoadItems());
+  Run(tasks, m.GetComponent<NpcDefinitionManager>()->LoadNpcs());
+  Run(tasks, m.GetComponent<StaticObjectDefinitionManager>()->LoadItems());
+  Run(tasks, m.GetComponent<MobGroupManager>()->LoadMobGroups());
+  Run(tasks, m.GetComponent<LanguageManager>()->Load());
+  Run(tasks, tasks.LoadTaskQuests());
+  EXPECT_EQ(tasks.Count(), 4u);
+  EXPECT_EQ(tasks.GetTaskQuest(600)->GetTaskName(4001), "Kill 3 Marsh Wolves");
+  EXPECT_EQ(tasks.GetTaskQuest(601)->GetTargetAmount(110), 4);
+  EXPECT_EQ(tasks.GetTaskQuest(602)->GetTaskName(4003), "Kill Bog Hag");
+  EXPECT_EQ(tasks.GetTaskQuest(603)->GetTargetAmount(605), 3);
+  EXPECT_EQ(tasks.GetSpawnedId(605), 2003);
+  EXPECT_TRUE(Errors().empty()) << ::testing::PrintToString(Errors());
 }
 
 }  // namespace
