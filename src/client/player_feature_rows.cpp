@@ -15,7 +15,7 @@
 #include "meta/marketplace/player_marketplace_controller.h"
 #include "meta/membership/player_membership_controller.h"
 #include "quests/player_quest_controller.h"
-#include "quests/player_task_quest_controller.h"
+#include "quests/task_quests/player_task_quest_controller.h"
 #include "social/friends/player_friend_controller.h"
 #include "social/guilds/player_guild_controller.h"
 #include "social/party/player_party_controller.h"

@@ -7,6 +7,7 @@
 #include "quests/highlights/quest_trigger_answer.h"
 #include "quests/loaders/quest_definition_managers.h"
 #include "quests/loaders/quest_groups.h"
+#include "quests/task_quests/task_quest_manager.h"
 #include "quests/tracking/new_player_introduction.h"
 #include "quests/tracking/quest_manager.h"
 
@@ -23,6 +24,8 @@ void QuestStartup::AddToCommon(engine::Scene& scene, StartupServices& services) 
   // Tracking and the givers' day timer, and the quests' side of the first map entry.
   quests.AddComponent<QuestManager>();
   quests.AddComponent<NewPlayerIntroduction>();
+  // The task definitions, also the static-object pool's answer for task spawners.
+  auto& taskQuests = quests.AddComponent<TaskQuestManager>();
   services.Register(LoadingProgress::QuestDefinitions,
                     std::make_shared<WorldStartupLoader<QuestDefinitionManager>>(
                         engine::Ref<QuestDefinitionManager>(&definitions)));
@@ -32,6 +35,8 @@ void QuestStartup::AddToCommon(engine::Scene& scene, StartupServices& services) 
   services.Register(LoadingProgress::QuestControllers,
                     std::make_shared<WorldStartupLoader<QuestControllerDefinitionManager>>(
                         engine::Ref<QuestControllerDefinitionManager>(&controllers)));
+  services.Register(LoadingProgress::TaskQuests, std::make_shared<WorldStartupLoader<TaskQuestManager>>(
+                                                     engine::Ref<TaskQuestManager>(&taskQuests)));
 }
 
 }  // namespace varnhold

@@ -33,7 +33,7 @@
 #include "meta/marketplace/player_marketplace_controller.h"
 #include "meta/membership/player_membership_controller.h"
 #include "quests/player_quest_controller.h"
-#include "quests/player_task_quest_controller.h"
+#include "quests/task_quests/player_task_quest_controller.h"
 #include "sandbox/game_world.h"
 #include "sandbox/sandbox_items.h"
 #include "sandbox/sandbox_maps.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "quests/player_quest_controller.h"
-#include "quests/player_task_quest_controller.h"
+#include "quests/task_quests/player_task_quest_controller.h"
 
 namespace varnhold {
 namespace {

@@ -55,14 +55,19 @@ class BundleGroupData : public BundleGroupDataBase {
   }
 };
 
+// Any definition of the task assets: the task quests and the mob groups they name.
+class TaskData : public ServerObject {};
+
 // A mob group of the task quests: the enemies of one tier and the garbage items they drop.
-class TaskMobGroup : public ServerObject {
+class TaskMobGroup : public TaskData {
  public:
   varnhold::TaskMobGroupData TaskMobGroupData;
 
   bool HasGarbageItem(std::int32_t itemId) const;
-  // Display names of the group's zones; a zone the zone manager lacks is "Not Found".
+  // Display names of the group's zones; a zone the zone manager lacks gives an empty name.
   std::vector<std::string> GetZoneNames() const;
+  // The name of the group's first monster.
+  std::string GetMobName() const;
 };
 
 class BundleGroupData_Items : public BundleGroupData<Item> {};

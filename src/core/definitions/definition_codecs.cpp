@@ -7,6 +7,7 @@
 #include "core/definitions/definition_hooks.h"
 #include "core/definitions/map_collection_definition.h"
 #include "core/definitions/record_codecs.h"
+#include "core/definitions/task_quests.h"
 #include "shared/util/logger.h"
 
 namespace varnhold {
@@ -372,6 +373,31 @@ void Describe(V& v, MapNpcsDefinition& x) {
   v("Npcs", x.Npcs);
 }
 template <class V>
+void DescribeTaskQuest(V& v, TaskQuest& x) {
+  Describe(v, static_cast<ServerObject&>(x));
+  v("TaskQuestData", x.TaskQuestData);
+}
+template <class V>
+void Describe(V& v, KillMobsTaskQuest& x) {
+  DescribeTaskQuest(v, x);
+  v("KillMobsTaskQuestData", x.KillMobsTaskQuestData);
+}
+template <class V>
+void Describe(V& v, FetchItemsTaskQuest& x) {
+  DescribeTaskQuest(v, x);
+  v("FetchItemsTaskQuestData", x.FetchItemsTaskQuestData);
+}
+template <class V>
+void Describe(V& v, KillBossTaskQuest& x) {
+  DescribeTaskQuest(v, x);
+  v("KillBossTaskQuestData", x.KillBossTaskQuestData);
+}
+template <class V>
+void Describe(V& v, FindItemsTaskQuest& x) {
+  DescribeTaskQuest(v, x);
+  v("FindItemsTaskQuestData", x.FindItemsTaskQuestData);
+}
+template <class V>
 void Describe(V& v, TaskMobGroup& x) {
   Describe(v, static_cast<ServerObject&>(x));
   v.Required("TaskMobGroupData", x.TaskMobGroupData);
@@ -670,6 +696,10 @@ void ForEachDefinitionKind(engine::DataAssetRegistry* registry, bool addKinds) {
       static_cast<EnemyEquipmentFormulaConstantDefinitionObject*>(nullptr));
   add("MapDefinition", static_cast<MapDefinition*>(nullptr));
   add("TaskMobGroup", static_cast<TaskMobGroup*>(nullptr));
+  add("KillMobsTaskQuest", static_cast<KillMobsTaskQuest*>(nullptr));
+  add("FetchItemsTaskQuest", static_cast<FetchItemsTaskQuest*>(nullptr));
+  add("KillBossTaskQuest", static_cast<KillBossTaskQuest*>(nullptr));
+  add("FindItemsTaskQuest", static_cast<FindItemsTaskQuest*>(nullptr));
 }
 
 }  // namespace
@@ -719,6 +749,7 @@ void RegisterDefinitionAssets(engine::DataAssetRegistry& registry) {
   RegisterGroup<BundleGroupData_StatusEffectTypes>(registry, "BundleGroupData_StatusEffectTypes");
   RegisterGroup<BundleGroupData_PvpSkullLevelTypes>(registry, "BundleGroupData_PvpSkullLevelTypes");
   RegisterGroup<BundleGroupData_MobGroups>(registry, "BundleGroupData_MobGroups");
+  RegisterGroup<BundleGroupData_Tasks>(registry, "BundleGroupData_Tasks");
   RegisterRecordAsset<AvatarDefinitions>(registry, "AvatarDefinitions");
   RegisterRecordAsset<HintData>(registry, "HintData");
   RegisterRecordAsset<EntityIconData>(registry, "EntityIconData");
@@ -762,7 +793,7 @@ std::vector<std::string> TaskMobGroup::GetZoneNames() const {
   names.reserve(TaskMobGroupData.Zones.size());
   for (const auto& zone : TaskMobGroupData.Zones) {
     auto display = hooks.ZoneDisplayName ? hooks.ZoneDisplayName(zone) : std::nullopt;
-    names.push_back(display ? *display : "Not Found");
+    names.push_back(display ? *display : std::string());
   }
   return names;
 }

@@ -648,6 +648,42 @@ void Describe(V& v, MapDataDefinition& x) {
   v("CommonMapEntities", x.CommonMapEntities);
 }
 template <class V>
+void Describe(V& v, TaskQuestData& x) {
+  v("Type", x.Type);
+  v("Difficulty", x.Difficulty);
+  v("LevelRange", x.LevelRange);
+  v("NormalRewardChest", x.NormalRewardChest);
+  v("DailyRewardChest", x.DailyRewardChest);
+}
+template <class V>
+void Describe(V& v, AmountTaskQuestData& x) {
+  v("Tier", x.Tier);
+  v("Amount", x.Amount);
+}
+template <class V>
+void Describe(V& v, KillMobsTaskQuestData& x) {
+  v("KillCounts", x.KillCounts);
+}
+template <class V>
+void Describe(V& v, FetchItemsTaskQuestData& x) {
+  v("FetchCounts", x.FetchCounts);
+}
+template <class V>
+void Describe(V& v, KillBossTaskQuestData& x) {
+  v("AllowedTiers", x.AllowedTiers);
+}
+template <class V>
+void Describe(V& v, FindItemsData& x) {
+  v("EntitySpawnerServerId", x.EntitySpawnerServerId);
+  v("SpawnObjectServerId", x.SpawnObjectServerId);
+  v("AmountToFind", x.AmountToFind);
+  v("SearchLocation", x.SearchLocation);
+}
+template <class V>
+void Describe(V& v, FindItemsTaskQuestData& x) {
+  v("ItemsToFind", x.ItemsToFind);
+}
+template <class V>
 void Describe(V& v, TaskMobGroupData& x) {
   v("CombatLevel", x.CombatLevel);
   v("Tier", x.Tier);

@@ -383,7 +383,7 @@ TEST_F(DefinitionManagers, MobGroupGarbageItems) {
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->Tier, 2);
   EXPECT_EQ(info->Zones, (std::vector<std::string>{"Alder Fen", "Birch Hollow"}));
-  EXPECT_EQ(mobs->GetMobGarbageItemInfo(72)->Zones, (std::vector<std::string>{"Not Found"}));
+  EXPECT_EQ(mobs->GetMobGarbageItemInfo(72)->Zones, (std::vector<std::string>{""}));  // unknown zone: empty name
   EXPECT_EQ(mobs->GetMobGarbageItemInfo(73), nullptr);
   EXPECT_EQ(mobs->GetMobGroup(2)->TaskMobGroupData.Tier, 2);
   EXPECT_EQ(mobs->GetMobGroup(0), nullptr);
