@@ -1,13 +1,18 @@
 #include "inventory/actionpanel/item_action_buttons.h"
 
 #include "core/audio/sound_manager.h"
+#include <algorithm>
+
 #include "core/definitions/item.h"
+#include "core/definitions/item_definition_manager.h"
+#include "core/services/inetwork_manager.h"
 #include "core/threading/main_thread_timer.h"
 #include "entities/players/player_manager.h"
 #include "entities/characters/player_entity.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/controllers/inventory_extensions.h"
 #include "inventory/views/item_amount_dialog_view.h"
+#include "shared/packets/client/bag_packets.h"
 #include "shared/text/dotnet_format.h"
 #include "shared/util/logger.h"
 #include "ui/dialogs/common_dialogs.h"
@@ -260,6 +265,152 @@ bool DestroyActionButton::IsValidToDelete(const std::string& input) { return Typ
 void DestroyActionButton::Destroy(const std::shared_ptr<InventorySlot>& inventorySlot) {
   if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayEventSound("ui_destroy_item");
   if (BagInventoryController* bag = ActionButtonsLocalBag()) bag->DestroyItem(inventorySlot);
+}
+
+// ---- dismantle ----------------------------------------------------------------------------------
+
+namespace {
+
+std::shared_ptr<EquipableItem> ActionButtonsPiece(const InventoryActionButtonData* data) {
+  return std::dynamic_pointer_cast<EquipableItem>(ActionButtonsItem(data));
+}
+
+}  // namespace
+
+bool DismantleActionButton::Set(std::shared_ptr<ActionButtonData> actionButtonData) {
+  ActionButton::Set(actionButtonData);
+  _inventoryActionButtonData = std::dynamic_pointer_cast<InventoryActionButtonData>(actionButtonData);
+  auto piece = ActionButtonsPiece(_inventoryActionButtonData.get());
+  auto stack = ActionButtonsStack(_inventoryActionButtonData.get());
+  const bool shown =
+      piece && stack && piece->EquipableItemDataValue.CanDismantle(*stack, _inventoryActionButtonData->Equipped);
+  ActionButtonsShowActive(*this, shown);
+  return shown;
+}
+
+bool DismantleActionButton::IsValidToDelete(const std::string& input) { return TypedConfirmation::Validate(input); }
+
+std::string DismantleActionButton::DismantleMessage(const EquipableItem& item) {
+  std::string message = "Dismantling this item will give";
+  for (const ItemAmountDefinition& part : item.EquipableItemDataValue.DismantledItems) {
+    ItemAmountDefinition link = part;
+    auto* definitions = ItemDefinitionManager::Instance();
+    auto partItem = definitions ? definitions->GetItemDefinition(link.GetItemId()) : nullptr;
+    const std::string name = partItem ? partItem->ItemData().Name : std::string();
+    std::string colour = "FFFFFFFF";
+    if (partItem) {
+      InventorySlot probe;
+      probe.ItemId = link.GetItemId();
+      probe.SetItem(partItem);
+      colour = InventorySlotExtensions::GetRarityColorHtml(probe);
+    }
+    if (part.ItemCount >= 2) {
+      message += "\n<color=#" + colour + ">" + name + "</color> <color=#00FFFFFF>x" + std::to_string(part.ItemCount) +
+                 "</color>";
+    } else {
+      message += "\n<color=#" + colour + ">" + name + "</color>";
+    }
+  }
+  message += "\nDo you wish to continue?";
+  return message;
+}
+
+void DismantleActionButton::PerformAction() {
+  ActionButton::PerformAction();
+  auto piece = ActionButtonsPiece(_inventoryActionButtonData.get());
+  auto stack = ActionButtonsStack(_inventoryActionButtonData.get());
+  if (!piece || !stack) return;
+  auto send = [stack] {
+    if (PopupManager* popups = PopupManager::Instance()) popups->ShowLoading();
+    auto message = std::make_shared<ClientDismantleBagItemPacket>();
+    message->InventorySlotToDismantle.Set(stack);
+    INetworkManager::Send(message);
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayEventSound("ui_dismantle_item");
+  };
+  std::string message = DismantleMessage(*piece);
+  if (piece->ItemData().Rarity >= ItemRarity::Mythical) {
+    message += "\n\nPlease type <color=orange>CONFIRM</color> to continue.";
+    ActionButtonsTyped("Confirm Dismantle", message, &DismantleActionButton::IsValidToDelete, send);
+  } else {
+    ActionButtonsDialog("Confirm Dismantle", message, "Confirm", send, std::string("Cancel"));
+  }
+}
+
+// ---- repair -------------------------------------------------------------------------------------
+
+namespace {
+
+const ItemAmountDefinition* RepairMaterialOf(const EquipableItem& piece) {
+  auto* definitions = ItemDefinitionManager::Instance();
+  for (const ItemAmountDefinition& part : piece.EquipableItemDataValue.DismantledItems) {
+    auto item = definitions ? definitions->GetItemDefinition(part.GetItemId()) : nullptr;
+    if (!item) continue;
+    const ItemSubCategory sub = item->ItemData().ItemSubCategory;
+    if (sub == ItemSubCategory::Parts || sub == ItemSubCategory::Processed) return &part;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::int32_t RepairActionButton::UnitsNeeded(std::int32_t maxDurability, std::int32_t durability) {
+  EquipableItemData data;
+  data.MaxDurability = maxDurability;
+  const std::int64_t perUnit = std::max<std::int64_t>(data.GetRepairAmount(), 1);
+  const std::int64_t missing = std::max<std::int64_t>(static_cast<std::int64_t>(maxDurability) - durability, 0);
+  return static_cast<std::int32_t>((missing + perUnit - 1) / perUnit);
+}
+
+bool RepairActionButton::Set(std::shared_ptr<ActionButtonData> actionButtonData) {
+  ActionButton::Set(actionButtonData);
+  _inventoryActionButtonData = std::dynamic_pointer_cast<InventoryActionButtonData>(actionButtonData);
+  auto piece = ActionButtonsPiece(_inventoryActionButtonData.get());
+  auto stack = ActionButtonsStack(_inventoryActionButtonData.get());
+  const bool shown = piece && stack && piece->EquipableItemDataValue.HasDurability &&
+                     stack->Durability < piece->EquipableItemDataValue.MaxDurability && RepairMaterialOf(*piece);
+  ActionButtonsShowActive(*this, shown);
+  return shown;
+}
+
+void RepairActionButton::PerformAction() {
+  ActionButton::PerformAction();
+  auto piece = ActionButtonsPiece(_inventoryActionButtonData.get());
+  auto stack = ActionButtonsStack(_inventoryActionButtonData.get());
+  BagInventoryController* bag = ActionButtonsLocalBag();
+  const ItemAmountDefinition* material = piece ? RepairMaterialOf(*piece) : nullptr;
+  if (!stack || !material || !bag) return;
+  auto materialStack = std::make_shared<InventorySlot>();
+  materialStack->ItemId = material->GetItemId();
+  materialStack->ItemCount = 1;
+  const auto held = bag->GetAllItemsOfId(materialStack->ItemId);
+  const std::int32_t owned = held ? held->ItemCount : 0;
+  PopupManager* popups = PopupManager::Instance();
+  if (owned <= 0) {
+    if (popups) {
+      popups->ShowInfoPopup("<color=#" + InventorySlotExtensions::GetRarityColorHtml(*materialStack) + ">" +
+                            InventorySlotExtensions::GetItemDefinition(*materialStack)->ItemData().Name +
+                            "</color> are required to repair this item");
+    }
+    return;
+  }
+  materialStack->ItemCount =
+      std::min(owned, UnitsNeeded(piece->EquipableItemDataValue.MaxDurability, stack->Durability));
+  auto* dialog = popups ? popups->GetPopup<ItemAmountDialogView>() : nullptr;
+  if (!dialog) {
+    Logger::Instance().LogError("The amount dialog is missing; item " + std::to_string(stack->ItemId) +
+                                " is not repaired");
+    return;
+  }
+  auto data = std::make_shared<RepairItemAmountDialogViewPopupData>(
+      AmountPopupType::Repair, materialStack, stack, [stack](std::int32_t amount) {
+        if (PopupManager* shown = PopupManager::Instance()) shown->ShowLoading();
+        auto message = std::make_shared<ClientRepairBagItemPacket>();
+        message->UseRepairItemCount = amount;
+        message->InventorySlotToRepair.Set(stack);
+        INetworkManager::Send(message);
+        if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayEventSound("ui_repair_item");
+      });
+  if (PopupWindow* shown = dialog->Initialize(data)) shown->Show();
 }
 
 }  // namespace varnhold

@@ -9,6 +9,7 @@
 
 namespace varnhold {
 
+class EquipableItem;
 class InventorySlot;
 class MainThreadTimer;
 
@@ -52,6 +53,33 @@ class DestroyActionButton : public ActionButton {
 
   // The confirmation's message for a count of the stack's item.
   static std::string ConfirmMessage(const std::string& nameInColour, std::int32_t amount, bool typed);
+
+ private:
+  std::shared_ptr<InventoryActionButtonData> _inventoryActionButtonData;
+};
+
+// Dismantles an unworn piece into its parts after a confirmation: a typed word for Mythical pieces and up.
+class DismantleActionButton : public ActionButton {
+ public:
+  bool Set(std::shared_ptr<ActionButtonData> actionButtonData) override;
+  void PerformAction() override;
+  static bool IsValidToDelete(const std::string& input);
+  // What the piece gives, one line per part, and the closing question.
+  static std::string DismantleMessage(const EquipableItem& item);
+
+ private:
+  std::shared_ptr<InventoryActionButtonData> _inventoryActionButtonData;
+};
+
+// Repairs a worn-down piece with its parts or processed material, as many units as the bag holds and the
+// missing durability needs.
+class RepairActionButton : public ActionButton {
+ public:
+  bool Set(std::shared_ptr<ActionButtonData> actionButtonData) override;
+  void PerformAction() override;
+  // Units of material that restore the piece: one unit restores a fifth of the maximum, and at least 1
+  // even for a maximum below 5, so that the count is always finite.
+  static std::int32_t UnitsNeeded(std::int32_t maxDurability, std::int32_t durability);
 
  private:
   std::shared_ptr<InventoryActionButtonData> _inventoryActionButtonData;

@@ -370,11 +370,14 @@ BagInventoryWindow BagInventoryWindow::Build(engine::Scene& scene) {
   engine::SceneObject& side = BagB::Rect(content, "Side", {500, 0}, {420, 1000});
   auto& panel = InventoryActionPanelView::Build(side);
   view._inventoryActionPanelView = &panel;
-  // The panel's button group: the item's own action and destroy side by side.
+  // The panel's button groups: the item's own action beside destroy, dismantle beside repair.
   auto* panelContent = panel.ActionContent.get();
   engine::SceneObject& group = BagB::Rect(panelContent->object(), "ItemButtons", {0, -380}, {420, 60});
   BagPanelButton<ItemActionButton>(group, "ItemAction", {-105, 0}, "Use");
   BagPanelButton<DestroyActionButton>(group, "Destroy", {105, 0}, "Destroy");
+  engine::SceneObject& pieceGroup = BagB::Rect(panelContent->object(), "PieceButtons", {0, -310}, {420, 60});
+  BagPanelButton<DismantleActionButton>(pieceGroup, "Dismantle", {-105, 0}, "Dismantle");
+  BagPanelButton<RepairActionButton>(pieceGroup, "Repair", {105, 0}, "Repair");
 
   CloseScreens::AddButton(content, {850, 450});
   canvas.object().SetActive(true);

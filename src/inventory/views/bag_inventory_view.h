@@ -98,7 +98,7 @@ class BagInventoryView : public ScreenView, public ISelectInventorySlot {
 };
 
 // The authored bag screen scene ("BagInventory"): the screen's canvas, headers, grid, pager, tabs, marker,
-// the item panel with its buttons (the item's action and destroy) and the close button.
+// the item panel with its buttons (the item's action, destroy, dismantle, repair) and the close button.
 struct BagInventoryWindow {
   BagInventoryView* view = nullptr;
   engine::Button* previousPage = nullptr;

@@ -33,7 +33,7 @@ namespace varnhold {
 namespace {
 
 constexpr std::int32_t kBagSword = 560, kBagGem = 561, kBagPotion = 562, kBagTwine = 563, kBagCape = 564,
-                       kBagRelic = 565, kBagMythic = 566, kBagRare = 567;
+                       kBagRelic = 565, kBagMythic = 566, kBagRare = 567, kBagParts = 568, kBagGreaves = 569;
 
 std::shared_ptr<InventorySlot> BagScreenSlot(std::int32_t itemId, std::int16_t slotId, std::int32_t count = 1) {
   auto stack = std::make_shared<InventorySlot>();
@@ -60,6 +60,14 @@ class BagScreenWorld : public PlayerWorld {
     Define<Item>(group, kBagRelic, ItemTypes::CraftItem, ItemRarity::Common)->ItemData().SpecialBagItem = true;
     Define<Item>(group, kBagMythic, ItemTypes::GarbageItem, ItemRarity::Mythical)->ItemData().ItemStackSize = 50;
     Define<Item>(group, kBagRare, ItemTypes::GarbageItem, ItemRarity::Rare)->ItemData().ItemStackSize = 50;
+    Define<Item>(group, kBagParts, ItemTypes::CraftItem, ItemRarity::Common)->ItemData().ItemSubCategory =
+        ItemSubCategory::Parts;
+    auto greaves = Define<EquipableItem>(group, kBagGreaves, ItemTypes::LowerBody, ItemRarity::Common);
+    greaves->EquipableItemDataValue.HasDurability = true;
+    greaves->EquipableItemDataValue.MaxDurability = 100;
+    ItemAmountDefinition parts(kBagParts);
+    parts.ItemCount = 2;
+    greaves->EquipableItemDataValue.DismantledItems.push_back(parts);
     world.Common().AddComponent<ItemDefinitionManager>().BuildTables(group);
     auto& look = world.Common().AddComponent<InventoryManager>();
     look.RarityColorTable = std::vector<engine::Color>(7, engine::Color::white());
@@ -290,6 +298,51 @@ TEST_F(BagScreenWorld, DestroyAsksYesOrNoUpToRareAndATypedWordFromMythical) {
       EXPECT_EQ(dialog->_okButtonText->text, "Yes");
       dialog->CheckAndClose(true);
     }
+  }
+}
+
+TEST_F(BagScreenWorld, APieceWithPartsIsDismantledOrRepairedInPlaceOfDestroyed) {
+  auto worn = BagScreenSlot(kBagGreaves, 4);
+  worn->Durability = 40;
+  Spawn({BagScreenSlot(kBagGreaves, 2), worn, BagScreenSlot(kBagParts, 5, 2)});
+  Open();
+  auto& content = screen.view->_inventoryActionPanelView->ActionContent->object();
+  auto* destroy = content.GetComponentInChildren<DestroyActionButton>(true);
+  auto* dismantle = content.GetComponentInChildren<DismantleActionButton>(true);
+  auto* repair = content.GetComponentInChildren<RepairActionButton>(true);
+  struct Case {
+    std::int16_t slot;
+    bool destroy, dismantle, repair;
+  };
+  // Only a piece at full durability dismantles; a worn-down one repairs or is destroyed.
+  for (const Case c : {Case{2, false, true, false}, Case{4, true, false, true}, Case{5, true, false, false}}) {
+    SCOPED_TRACE(c.slot);
+    screen.view->SelectItem(bag->GetItem(c.slot));
+    EXPECT_EQ(destroy->IsVisible(), c.destroy);
+    EXPECT_EQ(dismantle->IsVisible(), c.dismantle);
+    EXPECT_EQ(repair->IsVisible(), c.repair);
+  }
+  auto greaves = std::dynamic_pointer_cast<EquipableItem>(ItemDefinitionManager::Instance()->GetItemDefinition(kBagGreaves));
+  EXPECT_EQ(DismantleActionButton::DismantleMessage(*greaves),
+            "Dismantling this item will give\n<color=#FFFFFFFF>Item 568</color> <color=#00FFFFFF>x2</color>\nDo you "
+            "wish to continue?");
+  // Two parts held, three needed: the dialog offers the two.
+  screen.view->SelectItem(worn);
+  repair->PerformAction();
+  auto stack = PopupManager::Instance()->ActivePopupStack();
+  auto* amount = stack.empty() ? nullptr : dynamic_cast<ItemAmountDialogView*>(stack.back());
+  ASSERT_NE(amount, nullptr);
+  EXPECT_EQ(amount->maxAmount(), 2);
+}
+
+TEST(RepairUnits, OneUnitRestoresAFifthOfTheMaximumAndAtLeastOne) {
+  struct Case {
+    std::int32_t max, durability, units;
+  };
+  for (const Case c : {Case{100, 40, 3}, Case{100, 99, 1}, Case{100, 100, 0}, Case{100, 0, 5}, Case{4, 1, 3},
+                       Case{3, 0, 3}, Case{7, 0, 7}}) {
+    SCOPED_TRACE(std::to_string(c.max) + "/" + std::to_string(c.durability));
+    EXPECT_EQ(RepairActionButton::UnitsNeeded(c.max, c.durability), c.units);
   }
 }
 
