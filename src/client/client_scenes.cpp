@@ -64,6 +64,7 @@
 #include "entities/zones/map_collection.h"
 #include "entities/zones/zone_manager.h"
 #include "hud/appearance/change_avatar_window.h"
+#include "inventory/views/bag_inventory_view.h"
 #include "hud/channels/channel_select_builder.h"
 #include "hud/combat/status_effect_views.h"
 #include "net/auth/apple_auth_manager.h"
@@ -518,6 +519,9 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
   scenes.Register(
       ScreenKeys::ChangeAvatarWindow, [](engine::Scene& s) { ChangeAvatarWindow::Build(s); },
       ScenePath(ScreenKeys::ChangeAvatarWindow));
+  scenes.Register(
+      ScreenKeys::BagInventory, [](engine::Scene& s) { BagInventoryWindow::Build(s); },
+      ScenePath(ScreenKeys::BagInventory));
   scenes.Register(
       ScreenKeys::SettingsWindow, [](engine::Scene& s) { SettingsScene::Build(s); },
       ScenePath(ScreenKeys::SettingsWindow));

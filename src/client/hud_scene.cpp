@@ -105,6 +105,11 @@ void BuildBadges(engine::SceneObject& hud) {
     return badge;
   };
   engine::SceneObject& bagBadge = badged("Bag", 180);
+  auto& openBag = bagBadge.parent()->AddComponent<OpenBagInventory>();
+  engine::Ref<OpenBagInventory> openBagRef(&openBag);
+  bagBadge.parent()->GetComponent<engine::Button>()->onClick += [openBagRef] {
+    if (openBagRef) openBagRef->Run();
+  };
   shortcuts.AddComponent<LocalBagButtonView>().MarketplaceNotification = &bagBadge;
   engine::SceneObject& guildBadge = badged("Guild", 90);
   shortcuts.AddComponent<LocalGuildButtonView>().NewInvitesOrRequests = &guildBadge;
