@@ -5,6 +5,7 @@
 #include "hud/hud_services.h"
 #include "inventory/controllers/inventory_manager.h"
 #include "inventory/views/item_amount_dialog_view.h"
+#include "inventory/workers/worker_dialog_view.h"
 #include "quests/highlights/quest_helpers.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/ui_hooks.h"
@@ -37,12 +38,17 @@ void InventoryScenes::AddToCommon(engine::Scene& scene) {
     static QuestItemDropsAnswer answer;
     return &answer;
   });
+  scene.CreateObject("WorkerDialogs").AddComponent<WorkerDialogs>();
+  HudServices::SetService<IWorkerDialogs>(
+      []() -> IWorkerDialogs* { return dynamic_cast<WorkerDialogs*>(IHireWorkerDialog::Instance()); });
   UiHooks::ItemCountNotation() = [](std::int64_t count) { return InventoryManager::ToItemCountText(count); };
 }
 
 void InventoryScenes::AddPopups(engine::AssetSystem& assets, PopupManager& popups) {
   ItemAmountDialogView::RegisterTemplate(assets);
   popups.PopupBundleLoad.push_back({ItemAmountDialogView::TemplateAddress(), "ItemAmountDialogView"});
+  WorkerDialogView::RegisterTemplate(assets);
+  popups.PopupBundleLoad.push_back({WorkerDialogView::TemplateAddress(), "WorkerDialogView"});
 }
 
 }  // namespace varnhold

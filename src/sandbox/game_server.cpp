@@ -61,6 +61,9 @@ GameServer::GameServer(GameServerOptions options, AccountStore& accounts)
   _world->SetItems(_options.Items);
   _world->SetYieldKeeper(
       [this](std::uint32_t peer, const InventorySlot& yield) { return KeepYield(peer, yield); });
+  _world->SetPriceTaker([this](std::uint32_t peer, std::int32_t itemId, std::int32_t count) {
+    return TakeWorkerPrice(peer, itemId, count);
+  });
   _world->SetTriggerKeeper([this](std::uint32_t, const Guid& trigger) {
     std::lock_guard lock(_mutex);
     _activatedTriggers.push_back(trigger);

@@ -325,6 +325,7 @@ class GameServer {
   bool KeepBag(std::uint32_t peer, SandboxAccount& account, std::vector<InventorySlot> stacks);
   // A work cycle's yield into the player's bag, with the bag's add message; false when it has no room.
   bool KeepYield(std::uint32_t peer, const InventorySlot& yield);
+  bool TakeWorkerPrice(std::uint32_t peer, std::int32_t itemId, std::int32_t count);
   void SendDueCooldowns();
   // The account with its starting items in the bag when they are due (and saved so).
   SandboxAccount WithStarterBag(const SandboxAccount& account);
