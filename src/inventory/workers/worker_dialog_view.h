@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/asset_system.h"
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
 #include "entities/statics/work_entity_controllers.h"
