@@ -7,6 +7,7 @@
 #include "engine/sprite.h"
 #include "engine/ui/widgets.h"
 #include "hud/areas/hud_display_areas.h"
+#include "inventory/workers/player_tasks_view.h"
 #include "ui/framework/tab_group.h"
 #include "ui/framework/ui_builder.h"
 
@@ -54,6 +55,7 @@ QuickActionDisplayAreaUi& QuickActionHud::Build(engine::SceneObject& hud, engine
   }
   tabs.SetGroup(std::move(tabImages));
   if (trainingPanel) trainingPanel->SetParent(tabs.Pages[1], false);
+  area._playerTasksView = &PlayerTasksView::Build(*tabs.Pages[2]);
   return area;
 }
 

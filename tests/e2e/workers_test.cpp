@@ -11,11 +11,14 @@
 #include "entities/network/send_to_server.h"
 #include "entities/statics/static_entity_manager.h"
 #include "entities/statics/work_entity_controllers.h"
+#include "hud/areas/hud_display_areas.h"
 #include "hud/hud_services.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/player_tasks_controller.h"
 #include "inventory/workers/worker_dialog_view.h"
+#include "inventory/workers/player_tasks_view.h"
 #include "shared/packets/client/work_packets.h"
+#include "support/scene_lookup.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
 
@@ -95,6 +98,19 @@ TEST_F(WorkersEndToEnd, AWorkerIsHiredFollowedCollectedAndCancelledAndAFullListI
   const std::shared_ptr<PlayerTask> job = Tasks()->PlayerTasks().front();
   EXPECT_EQ(job->TotalItemCount, 120);
 
+  // The HUD's worker list shows the job counting down, and then done.
+  auto* area = testing::InScene<QuickActionDisplayAreaUi>(e, "HUD");
+  ASSERT_NE(area, nullptr);
+  area->_tabGroup->OnTabButtonClicked(static_cast<int>(QuickActionDisplayAreaUi::QuickActionArea::Workers));
+  area->ShowWorkers();
+  auto* list = testing::InScene<PlayerTasksView>(e, "HUD");
+  ASSERT_TRUE(list && list->object().activeInHierarchy());
+  ASSERT_FALSE(list->_rows.empty());
+  PlayerTaskView* row = list->_rows.front().get();
+  EXPECT_EQ(row->Task(), job);
+  EXPECT_EQ(row->_name->text, "Ashwillow Tree");
+  EXPECT_NE(row->_time->text, "Done");
+
   // The running job's dialog counts down, then the sandbox finishes it and the dialog shows its yield.
   HudServices::Service<IWorkerDialogs>()->ShowCollectWorkerDialog(job);
   ASSERT_TRUE(Showing(Dialog()->_hired.get()));
@@ -102,6 +118,7 @@ TEST_F(WorkersEndToEnd, AWorkerIsHiredFollowedCollectedAndCancelledAndAFullListI
   ASSERT_TRUE(Run([&] { return Showing(Dialog()->_finished.get()); })) << Seen();
   EXPECT_NE(Dialog()->_finished->_yieldText->text.find("120"), std::string::npos)
       << Dialog()->_finished->_yieldText->text;
+  ASSERT_TRUE(Run([&] { return row->_time->text == "Done"; })) << row->_time->text;
   Dialog()->_finished->Collect();
   ASSERT_TRUE(Run([&] { return CountOf(kWorkerLog) == logsBefore + 120 && Tasks()->PlayerTasks().empty(); }))
       << Seen();
