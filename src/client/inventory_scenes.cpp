@@ -3,11 +3,12 @@
 #include "core/definitions/item.h"
 #include "hud/bag/quest_item_drops.h"
 #include "hud/hud_services.h"
-#include "inventory/controllers/inventory_manager.h"
 #include "entities/characters/player_entity.h"
+#include "inventory/controllers/inventory_manager.h"
 #include "inventory/equipmentscreen/equipment_inventory_view.h"
 #include "inventory/views/chest_inventory_view.h"
 #include "inventory/views/item_amount_dialog_view.h"
+#include "inventory/workers/worker_dialog_view.h"
 #include "meta/points/player_eldrith_points_controller.h"
 #include "net/network_manager.h"
 #include "shared/account/sign_in_records.h"
@@ -65,6 +66,9 @@ void InventoryScenes::AddToCommon(engine::Scene& scene) {
     if (!network) return std::nullopt;
     return network->FactionId();
   };
+  scene.CreateObject("WorkerDialogs").AddComponent<WorkerDialogs>();
+  HudServices::SetService<IWorkerDialogs>(
+      []() -> IWorkerDialogs* { return dynamic_cast<WorkerDialogs*>(IHireWorkerDialog::Instance()); });
   UiHooks::ItemCountNotation() = [](std::int64_t count) { return InventoryManager::ToItemCountText(count); };
 }
 
@@ -73,6 +77,8 @@ void InventoryScenes::AddPopups(engine::AssetSystem& assets, PopupManager& popup
   popups.PopupBundleLoad.push_back({ItemAmountDialogView::TemplateAddress(), "ItemAmountDialogView"});
   ChestInventoryView::RegisterTemplate(assets);
   popups.PopupBundleLoad.push_back({ChestInventoryView::TemplateAddress(), "ChestInventoryView"});
+  WorkerDialogView::RegisterTemplate(assets);
+  popups.PopupBundleLoad.push_back({WorkerDialogView::TemplateAddress(), "WorkerDialogView"});
 }
 
 void InventoryScenes::RegisterScreens(engine::Engine& engine) {

@@ -8,6 +8,7 @@
 #include "engine/ui/widgets.h"
 #include "hud/areas/hud_display_areas.h"
 #include "social/chat/chat_layouts.h"
+#include "inventory/workers/player_tasks_view.h"
 #include "ui/framework/tab_group.h"
 #include "ui/framework/ui_builder.h"
 
@@ -56,6 +57,7 @@ QuickActionDisplayAreaUi& QuickActionHud::Build(engine::SceneObject& hud, engine
   tabs.SetGroup(std::move(tabImages));
   if (trainingPanel) trainingPanel->SetParent(tabs.Pages[1], false);
   MiniChatLayout::Build(*tabs.Pages[0]);
+  area._playerTasksView = &PlayerTasksView::Build(*tabs.Pages[2]);
   return area;
 }
 

@@ -63,6 +63,9 @@ GameServer::GameServer(GameServerOptions options, AccountStore& accounts)
       [this](std::uint32_t peer, const InventorySlot& yield) { return KeepYield(peer, yield); });
   _world->SetLootKeeper([this](std::uint32_t killer, std::int32_t packId, std::int32_t mapId, std::int32_t configId,
                                TilePosition tile) { DropChest(killer, packId, mapId, configId, tile); });
+  _world->SetPriceTaker([this](std::uint32_t peer, std::int32_t itemId, std::int32_t count) {
+    return TakeWorkerPrice(peer, itemId, count);
+  });
   _world->SetTriggerKeeper([this](std::uint32_t, const Guid& trigger) {
     std::lock_guard lock(_mutex);
     _activatedTriggers.push_back(trigger);

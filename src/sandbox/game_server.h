@@ -373,6 +373,7 @@ class GameServer {
   void TickChests();
   // A player gone: no chest stays held by it.
   void ReleaseChests(std::uint32_t peer);
+  bool TakeWorkerPrice(std::uint32_t peer, std::int32_t itemId, std::int32_t count);
   void SendDueCooldowns();
   // The account with its starting items in the bag when they are due (and saved so).
   SandboxAccount WithStarterBag(const SandboxAccount& account);

@@ -173,6 +173,7 @@ bool GameWorld::Handle(std::uint32_t peer, const ClientPacket& message) {
     StartWork(peer, work->TargetGuid);
     return true;
   }
+  if (HandleWorkerJob(peer, it->second, message)) return true;
   if (auto* use = dynamic_cast<const ClientUseBenefitEntityPacket*>(&message)) {
     UseBenefit(peer, use->TargetGuid);
     return true;
@@ -194,6 +195,7 @@ void GameWorld::Tick() {
   TickBuffs();
   TickPvp();
   TickWork();
+  TickWorkerJobs();
   TickMountCooldowns();
 }
 

@@ -17,6 +17,7 @@
 #include "shared/combat/player_pvp_data.h"
 #include "shared/combat/skills.h"
 #include "shared/inventory/inventory_slot.h"
+#include "shared/inventory/player_task.h"
 #include "shared/map/tile_position.h"
 #include "shared/npcs/npc_data.h"
 #include "shared/packets/info_types.h"
@@ -65,6 +66,8 @@ struct WorkSettings {
   std::optional<TimeSpan> CycleTime;
   // None: an exhausted object's own respawn times.
   std::optional<TimeSpan> RespawnDelay;
+  // None: a hired worker's job as long as the shared duration rule makes it for the amount.
+  std::optional<TimeSpan> JobTime;
 };
 
 // The world of one channel: the map entities, the players who have loaded their map, and their walks.
@@ -138,6 +141,11 @@ class GameWorld {
   void SetKillKeeper(KillKeeper keeper) { _killKeeper = std::move(keeper); }
   void SetCombatKeeper(CombatKeeper keeper) { _combatKeeper = std::move(keeper); }
   void SetYieldKeeper(YieldKeeper keeper) { _yieldKeeper = std::move(keeper); }
+  // A hired worker's price taken from the player's bag: false when it holds too little of the currency.
+  using PriceTaker = std::function<bool(std::uint32_t peer, std::int32_t itemId, std::int32_t count)>;
+  void SetPriceTaker(PriceTaker taker) { _priceTaker = std::move(taker); }
+  // The player's hired-worker jobs in slot order; empty for a player that has not entered.
+  std::vector<PlayerTask> WorkerJobs(std::uint32_t peer) const;
   void SetTriggerKeeper(TriggerKeeper keeper) { _triggerKeeper = std::move(keeper); }
   void SetLootKeeper(LootKeeper keeper) { _lootKeeper = std::move(keeper); }
   // The map and configuration the player stands on; none for a player that has not entered.
@@ -305,7 +313,15 @@ class GameWorld {
     std::vector<PlayerBuffData> Buffs;
     bool Invader = false;
     std::optional<Work> Working;
+    // Hired workers' jobs by task slot.
+    std::map<PlayerTaskSlotType, PlayerTask> Jobs;
   };
+  // Hire, collect and cancel; false for any other message.
+  bool HandleWorkerJob(std::uint32_t peer, Player& player, const ClientPacket& message);
+  void HireWorker(std::uint32_t peer, Player& player, const Guid& objectId, std::int32_t count, bool elite);
+  void TakeJob(std::uint32_t peer, Player& player, PlayerTaskSlotType slot, bool collect);
+  // Jobs whose time is up are finished with their yield.
+  void TickWorkerJobs();
 
   void TickBuffs();
   // Work cycles that are due, depletable nodes recharging and exhausted objects respawning.
@@ -417,6 +433,7 @@ class GameWorld {
   std::shared_ptr<const SandboxItems> _items;
   CalculatorDefinitionLookup _statDefinitions;
   WorkSettings _work;
+  PriceTaker _priceTaker;
   YieldKeeper _yieldKeeper;
   TriggerKeeper _triggerKeeper;
   LootKeeper _lootKeeper;

@@ -121,11 +121,8 @@ TEST_F(HudEndToEnd, TheRunningClientsHudReadsItsOwnersAndFollowsTheFight) {
     EXPECT_EQ(slot.asked(local), slot.owner(*local)) << slot.name;
     EXPECT_EQ(slot.asked(&remote), slot.remoteToo ? slot.owner(remote) : nullptr) << slot.name;
   }
-  // The slots whose owners are not built yet answer nothing.
-  const std::vector<std::pair<const char*, const void*>> unbuilt = {
-      {"worker dialogs", HudServices::Service<IWorkerDialogs>()},
-  };
-  for (const auto& [name, answer] : unbuilt) EXPECT_EQ(answer, nullptr) << name;
+  // The worker list's taps open the scene's worker dialogs.
+  EXPECT_NE(HudServices::Service<IWorkerDialogs>(), nullptr);
   // The mount button reads the player's own mount controller, which every composed player holds.
   EXPECT_NE(local->GetController<PlayerMountController>(), nullptr);
   EXPECT_NE(remote.GetController<PlayerMountController>(), nullptr);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene_object.h"
+#include "engine/ui/widgets.h"
+#include "hud/hud_controllers.h"
+#include "shared/inventory/player_task.h"
+#include "shared/time/date_time.h"
+
+namespace varnhold {
+
+// One job of the list: its work object's name and what is left of its time; a tap selects it.
+class PlayerTaskView : public engine::Component {
+ public:
+  engine::Ref<engine::Label> _name, _time;
+  engine::Ref<engine::Button> _button;
+
+  void Show(std::shared_ptr<PlayerTask> task);
+  void Clear();
+  // "Done" once the server finished it; otherwise the time left, "0:00" past the end until the server's
+  // record says it is finished.
+  static std::string TimeText(const PlayerTask& task, DateTime now);
+  void RefreshTime(DateTime now);
+  const std::shared_ptr<PlayerTask>& Task() const { return _task; }
+
+ private:
+  std::shared_ptr<PlayerTask> _task;
+};
+
+// The local player's jobs in slot order, counting down, in the HUD's quick-action area.
+class PlayerTasksView : public IPlayerTasksView {
+ public:
+  std::vector<engine::Ref<PlayerTaskView>> _rows;
+  engine::Ref<engine::Label> _empty;
+
+  void UpdateTaskViews() override;
+  // The job list is followed each frame; the countdown every tenth of a second.
+  void Update() override;
+
+  static PlayerTasksView& Build(engine::SceneObject& parent);
+
+ private:
+  std::vector<std::shared_ptr<PlayerTask>> _shown;
+  double _sinceTick = 0;
+};
+
+}  // namespace varnhold

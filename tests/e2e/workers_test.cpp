@@ -1,0 +1,155 @@
+// Hired workers end to end: the real client against the sandbox servers on loopback. The player hires a
+// worker at the ashwillow tree and pays for it from the bag, follows the job in the worker dialog until the
+// sandbox finishes it, collects the logs into the bag, cancels another job, and is refused a job once
+// every slot is taken.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "client/sample_pack_world.h"
+#include "entities/network/send_to_server.h"
+#include "entities/statics/static_entity_manager.h"
+#include "entities/statics/work_entity_controllers.h"
+#include "hud/areas/hud_display_areas.h"
+#include "hud/hud_services.h"
+#include "inventory/bag_inventory_controller.h"
+#include "inventory/player_tasks_controller.h"
+#include "inventory/workers/worker_dialog_view.h"
+#include "inventory/workers/player_tasks_view.h"
+#include "shared/packets/client/work_packets.h"
+#include "support/scene_lookup.h"
+#include "ui/framework/popup_dialog_view.h"
+#include "ui/framework/popup_manager.h"
+
+namespace varnhold {
+namespace {
+
+const Guid kWorkerTree = *Guid::TryParse("11111111-2222-4333-8444-55555555550a");
+constexpr std::int32_t kWorkerLog = 113;
+constexpr std::int32_t kWorkerGold = 5;
+constexpr std::int32_t kWorkerLogCost = 7;
+
+class WorkersEndToEnd : public SamplePackWorldTest {
+ protected:
+  WorkersEndToEnd() : SamplePackWorldTest("device-workers", "Hilde") {}
+  // Short jobs, so that one finishes within the test.
+  void PrepareAccount() override {
+    WorkSettings settings;
+    settings.JobTime = TimeSpan::FromSeconds(2);
+    servers.Game(0).SetWorkSettings(settings);
+  }
+
+  std::int32_t CountOf(std::int32_t itemId) const {
+    const auto total = Local()->GetController<BagInventoryController>()->GetAllItemsOfId(itemId);
+    return total ? total->ItemCount : 0;
+  }
+  PlayerTasksController* Tasks() const { return Local()->GetController<PlayerTasksController>(); }
+  // The shown popup of that class; looked up in the stack, as asking the manager would make a copy.
+  template <class T>
+  static T* Shown() {
+    for (PopupWindow* window : PopupManager::Instance()->ActivePopupStack()) {
+      if (auto* found = dynamic_cast<T*>(window); found && found->object().activeInHierarchy()) return found;
+    }
+    return nullptr;
+  }
+  static WorkerDialogView* Dialog() { return Shown<WorkerDialogView>(); }
+  static bool Showing(const engine::Component* view) { return view && view->object().activeInHierarchy(); }
+  bool Told(const std::string& text) {
+    const auto& queued = PopupManager::Instance()->InfoMessages();
+    return Has(text) || std::any_of(queued.begin(), queued.end(),
+                                    [&](const std::string& m) { return m.find(text) != std::string::npos; });
+  }
+  // The hire dialog at the tree, the amount typed, OK and the confirmation's Confirm.
+  ::testing::AssertionResult Hire(std::int32_t amount) {
+    StaticEntity* tree = StaticEntityManager::Instance()->GetEntity(kWorkerTree);
+    auto* controller = tree && tree->Body() ? tree->Body()->GetComponent<WorkEntityController>() : nullptr;
+    if (!controller) return ::testing::AssertionFailure() << "no tree" << Seen();
+    controller->HireWorker();
+    if (!Run([&] { return Dialog() && Showing(Dialog()->_hire.get()); }))
+      return ::testing::AssertionFailure() << "no hire dialog" << Seen();
+    Dialog()->_hire->OnAmountModified(std::to_string(amount));
+    if (Dialog()->_hire->Amount() != amount) return ::testing::AssertionFailure() << Dialog()->_hire->Amount();
+    Dialog()->_hire->Ok();
+    PopupDialogView* confirm = nullptr;
+    if (!Run([&] { return (confirm = Shown<PopupDialogView>()) != nullptr; }))
+      return ::testing::AssertionFailure() << "no confirmation" << Seen();
+    if (confirm->_message->text.find(std::to_string(amount * kWorkerLogCost)) == std::string::npos)
+      return ::testing::AssertionFailure() << confirm->_message->text;
+    confirm->Ok();
+    return ::testing::AssertionSuccess();
+  }
+};
+
+TEST_F(WorkersEndToEnd, AWorkerIsHiredFollowedCollectedAndCancelledAndAFullListIsRefused) {
+  EnterWorld();
+  InventorySlot gold;
+  gold.ItemId = kWorkerGold;
+  gold.ItemCount = 5000;
+  const std::int32_t goldBefore = CountOf(kWorkerGold);
+  servers.Game(0).GiveItems(Account().AccountId, {gold}, false);
+  ASSERT_TRUE(Run([&] { return CountOf(kWorkerGold) == goldBefore + 5000; })) << Seen();
+  const std::int32_t logsBefore = CountOf(kWorkerLog);
+
+  // Hired and paid for: 120 logs at 7 gold each.
+  ASSERT_TRUE(Hire(120));
+  ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 1; })) << Seen();
+  ASSERT_TRUE(Run([&] { return CountOf(kWorkerGold) == goldBefore + 5000 - 840; })) << Seen();
+  const std::shared_ptr<PlayerTask> job = Tasks()->PlayerTasks().front();
+  EXPECT_EQ(job->TotalItemCount, 120);
+
+  // The HUD's worker list shows the job counting down, and then done.
+  auto* area = testing::InScene<QuickActionDisplayAreaUi>(e, "HUD");
+  ASSERT_NE(area, nullptr);
+  area->_tabGroup->OnTabButtonClicked(static_cast<int>(QuickActionDisplayAreaUi::QuickActionArea::Workers));
+  area->ShowWorkers();
+  auto* list = testing::InScene<PlayerTasksView>(e, "HUD");
+  ASSERT_TRUE(list && list->object().activeInHierarchy());
+  ASSERT_FALSE(list->_rows.empty());
+  PlayerTaskView* row = list->_rows.front().get();
+  EXPECT_EQ(row->Task(), job);
+  EXPECT_EQ(row->_name->text, "Ashwillow Tree");
+  EXPECT_NE(row->_time->text, "Done");
+
+  // The running job's dialog counts down, then the sandbox finishes it and the dialog shows its yield.
+  HudServices::Service<IWorkerDialogs>()->ShowCollectWorkerDialog(job);
+  ASSERT_TRUE(Showing(Dialog()->_hired.get()));
+  EXPECT_FALSE(Dialog()->_hired->_timeText->text.empty());
+  ASSERT_TRUE(Run([&] { return Showing(Dialog()->_finished.get()); })) << Seen();
+  EXPECT_NE(Dialog()->_finished->_yieldText->text.find("120"), std::string::npos)
+      << Dialog()->_finished->_yieldText->text;
+  ASSERT_TRUE(Run([&] { return row->_time->text == "Done"; })) << row->_time->text;
+  Dialog()->_finished->Collect();
+  ASSERT_TRUE(Run([&] { return CountOf(kWorkerLog) == logsBefore + 120 && Tasks()->PlayerTasks().empty(); }))
+      << Seen();
+
+  // Every free slot taken, by jobs that run for the rest of the test.
+  WorkSettings longJobs;
+  longJobs.JobTime = TimeSpan::FromSeconds(3600);
+  servers.Game(0).SetWorkSettings(longJobs);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Hire(100)) << i;
+  ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 3; })) << Seen();
+  // Sent anyway, the sandbox refuses it.
+  auto extra = std::make_shared<ClientHiredWorkEntityPacket>();
+  extra->TargetGuid = kWorkerTree;
+  extra->ItemCount = 100;
+  SendToServer(extra);
+  ASSERT_TRUE(Run([&] { return Told("No work slots available"); })) << Seen();
+  EXPECT_EQ(Tasks()->PlayerTasks().size(), 3u);
+
+  // One job cancelled through its dialog: the slot is freed and nothing comes back.
+  const std::int32_t logsNow = CountOf(kWorkerLog);
+  std::shared_ptr<PlayerTask> cancelled = Tasks()->PlayerTasks().back();
+  HudServices::Service<IWorkerDialogs>()->ShowCollectWorkerDialog(cancelled);
+  ASSERT_TRUE(Showing(Dialog()->_hired.get()));
+  Dialog()->_hired->Cancel();
+  PopupDialogView* confirm = nullptr;
+  ASSERT_TRUE(Run([&] { return (confirm = Shown<PopupDialogView>()) != nullptr; })) << Seen();
+  EXPECT_EQ(confirm->_title->text, "Confirm Cancel");
+  confirm->Ok();
+  ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 2; })) << Seen();
+  EXPECT_EQ(CountOf(kWorkerLog), logsNow);
+}
+
+}  // namespace
+}  // namespace varnhold
