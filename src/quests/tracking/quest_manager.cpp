@@ -12,6 +12,9 @@
 
 namespace varnhold {
 
+QuestManager::QuestManager() = default;
+QuestManager::~QuestManager() = default;
+
 namespace {
 
 Guid PlayerGuidOf(const INetworkEntity& player) {

@@ -23,6 +23,10 @@ class QuestManager : public SceneSingleton<QuestManager> {
 
   static constexpr double DayMarginMs = 1000;
 
+  QuestManager();
+  // Out of line: the day timer's type is complete only there.
+  ~QuestManager() override;
+
   // The quest marker system of the scene, reached by the quest views through the manager.
   engine::Component* QuestMarkerSystem = nullptr;
 
