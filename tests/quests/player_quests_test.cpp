@@ -12,6 +12,7 @@
 #include "entities/players/player_world.h"
 #include "graph/quest_graph_fixture.h"
 #include "quests/controllergraph/quest_controller_node_graph.h"
+#include "quests/highlights/quest_helpers.h"
 #include "quests/loaders/quest_chain.h"
 #include "quests/player_quest_controller.h"
 #include "quests/quest_definitions_fixture.h"
