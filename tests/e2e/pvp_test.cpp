@@ -114,10 +114,14 @@ TEST_F(PvpEndToEnd, AnAttackerOfAnotherRealmWearsItsSkullAndTheAttackerIconOverI
   EXPECT_FALSE(skull->_friendlyIcon->activeSelf());
 
   // The raider's attack on the client's player gives the client revenge on it.
+  // The raider's own view of the client's player may still be on its way.
   Guid target;
-  for (const auto& spawn : raider.Of<ServerSpawnPlayerPacket>())
-    if (spawn->PlayerGuid == local->PlayerGuid) target = spawn->ServerInstanceId;
-  ASSERT_NE(target, Guid()) << "the raider never saw the client's player";
+  ASSERT_TRUE(Run([&] {
+    raider.Poll();
+    for (const auto& spawn : raider.Of<ServerSpawnPlayerPacket>())
+      if (spawn->PlayerGuid == local->PlayerGuid) target = spawn->ServerInstanceId;
+    return target != Guid();
+  }, 20)) << "the raider never saw the client's player";
   ClientAttackEntityPacket attack;
   attack.ClientPacketType = ClientPacketType::ClientAttackEntityPacket;
   attack.TargetGuid = target;
