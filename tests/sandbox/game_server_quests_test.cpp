@@ -186,24 +186,17 @@ class GameServerQuestsTest : public ::testing::Test {
     }, 10);
     return found;
   }
-  // Sends a message, then a progress report of an unknown quest that is only logged: what came between
-  // is all the first message brought.
+  // Sends a message, then asks for the channel list: the server answers in order, so once the list is in,
+  // what came before it is all the first message brought.
   template <class T>
   std::size_t CountAfter(BareClient& client, const ClientPacket& message) {
     const std::size_t before = client.Of<T>().size();
-    const std::size_t lines = server->LogLines().size();
+    const std::size_t lists = client.Of<ServerChannelListPacket>().size();
     client.Send(message);
-    ClientProgressQuestPacket marker;
-    marker.ClientPacketType = ClientPacketType::ClientProgressQuestPacket;
-    marker.QuestId = "marker";
+    ClientGetChannelListPacket marker;
+    marker.ClientPacketType = ClientPacketType::ClientGetChannelListPacket;
     client.Send(marker);
-    EXPECT_TRUE(client.PumpUntil([&] {
-      const auto log = server->LogLines();
-      for (std::size_t i = lines; i < log.size(); ++i)
-        if (log[i].find("'marker'") != std::string::npos) return true;
-      return false;
-    }, 10));
-    client.Poll();
+    EXPECT_TRUE(client.PumpUntil([&] { return client.Of<ServerChannelListPacket>().size() > lists; }, 10));
     return client.Of<T>().size() - before;
   }
 

@@ -43,15 +43,17 @@ std::vector<LocalPlayerWidget::Subscription> LocalXpView::LocalPlayerSubscriptio
 
 void LocalXpView::OnLocalPlayerSpawned(INetworkEntity& player) {
   _skillsController = EntityControllerOf<SkillsController>(&player);
+  _playerLife = player.Life();
   if (Bar) Bar->Initialized = false;
 }
 
 void LocalXpView::OnLocalPlayerDestroyed(INetworkEntity&) { _skillsController = nullptr; }
 
 std::int64_t LocalXpView::GetCurrentXp() const {
-  if (!_skillsController) return 0;
-  auto it = _skillsController->Skills.find(_currentSkillType);
-  return it == _skillsController->Skills.end() ? 0 : it->second;
+  SkillsController* skills = Skills();
+  if (!skills) return 0;
+  auto it = skills->Skills.find(_currentSkillType);
+  return it == skills->Skills.end() ? 0 : it->second;
 }
 
 std::int64_t LocalXpView::ShownXp() const { return std::llround(Bar->CurrentValue()); }
@@ -72,7 +74,7 @@ void LocalXpView::SetSkillType(SkillType skillType, bool showAsPercentage) {
 }
 
 void LocalXpView::Refresh(bool immediate) {
-  if (!_skillsController || !Bar) return;
+  if (!Skills() || !Bar) return;
   const IExperienceStrategy& strategy = ExperienceStrategyFactory::GetStrategy(_currentSkillType);
   const std::int64_t xp = GetCurrentXp();
   const std::int64_t min = strategy.XpForLevel(strategy.ToLevel(xp));
@@ -218,6 +220,7 @@ void TrainingXpBarsView::OnLocalPlayerSpawned(INetworkEntity& player) {
   _skillsController = EntityControllerOf<SkillsController>(&player);
   _combatSettingsController = EntityControllerOf<CombatSettingsController>(&player);
   _equipmentInventoryController = HudServices::ControllerOf<IEquipmentInventoryController>(&player);
+  _playerLife = player.Life();
 }
 
 void TrainingXpBarsView::OnLocalPlayerDestroyed(INetworkEntity&) {
@@ -227,7 +230,8 @@ void TrainingXpBarsView::OnLocalPlayerDestroyed(INetworkEntity&) {
 }
 
 void TrainingXpBarsView::Refresh() {
-  if (!_skillsController || !_combatSettingsController || !_equipmentInventoryController) return;
+  if (_playerLife.expired() || !_skillsController || !_combatSettingsController || !_equipmentInventoryController)
+    return;
   WeaponTypeDefinitionManager* weaponTypes = WeaponTypeDefinitionManager::Instance();
   const std::shared_ptr<WeaponTypeDefinitionObject> weaponType =
       weaponTypes

@@ -49,7 +49,11 @@ class LocalXpView : public LocalPlayerWidget {
   void HandleBarEmpty() { OnBarEmpty(); }
   std::int64_t ShownXp() const;
 
+  // Null once the player it was taken from is gone (a new local player may spawn before this view hears).
+  SkillsController* Skills() const { return _playerLife.expired() ? nullptr : _skillsController; }
+
   SkillsController* _skillsController = nullptr;
+  std::weak_ptr<const void> _playerLife;
   SkillType _currentSkillType = SkillType::None;
   bool _listening = false;
 };
@@ -101,6 +105,8 @@ class TrainingXpBarsView : public LocalPlayerWidget {
   SkillsController* _skillsController = nullptr;
   CombatSettingsController* _combatSettingsController = nullptr;
   IEquipmentInventoryController* _equipmentInventoryController = nullptr;
+  // The controllers above are the player's: unread once it is gone.
+  std::weak_ptr<const void> _playerLife;
   bool _listening = false;
 };
 
