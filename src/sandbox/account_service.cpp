@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -233,6 +234,20 @@ bool ServeGuarded(int socket, const ConnectionLimits& limits, const Serve& serve
         "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     ::send(socket, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (limits.Refused) limits.Refused("Refused a connection from " + address + ": it holds too many already");
+    // Closing with the client's request still unread would reset the connection, and a reset makes the
+    // client drop the answer unread: end the writing side, then read what it sent (briefly, and a bounded
+    // amount) so that the close is a clean end.
+    ::shutdown(socket, SHUT_WR);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    char sink[4096];
+    std::size_t drained = 0;
+    while (drained < 65536 && std::chrono::steady_clock::now() < until) {
+      pollfd ready{socket, POLLIN, 0};
+      if (::poll(&ready, 1, 50) <= 0) break;
+      const ssize_t got = ::recv(socket, sink, sizeof sink, MSG_DONTWAIT);
+      if (got <= 0) break;
+      drained += static_cast<std::size_t>(got);
+    }
   }
   ::shutdown(socket, SHUT_RDWR);
   ::close(socket);
