@@ -52,19 +52,13 @@ InventorySlot BookStack(std::int32_t itemId, std::int16_t slotId) {
 class GameServerCollectionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClientIncludePacketTypes::Include(PacketTypeUtil::Instance());
-    ServerIncludePacketTypes::Include(PacketTypeUtil::Instance());
-    RSAUtils::SetPublicKeyPem(vhtest::TestKeys::Shared().Rsa.PublicKeyPem);
+    vhtest::PrepareGameServerTests();
     auto items = std::make_shared<SandboxItems>();
     DefineBookItem<EquipableItem>(*items, kBookCirclet, ItemTypes::Head, true);
     DefineBookItem<EquipableItem>(*items, kBookHelm, ItemTypes::Head, true);
     DefineBookItem<Item>(*items, kBookFeather, ItemTypes::CraftItem, false);
     DefineBookItem<Item>(*items, kBookCharm, ItemTypes::CraftItem, true);
-    GameServerOptions options;
-    options.RsaPrivateKeyPem = vhtest::TestKeys::Shared().Rsa.PrivateKeyPem;
-    options.Channel.ChannelId = 1;
-    options.Channel.FactionId = 1;
-    options.LogSink = [](const std::string&) {};
+    GameServerOptions options = vhtest::TestGameServerOptions();
     options.Items = items;
     options.Social = social;
     store = std::make_unique<AccountStore>(folder.Path() / AccountStore::kDatabaseFile);

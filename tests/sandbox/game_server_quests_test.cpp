@@ -125,9 +125,7 @@ SandboxQuestRecord QuestAt(const std::string& id, int node) {
 class GameServerQuestsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClientIncludePacketTypes::Include(PacketTypeUtil::Instance());
-    ServerIncludePacketTypes::Include(PacketTypeUtil::Instance());
-    RSAUtils::SetPublicKeyPem(vhtest::TestKeys::Shared().Rsa.PublicKeyPem);
+    vhtest::PrepareGameServerTests();
     store = std::make_unique<AccountStore>(folder.Path() / AccountStore::kDatabaseFile);
     Launch();
     SandboxAccount account = store->Create(AuthType::Device, kQuestDevice, 1);
@@ -144,11 +142,7 @@ class GameServerQuestsTest : public ::testing::Test {
     reed->ItemData().Name = "Reed";
     reed->ItemData().ItemStackSize = 100;
     items->Objects[kQuestReward] = reed;
-    GameServerOptions options;
-    options.RsaPrivateKeyPem = vhtest::TestKeys::Shared().Rsa.PrivateKeyPem;
-    options.Channel.ChannelId = 1;
-    options.Channel.FactionId = 1;
-    options.LogSink = [](const std::string&) {};
+    GameServerOptions options = vhtest::TestGameServerOptions();
     options.Items = items;
     options.Quests = QuestsOfOurOwn();
     options.Maps = testing::SmallWorldMaps();
