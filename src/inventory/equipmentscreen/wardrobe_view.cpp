@@ -51,7 +51,9 @@ WardrobeSources& WardrobeSources::Instance() {
   return sources;
 }
 
-void WardrobeView::Start() {
+void WardrobeView::Awake() {
+  ScreenView::Awake();
+  // Wired on waking, so that a screen shown before its first frame already answers its grid and button.
   if (_inventorySlotsView) {
     _inventorySlotsView->OnItemSelected.RemoveAllListeners();
     engine::Ref<WardrobeView> self(this);
@@ -66,6 +68,9 @@ void WardrobeView::Start() {
           if (self) self->OnApplyAction(data);
         };
   }
+}
+
+void WardrobeView::Start() {
   // Shown before its first frame, the screen keeps its content.
   if (!IsShown() && object().childCount() > 0) object().GetChild(0)->SetActive(false);
 }

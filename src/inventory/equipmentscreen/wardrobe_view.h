@@ -51,6 +51,7 @@ class WardrobeView : public ScreenView {
   engine::Ref<PageView> _pageView;
   engine::Ref<InventorySlotView> SelectedInventorySlotView;
 
+  void Awake() override;
   void Start() override;
   void Show(std::shared_ptr<IScreenData> screenData) override;
 
