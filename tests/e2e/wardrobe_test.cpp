@@ -1,6 +1,7 @@
 // The wardrobe end to end: the HUD's wardrobe button opens it over the running client with the skins the
 // sandbox says the player owns; a skin applied to the worn sabre comes back as a bag update and the
-// avatar is drawn with it; a skin the player does not own is refused with its info.
+// avatar is drawn with it; a skin the player does not own is refused with its info. The appearance
+// screen's preview wears the worn pieces too.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +13,8 @@
 #include "core/events/packet_observer.h"
 #include "engine/ui/widgets.h"
 #include "entities/appearance/player_slots.h"
+#include "hud/appearance/change_avatar_view.h"
+#include "hud/appearance/change_avatar_window.h"
 #include "hud/actions/screen_actions.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/equipment_inventory_controller.h"
@@ -33,7 +36,7 @@ namespace {
 constexpr const char* kRobeDevice = "device-wardrobe";
 // The sample pack's Fenwarden Sabre, its owned-skin items, and one skin the player never gets.
 constexpr std::int32_t kRobeSabre = 482, kRobeSwordSkin = 720, kRobeBowSkin = 721, kRobeHelmSkin = 722,
-                       kRobeFadedSkin = 723;
+                       kRobeFadedSkin = 723, kRobeMirror = 201;
 
 class WardrobeEndToEnd : public SamplePackWorldTest {
  protected:
@@ -47,7 +50,11 @@ class WardrobeEndToEnd : public SamplePackWorldTest {
     sabre.ItemCount = 1;
     sabre.SlotId = 1;
     sabre.Durability = 140;
-    account.Bag = {sabre};
+    InventorySlot mirror;
+    mirror.ItemId = kRobeMirror;
+    mirror.ItemCount = 1;
+    mirror.SlotId = 2;
+    account.Bag = {sabre, mirror};
     servers.Accounts()->Accounts().Update(account);
     servers.Social().GrantSkins(account.PlayerGuid, {kRobeSwordSkin, kRobeHelmSkin, kRobeFadedSkin});
   }
@@ -116,6 +123,30 @@ TEST_F(WardrobeEndToEnd, OwnedSkinsComeFromTheServerAndAnAppliedSkinRedrawsTheAv
   EXPECT_EQ(*infos, std::vector<InfoTypes>{InfoTypes::SkinUnknown});
   EXPECT_EQ(Bag()->GetItem(kRobeSabre, 1, false)->Skin->ItemId, kRobeSwordSkin);
   EXPECT_EQ(InRightHand(), "EmberfangBlade");
+}
+
+TEST_F(WardrobeEndToEnd, TheAppearanceScreenPreviewsTheLooksWithTheWornPieces) {
+  EnterWorld();
+  auto sabre = Bag()->GetItem(kRobeSabre, 1, false);
+  ASSERT_NE(sabre, nullptr);
+  Bag()->EquipItem(sabre, false);
+  ASSERT_TRUE(Run([&] { return Worn()->IsEquipped(*sabre) && !PopupManager::Instance()->IsLoadingShown(); }))
+      << Seen();
+  auto data = std::make_shared<ChangeAvatarScreenData>();
+  data->ChangeAvatarItem = *Bag()->GetItem(kRobeMirror, 2, false);
+  MenuManager::Instance()->ShowScreen(ScreenKeys::ChangeAvatarWindow, data);
+  WardrobeActionPanelView* panel = nullptr;
+  const auto inRightHand = [&] {
+    for (const auto& slot : panel->PreviewPlayerSlots->OverrideBodyMeshSlots)
+      if (slot.Target == BodyPartLocation::RightHand) return slot.TemplatePath;
+    return std::string();
+  };
+  ASSERT_TRUE(Run([&] {
+    ChangeAvatarView* view = ChangeAvatarWindow::Find(e);
+    panel = view ? dynamic_cast<WardrobeActionPanelView*>(view->_wardrobeActionPanelView.get()) : nullptr;
+    return view && view->IsShown() && panel && inRightHand() == "Assets/Prefabs/Items/ReedcutterBlade.prefab";
+  })) << Seen();
+  EXPECT_TRUE(panel->showEquipment());
 }
 
 }  // namespace
