@@ -24,6 +24,7 @@
 #include "client/startup_services.h"
 #include "client/ui_loading_streamer.h"
 #include "core/assets/asset_config.h"
+#include "inventory/equipmentscreen/wardrobe_action_panel_view.h"
 #include "inventory/views/chest_inventory_controller.h"
 #include "core/assets/asset_manager.h"
 #include "core/assets/core_data_assets.h"
@@ -517,7 +518,13 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
       "CreateCharacter", [](engine::Scene& s) { CharacterCreationScene::Build(s); },
       ScenePath("CreateCharacter"));
   scenes.Register(
-      ScreenKeys::ChangeAvatarWindow, [](engine::Scene& s) { ChangeAvatarWindow::Build(s); },
+      ScreenKeys::ChangeAvatarWindow,
+      [](engine::Scene& s) {
+        // The appearance screen previews the looks with the worn pieces, mount and pet around them.
+        ChangeAvatarWindow window = ChangeAvatarWindow::Build(s);
+        WardrobeActionPanelView::ReplaceBodyPreview(window);
+        window.view->PreviewShowsEquipment = true;
+      },
       ScenePath(ScreenKeys::ChangeAvatarWindow));
   scenes.Register(
       ScreenKeys::BagInventory, [](engine::Scene& s) { BagInventoryWindow::Build(s); },

@@ -177,6 +177,11 @@ void HudScene::Build(engine::Scene& scene) {
   equipment.onClick += [openEquipment] {
     if (openEquipment) openEquipment->Run();
   };
+  engine::Button& wardrobe = B::Button(hud, "WardrobeButton", {600, 470}, {120, 80}, "Wardrobe");
+  engine::Ref<OpenWardrobe> openWardrobe(&wardrobe.object().AddComponent<OpenWardrobe>());
+  wardrobe.onClick += [openWardrobe] {
+    if (openWardrobe) openWardrobe->Run();
+  };
   const CombatHud combat = CombatHudBuilder::Build(hud);
   QuickActionHud::Build(hud, combat.training ? &combat.training->object() : nullptr);
   BuildLocalPlayer(hud);

@@ -4,12 +4,15 @@
 #include "hud/bag/quest_item_drops.h"
 #include "hud/hud_services.h"
 #include "entities/characters/player_entity.h"
+#include "entities/players/player_manager.h"
 #include "inventory/controllers/inventory_manager.h"
 #include "inventory/equipmentscreen/equipment_inventory_view.h"
+#include "inventory/equipmentscreen/wardrobe_view.h"
 #include "inventory/rewards/reward_info_view.h"
 #include "inventory/views/chest_inventory_view.h"
 #include "inventory/views/item_amount_dialog_view.h"
 #include "inventory/workers/worker_dialog_view.h"
+#include "meta/collections/collections_controllers.h"
 #include "meta/points/player_eldrith_points_controller.h"
 #include "net/network_manager.h"
 #include "shared/account/sign_in_records.h"
@@ -67,6 +70,11 @@ void InventoryScenes::AddToCommon(engine::Scene& scene) {
     if (!network) return std::nullopt;
     return network->FactionId();
   };
+  WardrobeSources::Instance().Skins = []() -> std::vector<SkinSlot> {
+    PlayerEntity* local = PlayerManager::LocalPlayer();
+    auto* skins = local ? local->GetController<SkinController>() : nullptr;
+    return skins ? skins->Skins() : std::vector<SkinSlot>{};
+  };
   scene.CreateObject("WorkerDialogs").AddComponent<WorkerDialogs>();
   HudServices::SetService<IWorkerDialogs>(
       []() -> IWorkerDialogs* { return dynamic_cast<WorkerDialogs*>(IHireWorkerDialog::Instance()); });
@@ -88,6 +96,9 @@ void InventoryScenes::RegisterScreens(engine::Engine& engine) {
   engine.scenes().Register(
       ScreenKeys::Equipment, [](engine::Scene& s) { EquipmentWindow::Build(s); },
       "Assets/Scenes/" + std::string(ScreenKeys::Equipment) + ".scene");
+  engine.scenes().Register(
+      ScreenKeys::WardrobeWindow, [](engine::Scene& s) { WardrobeWindow::Build(s); },
+      "Assets/Scenes/" + std::string(ScreenKeys::WardrobeWindow) + ".scene");
 }
 
 }  // namespace varnhold

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/definitions/item.h"
 #include "core/definitions/item_definition_manager.h"
 #include "entities/appearance/player_slots.h"
 #include "entities/characters/character_actions_controller.h"
@@ -130,6 +131,26 @@ std::vector<std::shared_ptr<InventorySlot>> EquipmentInventoryController::Linked
     if (!stack) {
       stack = std::make_shared<InventorySlot>();
       stack->Item = ItemOf(*slot);
+      stack->ItemId = slot->ItemId;
+      stack->SlotId = slot->SlotId;
+    }
+    linked.push_back(std::move(stack));
+  }
+  return linked;
+}
+
+std::vector<std::shared_ptr<InventorySlot>> EquipmentInventoryController::LinkedBagItemsVisibleEquipped() const {
+  std::vector<std::shared_ptr<InventorySlot>> linked;
+  const varnhold::NetworkEntity* entity = NetworkEntity();
+  const bool hasBag = entity && entity->GetController<BagInventoryController>();
+  for (const SlotPtr& slot : _slots) {
+    if (slot->Secondary) continue;
+    const auto item = std::dynamic_pointer_cast<Item>(ItemOf(*slot));
+    if (!item || !item->HasTemplate() || (hasBag && !IsEquippable(*slot))) continue;
+    std::shared_ptr<InventorySlot> stack = GetLinkedBagItemEquipped(*slot);
+    if (!stack) {
+      stack = std::make_shared<InventorySlot>();
+      stack->Item = item;
       stack->ItemId = slot->ItemId;
       stack->SlotId = slot->SlotId;
     }

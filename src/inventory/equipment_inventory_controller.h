@@ -70,6 +70,9 @@ class EquipmentInventoryController : public Controller,
   // For every worn slot (either set, in order) its bag stack, or a new stack naming only the item and
   // slot when the bag holds none.
   std::vector<std::shared_ptr<InventorySlot>> LinkedBagItems() const;
+  // As LinkedBagItems, for the primary pieces that have a model and (with a bag) may be worn: what a copy
+  // of the player shows.
+  std::vector<std::shared_ptr<InventorySlot>> LinkedBagItemsVisibleEquipped() const;
   // The bag stack a worn slot wears, or none.
   std::shared_ptr<InventorySlot> GetLinkedBagItemEquipped(const EquipmentInventorySlot& slot) const;
   // The slot of either set wearing that bag stack, or none.

@@ -44,6 +44,7 @@ class GeneralSerializer;
 class CharacterData;
 class ServerChangeEquipmentItemPacket;
 class ClientCollectionItemActionPacket;
+class ClientUpdateItemSkinPacket;
 class SandboxQuests;
 struct SandboxQuestBag;
 struct QuestPackExport;
@@ -342,6 +343,8 @@ class GameServer {
                         const std::vector<std::shared_ptr<EquipmentInventorySlot>>& takenOff);
   void WearOrRemoveBookEntry(std::uint32_t peer, Session& session, SandboxAccount& account,
                              const ClientCollectionItemActionPacket& message);
+  // Skins put on or taken off bag stacks, all or none.
+  void ApplySkins(std::uint32_t peer, Session& session, const ClientUpdateItemSkinPacket& message);
   // Keeps the bag with the account; false (and the player told) when it cannot be stored.
   bool KeepBag(std::uint32_t peer, SandboxAccount& account, std::vector<InventorySlot> stacks);
   // A work cycle's yield into the player's bag, with the bag's add message; false when it has no room.

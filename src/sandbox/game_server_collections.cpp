@@ -151,6 +151,10 @@ void GameServer::ReturnLentStacks(std::uint32_t peer, Session& session,
 }
 
 bool GameServer::HandleCollections(std::uint32_t peer, Session& session, const ClientPacket& message) {
+  if (message.ClientPacketType == ClientPacketType::ClientUpdateItemSkinPacket) {
+    ApplySkins(peer, session, dynamic_cast<const ClientUpdateItemSkinPacket&>(message));
+    return true;
+  }
   const bool known = message.ClientPacketType == ClientPacketType::ClientCollectionGetItemsPacket ||
                      message.ClientPacketType == ClientPacketType::ClientCollectionItemAddPacket ||
                      message.ClientPacketType == ClientPacketType::ClientCollectionItemActionPacket ||

@@ -62,7 +62,7 @@ void ChangeAvatarView::Show(std::shared_ptr<IScreenData> screenData) {
     Logger::Instance().LogError("The appearance screen opened without a local player");
     return;
   }
-  preview->SetSkin(*player, true, false);
+  preview->SetSkin(*player, true, PreviewShowsEquipment);
   RoutineUtils::StartThrowingRoutine(*_wardrobeActionPanelView, preview->SetPlayer());
 }
 

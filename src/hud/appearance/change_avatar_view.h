@@ -30,6 +30,8 @@ class ChangeAvatarView : public ScreenView {
   engine::Ref<engine::Component> _wardrobeActionPanelView;
   // The preview character's: its record is edited and sent.
   engine::Ref<CharacterDataComponent> _characterDataComponent;
+  // Whether the preview dresses the worn pieces, mount and pet around the looks being edited.
+  bool PreviewShowsEquipment = false;
 
   void Show(std::shared_ptr<IScreenData> screenData) override;
   void Hide() override;

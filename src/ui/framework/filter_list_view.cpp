@@ -9,7 +9,8 @@ void FilterListView::Start() { Collect(); }
 void FilterListView::Collect() {
   if (_collected) return;
   _collected = true;
-  for (FilterView* v : object().GetComponentsInChildren<FilterView>(false)) {
+  // Hidden ones too: a list first used while its screen is hidden still finds every button.
+  for (FilterView* v : object().GetComponentsInChildren<FilterView>(true)) {
     _filterViews.emplace_back(v);
     if (v->Button) {
       engine::Ref<FilterListView> self(this);

@@ -178,6 +178,20 @@ TEST_F(FilterButton, FiltersShowWhenAnyOfTheirTypesIsPresent) {
   for (auto* v : views) EXPECT_FALSE(v->object().activeSelf());
 }
 
+TEST_F(FilterButton, AListFirstUsedWhileHiddenStillFindsItsButtons) {
+  engine::SceneObject& row = UiBuilder::Rect(*canvas, "HiddenFilters", {0, 0}, {900, 100});
+  auto& list = row.AddComponent<FilterListView>();
+  auto& button = UiBuilder::Button(row, "Head", {0, 0}, {200, 80}, "Head");
+  auto& view = button.object().AddComponent<FilterView>();
+  view.ItemTypes = {ItemTypes::Head};
+  view.Button = &button;
+  row.SetActive(false);
+  list.SetFilterTypes({ItemTypes::Head}, nullptr);
+  row.SetActive(true);
+  EXPECT_TRUE(view.object().activeSelf());
+  EXPECT_EQ(list.GetFilterCount({ItemTypes::Head}), 1);
+}
+
 class Panel : public ContentPanelView {
  public:
   explicit Panel(int id) : _id(id) {}
