@@ -15,7 +15,11 @@
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
 #include "hud/local/local_player_views.h"
+#include "inventory/actionpanel/preview_window.h"
 #include "inventory/equipmentscreen/equipment_slots_view.h"
+#include "inventory/views/inventory_slot_view.h"
+#include "protocol/client/general_serializer.h"
+#include "sandbox/sandbox_crypto.h"
 #include "sandbox/bare_game_client.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/character_packets.h"
@@ -31,6 +35,7 @@ namespace {
 
 constexpr const char* kProfileDevice = "device-profile";
 constexpr const char* kProfileNeighbour = "device-profile-neighbour";
+constexpr std::int32_t kProfileCirclet = 127;
 
 class PlayerProfileEndToEnd : public SamplePackWorldTest {
  protected:
@@ -66,6 +71,13 @@ engine::Button* ProfileButtonNamed(PlayerInfoView& view, const std::string& name
 
 TEST_F(PlayerProfileEndToEnd, AProfileInViewTakesAFriendRequestAndFollowsAvatarsAndLeavingView) {
   SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kProfileNeighbour, "Mira");
+  // Mira wears a circlet.
+  SandboxAccount neighbour = *servers.Accounts()->Accounts().FindByLogin(AuthType::Device, kProfileNeighbour);
+  auto circlet = std::make_shared<EquipmentInventorySlot>();
+  circlet->ItemId = kProfileCirclet;
+  circlet->SlotId = 1;
+  neighbour.EquipmentBodies.push_back(SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(circlet)));
+  servers.Accounts()->Accounts().Update(neighbour);
   EnterWorld();
   auto mira = std::make_unique<BareClient>(servers.Game(0).Port());
   const auto pumped = [&](const std::function<bool()>& pred) {
@@ -102,6 +114,22 @@ TEST_F(PlayerProfileEndToEnd, AProfileInViewTakesAFriendRequestAndFollowsAvatars
   EXPECT_TRUE(panels->Slots->object().activeInHierarchy());
   EXPECT_FALSE(view->_settingsGridLayout->activeSelf());
   ASSERT_TRUE(view->_addFriendButton->activeSelf());
+  // A tap on the worn circlet opens its preview to the right of the cell; an empty cell closes it.
+  EquipmentSlotsView& doll = *panels->Slots;
+  ASSERT_TRUE(doll.HelmetSlot->ItemSlot);
+  EXPECT_EQ(doll.HelmetSlot->ItemSlot->GetItemId(), kProfileCirclet);
+  EXPECT_FALSE(panels->Preview->object().activeSelf());
+  // A few frames pass before a player's tap: the cells have started by then.
+  int frames = 0;
+  ASSERT_TRUE(pumped([&] { return ++frames > 3; }));
+  doll.HelmetSlot->OnSelected.Invoke(doll.HelmetSlot.get());
+  ASSERT_TRUE(panels->Preview->object().activeSelf());
+  ASSERT_TRUE(panels->Preview->item());
+  EXPECT_EQ(panels->Preview->item()->ServerData().ServerId, kProfileCirclet);
+  EXPECT_FLOAT_EQ(panels->Preview->transform().position().x,
+                  doll.HelmetSlot->transform().position().x + ProfileEquipmentPanels::kPreviewOffset);
+  doll.BootsSlot->OnSelected.Invoke(doll.BootsSlot.get());
+  EXPECT_FALSE(panels->Preview->object().activeSelf());
 
   ProfileButtonNamed(*view, "AddFriendButton")->onClick.Invoke();
   EXPECT_TRUE(pumped([&] {

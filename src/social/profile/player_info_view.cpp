@@ -7,9 +7,11 @@
 #include "entities/network/send_to_server.h"
 #include "entities/players/player_info_screen_data.h"
 #include "entities/players/player_manager.h"
+#include "hud/appearance/iwardrobe_preview.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
 #include "hud/local/local_player_views.h"
+#include "hud/pvp/pvp_info_view.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/client/guild_packets.h"
 #include "shared/util/logger.h"
@@ -108,6 +110,7 @@ void PlayerInfoView::Show(std::shared_ptr<IScreenData> screenData) {
 
 void PlayerInfoView::Hide() {
   ScreenView::Hide();
+  for (engine::SceneObject* popup : _popupsList) ShowProfileObject(popup, false);
   DropSubscriptions();
 }
 
@@ -316,6 +319,10 @@ void PlayerInfoView::ShowLeftPanel() {
   if (!local) return;
   const bool own = _playerEntity && _playerEntity->PlayerGuid == local->PlayerGuid;
   if (_panels) _panels->ShowEquipment(!own);
+  if (auto* wardrobe = dynamic_cast<engine::Component*>(_wardrobeActionPanelView)) {
+    wardrobe->object().SetActive(!own);
+    if (!own && _playerEntity) _wardrobeActionPanelView->SetSkin(*_playerEntity, true, true);
+  }
   bool review = false;
   if (own) {
     const auto* quests = HudServices::ControllerOf<IPlayerQuestController>(local);
@@ -400,6 +407,22 @@ void PlayerInfoView::OnItemSelected(int index) {
     chosen.AvatarId = packet->AvatarId;
     ShowAvatar(chosen);
   }
+}
+
+void PlayerInfoView::ShowPvpInfo() {
+  PopupManager* popups = PopupManager::Instance();
+  PvpInfoView* info = popups ? popups->GetPopup<PvpInfoView>() : nullptr;
+  if (!info) return;
+  info->Initialize(nullptr);
+  info->Show();
+}
+
+void PlayerInfoView::OpenPlayerGuide() {
+  PopupManager* popups = PopupManager::Instance();
+  NewPlayerHelpPopup* guide = popups ? popups->GetPopup<NewPlayerHelpPopup>() : nullptr;
+  if (!guide) return;
+  guide->Initialize(nullptr);
+  guide->Show();
 }
 
 void PlayerInfoView::LeaveReview() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/services/inetwork_entity.h"
 #include "engine/routine.h"
@@ -14,6 +15,7 @@
 
 namespace varnhold {
 
+class IWardrobePreview;
 class PlayerEntity;
 class ProfilePanels;
 class RemotePlayerDestroyedEventData;
@@ -82,6 +84,10 @@ class PlayerInfoView : public ScreenView {
   engine::SceneObject* _leaveReviewButton = nullptr;
   SelectionView* _avatarSelectionView = nullptr;
   engine::Ref<ProfilePanels> _panels;
+  // The viewed player's skin preview, when the composition places one (a component implementing it).
+  IWardrobePreview* _wardrobeActionPanelView = nullptr;
+  // Windows opened from the screen, closed when it hides.
+  std::vector<engine::SceneObject*> _popupsList;
 
   // How long a closed avatar picker stays closed, so that the tap that closed it cannot reopen it.
   static constexpr float kSelectionBlockSeconds = 0.1f;
@@ -110,6 +116,8 @@ class PlayerInfoView : public ScreenView {
   void ShowAvatarSelection();
   void OnItemSelected(int index);
   void LeaveReview();
+  void ShowPvpInfo();
+  void OpenPlayerGuide();
   bool SelectionEnabled() const { return _showSelectionEnabled; }
 
   void OnDisable() override;

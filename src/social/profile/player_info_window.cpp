@@ -47,7 +47,7 @@ PlayerInfoWindow PlayerInfoWindow::Build(engine::Scene& scene) {
   }
   view._name = &B::Label(content, "Name", {-600, 150}, {400, 60});
   view._newRequests = &B::Rect(content, "NewRequests", {-520, 380}, {30, 30});
-  view._showPvpInfoButton = &B::Button(content, "PvpInfo", {-600, 60}, {220, 60}, "PvP").object();
+  view._showPvpInfoButton = ProfileButton(content, "PvpInfo", {-600, 60}, view, &PlayerInfoView::ShowPvpInfo);
   engine::SceneObject& grid = B::Rect(content, "SettingsGrid", {200, 0}, {800, 600});
   view._settingsGridLayout = &grid;
   engine::Button& contacts = B::Button(grid, "ContactsButton", {-260, 200}, {220, 60}, "Contacts");
@@ -61,6 +61,7 @@ PlayerInfoWindow PlayerInfoWindow::Build(engine::Scene& scene) {
     if (ref) ref->Run();
   };
   view._leaveReviewButton = ProfileButton(grid, "LeaveReviewButton", {260, 200}, view, &PlayerInfoView::LeaveReview);
+  ProfileButton(grid, "PlayerGuideButton", {-260, 120}, view, &PlayerInfoView::OpenPlayerGuide);
   engine::SceneObject& left = B::Rect(content, "LeftPanel", {200, 0}, {800, 900});
   built.leftPanel = &left;
 
@@ -99,6 +100,7 @@ PlayerInfoWindow PlayerInfoWindow::Build(engine::Scene& scene) {
   // Over every panel: the picker takes the left panel's place while open.
   view._avatarSelectionView = &CommonPopupBuilders::BuildSelectionView(content, PlayerInfoWindow::kAvatarChoices);
   view._avatarSelectionView->object().SetActive(false);
+  view._popupsList.push_back(&view._avatarSelectionView->object());
   engine::Button& close = B::Button(content, "Close", {860, 470}, {100, 80}, "X");
   close.onClick += [] {
     if (MenuManager* menus = MenuManager::Instance()) menus->PreviousScreen();

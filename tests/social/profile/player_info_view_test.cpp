@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "entities/players/player_info_screen_data.h"
+#include "hud/appearance/iwardrobe_preview.h"
+#include "hud/hud_controllers.h"
+#include "hud/hud_services.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/entity_packets.h"
 #include "social/profile/player_info_view.h"
@@ -33,6 +36,31 @@ class RecordingProfilePanels : public ProfilePanels {
   std::vector<PlayerEntity*> initialised;
   PlayerEntity* character = nullptr;
   std::optional<bool> equipmentShown;
+};
+
+class ProfileReviewPrompt : public IReviewPrompt {
+ public:
+  bool CanBeDisplayed() const override { return canDisplay; }
+  void StartReviewFlow(bool, std::function<void()>) override { ++flows; }
+  bool canDisplay = false;
+  int flows = 0;
+};
+
+class ProfileQuests : public IPlayerQuestController {
+ public:
+  bool HasUnreadNotification() const override { return false; }
+  bool IsTutorialComplete() const override { return complete; }
+  bool complete = false;
+};
+
+class RecordingWardrobe : public engine::Component, public IWardrobePreview {
+ public:
+  void SelectInventorySlot(std::shared_ptr<const InventorySlot>) override {}
+  void SetSkin(PlayerEntity& player, bool autoInitialize, bool showEquipment) override {
+    skins.push_back({&player, autoInitialize && showEquipment});
+  }
+  engine::Routine SetPlayer() override { co_return; }
+  std::vector<std::pair<PlayerEntity*, bool>> skins;
 };
 
 class PlayerInfoViewTest : public SocialWorld {
@@ -134,6 +162,50 @@ TEST_F(PlayerInfoViewTest, TheViewedPlayerLeavingViewAsksForItsInformation) {
   const auto asked = TakeSent<ClientPlayerInformationPacket>();
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0]->PlayerGuid, other.entity->PlayerGuid);
+}
+
+TEST_F(PlayerInfoViewTest, TheReviewButtonNeedsTheTutorialDoneAndThePromptAllowedOnTheOwnProfile) {
+  auto& prompt = world.Common().AddComponent<ProfileReviewPrompt>();
+  popups->SetReviewPopup(&prompt);
+  ProfileQuests quests;
+  HudServices::SetController<IPlayerQuestController>([&](INetworkEntity&) { return &quests; });
+  Player other = MakeRemote({}, 1, "Mira");
+  struct Case {
+    bool own, tutorialDone, promptAllowed, shown;
+  } cases[] = {{true, true, true, true},    {true, false, true, false}, {true, true, false, false},
+               {false, true, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.own << c.tutorialDone << c.promptAllowed);
+    quests.complete = c.tutorialDone;
+    prompt.canDisplay = c.promptAllowed;
+    Open(c.own ? local.entity : other.entity);
+    EXPECT_EQ(window.view->_leaveReviewButton->activeInHierarchy(), c.shown);
+  }
+  window.view->LeaveReview();
+  EXPECT_EQ(prompt.flows, 1);
+}
+
+TEST_F(PlayerInfoViewTest, TheSkinPreviewFollowsAnotherPlayerAndHidesOnTheOwnProfile) {
+  auto& wardrobe = world.Engine().CreateObject("Wardrobe").AddComponent<RecordingWardrobe>();
+  window.view->_wardrobeActionPanelView = &wardrobe;
+  Player other = MakeRemote({}, 1, "Mira");
+  Open(other.entity);
+  EXPECT_TRUE(wardrobe.object().activeSelf());
+  ASSERT_FALSE(wardrobe.skins.empty());
+  EXPECT_EQ(wardrobe.skins.back(), std::make_pair(other.entity.get(), true));
+  wardrobe.skins.clear();
+  Open(local.entity);
+  EXPECT_FALSE(wardrobe.object().activeSelf());
+  EXPECT_TRUE(wardrobe.skins.empty());
+}
+
+TEST_F(PlayerInfoViewTest, HidingClosesTheWindowsOpenedFromTheScreen) {
+  Open(local.entity);
+  window.view->ShowAvatarSelection();
+  ASSERT_TRUE(PickerOpen());
+  window.view->Hide();
+  EXPECT_FALSE(PickerOpen());
+  EXPECT_FALSE(window.view->IsShown());
 }
 
 }  // namespace
