@@ -4,18 +4,17 @@
 // bare connection) shows its health in the column.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <functional>
 #include <string>
 
 #include "client/sample_pack_world.h"
 #include "entities/characters/health_controller.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
-#include "sandbox/bare_game_client.h"
 #include "shared/packets/client/party_packets.h"
-#include "shared/packets/server/character_packets.h"
 #include "social/party/party_hud_views.h"
 #include "social/party/player_party_controller.h"
+#include "support/map_player.h"
 #include "support/scene_lookup.h"
 #include "support/scripted_player.h"
 #include "ui/framework/progress_bar.h"
@@ -66,20 +65,10 @@ engine::Button* PartyHudButton(PartyHudInviteView& invite, const std::string& na
 TEST_F(PartyHudEndToEnd, APartnerOnTheClientsMapShowsItsHealth) {
   SamplePackClient::AddNamedPlayer(servers, AuthType::Device, kPartyHudNeighbour, "Mira");
   EnterWorld();
-  auto mira = std::make_unique<BareClient>(servers.Game(0).Port());
-  const auto pumped = [&](const std::function<bool()>& pred) {
-    return Run([&] {
-      mira->Poll();
-      return pred();
-    });
-  };
-  ASSERT_TRUE(pumped([&] { return mira->Connected; }));
-  mira->Login(kPartyHudNeighbour);
-  ASSERT_TRUE(pumped([&] { return !mira->Of<ServerSpawnPlayerPacket>().empty(); }));
-  const Guid miraGuid = mira->Of<ServerSpawnPlayerPacket>()[0]->PlayerGuid;
-  ClientLoadingCompletePacket loaded;
-  loaded.ClientPacketType = ClientPacketType::ClientLoadingCompletePacket;
-  mira->Send(loaded);
+  vhtest::MapPlayer mira(servers.Game(0).Port(), [&](const std::function<bool()>& pred) { return Run(pred); });
+  ASSERT_TRUE(mira.Enter(kPartyHudNeighbour));
+  const Guid miraGuid = mira.Self().PlayerGuid;
+  const auto pumped = [&](const std::function<bool()>& pred) { return mira.Until(pred); };
   PlayerEntity* inView = nullptr;
   ASSERT_TRUE(pumped([&] {
     for (const auto& [id, p] : PlayerManager::Instance()->RemotePlayers())
@@ -94,7 +83,7 @@ TEST_F(PartyHudEndToEnd, APartnerOnTheClientsMapShowsItsHealth) {
   ClientPartyInvitePacket ask;
   ask.ClientPacketType = ClientPacketType::ClientPartyInvitePacket;
   ask.PlayerToInviteGuid = Local()->PlayerGuid;
-  mira->Send(ask);
+  mira.Client().Send(ask);
   ASSERT_TRUE(pumped([&] { return invite->IsShowing(); }));
   EXPECT_EQ(invite->_inviteText->text, "Mira");
   PartyHudButton(*invite, "AcceptButton")->onClick.Invoke();

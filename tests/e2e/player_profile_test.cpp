@@ -20,13 +20,13 @@
 #include "inventory/views/inventory_slot_view.h"
 #include "protocol/client/general_serializer.h"
 #include "sandbox/sandbox_crypto.h"
-#include "sandbox/bare_game_client.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/character_packets.h"
 #include "shared/packets/server/chat_packets.h"
 #include "social/friends/player_friend_controller.h"
 #include "social/profile/player_info_view.h"
 #include "social/profile/player_info_window.h"
+#include "support/map_player.h"
 #include "support/scripted_player.h"
 #include "ui/dialogs/common_dialogs.h"
 
@@ -79,20 +79,10 @@ TEST_F(PlayerProfileEndToEnd, AProfileInViewTakesAFriendRequestAndFollowsAvatars
   neighbour.EquipmentBodies.push_back(SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(circlet)));
   servers.Accounts()->Accounts().Update(neighbour);
   EnterWorld();
-  auto mira = std::make_unique<BareClient>(servers.Game(0).Port());
-  const auto pumped = [&](const std::function<bool()>& pred) {
-    return Run([&] {
-      if (mira) mira->Poll();
-      return pred();
-    });
-  };
-  ASSERT_TRUE(pumped([&] { return mira->Connected; }));
-  mira->Login(kProfileNeighbour);
-  ASSERT_TRUE(pumped([&] { return !mira->Of<ServerSpawnPlayerPacket>().empty(); }));
-  const Guid miraGuid = mira->Of<ServerSpawnPlayerPacket>()[0]->PlayerGuid;
-  ClientLoadingCompletePacket loaded;
-  loaded.ClientPacketType = ClientPacketType::ClientLoadingCompletePacket;
-  mira->Send(loaded);
+  vhtest::MapPlayer mira(servers.Game(0).Port(), [&](const std::function<bool()>& pred) { return Run(pred); });
+  ASSERT_TRUE(mira.Enter(kProfileNeighbour));
+  const Guid miraGuid = mira.Self().PlayerGuid;
+  const auto pumped = [&](const std::function<bool()>& pred) { return mira.Until(pred); };
   std::shared_ptr<PlayerEntity> inView;
   ASSERT_TRUE(pumped([&] {
     for (const auto& [id, p] : PlayerManager::Instance()->RemotePlayers())
@@ -133,7 +123,7 @@ TEST_F(PlayerProfileEndToEnd, AProfileInViewTakesAFriendRequestAndFollowsAvatars
 
   ProfileButtonNamed(*view, "AddFriendButton")->onClick.Invoke();
   EXPECT_TRUE(pumped([&] {
-    for (const auto& update : mira->Of<ServerUpdatePlayerFriend>())
+    for (const auto& update : mira.Client().Of<ServerUpdatePlayerFriend>())
       if (update->PlayerFriend && update->PlayerFriend->FriendPlayerGuid == Local()->PlayerGuid &&
           update->PlayerFriend->FriendState == PlayerFriendState::RequestFrom)
         return true;
@@ -145,7 +135,7 @@ TEST_F(PlayerProfileEndToEnd, AProfileInViewTakesAFriendRequestAndFollowsAvatars
   ClientSetAvatarPacket miraAvatar;
   miraAvatar.ClientPacketType = ClientPacketType::ClientSetAvatarPacket;
   miraAvatar.AvatarId = 4;
-  mira->Send(miraAvatar);
+  mira.Client().Send(miraAvatar);
   EXPECT_TRUE(pumped([&] { return inView->CharacterData()->AvatarId == 4; }));
 
   // The client picks its own from its profile; Mira sees the change on the client's entity.
@@ -165,7 +155,7 @@ TEST_F(PlayerProfileEndToEnd, AProfileInViewTakesAFriendRequestAndFollowsAvatars
   }()));
   EXPECT_TRUE(pumped([&] { return Local()->CharacterData()->AvatarId == 1; }));
   EXPECT_TRUE(pumped([&] {
-    for (const auto& shown : mira->Of<ServerSetAvatarPacket>())
+    for (const auto& shown : mira.Client().Of<ServerSetAvatarPacket>())
       if (shown->AvatarId == 1 && shown->ServerInstanceId == Local()->ServerGuid()) return true;
     return false;
   }));
@@ -173,7 +163,7 @@ TEST_F(PlayerProfileEndToEnd, AProfileInViewTakesAFriendRequestAndFollowsAvatars
   // Mira walks out of view while her profile is open: the server's copy takes the spawned one's place.
   PlayerManager::Instance()->GetPlayerInformation(miraGuid);
   ASSERT_TRUE(pumped([&] { return view->IsShown() && view->Viewed() == inView; }));
-  mira.reset();
+  mira.Leave();
   ASSERT_TRUE(Run([&] { return view->IsShown() && view->Viewed() && view->Viewed() != inView; })) << Seen();
   EXPECT_EQ(view->Viewed()->PlayerGuid, miraGuid);
   EXPECT_EQ(view->_name->text, "Mira");
