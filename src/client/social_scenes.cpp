@@ -1,5 +1,6 @@
 #include "client/social_scenes.h"
 
+#include "client/profile_panels.h"
 #include "hud/hud_services.h"
 #include "meta/analytics/analytics_manager.h"
 #include "meta/shop/store_membership_offer_popup_builder.h"
@@ -42,7 +43,7 @@ void SocialScenes::RegisterScreens(engine::Engine& engine) {
       ScreenKeys::ChatWindow, [](engine::Scene& s) { ChatWindowLayout::Build(s); },
       std::string("Assets/Scenes/") + ScreenKeys::ChatWindow + ".scene");
   engine.scenes().Register(
-      ScreenKeys::PlayerInfoWindow, [](engine::Scene& s) { PlayerInfoWindow::Build(s); },
+      ScreenKeys::PlayerInfoWindow, [](engine::Scene& s) { ProfileEquipmentPanels::Attach(PlayerInfoWindow::Build(s)); },
       std::string("Assets/Scenes/") + ScreenKeys::PlayerInfoWindow + ".scene");
 }
 

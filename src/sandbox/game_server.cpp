@@ -356,6 +356,7 @@ void GameServer::Run() {
     SendDueAnswers();
     SendDueCooldowns();
     _world->Tick();
+    if (_options.Social) _options.Social->ExpireInvitations();
     TickChests();
     CloseDueSwitches();
     std::vector<ServerEvent> events;
@@ -790,6 +791,19 @@ std::shared_ptr<CharacterData> GameServer::StoredCharacter(const SandboxAccount&
   return character;
 }
 
+std::vector<std::shared_ptr<EquipmentInventorySlot>> GameServer::StoredEquipment(const SandboxAccount& account) {
+  std::vector<std::shared_ptr<EquipmentInventorySlot>> worn;
+  for (const std::string& body : account.EquipmentBodies) {
+    try {
+      worn.push_back(GeneralSerializer().Deserialize<std::shared_ptr<EquipmentInventorySlot>>(
+          SandboxCrypto::Base64Decode(body)));
+    } catch (const std::exception& e) {
+      Log("Account " + std::to_string(account.AccountId) + " has an unreadable equipment slot: " + e.what());
+    }
+  }
+  return worn;
+}
+
 void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccount& stored) {
   if (session.Spawned) return;
   const SandboxAccount account = WithStarterBag(stored);
@@ -801,15 +815,7 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
     spawn->CharacterData = std::make_shared<CharacterData>();
     spawn->CharacterData->Name = account.CharacterName;
   }
-  for (const std::string& body : account.EquipmentBodies) {
-    try {
-      spawn->EquipmentItems.push_back(
-          GeneralSerializer().Deserialize<std::shared_ptr<EquipmentInventorySlot>>(
-              SandboxCrypto::Base64Decode(body)));
-    } catch (const std::exception& e) {
-      Log("Account " + std::to_string(account.AccountId) + " has an unreadable equipment slot: " + e.what());
-    }
-  }
+  spawn->EquipmentItems = StoredEquipment(account);
   for (const std::string& body : account.TaskBodies) {
     try {
       spawn->PlayerTasks.push_back(

@@ -282,6 +282,13 @@ class GameServer {
   void HandleDelete(std::uint32_t peer, Session& session);
   // The friend and party requests, answered by the social hub; false for any other message.
   bool HandleSocial(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // A player's information (any stored character, or a player online on the hub) and the own portrait,
+  // kept with the character and shown to whoever sees the player; false for any other message.
+  bool HandleProfiles(std::uint32_t peer, Session& session, const ClientPacket& message);
+  void AnswerPlayerInformation(std::uint32_t peer, const Guid& playerGuid);
+  void ChangeAvatar(std::uint32_t peer, Session& session, std::uint8_t avatar);
+  // The worn pieces kept with the account; an unreadable one is logged and left out.
+  std::vector<std::shared_ptr<EquipmentInventorySlot>> StoredEquipment(const SandboxAccount& account);
   // The guild screen's requests: founding and renaming paid from the bag, the search, the guild's settings,
   // ranks, donations and the star skill; false for any other message.
   bool HandleGuildScreen(std::uint32_t peer, Session& session, const ClientPacket& message);

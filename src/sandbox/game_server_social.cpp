@@ -31,7 +31,11 @@ void GameServer::JoinSocial(std::uint32_t, Session& session, ServerSpawnPlayerPa
   card.Channel->FactionId = _options.Channel.FactionId;
   card.MapId = spawn.MapId;
   card.EntityGuid = session.EntityGuid;
-  if (spawn.CharacterData) card.UserLevel = spawn.CharacterData->UserLevel;
+  if (spawn.CharacterData) {
+    card.UserLevel = spawn.CharacterData->UserLevel;
+    card.Avatar = spawn.CharacterData->AvatarId;
+    card.ClassType = spawn.CharacterData->ClassType;
+  }
   const Guid entity = session.EntityGuid;
   // Called from any server's thread: the message waits in this server's queue for its own thread, which
   // finds the session again (it may have gone by then).
@@ -156,6 +160,7 @@ bool GameServer::HandleSocial(std::uint32_t peer, Session& session, const Client
         social.PrivateHistory(self, dynamic_cast<const ClientGetPrivateChatMessagesPacket&>(message).ForPlayer);
       break;
     default:
+      if (HandleProfiles(peer, session, message)) return true;
       if (HandleGuildScreen(peer, session, message)) return true;
       return HandleCollections(peer, session, message);
   }

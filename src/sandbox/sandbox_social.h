@@ -173,6 +173,15 @@ class SandboxSocial {
   // Lines a player may send within one flood window.
   static constexpr int ChatLinesPerWindow = 10;
 
+  // Profiles and portraits (sandbox_profiles.cpp).
+  std::shared_ptr<PlayerEldrithPointsData> PointsOf(const Guid& playerGuid) const;
+  // The card of an online player, or none.
+  std::optional<PlayerCard> CardOf(const Guid& playerGuid) const;
+  // The player's portrait changed: its card and party entry carry it from now on, and its partners hear it.
+  void SetAvatar(const Guid& playerGuid, std::int32_t avatar);
+  // Invitations whose time has passed end as declined ones; the game servers call it as their clock runs.
+  void ExpireInvitations();
+
   // A copy of the guild the player is a member of, or none.
   std::shared_ptr<varnhold::Guild> GuildOf(const Guid& playerGuid) const;
 

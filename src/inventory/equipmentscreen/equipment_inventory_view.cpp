@@ -98,19 +98,9 @@ engine::Ref<InventorySlotView> DollCell(engine::SceneObject& parent, const std::
 
 }  // namespace
 
-EquipmentWindow EquipmentWindow::Build(engine::Scene& scene) {
-  EquipmentWindow built;
-  engine::Canvas& canvas = DollUi::Canvas(scene, "EquipmentCanvas", 20);
-  // Put together inactive, so that every cell wakes with its filter in place.
-  canvas.object().SetActive(false);
-  engine::SceneObject& root = DollUi::Stretched(canvas.object(), "EquipmentInventoryView");
-  root.AddComponent<engine::CanvasGroup>();
-  auto& view = root.AddComponent<EquipmentInventoryView>();
-  built.view = &view;
-  engine::SceneObject& content = DollUi::Stretched(root, "Content");
-  DollUi::Label(content, "Header", {0, 480}, {800, 80}, "Equipment");
-
-  engine::SceneObject& doll = DollUi::Rect(content, "Slots", {-300, 0}, {700, 900});
+EquipmentSlotsView& EquipmentWindow::BuildDoll(engine::SceneObject& parent, const std::string& name,
+                                               engine::Vector2 at) {
+  engine::SceneObject& doll = DollUi::Rect(parent, name, at, {700, 900});
   auto& slots = doll.AddComponent<EquipmentSlotsView>();
   const float left = -260, right = 260, step = 140;
   slots.HelmetSlot = DollCell(doll, "HelmetSlot", {0, 3 * step}, {ItemTypes::Head}, false);
@@ -129,6 +119,22 @@ EquipmentWindow EquipmentWindow::Build(engine::Scene& scene) {
   slots.AmmoSlot = DollCell(doll, "AmmoSlot", {right, -2 * step}, {ItemTypes::Ammo}, false);
   slots.PetSlot = DollCell(doll, "PetSlot", {left, -3 * step}, {ItemTypes::PetItem}, false);
   slots.MountSlot = DollCell(doll, "MountSlot", {right, -3 * step}, {ItemTypes::MountItem}, false);
+  return slots;
+}
+
+EquipmentWindow EquipmentWindow::Build(engine::Scene& scene) {
+  EquipmentWindow built;
+  engine::Canvas& canvas = DollUi::Canvas(scene, "EquipmentCanvas", 20);
+  // Put together inactive, so that every cell wakes with its filter in place.
+  canvas.object().SetActive(false);
+  engine::SceneObject& root = DollUi::Stretched(canvas.object(), "EquipmentInventoryView");
+  root.AddComponent<engine::CanvasGroup>();
+  auto& view = root.AddComponent<EquipmentInventoryView>();
+  built.view = &view;
+  engine::SceneObject& content = DollUi::Stretched(root, "Content");
+  DollUi::Label(content, "Header", {0, 480}, {800, 80}, "Equipment");
+
+  EquipmentSlotsView& slots = EquipmentWindow::BuildDoll(content, "Slots", {-300, 0});
   view._inventorySlotsView = &slots;
 
   view._characterInformationView = &CharacterInformationView::Build(content, "CharacterInformation", {350, 0}, true, 0);

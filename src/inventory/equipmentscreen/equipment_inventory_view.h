@@ -40,6 +40,8 @@ struct EquipmentWindow {
   EquipmentInventoryView* view = nullptr;
 
   static EquipmentWindow Build(engine::Scene& scene);
+  // The sixteen cells of the paper doll, in filter mode, under parent.
+  static EquipmentSlotsView& BuildDoll(engine::SceneObject& parent, const std::string& name, engine::Vector2 at);
   // The view of the loaded screen scene, or null.
   static EquipmentInventoryView* Find(engine::Engine& engine);
 };

@@ -2,17 +2,27 @@
 
 #include <exception>
 
+#include "core/definitions/character_data_manager.h"
 #include "entities/characters/player_entity.h"
 #include "entities/network/send_to_server.h"
 #include "entities/players/player_info_screen_data.h"
 #include "entities/players/player_manager.h"
+#include "hud/appearance/iwardrobe_preview.h"
+#include "hud/hud_controllers.h"
+#include "hud/hud_services.h"
+#include "hud/local/local_player_views.h"
+#include "hud/pvp/pvp_info_view.h"
+#include "shared/packets/client/character_packets.h"
 #include "shared/packets/client/guild_packets.h"
 #include "shared/util/logger.h"
 #include "social/chat/chat_manager.h"
 #include "social/friends/player_friend_controller.h"
 #include "social/guilds/player_guild_controller.h"
 #include "social/party/player_party_controller.h"
+#include "social/profile/profile_panels.h"
+#include "ui/dialogs/common_dialogs.h"
 #include "ui/framework/menu_manager.h"
+#include "ui/framework/popup_manager.h"
 
 namespace varnhold {
 
@@ -64,20 +74,43 @@ PlayerInfoButtons PlayerInfoButtons::Decide(const Inputs& in) {
   return b;
 }
 
+void PlayerInfoView::Start() {
+  if (_avatarSelectionView) {
+    _avatarSelectionView->OnClose += engine::Delegate<void()>(this, &PlayerInfoView::OnAvatarSelectionClosed);
+    _avatarSelectionView->object().SetActive(false);
+  }
+  _showSelectionEnabled = true;
+}
+
 void PlayerInfoView::Show(std::shared_ptr<IScreenData> screenData) {
   auto* data = dynamic_cast<PlayerInfoScreenData*>(screenData.get());
-  if (!data || !data->PlayerEntity || data->PlayerEntity->IsDestroyed()) {
+  const auto closeAll = [] {
     if (MenuManager* menus = MenuManager::Instance()) menus->CloseScreens();
+  };
+  if (!data || !data->PlayerEntity || data->PlayerEntity->IsDestroyed()) {
+    closeAll();
     return;
   }
   _playerEntity = data->PlayerEntity;
+  if (const auto character = _playerEntity->CharacterData()) {
+    FillAvatarPicker(*_playerEntity);
+    ShowAvatar(*character);
+  }
+  _showSelectionEnabled = true;
+  // A profile without the equipment to show would be a broken one.
+  if (_panels && !_panels->Initialise(*_playerEntity)) {
+    closeAll();
+    return;
+  }
   Subscribe();
   UpdateView();
+  if (_avatarSelectionView) _avatarSelectionView->object().SetActive(false);
   ScreenView::Show(screenData);
 }
 
 void PlayerInfoView::Hide() {
   ScreenView::Hide();
+  for (engine::SceneObject* popup : _popupsList) ShowProfileObject(popup, false);
   DropSubscriptions();
 }
 
@@ -165,10 +198,10 @@ void PlayerInfoView::UpdateView() {
                                     listed && listed->Rank != PartyMemberRank::Invited;
     }
     const PlayerInfoButtons b = PlayerInfoButtons::Decide(in);
+    if (_panels) _panels->SetCharacter(*_playerEntity);
     if (_name) _name->SetText(ViewedName());
     ShowProfileObject(_subMenuRemote, b.SubMenuRemote);
     ShowProfileObject(_showPvpInfoButton, b.ShowPvpInfo);
-    ShowProfileObject(_settingsGridLayout, in.Own);
     ShowProfileObject(_newRequests, b.NewRequests);
     ShowProfileObject(_addFriendButton, b.AddFriend);
     ShowProfileObject(_blockButton, !in.Own && b.Block);
@@ -187,6 +220,7 @@ void PlayerInfoView::UpdateView() {
     ShowProfileObject(_partyKick, b.PartyKick);
     ShowProfileObject(_partyMakeLeader, b.PartyMakeLeader);
     ShowProfileObject(_partyButtons, b.PartyButtons);
+    ShowLeftPanel();
   } catch (...) {
     Logger::Instance().LogError(std::current_exception());
   }
@@ -276,6 +310,123 @@ void PlayerInfoView::ViewGuild() {
   packet->GuildGuid = guild->GuildData->GuildGuid;
   packet->FactionId = guild->GuildData->FactionId;
   SendToServer(packet);
+}
+
+// ---- left panel and avatar picker ---------------------------------------------------------------------
+
+void PlayerInfoView::ShowLeftPanel() {
+  PlayerEntity* local = PlayerManager::LocalPlayer();
+  if (!local) return;
+  const bool own = _playerEntity && _playerEntity->PlayerGuid == local->PlayerGuid;
+  if (_panels) _panels->ShowEquipment(!own);
+  if (auto* wardrobe = dynamic_cast<engine::Component*>(_wardrobeActionPanelView)) {
+    wardrobe->object().SetActive(!own);
+    if (!own && _playerEntity) _wardrobeActionPanelView->SetSkin(*_playerEntity, true, true);
+  }
+  bool review = false;
+  if (own) {
+    const auto* quests = HudServices::ControllerOf<IPlayerQuestController>(local);
+    const PopupManager* popups = PopupManager::Instance();
+    const IReviewPrompt* prompt = popups ? popups->ReviewPopup() : nullptr;
+    review = quests && quests->IsTutorialComplete() && prompt && prompt->CanBeDisplayed();
+  }
+  ShowProfileObject(_leaveReviewButton, review);
+  ShowProfileObject(_settingsGridLayout, own);
+}
+
+namespace {
+
+std::vector<std::shared_ptr<engine::Sprite>> ClassAvatars(std::uint8_t classType) {
+  std::vector<std::shared_ptr<engine::Sprite>> sprites;
+  CharacterCreationData* creation = CharacterCreationData::Instance();
+  const auto& avatars = creation ? creation->GetClassCharacterData(classType).AvatarDefinitions : nullptr;
+  if (!avatars) return sprites;
+  for (std::size_t i = 0; i < avatars->Data.size(); ++i) sprites.push_back(avatars->Get(static_cast<int>(i)));
+  return sprites;
+}
+
+}  // namespace
+
+void PlayerInfoView::FillAvatarPicker(PlayerEntity& entity) {
+  const auto character = entity.CharacterData();
+  if (!_avatarSelectionView || !character) return;
+  engine::Ref<PlayerInfoView> self(this);
+  _avatarSelectionView->SetupItems(
+      ClassAvatars(character->ClassType),
+      [self](int index) {
+        if (self) self->OnItemSelected(index);
+      },
+      character->AvatarId);
+}
+
+void PlayerInfoView::ShowAvatar(const CharacterData& data) {
+  if (_avatar) _avatar->sprite = AvatarSpriteOf(data);
+}
+
+void PlayerInfoView::ShowAvatarSelection() {
+  PlayerEntity* local = PlayerManager::LocalPlayer();
+  if (!local || !_playerEntity || _playerEntity->PlayerGuid != local->PlayerGuid || !_avatarSelectionView) return;
+  if (!_showSelectionEnabled) {
+    _avatarSelectionView->object().SetActive(false);
+    ShowLeftPanel();
+    return;
+  }
+  FillAvatarPicker(*local);
+  _avatarSelectionView->object().SetActive(true);
+  if (_panels) _panels->ShowEquipment(false);
+  ShowProfileObject(_settingsGridLayout, false);
+}
+
+void PlayerInfoView::OnAvatarSelectionClosed() {
+  ShowLeftPanel();
+  _showSelectionEnabled = false;
+  if (_selectionBlock.IsRunning()) StopRoutine(_selectionBlock);
+  if (object().activeInHierarchy()) {
+    _selectionBlock = StartRoutine(AllowSelectionLater());
+  } else {
+    _showSelectionEnabled = true;
+  }
+}
+
+engine::Routine PlayerInfoView::AllowSelectionLater() {
+  co_yield engine::WaitSeconds{kSelectionBlockSeconds};
+  _showSelectionEnabled = true;
+}
+
+void PlayerInfoView::OnItemSelected(int index) {
+  if (_avatarSelectionView) _avatarSelectionView->object().SetActive(false);
+  ShowLeftPanel();
+  PlayerEntity* local = PlayerManager::LocalPlayer();
+  if (!local || index < 0 || index > 255) return;
+  auto packet = std::make_shared<ClientSetAvatarPacket>();
+  packet->AvatarId = static_cast<std::uint8_t>(index);
+  SendToServer(packet);
+  // The chosen portrait shows at once; the server's echo brings the player's record up to date.
+  if (const auto character = local->CharacterData()) {
+    CharacterData chosen = *character;
+    chosen.AvatarId = packet->AvatarId;
+    ShowAvatar(chosen);
+  }
+}
+
+void PlayerInfoView::ShowPvpInfo() {
+  PopupManager* popups = PopupManager::Instance();
+  PvpInfoView* info = popups ? popups->GetPopup<PvpInfoView>() : nullptr;
+  if (!info) return;
+  info->Initialize(nullptr);
+  info->Show();
+}
+
+void PlayerInfoView::OpenPlayerGuide() {
+  PopupManager* popups = PopupManager::Instance();
+  NewPlayerHelpPopup* guide = popups ? popups->GetPopup<NewPlayerHelpPopup>() : nullptr;
+  if (!guide) return;
+  guide->Initialize(nullptr);
+  guide->Show();
+}
+
+void PlayerInfoView::LeaveReview() {
+  if (PopupManager* popups = PopupManager::Instance()) popups->ShowSimpleReviewPopup(false, false, nullptr);
 }
 
 }  // namespace varnhold

@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/services/inetwork_entity.h"
+#include "engine/routine.h"
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
 #include "shared/characters/character_data.h"
@@ -13,8 +15,11 @@
 
 namespace varnhold {
 
+class IWardrobePreview;
 class PlayerEntity;
+class ProfilePanels;
 class RemotePlayerDestroyedEventData;
+class SelectionView;
 
 // Which of the profile's buttons show, from what the local player and the viewed player are to each other.
 struct PlayerInfoButtons {
@@ -76,7 +81,18 @@ class PlayerInfoView : public ScreenView {
   engine::SceneObject* _partyKick = nullptr;
   engine::SceneObject* _partyMakeLeader = nullptr;
   engine::SceneObject* _showPvpInfoButton = nullptr;
+  engine::SceneObject* _leaveReviewButton = nullptr;
+  SelectionView* _avatarSelectionView = nullptr;
+  engine::Ref<ProfilePanels> _panels;
+  // The viewed player's skin preview, when the composition places one (a component implementing it).
+  IWardrobePreview* _wardrobeActionPanelView = nullptr;
+  // Windows opened from the screen, closed when it hides.
+  std::vector<engine::SceneObject*> _popupsList;
 
+  // How long a closed avatar picker stays closed, so that the tap that closed it cannot reopen it.
+  static constexpr float kSelectionBlockSeconds = 0.1f;
+
+  void Start() override;
   void Show(std::shared_ptr<IScreenData> screenData) override;
   void Hide() override;
   void UpdateView();
@@ -97,6 +113,12 @@ class PlayerInfoView : public ScreenView {
   void AcceptToGuild();
   void DeclineRequestToGuild();
   void ViewGuild();
+  void ShowAvatarSelection();
+  void OnItemSelected(int index);
+  void LeaveReview();
+  void ShowPvpInfo();
+  void OpenPlayerGuide();
+  bool SelectionEnabled() const { return _showSelectionEnabled; }
 
   void OnDisable() override;
 
@@ -106,10 +128,17 @@ class PlayerInfoView : public ScreenView {
   void OnPlayerEvent(const std::shared_ptr<IEventData>& data);
   void OnRemoteDestroyed(const RemotePlayerDestroyedEventData& data);
   std::string ViewedName() const;
+  void ShowLeftPanel();
+  void FillAvatarPicker(PlayerEntity& entity);
+  void ShowAvatar(const CharacterData& data);
+  void OnAvatarSelectionClosed();
+  engine::Routine AllowSelectionLater();
 
   std::shared_ptr<PlayerEntity> _playerEntity;
   std::weak_ptr<EntityEventObserver> _events;
   bool _listeningPlayers = false;
+  bool _showSelectionEnabled = true;
+  engine::RoutineHandle _selectionBlock;
 };
 
 }  // namespace varnhold

@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "hud/actions/popup_actions.h"
+#include "hud/actions/screen_actions.h"
 #include "social/profile/player_info_view.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/dialogs/common_popup_builders.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/ui_builder.h"
 
@@ -33,11 +37,33 @@ PlayerInfoWindow PlayerInfoWindow::Build(engine::Scene& scene) {
   auto& view = root.AddComponent<PlayerInfoView>();
   built.view = &view;
   engine::SceneObject& content = B::Stretched(root, "Content");
-  view._avatar = &B::Image(content, "Avatar", {-600, 300}, {200, 200});
+  engine::Button& avatar = B::Button(content, "Avatar", {-600, 300}, {200, 200});
+  view._avatar = avatar.object().GetComponent<engine::Image>();
+  {
+    engine::Ref<PlayerInfoView> ref(&view);
+    avatar.onClick += [ref] {
+      if (ref) ref->ShowAvatarSelection();
+    };
+  }
   view._name = &B::Label(content, "Name", {-600, 150}, {400, 60});
   view._newRequests = &B::Rect(content, "NewRequests", {-520, 380}, {30, 30});
-  view._showPvpInfoButton = &B::Button(content, "PvpInfo", {-600, 60}, {220, 60}, "PvP").object();
-  view._settingsGridLayout = &B::Rect(content, "SettingsGrid", {200, 0}, {800, 600});
+  view._showPvpInfoButton = ProfileButton(content, "PvpInfo", {-600, 60}, view, &PlayerInfoView::ShowPvpInfo);
+  engine::SceneObject& grid = B::Rect(content, "SettingsGrid", {200, 0}, {800, 600});
+  view._settingsGridLayout = &grid;
+  engine::Button& contacts = B::Button(grid, "ContactsButton", {-260, 200}, {220, 60}, "Contacts");
+  auto& openContacts = contacts.object().AddComponent<OpenFriendsPopup>();
+  contacts.onClick += [ref = engine::Ref<OpenFriendsPopup>(&openContacts)] {
+    if (ref) ref->Run();
+  };
+  engine::Button& leaderboard = B::Button(grid, "LeaderboardButton", {0, 200}, {220, 60}, "Leaderboard");
+  auto& openLeaderboard = leaderboard.object().AddComponent<OpenLeaderboardScreen>();
+  leaderboard.onClick += [ref = engine::Ref<OpenLeaderboardScreen>(&openLeaderboard)] {
+    if (ref) ref->Run();
+  };
+  view._leaveReviewButton = ProfileButton(grid, "LeaveReviewButton", {260, 200}, view, &PlayerInfoView::LeaveReview);
+  ProfileButton(grid, "PlayerGuideButton", {-260, 120}, view, &PlayerInfoView::OpenPlayerGuide);
+  engine::SceneObject& left = B::Rect(content, "LeftPanel", {200, 0}, {800, 900});
+  built.leftPanel = &left;
 
   engine::SceneObject& remote = B::Rect(content, "SubMenuRemote", {200, 200}, {800, 300});
   view._subMenuRemote = &remote;
@@ -71,6 +97,10 @@ PlayerInfoWindow PlayerInfoWindow::Build(engine::Scene& scene) {
   view._partyMakeLeader = ProfileButton(party, "PartyMakeLeader", {-300, -40}, view,
                                         &PlayerInfoView::OnMakePartyLeaderButtonPressed);
 
+  // Over every panel: the picker takes the left panel's place while open.
+  view._avatarSelectionView = &CommonPopupBuilders::BuildSelectionView(content, PlayerInfoWindow::kAvatarChoices);
+  view._avatarSelectionView->object().SetActive(false);
+  view._popupsList.push_back(&view._avatarSelectionView->object());
   engine::Button& close = B::Button(content, "Close", {860, 470}, {100, 80}, "X");
   close.onClick += [] {
     if (MenuManager* menus = MenuManager::Instance()) menus->PreviousScreen();

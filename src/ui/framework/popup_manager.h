@@ -104,6 +104,7 @@ class PopupManager : public SceneSingleton<PopupManager>, public IConfirmDialogP
   void SetInfoPopup(InfoPopupView* view) { _infoPopup = view; }
   void SetFadeInfoPopup(InfoPopupView* view) { _fadeInfoPopup = view; }
   void SetReviewPopup(IReviewPrompt* view) { _simpleReviewPopup = view; }
+  IReviewPrompt* ReviewPopup() const { return _simpleReviewPopup.get(); }
   void SetAchievementPopup(IAchievementToast* view) { _achievementPopup = view; }
   void SetFillScreen(engine::SceneObject* o) { _fillScreen = o; }
   void SetFillLoadingScreen(engine::SceneObject* o) { _fillLoadingScreen = o; }
