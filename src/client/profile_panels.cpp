@@ -7,6 +7,9 @@
 #include "inventory/equipmentscreen/character_information_view.h"
 #include "inventory/equipmentscreen/equipment_inventory_view.h"
 #include "inventory/equipmentscreen/equipment_slots_view.h"
+#include "inventory/equipmentscreen/wardrobe_action_panel_view.h"
+#include "hud/appearance/body_preview_panel.h"
+#include "ui/framework/ui_builder.h"
 #include "inventory/views/inventory_slot_view.h"
 #include "social/profile/player_info_view.h"
 #include "social/profile/player_info_window.h"
@@ -61,6 +64,12 @@ ProfileEquipmentPanels& ProfileEquipmentPanels::Attach(const PlayerInfoWindow& w
   window.view->_popupsList.push_back(&panels.Preview->object());
   panels.Slots->OnItemSelected += engine::Delegate<void(InventorySlotView*)>(&panels, &ProfileEquipmentPanels::ShowEquipmentItem);
   window.view->_panels = &panels;
+  // Another player's look as worn: a preview body dressed with that player's pieces, skins, mount and pet.
+  engine::SceneObject& wardrobe = UiBuilder::Rect(left, "ProfileWardrobe", {650, 0}, {500, 800});
+  const PreviewCharacter body = PreviewCharacter::Build(left.scene(), wardrobe);
+  auto& preview = wardrobe.AddComponent<WardrobeActionPanelView>();
+  preview.PreviewPlayerSlots = engine::Ref<PlayerSlots>(body.Slots);
+  window.view->_wardrobeActionPanelView = &preview;
   left.SetActive(wasActive);
   return panels;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "inventory/equipmentscreen/wardrobe_action_panel_view.h"
 #include "client/profile_panels.h"
 #include "client/sample_pack_world.h"
 #include "entities/characters/player_entity.h"
@@ -120,6 +121,11 @@ TEST_F(PlayerProfileEndToEnd, AProfileInViewTakesAFriendRequestAndFollowsAvatars
                   doll.HelmetSlot->transform().position().x + ProfileEquipmentPanels::kPreviewOffset);
   doll.BootsSlot->OnSelected.Invoke(doll.BootsSlot.get());
   EXPECT_FALSE(panels->Preview->object().activeSelf());
+  // Her look as worn, on the profile's own preview body.
+  auto* wardrobe = dynamic_cast<WardrobeActionPanelView*>(view->_wardrobeActionPanelView);
+  ASSERT_NE(wardrobe, nullptr);
+  EXPECT_TRUE(wardrobe->object().activeInHierarchy());
+  EXPECT_TRUE(wardrobe->showEquipment());
 
   ProfileButtonNamed(*view, "AddFriendButton")->onClick.Invoke();
   EXPECT_TRUE(pumped([&] {

@@ -1,10 +1,27 @@
 #include "hud/appearance/body_preview_panel.h"
 
 #include "core/threading/routine_utils.h"
+#include "engine/anim/animator.h"
+#include "entities/appearance/character_customisation_controller.h"
+#include "entities/appearance/character_skeleton.h"
+#include "entities/appearance/skin_selector.h"
 #include "entities/characters/player_entity.h"
 #include "shared/util/logger.h"
 
 namespace varnhold {
+
+PreviewCharacter PreviewCharacter::Build(engine::Scene& scene, engine::SceneObject& parent) {
+  engine::SceneObject& body = scene.CreateObject("PreviewCharacter", &parent);
+  CharacterSkeleton::Build(body);
+  PreviewCharacter built;
+  built.Body = &body;
+  built.Slots = &body.AddComponent<PlayerSlots>();
+  body.AddComponent<SkinSelector>();
+  body.AddComponent<engine::Animator>();
+  built.Look = &body.AddComponent<CharacterDataComponent>();
+  body.AddComponent<CharacterCustomisationController>();
+  return built;
+}
 
 void BodyPreviewPanel::OnEnable() {
   if (_playerRecord && _autoInitialize) RoutineUtils::StartThrowingRoutine(*this, SetPlayer());

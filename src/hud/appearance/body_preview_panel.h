@@ -10,6 +10,16 @@
 
 namespace varnhold {
 
+// A preview character under its parent: the shared skeleton, body slots, skins, animator, look and the
+// turntable that a drag turns.
+struct PreviewCharacter {
+  engine::SceneObject* Body = nullptr;
+  PlayerSlots* Slots = nullptr;
+  CharacterDataComponent* Look = nullptr;
+
+  static PreviewCharacter Build(engine::Scene& scene, engine::SceneObject& parent);
+};
+
 // The preview of a player's bare body, without equipment, mount or pet: what the appearance screen shows
 // while the looks are edited. Main thread.
 class BodyPreviewPanel : public engine::Component, public IWardrobePreview {

@@ -50,21 +50,15 @@ ChangeAvatarWindow ChangeAvatarWindow::Build(engine::Scene& scene) {
 
   engine::SceneObject& previewPanel = B::Rect(content, "Preview", {-400, 0}, {700, 900});
   built.preview = &previewPanel.AddComponent<BodyPreviewPanel>();
-  engine::SceneObject& body = scene.CreateObject("PreviewCharacter", &previewPanel);
-  CharacterSkeleton::Build(body);
-  auto& slots = body.AddComponent<PlayerSlots>();
-  body.AddComponent<SkinSelector>();
-  body.AddComponent<engine::Animator>();
-  auto& look = body.AddComponent<CharacterDataComponent>();
-  body.AddComponent<CharacterCustomisationController>();
-  built.previewBody = &body;
-  built.preview->PreviewPlayerSlots = engine::Ref<PlayerSlots>(&slots);
+  const PreviewCharacter body = PreviewCharacter::Build(scene, previewPanel);
+  built.previewBody = body.Body;
+  built.preview->PreviewPlayerSlots = engine::Ref<PlayerSlots>(body.Slots);
   built.view->_wardrobeActionPanelView = engine::Ref<engine::Component>(built.preview);
-  built.view->_characterDataComponent = engine::Ref<CharacterDataComponent>(&look);
+  built.view->_characterDataComponent = engine::Ref<CharacterDataComponent>(body.Look);
 
   engine::SceneObject& options = B::Rect(content, "CustomisationPanel", {450, 0}, {520, 900});
   built.panel = &options.AddComponent<CharacterCustomisationPanelView>();
-  built.panel->_characterDataComponent = engine::Ref<CharacterDataComponent>(&look);
+  built.panel->_characterDataComponent = engine::Ref<CharacterDataComponent>(body.Look);
   engine::Ref<CharacterCustomisationPanelView> panel(built.panel);
   built.male = &GenderToggle(options, "Male", {-120, 380});
   built.female = &GenderToggle(options, "Female", {120, 380});

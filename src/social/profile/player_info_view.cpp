@@ -320,8 +320,13 @@ void PlayerInfoView::ShowLeftPanel() {
   const bool own = _playerEntity && _playerEntity->PlayerGuid == local->PlayerGuid;
   if (_panels) _panels->ShowEquipment(!own);
   if (auto* wardrobe = dynamic_cast<engine::Component*>(_wardrobeActionPanelView)) {
+    // Told whom to dress before it is enabled, since it dresses the copy as it is enabled; one already on
+    // show is enabled again for the new player.
+    if (!own && _playerEntity) {
+      _wardrobeActionPanelView->SetSkin(*_playerEntity, true, true);
+      wardrobe->object().SetActive(false);
+    }
     wardrobe->object().SetActive(!own);
-    if (!own && _playerEntity) _wardrobeActionPanelView->SetSkin(*_playerEntity, true, true);
   }
   bool review = false;
   if (own) {
