@@ -6,6 +6,8 @@
 #include "core/definitions/constant_definition_managers.h"
 #include "core/definitions/data_assets.h"
 #include "core/definitions/map_collection_definition.h"
+#include "core/definitions/mob_group_manager.h"
+#include "core/definitions/task_quests.h"
 #include "core/definitions/npc_definition_manager.h"
 #include "core/definitions/static_object_definition_manager.h"
 #include "protocol/client/map_file_codec.h"
@@ -89,6 +91,26 @@ void ReadDefinitions(SandboxPackReader& reader, SandboxMaps& maps) {
     }
   } catch (const std::exception& e) {
     maps.Problems.push_back(std::string("No static object definitions: ") + e.what());
+  }
+  try {
+    auto groups = reader.Read<BundleGroupData_MobGroups>(MobGroupManager::DataAssetPath);
+    for (const auto& object : groups->Objects) {
+      auto group = std::dynamic_pointer_cast<TaskMobGroup>(object);
+      if (!group || group->ServerId() == 0) continue;
+      if (!maps.MobGroups.emplace(group->ServerId(), group).second)
+        maps.Problems.push_back("Two mob groups with server id " + std::to_string(group->ServerId()) +
+                                "; the first is kept");
+    }
+    auto tasks = reader.Read<BundleGroupData_Tasks>("Assets/Data/BundleGroupData_Tasks.asset");
+    for (const auto& object : tasks->Objects) {
+      auto task = std::dynamic_pointer_cast<TaskQuest>(object);
+      if (!task || task->ServerId() == 0) continue;
+      if (!maps.Tasks.emplace(task->ServerId(), task).second)
+        maps.Problems.push_back("Two task quests with server id " + std::to_string(task->ServerId()) +
+                                "; the first is kept");
+    }
+  } catch (const std::exception& e) {
+    maps.Problems.push_back(std::string("No task quests: ") + e.what());
   }
 }
 
