@@ -60,12 +60,16 @@ bool GameServer::HandleTaskQuests(std::uint32_t peer, Session& session, const Cl
   std::optional<SandboxAccount> account = _accounts.FindById(*session.AccountId);
   if (!account) return true;
 
-  const Guid giver = open ? open->NpcGuid : accept ? accept->NpcGuid : complete ? complete->NpcGuid : abandon->NpcGuid;
-  const GameWorld::ServiceNpc npc = _world->FindServiceNpc(peer, giver, NpcTypes::TaskQuest);
-  if (npc.Refusal || !npc.Definition) {
-    Log("A task request to NPC " + giver.ToString() + " is refused: no task giver in view and reach");
-    SendInfo(peer, InfoTypes::NpcDoesntExist);
-    return true;
+  // The board opens only in reach of its giver; an offer on it may be taken while the giver is in view (the
+  // screen stays open as the player moves). Hand-ins and abandons go to any task giver, as the tasks say.
+  const Guid giver = open ? open->NpcGuid : accept ? accept->NpcGuid : Guid();
+  if (open || accept) {
+    const GameWorld::ServiceNpc npc = _world->FindServiceNpc(peer, giver, NpcTypes::TaskQuest);
+    if (!npc.Definition || (open && npc.Refusal)) {
+      Log("A task request to NPC " + giver.ToString() + " is refused: no task giver in view and reach");
+      SendInfo(peer, InfoTypes::NpcDoesntExist);
+      return true;
+    }
   }
   const DateTime now = TaskNow();
   std::vector<PlayerTaskQuest>& tasks = account->TaskQuests;
