@@ -156,5 +156,50 @@ TEST_F(NpcTaskQuestControllerTest, TheIconsFollowAcceptedAndUpdatedTasksWhileThe
   EXPECT_EQ(other->updates, 3);
 }
 
+// Givers bound before the local player is ready wait on the player manager's hook: one updates its icon
+// when the player comes, one that left the world before is not called back.
+class NpcTaskQuestEarlyGiverTest : public PlayableWorld {};
+
+TEST_F(NpcTaskQuestEarlyGiverTest, AGiverBoundBeforeTheLocalPlayerWaitsForItAndALeftOneIsNotCalledBack) {
+  world.Engine().assets().RegisterPrefab(kIconGiverBody, [](engine::Scene& scene, engine::Transform* parent)
+                                                             -> engine::SceneObject& {
+    engine::SceneObject& body = TaskGiverBody::Make(scene, parent);
+    scene.CreateObject("QuestIcon", &body.transform()).AddComponent<CountingTaskIcon>();
+    return body;
+  });
+  for (std::int32_t id : {kGiver, kOtherGiver}) npcList.push_back(Definitions::Make<TaskQuestNpc>(id, kIconGiverBody, 2));
+  placed->Place(kMap, EntityType::Npc, kGiver, kGiverTile);
+  placed->Place(kMap, EntityType::Npc, kOtherGiver, kOtherTile);
+  Definitions::SetNpcs(*npcDefinitions, npcList);
+  Definitions::SetStatics(*staticDefinitions, staticList);
+  world.Server().Send(vhtest::ScriptedServer::PlayerSpawn(world.LocalPlayerId(), kStart, kMap));
+  ASSERT_TRUE(world.Run(playerPool->LoadPool()));
+  ASSERT_TRUE(world.Run(npcPool->LoadPool(kMap, 0, false, kStart)));
+  ASSERT_TRUE(world.Run(npcs->EnablePending(false)));
+  const Guid waiting = SpawnNpc(kGiver, kGiverTile, 100);
+  const Guid leaving = SpawnNpc(kOtherGiver, kOtherTile, 100);
+  world.Pump(3);
+  ASSERT_NE(ActionsOf(waiting), nullptr);
+  ASSERT_NE(ActionsOf(leaving), nullptr);
+  ASSERT_FALSE(players->LocalPlayerIsReady());
+  CountingTaskIcon* icon = ActionsOf(waiting)->object().GetComponentInChildren<CountingTaskIcon>(true);
+  CountingTaskIcon* left = ActionsOf(leaving)->object().GetComponentInChildren<CountingTaskIcon>(true);
+  EXPECT_EQ(icon->updates, 0);  // as the scene left it
+  auto gone = std::make_shared<ServerDestroyEntityPacket>();
+  gone->ServerInstanceId = leaving;
+  world.Server().Send(gone);
+  world.Pump(200);
+
+  ASSERT_TRUE(world.Run(players->EnablePending(false)));
+  world.Pump();
+  ASSERT_TRUE(players->LocalPlayerIsReady());
+  EXPECT_EQ(icon->updates, 1);
+  EXPECT_EQ(left->updates, 0);
+  EntityEventSystem::SendEvent(EventType::PlayerTaskQuestsUpdated, players->LocalPlayerEntity());
+  world.Pump();
+  EXPECT_EQ(icon->updates, 2);
+  EXPECT_EQ(left->updates, 0);
+}
+
 }  // namespace
 }  // namespace varnhold
