@@ -92,6 +92,11 @@ void ReadDefinitions(SandboxPackReader& reader, SandboxMaps& maps) {
   } catch (const std::exception& e) {
     maps.Problems.push_back(std::string("No static object definitions: ") + e.what());
   }
+}
+
+// The task quests and the mob groups they name; read last, so that the problems found before keep their
+// order.
+void ReadTasks(SandboxPackReader& reader, SandboxMaps& maps) {
   try {
     auto groups = reader.Read<BundleGroupData_MobGroups>(MobGroupManager::DataAssetPath);
     for (const auto& object : groups->Objects) {
@@ -155,6 +160,7 @@ SandboxMaps SandboxMaps::Load(const std::filesystem::path& pack) {
   ReadGrids(reader, maps);
   ReadDefinitions(reader, maps);
   ReadZones(reader, maps);
+  ReadTasks(reader, maps);
   return maps;
 }
 

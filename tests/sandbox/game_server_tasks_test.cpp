@@ -336,12 +336,12 @@ TEST_F(GameServerTasksTest, AcceptTakesTheLowestFreeSlotUpToOneOrThreeForAMember
   for (const auto& daily : board->DailyTaskQuests) offers.push_back(*daily);
   ASSERT_GE(offers.size(), 4u);
 
-  // Not on this board: the daily flag flipped, a task the pack lacks.
-  TaskQuestDefinition flipped = offers[0];
-  flipped.IsDaily = !flipped.IsDaily;
+  // Not on this board: another target, a task the pack lacks.
+  TaskQuestDefinition elsewhere = offers[0];
+  elsewhere.TargetServerId = 9999;
   TaskQuestDefinition unknown = offers[0];
   unknown.ServerId = 699;
-  for (const auto& wrong : {flipped, unknown}) {
+  for (const auto& wrong : {elsewhere, unknown}) {
     Roundtrip(*client, AcceptOf(wrong));
     EXPECT_EQ(LastInfo(*client), InfoTypes::TaskQuestDoesNotExist);
   }
