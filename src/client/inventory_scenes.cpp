@@ -6,6 +6,7 @@
 #include "entities/characters/player_entity.h"
 #include "inventory/controllers/inventory_manager.h"
 #include "inventory/equipmentscreen/equipment_inventory_view.h"
+#include "inventory/rewards/reward_info_view.h"
 #include "inventory/views/chest_inventory_view.h"
 #include "inventory/views/item_amount_dialog_view.h"
 #include "inventory/workers/worker_dialog_view.h"
@@ -75,6 +76,8 @@ void InventoryScenes::AddToCommon(engine::Scene& scene) {
 void InventoryScenes::AddPopups(engine::AssetSystem& assets, PopupManager& popups) {
   ItemAmountDialogView::RegisterTemplate(assets);
   popups.PopupBundleLoad.push_back({ItemAmountDialogView::TemplateAddress(), "ItemAmountDialogView"});
+  RewardInfoView::RegisterTemplate(assets);
+  popups.PopupBundleLoad.push_back({RewardInfoView::TemplateAddress(), "RewardInfoView"});
   ChestInventoryView::RegisterTemplate(assets);
   popups.PopupBundleLoad.push_back({ChestInventoryView::TemplateAddress(), "ChestInventoryView"});
   WorkerDialogView::RegisterTemplate(assets);

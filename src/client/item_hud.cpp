@@ -4,6 +4,10 @@
 #include "inventory/notices/collect_items_view.h"
 #include "inventory/notices/item_hud_widgets.h"
 #include "inventory/notices/quick_loot_hud_view.h"
+#include "inventory/rewards/open_reward_result_view.h"
+#include "inventory/rewards/reward_result_layouts.h"
+#include "inventory/rewards/use_horn_result_view.h"
+#include "meta/rewards/reward_result_views.h"
 #include "ui/framework/button_cool_down_view.h"
 #include "ui/framework/highlights.h"
 #include "ui/framework/ui_builder.h"
@@ -61,6 +65,21 @@ void ItemHud::Build(engine::SceneObject& hud) {
   engine::SceneObject& notices = B::Rect(hud, "CollectItems", {0, 0}, {10, 10});
   auto& collect = notices.AddComponent<CollectItemsView>();
   collect._gainItemsPopup = &GainItemsPopup::Build(hud, bagButton ? &engine::RectOf(*bagButton) : nullptr);
+
+  // The reveals of opened packs and used horns, driven by the reward manager while the HUD exists; their
+  // continue buttons hand back to it.
+  const RewardResultLayout reveals = RewardResultLayouts::Build(hud);
+  engine::SceneObject& rewardsObject = B::Rect(hud, "PopulateRewardManager", {0, 0}, {10, 10});
+  auto& populate = rewardsObject.AddComponent<PopulateRewardManager>();
+  populate._rewardResultView = reveals.OpenReward;
+  populate._useHornResultView = reveals.UseHorn;
+  engine::Ref<PopulateRewardManager> rewards(&populate);
+  reveals.OpenReward->Continue->onClick += [rewards] {
+    if (rewards) rewards->OpeningChestCompleted();
+  };
+  reveals.UseHorn->_continue->onClick += [rewards] {
+    if (rewards) rewards->UseHornCompleted();
+  };
 }
 
 }  // namespace varnhold

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <random>
 #include <vector>
 
 #include "engine/math_types.h"
@@ -12,6 +13,38 @@ namespace engine {
 enum class ParticleRingBufferMode {
   Disabled,            // particles die at the end of their lifetime; emitting at the limit emits nothing
   PauseUntilReplaced,  // particles stop ageing and stay until the limit makes room for newer ones
+};
+
+// A colour ramp over the times 0 to 1, its colours and alphas keyed apart (each key list sorted by time);
+// before the first key and after the last the end key holds. No keys: opaque white.
+struct Gradient {
+  struct ColorKey {
+    Color color;
+    float time = 0;
+  };
+  struct AlphaKey {
+    float alpha = 1;
+    float time = 0;
+  };
+  std::vector<ColorKey> colorKeys;
+  std::vector<AlphaKey> alphaKeys;
+
+  Color Evaluate(float time) const;
+  friend bool operator==(const Gradient& a, const Gradient& b);
+};
+
+// The colour a particle starts with: one colour, a random pick between two (each particle its own blend
+// of them), or a gradient read at the point of the emission cycle where the particle is emitted.
+struct ParticleStartColor {
+  enum class Mode { Color, TwoColors, Gradient };
+  Mode mode = Mode::Color;
+  Color colorMin = Color::white();  // the colour, or the first of the two
+  Color colorMax = Color::white();
+  engine::Gradient gradient;
+
+  static ParticleStartColor One(Color color) { return {Mode::Color, color, color, {}}; }
+  static ParticleStartColor Between(Color a, Color b) { return {Mode::TwoColors, a, b, {}}; }
+  static ParticleStartColor Over(engine::Gradient g) { return {Mode::Gradient, Color::white(), Color::white(), std::move(g)}; }
 };
 
 struct EmitParams {
@@ -27,6 +60,7 @@ class ParticleSystem : public Component {
     Vector3 position;
     float rotation = 0;
     float age = 0;
+    Color color = Color::white();
   };
 
   int maxParticles = 1000;
@@ -36,12 +70,15 @@ class ParticleSystem : public Component {
   // Seconds one cycle of emission lasts, and the particles emitted at the start of each cycle.
   float duration = 1.0f;
   int burstCount = 0;
+  ParticleStartColor startColor;
 
   // Starts a cycle (or restarts it) at the object's position; with children, every particle system
   // below plays too.
   void Play(bool withChildren = true);
   // Stops emitting; live particles play out.
   void Stop(bool withChildren = true);
+  // Stops emitting and clears the live particles at once.
+  void StopAndClear(bool withChildren = true);
   // From Play until stopped, or, without looping, until the cycle has ended and no particle is left.
   bool isPlaying() const { return _playing; }
 
@@ -60,8 +97,11 @@ class ParticleSystem : public Component {
  private:
   std::deque<Particle> _alive;
   std::vector<EmitParams> _emitted;
+  Color StartColorNow();
+
   bool _playing = false;
   float _cycleTime = 0;
+  std::mt19937 _colorRandom{5489u};
 };
 
 }  // namespace engine

@@ -87,16 +87,7 @@ void EnemyInfoView::FillLoot(const varnhold::EnemyNpc& enemy) {
   InventorySlotsView->OnItemSelected.RemoveAllListeners();
   InventorySlotsView->OnItemSelected += SelectedHandler();
   InventorySlotsView->ClearSelection();
-  PopupManager* popups = PopupManager::Instance();
-  IItemStatsPanel* panel = popups ? popups->ItemStatsPopup.get() : nullptr;
-  auto* rect = object().GetComponent<engine::RectTransform>();
-  if (panel && rect) {
-    auto& ignored = panel->IgnoreCloseTransforms;
-    const bool listed =
-        std::any_of(ignored.begin(), ignored.end(),
-                    [rect](const engine::Ref<engine::RectTransform>& r) { return r.get() == rect; });
-    if (!listed) ignored.emplace_back(rect);
-  }
+  KeepItemStatsOpenOverThis();
 }
 
 PopupWindow* EnemyInfoView::Show() {
@@ -104,26 +95,11 @@ PopupWindow* EnemyInfoView::Show() {
   return PopupWindow::Show();
 }
 
-void EnemyInfoView::OnItemSelected(const IInventorySlot* slot) {
-  PopupManager* popups = PopupManager::Instance();
-  if (!popups) return;
-  const engine::Vector3 at = transform().position();
-  popups->ShowItemStatsPopup(slot, {at.x, at.y}, kItemStatsScale);
-}
-
-bool EnemyInfoView::CheckAndClose(bool forceClose) {
-  if (!forceClose && ItemStatsPopupTransform && ItemStatsPopupTransform->object().activeInHierarchy() &&
-      engine::UiGeometry::RectangleContainsScreenPoint(*ItemStatsPopupTransform,
-                                                       engine().input().mousePosition()))
-    return false;
-  return PopupWindow::CheckAndClose(forceClose);
-}
+void EnemyInfoView::OnItemSelected(const IInventorySlot* slot) { ShowItemStatsBeside(slot); }
 
 void EnemyInfoView::Close() {
   if (InventorySlotsView) InventorySlotsView->OnItemSelected -= SelectedHandler();
-  if (PopupManager* popups = PopupManager::Instance())
-    popups->ShowItemStatsPopup(nullptr, {}, kItemStatsScale);
-  PopupWindow::Close();
+  ItemStatsPopupWindow::Close();
 }
 
 void EnemyInfoPopup::Awake() {

@@ -11,6 +11,7 @@
 #include "entities/npcs/npc_services.h"
 #include "shared/inventory/inventory_slot.h"
 #include "ui/framework/context_window.h"
+#include "ui/framework/item_stats_popup_window.h"
 #include "ui/framework/popup_manager.h"
 
 namespace varnhold {
@@ -64,23 +65,19 @@ class EnemyInfoViewPopupDate : public IPopupData {
 
 // What an enemy is, from its definition alone: name, combat level, tier, elements, weapon class and what
 // it can drop, with the item stats panel for a tapped loot item.
-class EnemyInfoView : public PopupWindow, public IItemStatsPopupAnchor {
+class EnemyInfoView : public ItemStatsPopupWindow, public IItemStatsPopupAnchor {
  public:
-  static constexpr float kItemStatsScale = 0.8f;
-
   // Scene references.
   engine::Ref<engine::Label> EnemyName;
   engine::Ref<INameValueList> InfoListView;
   engine::Ref<IEnemyLootGrid> InventorySlotsView;
   engine::Ref<varnhold::TierView> TierView;
-  engine::Ref<engine::RectTransform> ItemStatsPopupTransform;
 
   // The rows of an enemy, in the order shown.
   static std::vector<NameValue> Rows(const varnhold::EnemyNpc& enemy);
 
   PopupWindow* Initialize(std::shared_ptr<IPopupData> data) override;
   PopupWindow* Show() override;
-  bool CheckAndClose(bool forceClose = false) override;
   void Close() override;
   void OnItemSelected(const IInventorySlot* slot) override;
 

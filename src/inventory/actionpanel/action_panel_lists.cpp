@@ -211,9 +211,7 @@ void ChestContentsView::ViewContents() {
   }
   PopupWindow* popup = popups->GetPopup(*type);
   if (!popup) return;
-  auto data = std::make_shared<PackContentsPopupData>();
-  data->Pack = _chestPackItem;
-  popup->Initialize(data)->Show();
+  popup->Initialize(std::make_shared<RewardInfoViewPopupData>(_chestPackItem))->Show();
 }
 
 void SkinItemView::Set(std::shared_ptr<InventorySlot> slot) {

@@ -125,9 +125,10 @@ class DescriptionView : public engine::Component {
 };
 
 // What the reward information popup opens with: the pack whose contents it lists.
-class PackContentsPopupData : public IPopupData {
+class RewardInfoViewPopupData : public IPopupData {
  public:
-  std::shared_ptr<PackItem> Pack;
+  explicit RewardInfoViewPopupData(std::shared_ptr<PackItem> rewardPackItem) : RewardPackItem(std::move(rewardPackItem)) {}
+  std::shared_ptr<PackItem> RewardPackItem;
 };
 
 // A pack whose possible contents can be looked at in the reward information popup.

@@ -279,8 +279,17 @@ InformationView& InformationView::Build(engine::SceneObject& parent, std::size_t
   skinView.EmptySlot = &B::Rect(skin, "Empty", {-180, 0}, {30, 30});
   skinView.Name = &B::Label(skin, "Name", {0, 0}, {300, 30}, "", engine::TextKind::Rich);
   view.SkinItemView = &skinView;
-  view.ChestContentsView = &B::Rect(root, "ChestContents", {0, y - 130}, {400, 30}).AddComponent<panel::ChestContentsView>();
-  view.UseRewardsView = &B::Rect(root, "UseRewards", {0, y - 160}, {400, 30}).AddComponent<panel::ChestContentsView>();
+  // A pack's row and a horn's rewards row each open the reward information popup on a press.
+  auto contentsRow = [&root](const std::string& name, float at) -> panel::ChestContentsView& {
+    engine::Button& button = B::Button(root, name, {0, at}, {400, 30}, "View Contents");
+    auto& contents = button.object().AddComponent<panel::ChestContentsView>();
+    button.onClick += [ref = engine::Ref<panel::ChestContentsView>(&contents)] {
+      if (ref) ref->ViewContents();
+    };
+    return contents;
+  };
+  view.ChestContentsView = &contentsRow("ChestContents", y - 130);
+  view.UseRewardsView = &contentsRow("UseRewards", y - 160);
   return view;
 }
 

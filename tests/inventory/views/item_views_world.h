@@ -21,7 +21,9 @@ namespace varnhold {
 // Item ids of the views' small item table.
 namespace views_items {
 constexpr std::int32_t kViewCoins = 10, kViewEel = 11, kViewSword = 12, kViewFreeGem = 13, kViewKeepsake = 14, kViewSwordRecipe = 15,
-                       kViewShield = 16, kViewRing = 17, kViewAmulet = 18, kViewBoots = 19, kViewPotion = 20, kViewLetter = 21;
+                       kViewShield = 16, kViewRing = 17, kViewAmulet = 18, kViewBoots = 19, kViewPotion = 20, kViewLetter = 21,
+                       kViewMount = 22, kViewHorn = 23;
+constexpr const char* kViewMountModel = "Mounts/ViewStrider";
 }
 
 inline std::shared_ptr<InventorySlot> ViewStack(std::int32_t itemId, std::int32_t count, std::int16_t slotId = 0,
@@ -64,6 +66,8 @@ class ItemViewsWorld : public PlayerWorld {
     Define<ConsumableItem>(group, kViewPotion, ItemTypes::Consumable, 10, ItemRarity::Common)
         ->ConsumableItemData.AllowMultipleUse = true;
     Define<QuestItem>(group, kViewLetter, ItemTypes::QuestItem, 1, ItemRarity::Common);
+    Define<Item>(group, kViewMount, ItemTypes::MountItem, 1, ItemRarity::Rare)->TemplatePath = kViewMountModel;
+    Define<ConsumableItem>(group, kViewHorn, ItemTypes::Consumable, 10, ItemRarity::Uncommon);
     // Every item has an icon but the keepsake.
     atlas = std::make_shared<engine::SpriteAtlas>("ViewItems");
     for (const auto& object : group.Objects) {
