@@ -73,6 +73,7 @@
 #include "net/auth/scripted_sign_in.h"
 #include "net/network_manager.h"
 #include "quests/graph/quest_graph_assets.h"
+#include "quests/npcs/task_giver_body.h"
 #include "quests/helper/helper_manager.h"
 #include "ui/dialogs/common_popup_builders.h"
 #include "ui/dialogs/network_dialogs.h"
@@ -369,6 +370,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
       std::make_shared<WorldStartupLoader<GridSystemRuntime>>(engine::Ref<GridSystemRuntime>(&grid)));
   // The character bodies carry the HUD's name plate.
   BodyTemplates::Register(e.assets(), NamePlates::Attach);
+  TaskGiverBody::Register(e.assets(), NamePlates::Attach);
   // The loot chest's body carries its inventory, which the chest manager and the quick-loot button use.
   e.assets().RegisterPrefab(BodyTemplates::LootChestBody,
                             [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {

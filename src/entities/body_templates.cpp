@@ -456,6 +456,15 @@ engine::SceneObject& BodyTemplates::MakeLootChestBody(engine::Scene& scene, engi
   return BuildLootChest(scene, parent);
 }
 
+engine::SceneObject& BodyTemplates::MakeTownsperson(engine::Scene& scene, engine::Transform* parent,
+                                                 const char* name) {
+  engine::SceneObject& body = Character(scene, parent, name, 1.8f);
+  Mesh(body, "Stall");
+  body.AddComponent<CharacterAnimationController>();
+  body.AddComponent<CharacterActionsController>();
+  return body;
+}
+
 engine::SceneObject& BodyTemplates::MakeMountBody(engine::Scene& scene, engine::Transform* parent) {
   return BuildMount(scene, parent);
 }

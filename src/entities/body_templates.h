@@ -56,6 +56,9 @@ struct BodyTemplates {
   static void Register(engine::AssetSystem& assets, NamePlateDecorator decorateNamePlate = {});
   // A player body and a mount body made in place, for scenes that set riders up by hand.
   static engine::SceneObject& MakePlayerBody(engine::Scene& scene, engine::Transform* parent);
+  // A townsperson at its stall without a controller or actions, for the modules above that give an NPC its
+  // own controller and action entries.
+  static engine::SceneObject& MakeTownsperson(engine::Scene& scene, engine::Transform* parent, const char* name);
   // The loot chest with its ray, for compositions that add the chest's inventory.
   static engine::SceneObject& MakeLootChestBody(engine::Scene& scene, engine::Transform* parent);
   static engine::SceneObject& MakeMountBody(engine::Scene& scene, engine::Transform* parent);

@@ -95,6 +95,16 @@ json AccountJson(const SandboxAccount& a) {
                       {"kills", kills}});
   }
   j["quests"] = quests;
+  json tasks = json::array();
+  for (const PlayerTaskQuest& t : a.TaskQuests) {
+    tasks.push_back({{"slot", static_cast<int>(t.SlotType)},
+                     {"task", t.ServerId},
+                     {"target", t.TargetServerId},
+                     {"start", t.StartTime.Ticks()},
+                     {"daily", t.IsDaily},
+                     {"progress", t.Progress}});
+  }
+  j["taskQuests"] = tasks;
   if (a.CombatSettings) {
     j["combat"] = {{"style", static_cast<int>(a.CombatSettings->CombatStyle)},
                    {"skills", a.CombatSettings->WeaponClassSelectedSkills},
@@ -145,6 +155,22 @@ SandboxAccount AccountFromJson(const json& a) {
       record.Kills[*node] = std::move(counts);
     }
     account.Quests.push_back(std::move(record));
+  }
+  for (const json& t : a.value("taskQuests", json::array())) {
+    // A task entry that cannot be read is left out; the rest of the account stands.
+    if (!t.is_object() || !t.contains("slot") || !t.contains("task")) continue;
+    PlayerTaskQuest task;
+    try {
+      task.SlotType = static_cast<PlayerTaskQuestSlotType>(WholeNumber<std::int32_t>(t.at("slot")));
+      task.ServerId = WholeNumber<std::int32_t>(t.at("task"));
+      task.TargetServerId = WholeNumberOr<std::int32_t>(t, "target", 0);
+      task.StartTime = DateTime(WholeNumberOr<std::int64_t>(t, "start", 0), DateTimeKind::Utc);
+      task.IsDaily = t.contains("daily") && t.at("daily").is_boolean() && t.at("daily").get<bool>();
+      task.Progress = WholeNumberOr<std::int32_t>(t, "progress", 0);
+    } catch (const std::exception&) {
+      continue;
+    }
+    account.TaskQuests.push_back(task);
   }
   if (a.contains("combat")) {
     const json& combat = a.at("combat");

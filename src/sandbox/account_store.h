@@ -19,6 +19,7 @@
 #include "shared/combat/skills.h"
 #include "shared/inventory/inventory_slot.h"
 #include "shared/map/tile_position.h"
+#include "shared/quests/player_task_quest.h"
 #include "shared/time/date_time.h"
 #include "shared/util/guid.h"
 
@@ -69,6 +70,8 @@ struct SandboxAccount {
   std::vector<InventorySlot> Bag;
   // The character's quests; an older file has none.
   std::vector<SandboxQuestRecord> Quests;
+  // The character's task quests, one per slot; an older file has none.
+  std::vector<PlayerTaskQuest> TaskQuests;
   // A new character whose starting items the game server still has to put in its bag (the server knows
   // the content pack's items; the account service does not).
   bool StarterBagDue = false;

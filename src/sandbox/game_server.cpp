@@ -1,5 +1,6 @@
 #include "sandbox/game_server.h"
 #include "sandbox/sandbox_quests.h"
+#include "sandbox/sandbox_tasks.h"
 
 #include <pthread.h>
 #include <time.h>
@@ -51,7 +52,11 @@ GameServer::GameServer(GameServerOptions options, AccountStore& accounts)
       [this](std::uint32_t peer, ServerPacket& message) { Send(peer, message); },
       [this](std::uint32_t peer, std::int32_t mapId, TilePosition tile) { KeepTile(peer, mapId, tile); });
   _quests = std::make_unique<SandboxQuests>(_options.Quests);
-  _world->SetKillKeeper([this](std::uint32_t peer, std::int32_t npcId) { CountQuestKill(peer, npcId); });
+  _taskBoards = std::make_unique<SandboxTaskBoards>(_options.Maps, _options.Items);
+  _world->SetKillKeeper([this](std::uint32_t peer, std::int32_t npcId) {
+    CountQuestKill(peer, npcId);
+    CountTaskKill(peer, npcId);
+  });
   _world->SetSkillKeeper(
       [this](std::uint32_t peer, const std::vector<Skill>& skills) { KeepSkills(peer, skills); });
   _world->SetCombatKeeper([this](std::uint32_t peer, const CombatSettings& settings,
@@ -662,6 +667,7 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     default:
       if (HandleSocial(peer, session, *message)) return;
       if (HandleChest(peer, session, *message)) return;
+      if (HandleTaskQuests(peer, session, *message)) return;
       // World messages before the map has loaded are recorded only.
       if (session.LoadingComplete && !_world->Handle(peer, *message)) {
         NoteDrop(peer, session,
@@ -841,6 +847,8 @@ void GameServer::Spawn(std::uint32_t peer, Session& session, const SandboxAccoun
   spawn->MoveSpeed = 4;
   spawn->Skills = GameWorld::CompleteSkills(account.Skills);
   spawn->Quests = SpawnQuests(account);
+  for (const PlayerTaskQuest& task : account.TaskQuests)
+    spawn->PlayerTaskQuests.push_back(std::make_shared<PlayerTaskQuest>(task));
   {
     std::lock_guard lock(_mutex);
     for (const PlayerQuest& quest : _spawnQuests) {

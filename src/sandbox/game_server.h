@@ -46,6 +46,8 @@ class ServerChangeEquipmentItemPacket;
 class ClientCollectionItemActionPacket;
 class ClientUpdateItemSkinPacket;
 class SandboxQuests;
+class SandboxTaskBoards;
+struct PlayerTaskQuest;
 struct SandboxQuestBag;
 struct QuestPackExport;
 struct PlayerQuest;
@@ -226,6 +228,12 @@ class GameServer {
   // sign-in; its quests are forgotten, and a player online is told.
   void GiveQuest(std::int32_t accountId, SandboxQuestRecord record);
   void ClearQuests(std::int32_t accountId);
+  // The account's character holds this task quest in its slot (replacing what the slot held), and a player
+  // online is told.
+  void GiveTaskQuest(std::int32_t accountId, PlayerTaskQuest task);
+  // The player found the object of that index (0 to 30) around the spawner: its find task there counts it
+  // (gathering is not run by the world yet).
+  void FindTaskObject(std::int32_t accountId, std::int32_t spawnerId, std::int32_t objectIndex);
   // The calculator definitions of the players' stat tables in fights.
   void SetStatDefinitions(CalculatorDefinitionLookup definitions);
   // The world's work from now on: cycle length and exhausted objects' respawn delay.
@@ -334,6 +342,14 @@ class GameServer {
   // running one to the node the talk reached.
   void HandleTalkNpcQuest(std::uint32_t peer, Session& session, const ClientPacket& message);
   void CountQuestKill(std::uint32_t peer, std::int32_t npcId);
+  // The task givers' boards, accepting, handing in and abandoning task quests; false for other messages.
+  bool HandleTaskQuests(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // The kill counts for the player's kill, boss and fetch tasks.
+  void CountTaskKill(std::uint32_t peer, std::int32_t npcId);
+  // The server's clock as its players read it: the world's, moved by the clock offset.
+  DateTime TaskNow() const;
+  bool IsMember(const SandboxAccount& account) const;
+  void SendTaskUpdate(std::uint32_t peer, const Session& session, std::vector<PlayerTaskQuest> changed);
   // Starts the quest the controller gives the player when it lacks it; false for a controller the
   // server does not have.
   bool StartControllerQuest(std::uint32_t peer, Session& session, const std::string& controllerId);
@@ -427,6 +443,7 @@ class GameServer {
   SystemClock _systemClock;
   std::unique_ptr<GameWorld> _world;  // server thread only
   std::unique_ptr<SandboxQuests> _quests;
+  std::unique_ptr<SandboxTaskBoards> _taskBoards;
   // The quest messages of the change being made, sent once its bag messages are out; server thread only.
   std::vector<std::shared_ptr<ServerPacket>> _questOutbox;
   std::unordered_map<std::uint32_t, std::unique_ptr<Session>> _sessions;

@@ -6,6 +6,8 @@
 #include "core/definitions/constant_definition_managers.h"
 #include "core/definitions/data_assets.h"
 #include "core/definitions/map_collection_definition.h"
+#include "core/definitions/mob_group_manager.h"
+#include "core/definitions/task_quests.h"
 #include "core/definitions/npc_definition_manager.h"
 #include "core/definitions/static_object_definition_manager.h"
 #include "protocol/client/map_file_codec.h"
@@ -92,6 +94,31 @@ void ReadDefinitions(SandboxPackReader& reader, SandboxMaps& maps) {
   }
 }
 
+// The task quests and the mob groups they name; read last, so that the problems found before keep their
+// order.
+void ReadTasks(SandboxPackReader& reader, SandboxMaps& maps) {
+  try {
+    auto groups = reader.Read<BundleGroupData_MobGroups>(MobGroupManager::DataAssetPath);
+    for (const auto& object : groups->Objects) {
+      auto group = std::dynamic_pointer_cast<TaskMobGroup>(object);
+      if (!group || group->ServerId() == 0) continue;
+      if (!maps.MobGroups.emplace(group->ServerId(), group).second)
+        maps.Problems.push_back("Two mob groups with server id " + std::to_string(group->ServerId()) +
+                                "; the first is kept");
+    }
+    auto tasks = reader.Read<BundleGroupData_Tasks>("Assets/Data/BundleGroupData_Tasks.asset");
+    for (const auto& object : tasks->Objects) {
+      auto task = std::dynamic_pointer_cast<TaskQuest>(object);
+      if (!task || task->ServerId() == 0) continue;
+      if (!maps.Tasks.emplace(task->ServerId(), task).second)
+        maps.Problems.push_back("Two task quests with server id " + std::to_string(task->ServerId()) +
+                                "; the first is kept");
+    }
+  } catch (const std::exception& e) {
+    maps.Problems.push_back(std::string("No task quests: ") + e.what());
+  }
+}
+
 void ReadZones(SandboxPackReader& reader, SandboxMaps& maps) {
   try {
     auto zones = reader.Read<ZoneData>("Assets/Data/ZoneData.asset");
@@ -133,6 +160,7 @@ SandboxMaps SandboxMaps::Load(const std::filesystem::path& pack) {
   ReadGrids(reader, maps);
   ReadDefinitions(reader, maps);
   ReadZones(reader, maps);
+  ReadTasks(reader, maps);
   return maps;
 }
 

@@ -23,6 +23,8 @@ class WalkabilityGrid;
 
 // What the world reads of an NPC definition: its common block and, for an enemy, its fighting block.
 class StaticObject;
+class TaskQuest;
+class TaskMobGroup;
 
 struct WorldNpcDefinition {
   NpcData Npc;
@@ -57,6 +59,10 @@ struct SandboxMaps {
   std::map<std::int32_t, WorldNpcDefinition> Npcs;
   // The static objects' definitions by server id (their kind, reach and data).
   std::map<std::int32_t, std::shared_ptr<const StaticObject>> Statics;
+  // The task-quest definitions and the mob groups they name, by server id; empty when the pack has none
+  // (logged).
+  std::map<std::int32_t, std::shared_ptr<const TaskQuest>> Tasks;
+  std::map<std::int32_t, std::shared_ptr<const TaskMobGroup>> MobGroups;
   // The calculator definitions of the players' stats by stat type; empty when the pack has none (logged).
   std::map<StatType, CalculatorTypeDefinitionData> Calculators;
   // A named zone of the world: its level range and its outline on each map it covers, in grid x and z.

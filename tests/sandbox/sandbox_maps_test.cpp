@@ -78,11 +78,14 @@ TEST(SandboxMapsTest, APackWithoutItsDefinitionsBundleStillHasItsMaps) {
   EXPECT_TRUE(maps.Calculators.empty());
   EXPECT_TRUE(maps.Statics.empty());
   EXPECT_TRUE(maps.Zones.empty());
-  ASSERT_EQ(maps.Problems.size(), 4u);
+  EXPECT_TRUE(maps.Tasks.empty());
+  EXPECT_TRUE(maps.MobGroups.empty());
+  ASSERT_EQ(maps.Problems.size(), 5u);
   EXPECT_NE(maps.Problems[0].find("No NPC definitions"), std::string::npos) << maps.Problems[0];
   EXPECT_NE(maps.Problems[1].find("No calculator definitions"), std::string::npos) << maps.Problems[1];
   EXPECT_NE(maps.Problems[2].find("No static object definitions"), std::string::npos) << maps.Problems[2];
   EXPECT_NE(maps.Problems[3].find("No zones"), std::string::npos) << maps.Problems[3];
+  EXPECT_NE(maps.Problems[4].find("No task quests"), std::string::npos) << maps.Problems[4];
   std::filesystem::remove_all(pack);
 }
 

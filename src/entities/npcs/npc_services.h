@@ -22,6 +22,8 @@ class IEntityQuestMarker : public engine::Component {
                                  std::function<void()> onStateChanged) = 0;
   // A quest marker shows now.
   virtual bool IsShowingMarker() const { return false; }
+  // A task giver's icon follows the local player's task quests (open slots, a task to hand in).
+  virtual void UpdateTaskMasterState() {}
 };
 
 // The popup that tells an invader an NPC will not serve them (the NPC talk dialogs).
