@@ -460,6 +460,17 @@ engine::SceneObject& BodyTemplates::MakeMountBody(engine::Scene& scene, engine::
   return BuildMount(scene, parent);
 }
 
+engine::SceneObject& BodyTemplates::MakeTownspersonBody(engine::Scene& scene, engine::Transform* parent,
+                                                       const std::string& name,
+                                                       std::vector<WorldObjectActions::ActionEntry> actions) {
+  engine::SceneObject& body = Character(scene, parent, name, 1.8f);
+  Mesh(body, "Stall");
+  body.AddComponent<CharacterAnimationController>();
+  body.AddComponent<CharacterActionsController>();
+  if (!actions.empty()) AddActions(body, std::move(actions));
+  return body;
+}
+
 void BodyTemplates::Register(engine::AssetSystem& assets, NamePlateDecorator decorateNamePlate) {
   const std::pair<const char*, Builder> builders[] = {
       {PlayerBody, BuildPlayer},
