@@ -145,6 +145,7 @@ bool NpcQuestController::SendTalkNpc(const Guid& serverGuid, bool fromServer) {
   target->PlayerQuest = record;
   if (!record || record->Complete) {
     target->PlayerQuest = nullptr;
+    target->_askedProgressTo.reset();
     SendTalkPacket(npc->ServerGuid(), std::nullopt);
     return true;
   }
@@ -159,6 +160,7 @@ bool NpcQuestController::SendTalkNpc(const Guid& serverGuid, bool fromServer) {
                      auto answeringGraph = weakGraph.lock();
                      QuestNode* node = answeringGraph ? answeringGraph->GetQuestNode(next) : nullptr;
                      if (!dynamic_cast<DialogDisplayActionNode*>(node) || !targetRef) {
+                       if (targetRef) targetRef->_askedProgressTo = next;
                        SendTalkPacket(npcGuid, next);
                        return;
                      }
@@ -192,6 +194,13 @@ void NpcQuestController::ContinueTalkNpcQuest(const std::shared_ptr<varnhold::Pl
     OnDialogClosed(nullptr);
     return;
   }
+  // The server kept the quest at the node the talk asked for (a requirement not met yet): entering it
+  // again would only ask for the same move, over and over.
+  if (_askedProgressTo && *_askedProgressTo == playerQuest->CurrentProgress) {
+    _askedProgressTo.reset();
+    return;
+  }
+  _askedProgressTo.reset();
   if (!_isTalking && dynamic_cast<DialogDisplayActionNode*>(graph->GetQuestNode(playerQuest->CurrentProgress)))
     OpenTalk();
   if (!SendTalkNpc(ServerGuid(), true)) OnDialogClosed(nullptr);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "core/services/inetwork_entity.h"
@@ -70,6 +71,8 @@ class NpcQuestController : public NpcController, public IWorldObjectOperations, 
   std::weak_ptr<EntityEventObserver> _localObserver;
   std::weak_ptr<EntityEventObserver> _npcObserver;
   bool _isTalking = false;
+  // The node this giver's last talk message asked the server to move to.
+  std::optional<Guid> _askedProgressTo;
 };
 
 }  // namespace varnhold

@@ -224,6 +224,12 @@ TEST_F(QuestTalk, AFirstTalkStepsThePagesHereAndSendsOnlyTheStepsThatLeaveThem) 
   EXPECT_FALSE(Controller(giverId)->IsTalking());
   EXPECT_TRUE(View(giverId)->object().activeSelf());
 
+  // The server keeps the quest at the requirement the talk asked for: the talk stops there rather than
+  // asking for the same move again.
+  Answer(Record("lantern", 4), giverId);
+  EXPECT_EQ(Talks().size(), 3u);
+  EXPECT_FALSE(Controller(giverId)->IsTalking());
+
   // An answer while a page is open turns nobody again and listens once.
   Answer(Record("lantern", 2), giverId);
   EXPECT_TRUE(Controller(giverId)->IsTalking());
