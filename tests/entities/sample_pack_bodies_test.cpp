@@ -19,6 +19,7 @@
 #include "entities/bodies/effects_pool.h"
 #include "entities/bodies/pool_fixture.h"
 #include "entities/body_templates.h"
+#include "entities/npcs/npc_controller.h"
 #include "entities/npcs/npc_pool.h"
 #include "entities/statics/static_object_pool.h"
 #include "world/imap_entity_source.h"
@@ -53,6 +54,12 @@ class SamplePackBodies : public PoolFixture {
     ASSERT_TRUE(e.assets().LoadContentPack(SourceDir() / "data"));
     RegisterDefinitionAssets(e.dataAssets());
     BodyTemplates::Register(e.assets());
+    // The quest giver's body comes from the quests module, above this one: a plain townsperson stands in.
+    e.assets().RegisterPrefab("QuestGiverBody", [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
+      engine::SceneObject& body = BodyTemplates::MakeTownspersonBody(scene, parent, "QuestGiver", {});
+      body.AddComponent<NpcController>();
+      return body;
+    });
     engine::SceneObject& managers = AddGameDataManagers(e.activeScene());
     RunToEnd(managers.GetComponent<ItemDefinitionManager>()->LoadItems());
     RunToEnd(managers.GetComponent<NpcDefinitionManager>()->LoadNpcs());
