@@ -29,7 +29,7 @@ namespace varnhold {
 namespace {
 
 constexpr std::int32_t kGiverWolf = 1001;
-constexpr std::int32_t kFerryman = 1010;
+constexpr std::int32_t kGiverFerryman = 1010;
 constexpr std::int32_t kLanternReward = 6, kLanternReward2 = 140;
 const Guid kGiverKillNode = Guid::Parse("1a17e400-0000-4000-8000-000000000004");
 const Guid kGiverReturnNode = Guid::Parse("1a17e400-0000-4000-8000-000000000005");
@@ -52,7 +52,7 @@ class QuestGiverEndToEnd : private GiverQuestExport, public SamplePackWorldTest 
   }
   NpcEntity* Ferryman() const {
     for (const auto& npc : NpcManager::Instance()->Spawned())
-      if (npc->NpcData && npc->NpcData->ServerData().ServerId == kFerryman) return npc.get();
+      if (npc->NpcData && npc->NpcData->ServerData().ServerId == kGiverFerryman) return npc.get();
     return nullptr;
   }
   NpcQuestController* Giver() const {

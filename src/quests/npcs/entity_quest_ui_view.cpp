@@ -26,11 +26,11 @@ bool IconsLocalPlayerIsInvader() {
   return pvp && pvp->IsInvader();
 }
 
-std::shared_ptr<engine::Sprite> IconSprite(const EntityIconAsset* asset) {
+std::shared_ptr<engine::Sprite> EntityIconSprite(const EntityIconAsset* asset) {
   return asset ? asset->Sprite.Icon() : nullptr;
 }
 
-engine::Image& IconImage(engine::SceneObject& parent, const char* name) {
+engine::Image& EntityIconImage(engine::SceneObject& parent, const char* name) {
   engine::SceneObject& o = parent.scene().CreateObject(name, &parent);
   return o.AddComponent<engine::Image>();
 }
@@ -52,7 +52,7 @@ bool EntityQuestIconView::Show(PlayerQuestState state) {
     Hide();
     return false;
   }
-  image->sprite = IconSprite(asset);
+  image->sprite = EntityIconSprite(asset);
   image->object().SetActive(true);
   return true;
 }
@@ -91,7 +91,7 @@ void TaskMasterIconView::SetIconState(TaskMasterIconState state) {
   }
   const EntityIconManager* icons = EntityIconManager::Instance();
   const EntityIconType type = state == TaskMasterIconState::Available ? AvailableIconType : CompletedIconType;
-  image->sprite = IconSprite(icons ? icons->GetAsset(type) : nullptr);
+  image->sprite = EntityIconSprite(icons ? icons->GetAsset(type) : nullptr);
   image->object().SetActive(true);
 }
 
@@ -106,13 +106,13 @@ EntityQuestUiView& EntityQuestUiView::Build(engine::SceneObject& body, float hei
   root.transform().localPosition = {0, height, 0};
   root.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
   root.AddComponent<UiFaceCamera>();
-  engine::Image& icon = IconImage(root, "QuestIcon");
+  engine::Image& icon = EntityIconImage(root, "QuestIcon");
   auto& iconView = icon.object().AddComponent<EntityQuestIconView>();
   iconView.Image = &icon;
   engine::SceneObject& markerObject = root.scene().CreateObject("QuestMarker", &root);
   auto& marker = markerObject.AddComponent<varnhold::QuestTaskMarkerView>();
-  marker.Image = &IconImage(markerObject, "Image");
-  engine::Image& taskIcon = IconImage(root, "TaskMasterIcon");
+  marker.Image = &EntityIconImage(markerObject, "Image");
+  engine::Image& taskIcon = EntityIconImage(root, "TaskMasterIcon");
   taskIcon.object().SetActive(false);
   auto& taskView = taskIcon.object().AddComponent<TaskMasterIconView>();
   taskView.Image = &taskIcon;

@@ -50,7 +50,7 @@ std::shared_ptr<QuestNodeGraph> TalkGraph(const std::string& questId) {
   return graph;
 }
 
-CharacterActionsController* ActionsOf(CharacterEntity* entity) {
+CharacterActionsController* TalkActionsOf(CharacterEntity* entity) {
   return entity ? dynamic_cast<CharacterActionsController*>(entity->CharacterActionsController) : nullptr;
 }
 
@@ -209,7 +209,7 @@ void NpcQuestController::ContinueTalkNpcQuest(const std::shared_ptr<varnhold::Pl
 void NpcQuestController::OpenTalk() {
   NpcEntity* npc = Entity();
   PlayerEntity* local = PlayerManager::LocalPlayer();
-  if (CharacterActionsController* actions = ActionsOf(local)) actions->LookAtTarget(npc, kTalkLookTime);
+  if (CharacterActionsController* actions = TalkActionsOf(local)) actions->LookAtTarget(npc, kTalkLookTime);
   if (CharacterActionsController* actions = NpcPlayerController()) actions->LookAtTarget(local, kTalkLookTime);
   SetQuestViewShown(false);
   if (npc) {

@@ -14,7 +14,7 @@ namespace {
 
 using TrackerUi = UiBuilder;
 
-QuestTipView& TipLine(engine::SceneObject& panel, const char* name, engine::Vector2 offset, engine::Vector2 size) {
+QuestTipView& TrackerTipLine(engine::SceneObject& panel, const char* name, engine::Vector2 offset, engine::Vector2 size) {
   engine::Label& label = TrackerUi::Label(panel, name, offset, size, "", engine::TextKind::Rich);
   auto& tip = label.object().AddComponent<QuestTipView>();
   tip.Text = &label;
@@ -23,7 +23,7 @@ QuestTipView& TipLine(engine::SceneObject& panel, const char* name, engine::Vect
 
 // A value from 0 to 1 drives the panel's place between two x offsets; the tween always starts from 0,
 // so it can be played again, sent to a time or run backwards.
-engine::TweenAnimation& Slide(engine::SceneObject& panel, float fromX, float toX, float seconds, engine::Ease ease) {
+engine::TweenAnimation& TrackerSlide(engine::SceneObject& panel, float fromX, float toX, float seconds, engine::Ease ease) {
   auto& animation = panel.AddComponent<engine::TweenAnimation>();
   engine::Ref<engine::SceneObject> target(&panel);
   const float y = panel.transform().localPosition.y;
@@ -48,9 +48,9 @@ ActiveQuestView& ActiveQuestViewBuilder::Build(engine::SceneObject& hud) {
   root.SetActive(false);
   engine::Button& panelButton = TrackerUi::Button(root, "QuestView", {0, 0}, {380, 150});
   engine::SceneObject& panel = panelButton.object();
-  QuestTipView& name = TipLine(panel, "QuestName", {0, 45}, {360, 40});
-  QuestTipView& tip = TipLine(panel, "QuestTip", {0, -5}, {360, 60});
-  QuestTipView& debug = TipLine(panel, "QuestTipDebug", {0, -60}, {360, 24});
+  QuestTipView& name = TrackerTipLine(panel, "QuestName", {0, 45}, {360, 40});
+  QuestTipView& tip = TrackerTipLine(panel, "QuestTip", {0, -5}, {360, 60});
+  QuestTipView& debug = TrackerTipLine(panel, "QuestTipDebug", {0, -60}, {360, 24});
   engine::SceneObject& markerObject = TrackerUi::Rect(panel, "Marker", {165, 45}, {36, 36});
   auto& marker = markerObject.AddComponent<QuestTaskMarkerView>();
   marker.Image = &TrackerUi::Image(markerObject, "Image", {0, 0}, {36, 36});
@@ -58,8 +58,8 @@ ActiveQuestView& ActiveQuestViewBuilder::Build(engine::SceneObject& hud) {
   engine::Image& token = TrackerUi::Image(panel, "DailyToken", {-165, 45}, {32, 32});
 
   const float x = panel.transform().localPosition.x;
-  engine::TweenAnimation& in = Slide(panel, x - SlideDistance, x, SlideInSeconds, engine::Ease::OutCubic);
-  engine::TweenAnimation& out = Slide(panel, x, x - SlideDistance, SlideOutSeconds, engine::Ease::InCubic);
+  engine::TweenAnimation& in = TrackerSlide(panel, x - SlideDistance, x, SlideInSeconds, engine::Ease::OutCubic);
+  engine::TweenAnimation& out = TrackerSlide(panel, x, x - SlideDistance, SlideOutSeconds, engine::Ease::InCubic);
   auto& bounce = panel.AddComponent<engine::TweenAnimation>();
   engine::Ref<engine::SceneObject> bounced(&panel);
   bounce.build = [bounced](engine::TweenAnimation& self) {

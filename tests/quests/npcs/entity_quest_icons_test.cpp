@@ -35,7 +35,7 @@ class IconMembership : public Controller, public IPlayerMembershipSource {
   void Deactivate() override {}
 };
 
-EntityIconAsset IconAsset(EntityIconType type) {
+EntityIconAsset EntityIconAssetOf(EntityIconType type) {
   EntityIconAsset asset;
   asset.Type = type;
   asset.Sprite.Name = "icon" + std::to_string(static_cast<int>(type));
@@ -43,7 +43,7 @@ EntityIconAsset IconAsset(EntityIconType type) {
   return asset;
 }
 
-enum class Tracked { Nothing, Quest, Task };
+enum class IconTracked { Nothing, Quest, Task };
 
 class EntityQuestIcons : public PlayerWorld {
  protected:
@@ -58,8 +58,8 @@ class EntityQuestIcons : public PlayerWorld {
     tasks.BuildTables(group);
     auto& icons = common.AddComponent<EntityIconManager>();
     EntityIconData data;
-    data.EntityIconAssets = {IconAsset(EntityIconType::QuestTargetMarker), IconAsset(EntityIconType::TaskTargetMarker),
-                             IconAsset(EntityIconType::QuestNewIcon), IconAsset(EntityIconType::QuestUpdateIcon)};
+    data.EntityIconAssets = {EntityIconAssetOf(EntityIconType::QuestTargetMarker), EntityIconAssetOf(EntityIconType::TaskTargetMarker),
+                             EntityIconAssetOf(EntityIconType::QuestNewIcon), EntityIconAssetOf(EntityIconType::QuestUpdateIcon)};
     data.MarkerIconAssets = {{MarkerShowState::Quest, EntityIconType::QuestTargetMarker},
                              {MarkerShowState::Task, EntityIconType::TaskTargetMarker}};
     // Active but waiting has no icon of its own.
@@ -107,11 +107,11 @@ class EntityQuestIcons : public PlayerWorld {
     return view;
   }
 
-  void Track(Tracked tracked) {
+  void Track(IconTracked tracked) {
     quests->SetTrackedTaskQuestSlot(PlayerTaskQuestSlotType::None);
     quests->SetTrackedQuestId(std::nullopt);
-    if (tracked == Tracked::Quest) quests->SetTrackedQuestId("lantern");
-    if (tracked == Tracked::Task) quests->SetTrackedTaskQuestSlot(PlayerTaskQuestSlotType::First);
+    if (tracked == IconTracked::Quest) quests->SetTrackedQuestId("lantern");
+    if (tracked == IconTracked::Task) quests->SetTrackedTaskQuestSlot(PlayerTaskQuestSlotType::First);
   }
 
   static MarkerShowState MarkerOf(const EntityQuestUiView& view) {
@@ -130,7 +130,7 @@ TEST_F(EntityQuestIcons, IconsAndMarkersFollowTheGiversStateTheHighlightAndTheTr
     const char* name;
     EntityType type;
     std::int32_t id;
-    Tracked tracked;
+    IconTracked tracked;
     bool highlighted;
     std::optional<PlayerQuestState> state;  // set by the giver's controller
     bool invader;
@@ -138,27 +138,27 @@ TEST_F(EntityQuestIcons, IconsAndMarkersFollowTheGiversStateTheHighlightAndTheTr
     MarkerShowState marker;
   };
   const Case cases[] = {
-      {"a highlighted giver shows its icon, never the marker", EntityType::Npc, kIconGiver, Tracked::Quest, true,
+      {"a highlighted giver shows its icon, never the marker", EntityType::Npc, kIconGiver, IconTracked::Quest, true,
        PlayerQuestState::CanStart, false, true, MarkerShowState::None},
       {"a giver's state without an asset shows no icon, and still no marker", EntityType::Npc, kIconGiver,
-       Tracked::Quest, true, PlayerQuestState::ActiveNoAction, false, false, MarkerShowState::None},
-      {"a highlighted task giver carries no marker either", EntityType::Npc, kIconTaskGiver, Tracked::Task, true,
+       IconTracked::Quest, true, PlayerQuestState::ActiveNoAction, false, false, MarkerShowState::None},
+      {"a highlighted task giver carries no marker either", EntityType::Npc, kIconTaskGiver, IconTracked::Task, true,
        std::nullopt, false, false, MarkerShowState::None},
-      {"a monster highlighted for the tracked quest", EntityType::Npc, kIconWolf, Tracked::Quest, true, std::nullopt,
+      {"a monster highlighted for the tracked quest", EntityType::Npc, kIconWolf, IconTracked::Quest, true, std::nullopt,
        false, false, MarkerShowState::Quest},
-      {"a monster highlighted for the tracked task", EntityType::Npc, kIconWolf, Tracked::Task, true, std::nullopt,
+      {"a monster highlighted for the tracked task", EntityType::Npc, kIconWolf, IconTracked::Task, true, std::nullopt,
        false, false, MarkerShowState::Task},
-      {"a monster not highlighted", EntityType::Npc, kIconWolf, Tracked::Quest, false, std::nullopt, false, false,
+      {"a monster not highlighted", EntityType::Npc, kIconWolf, IconTracked::Quest, false, std::nullopt, false, false,
        MarkerShowState::None},
-      {"highlighted with nothing tracked", EntityType::Npc, kIconWolf, Tracked::Nothing, true, std::nullopt, false,
+      {"highlighted with nothing tracked", EntityType::Npc, kIconWolf, IconTracked::Nothing, true, std::nullopt, false,
        false, MarkerShowState::None},
-      {"a highlighted static object", EntityType::StaticEntity, kIconStone, Tracked::Quest, true, std::nullopt, false,
+      {"a highlighted static object", EntityType::StaticEntity, kIconStone, IconTracked::Quest, true, std::nullopt, false,
        false, MarkerShowState::Quest},
-      {"an NPC id without a definition may carry a marker", EntityType::Npc, 4242, Tracked::Quest, true, std::nullopt,
+      {"an NPC id without a definition may carry a marker", EntityType::Npc, 4242, IconTracked::Quest, true, std::nullopt,
        false, false, MarkerShowState::Quest},
-      {"an invader sees no marker", EntityType::Npc, kIconWolf, Tracked::Quest, true, std::nullopt, true, false,
+      {"an invader sees no marker", EntityType::Npc, kIconWolf, IconTracked::Quest, true, std::nullopt, true, false,
        MarkerShowState::None},
-      {"an invader sees no giver's icon", EntityType::Npc, kIconGiver, Tracked::Quest, true,
+      {"an invader sees no giver's icon", EntityType::Npc, kIconGiver, IconTracked::Quest, true,
        PlayerQuestState::CanStart, true, false, MarkerShowState::None},
   };
   for (const Case& c : cases) {

@@ -29,8 +29,9 @@
 namespace varnhold {
 namespace {
 
-constexpr std::int32_t kGiver = 1200;
-constexpr TilePosition kGiverTile{6, 5};
+constexpr std::int32_t kTalkGiver = 1200;
+constexpr TilePosition kTalkGiverTile{6, 5};
+constexpr TilePosition kTalkFarTile{20, 5};
 
 // The pages the quests show; Continue presses the page's button.
 class TalkPages : public engine::Component, public INpcDialogPopup {
@@ -91,15 +92,18 @@ class QuestTalk : public PlayableWorld {
     instance->QuestNodeGraph = graph;
     QuestHelpersFixture::Install(e, {instance}, {}, services);
 
-    giver = Giver(kGiver, "lantern");
+    giver = Giver(kTalkGiver, "lantern");
     npcList.push_back(giver);
-    placed->Place(kMap, EntityType::Npc, kGiver, kGiverTile);
-    lost = Giver(kGiver + 1, "lost");
+    placed->Place(kMap, EntityType::Npc, kTalkGiver, kTalkGiverTile);
+    lost = Giver(kTalkGiver + 1, "lost");
     npcList.push_back(lost);
-    placed->Place(kMap, EntityType::Npc, kGiver + 1, {5, 6});
-    empty = Giver(kGiver + 2, "");
+    placed->Place(kMap, EntityType::Npc, kTalkGiver + 1, {5, 6});
+    empty = Giver(kTalkGiver + 2, "");
     npcList.push_back(empty);
-    placed->Place(kMap, EntityType::Npc, kGiver + 2, {4, 5});
+    placed->Place(kMap, EntityType::Npc, kTalkGiver + 2, {4, 5});
+    far = Giver(kTalkGiver + 3, "lantern");
+    npcList.push_back(far);
+    placed->Place(kMap, EntityType::Npc, kTalkGiver + 3, kTalkFarTile);
     SignIn();
     // The definitions look their graphs up as they are installed; these graphs are the test's own.
     for (std::size_t i = 0; i < controllers.size(); ++i) givers[i]->QuestController = controllers[i];
@@ -125,9 +129,9 @@ class QuestTalk : public PlayableWorld {
   void Begin(PlayerQuestController::QuestList records) {
     local->AddController<PlayerQuestController>(std::make_shared<PlayerQuestController>(std::move(records)))
         ->Activate();
-    giverId = SpawnNpc(kGiver, kGiverTile, 100);
-    lostId = SpawnNpc(kGiver + 1, {5, 6}, 100);
-    emptyId = SpawnNpc(kGiver + 2, {4, 5}, 100);
+    giverId = SpawnNpc(kTalkGiver, kTalkGiverTile, 100);
+    lostId = SpawnNpc(kTalkGiver + 1, {5, 6}, 100);
+    emptyId = SpawnNpc(kTalkGiver + 2, {4, 5}, 100);
     world.Pump(2);
     ASSERT_NE(Controller(giverId), nullptr);
   }
@@ -189,7 +193,7 @@ class QuestTalk : public PlayableWorld {
   TalkPages* pages = nullptr;
   TalkRemarks* remarks = nullptr;
   QuestManager* manager = nullptr;
-  std::shared_ptr<QuestNpc> giver, lost, empty;
+  std::shared_ptr<QuestNpc> giver, lost, empty, far;
   std::vector<std::shared_ptr<QuestControllerNodeGraph>> controllers;
   std::vector<std::shared_ptr<QuestNpc>> givers;
   Guid giverId, lostId, emptyId;
@@ -263,7 +267,7 @@ TEST_F(QuestTalk, AGiverRefusesAnInvaderAndAGiverWithoutAQuestSendsNothing) {
   Begin({});
   local->GetController<PlayerPvpController>()->PlayerPvpZoneType = PlayerPvpZoneType::Invader;
   Controller(giverId)->SendTalkNpc(giverId, false);
-  EXPECT_EQ(remarks->shown, std::vector<std::int32_t>{kGiver});
+  EXPECT_EQ(remarks->shown, std::vector<std::int32_t>{kTalkGiver});
   local->GetController<PlayerPvpController>()->PlayerPvpZoneType = PlayerPvpZoneType::None;
 
   // Logged as information only.
@@ -286,14 +290,23 @@ TEST_F(QuestTalk, AQuestTheClientLacksIsLoggedAndEndsTheTalk) {
 
 TEST_F(QuestTalk, AGiverLeavingViewDuringTheWalkEndsTheTalkQuietly) {
   Begin({});
-  auto* controller = Controller(giverId);
+  const Guid farId = SpawnNpc(kTalkGiver + 3, kTalkFarTile, 100);
+  ASSERT_TRUE(world.PumpUntil([&] { return Controller(farId) != nullptr; }));
+  auto* controller = Controller(farId);
+  // Too far to talk from here: the player walks first.
+  controller->TalkNpc();
+  ASSERT_TRUE(world.PumpUntil([&] { return !SentOf<ClientMoveEntityPacket>().empty(); }));
   auto gone = std::make_shared<ServerDestroyEntityPacket>();
-  gone->ServerInstanceId = giverId;
+  gone->ServerInstanceId = farId;
   world.Server().Send(gone);
+  world.PumpUntil([&] { return !Walking(); });
   world.Pump(30);
-  // The walk's end calls the step with the id of an NPC no longer there: nothing happens.
-  EXPECT_TRUE(controller->SendTalkNpc(giverId, false));
+  EXPECT_EQ(npcs->GetNpc(farId), nullptr);
   EXPECT_TRUE(Talks().empty());
+  EXPECT_TRUE(SentOf<ClientTalkNpcQuestPacket>().empty());
+  // A step for an NPC no longer there does nothing.
+  EXPECT_TRUE(controller->SendTalkNpc(farId, false));
+  EXPECT_TRUE(SentOf<ClientTalkNpcQuestPacket>().empty());
   EXPECT_TRUE(pages->shown.empty());
 }
 

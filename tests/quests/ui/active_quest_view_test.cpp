@@ -49,13 +49,13 @@ EntityIconAsset TrackerIcon(EntityIconType type) {
   return asset;
 }
 
-int Frames(double seconds) { return static_cast<int>(seconds / vhtest::TestWorld::FrameSeconds) + 1; }
+int TrackerFrames(double seconds) { return static_cast<int>(seconds / vhtest::TestWorld::FrameSeconds) + 1; }
 
 // "wolves" (chain "Marsh Work"): root 1 -> page 2 (tip "Talk to Aldous") -> wait 3 (tip "Go to the ford")
 // -> wait 4 (no tip) -> complete 5.
-class Tracker : public PlayerWorld {
+class QuestTracker : public PlayerWorld {
  protected:
-  Tracker() {
+  QuestTracker() {
     engine::Engine& e = world.Engine();
     engine::SceneObject& common = world.Common();
     RegisterQuestGraphAssets(registry);
@@ -127,7 +127,7 @@ class Tracker : public PlayerWorld {
     local.entity->GetController<PlayerQuestController>()->UpdateQuest(Record(node), false, true);
     world.Pump();
   }
-  void Settle() { world.Pump(Frames(2.0)); }
+  void Settle() { world.Pump(TrackerFrames(2.0)); }
   bool Bouncing() { return tracker->BounceAnimation->IsPlaying(); }
   std::string Tip() const { return tracker->QuestTip1->ShownText(); }
   std::string Name() const { return tracker->QuestNameTip->ShownText(); }
@@ -142,7 +142,7 @@ class Tracker : public PlayerWorld {
   Player local;
 };
 
-TEST_F(Tracker, EachRefreshDecidesBetweenNothingAFadeABounceAndAKeptTip) {
+TEST_F(QuestTracker, EachRefreshDecidesBetweenNothingAFadeABounceAndAKeptTip) {
   Spawn(2);
   EXPECT_FALSE(tracker->QuestView->activeSelf());
   quests->SetTrackedQuestId("wolves");
@@ -166,7 +166,7 @@ TEST_F(Tracker, EachRefreshDecidesBetweenNothingAFadeABounceAndAKeptTip) {
   EXPECT_TRUE(Bouncing());
   EXPECT_TRUE(tracker->QuestTaskMarkerView->HasPendingChange());
   EXPECT_EQ(tracker->QuestTaskMarkerView->CurrentState(), MarkerShowState::None);
-  world.Pump(Frames(0.25 + 0.25));
+  world.Pump(TrackerFrames(0.25 + 0.25));
   EXPECT_EQ(tracker->QuestTaskMarkerView->CurrentState(), MarkerShowState::Quest);
   Settle();
   EXPECT_EQ(Tip(), "Go to the ford");
@@ -187,7 +187,7 @@ TEST_F(Tracker, EachRefreshDecidesBetweenNothingAFadeABounceAndAKeptTip) {
   EXPECT_EQ(tracker->LastQuestChainId(), -1);
 }
 
-TEST_F(Tracker, TaskLinesFollowTheHeldTask) {
+TEST_F(QuestTracker, TaskLinesFollowTheHeldTask) {
   const DateTime longAgo = DateTime::UtcNow() - TimeSpan::FromDays(3);
   struct Case {
     const char* name;
@@ -224,10 +224,10 @@ TEST_F(Tracker, TaskLinesFollowTheHeldTask) {
   }
 }
 
-TEST_F(Tracker, UntrackingDuringTheSlideInLeavesFromWhereThePanelIs) {
+TEST_F(QuestTracker, UntrackingDuringTheSlideInLeavesFromWhereThePanelIs) {
   Spawn(2);
   quests->SetTrackedQuestId("wolves");
-  world.Pump(Frames(0.3));
+  world.Pump(TrackerFrames(0.3));
   ASSERT_TRUE(tracker->InAnimation->IsPlaying());
   const float inElapsed = tracker->InAnimation->Elapsed();
   const float x = tracker->QuestView->transform().localPosition.x;
@@ -248,7 +248,7 @@ TEST_F(Tracker, UntrackingDuringTheSlideInLeavesFromWhereThePanelIs) {
   EXPECT_FALSE(tracker->IsAnimating());
 }
 
-TEST_F(Tracker, HidingAndShowingFollowTheHudAndAnInstantShowSkipsTheSlide) {
+TEST_F(QuestTracker, HidingAndShowingFollowTheHudAndAnInstantShowSkipsTheSlide) {
   Spawn(2);
   quests->SetTrackedQuestId("wolves");
   Settle();
@@ -277,18 +277,18 @@ TEST_F(Tracker, HidingAndShowingFollowTheHudAndAnInstantShowSkipsTheSlide) {
   EXPECT_FALSE(tracker->QuestView->activeSelf());
 }
 
-TEST_F(Tracker, TheTipLineFadesOutTakesItsTextAndFadesIn) {
+TEST_F(QuestTracker, TheTipLineFadesOutTakesItsTextAndFadesIn) {
   QuestTipView& line = *tracker->QuestNameTip;
   tracker->QuestView->SetActive(true);
   line.SetText("first", false);
   EXPECT_EQ(line.Text->text, "first");
   line.SetText("second", true);
-  world.Pump(Frames(0.25));
+  world.Pump(TrackerFrames(0.25));
   EXPECT_EQ(line.Text->text, "first");
   EXPECT_LT(line.Text->color.a, 1);
-  world.Pump(Frames(0.3));
+  world.Pump(TrackerFrames(0.3));
   EXPECT_EQ(line.Text->text, "second");
-  world.Pump(Frames(1.0));
+  world.Pump(TrackerFrames(1.0));
   EXPECT_FLOAT_EQ(line.Text->color.a, 1);
   // Without a fade, at once and at full alpha; the same text does nothing.
   line.SetText("third", true);
@@ -300,7 +300,7 @@ TEST_F(Tracker, TheTipLineFadesOutTakesItsTextAndFadesIn) {
   EXPECT_EQ(line.Text->text, "");
 }
 
-TEST_F(Tracker, TheMarkersDelayedChangeLandsWhenItIsDisabled) {
+TEST_F(QuestTracker, TheMarkersDelayedChangeLandsWhenItIsDisabled) {
   QuestTaskMarkerView& marker = *tracker->QuestTaskMarkerView;
   tracker->QuestView->SetActive(true);
   marker.Show(MarkerShowState::Quest, 0.5f);
