@@ -73,8 +73,8 @@
 #include "net/auth/scripted_sign_in.h"
 #include "net/network_manager.h"
 #include "quests/graph/quest_graph_assets.h"
-#include "quests/npcs/task_giver_body.h"
 #include "quests/helper/helper_manager.h"
+#include "quests/npcs/quest_giver_bodies.h"
 #include "ui/dialogs/common_popup_builders.h"
 #include "ui/dialogs/network_dialogs.h"
 #include "ui/framework/menu_manager.h"
@@ -369,8 +369,13 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
       LoadingProgress::GridSystemRuntime,
       std::make_shared<WorldStartupLoader<GridSystemRuntime>>(engine::Ref<GridSystemRuntime>(&grid)));
   // The character bodies carry the HUD's name plate.
-  BodyTemplates::Register(e.assets(), NamePlates::Attach);
-  TaskGiverBody::Register(e.assets(), NamePlates::Attach);
+  // Every NPC and static body carries the quests' over-head view beside its name plate.
+  const BodyTemplates::NamePlateDecorator decorateBody = [](engine::SceneObject& body, engine::SceneObject& plate) {
+    NamePlates::Attach(body, plate);
+    QuestGiverBodies::AttachQuestView(body, plate);
+  };
+  BodyTemplates::Register(e.assets(), decorateBody);
+  QuestGiverBodies::Register(e.assets(), decorateBody);
   // The loot chest's body carries its inventory, which the chest manager and the quick-loot button use.
   e.assets().RegisterPrefab(BodyTemplates::LootChestBody,
                             [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {

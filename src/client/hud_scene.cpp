@@ -21,6 +21,8 @@
 #include "hud/local/xp_bars_builder.h"
 #include "hud/world/world_object_action_ui.h"
 #include "hud/world/world_ui_manager.h"
+#include "quests/ui/active_quest_view.h"
+#include "quests/ui/active_quest_view_builder.h"
 #include "shared/text/attributes.h"
 #include "social/party/party_hud_builder.h"
 #include "ui/framework/button_cool_down_view.h"
@@ -194,6 +196,9 @@ void HudScene::Build(engine::Scene& scene) {
   ItemHud::Build(hud);
   MapScenes::BuildHudMinimap(hud);
   HelperScene::HookHudButtons(hud);
+  // The tracker shows and hides with the HUD.
+  auto& hudView = hud.AddComponent<HudView>();
+  hudView._activeQuestView = &ActiveQuestViewBuilder::Build(hud);
 }
 
 }  // namespace varnhold

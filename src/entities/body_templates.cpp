@@ -456,17 +456,19 @@ engine::SceneObject& BodyTemplates::MakeLootChestBody(engine::Scene& scene, engi
   return BuildLootChest(scene, parent);
 }
 
-engine::SceneObject& BodyTemplates::MakeTownsperson(engine::Scene& scene, engine::Transform* parent,
-                                                 const char* name) {
+engine::SceneObject& BodyTemplates::MakeMountBody(engine::Scene& scene, engine::Transform* parent) {
+  return BuildMount(scene, parent);
+}
+
+engine::SceneObject& BodyTemplates::MakeTownspersonBody(engine::Scene& scene, engine::Transform* parent,
+                                                       const std::string& name,
+                                                       std::vector<WorldObjectActions::ActionEntry> actions) {
   engine::SceneObject& body = Character(scene, parent, name, 1.8f);
   Mesh(body, "Stall");
   body.AddComponent<CharacterAnimationController>();
   body.AddComponent<CharacterActionsController>();
+  if (!actions.empty()) AddActions(body, std::move(actions));
   return body;
-}
-
-engine::SceneObject& BodyTemplates::MakeMountBody(engine::Scene& scene, engine::Transform* parent) {
-  return BuildMount(scene, parent);
 }
 
 void BodyTemplates::Register(engine::AssetSystem& assets, NamePlateDecorator decorateNamePlate) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/asset_system.h"
+#include "entities/statics/world_object_actions.h"
 
 namespace varnhold {
 
@@ -56,12 +57,14 @@ struct BodyTemplates {
   static void Register(engine::AssetSystem& assets, NamePlateDecorator decorateNamePlate = {});
   // A player body and a mount body made in place, for scenes that set riders up by hand.
   static engine::SceneObject& MakePlayerBody(engine::Scene& scene, engine::Transform* parent);
-  // A townsperson at its stall without a controller or actions, for the modules above that give an NPC its
-  // own controller and action entries.
-  static engine::SceneObject& MakeTownsperson(engine::Scene& scene, engine::Transform* parent, const char* name);
   // The loot chest with its ray, for compositions that add the chest's inventory.
   static engine::SceneObject& MakeLootChestBody(engine::Scene& scene, engine::Transform* parent);
   static engine::SceneObject& MakeMountBody(engine::Scene& scene, engine::Transform* parent);
+  // A townsperson without its controller, for the modules above that add theirs (the givers of quests
+  // and tasks); the action entries name the controller's operations.
+  static engine::SceneObject& MakeTownspersonBody(engine::Scene& scene, engine::Transform* parent,
+                                                  const std::string& name,
+                                                  std::vector<WorldObjectActions::ActionEntry> actions);
   // The level-up burst as a template in hand, for the effects pool's configuration.
   static std::shared_ptr<engine::PrefabAsset> LevelUpEffectTemplate();
 };

@@ -146,6 +146,41 @@ TEST_F(Tweening, AuthoredTweenPlaysBothWaysAndAgain) {
   EXPECT_EQ(value, 0);  // the delay runs first again
 }
 
+// Going to a time applies it at once (the delay counted as passed): paused there, playing on from there,
+// or completed at the end; the elapsed time reads where the tween stands.
+TEST_F(Tweening, AuthoredTweenGoesToATimeWithOrWithoutPlaying) {
+  SceneObject& o = e.CreateObject("Panel");
+  auto& anim = o.AddComponent<TweenAnimation>();
+  anim.delay = 0.3f;
+  anim.build = [this](TweenAnimation&) { return ToValue(1, 1.0f).SetEase(Ease::Linear); };
+  int completed = 0;
+  anim.onComplete += [&] { ++completed; };
+  EXPECT_FLOAT_EQ(anim.Elapsed(), 0);
+  EXPECT_FLOAT_EQ(anim.Duration(), 1.0f);
+
+  anim.Goto(0.4f);
+  EXPECT_NEAR(value, 0.4f, 1e-4);
+  EXPECT_FALSE(anim.IsPlaying());
+  e.RunFrames(3);
+  EXPECT_NEAR(value, 0.4f, 1e-4);
+  EXPECT_NEAR(anim.Elapsed(), 0.4f, 1e-4);
+
+  anim.Goto(0.5f, true);
+  EXPECT_TRUE(anim.IsPlaying());
+  e.RunFrames(2);  // no delay again
+  EXPECT_NEAR(value, 0.7f, 1e-4);
+  EXPECT_NEAR(anim.Elapsed(), 0.7f, 1e-4);
+
+  // The end: applied and completed without a frame.
+  anim.Goto(5);
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(anim.IsPlaying());
+  anim.Restart(false);
+  e.Frame();
+  EXPECT_NEAR(value, 0.1f, 1e-4);
+}
+
 TEST_F(Tweening, AnimatorRecordsRequestsAndCompletesTimedStates) {
   SceneObject& o = e.CreateObject("Popup");
   auto& animator = o.AddComponent<Animator>();

@@ -54,13 +54,15 @@ class SamplePackBodies : public PoolFixture {
     ASSERT_TRUE(e.assets().LoadContentPack(SourceDir() / "data"));
     RegisterDefinitionAssets(e.dataAssets());
     BodyTemplates::Register(e.assets());
-    // The task giver's body belongs to the quests module, out of these tests' reach: a plain townsperson
-    // stands in under its builder's name.
-    e.assets().RegisterPrefab("TaskGiverBody", [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
-      engine::SceneObject& body = BodyTemplates::MakeTownsperson(scene, parent, "TaskGiver");
-      body.AddComponent<NpcController>();
-      return body;
-    });
+    // The givers' bodies come from the quests module, above this one: plain townspeople stand in under
+    // their builders' names.
+    for (const char* giver : {"QuestGiverBody", "TaskGiverBody"}) {
+      e.assets().RegisterPrefab(giver, [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
+        engine::SceneObject& body = BodyTemplates::MakeTownspersonBody(scene, parent, "Giver", {});
+        body.AddComponent<NpcController>();
+        return body;
+      });
+    }
     engine::SceneObject& managers = AddGameDataManagers(e.activeScene());
     RunToEnd(managers.GetComponent<ItemDefinitionManager>()->LoadItems());
     RunToEnd(managers.GetComponent<NpcDefinitionManager>()->LoadNpcs());

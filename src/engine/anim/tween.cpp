@@ -254,6 +254,25 @@ void Tween::Rewind() {
   _s->playing = false;
 }
 
+void Tween::Goto(float position, bool andPlay) {
+  if (!_s || _s->killed) return;
+  _s->backwards = false;
+  _s->completed = false;
+  _s->ResetChildren();
+  _s->completedLoops = 0;
+  _s->loopReversed = false;
+  _s->delayElapsed = _s->delay;
+  const float to = std::clamp(position, 0.f, _s->duration);
+  _s->loopTime = to;
+  _s->Goto(to);
+  if (andPlay && to < _s->duration) {
+    _s->playing = true;
+    return;
+  }
+  _s->playing = false;
+  if (to >= _s->duration) _s->Finish();
+}
+
 bool Tween::IsPlaying() const { return _s && !_s->killed && _s->playing; }
 bool Tween::IsActive() const { return _s && !_s->killed; }
 bool Tween::IsComplete() const { return _s && _s->completed; }

@@ -55,6 +55,9 @@ class Tween {
   void PlayBackwards();
   void Restart(bool includeDelay = true);
   void Rewind();
+  // Jumps to that time of the tween (its delay counted as passed) and applies it; andPlay then plays on
+  // from there, otherwise the tween stays paused, and completes when the time is its end.
+  void Goto(float position, bool andPlay = false);
   bool IsPlaying() const;
   bool IsActive() const;  // not killed (and not finished with auto-kill)
   bool IsComplete() const;

@@ -37,6 +37,10 @@ void TweenAnimation::Rewind() {
   if (Ensure()) _tween.Rewind();
 }
 
+void TweenAnimation::Goto(float position, bool andPlay) {
+  if (Ensure()) _tween.Goto(position, andPlay);
+}
+
 void TweenAnimation::Pause() { _tween.Pause(); }
 
 void TweenAnimation::OnDestroy() { _tween.Kill(); }

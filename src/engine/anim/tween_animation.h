@@ -23,6 +23,12 @@ class TweenAnimation : public Component {
   void PlayBackwards();
   void Rewind();
   void Pause();
+  // Jumps to that time without playing (andPlay: plays on from there); see Tween::Goto.
+  void Goto(float position, bool andPlay = false);
+  // The time reached within the tween, 0 before it is made.
+  float Elapsed() const { return _tween.Elapsed(); }
+  // Makes the tween first when needed.
+  float Duration() { return Ensure() ? _tween.Duration() : 0; }
   bool IsPlaying() const { return _tween.IsPlaying(); }
   Tween& tween() { return _tween; }
 

@@ -55,6 +55,9 @@ void NpcController::OnNetworkEntitySet() {
         PacketAction(this, &NpcController::OnReceiveNpcTeleportPacket));
     _subscribed = true;
   }
+  // The client adds the quest view to a body after its controllers woke.
+  if (!_entityQuestUiView)
+    _entityQuestUiView = engine::Ref<IEntityQuestMarker>(object().GetComponentInChildren<IEntityQuestMarker>(true));
   if (IEntityQuestMarker* marker = _entityQuestUiView.get(); marker && entity->NpcData) {
     marker->InitializeMarkers(std::make_shared<MapEntityDefinition>(
                                   EntityType::Npc, entity->NpcData->ServerData().ServerId, entity->MapId()),

@@ -56,6 +56,8 @@ class NpcController : public engine::Component, public INpcBody, public IPooledB
   virtual void OnNetworkEntitySet();
   // Removes the handlers from the observer held; overrides remove their own after the base.
   virtual void UnSubscribe();
+  // The body's over-head quest view, or null.
+  IEntityQuestMarker* EntityQuestUiView() const { return _entityQuestUiView.get(); }
 
  private:
   void OnReceiveNpcMovePacket(const std::shared_ptr<ServerPacket>& packet);

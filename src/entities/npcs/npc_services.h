@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/definitions/data_assets.h"
 #include "core/definitions/npc.h"
 #include "engine/scene_object.h"
 #include "shared/inventory/inventory_slot.h"
@@ -22,8 +23,10 @@ class IEntityQuestMarker : public engine::Component {
                                  std::function<void()> onStateChanged) = 0;
   // A quest marker shows now.
   virtual bool IsShowingMarker() const { return false; }
-  // A task giver's icon follows the local player's task quests (open slots, a task to hand in).
-  virtual void UpdateTaskMasterState() {}
+  // A quest giver's state for the local player: its icon, or the marker when no icon shows.
+  virtual void SetQuestIconState(PlayerQuestState state) { (void)state; }
+  // A task giver's icon, worked out again from the local player's tasks.
+  virtual void UpdateTaskMasterIcon() {}
 };
 
 // The popup that tells an invader an NPC will not serve them (the NPC talk dialogs).

@@ -24,6 +24,9 @@ void StaticEntityController::OnEntityLinked() {
   auto definition = StaticObject();
   if (!entity || !definition) return;
   UpdateDisplayName();
+  // The client adds the quest view to a body after its controllers woke.
+  if (!_entityQuestUiView)
+    _entityQuestUiView = engine::Ref<IEntityQuestMarker>(object().GetComponentInChildren<IEntityQuestMarker>(true));
   if (IEntityQuestMarker* marker = _entityQuestUiView.get()) {
     engine::Ref<StaticEntityController> self(this);
     marker->InitializeMarkers(

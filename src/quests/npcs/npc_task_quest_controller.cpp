@@ -125,7 +125,7 @@ void NpcTaskQuestController::InitializeIcons() {
 void NpcTaskQuestController::OnTaskQuestsUpdated(const std::shared_ptr<IEventData>&) { UpdateIcon(); }
 
 void NpcTaskQuestController::UpdateIcon() {
-  if (IEntityQuestMarker* icon = _taskMasterIconView.get()) icon->UpdateTaskMasterState();
+  if (IEntityQuestMarker* icon = _taskMasterIconView.get()) icon->UpdateTaskMasterIcon();
 }
 
 void NpcTaskQuestController::OnReceiveNpcInventoryPacket(const std::shared_ptr<ServerPacket>& packet) {

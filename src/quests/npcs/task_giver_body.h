@@ -9,8 +9,7 @@ namespace varnhold {
 struct TaskGiverBody {
   static constexpr const char* Name = "TaskGiverBody";
 
-  // Registers the builder under its name; with a decorator, each body's name plate gets it.
-  static void Register(engine::AssetSystem& assets, BodyTemplates::NamePlateDecorator decorateNamePlate = {});
+  // Registered with the quest giver's body (QuestGiverBodies::Register).
   static engine::SceneObject& Make(engine::Scene& scene, engine::Transform* parent);
 };
 

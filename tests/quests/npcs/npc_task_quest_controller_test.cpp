@@ -10,6 +10,7 @@
 
 #include "entities/npcs/npc_services.h"
 #include "entities/playable_world.h"
+#include "quests/npcs/quest_giver_bodies.h"
 #include "quests/npcs/task_giver_body.h"
 #include "shared/packets/client/task_quest_packets.h"
 #include "shared/packets/server/task_quest_packets.h"
@@ -21,7 +22,7 @@ namespace {
 class CountingTaskIcon : public IEntityQuestMarker {
  public:
   void InitializeMarkers(std::shared_ptr<MapEntityDefinition>, std::function<void()>) override {}
-  void UpdateTaskMasterState() override { ++updates; }
+  void UpdateTaskMasterIcon() override { ++updates; }
   int updates = 0;
 };
 
@@ -40,7 +41,7 @@ std::shared_ptr<TaskQuestDefinition> TaskOffer(std::int32_t task, std::int32_t t
 class NpcTaskQuestControllerTest : public PlayableWorld {
  protected:
   void SetUp() override {
-    TaskGiverBody::Register(world.Engine().assets());
+    QuestGiverBodies::Register(world.Engine().assets());
     // The over-head view joins after the controller, as the client's composition adds it.
     world.Engine().assets().RegisterPrefab(kIconGiverBody, [](engine::Scene& scene, engine::Transform* parent)
                                                                -> engine::SceneObject& {
