@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
 #include "entities/characters/character_actions_controller.h"
+#include "quests/highlights/open_filtered_map.h"
 #include "quests/highlights/quest_marker_system.h"
 #include "world/map_marker_manager.h"
 #include "world/path_display_manager.h"
@@ -90,6 +91,8 @@ void QuestMapMarks::AddToGameScene(engine::Scene& scene, engine::SceneObject& wo
   guide.SetLocalPlayer(std::make_shared<GuidePathPlayer>());
 
   marks.AddComponent<QuestMarkerSystem>();
+  // What the quest log's and the task screens' map buttons call.
+  marks.AddComponent<OpenFilteredMap>();
   marks.SetActive(true);
 }
 

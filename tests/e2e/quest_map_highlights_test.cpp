@@ -12,6 +12,7 @@
 #include "hud/minimap/marker_element.h"
 #include "hud/minimap/marker_system.h"
 #include "quests/highlights/map_entity_highlighter.h"
+#include "quests/highlights/open_filtered_map.h"
 #include "quests/highlights/quest_marker_system.h"
 #include "quests/player_quest_controller.h"
 #include "quests/tracking/quest_manager.h"
@@ -133,6 +134,42 @@ TEST_F(QuestMapHighlightsEndToEnd, TheTrackedHuntCirclesTheWolfOnBothMapsWithThe
   EXPECT_FALSE(PathDisplayManager::Instance()->Current().has_value());
   EXPECT_EQ(manager->IsEntityHighlighted(MapEntityDefinition(EntityType::Npc, kMarshWolf, 0)),
             QuestManager::MapHighlightType::None);
+}
+
+// The quest log's map button for an untracked quest: the map screen opens on the marsh, focused on the
+// wolf nearest the player (the hunt asks for the closest), and circles it for that one opening.
+TEST_F(QuestMapHighlightsEndToEnd, TheFilteredMapOpensOnTheHuntsWolf) {
+  EnterWorld(nullptr, [&] {
+    auto* quests = Local()->GetController<PlayerQuestController>();
+    return quests && quests->GetProgressForQuest("quest.lantern") && View(false) && View(false)->Initialized;
+  });
+  QuestManager::Instance()->SetTrackedQuestId(std::nullopt);
+  auto* filtered = testing::InScene<OpenFilteredMap>(e, "GameScene");
+  ASSERT_NE(filtered, nullptr);
+  EXPECT_TRUE(filtered->CanOpen("quest.lantern"));
+  EXPECT_FALSE(filtered->CanOpen(""));
+  EXPECT_FALSE(filtered->CanOpen("quest.ferry_ledger"));  // not held
+  ASSERT_TRUE(Run([&] { return !WolfCircled(View(false)); })) << Seen();
+
+  filtered->Open("quest.lantern");
+  ASSERT_TRUE(Run([&] {
+    MarkerSystem* world = View(true);
+    auto* screen = testing::InScene<MapView>(e, ScreenKeys::MapWindow);
+    return screen && screen->IsShown() && world && world->Initialized && WolfCircled(world);
+  })) << Seen();
+  auto* screen = testing::InScene<MapView>(e, ScreenKeys::MapWindow);
+  auto data = std::dynamic_pointer_cast<MapViewData>(screen->LastScreenData());
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->MapId, 0);
+  EXPECT_EQ(data->FocusGridPosition, TilePosition(4, 11));
+  EXPECT_TRUE(data->ShowQuestEntities);
+  EXPECT_FALSE(data->ShowKey);
+  ASSERT_NE(data->EntityFilter, nullptr);
+  EXPECT_EQ(*data->EntityFilter, (std::vector<EntityType>{EntityType::Label, EntityType::StaticEntity, EntityType::Npc}));
+  // The next recomputation follows what is tracked again: nothing.
+  EXPECT_EQ(Marks()->FilteredMapQuestId(), std::nullopt);
+  Marks()->UpdateMapQuestElements();
+  EXPECT_FALSE(WolfCircled(View(true)));
 }
 
 }  // namespace
