@@ -35,6 +35,12 @@ std::optional<TaskQuestDefinition> TrackedTaskDefinition(PlayerTaskQuestSlotType
   return it->second.ToTaskQuestDefinition();
 }
 
+// An empty tracked id tracks nothing.
+std::optional<std::string> TrackedQuestFilter(const QuestManager& quests) {
+  const auto& id = quests.TrackedQuestId();
+  return id && !id->empty() ? id : std::nullopt;
+}
+
 }  // namespace
 
 QuestMarkerSystem::QuestMarkerSystem() : _mapEntityHighlighter(std::make_unique<MapEntityHighlighter>()) {
@@ -70,7 +76,7 @@ void QuestMarkerSystem::ReadTrackedFilters() {
   if (!quests) return;
   bool held = false;
   SetFilteredMapTaskQuest(TrackedTaskDefinition(quests->TrackedTaskQuestSlot(), held));
-  SetFilteredMapQuestId(quests->TrackedQuestId());
+  SetFilteredMapQuestId(TrackedQuestFilter(*quests));
 }
 
 void QuestMarkerSystem::UpdateMapQuestElements() {
@@ -99,7 +105,7 @@ void QuestMarkerSystem::RefreshTrackedQuest() {
     } else if (held) {
       SetFilteredMapTaskQuest(std::move(task));
     }
-    SetFilteredMapQuestId(quests->TrackedQuestId());
+    SetFilteredMapQuestId(TrackedQuestFilter(*quests));
   }
   UpdateMapQuestElements();
 }
