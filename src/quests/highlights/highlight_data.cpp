@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
 #include <unordered_set>
 
 #include "core/definitions/npc.h"
@@ -69,46 +70,80 @@ bool operator==(const MapEntitiesHighlightData& a, const MapEntitiesHighlightDat
          a.ArrowMinimapIcon == b.ArrowMinimapIcon;
 }
 
-namespace {
-
-// The (kind, server id) pairs a set of records can match, so that the walk over every map's entities
-// asks the records only about the few that could be theirs.
-struct HighlightKeyHash {
-  std::size_t operator()(const std::pair<std::int32_t, std::int32_t>& k) const {
-    return std::hash<std::int64_t>()((static_cast<std::int64_t>(k.first) << 32) ^ static_cast<std::uint32_t>(k.second));
-  }
-};
-using HighlightKeys = std::unordered_set<std::pair<std::int32_t, std::int32_t>, HighlightKeyHash>;
-
-HighlightKeys KeysOf(const std::vector<HighlightsData>& highlights) {
-  HighlightKeys keys;
+HighlightKeys::HighlightKeys(const std::vector<HighlightsData>& highlights) {
   for (const auto& h : highlights) {
     if (h.EntityHighlightData.empty()) continue;
     const auto type = static_cast<std::int32_t>(HighlightRecords::GetEntityType(h.EntityHighlightData.front()));
     for (const auto& entry : h.EntityHighlightData)
-      if (entry.ServerObject) keys.insert({type, entry.ServerObject->ServerId()});
+      if (entry.ServerObject) _keys.insert({type, entry.ServerObject->ServerId()});
   }
-  return keys;
 }
 
-}  // namespace
+bool HighlightKeys::MayContain(const MapEntityDefinition& mapEntity) const {
+  return _keys.count({static_cast<std::int32_t>(mapEntity.Type), mapEntity.ServerId}) > 0;
+}
+
+std::size_t HighlightKeys::Hash::operator()(const std::pair<std::int32_t, std::int32_t>& k) const {
+  return std::hash<std::int64_t>()((static_cast<std::int64_t>(k.first) << 32) ^ static_cast<std::uint32_t>(k.second));
+}
+
+const HighlightMapIndex& HighlightMapIndex::Current() {
+  static HighlightMapIndex empty;
+  static std::unique_ptr<HighlightMapIndex> index;
+  const MapCollection* collection = MapCollection::Instance();
+  if (!collection || collection->EntitiesVersion() == 0) return empty;
+  if (!index || index->_version != collection->EntitiesVersion()) {
+    auto built = std::make_unique<HighlightMapIndex>();
+    built->_version = collection->EntitiesVersion();
+    const auto all = collection->GetAllMapEntities();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const auto& entity = all[i];
+      if (!entity || entity->ServerId == 0) continue;
+      built->_byKey[{static_cast<std::int32_t>(entity->Type), entity->ServerId}].push_back({i, entity});
+    }
+    index = std::move(built);
+  }
+  return *index;
+}
+
+const MapEntityList& HighlightMapIndex::EntitiesForMap(std::int32_t mapId, std::int32_t configId) const {
+  static const MapEntityList none;
+  if (_version == 0) return none;
+  auto it = _byMap.find({mapId, configId});
+  if (it != _byMap.end()) return it->second;
+  MapEntityList entities;
+  if (const MapCollection* collection = MapCollection::Instance()) {
+    try {
+      entities = collection->GetEntitiesForMap(mapId, configId);
+    } catch (const std::out_of_range&) {
+      // An unknown map or configuration has nothing to highlight.
+    }
+  }
+  return _byMap.emplace(std::make_pair(mapId, configId), std::move(entities)).first->second;
+}
+
+const HighlightMapIndex::Placed* HighlightMapIndex::WithKey(EntityType type, std::int32_t serverId) const {
+  auto it = _byKey.find({static_cast<std::int32_t>(type), serverId});
+  return it == _byKey.end() ? nullptr : &it->second;
+}
 
 MapsWithEntities MarkerSystemHelpers::GetMapsWithEntities(const std::vector<HighlightsData>& highlights) {
   MapsWithEntities maps;
-  const MapCollection* collection = MapCollection::Instance();
-  if (!collection) return maps;
-  const HighlightKeys keys = KeysOf(highlights);
-  if (keys.empty()) return maps;
-  for (const auto& entity : collection->GetAllMapEntities()) {
-    if (!entity || entity->ServerId == 0) continue;
-    if (!keys.count({static_cast<std::int32_t>(entity->Type), entity->ServerId})) continue;
-    bool contained = false;
-    for (const auto& h : highlights) {
-      if (HighlightRecords::ContainsMapEntity(h, *entity)) {
-        contained = true;
-        break;
-      }
-    }
+  const HighlightMapIndex& index = HighlightMapIndex::Current();
+  // The candidates of every record's keys, back in the order of the walk over all maps.
+  HighlightMapIndex::Placed candidates;
+  const HighlightKeys keys(highlights);
+  for (const auto& key : keys.Keys()) {
+    if (const auto* placed = index.WithKey(static_cast<EntityType>(key.first), key.second))
+      candidates.insert(candidates.end(), placed->begin(), placed->end());
+  }
+  std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  candidates.erase(std::unique(candidates.begin(), candidates.end(),
+                               [](const auto& a, const auto& b) { return a.first == b.first; }),
+                   candidates.end());
+  for (const auto& [order, entity] : candidates) {
+    const bool contained = std::any_of(highlights.begin(), highlights.end(),
+                                       [&](const HighlightsData& h) { return HighlightRecords::ContainsMapEntity(h, *entity); });
     if (!contained) continue;
     auto it = std::find_if(maps.begin(), maps.end(), [&](const auto& m) { return m.first == entity->MapId; });
     if (it == maps.end()) {

@@ -1,7 +1,6 @@
 #include "quests/highlights/highlight_data_calculators.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <unordered_set>
 
 #include "core/definitions/npc_definition_manager.h"
@@ -31,14 +30,8 @@ T* HighlightController() {
 }
 
 // A map the registry does not know has no entities to highlight.
-MapEntityList HighlightEntitiesForMap(std::int32_t mapId, std::int32_t configId) {
-  const MapCollection* maps = MapCollection::Instance();
-  if (!maps) return {};
-  try {
-    return maps->GetEntitiesForMap(mapId, configId);
-  } catch (const std::out_of_range&) {
-    return {};
-  }
+const MapEntityList& HighlightEntitiesForMap(std::int32_t mapId, std::int32_t configId) {
+  return HighlightMapIndex::Current().EntitiesForMap(mapId, configId);
 }
 
 NpcTypes HighlightNpcTypeOf(std::int32_t serverId) {
@@ -231,8 +224,9 @@ QuestEntitiesHighlightDataCalculator::GetEntitiesWithQuest(const std::string& qu
   const auto targets = quests->GetQuestNextTargets(questId);
   if (!targets || targets->empty()) return std::nullopt;
   EntitiesWithQuestData data;
+  const HighlightKeys keys(*targets);
   for (auto& entity : HighlightEntitiesForMap(mapId, configId)) {
-    if (!entity || entity->ServerId == 0) continue;
+    if (!entity || entity->ServerId == 0 || !keys.MayContain(*entity)) continue;
     for (const auto& target : *targets) {
       if (HighlightRecords::ContainsMapEntity(target, *entity)) {
         data.MapEntities.push_back(entity);
