@@ -172,5 +172,48 @@ TEST_F(QuestMapHighlightsEndToEnd, TheFilteredMapOpensOnTheHuntsWolf) {
   EXPECT_FALSE(WolfCircled(View(true)));
 }
 
+// The ferryman's icon on both maps follows the player's lantern quest: an offer before it is taken, and
+// ready to hand in once the wolves are done.
+struct GiverIconCase {
+  const char* name;
+  std::optional<Guid> progress;
+  MapMarkerType icon;
+};
+
+class GiverMapIconsEndToEnd : public SamplePackWorldTest, public ::testing::WithParamInterface<GiverIconCase> {
+ protected:
+  GiverMapIconsEndToEnd() : SamplePackWorldTest("device-giver-icons", "Wren") {}
+  void PrepareAccount() override {
+    if (!GetParam().progress) return;
+    SandboxQuestRecord lantern;
+    lantern.QuestId = "quest.lantern";
+    lantern.CurrentProgress = *GetParam().progress;
+    SandboxAccount account = Account();
+    account.Quests = {lantern};
+    servers.Accounts()->Accounts().Update(account);
+  }
+};
+
+TEST_P(GiverMapIconsEndToEnd, TheFerrymanShowsHisStateOnBothMaps) {
+  EnterWorld();
+  auto* open = testing::InScene<OpenMapWindow>(e, "HUD");
+  ASSERT_NE(open, nullptr);
+  open->GetComponent<engine::Button>()->onClick.Invoke();
+  auto* wanted = MapMarkerManager::Instance()->GetMapMarker(GetParam().icon)->GetComponent<engine::MinimapIconElement>();
+  auto shows = [&](bool staticMap) {
+    auto* view = testing::InScene<MarkerSystem>(e, staticMap ? ScreenKeys::MapWindow : "HUD");
+    MarkerElement* ferryman = nullptr;
+    return view && view->StaticMap == staticMap && view->TryGetMarker(kFerrymanEntity, ferryman) &&
+           ferryman->IconTemplate.get() == wanted;
+  };
+  ASSERT_TRUE(Run([&] { return shows(false) && shows(true); })) << Seen();
+}
+
+INSTANTIATE_TEST_SUITE_P(States, GiverMapIconsEndToEnd,
+                         ::testing::Values(GiverIconCase{"offered", std::nullopt, MapMarkerType::QuestNew},
+                                           GiverIconCase{"ready", Guid::Parse("1a17e400-0000-4000-8000-000000000005"),
+                                                         MapMarkerType::QuestUpdated}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace varnhold
