@@ -11,6 +11,7 @@
 #include "client/npc_popups.h"
 #include "client/map_scenes.h"
 #include "client/meta_scenes.h"
+#include "client/quest_map_marks.h"
 #include "client/quest_startup.h"
 #include "client/shop_scenes.h"
 #include "client/social_scenes.h"
@@ -458,6 +459,7 @@ void BuildGameScene(engine::Scene& scene) {
   cameraObject.SetActive(false);
   engine::VirtualCamera& standard = WorldPresentation::Build(scene, world, cameraObject);
   NpcPopups::AddTalkCameras(scene, world);
+  QuestMapMarks::AddToGameScene(scene, world);
   standard.object().GetComponent<engine::ThirdPersonFollow>()->cameraDistance = 10;
   auto& orbit = cameraObject.AddComponent<CameraOrbit>();
   orbit.FollowTarget = &anchor;

@@ -40,6 +40,7 @@ const Guid kMapWaystone = PackEntity("11111111-2222-4333-8444-555555555512");
 const Guid kMapHearth = PackEntity("11111111-2222-4333-8444-55555555550e");
 const Guid kMapFerry = PackEntity("3c0e9a6d-1f2b-4e57-8a9c-0d1e2f3a4b5c");
 const Guid kMapSignpost = PackEntity("11111111-2222-4333-8444-555555555540");
+const Guid kMapFerryman = PackEntity("11111111-2222-4333-8444-555555555503");
 
 class MapsEndToEnd : public SamplePackWorldTest {
  protected:
@@ -87,9 +88,9 @@ TEST_F(MapsEndToEnd, TheHudOpensTheWorldMapThatZoomsByPinchAndTellsTheRiftPortal
   const Shown shown[] = {{"trader", kMapTrader, true},     {"bank", kMapBank, false},
                          {"wolf", kMapWolf, false},        {"waystone", kMapWaystone, true},
                          {"hearth", kMapHearth, true},     {"ferry teleport", kMapFerry, true},
-                         {"signpost", kMapSignpost, true}};
+                         {"signpost", kMapSignpost, true},  {"ferryman's quest offer", kMapFerryman, true}};
   for (const Shown& s : shown) EXPECT_EQ(world->ContainsMapEntity(s.entity), s.marked) << s.name;
-  EXPECT_EQ(world->MarkerCount(), 6u);
+  EXPECT_EQ(world->MarkerCount(), 7u);
 
   // Two fingers 100 apart spread to 200: the map asks for twice the zoom, does not pan meanwhile, and its
   // scale eases there.
@@ -169,7 +170,8 @@ TEST_F(MapsEndToEnd, TheMinimapShowsTheSurroundingsAndFollowsThePlayersWalk) {
   EXPECT_TRUE(minimap->ContainsMapEntity(kMapTrader));
   EXPECT_TRUE(minimap->ContainsMapEntity(kMapFerry));
   EXPECT_FALSE(minimap->ContainsMapEntity(kMapSignpost));
-  EXPECT_EQ(minimap->MarkerCount(), 5u);
+  EXPECT_TRUE(minimap->ContainsMapEntity(kMapFerryman));  // his quest offer
+  EXPECT_EQ(minimap->MarkerCount(), 6u);
   ASSERT_TRUE(minimap->PlayerObject);
   EXPECT_EQ(minimap->PlayerObject.get(), Local()->Body());
 

@@ -82,6 +82,9 @@ void MapCollection::OnLowMemory() {
 }
 
 void MapCollection::Initialize() {
+  // Unique across registries, so a reader's cache never mistakes another registry's lists for these.
+  static std::uint64_t nextEntitiesVersion = 0;
+  _entitiesVersion = ++nextEntitiesVersion;
   RebuildMapDictionary();
   _mapEntityDictionary.clear();
   _mapEntityOrder.clear();

@@ -69,6 +69,8 @@ class MapCollection : public SceneSingleton<MapCollection>, public IActiveMap {
   void OnLowMemory();
 
   bool ChangingMap() const { return _changingMap; }
+  // Changes whenever the map list is (re)loaded; the lists of map entities stay fixed in between.
+  std::uint64_t EntitiesVersion() const { return _entitiesVersion; }
   // Spawn tile of a world position: x and z over the tile size, halves to even.
   static TilePosition SpawnTile(engine::Vector3 position);
 
@@ -88,6 +90,7 @@ class MapCollection : public SceneSingleton<MapCollection>, public IActiveMap {
   std::vector<Guid> _mapEntityOrder;
   std::shared_ptr<MapDefinition> _tempMap;
   bool _changingMap = false;
+  std::uint64_t _entitiesVersion = 0;
   std::shared_ptr<AsyncOperationWrapper<std::shared_ptr<MapCollectionDefinition>>> _progress;
   engine::Event<>::Handler _lowMemory;
   bool _registered = false;

@@ -1,5 +1,7 @@
 #include "engine/ui/markers/minimap_icon_element.h"
 
+#include "engine/ui/rect_transform.h"
+
 namespace engine {
 
 void MinimapIconElement::ShowHighlight(bool show) {
@@ -18,6 +20,8 @@ Ref<Image> CopyImage(const Ref<Image>& source, SceneObject& into, const char* na
   image.material = source->material;
   image.preserveAspect = source->preserveAspect;
   image.raycastTarget = source->raycastTarget;
+  // A template sized for its map (an area circle) keeps that size in every copy.
+  if (auto* rect = source->object().GetComponent<RectTransform>()) RectOf(o).SetSizeDelta(rect->sizeDelta());
   return &image;
 }
 
