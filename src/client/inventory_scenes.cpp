@@ -6,6 +6,7 @@
 #include "entities/characters/player_entity.h"
 #include "inventory/controllers/inventory_manager.h"
 #include "inventory/equipmentscreen/equipment_inventory_view.h"
+#include "inventory/recipes/recipe_entity_screen_view.h"
 #include "inventory/views/chest_inventory_view.h"
 #include "inventory/views/item_amount_dialog_view.h"
 #include "inventory/workers/worker_dialog_view.h"
@@ -85,6 +86,9 @@ void InventoryScenes::RegisterScreens(engine::Engine& engine) {
   engine.scenes().Register(
       ScreenKeys::Equipment, [](engine::Scene& s) { EquipmentWindow::Build(s); },
       "Assets/Scenes/" + std::string(ScreenKeys::Equipment) + ".scene");
+  engine.scenes().Register(
+      ScreenKeys::RecipeWindow, [](engine::Scene& s) { RecipeEntityScreenView::Build(s); },
+      "Assets/Scenes/" + std::string(ScreenKeys::RecipeWindow) + ".scene");
 }
 
 }  // namespace varnhold

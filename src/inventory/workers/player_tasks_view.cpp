@@ -17,14 +17,14 @@ namespace {
 constexpr std::size_t kTaskRows = 6;
 constexpr double kTaskTick = 0.1;
 
-std::vector<std::shared_ptr<PlayerTask>> LocalTasksInSlotOrder() {
+std::vector<std::shared_ptr<PlayerTask>> LocalTasksInSlotOrder(std::int32_t staticObjectId) {
   std::vector<std::shared_ptr<PlayerTask>> tasks;
   IPlayerManager* players = IPlayerManager::Instance();
   auto* local = players ? dynamic_cast<NetworkEntity*>(players->LocalPlayerEntity()) : nullptr;
   const auto* controller = local ? local->FindController<PlayerTasksController>() : nullptr;
   if (!controller) return tasks;
   for (const auto& task : controller->PlayerTasks()) {
-    if (task) tasks.push_back(task);
+    if (task && (staticObjectId == 0 || task->WorkStaticObjectId == staticObjectId)) tasks.push_back(task);
   }
   std::stable_sort(tasks.begin(), tasks.end(),
                    [](const auto& a, const auto& b) { return a->SlotType < b->SlotType; });
@@ -60,7 +60,7 @@ void PlayerTaskView::RefreshTime(DateTime now) {
 }
 
 void PlayerTasksView::UpdateTaskViews() {
-  _shown = LocalTasksInSlotOrder();
+  _shown = LocalTasksInSlotOrder(_staticObjectId);
   for (std::size_t i = 0; i < _rows.size(); ++i) {
     if (_rows[i]) _rows[i]->Show(i < _shown.size() ? _shown[i] : nullptr);
   }
@@ -68,7 +68,7 @@ void PlayerTasksView::UpdateTaskViews() {
 }
 
 void PlayerTasksView::Update() {
-  if (LocalTasksInSlotOrder() != _shown) {
+  if (LocalTasksInSlotOrder(_staticObjectId) != _shown) {
     UpdateTaskViews();
     _sinceTick = 0;
     return;
@@ -80,6 +80,11 @@ void PlayerTasksView::Update() {
   for (auto& row : _rows) {
     if (row) row->RefreshTime(now);
   }
+}
+
+void PlayerTasksView::SetStaticObject(std::int32_t staticObjectId) {
+  _staticObjectId = staticObjectId;
+  UpdateTaskViews();
 }
 
 PlayerTasksView& PlayerTasksView::Build(engine::SceneObject& parent) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ class PlayerTasksView : public IPlayerTasksView {
   engine::Ref<engine::Label> _empty;
 
   void UpdateTaskViews() override;
+  // Only the jobs at that static object (a station's own list); 0 lists every job.
+  void SetStaticObject(std::int32_t staticObjectId);
+  std::int32_t StaticObjectId() const { return _staticObjectId; }
   // The job list is followed each frame; the countdown every tenth of a second.
   void Update() override;
 
@@ -44,6 +48,7 @@ class PlayerTasksView : public IPlayerTasksView {
 
  private:
   std::vector<std::shared_ptr<PlayerTask>> _shown;
+  std::int32_t _staticObjectId = 0;
   double _sinceTick = 0;
 };
 

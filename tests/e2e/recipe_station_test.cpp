@@ -1,0 +1,273 @@
+// Crafting end to end: the real client against the sandbox servers on loopback. The player opens the
+// smokehouse hearth's window, sees the recipes it can cook, crafts twice through the amount dialog, follows
+// the jobs in the manage tab, collects the smoked eels, cancels a job, and with every slot taken is offered
+// membership instead of a request, and refused when the request is sent anyway.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "client/sample_pack_world.h"
+#include "entities/network/send_to_server.h"
+#include "entities/statics/static_entity.h"
+#include "entities/statics/static_entity_kinds.h"
+#include "entities/statics/static_entity_manager.h"
+#include "inventory/actionpanel/action_panel_view.h"
+#include "inventory/bag_inventory_controller.h"
+#include "inventory/player_tasks_controller.h"
+#include "inventory/recipes/recipe_action_panel_content_view.h"
+#include "inventory/recipes/recipe_entity_screen_view.h"
+#include "inventory/views/inventory_slot_view.h"
+#include "inventory/views/inventory_slots_view.h"
+#include "inventory/views/item_amount_dialog_view.h"
+#include "inventory/workers/player_tasks_view.h"
+#include "inventory/workers/worker_dialog_view.h"
+#include "inventory/controllers/inventory_extensions.h"
+#include "meta/shop/store_membership_offer_popup_view.h"
+#include "core/definitions/item.h"
+#include "shared/packets/client/work_packets.h"
+#include "ui/framework/popup_dialog_view.h"
+#include "ui/framework/popup_manager.h"
+#include "ui/framework/tab_group.h"
+
+namespace varnhold {
+namespace {
+
+const Guid kStationHearth = *Guid::TryParse("11111111-2222-4333-8444-55555555550e");
+constexpr std::int32_t kStationEelRecipe = 742;
+constexpr std::int32_t kStationTonicRecipe = 170;
+constexpr std::int32_t kStationEel = 114;
+constexpr std::int32_t kStationLog = 113;
+constexpr std::int32_t kStationSmokedEel = 141;
+constexpr std::int32_t kStationSandGlass = 740;
+constexpr std::int32_t kStationTideGlass = 741;
+
+class RecipeStationEndToEnd : public SamplePackWorldTest {
+ protected:
+  RecipeStationEndToEnd() : SamplePackWorldTest("device-recipes", "Oskar") {}
+  void PrepareAccount() override {
+    WorkSettings settings;
+    settings.JobTime = TimeSpan::FromSeconds(2);
+    servers.Game(0).SetWorkSettings(settings);
+  }
+
+  std::int32_t CountOf(std::int32_t itemId) const {
+    const auto total = Local()->GetController<BagInventoryController>()->GetAllItemsOfId(itemId);
+    return total ? total->ItemCount : 0;
+  }
+  PlayerTasksController* Tasks() const { return Local()->GetController<PlayerTasksController>(); }
+  template <class T>
+  static T* Shown() {
+    for (PopupWindow* window : PopupManager::Instance()->ActivePopupStack()) {
+      if (auto* found = dynamic_cast<T*>(window); found && found->object().activeInHierarchy()) return found;
+    }
+    return nullptr;
+  }
+  static bool Showing(const engine::Component* view) { return view && view->object().activeInHierarchy(); }
+  bool Told(const std::string& text) {
+    const auto& queued = PopupManager::Instance()->InfoMessages();
+    return Has(text) || std::any_of(queued.begin(), queued.end(),
+                                    [&](const std::string& m) { return m.find(text) != std::string::npos; });
+  }
+  RecipeEntityScreenView* Screen() { return RecipeEntityScreenView::Find(e); }
+  RecipesContentPanelView* Recipes() { return Screen() ? Screen()->_recipesPanel.get() : nullptr; }
+
+  // The hearth's window, through its interaction: walked into reach, then opened.
+  ::testing::AssertionResult Open() {
+    StaticEntity* hearth = StaticEntityManager::Instance()->GetEntity(kStationHearth);
+    auto* controller = hearth && hearth->Body() ? hearth->Body()->GetComponent<RecipeEntityController>() : nullptr;
+    if (!controller) return ::testing::AssertionFailure() << "no hearth" << Seen();
+    controller->InteractWithEntity();
+    if (!Run([&] { return Screen() && Screen()->IsShown() && Showing(Recipes()); }))
+      return ::testing::AssertionFailure() << "no recipe window" << Seen();
+    return ::testing::AssertionSuccess();
+  }
+  // The recipe's cell selected, its create button pressed, the amount raised to crafts and OK.
+  ::testing::AssertionResult Craft(std::int32_t crafts, std::int32_t expectedBound) {
+    RecipesContentPanelView* panel = Recipes();
+    InventorySlotView* cell = panel->_slots->FindView(kStationEelRecipe);
+    if (!cell) return ::testing::AssertionFailure() << "no smoked-eel recipe listed";
+    if (panel->_slots->selected() != cell) cell->SetSelected(false);
+    if (!panel->_createButton->interactable) return ::testing::AssertionFailure() << "create disabled";
+    panel->_actionPanel->ActionContent->PrimaryAction->PerformAction();
+    ItemAmountDialogView* amount = nullptr;
+    if (!Run([&] { return (amount = Shown<ItemAmountDialogView>()) != nullptr; }))
+      return ::testing::AssertionFailure() << "no amount dialog" << Seen();
+    if (amount->maxAmount() != expectedBound) return ::testing::AssertionFailure() << "bound " << amount->maxAmount();
+    while (amount->currentValue() < crafts) amount->OnIncreaseAmount();
+    amount->Ok();
+    return ::testing::AssertionSuccess();
+  }
+};
+
+TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAFullListIsRefused) {
+  EnterWorld();
+  InventorySlot eels, logs;
+  eels.ItemId = kStationEel;
+  eels.ItemCount = 10;
+  logs.ItemId = kStationLog;
+  logs.ItemCount = 12;
+  const std::int32_t eelsBefore = CountOf(kStationEel), logsBefore = CountOf(kStationLog);
+  const std::int32_t smokedBefore = CountOf(kStationSmokedEel);
+  servers.Game(0).GiveItems(Account().AccountId, {eels, logs}, false);
+  ASSERT_TRUE(Run([&] { return CountOf(kStationEel) == eelsBefore + 10 && CountOf(kStationLog) == logsBefore + 12; }))
+      << Seen();
+
+  // The window names the hearth and opens on what can be cooked now: the smoked eel, not the tonic.
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Screen()->_header->text, "Smokehouse Hearth");
+  RecipesContentPanelView* panel = Recipes();
+  EXPECT_EQ(panel->StationGuid(), kStationHearth);
+  EXPECT_EQ(panel->Recipes().size(), 2u);
+  EXPECT_EQ(panel->DefaultFilter(), std::vector<ItemTypes>{ItemTypes::None});
+  ASSERT_EQ(panel->Listed().size(), 1u);
+  EXPECT_EQ(panel->Listed().front()->ItemId, kStationEelRecipe);
+  EXPECT_EQ(panel->_slots->FindView(kStationTonicRecipe), nullptr);
+
+  // Selected: the recipe's panel shows three eels a craft and the button cooks.
+  panel->_slots->FindView(kStationEelRecipe)->SetSelected(false);
+  auto* content = dynamic_cast<RecipeActionPanelContentView*>(panel->_actionPanel->ActionContent.get());
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->ItemName->text, "Recipe: Smoked Eel<color=#00FFFFFF> x3</color>");
+  EXPECT_EQ(panel->_createButtonText->text, "COOK");
+
+  // Two crafts: twelve logs (two a craft) and ten eels pay for five.
+  const std::int32_t eelsHeld = CountOf(kStationEel), logsHeld = CountOf(kStationLog);
+  ASSERT_TRUE(Craft(2, std::min({10, eelsHeld, logsHeld / 2})));
+  ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 1; })) << Seen();
+  const std::shared_ptr<PlayerTask> first = Tasks()->PlayerTasks().front();
+  EXPECT_EQ(first->RecipeItemId, kStationEelRecipe);
+  EXPECT_EQ(first->WorkStaticObjectId, 2012);
+  ASSERT_TRUE(Run([&] { return CountOf(kStationEel) == eelsHeld - 2 && CountOf(kStationLog) == logsHeld - 4; }))
+      << Seen();
+
+  // The manage tab lists the job at the hearth; the sandbox finishes it and it is collected.
+  Screen()->_tabGroup->OnTabButtonClicked(static_cast<int>(RecipesContentPanelType::Manage));
+  ManageRecipeWorkersContentPanelView* manage = Screen()->_managePanel.get();
+  ASSERT_TRUE(Showing(manage));
+  EXPECT_FALSE(Showing(panel));
+  PlayerTaskView* row = manage->_tasks->_rows.front().get();
+  ASSERT_TRUE(Run([&] { return row->Task() == first; })) << Seen();
+  EXPECT_EQ(row->_name->text, "Smokehouse Hearth");
+  EXPECT_FALSE(Showing(manage->_banner.get()));
+  ASSERT_TRUE(Run([&] { return row->_time->text == "Done"; })) << row->_time->text;
+  WorkerDialogHelpers::ShowCollectDialog(Tasks()->PlayerTasks().front());
+  WorkerDialogView* dialog = Shown<WorkerDialogView>();
+  ASSERT_TRUE(dialog && Showing(dialog->_finished.get())) << Seen();
+  dialog->_finished->Collect();
+  ASSERT_TRUE(Run([&] { return CountOf(kStationSmokedEel) == smokedBefore + 6 && Tasks()->PlayerTasks().empty(); }))
+      << Seen();
+  manage->_banner->Refresh();
+  EXPECT_TRUE(Showing(manage->_banner.get()));
+
+  // Long crafts from here on: the second craft, then every free slot taken.
+  WorkSettings longJobs;
+  longJobs.JobTime = TimeSpan::FromSeconds(3600);
+  servers.Game(0).SetWorkSettings(longJobs);
+  Screen()->_tabGroup->OnTabButtonClicked(static_cast<int>(RecipesContentPanelType::Recipes));
+  ASSERT_TRUE(Showing(Recipes()));
+  for (std::size_t i = 1; i <= 3; ++i) {
+    const std::int32_t held = std::min(CountOf(kStationEel), CountOf(kStationLog) / 2);
+    ASSERT_TRUE(Craft(1, std::min(10, held))) << i;
+    ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == i; })) << i << Seen();
+  }
+
+  // With every slot taken the player is offered membership and nothing is sent.
+  const std::int32_t logsNow = CountOf(kStationLog);
+  panel->TryHireWorker(*std::dynamic_pointer_cast<RecipeItem>(
+                           InventorySlotExtensions::GetItemDefinition(*panel->Recipes().back())),
+                       1);
+  ASSERT_TRUE(Run([&] { return Shown<StoreMembershipOfferPopupView>() != nullptr; })) << Seen();
+  Shown<StoreMembershipOfferPopupView>()->Close();
+  // Sent anyway, the sandbox refuses it.
+  auto extra = std::make_shared<ClientRecipeWorkEntityPacket>();
+  extra->TargetGuid = kStationHearth;
+  auto recipe = std::make_shared<InventorySlot>();
+  recipe->ItemId = kStationEelRecipe;
+  recipe->ItemCount = 1;
+  extra->RecipeItem.Set(recipe);
+  SendToServer(extra);
+  ASSERT_TRUE(Run([&] { return Told("No work slots available"); })) << Seen();
+  EXPECT_EQ(Tasks()->PlayerTasks().size(), 3u);
+  EXPECT_EQ(CountOf(kStationLog), logsNow);
+
+  // One craft cancelled from the manage tab's list: the slot is freed and nothing comes back.
+  Screen()->_tabGroup->OnTabButtonClicked(static_cast<int>(RecipesContentPanelType::Manage));
+  ASSERT_TRUE(Run([&] { return manage->_tasks->_rows[2]->Task() != nullptr; })) << Seen();
+  manage->_tasks->_rows[2]->_button->onClick.Invoke();
+  dialog = Shown<WorkerDialogView>();
+  ASSERT_TRUE(dialog && Showing(dialog->_hired.get())) << Seen();
+  dialog->_hired->Cancel();
+  PopupDialogView* confirm = nullptr;
+  ASSERT_TRUE(Run([&] { return (confirm = Shown<PopupDialogView>()) != nullptr; })) << Seen();
+  confirm->Ok();
+  ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 2; })) << Seen();
+  EXPECT_EQ(CountOf(kStationLog), logsNow);
+}
+
+TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
+  WorkSettings longJobs;
+  longJobs.JobTime = TimeSpan::FromSeconds(3600);
+  servers.Game(0).SetWorkSettings(longJobs);
+  EnterWorld();
+  InventorySlot eels, logs, sand, tide;
+  eels.ItemId = kStationEel;
+  eels.ItemCount = 4;
+  logs.ItemId = kStationLog;
+  logs.ItemCount = 8;
+  sand.ItemId = kStationSandGlass;
+  sand.ItemCount = 20;
+  tide.ItemId = kStationTideGlass;
+  tide.ItemCount = 3;
+  servers.Game(0).GiveItems(Account().AccountId, {eels, logs, sand, tide}, false);
+  ASSERT_TRUE(Run([&] { return CountOf(kStationTideGlass) == 3 && CountOf(kStationSandGlass) == 20; })) << Seen();
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(Craft(1, std::min({10, CountOf(kStationEel), CountOf(kStationLog) / 2})));
+  ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 1; })) << Seen();
+  std::shared_ptr<PlayerTask> job = Tasks()->PlayerTasks().front();
+
+  // The running job's dialog, then its speed-up: the ten-minute glasses first, at most what reaches the end.
+  WorkerDialogHelpers::ShowCollectDialog(job);
+  WorkerDialogView* dialog = Shown<WorkerDialogView>();
+  ASSERT_TRUE(dialog && Showing(dialog->_hired.get())) << Seen();
+  dialog->_hired->OnSpeedupButtonPressed();
+  SpeedupWorkerDialogView* speedup = dialog->_speedup.get();
+  ASSERT_TRUE(Showing(speedup));
+  ASSERT_EQ(speedup->ShownStacks().size(), 2u);
+  EXPECT_EQ(speedup->ShownStacks()[0]->ItemId, kStationSandGlass);
+  EXPECT_EQ(speedup->ShownStacks()[1]->ItemId, kStationTideGlass);
+  EXPECT_EQ(speedup->Amount(), 1);
+  EXPECT_EQ(speedup->UpperBound(), 6);  // an hour at ten minutes a glass
+  EXPECT_TRUE(speedup->_useButton->interactable);
+
+  // Two glasses: twenty minutes off; the bar is animated to the server's record.
+  speedup->OnIncreaseAmount();
+  EXPECT_EQ(speedup->Amount(), 2);
+  // The preview, refreshed each frame: twenty of the hour's minutes ahead of the bar.
+  ASSERT_TRUE(Run([&] { return speedup->_previewBar->fillAmount() > 0.3f; })) << speedup->_previewBar->fillAmount();
+  speedup->Use();
+  EXPECT_FALSE(speedup->_useButton->interactable);
+  ASSERT_TRUE(Run([&] { return speedup->Applying(); })) << Seen();
+  EXPECT_FLOAT_EQ(speedup->ProgressAnimation().Duration(), 2.f);
+  ASSERT_TRUE(Run([&] { return !speedup->Applying() && speedup->_useButton->interactable; })) << Seen();
+  EXPECT_EQ(CountOf(kStationSandGlass), 18);
+  job = Tasks()->PlayerTasks().front();
+  EXPECT_NEAR((job->TaskEndTime - job->TaskStartTime).TotalMinutes(), 40, 0.5);
+  EXPECT_GT(speedup->_progressBar->fillAmount(), 0.3f);
+  EXPECT_EQ(speedup->UpperBound(), 4);
+
+  // A tide glass finishes it: the dialog shows the smoked eels to collect.
+  speedup->OnInventorySlotSelected(speedup->_slotViews[1].get());
+  EXPECT_EQ(speedup->UpperBound(), 1);
+  speedup->Use();
+  ASSERT_TRUE(Run([&] { return Showing(dialog->_finished.get()); })) << Seen();
+  EXPECT_NE(dialog->_finished->_yieldText->text.find("3"), std::string::npos) << dialog->_finished->_yieldText->text;
+  EXPECT_EQ(CountOf(kStationTideGlass), 2);
+  const std::int32_t smoked = CountOf(kStationSmokedEel);
+  dialog->_finished->Collect();
+  ASSERT_TRUE(Run([&] { return CountOf(kStationSmokedEel) == smoked + 3 && Tasks()->PlayerTasks().empty(); }))
+      << Seen();
+}
+
+}  // namespace
+}  // namespace varnhold
