@@ -219,7 +219,7 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   sand.ItemCount = 20;
   tide.ItemId = kStationTideGlass;
   tide.ItemCount = 3;
-  servers.Game(0).GiveItems(Account().AccountId, {eels, logs, sand, tide}, false);
+  servers.Game(0).GiveItems(Account().AccountId, {eels, logs, tide, sand}, false);
   ASSERT_TRUE(Run([&] { return CountOf(kStationTideGlass) == 3 && CountOf(kStationSandGlass) == 20; })) << Seen();
   ASSERT_TRUE(Open());
   ASSERT_TRUE(Craft(1, std::min({10, CountOf(kStationEel), CountOf(kStationLog) / 2})));
