@@ -10,6 +10,7 @@
 #include "inventory/views/chest_inventory_view.h"
 #include "inventory/views/item_amount_dialog_view.h"
 #include "inventory/workers/worker_dialog_view.h"
+#include "inventory/workers/workers_popup_view.h"
 #include "meta/points/player_eldrith_points_controller.h"
 #include "net/network_manager.h"
 #include "shared/account/sign_in_records.h"
@@ -80,6 +81,8 @@ void InventoryScenes::AddPopups(engine::AssetSystem& assets, PopupManager& popup
   popups.PopupBundleLoad.push_back({ChestInventoryView::TemplateAddress(), "ChestInventoryView"});
   WorkerDialogView::RegisterTemplate(assets);
   popups.PopupBundleLoad.push_back({WorkerDialogView::TemplateAddress(), "WorkerDialogView"});
+  WorkersPopupView::RegisterTemplate(assets);
+  popups.PopupBundleLoad.push_back({WorkersPopupView::TemplateAddress(), "WorkersPopupView"});
 }
 
 void InventoryScenes::RegisterScreens(engine::Engine& engine) {

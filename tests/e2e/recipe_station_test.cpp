@@ -22,10 +22,13 @@
 #include "inventory/views/item_amount_dialog_view.h"
 #include "inventory/workers/player_tasks_view.h"
 #include "inventory/workers/worker_dialog_view.h"
+#include "inventory/workers/workers_popup_view.h"
+#include "hud/actions/popup_actions.h"
 #include "inventory/controllers/inventory_extensions.h"
 #include "meta/shop/store_membership_offer_popup_view.h"
 #include "core/definitions/item.h"
 #include "shared/packets/client/work_packets.h"
+#include "support/scene_lookup.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/tab_group.h"
@@ -64,6 +67,7 @@ class RecipeStationEndToEnd : public SamplePackWorldTest {
     return nullptr;
   }
   static bool Showing(const engine::Component* view) { return view && view->object().activeInHierarchy(); }
+  static bool Showing(const engine::SceneObject* object) { return object && object->activeInHierarchy(); }
   bool Told(const std::string& text) {
     const auto& queued = PopupManager::Instance()->InfoMessages();
     return Has(text) || std::any_of(queued.begin(), queued.end(),
@@ -149,7 +153,7 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   PlayerTaskView* row = manage->_tasks->_rows.front().get();
   ASSERT_TRUE(Run([&] { return row->Task() == first; })) << Seen();
   EXPECT_EQ(row->_name->text, "Smokehouse Hearth");
-  EXPECT_FALSE(Showing(manage->_banner.get()));
+  EXPECT_FALSE(Showing(manage->_banner->_banner.get()));
   ASSERT_TRUE(Run([&] { return row->_time->text == "Done"; })) << row->_time->text;
   WorkerDialogHelpers::ShowCollectDialog(Tasks()->PlayerTasks().front());
   WorkerDialogView* dialog = Shown<WorkerDialogView>();
@@ -157,8 +161,7 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   dialog->_finished->Collect();
   ASSERT_TRUE(Run([&] { return CountOf(kStationSmokedEel) == smokedBefore + 6 && Tasks()->PlayerTasks().empty(); }))
       << Seen();
-  manage->_banner->Refresh();
-  EXPECT_TRUE(Showing(manage->_banner.get()));
+  ASSERT_TRUE(Run([&] { return Showing(manage->_banner->_banner.get()); }));
 
   // Long crafts from here on: the second craft, then every free slot taken.
   WorkSettings longJobs;
@@ -226,6 +229,19 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 1; })) << Seen();
   std::shared_ptr<PlayerTask> job = Tasks()->PlayerTasks().front();
 
+  // The HUD's workers button: the popup lists the job, one of three slots used, and offers more slots.
+  auto* workersButton = testing::InScene<OpenWorkersPopup>(e, "HUD");
+  ASSERT_NE(workersButton, nullptr);
+  workersButton->Run();
+  WorkersPopupView* workers = nullptr;
+  ASSERT_TRUE(Run([&] { return (workers = Shown<WorkersPopupView>()) != nullptr; })) << Seen();
+  EXPECT_EQ(workers->_slotsText->text, "1/3");
+  EXPECT_TRUE(workers->_goToStoreButton->activeSelf());
+  EXPECT_FALSE(Showing(workers->_banner->_banner.get()));
+  ASSERT_TRUE(Run([&] { return workers->_tasks->_rows.front()->Task() == job; })) << Seen();
+  EXPECT_EQ(workers->_tasks->_rows.front()->_name->text, "Smokehouse Hearth");
+  workers->Close();
+
   // The running job's dialog, then its speed-up: the ten-minute glasses first, at most what reaches the end.
   WorkerDialogHelpers::ShowCollectDialog(job);
   WorkerDialogView* dialog = Shown<WorkerDialogView>();
@@ -237,7 +253,9 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   EXPECT_EQ(speedup->ShownStacks()[0]->ItemId, kStationSandGlass);
   EXPECT_EQ(speedup->ShownStacks()[1]->ItemId, kStationTideGlass);
   EXPECT_EQ(speedup->Amount(), 1);
-  EXPECT_EQ(speedup->UpperBound(), 6);  // an hour at ten minutes a glass
+  // An hour at ten minutes a glass (seven while the client's estimate of the server's clock trails it).
+  EXPECT_GE(speedup->UpperBound(), 6);
+  EXPECT_LE(speedup->UpperBound(), 7);
   EXPECT_TRUE(speedup->_useButton->interactable);
 
   // Two glasses: twenty minutes off; the bar is animated to the server's record.
@@ -254,7 +272,8 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   job = Tasks()->PlayerTasks().front();
   EXPECT_NEAR((job->TaskEndTime - job->TaskStartTime).TotalMinutes(), 40, 0.5);
   EXPECT_GT(speedup->_progressBar->fillAmount(), 0.3f);
-  EXPECT_EQ(speedup->UpperBound(), 4);
+  EXPECT_GE(speedup->UpperBound(), 4);
+  EXPECT_LE(speedup->UpperBound(), 5);
 
   // A tide glass finishes it: the dialog shows the smoked eels to collect.
   speedup->OnInventorySlotSelected(speedup->_slotViews[1].get());

@@ -27,6 +27,7 @@
 #include "inventory/views/item_amount_dialog_view.h"
 #include "inventory/workers/player_tasks_view.h"
 #include "inventory/workers/worker_dialog_view.h"
+#include "inventory/workers/workers_popup_view.h"
 #include "shared/inventory/inventory_slot.h"
 #include "shared/packets/client/work_packets.h"
 #include "shared/packets/info_types.h"
@@ -96,18 +97,6 @@ std::shared_ptr<ContentPanelData> RecipeContentPanelDataFactory::Create(RecipesC
     }
   }
   return nullptr;
-}
-
-// ---- the no-workers banner ----------------------------------------------------------------------
-
-void NoWorkersBannerView::Refresh() {
-  PlayerTasksController* tasks = RecipeTasks();
-  bool any = false;
-  if (tasks) {
-    for (const auto& task : tasks->PlayerTasks())
-      any = any || (task && task->WorkStaticObjectId == StaticObjectId);
-  }
-  object().SetActive(!any);
 }
 
 // ---- the recipes panel --------------------------------------------------------------------------
@@ -361,10 +350,7 @@ void ManageRecipeWorkersContentPanelView::Show(std::shared_ptr<ContentPanelData>
   if (!manage || !manage->StaticObject) return;
   const std::int32_t stationId = manage->StaticObject->ServerData().ServerId;
   if (_tasks) _tasks->SetStaticObject(stationId);
-  if (_banner) {
-    _banner->StaticObjectId = stationId;
-    _banner->Refresh();
-  }
+  if (_banner) _banner->SetStaticObject(stationId);
   if (PlayerTasksController* tasks = RecipeTasks()) {
     for (const auto& task : tasks->PlayerTasks())
       if (task && task->WorkStaticObjectId == stationId) task->DisplayAlert = false;
@@ -494,10 +480,7 @@ RecipeEntityScreenView& RecipeEntityScreenView::Build(engine::Scene& scene) {
   manage._manageTabAlert = &alert;
   manage._tasks = &PlayerTasksView::Build(manageRoot);
   manage._tasks->OnItemSelected += [](std::shared_ptr<PlayerTask> task) { WorkerDialogHelpers::ShowCollectDialog(task); };
-  engine::SceneObject& bannerObject = B::Rect(manageRoot, "NoWorkersBanner", {0, 300}, {600, 60});
-  auto& banner = bannerObject.AddComponent<NoWorkersBannerView>();
-  banner._text = &B::Label(bannerObject, "Text", {0, 0}, {600, 60}, "No jobs at this station");
-  manage._banner = &banner;
+  manage._banner = &NoWorkersBannerView::Build(manageRoot, "No jobs at this station");
   manageRoot.SetActive(false);
   view._managePanel = &manage;
   container.SetContentPanels({engine::Ref<ContentPanelView>(&recipes), engine::Ref<ContentPanelView>(&manage)});

@@ -29,6 +29,7 @@ class InventoryActionPanelView;
 class InventorySlot;
 class InventorySlotView;
 class InventorySlotsView;
+class NoWorkersBannerView;
 class PlayerTasksView;
 class RecipeEntityScreenData;
 class RecipeItem;
@@ -53,14 +54,6 @@ class RecipeContentPanelDataFactory {
   // None for a type without a panel, or a station that is gone or offers no recipes.
   static std::shared_ptr<ContentPanelData> Create(RecipesContentPanelType type,
                                                   const RecipeEntityScreenData* screenData);
-};
-
-// Shown in a station's manage tab while none of the player's jobs runs there.
-class NoWorkersBannerView : public engine::Component {
- public:
-  engine::Ref<engine::Label> _text;
-  std::int32_t StaticObjectId = 0;
-  void Refresh();
 };
 
 // The recipes of a station: the grid, the selected recipe's panel, the type filters and the craft.

@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t kTaskRows = 6;
 constexpr double kTaskTick = 0.1;
 
-std::vector<std::shared_ptr<PlayerTask>> LocalTasksInSlotOrder(std::int32_t staticObjectId) {
+std::vector<std::shared_ptr<PlayerTask>> LocalTasksInOrder(std::int32_t staticObjectId) {
   std::vector<std::shared_ptr<PlayerTask>> tasks;
   IPlayerManager* players = IPlayerManager::Instance();
   auto* local = players ? dynamic_cast<NetworkEntity*>(players->LocalPlayerEntity()) : nullptr;
@@ -26,8 +26,7 @@ std::vector<std::shared_ptr<PlayerTask>> LocalTasksInSlotOrder(std::int32_t stat
   for (const auto& task : controller->PlayerTasks()) {
     if (task && (staticObjectId == 0 || task->WorkStaticObjectId == staticObjectId)) tasks.push_back(task);
   }
-  std::stable_sort(tasks.begin(), tasks.end(),
-                   [](const auto& a, const auto& b) { return a->SlotType < b->SlotType; });
+  PlayerTasksView::OrderTasks(tasks);
   return tasks;
 }
 
@@ -60,7 +59,7 @@ void PlayerTaskView::RefreshTime(DateTime now) {
 }
 
 void PlayerTasksView::UpdateTaskViews() {
-  _shown = LocalTasksInSlotOrder(_staticObjectId);
+  _shown = LocalTasksInOrder(_staticObjectId);
   for (std::size_t i = 0; i < _rows.size(); ++i) {
     if (_rows[i]) _rows[i]->Show(i < _shown.size() ? _shown[i] : nullptr);
   }
@@ -68,7 +67,7 @@ void PlayerTasksView::UpdateTaskViews() {
 }
 
 void PlayerTasksView::Update() {
-  if (LocalTasksInSlotOrder(_staticObjectId) != _shown) {
+  if (LocalTasksInOrder(_staticObjectId) != _shown) {
     UpdateTaskViews();
     _sinceTick = 0;
     return;
@@ -80,6 +79,13 @@ void PlayerTasksView::Update() {
   for (auto& row : _rows) {
     if (row) row->RefreshTime(now);
   }
+}
+
+void PlayerTasksView::OrderTasks(std::vector<std::shared_ptr<PlayerTask>>& tasks) {
+  std::stable_sort(tasks.begin(), tasks.end(), [](const auto& a, const auto& b) {
+    if (a->IsCompleted() != b->IsCompleted()) return a->IsCompleted();
+    return a->TaskEndTime < b->TaskEndTime;
+  });
 }
 
 void PlayerTasksView::SetStaticObject(std::int32_t staticObjectId) {

@@ -31,13 +31,16 @@ class PlayerTaskView : public engine::Component {
   std::shared_ptr<PlayerTask> _task;
 };
 
-// The local player's jobs in slot order, counting down, in the HUD's quick-action area.
+// The local player's jobs, finished first and then by their end, counting down: in the HUD's quick-action area,
+// the workers popup, and (for one static object) a station's manage tab.
 class PlayerTasksView : public IPlayerTasksView {
  public:
   std::vector<engine::Ref<PlayerTaskView>> _rows;
   engine::Ref<engine::Label> _empty;
 
   void UpdateTaskViews() override;
+  // Finished jobs first, then by their end; jobs equal in both keep their order.
+  static void OrderTasks(std::vector<std::shared_ptr<PlayerTask>>& tasks);
   // Only the jobs at that static object (a station's own list); 0 lists every job.
   void SetStaticObject(std::int32_t staticObjectId);
   std::int32_t StaticObjectId() const { return _staticObjectId; }
