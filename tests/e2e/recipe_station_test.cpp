@@ -194,18 +194,46 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   EXPECT_EQ(Tasks()->PlayerTasks().size(), 3u);
   EXPECT_EQ(CountOf(kStationLog), logsNow);
 
-  // One craft cancelled from the manage tab's list: the slot is freed and nothing comes back.
+  // One craft cancelled with its row's button in the manage tab: the slot is freed and nothing comes back.
   Screen()->_tabGroup->OnTabButtonClicked(static_cast<int>(RecipesContentPanelType::Manage));
   ASSERT_TRUE(Run([&] { return manage->_tasks->_rows[2]->Task() != nullptr; })) << Seen();
-  manage->_tasks->_rows[2]->_button->onClick.Invoke();
-  dialog = Shown<WorkerDialogView>();
-  ASSERT_TRUE(dialog && Showing(dialog->_hired.get())) << Seen();
-  dialog->_hired->Cancel();
+  auto* last = dynamic_cast<PlayerTaskRecipeManageView*>(manage->_tasks->_rows[2].get());
+  ASSERT_NE(last, nullptr);
+  EXPECT_TRUE(last->_cancelButton->object().activeSelf());
+  EXPECT_FALSE(last->_collectButton->object().activeSelf());
+  last->_cancelButton->onClick.Invoke();
   PopupDialogView* confirm = nullptr;
   ASSERT_TRUE(Run([&] { return (confirm = Shown<PopupDialogView>()) != nullptr; })) << Seen();
+  EXPECT_EQ(confirm->_title->text, "Confirm Cancel");
   confirm->Ok();
   ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 2; })) << Seen();
   EXPECT_EQ(CountOf(kStationLog), logsNow);
+
+  // Sped up from the station with a tide glass, the job finishes and the popup closes; its row collects.
+  InventorySlot tide;
+  tide.ItemId = kStationTideGlass;
+  tide.ItemCount = 1;
+  servers.Game(0).GiveItems(Account().AccountId, {tide}, false);
+  ASSERT_TRUE(Run([&] { return CountOf(kStationTideGlass) == 1; })) << Seen();
+  auto* firstRow = dynamic_cast<PlayerTaskRecipeManageView*>(manage->_tasks->_rows[0].get());
+  ASSERT_TRUE(firstRow && firstRow->Task());
+  const PlayerTaskSlotType spedSlot = firstRow->Task()->SlotType;
+  firstRow->_speedupButton->onClick.Invoke();
+  WorkerDialogView* popup = Shown<WorkerDialogView>();
+  ASSERT_TRUE(popup && Showing(popup->_speedup.get())) << Seen();
+  ASSERT_EQ(popup->_speedup->ShownStacks().size(), 1u);
+  EXPECT_EQ(popup->_speedup->UpperBound(), 1);
+  popup->_speedup->Use();
+  ASSERT_TRUE(Run([&] { return Shown<WorkerDialogView>() == nullptr; })) << Seen();
+  ASSERT_TRUE(Run([&] {
+    auto done = LocalPlayerTaskOf(spedSlot);
+    return done && done->IsCompleted() && manage->_tasks->_rows[0]->Task() == done;
+  })) << Seen();
+  EXPECT_TRUE(firstRow->_collectButton->object().activeSelf());
+  const std::int32_t smokedNow = CountOf(kStationSmokedEel);
+  firstRow->_collectButton->onClick.Invoke();
+  ASSERT_TRUE(Run([&] { return CountOf(kStationSmokedEel) == smokedNow + 3 && Tasks()->PlayerTasks().size() == 1; }))
+      << Seen();
 }
 
 TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {

@@ -478,7 +478,7 @@ RecipeEntityScreenView& RecipeEntityScreenView::Build(engine::Scene& scene) {
   engine::SceneObject& manageRoot = B::Stretched(panels, "ManageRecipeWorkersContentPanelView");
   auto& manage = manageRoot.AddComponent<ManageRecipeWorkersContentPanelView>();
   manage._manageTabAlert = &alert;
-  manage._tasks = &PlayerTasksView::Build(manageRoot);
+  manage._tasks = &PlayerTasksView::Build(manageRoot, true);
   manage._tasks->OnItemSelected += [](std::shared_ptr<PlayerTask> task) { WorkerDialogHelpers::ShowCollectDialog(task); };
   manage._banner = &NoWorkersBannerView::Build(manageRoot, "No jobs at this station");
   manageRoot.SetActive(false);

@@ -9,6 +9,9 @@
 #include "engine/engine.h"
 #include "entities/network/network_entity.h"
 #include "inventory/player_tasks_controller.h"
+#include "inventory/workers/worker_dialog_view.h"
+#include "ui/framework/popup_dialog_view.h"
+#include "ui/framework/popup_manager.h"
 #include "ui/framework/ui_builder.h"
 
 namespace varnhold {
@@ -58,6 +61,46 @@ void PlayerTaskView::RefreshTime(DateTime now) {
   if (_task && _time) _time->SetText(TimeText(*_task, now));
 }
 
+void PlayerTaskRecipeManageView::Show(std::shared_ptr<PlayerTask> task) {
+  PlayerTaskView::Show(std::move(task));
+  const PlayerTask* shown = Task().get();
+  if (!shown) return;
+  if (_speedupButton) _speedupButton->object().SetActive(!shown->IsCompleted());
+  if (_cancelButton) _cancelButton->object().SetActive(!shown->IsCompleted());
+  if (_collectButton) _collectButton->object().SetActive(shown->IsCompleted());
+}
+
+void PlayerTaskRecipeManageView::OnSpeedupPressed() {
+  PopupManager* popups = PopupManager::Instance();
+  auto* popup = popups && Task() ? popups->GetPopup<WorkerDialogView>() : nullptr;
+  if (!popup) return;
+  if (PopupWindow* window = popup->Initialize(std::make_shared<SpeedupWorkerDialogViewPopupData>(Task(), false)))
+    window->Show();
+}
+
+void PlayerTaskRecipeManageView::OnCancelPressed() {
+  PopupManager* popups = PopupManager::Instance();
+  auto* dialog = popups && Task() ? popups->GetPopup<PopupDialogView>() : nullptr;
+  if (!dialog) return;
+  auto data = std::make_shared<PopupDialogViewPopupData>();
+  data->Title = "Confirm Cancel";
+  data->Message = "If you choose to cancel, you will not get any items back that were required to start the work";
+  const PlayerTaskSlotType slot = Task()->SlotType;
+  data->OkButton =
+      PopupDialogViewPopupData::ButtonProperties{"Confirm", [slot] { WorkerDialogHelpers::SendCancel(slot); }};
+  data->CancelButton = PopupDialogViewPopupData::ButtonProperties{"Cancel", nullptr};
+  data->EnableContextClose = true;
+  if (PopupWindow* window = dialog->Initialize(data)) window->Show();
+}
+
+void PlayerTaskRecipeManageView::OnCollectPressed() {
+  if (!Task()) return;
+  WorkerDialogHelpers::SendCollect(Task()->SlotType);
+  IPlayerManager* players = IPlayerManager::Instance();
+  auto* local = players ? dynamic_cast<NetworkEntity*>(players->LocalPlayerEntity()) : nullptr;
+  if (auto* tasks = local ? local->FindController<PlayerTasksController>() : nullptr) tasks->ClearAllAlerts();
+}
+
 void PlayerTasksView::UpdateTaskViews() {
   _shown = LocalTasksInOrder(_staticObjectId);
   for (std::size_t i = 0; i < _rows.size(); ++i) {
@@ -93,7 +136,7 @@ void PlayerTasksView::SetStaticObject(std::int32_t staticObjectId) {
   UpdateTaskViews();
 }
 
-PlayerTasksView& PlayerTasksView::Build(engine::SceneObject& parent) {
+PlayerTasksView& PlayerTasksView::Build(engine::SceneObject& parent, bool manageRows) {
   using B = UiBuilder;
   engine::SceneObject& root = B::Stretched(parent, "PlayerTasksView");
   auto& view = root.AddComponent<PlayerTasksView>();
@@ -102,16 +145,28 @@ PlayerTasksView& PlayerTasksView::Build(engine::SceneObject& parent) {
   for (std::size_t i = 0; i < kTaskRows; ++i) {
     const float y = 140.f - 55.f * static_cast<float>(i);
     engine::Button& button = B::Button(root, "Task" + std::to_string(i), {0, y}, {440, 50});
-    auto& row = button.object().AddComponent<PlayerTaskView>();
-    row._button = &button;
-    row._name = &B::Label(button.object(), "Name", {-80, 0}, {260, 50});
-    row._time = &B::Label(button.object(), "Time", {150, 0}, {140, 50});
-    engine::Ref<PlayerTaskView> rowRef(&row);
+    PlayerTaskView* row = nullptr;
+    if (manageRows) {
+      auto& manage = button.object().AddComponent<PlayerTaskRecipeManageView>();
+      manage._speedupButton = &B::Button(button.object(), "Speedup", {300, 0}, {120, 50}, "Speed Up");
+      manage._cancelButton = &B::Button(button.object(), "Cancel", {430, 0}, {120, 50}, "Cancel");
+      manage._collectButton = &B::Button(button.object(), "Collect", {300, 0}, {120, 50}, "Collect");
+      manage._speedupButton->onClick += engine::Delegate<void()>(&manage, &PlayerTaskRecipeManageView::OnSpeedupPressed);
+      manage._cancelButton->onClick += engine::Delegate<void()>(&manage, &PlayerTaskRecipeManageView::OnCancelPressed);
+      manage._collectButton->onClick += engine::Delegate<void()>(&manage, &PlayerTaskRecipeManageView::OnCollectPressed);
+      row = &manage;
+    } else {
+      row = &button.object().AddComponent<PlayerTaskView>();
+    }
+    row->_button = &button;
+    row->_name = &B::Label(button.object(), "Name", {-80, 0}, {260, 50});
+    row->_time = &B::Label(button.object(), "Time", {150, 0}, {140, 50});
+    engine::Ref<PlayerTaskView> rowRef(row);
     button.onClick += [self, rowRef] {
       if (self && rowRef && rowRef->Task()) self->OnItemSelected.Invoke(rowRef->Task());
     };
     button.object().SetActive(false);
-    view._rows.push_back(&row);
+    view._rows.push_back(row);
   }
   return view;
 }

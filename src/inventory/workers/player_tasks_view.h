@@ -19,7 +19,7 @@ class PlayerTaskView : public engine::Component {
   engine::Ref<engine::Label> _name, _time;
   engine::Ref<engine::Button> _button;
 
-  void Show(std::shared_ptr<PlayerTask> task);
+  virtual void Show(std::shared_ptr<PlayerTask> task);
   void Clear();
   // "Done" once the server finished it; otherwise the time left, "0:00" past the end until the server's
   // record says it is finished.
@@ -29,6 +29,18 @@ class PlayerTaskView : public engine::Component {
 
  private:
   std::shared_ptr<PlayerTask> _task;
+};
+
+// A job at a station's manage tab: speed-up and cancel while it runs, collect once it is finished.
+class PlayerTaskRecipeManageView : public PlayerTaskView {
+ public:
+  engine::Ref<engine::Button> _speedupButton, _cancelButton, _collectButton;
+
+  void Show(std::shared_ptr<PlayerTask> task) override;
+  // Speeding up from a station closes the popup when that finishes the job.
+  void OnSpeedupPressed();
+  void OnCancelPressed();
+  void OnCollectPressed();
 };
 
 // The local player's jobs, finished first and then by their end, counting down: in the HUD's quick-action area,
@@ -47,7 +59,8 @@ class PlayerTasksView : public IPlayerTasksView {
   // The job list is followed each frame; the countdown every tenth of a second.
   void Update() override;
 
-  static PlayerTasksView& Build(engine::SceneObject& parent);
+  // With manageRows, each row carries a station's speed-up, cancel and collect buttons.
+  static PlayerTasksView& Build(engine::SceneObject& parent, bool manageRows = false);
 
  private:
   std::vector<std::shared_ptr<PlayerTask>> _shown;
