@@ -268,6 +268,9 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   EXPECT_FALSE(Showing(workers->_banner->_banner.get()));
   ASSERT_TRUE(Run([&] { return workers->_tasks->_rows.front()->Task() == job; })) << Seen();
   EXPECT_EQ(workers->_tasks->_rows.front()->_name->text, "Smokehouse Hearth");
+  // A craft names its recipe and yield; before it has yielded anything it shows no item icon.
+  EXPECT_EQ(workers->_tasks->_rows.front()->_taskItem->text, "Recipe: Smoked Eel <color=#00ff00ff>x3</color>");
+  EXPECT_FALSE(workers->_tasks->_rows.front()->_itemIcon->object().activeSelf());
   workers->Close();
 
   // The running job's dialog, then its speed-up: the ten-minute glasses first, at most what reaches the end.

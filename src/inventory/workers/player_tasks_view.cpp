@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/definitions/item.h"
+#include "core/definitions/item_definition_manager.h"
 #include "core/definitions/static_object.h"
 #include "core/definitions/static_object_definition_manager.h"
 #include "core/services/inetwork_manager.h"
@@ -13,6 +15,7 @@
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/ui_builder.h"
+#include "shared/text/dotnet_format.h"
 
 namespace varnhold {
 namespace {
@@ -47,18 +50,57 @@ std::string PlayerTaskView::TimeText(const PlayerTask& task, DateTime now) {
   return PlayerTask::ToNiceTimeText(left < TimeSpan() ? TimeSpan() : left);
 }
 
+std::int32_t PlayerTaskView::Total(const PlayerTask& task, DateTime now) {
+  return task.IsCompleted() ? task.CalculateItemsEarned(now) : task.TotalItemCount;
+}
+
+std::string PlayerTaskView::TaskItemText(const std::string& name, std::int32_t total) {
+  if (total == 1) return name;
+  return name + DotNetFormat(" <color=#00ff00ff>x{0}</color>", total);
+}
+
+std::string PlayerTaskView::AmountText(const PlayerTask& task, DateTime now) {
+  return DotNetFormat("{0:n0} / {1:n0}", task.CalculateItemsEarned(now), Total(task, now));
+}
+
 void PlayerTaskView::Show(std::shared_ptr<PlayerTask> task) {
   _task = std::move(task);
   object().SetActive(_task != nullptr);
   if (!_task) return;
   if (_name) _name->SetText(TaskObjectName(_task->WorkStaticObjectId));
-  RefreshTime(INetworkManager::ServerUtcNowOrDevice());
+  const DateTime now = INetworkManager::ServerUtcNowOrDevice();
+  ItemDefinitionManager* items = ItemDefinitionManager::Instance();
+  if (_taskItem) {
+    std::shared_ptr<Item> recipe = _task->RecipeItemId > 0 && items ? items->GetItem(_task->RecipeItemId) : nullptr;
+    // A hired worker's job is named by its work object, a craft by its recipe and amount.
+    _taskItem->SetText(recipe ? TaskItemText(recipe->ItemData().Name, Total(*_task, now))
+                              : TaskObjectName(_task->WorkStaticObjectId));
+  }
+  if (_itemIcon) {
+    // A craft's icon is its yield's; a craft that yielded nothing yet shows none.
+    std::shared_ptr<Item> yield =
+        !_task->TaskItems.empty() && items ? items->GetItem(_task->TaskItems.front().ItemId) : nullptr;
+    if (_task->RecipeItemId > 0) {
+      _itemIcon->object().SetActive(yield != nullptr);
+      if (yield) _itemIcon->sprite = yield->Icon();
+    } else {
+      auto* definitions = StaticObjectDefinitionManager::Instance();
+      auto definition = definitions ? definitions->GetStaticObjectDefinition(_task->WorkStaticObjectId) : nullptr;
+      auto* workable = dynamic_cast<const IWorkableStaticObject*>(definition.get());
+      _itemIcon->object().SetActive(workable != nullptr);
+      if (workable) _itemIcon->sprite = workable->WorkIcon();
+    }
+  }
+  RefreshTime(now);
 }
 
 void PlayerTaskView::Clear() { Show(nullptr); }
 
 void PlayerTaskView::RefreshTime(DateTime now) {
-  if (_task && _time) _time->SetText(TimeText(*_task, now));
+  if (!_task) return;
+  if (_time) _time->SetText(TimeText(*_task, now));
+  if (_progressBar) _progressBar->SetFillAmount(_task->IsCompleted() ? 1.f : _task->CalculateProgress(now));
+  if (_amountEarned) _amountEarned->SetText(AmountText(*_task, now));
 }
 
 void PlayerTaskRecipeManageView::Show(std::shared_ptr<PlayerTask> task) {
@@ -161,6 +203,10 @@ PlayerTasksView& PlayerTasksView::Build(engine::SceneObject& parent, bool manage
     row->_button = &button;
     row->_name = &B::Label(button.object(), "Name", {-80, 0}, {260, 50});
     row->_time = &B::Label(button.object(), "Time", {150, 0}, {140, 50});
+    row->_itemIcon = &B::Image(button.object(), "ItemIcon", {-200, 0}, {40, 40});
+    row->_taskItem = &B::Label(button.object(), "TaskItem", {-80, -18}, {260, 20}, "", engine::TextKind::Rich);
+    row->_amountEarned = &B::Label(button.object(), "AmountEarned", {150, -18}, {140, 20});
+    row->_progressBar = &B::Image(button.object(), "ProgressBar", {0, -24}, {440, 4});
     engine::Ref<PlayerTaskView> rowRef(row);
     button.onClick += [self, rowRef] {
       if (self && rowRef && rowRef->Task()) self->OnItemSelected.Invoke(rowRef->Task());

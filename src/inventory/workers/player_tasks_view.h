@@ -18,8 +18,17 @@ class PlayerTaskView : public engine::Component {
  public:
   engine::Ref<engine::Label> _name, _time;
   engine::Ref<engine::Button> _button;
+  // Optional: what the job yields, how much of it so far, its progress and the yield's icon.
+  engine::Ref<engine::Label> _taskItem, _amountEarned;
+  engine::Ref<engine::Image> _progressBar, _itemIcon;
 
   virtual void Show(std::shared_ptr<PlayerTask> task);
+  // The job's total: what it earned once finished, else what it will yield.
+  static std::int32_t Total(const PlayerTask& task, DateTime now);
+  // The name, with " x{total}" in green unless the total is exactly one.
+  static std::string TaskItemText(const std::string& name, std::int32_t total);
+  // "{earned} / {total}".
+  static std::string AmountText(const PlayerTask& task, DateTime now);
   void Clear();
   // "Done" once the server finished it; otherwise the time left, "0:00" past the end until the server's
   // record says it is finished.
