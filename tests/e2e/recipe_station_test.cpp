@@ -142,6 +142,8 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   const std::shared_ptr<PlayerTask> first = Tasks()->PlayerTasks().front();
   EXPECT_EQ(first->RecipeItemId, kStationEelRecipe);
   EXPECT_EQ(first->WorkStaticObjectId, 2012);
+  // The overlay shown while the request was out goes with the started job's notice.
+  ASSERT_TRUE(Run([&] { return !PopupManager::Instance()->IsLoadingShown(); })) << Seen();
   ASSERT_TRUE(Run([&] { return CountOf(kStationEel) == eelsHeld - 2 && CountOf(kStationLog) == logsHeld - 4; }))
       << Seen();
 
@@ -271,6 +273,14 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   // A craft names its recipe and yield; before it has yielded anything it shows no item icon.
   EXPECT_EQ(workers->_tasks->_rows.front()->_taskItem->text, "Recipe: Smoked Eel <color=#00ff00ff>x3</color>");
   EXPECT_FALSE(workers->_tasks->_rows.front()->_itemIcon->object().activeSelf());
+  // The free slots: two more for everyone, the last three for members only; a free face's tap does nothing.
+  EXPECT_EQ(workers->_tasks->_rows[1]->State(), PlayerTaskView::ViewState::Unused);
+  EXPECT_EQ(workers->_tasks->_rows[2]->State(), PlayerTaskView::ViewState::Unused);
+  EXPECT_EQ(workers->_tasks->_rows[3]->State(), PlayerTaskView::ViewState::Locked);
+  EXPECT_EQ(workers->_tasks->_rows[5]->State(), PlayerTaskView::ViewState::Locked);
+  EXPECT_TRUE(Showing(workers->_tasks->_rows[5]->_lockedSlot.get()));
+  workers->_tasks->_rows[1]->_button->onClick.Invoke();
+  EXPECT_EQ(Shown<WorkerDialogView>(), nullptr);
   workers->Close();
 
   // The running job's dialog, then its speed-up: the ten-minute glasses first, at most what reaches the end.

@@ -10,9 +10,13 @@
 #include "core/services/iplayer_manager.h"
 #include "engine/engine.h"
 #include "entities/network/network_entity.h"
+#include "core/events/event_data.h"
+#include "core/events/event_instance_observer.h"
+#include "entities/players/player_social_sources.h"
 #include "inventory/player_tasks_controller.h"
 #include "inventory/workers/worker_dialog_view.h"
 #include "ui/framework/popup_dialog_view.h"
+#include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/ui_builder.h"
 #include "shared/text/dotnet_format.h"
@@ -63,10 +67,39 @@ std::string PlayerTaskView::AmountText(const PlayerTask& task, DateTime now) {
   return DotNetFormat("{0:n0} / {1:n0}", task.CalculateItemsEarned(now), Total(task, now));
 }
 
+void PlayerTaskView::SetState(ViewState state) {
+  _state = state;
+  if (_activeSlot) _activeSlot->SetActive(state == ViewState::Active);
+  if (_unusedSlot) _unusedSlot->SetActive(state == ViewState::Unused);
+  if (_lockedSlot) _lockedSlot->SetActive(state == ViewState::Locked);
+}
+
+void PlayerTaskView::OpenTask() {
+  if (_task) {
+    OnSelected.Invoke(this);
+    return;
+  }
+  if (_state != ViewState::Locked) return;
+  if (MenuManager* menus = MenuManager::Instance()) menus->ShowScreen(ScreenKeys::ShopWindow, nullptr);
+}
+
 void PlayerTaskView::Show(std::shared_ptr<PlayerTask> task) {
   _task = std::move(task);
-  object().SetActive(_task != nullptr);
-  if (!_task) return;
+  if (!_task) {
+    if (!_unusedSlot || !_lockedSlot) {
+      object().SetActive(false);
+      return;
+    }
+    IPlayerManager* players = IPlayerManager::Instance();
+    auto* local = players ? dynamic_cast<NetworkEntity*>(players->LocalPlayerEntity()) : nullptr;
+    const auto* membership = local ? local->FindController<IPlayerMembershipSource>() : nullptr;
+    const bool member = membership && membership->IsMembershipActive();
+    object().SetActive(true);
+    SetState(Unlockable && !member ? ViewState::Locked : ViewState::Unused);
+    return;
+  }
+  object().SetActive(true);
+  SetState(ViewState::Active);
   if (_name) _name->SetText(TaskObjectName(_task->WorkStaticObjectId));
   const DateTime now = INetworkManager::ServerUtcNowOrDevice();
   ItemDefinitionManager* items = ItemDefinitionManager::Instance();
@@ -178,7 +211,30 @@ void PlayerTasksView::SetStaticObject(std::int32_t staticObjectId) {
   UpdateTaskViews();
 }
 
-PlayerTasksView& PlayerTasksView::Build(engine::SceneObject& parent, bool manageRows) {
+void PlayerTasksView::OnMembershipChanged(const std::shared_ptr<IEventData>&) { UpdateTaskViews(); }
+
+void PlayerTasksView::OnEnable() {
+  IPlayerManager* players = IPlayerManager::Instance();
+  auto* local = players ? dynamic_cast<NetworkEntity*>(players->LocalPlayerEntity()) : nullptr;
+  auto observer = local ? local->EventInstanceObserver() : nullptr;
+  if (!observer || _subscribed) return;
+  _subscribed = true;
+  observer->Subscribe(EventType::PlayerMembershipUpdate,
+                      EventAction<IEventData>(this, &PlayerTasksView::OnMembershipChanged));
+}
+
+void PlayerTasksView::OnDisable() {
+  if (!_subscribed) return;
+  _subscribed = false;
+  IPlayerManager* players = IPlayerManager::Instance();
+  auto* local = players ? dynamic_cast<NetworkEntity*>(players->LocalPlayerEntity()) : nullptr;
+  auto observer = local ? local->EventInstanceObserver() : nullptr;
+  if (observer)
+    observer->Unsubscribe(EventType::PlayerMembershipUpdate,
+                          EventAction<IEventData>(this, &PlayerTasksView::OnMembershipChanged));
+}
+
+PlayerTasksView& PlayerTasksView::Build(engine::SceneObject& parent, bool manageRows, bool slotFaces) {
   using B = UiBuilder;
   engine::SceneObject& root = B::Stretched(parent, "PlayerTasksView");
   auto& view = root.AddComponent<PlayerTasksView>();
@@ -207,9 +263,19 @@ PlayerTasksView& PlayerTasksView::Build(engine::SceneObject& parent, bool manage
     row->_taskItem = &B::Label(button.object(), "TaskItem", {-80, -18}, {260, 20}, "", engine::TextKind::Rich);
     row->_amountEarned = &B::Label(button.object(), "AmountEarned", {150, -18}, {140, 20});
     row->_progressBar = &B::Image(button.object(), "ProgressBar", {0, -24}, {440, 4});
+    if (slotFaces) {
+      row->_activeSlot = &B::Rect(button.object(), "ActiveSlot", {0, 0}, {440, 50});
+      row->_unusedSlot = &B::Label(button.object(), "UnusedSlot", {0, 0}, {440, 50}, "Free slot").object();
+      row->_lockedSlot = &B::Label(button.object(), "LockedSlot", {0, 0}, {440, 50}, "Members only").object();
+      // Beyond the slots every player has.
+      row->Unlockable = i >= 3;
+    }
     engine::Ref<PlayerTaskView> rowRef(row);
-    button.onClick += [self, rowRef] {
-      if (self && rowRef && rowRef->Task()) self->OnItemSelected.Invoke(rowRef->Task());
+    row->OnSelected += [self](PlayerTaskView* tapped) {
+      if (self && tapped && tapped->Task()) self->OnItemSelected.Invoke(tapped->Task());
+    };
+    button.onClick += [rowRef] {
+      if (rowRef) rowRef->OpenTask();
     };
     button.object().SetActive(false);
     view._rows.push_back(row);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/event.h"
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
 #include "hud/hud_controllers.h"
@@ -12,6 +13,8 @@
 #include "shared/time/date_time.h"
 
 namespace varnhold {
+
+class IEventData;
 
 // One job of the list: its work object's name and what is left of its time; a tap selects it.
 class PlayerTaskView : public engine::Component {
@@ -21,8 +24,17 @@ class PlayerTaskView : public engine::Component {
   // Optional: what the job yields, how much of it so far, its progress and the yield's icon.
   engine::Ref<engine::Label> _taskItem, _amountEarned;
   engine::Ref<engine::Image> _progressBar, _itemIcon;
+  // The faces of a shown job, a free slot and a slot that needs membership; without the last two a row
+  // with no job hides itself.
+  engine::Ref<engine::SceneObject> _activeSlot, _unusedSlot, _lockedSlot;
+  bool Unlockable = false;
+  enum class ViewState : std::int32_t { Active = 0, Unused = 1, Locked = 2 };
+  engine::Event<PlayerTaskView*> OnSelected;
 
   virtual void Show(std::shared_ptr<PlayerTask> task);
+  // A job is reported; a locked slot opens the store; a free one does nothing.
+  void OpenTask();
+  ViewState State() const { return _state; }
   // The job's total: what it earned once finished, else what it will yield.
   static std::int32_t Total(const PlayerTask& task, DateTime now);
   // The name, with " x{total}" in green unless the total is exactly one.
@@ -37,7 +49,9 @@ class PlayerTaskView : public engine::Component {
   const std::shared_ptr<PlayerTask>& Task() const { return _task; }
 
  private:
+  void SetState(ViewState state);
   std::shared_ptr<PlayerTask> _task;
+  ViewState _state = ViewState::Active;
 };
 
 // A job at a station's manage tab: speed-up and cancel while it runs, collect once it is finished.
@@ -68,12 +82,19 @@ class PlayerTasksView : public IPlayerTasksView {
   // The job list is followed each frame; the countdown every tenth of a second.
   void Update() override;
 
-  // With manageRows, each row carries a station's speed-up, cancel and collect buttons.
-  static PlayerTasksView& Build(engine::SceneObject& parent, bool manageRows = false);
+  // Membership opens and closes locked slots without any job changing.
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // With manageRows, each row carries a station's speed-up, cancel and collect buttons; with slotFaces the
+  // free rows show a free or (beyond the three slots of non-members) a locked face.
+  static PlayerTasksView& Build(engine::SceneObject& parent, bool manageRows = false, bool slotFaces = false);
 
  private:
   std::vector<std::shared_ptr<PlayerTask>> _shown;
   std::int32_t _staticObjectId = 0;
+  bool _subscribed = false;
+  void OnMembershipChanged(const std::shared_ptr<IEventData>& data);
   double _sinceTick = 0;
 };
 

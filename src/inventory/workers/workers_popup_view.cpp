@@ -111,7 +111,7 @@ WorkersPopupView& WorkersPopupView::Build(engine::SceneObject& parent) {
     if (MenuManager* menus = MenuManager::Instance()) menus->ShowScreen(ScreenKeys::ShopWindow, nullptr);
   };
   v._goToStoreButton = &store.object();
-  v._tasks = &PlayerTasksView::Build(root);
+  v._tasks = &PlayerTasksView::Build(root, false, true);
   // The list's taps open the job's worker dialog.
   v._tasks->OnItemSelected += [](std::shared_ptr<PlayerTask> task) { WorkerDialogHelpers::ShowCollectDialog(task); };
   v._banner = &NoWorkersBannerView::Build(root, "No workers hired");
