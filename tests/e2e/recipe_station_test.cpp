@@ -259,6 +259,13 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 1; })) << Seen();
   std::shared_ptr<PlayerTask> job = Tasks()->PlayerTasks().front();
 
+  // The HUD's own list counts the craft down, with the free slots' faces after it.
+  auto* hudList = testing::InScene<PlayerTasksHudView>(e, "HUD");
+  ASSERT_NE(hudList, nullptr);
+  hudList->UpdateTaskViews();
+  EXPECT_EQ(hudList->_rows.front()->Task(), job);
+  EXPECT_EQ(hudList->_rows[1]->State(), PlayerTaskView::ViewState::Unused);
+
   // The HUD's workers button: the popup lists the job, one of three slots used, and offers more slots.
   auto* workersButton = testing::InScene<OpenWorkersPopup>(e, "HUD");
   ASSERT_NE(workersButton, nullptr);

@@ -235,9 +235,26 @@ void PlayerTasksView::OnDisable() {
 }
 
 PlayerTasksView& PlayerTasksView::Build(engine::SceneObject& parent, bool manageRows, bool slotFaces) {
-  using B = UiBuilder;
-  engine::SceneObject& root = B::Stretched(parent, "PlayerTasksView");
+  engine::SceneObject& root = UiBuilder::Stretched(parent, "PlayerTasksView");
   auto& view = root.AddComponent<PlayerTasksView>();
+  BuildRows(view, manageRows, slotFaces);
+  return view;
+}
+
+void PlayerTasksHudView::OnPlayerTaskSelected(PlayerTaskView* view) {
+  if (view && view->Task()) WorkerDialogHelpers::ShowCollectDialog(view->Task());
+}
+
+PlayerTasksHudView& PlayerTasksHudView::Build(engine::SceneObject& parent) {
+  engine::SceneObject& root = UiBuilder::Stretched(parent, "PlayerTasksHudView");
+  auto& view = root.AddComponent<PlayerTasksHudView>();
+  BuildRows(view, false, true);
+  return view;
+}
+
+void PlayerTasksView::BuildRows(PlayerTasksView& view, bool manageRows, bool slotFaces) {
+  using B = UiBuilder;
+  engine::SceneObject& root = view.object();
   view._empty = &B::Label(root, "NoWorkers", {0, 0}, {440, 50}, "No workers hired");
   engine::Ref<PlayerTasksView> self(&view);
   for (std::size_t i = 0; i < kTaskRows; ++i) {
@@ -280,7 +297,6 @@ PlayerTasksView& PlayerTasksView::Build(engine::SceneObject& parent, bool manage
     button.object().SetActive(false);
     view._rows.push_back(row);
   }
-  return view;
 }
 
 }  // namespace varnhold

@@ -90,12 +90,23 @@ class PlayerTasksView : public IPlayerTasksView {
   // free rows show a free or (beyond the three slots of non-members) a locked face.
   static PlayerTasksView& Build(engine::SceneObject& parent, bool manageRows = false, bool slotFaces = false);
 
+ protected:
+  static void BuildRows(PlayerTasksView& view, bool manageRows, bool slotFaces);
+
  private:
   std::vector<std::shared_ptr<PlayerTask>> _shown;
   std::int32_t _staticObjectId = 0;
   bool _subscribed = false;
   void OnMembershipChanged(const std::shared_ptr<IEventData>& data);
   double _sinceTick = 0;
+};
+
+// The HUD's list, with the faces of free and members-only slots. The quick-action area opens a tapped
+// job's worker dialog; other layouts may hand their rows' taps to OnPlayerTaskSelected.
+class PlayerTasksHudView : public PlayerTasksView {
+ public:
+  static void OnPlayerTaskSelected(PlayerTaskView* view);
+  static PlayerTasksHudView& Build(engine::SceneObject& parent);
 };
 
 }  // namespace varnhold
