@@ -147,13 +147,19 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   ASSERT_TRUE(Run([&] { return CountOf(kStationEel) == eelsHeld - 2 && CountOf(kStationLog) == logsHeld - 4; }))
       << Seen();
 
-  // The manage tab lists the job at the hearth; the sandbox finishes it and it is collected.
+  // Finished while the recipes are shown, the job lights the manage tab; opening the tab puts it out.
+  ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().front()->IsCompleted(); })) << Seen();
+  ASSERT_TRUE(Run([&] { return panel->_manageTabAlert->activeSelf(); })) << Seen();
+
+  // The manage tab lists the job at the hearth, and it is collected.
   Screen()->_tabGroup->OnTabButtonClicked(static_cast<int>(RecipesContentPanelType::Manage));
+  EXPECT_FALSE(panel->_manageTabAlert->activeSelf());
+  EXPECT_FALSE(Tasks()->PlayerTasks().front()->DisplayAlert);
   ManageRecipeWorkersContentPanelView* manage = Screen()->_managePanel.get();
   ASSERT_TRUE(Showing(manage));
   EXPECT_FALSE(Showing(panel));
   PlayerTaskView* row = manage->_tasks->_rows.front().get();
-  ASSERT_TRUE(Run([&] { return row->Task() == first; })) << Seen();
+  ASSERT_TRUE(Run([&] { return row->Task() == Tasks()->PlayerTasks().front(); })) << Seen();
   EXPECT_EQ(row->_name->text, "Smokehouse Hearth");
   EXPECT_FALSE(Showing(manage->_banner->_banner.get()));
   ASSERT_TRUE(Run([&] { return row->_time->text == "Done"; })) << row->_time->text;
