@@ -102,15 +102,21 @@ std::shared_ptr<ContentPanelData> RecipeContentPanelDataFactory::Create(RecipesC
 // ---- the recipes panel --------------------------------------------------------------------------
 
 bool RecipesContentPanelView::CanCraftRecipe(const RecipeItem& recipeItem) {
+  PlayerEntity* local = PlayerManager::LocalPlayer();
+  const auto* skills = local ? local->GetController<SkillsController>() : nullptr;
+  if (!skills) return false;
+  return CanCraftRecipe(recipeItem, RecipeBagTotal, [skills](SkillType skill) { return skills->GetSkillLevel(skill); });
+}
+
+bool RecipesContentPanelView::CanCraftRecipe(const RecipeItem& recipeItem, const HeldTotal& held,
+                                             const SkillLevel& level) {
   for (const ItemAmountDefinition& needed : recipeItem.RecipeData.RequiredItems) {
-    const std::int32_t held = RecipeBagTotal(needed.GetItemId());
-    if (held <= 0 || held < needed.ItemCount) return false;
+    const std::int32_t total = held(needed.GetItemId());
+    if (total <= 0 || total < needed.ItemCount) return false;
   }
   const StatValue requirement = recipeItem.Requirement();
   if (!requirement.IsValid()) return true;
-  PlayerEntity* local = PlayerManager::LocalPlayer();
-  const auto* skills = local ? local->GetController<SkillsController>() : nullptr;
-  return skills && skills->GetSkillLevel(requirement.SkillType) >= requirement.Value;
+  return level(requirement.SkillType) >= requirement.Value;
 }
 
 std::vector<ItemTypes> RecipesContentPanelView::NarrowFilter(const std::vector<ItemTypes>& filter,
@@ -123,12 +129,17 @@ std::vector<ItemTypes> RecipesContentPanelView::NarrowFilter(const std::vector<I
 
 std::optional<std::int32_t> RecipesContentPanelView::CraftBound(const RecipeItem& recipeItem,
                                                                 std::int32_t maxItemCount) {
+  return CraftBound(recipeItem, maxItemCount, RecipeBagTotal);
+}
+
+std::optional<std::int32_t> RecipesContentPanelView::CraftBound(const RecipeItem& recipeItem, std::int32_t maxItemCount,
+                                                                const HeldTotal& held) {
   std::int32_t bound = maxItemCount;
   for (const ItemAmountDefinition& needed : recipeItem.RecipeData.RequiredItems) {
-    const std::int32_t held = RecipeBagTotal(needed.GetItemId());
-    if (held <= 0) return std::nullopt;
+    const std::int32_t total = held(needed.GetItemId());
+    if (total <= 0) return std::nullopt;
     if (needed.ItemCount <= 0) continue;
-    bound = std::min(bound, held / needed.ItemCount);
+    bound = std::min(bound, total / needed.ItemCount);
   }
   return std::max(0, bound);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
+#include "shared/combat/skills.h"
 #include "shared/items/item_links.h"
 #include "shared/items/item_types.h"
 #include "shared/text/attributes.h"
@@ -80,13 +82,20 @@ class RecipesContentPanelView : public ContentPanelView {
   void RefreshManageTabAlert();
   void OnTasksModified(const std::shared_ptr<IEventData>& eventData);
 
+  // What the bag holds of an item, and the player's level in a skill.
+  using HeldTotal = std::function<std::int32_t(std::int32_t itemId)>;
+  using SkillLevel = std::function<std::int32_t(SkillType skill)>;
+
   // Every required item held in the count a craft takes, and the recipe's skill requirement met.
   static bool CanCraftRecipe(const RecipeItem& recipeItem);
+  static bool CanCraftRecipe(const RecipeItem& recipeItem, const HeldTotal& held, const SkillLevel& level);
   // The filter a grid of recipeCount recipes applies: above the threshold only its first type, main and
   // off hand kept together.
   static std::vector<ItemTypes> NarrowFilter(const std::vector<ItemTypes>& filter, std::size_t recipeCount);
   // How many crafts the bag pays for, at most the limit; none when a required item is missing.
   static std::optional<std::int32_t> CraftBound(const RecipeItem& recipeItem, std::int32_t maxItemCount);
+  static std::optional<std::int32_t> CraftBound(const RecipeItem& recipeItem, std::int32_t maxItemCount,
+                                                const HeldTotal& held);
   // The amount dialog's kind: the one named as the requirement's skill, else Crafting.
   static AmountPopupType DialogKind(const RecipeItem& recipeItem);
 
