@@ -154,6 +154,12 @@ void BuildBadges(engine::SceneObject& hud) {
         if (action) action->Run();
       };
     }
+    if (i == 4) {
+      engine::Ref<OpenWorkersPopup> action(&button.object().AddComponent<OpenWorkersPopup>());
+      button.onClick += [action] {
+        if (action) action->Run();
+      };
+    }
   }
   for (engine::SceneObject* badge :
        {panel._expandButtonAlert, panel._newsButtonAlert, panel._friendsButtonAlert, panel._guildButtonAlert,

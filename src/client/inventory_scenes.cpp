@@ -8,10 +8,12 @@
 #include "inventory/controllers/inventory_manager.h"
 #include "inventory/equipmentscreen/equipment_inventory_view.h"
 #include "inventory/equipmentscreen/wardrobe_view.h"
+#include "inventory/recipes/recipe_entity_screen_view.h"
 #include "inventory/rewards/reward_info_view.h"
 #include "inventory/views/chest_inventory_view.h"
 #include "inventory/views/item_amount_dialog_view.h"
 #include "inventory/workers/worker_dialog_view.h"
+#include "inventory/workers/workers_popup_view.h"
 #include "meta/collections/collections_controllers.h"
 #include "meta/points/player_eldrith_points_controller.h"
 #include "net/network_manager.h"
@@ -90,6 +92,8 @@ void InventoryScenes::AddPopups(engine::AssetSystem& assets, PopupManager& popup
   popups.PopupBundleLoad.push_back({ChestInventoryView::TemplateAddress(), "ChestInventoryView"});
   WorkerDialogView::RegisterTemplate(assets);
   popups.PopupBundleLoad.push_back({WorkerDialogView::TemplateAddress(), "WorkerDialogView"});
+  WorkersPopupView::RegisterTemplate(assets);
+  popups.PopupBundleLoad.push_back({WorkersPopupView::TemplateAddress(), "WorkersPopupView"});
 }
 
 void InventoryScenes::RegisterScreens(engine::Engine& engine) {
@@ -99,6 +103,9 @@ void InventoryScenes::RegisterScreens(engine::Engine& engine) {
   engine.scenes().Register(
       ScreenKeys::WardrobeWindow, [](engine::Scene& s) { WardrobeWindow::Build(s); },
       "Assets/Scenes/" + std::string(ScreenKeys::WardrobeWindow) + ".scene");
+  engine.scenes().Register(
+      ScreenKeys::RecipeWindow, [](engine::Scene& s) { RecipeEntityScreenView::Build(s); },
+      "Assets/Scenes/" + std::string(ScreenKeys::RecipeWindow) + ".scene");
 }
 
 }  // namespace varnhold

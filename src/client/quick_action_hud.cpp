@@ -57,7 +57,7 @@ QuickActionDisplayAreaUi& QuickActionHud::Build(engine::SceneObject& hud, engine
   tabs.SetGroup(std::move(tabImages));
   if (trainingPanel) trainingPanel->SetParent(tabs.Pages[1], false);
   MiniChatLayout::Build(*tabs.Pages[0]);
-  area._playerTasksView = &PlayerTasksView::Build(*tabs.Pages[2]);
+  area._playerTasksView = &PlayerTasksHudView::Build(*tabs.Pages[2]);
   return area;
 }
 

@@ -71,6 +71,8 @@ GameServer::GameServer(GameServerOptions options, AccountStore& accounts)
   _world->SetPriceTaker([this](std::uint32_t peer, std::int32_t itemId, std::int32_t count) {
     return TakeWorkerPrice(peer, itemId, count);
   });
+  _world->SetItemTaker(
+      [this](std::uint32_t peer, const std::vector<InventorySlot>& items) { return TakeJobItems(peer, items); });
   _world->SetTriggerKeeper([this](std::uint32_t, const Guid& trigger) {
     std::lock_guard lock(_mutex);
     _activatedTriggers.push_back(trigger);

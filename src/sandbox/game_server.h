@@ -400,6 +400,8 @@ class GameServer {
   // A player gone: no chest stays held by it.
   void ReleaseChests(std::uint32_t peer);
   bool TakeWorkerPrice(std::uint32_t peer, std::int32_t itemId, std::int32_t count);
+  // All of the stacks or none of them leave the bag.
+  bool TakeJobItems(std::uint32_t peer, const std::vector<InventorySlot>& items);
   void SendDueCooldowns();
   // The account with its starting items in the bag when they are due (and saved so).
   SandboxAccount WithStarterBag(const SandboxAccount& account);

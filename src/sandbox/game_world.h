@@ -74,6 +74,7 @@ struct WorkSettings {
 // Knows nothing of sockets: what it sends goes to the outbox by peer, and the game server ticks it on
 // its own thread. Time comes from the clock it is given, so tests step it by hand.
 class StaticObject;
+class RecipeItem;
 
 class GameWorld {
  public:
@@ -144,6 +145,10 @@ class GameWorld {
   // A hired worker's price taken from the player's bag: false when it holds too little of the currency.
   using PriceTaker = std::function<bool(std::uint32_t peer, std::int32_t itemId, std::int32_t count)>;
   void SetPriceTaker(PriceTaker taker) { _priceTaker = std::move(taker); }
+  // A craft's ingredients or a speed-up's items taken from the player's bag, all or none: false when it
+  // holds too little of any.
+  using ItemTaker = std::function<bool(std::uint32_t peer, const std::vector<InventorySlot>& items)>;
+  void SetItemTaker(ItemTaker taker) { _itemTaker = std::move(taker); }
   // The player's hired-worker jobs in slot order; empty for a player that has not entered.
   std::vector<PlayerTask> WorkerJobs(std::uint32_t peer) const;
   void SetTriggerKeeper(TriggerKeeper keeper) { _triggerKeeper = std::move(keeper); }
@@ -320,6 +325,11 @@ class GameWorld {
   bool HandleWorkerJob(std::uint32_t peer, Player& player, const ClientPacket& message);
   void HireWorker(std::uint32_t peer, Player& player, const Guid& objectId, std::int32_t count, bool elite);
   void TakeJob(std::uint32_t peer, Player& player, PlayerTaskSlotType slot, bool collect);
+  void CraftRecipe(std::uint32_t peer, Player& player, const Guid& stationId, std::int32_t recipeId,
+                   std::int32_t count);
+  void SpeedUpJob(std::uint32_t peer, Player& player, PlayerTaskSlotType slot, std::int32_t itemId,
+                  std::int32_t count);
+  const RecipeItem* RecipeDefinition(std::int32_t recipeId) const;
   // Jobs whose time is up are finished with their yield.
   void TickWorkerJobs();
 
@@ -434,6 +444,7 @@ class GameWorld {
   CalculatorDefinitionLookup _statDefinitions;
   WorkSettings _work;
   PriceTaker _priceTaker;
+  ItemTaker _itemTaker;
   YieldKeeper _yieldKeeper;
   TriggerKeeper _triggerKeeper;
   LootKeeper _lootKeeper;

@@ -2,6 +2,7 @@
 // yield when its time is up, and collected or cancelled by slot. Refusals are info messages.
 #include <algorithm>
 
+#include "core/definitions/item.h"
 #include "core/definitions/static_object.h"
 #include "sandbox/game_world.h"
 #include "shared/characters/player_constants.h"
@@ -54,6 +55,20 @@ bool GameWorld::HandleWorkerJob(std::uint32_t peer, Player& player, const Client
   }
   if (auto* cancel = dynamic_cast<const ClientCancelHiredWorkEntityPacket*>(&message)) {
     TakeJob(peer, player, cancel->TaskSlotType, false);
+    return true;
+  }
+  if (auto* craft = dynamic_cast<const ClientRecipeWorkEntityPacket*>(&message)) {
+    if (auto recipe = craft->RecipeItem.Get())
+      CraftRecipe(peer, player, craft->TargetGuid, recipe->ItemId, recipe->ItemCount);
+    else
+      SendInfo(peer, InfoTypes::NoRecipeForEntity);
+    return true;
+  }
+  if (auto* speedup = dynamic_cast<const ClientSpeedupHiredWorkEntityPacket*>(&message)) {
+    if (auto used = speedup->InventorySlot.Get())
+      SpeedUpJob(peer, player, speedup->TaskSlotType, used->ItemId, used->ItemCount);
+    else
+      SendInfo(peer, InfoTypes::ItemDoesntExist);
     return true;
   }
   return false;
@@ -180,6 +195,23 @@ void GameWorld::TickWorkerJobs() {
   for (auto& [peer, player] : _players) {
     for (auto& [slot, job] : player.Jobs) {
       if (job.IsCompleted() || job.TaskEndTime > now) continue;
+      if (job.RecipeItemId != 0) {
+        // A craft yields what its recipe makes, as many as the job was started for.
+        const RecipeItem* recipe = RecipeDefinition(job.RecipeItemId);
+        job.TaskItems.clear();
+        if (recipe && recipe->RecipeData.Item) {
+          ItemWorkInstance made;
+          made.ItemId = recipe->RecipeData.Item->GetItemId();
+          made.ItemCount = job.TotalItemCount;
+          job.TaskItems.push_back(made);
+        }
+        job.TotalItemCount = 0;
+        ServerUpdatePlayerTaskPacket crafted;
+        crafted.ServerInstanceId = player.Seen->ServerInstanceId;
+        crafted.PlayerTask = std::make_shared<PlayerTask>(job);
+        _outbox(peer, crafted);
+        continue;
+      }
       const StaticObject* definition = StaticDefinition(job.WorkStaticObjectId);
       const auto* station = dynamic_cast<const WorkStaticObject*>(definition);
       const auto* depletable = dynamic_cast<const DepletableStaticObject*>(definition);

@@ -313,7 +313,8 @@ void FinishedWorkerDialogView::Collect() {
 // ---- the popup ----------------------------------------------------------------------------------
 
 void WorkerDialogView::ShowOnly(engine::Component* shown) {
-  for (engine::Component* view : std::initializer_list<engine::Component*>{_hire.get(), _hired.get(), _finished.get()}) {
+  for (engine::Component* view :
+       std::initializer_list<engine::Component*>{_hire.get(), _hired.get(), _finished.get(), _speedup.get()}) {
     if (view) view->object().SetActive(view == shown);
   }
 }
@@ -347,12 +348,31 @@ PopupWindow* WorkerDialogView::Initialize(std::shared_ptr<IPopupData> data) {
             if (self) self->Close();
           });
         };
-        _hired->ShowPopup(collect->PlayerTask, close, [self, collect] {
+        // Without a caller's own speed-up the job is sped up here, its yield shown when that finishes it.
+        std::function<void()> speedup = close;
+        if (!collect->OnSpeedupOrCollectPressed) {
+          speedup = [self, collect] {
+            std::shared_ptr<PlayerTask> current =
+                self && self->_hired && self->_hired->Task() ? self->_hired->Task() : collect->PlayerTask;
+            if (self) self->Initialize(std::make_shared<SpeedupWorkerDialogViewPopupData>(current, true));
+          };
+        }
+        _hired->ShowPopup(collect->PlayerTask, speedup, [self, collect] {
           if (self) self->Close();
           if (collect->OnCancelPressed) collect->OnCancelPressed();
         });
       }
     }
+  } else if (auto speedup = std::dynamic_pointer_cast<SpeedupWorkerDialogViewPopupData>(data)) {
+    if (!speedup->PlayerTask || !_speedup) return this;
+    ShowOnly(_speedup.get());
+    _speedup->OnShowItems = [self](std::shared_ptr<PlayerTask> finished) {
+      if (self) self->Initialize(std::make_shared<CollectWorkerDialogViewPopupData>(std::move(finished)));
+    };
+    _speedup->OnClose = [self] {
+      if (self) self->Close();
+    };
+    _speedup->ShowPopup(speedup->PlayerTask, nullptr, speedup->ShowItemsOnCompleted);
   }
   return this;
 }
@@ -421,6 +441,7 @@ WorkerDialogView& WorkerDialogView::Build(engine::SceneObject& parent) {
   finished._okButton = &collect;
   collect.onClick += engine::Delegate<void()>(&finished, &FinishedWorkerDialogView::Collect);
   v._finished = &finished;
+  v._speedup = &SpeedupWorkerDialogView::Build(root);
   return v;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/widgets.h"
 #include "entities/statics/work_entity_controllers.h"
 #include "hud/hud_controllers.h"
+#include "inventory/workers/speedup_worker_dialog_view.h"
 #include "shared/inventory/player_task.h"
 #include "shared/util/guid.h"
 #include "ui/framework/context_window.h"
@@ -141,6 +142,7 @@ class WorkerDialogView : public PopupWindow {
   engine::Ref<HireWorkerDialogView> _hire;
   engine::Ref<HiredWorkerDialogView> _hired;
   engine::Ref<FinishedWorkerDialogView> _finished;
+  engine::Ref<SpeedupWorkerDialogView> _speedup;
 
   PopupWindow* Initialize(std::shared_ptr<IPopupData> data) override;
   PopupWindow* Show() override;
