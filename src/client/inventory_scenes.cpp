@@ -8,6 +8,7 @@
 #include "inventory/equipmentscreen/equipment_inventory_view.h"
 #include "inventory/views/chest_inventory_view.h"
 #include "inventory/views/item_amount_dialog_view.h"
+#include "inventory/views/npc_bank_inventory_view.h"
 #include "inventory/workers/worker_dialog_view.h"
 #include "meta/points/player_eldrith_points_controller.h"
 #include "net/network_manager.h"
@@ -85,6 +86,9 @@ void InventoryScenes::RegisterScreens(engine::Engine& engine) {
   engine.scenes().Register(
       ScreenKeys::Equipment, [](engine::Scene& s) { EquipmentWindow::Build(s); },
       "Assets/Scenes/" + std::string(ScreenKeys::Equipment) + ".scene");
+  engine.scenes().Register(
+      ScreenKeys::NpcBankInventory, [](engine::Scene& s) { NpcBankInventoryWindow::Build(s); },
+      "Assets/Scenes/" + std::string(ScreenKeys::NpcBankInventory) + ".scene");
 }
 
 }  // namespace varnhold

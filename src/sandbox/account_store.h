@@ -67,6 +67,8 @@ struct SandboxAccount {
   std::optional<varnhold::CombatSettings> CombatSettings;
   // The character's bag, one entry per stack.
   std::vector<InventorySlot> Bag;
+  // The character's bank, one entry per stack; an older file has none.
+  std::vector<InventorySlot> Bank;
   // The character's quests; an older file has none.
   std::vector<SandboxQuestRecord> Quests;
   // A new character whose starting items the game server still has to put in its bag (the server knows

@@ -658,6 +658,11 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     case ClientPacketType::ClientOpenMarketplacePacket:
       HandleNpcService(peer, session, *message);
       return;
+    case ClientPacketType::ClientOpenNpcBankPacket:
+    case ClientPacketType::ClientWithdrawNpcBankItemPacket:
+    case ClientPacketType::ClientDepositItemToNpcBankPacket:
+      HandleBank(peer, session, *message);
+      return;
     default:
       if (HandleSocial(peer, session, *message)) return;
       if (HandleChest(peer, session, *message)) return;

@@ -293,6 +293,8 @@ class GameServer {
   void HandleUseAppearanceChange(std::uint32_t peer, Session& session, const ClientPacket& message);
   // The merchants' open, buy and sell requests and the marketplace clerk's open request.
   void HandleNpcService(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // The bank NPC's open, deposit and withdraw requests against the account's bank.
+  void HandleBank(std::uint32_t peer, Session& session, const ClientPacket& message);
   void Trade(std::uint32_t peer, Session& session, const Guid& npcId, const WorldNpcDefinition& merchant,
              const ClientPacket& message);
   // Uses one item of the stack that the message names, of the kinds, for a change of the stored account
