@@ -615,6 +615,12 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     case ClientPacketType::ClientDestroyBagItemPacket:
       HandleDestroyBagItem(peer, session, *message);
       return;
+    case ClientPacketType::ClientDismantleBagItemPacket:
+      HandleDismantleBagItem(peer, session, *message);
+      return;
+    case ClientPacketType::ClientRepairBagItemPacket:
+      HandleRepairBagItem(peer, session, *message);
+      return;
     case ClientPacketType::ClientUseBagItemPacket:
       HandleUseBagItem(peer, session, *message);
       return;

@@ -306,6 +306,9 @@ class GameServer {
   // The bag's own messages: destroy, use, open a chest item, read a teleport scroll. A refusal is an info
   // message and consumes nothing.
   void HandleDestroyBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // Dismantling a piece into its parts, and repairing one with its material.
+  void HandleDismantleBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
+  void HandleRepairBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleUseBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleEquipBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleUnEquipBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
