@@ -612,6 +612,9 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     case ClientPacketType::ClientUseChangeCharacterBagItemPacket:
       HandleUseAppearanceChange(peer, session, *message);
       return;
+    case ClientPacketType::ClientUseChangeNameBagItemPacket:
+      HandleUseNameChange(peer, session, *message);
+      return;
     case ClientPacketType::ClientDestroyBagItemPacket:
       HandleDestroyBagItem(peer, session, *message);
       return;

@@ -291,6 +291,7 @@ class GameServer {
   void LeaveSocial(Session& session);
   void HandleUseFactionChange(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleUseAppearanceChange(std::uint32_t peer, Session& session, const ClientPacket& message);
+  void HandleUseNameChange(std::uint32_t peer, Session& session, const ClientPacket& message);
   // The merchants' open, buy and sell requests and the marketplace clerk's open request.
   void HandleNpcService(std::uint32_t peer, Session& session, const ClientPacket& message);
   // The bank NPC's open, deposit and withdraw requests against the account's bank.
@@ -299,7 +300,7 @@ class GameServer {
              const ClientPacket& message);
   // Uses one item of the stack that the message names, of the kinds, for a change of the stored account
   // and character (which may refuse with an info code); refused, the player is told and nothing changes.
-  void UseCharacterItem(
+  bool UseCharacterItem(
       std::uint32_t peer, Session& session, const std::shared_ptr<InventorySlot>& named,
       const std::set<std::int32_t>& kinds, bool exactlyOne,
       const std::function<std::optional<InfoTypes>(SandboxAccount&, CharacterData&)>& change);
