@@ -9,6 +9,7 @@
 #include "core/threading/main_thread_timer.h"
 #include "entities/players/player_manager.h"
 #include "entities/characters/player_entity.h"
+#include "entities/players/inventory_queries.h"
 #include "entities/players/name_controller.h"
 #include "hud/appearance/change_avatar_view.h"
 #include "inventory/bag_inventory_controller.h"
@@ -141,8 +142,11 @@ void ItemActionButton::PerformAction() {
   // The stored action, not the relabelled one: an equipped piece still looks up Equip.
   const ActionTypes action = GetActionType();
   if (item->ItemData().CanAddToCollections) {
+    PlayerEntity* local = PlayerManager::LocalPlayer();
+    const auto* collections = local ? local->FindController<ICollectionAdder>() : nullptr;
     if (data->Equipped) bag->UnEquipItem(stack);
-    else Logger::Instance().LogError("Adding item " + std::to_string(stack->ItemId) + " to the collections is not available");
+    else if (collections) collections->AddToCollections(stack);
+    else Logger::Instance().LogError("No collection book to add item " + std::to_string(stack->ItemId) + " to");
   } else {
     switch (action) {
       case ActionTypes::None:

@@ -11,6 +11,7 @@
 #include "core/definitions/item.h"
 #include "core/definitions/item_definition_manager.h"
 #include "core/service_fakes.h"
+#include "entities/players/inventory_queries.h"
 #include "entities/players/name_controller.h"
 #include "entities/players/player_world.h"
 #include "inventory/actionpanel/action_panel_view.h"
@@ -30,7 +31,16 @@
 namespace varnhold {
 namespace {
 
-constexpr std::int32_t kRenameScroll = 590, kRenameTonic = 591;
+constexpr std::int32_t kRenameScroll = 590, kRenameTonic = 591, kCollectCape = 592;
+
+// The collection book's add, as the meta module's controller answers it.
+class RecordingCollectionAdder : public Controller, public ICollectionAdder {
+ public:
+  void Activate() override {}
+  void Deactivate() override {}
+  void AddToCollections(const std::shared_ptr<InventorySlot>& slot) const override { added->push_back(slot->SlotId); }
+  std::shared_ptr<std::vector<std::int16_t>> added = std::make_shared<std::vector<std::int16_t>>();
+};
 
 class SpecialConsumablesWorld : public PlayerWorld {
  protected:
@@ -44,6 +54,12 @@ class SpecialConsumablesWorld : public PlayerWorld {
     auto heal = std::make_shared<EffectDefinition>();
     heal->EffectType = EffectType::AddHealth;
     tonic->ConsumableItemData.Effects.push_back(heal);
+    auto cape = std::make_shared<EquipableItem>();
+    cape->ServerData().ServerId = kCollectCape;
+    cape->ItemData().Name = "Cape";
+    cape->ItemData().Type = ItemTypes::Cape;
+    cape->ItemData().CanAddToCollections = true;
+    group.Objects.push_back(cape);
     world.Common().AddComponent<ItemDefinitionManager>().BuildTables(group);
     auto& look = world.Common().AddComponent<InventoryManager>();
     look.RarityColorTable = std::vector<engine::Color>(7, engine::Color::white());
@@ -58,9 +74,12 @@ class SpecialConsumablesWorld : public PlayerWorld {
     world.Pump();
     Player p = MakeLocal([&](PlayerEntity& player) {
       player.AddController(std::make_shared<BagInventoryController>(std::vector<std::shared_ptr<InventorySlot>>{
-          Slot(kRenameScroll, 1), Slot(kRenameTonic, 2)}));
+          Slot(kRenameScroll, 1), Slot(kRenameTonic, 2), Slot(kCollectCape, 4)}));
       player.AddController(std::make_shared<EquipmentInventoryController>(EquipmentInventoryController::SlotList{}));
       player.AddController(std::make_shared<NameController>("Wren", "Hollin", UserLevel::Standard, false, nullptr));
+      auto adder = std::make_shared<RecordingCollectionAdder>();
+      collected = adder->added;
+      player.AddController(adder);
     });
     local = p.entity;
     world.Pump();
@@ -97,6 +116,7 @@ class SpecialConsumablesWorld : public PlayerWorld {
     return shown.empty() ? nullptr : dynamic_cast<T*>(shown.back());
   }
 
+  std::shared_ptr<std::vector<std::int16_t>> collected;
   RecordingNetworkManager* network = nullptr;
   PopupManager* manager = nullptr;
   BagInventoryWindow screen;
@@ -161,6 +181,12 @@ TEST_F(SpecialConsumablesWorld, APlainConsumableStillGoesToTheBagsUse) {
   Press(kRenameTonic, 2);
   EXPECT_EQ(network->SentOf<ClientUseBagItemPacket>().size(), 1u);
   EXPECT_EQ(Top<InputFieldPopupSmallView>(), nullptr);
+}
+
+TEST_F(SpecialConsumablesWorld, AStackThatMayJoinTheCollectionsGoesToTheBook) {
+  Press(kCollectCape, 4);
+  EXPECT_EQ(*collected, (std::vector<std::int16_t>{4}));
+  EXPECT_TRUE(network->sent.empty()) << "the book sends its own request";
 }
 
 }  // namespace
