@@ -12,6 +12,7 @@
 #include "inventory/rewards/reward_info_view.h"
 #include "inventory/views/chest_inventory_view.h"
 #include "inventory/views/item_amount_dialog_view.h"
+#include "inventory/views/npc_bank_inventory_view.h"
 #include "inventory/workers/worker_dialog_view.h"
 #include "inventory/workers/workers_popup_view.h"
 #include "meta/collections/collections_controllers.h"
@@ -106,6 +107,9 @@ void InventoryScenes::RegisterScreens(engine::Engine& engine) {
   engine.scenes().Register(
       ScreenKeys::RecipeWindow, [](engine::Scene& s) { RecipeEntityScreenView::Build(s); },
       "Assets/Scenes/" + std::string(ScreenKeys::RecipeWindow) + ".scene");
+  engine.scenes().Register(
+      ScreenKeys::NpcBankInventory, [](engine::Scene& s) { NpcBankInventoryWindow::Build(s); },
+      "Assets/Scenes/" + std::string(ScreenKeys::NpcBankInventory) + ".scene");
 }
 
 }  // namespace varnhold

@@ -82,6 +82,9 @@ json AccountJson(const SandboxAccount& a) {
   json bag = json::array();
   for (const InventorySlot& slot : a.Bag) bag.push_back(SlotJson(slot));
   j["bag"] = bag;
+  json bank = json::array();
+  for (const InventorySlot& slot : a.Bank) bank.push_back(SlotJson(slot));
+  j["bank"] = bank;
   j["starterBagDue"] = a.StarterBagDue;
   json quests = json::array();
   for (const SandboxQuestRecord& q : a.Quests) {
@@ -137,6 +140,7 @@ SandboxAccount AccountFromJson(const json& a) {
                                 WholeNumber<std::int64_t>(s.at("xp")));
   }
   for (const json& slot : a.value("bag", json::array())) account.Bag.push_back(SlotFromJson(slot));
+  for (const json& slot : a.value("bank", json::array())) account.Bank.push_back(SlotFromJson(slot));
   account.StarterBagDue = a.value("starterBagDue", false);
   for (const json& q : a.value("quests", json::array())) {
     // A quest entry that cannot be read is left out; the rest of the account stands.

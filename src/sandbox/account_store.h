@@ -68,6 +68,8 @@ struct SandboxAccount {
   std::optional<varnhold::CombatSettings> CombatSettings;
   // The character's bag, one entry per stack.
   std::vector<InventorySlot> Bag;
+  // The character's bank, one entry per stack; an older file has none.
+  std::vector<InventorySlot> Bank;
   // The character's quests; an older file has none.
   std::vector<SandboxQuestRecord> Quests;
   // The character's task quests, one per slot; an older file has none.

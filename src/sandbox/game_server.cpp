@@ -620,8 +620,17 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     case ClientPacketType::ClientUseChangeCharacterBagItemPacket:
       HandleUseAppearanceChange(peer, session, *message);
       return;
+    case ClientPacketType::ClientUseChangeNameBagItemPacket:
+      HandleUseNameChange(peer, session, *message);
+      return;
     case ClientPacketType::ClientDestroyBagItemPacket:
       HandleDestroyBagItem(peer, session, *message);
+      return;
+    case ClientPacketType::ClientDismantleBagItemPacket:
+      HandleDismantleBagItem(peer, session, *message);
+      return;
+    case ClientPacketType::ClientRepairBagItemPacket:
+      HandleRepairBagItem(peer, session, *message);
       return;
     case ClientPacketType::ClientUseBagItemPacket:
       HandleUseBagItem(peer, session, *message);
@@ -665,6 +674,11 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     case ClientPacketType::ClientSellItemToNpcMerchantPacket:
     case ClientPacketType::ClientOpenMarketplacePacket:
       HandleNpcService(peer, session, *message);
+      return;
+    case ClientPacketType::ClientOpenNpcBankPacket:
+    case ClientPacketType::ClientWithdrawNpcBankItemPacket:
+    case ClientPacketType::ClientDepositItemToNpcBankPacket:
+      HandleBank(peer, session, *message);
       return;
     default:
       if (HandleSocial(peer, session, *message)) return;

@@ -307,19 +307,25 @@ class GameServer {
   void LeaveSocial(Session& session);
   void HandleUseFactionChange(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleUseAppearanceChange(std::uint32_t peer, Session& session, const ClientPacket& message);
+  void HandleUseNameChange(std::uint32_t peer, Session& session, const ClientPacket& message);
   // The merchants' open, buy and sell requests and the marketplace clerk's open request.
   void HandleNpcService(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // The bank NPC's open, deposit and withdraw requests against the account's bank.
+  void HandleBank(std::uint32_t peer, Session& session, const ClientPacket& message);
   void Trade(std::uint32_t peer, Session& session, const Guid& npcId, const WorldNpcDefinition& merchant,
              const ClientPacket& message);
   // Uses one item of the stack that the message names, of the kinds, for a change of the stored account
   // and character (which may refuse with an info code); refused, the player is told and nothing changes.
-  void UseCharacterItem(
+  bool UseCharacterItem(
       std::uint32_t peer, Session& session, const std::shared_ptr<InventorySlot>& named,
       const std::set<std::int32_t>& kinds, bool exactlyOne,
       const std::function<std::optional<InfoTypes>(SandboxAccount&, CharacterData&)>& change);
   // The bag's own messages: destroy, use, open a chest item, read a teleport scroll. A refusal is an info
   // message and consumes nothing.
   void HandleDestroyBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // Dismantling a piece into its parts, and repairing one with its material.
+  void HandleDismantleBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
+  void HandleRepairBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleUseBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleEquipBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleUnEquipBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);

@@ -95,7 +95,8 @@ void GameServer::HandleUseBagItem(std::uint32_t peer, Session& session, const Cl
   });
   const bool characterItem = consumable && _options.Items &&
                              (_options.Items->FactionChangeItems.count(stack->ItemId) ||
-                              _options.Items->AppearanceChangeItems.count(stack->ItemId));
+                              _options.Items->AppearanceChangeItems.count(stack->ItemId) ||
+                              _options.Items->NameChangeItems.count(stack->ItemId));
   std::optional<InfoTypes> refusal;
   if (!stack || stack->ItemCount < named->ItemCount) {
     refusal = InfoTypes::ItemDoesntExist;

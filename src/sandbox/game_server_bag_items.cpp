@@ -89,13 +89,13 @@ SandboxAccount GameServer::WithStarterBag(const SandboxAccount& account) {
   return _accounts.FindById(account.AccountId).value_or(account);
 }
 
-void GameServer::UseCharacterItem(
+bool GameServer::UseCharacterItem(
     std::uint32_t peer, Session& session, const std::shared_ptr<InventorySlot>& named,
     const std::set<std::int32_t>& kinds, bool exactlyOne,
     const std::function<std::optional<InfoTypes>(SandboxAccount&, CharacterData&)>& change) {
   std::optional<SandboxAccount> account =
       session.AccountId ? _accounts.FindById(*session.AccountId) : std::nullopt;
-  if (!session.Spawned || !account) return;
+  if (!session.Spawned || !account) return false;
   BagUse found = FindUse(*account, named, kinds, exactlyOne);
   std::shared_ptr<CharacterData> character = StoredCharacter(*account);
   // An unreadable record is left as it is rather than replaced by an empty one.
@@ -105,7 +105,7 @@ void GameServer::UseCharacterItem(
     Log("A use of item " + std::to_string(named ? named->ItemId : 0) + " by account " +
         std::to_string(account->AccountId) + " is refused");
     SendInfo(peer, *found.Refusal);
-    return;
+    return false;
   }
   const InventorySlot taken = TakeOne(*account, found.Stack);
   account->CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(*character));
@@ -114,7 +114,7 @@ void GameServer::UseCharacterItem(
   } catch (const AccountStoreError& e) {
     Log(std::string("A used item is not kept: ") + e.what());
     SendInfo(peer, InfoTypes::UnknownError);
-    return;
+    return false;
   }
   Log("Account " + std::to_string(account->AccountId) + " used " + _options.Items->NameOf(taken.ItemId));
 
@@ -132,6 +132,7 @@ void GameServer::UseCharacterItem(
   Send(peer, updated);
   // Players who see this one from now on see the new record.
   if (session.Seen) session.Seen->CharacterData = character;
+  return true;
 }
 
 void GameServer::HandleUseFactionChange(std::uint32_t peer, Session& session, const ClientPacket& message) {

@@ -53,6 +53,20 @@ SandboxBag::SandboxBag(std::shared_ptr<const SandboxItems> items, const std::vec
         }
         return std::max(0, max - taken);
       });
+  Fill(stacks);
+}
+
+SandboxBag::SandboxBag(std::shared_ptr<const SandboxItems> items, const std::vector<InventorySlot>& stacks,
+                       std::function<void(const std::string&)> sink, std::int32_t slotLimit,
+                       bool allItemsStackable)
+    : _definitions(std::make_unique<Definitions>(std::move(items))),
+      _lines(std::make_unique<Lines>(std::move(sink))) {
+  _data = std::make_unique<InventoryData<InventorySlot>>(*_definitions, *_lines, false, slotLimit,
+                                                         allItemsStackable, true);
+  Fill(stacks);
+}
+
+void SandboxBag::Fill(const std::vector<InventorySlot>& stacks) {
   SlotList held;
   for (const InventorySlot& stack : stacks) {
     if (_definitions->GetItemDefinition(stack.ItemId)) {

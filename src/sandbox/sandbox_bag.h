@@ -25,6 +25,10 @@ class SandboxBag {
   SandboxBag(std::shared_ptr<const SandboxItems> items, const std::vector<InventorySlot>& stacks,
              const std::vector<std::shared_ptr<EquipmentInventorySlot>>& worn,
              std::function<void(const std::string&)> sink);
+  // A container of another size and stacking rule over the same definitions (the bank's: every item
+  // stacks, nothing is worn).
+  SandboxBag(std::shared_ptr<const SandboxItems> items, const std::vector<InventorySlot>& stacks,
+             std::function<void(const std::string&)> sink, std::int32_t slotLimit, bool allItemsStackable);
   ~SandboxBag();
 
   InventoryData<InventorySlot>& Data() { return *_data; }
@@ -34,6 +38,7 @@ class SandboxBag {
   std::vector<InventorySlot> Stacks() const;
 
  private:
+  void Fill(const std::vector<InventorySlot>& stacks);
   class Definitions;
   class Lines;
   std::unique_ptr<Definitions> _definitions;

@@ -34,6 +34,7 @@ SandboxItems SandboxItems::Load(const std::filesystem::path& pack) {
       if (effect->EffectType == EffectType::ChangeFaction) items.FactionChangeItems.insert(item->ServerId());
       if (effect->EffectType == EffectType::ChangeAvatar)
         items.AppearanceChangeItems.insert(item->ServerId());
+      if (effect->EffectType == EffectType::ChangeName) items.NameChangeItems.insert(item->ServerId());
     }
   }
   // Without weapon types the weapons add nothing of their kind to the stats, as on a client without them.

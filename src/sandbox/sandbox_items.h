@@ -22,6 +22,7 @@ class Item;
 struct SandboxItems {
   std::set<std::int32_t> FactionChangeItems;
   std::set<std::int32_t> AppearanceChangeItems;
+  std::set<std::int32_t> NameChangeItems;
   // The items' names by id, for the server's own lines.
   std::map<std::int32_t, std::string> Names;
   // The items' shared data by id: their kinds, weapon types and reach.

@@ -33,4 +33,11 @@ class ICollectionOwnership {
   virtual bool IsOwned(std::int32_t itemId) const = 0;
 };
 
+// The collection book as the bag's item button uses it: a stack that may join the book is sent there.
+class ICollectionAdder {
+ public:
+  virtual ~ICollectionAdder() = default;
+  virtual void AddToCollections(const std::shared_ptr<InventorySlot>& slot) const = 0;
+};
+
 }  // namespace varnhold

@@ -9,7 +9,13 @@
 #include "core/threading/main_thread_timer.h"
 #include "entities/players/player_manager.h"
 #include "entities/characters/player_entity.h"
+#include "entities/players/inventory_queries.h"
+#include "entities/players/name_controller.h"
+#include "hud/appearance/change_avatar_view.h"
 #include "inventory/bag_inventory_controller.h"
+#include "shared/combat/effect_definition.h"
+#include "ui/character_creation/name_validator_helpers.h"
+#include "ui/framework/menu_manager.h"
 #include "inventory/controllers/inventory_extensions.h"
 #include "inventory/views/item_amount_dialog_view.h"
 #include "shared/packets/client/bag_packets.h"
@@ -136,8 +142,11 @@ void ItemActionButton::PerformAction() {
   // The stored action, not the relabelled one: an equipped piece still looks up Equip.
   const ActionTypes action = GetActionType();
   if (item->ItemData().CanAddToCollections) {
+    PlayerEntity* local = PlayerManager::LocalPlayer();
+    const auto* collections = local ? local->FindController<ICollectionAdder>() : nullptr;
     if (data->Equipped) bag->UnEquipItem(stack);
-    else Logger::Instance().LogError("Adding item " + std::to_string(stack->ItemId) + " to the collections is not available");
+    else if (collections) collections->AddToCollections(stack);
+    else Logger::Instance().LogError("No collection book to add item " + std::to_string(stack->ItemId) + " to");
   } else {
     switch (action) {
       case ActionTypes::None:
@@ -150,9 +159,11 @@ void ItemActionButton::PerformAction() {
         bag->SocketItem(stack, std::dynamic_pointer_cast<InventorySlot>(data->ReferenceInventorySlot),
                         data->ReferenceIndex);
         break;
-      case ActionTypes::Use:
-        bag->UseItem(stack);
+      case ActionTypes::Use: {
+        const auto consumable = std::dynamic_pointer_cast<ConsumableItem>(item);
+        if (!consumable || !TryHandleUseConsumableItem(*consumable, stack)) bag->UseItem(stack);
         break;
+      }
       case ActionTypes::Open:
         bag->OpenItem(stack);
         break;
@@ -175,6 +186,61 @@ void ItemActionButton::PerformAction() {
   _performCooldownTimer->Restart([self](engine::ThreadTimer*, const engine::ElapsedArgs&) {
     if (self) self->OnPerformLockElapsed();
   });
+}
+
+bool ItemActionButton::TryHandleUseConsumableItem(const ConsumableItem& item,
+                                                  const std::shared_ptr<InventorySlot>& stack) {
+  if (!stack) return false;
+  for (const auto& effect : item.ConsumableItemData.Effects) {
+    if (!effect) continue;
+    if (effect->EffectType == EffectType::ChangeAvatar) {
+      auto screen = std::make_shared<ChangeAvatarScreenData>();
+      screen->ChangeAvatarItem = *stack;
+      if (MenuManager* menus = MenuManager::Instance()) menus->ShowScreen(ScreenKeys::ChangeAvatarWindow, screen);
+      return true;
+    }
+    if (effect->EffectType == EffectType::ChangeName) {
+      PopupManager* popups = PopupManager::Instance();
+      auto* typed = popups ? popups->GetPopup<InputFieldPopupSmallView>() : nullptr;
+      if (!typed) {
+        Logger::Instance().LogError("The name popup is missing; item " + std::to_string(stack->ItemId) + " is not used");
+        return true;
+      }
+      PlayerEntity* local = PlayerManager::LocalPlayer();
+      auto* names = local ? local->GetController<NameController>() : nullptr;
+      const std::string current = names && names->Name() ? *names->Name() : std::string();
+      auto input = std::make_shared<InputFieldPopupSmallViewPopupData>();
+      input->Title = "Change Name";
+      input->ConfirmButtonText = "Confirm";
+      input->InputFieldText = current;
+      input->CharacterLimit = 12;
+      input->IsValid = [](const std::string& name) { return NameValidatorHelpers::ValidateNameAndShowPopup(name); };
+      input->OnAcceptPressed = [stack, current](const std::string& entered) {
+        ConfirmNameChange(stack, current, entered);
+      };
+      if (PopupWindow* shown = typed->Initialize(input)) shown->Show();
+      return true;
+    }
+  }
+  return false;
+}
+
+void ItemActionButton::ConfirmNameChange(const std::shared_ptr<InventorySlot>& stack, const std::string& currentName,
+                                         const std::string& enteredName) {
+  if (!stack || enteredName == currentName) return;
+  auto named = stack->CloneSlot();
+  ActionButtonsDialog(
+      "Change Name",
+      "Changing your name will consume your <color=#00FFFFFF>Name Change Scroll</color>, are you sure you want to "
+      "continue?",
+      "Confirm",
+      [named, enteredName] {
+        auto message = std::make_shared<ClientUseNameChangeBagItemPacket>();
+        message->InventorySlot.Set(named);
+        message->Name = enteredName;
+        INetworkManager::Send(message);
+      },
+      std::string("Cancel"));
 }
 
 void ItemActionButton::OnPerformLockElapsed() {

@@ -9,6 +9,8 @@
 
 namespace varnhold {
 
+class ConsumableItem;
+
 class EquipableItem;
 class InventorySlot;
 class MainThreadTimer;
@@ -35,6 +37,13 @@ class ItemActionButton : public ActionButton {
   // The lock's expiry as the timer hands it to the main thread.
   void OnPerformLockElapsed();
   MainThreadTimer* performCooldownTimer() const { return _performCooldownTimer.get(); }
+  // The consumables whose use opens a screen of its own (the appearance and the name change) rather than
+  // the bag's use: true when the item was one of them.
+  static bool TryHandleUseConsumableItem(const ConsumableItem& item, const std::shared_ptr<InventorySlot>& stack);
+  // After the new name is entered: a confirmation that the scroll is consumed, then the request; nothing
+  // for the current name.
+  static void ConfirmNameChange(const std::shared_ptr<InventorySlot>& stack, const std::string& currentName,
+                                const std::string& enteredName);
 
  private:
   void SetInteractable(bool interactable);

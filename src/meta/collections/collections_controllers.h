@@ -19,7 +19,8 @@ namespace varnhold {
 // at yet ("new"). Every player carries one; only the local player's asks the server for its content.
 class PlayerCollectionsController : public Controller,
                                     public IPlayerCollectionsController,
-                                    public ICollectionOwnership {
+                                    public ICollectionOwnership,
+                                    public ICollectionAdder {
  public:
   using CollectionTable = std::map<std::int32_t, std::shared_ptr<CollectionItem>>;
 
@@ -31,7 +32,7 @@ class PlayerCollectionsController : public Controller,
   // Asks the server to wear or remove the entry; the answer changes the equipment.
   void PerformCollectionItemAction(const std::shared_ptr<CollectionItem>& item) const;
   // Asks the server to move the bag stack into the book.
-  void AddToCollections(const std::shared_ptr<InventorySlot>& slot) const;
+  void AddToCollections(const std::shared_ptr<InventorySlot>& slot) const override;
   // Forgets the entry's new mark; true when it had one.
   bool TryClearNew(const std::shared_ptr<CollectionItem>& item);
   bool HasNewItems() const override { return !_newCollectionItems.empty(); }
