@@ -6,6 +6,7 @@
 #include "meta/collections/collections_window.h"
 #include "meta/leaderboards/leaderboard_window.h"
 #include "meta/marketplace/marketplace_window.h"
+#include "meta/merchant/npc_merchant_window.h"
 #include "meta/news/news_manager.h"
 #include "meta/news/news_window.h"
 #include "meta/review/review_popup_builder.h"
@@ -42,6 +43,9 @@ void MetaScenes::RegisterScreens(engine::Engine& engine) {
       path(ScreenKeys::CollectionsWindow));
   scenes.Register(
       ScreenKeys::Marketplace, [](engine::Scene& s) { MarketplaceWindow::Build(s); }, path(ScreenKeys::Marketplace));
+  scenes.Register(
+      ScreenKeys::NpcMerchantInventory, [](engine::Scene& s) { NpcMerchantWindow::Build(s); },
+      path(ScreenKeys::NpcMerchantInventory));
 }
 
 }  // namespace varnhold
