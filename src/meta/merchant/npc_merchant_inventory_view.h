@@ -10,6 +10,7 @@
 #include "core/services/inetwork_entity.h"
 #include "engine/scene_object.h"
 #include "entities/npcs/npc_service_controllers.h"
+#include "hud/actions/item_action_data.h"
 #include "shared/inventory/inventory_slot.h"
 #include "ui/framework/image_text_item_view.h"
 #include "ui/framework/screen_view.h"
