@@ -28,10 +28,13 @@ std::shared_ptr<ServerPacket> MarketListingUpdate(const MarketplaceItem& listing
 }  // namespace
 
 std::int64_t SandboxSocial::Proceeds(const MarketplaceItem& listing) {
+  // In single precision, as the seller's collect button shows it, so that what is paid is what was shown.
   const std::int64_t total =
       static_cast<std::int64_t>(listing.PricePerItem) * (listing.Item ? listing.Item->ItemCount : 0);
-  const double fee = static_cast<double>(MarketplaceConstants::SaleFee) * static_cast<double>(total);
-  return std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor(static_cast<double>(total) - fee)));
+  const float amount = static_cast<float>(total);
+  const float fee = static_cast<float>(MarketplaceConstants::SaleFee * amount);
+  const float left = static_cast<float>(amount - fee);
+  return std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor(left)));
 }
 
 void SandboxSocial::ExpireListings() {
