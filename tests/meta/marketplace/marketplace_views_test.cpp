@@ -13,6 +13,9 @@
 #include "meta/marketplace/marketplace_window.h"
 #include "meta/marketplace/player_marketplace_controller.h"
 #include "meta/membership/membership_world.h"
+#include "inventory/views/inventory_slot_view.h"
+#include "inventory/views/inventory_slots_view.h"
+#include "shared/items/item_links.h"
 #include "shared/meta/marketplace_constants.h"
 #include "shared/packets/client/marketplace_packets.h"
 #include "shared/packets/server/marketplace_packets.h"
@@ -347,6 +350,61 @@ TEST(MarketplaceSellFormTest, OnlyWholeTradableUnwornStacksAreSellable) {
   std::vector<std::int32_t> ids;
   for (const auto& s : sellable) ids.push_back(s->ItemId);
   EXPECT_EQ(ids, (std::vector<std::int32_t>{1, 5}));
+}
+
+TEST_F(MarketplaceScreenTest, TheSellFormKeepsSliderInputAndTotalsTogether) {
+  auto item = MarketTestItem(9, "Reed");
+  item->ItemData().ItemStackSize = 20;
+  item->ItemData().ItemCost = std::make_shared<ItemCostDefinition>(5);
+  item->ItemData().ItemCost->CostAmount = 3;
+  item->ItemData().ItemCost->SalePercentage = 50;
+  auto stack = std::make_shared<InventorySlot>();
+  stack->ItemId = 9;
+  stack->SlotId = 1;
+  stack->ItemCount = 10;
+  stack->Item = item;
+  window.view->SelectTab(MarketplaceViews::Sell);
+  MarketplaceSellView* sell = window.view->MarketplaceSellView.get();
+  InventorySlotView* cell = sell->InventorySlotsView->object().GetComponentsInChildren<InventorySlotView>(true).front();
+  cell->SetInventorySlot(stack, false, false, false, true, false);
+  sell->OnItemSelected(cell);
+  EXPECT_EQ(sell->PerItemCostValue, 3);
+  EXPECT_EQ(sell->PerItemMinCost(), 1);
+  EXPECT_EQ(sell->MinValue->text, "Minimum: 1");
+  EXPECT_EQ(sell->Quantity, 1);
+  EXPECT_EQ(sell->MaxQuantity(), 10);  // the stack, below a tradable stack of 20
+  EXPECT_EQ(sell->PerItemCostInput->text(), "3");
+
+  const auto agree = [&](std::int32_t quantity) {
+    EXPECT_EQ(sell->Quantity, quantity);
+    EXPECT_EQ(sell->QuantityInput->text(), std::to_string(quantity));
+    EXPECT_NEAR(sell->QuantitySlider->value(), static_cast<float>(quantity), 0.01f);
+  };
+  sell->OnQuantityModified("7");
+  agree(7);
+  EXPECT_EQ(sell->TotalAmount->text, "21");
+  EXPECT_EQ(sell->SaleFee->text, "1");
+  sell->OnQuantitySliderModified(4.7f);
+  agree(4);
+  sell->IncreaseQuantity();
+  agree(5);
+  sell->OnQuantityModified("50");
+  agree(10);
+  sell->IncreaseQuantity();
+  agree(10);
+  sell->OnQuantitySliderModified(-3);
+  agree(1);
+  sell->DecreaseQuantity();
+  agree(1);
+  sell->OnPerItemCostModified("0");
+  EXPECT_EQ(sell->PerItemCostValue, 1);
+  sell->OnPerItemCostModified("1000");
+  EXPECT_EQ(sell->PerItemCostValue, 1000);
+  EXPECT_EQ(sell->TotalAmount->text, "1,000");
+  EXPECT_EQ(sell->SaleFee->text, "50");
+  // The selection clears with a change of the player's listings.
+  window.view->OnMarketplaceItemsModified(nullptr);
+  EXPECT_EQ(sell->SelectedSlotView(), nullptr);
 }
 
 }  // namespace
