@@ -5,6 +5,8 @@
 #include "hud/hud_services.h"
 #include "meta/collections/collections_window.h"
 #include "meta/leaderboards/leaderboard_window.h"
+#include "meta/marketplace/marketplace_window.h"
+#include "meta/merchant/npc_merchant_window.h"
 #include "meta/news/news_manager.h"
 #include "meta/news/news_window.h"
 #include "meta/review/review_popup_builder.h"
@@ -39,6 +41,11 @@ void MetaScenes::RegisterScreens(engine::Engine& engine) {
   scenes.Register(
       ScreenKeys::CollectionsWindow, [](engine::Scene& s) { CollectionsWindow::Build(s); },
       path(ScreenKeys::CollectionsWindow));
+  scenes.Register(
+      ScreenKeys::Marketplace, [](engine::Scene& s) { MarketplaceWindow::Build(s); }, path(ScreenKeys::Marketplace));
+  scenes.Register(
+      ScreenKeys::NpcMerchantInventory, [](engine::Scene& s) { NpcMerchantWindow::Build(s); },
+      path(ScreenKeys::NpcMerchantInventory));
 }
 
 }  // namespace varnhold

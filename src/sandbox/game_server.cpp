@@ -680,6 +680,15 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     case ClientPacketType::ClientDepositItemToNpcBankPacket:
       HandleBank(peer, session, *message);
       return;
+    case ClientPacketType::ClientFetchMarketplaceItemsPacket:
+    case ClientPacketType::ClientBuyMarketplaceItemPacket:
+    case ClientPacketType::ClientListMarketplaceItemPacket:
+    case ClientPacketType::ClientRelistMarketplaceItemPacket:
+    case ClientPacketType::ClientUnlistMarketplaceItemPacket:
+    case ClientPacketType::ClientCollectRewardMarketplaceItemPacket:
+    case ClientPacketType::ClientCollectUnlistedMarketplaceItemPacket:
+      HandleMarketplace(peer, session, *message);
+      return;
     default:
       if (HandleSocial(peer, session, *message)) return;
       if (HandleChest(peer, session, *message)) return;

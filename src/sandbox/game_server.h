@@ -312,6 +312,12 @@ class GameServer {
   void HandleNpcService(std::uint32_t peer, Session& session, const ClientPacket& message);
   // The bank NPC's open, deposit and withdraw requests against the account's bank.
   void HandleBank(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // The marketplace clerk's requests (game_server_marketplace.cpp).
+  void HandleMarketplace(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // The bag's messages for stacks taken and stacks changed or made.
+  void SendBagChanges(std::uint32_t peer, const Session& session,
+                      const std::vector<std::shared_ptr<InventorySlot>>& taken,
+                      const std::vector<std::shared_ptr<InventorySlot>>& added);
   void Trade(std::uint32_t peer, Session& session, const Guid& npcId, const WorldNpcDefinition& merchant,
              const ClientPacket& message);
   // Uses one item of the stack that the message names, of the kinds, for a change of the stored account

@@ -288,8 +288,9 @@ void SandboxSocial::SetListings(const Guid& playerGuid, const std::vector<Market
   _listings[playerGuid] = listings;
 }
 
-std::vector<std::shared_ptr<MarketplaceItem>> SandboxSocial::ListingsOf(const Guid& playerGuid) const {
+std::vector<std::shared_ptr<MarketplaceItem>> SandboxSocial::ListingsOf(const Guid& playerGuid) {
   std::lock_guard lock(_mutex);
+  ExpireListings();
   std::vector<std::shared_ptr<MarketplaceItem>> copies;
   if (auto found = _listings.find(playerGuid); found != _listings.end()) {
     for (const MarketplaceItem& listing : found->second)

@@ -49,6 +49,8 @@ class SandboxSocial {
     std::function<bool(std::int32_t, std::int32_t)> SameFactionGroup;
     // The hub's clock; the machine's when null. Must outlive the hub.
     const Clock* WorldClock = nullptr;
+    // Marketplace search results per page.
+    std::int32_t MarketplacePageSize = 20;
   };
 
   // Who a player is, as the others see it.
@@ -149,10 +151,41 @@ class SandboxSocial {
   void Lend(const Guid& playerGuid, std::int32_t itemId, std::int16_t slotId);
   void EndLoan(const Guid& playerGuid, std::int32_t itemId);
 
-  // The player's own marketplace listings (kept while the hub lives). Knob: listing itself is not served
-  // yet, so a test puts the listings in place; each listing's key names the player and its slot.
+  // The player's own marketplace listings (kept while the hub lives). Knob: a test may put listings in
+  // place; each listing's key names the player and its slot.
   void SetListings(const Guid& playerGuid, const std::vector<MarketplaceItem>& listings);
-  std::vector<std::shared_ptr<MarketplaceItem>> ListingsOf(const Guid& playerGuid) const;
+  std::vector<std::shared_ptr<MarketplaceItem>> ListingsOf(const Guid& playerGuid);
+
+  // The marketplace (sandbox_marketplace.cpp). A listing runs two days from its start on the hub's clock,
+  // then turns Unlisted; every change of a listing reaches its seller, when online, as the listing's
+  // update. The game server checks and moves the items; the hub keeps the listings and their states.
+  struct ListingPage {
+    std::vector<std::shared_ptr<MarketplaceItem>> Results;
+    std::int32_t TotalPages = 0;
+    std::int32_t CurrentPageIndex = 0;
+    std::int32_t TotalCount = 0;
+  };
+  static constexpr std::int32_t ListingLimitStandard = 5;
+  static constexpr std::int32_t ListingLimitMember = 10;
+  // Stores the listing under the seller's first free slot, Listed from now; none when stored (the
+  // listing then holds its key, start and state).
+  std::optional<InfoTypes> AddListing(const Guid& seller, MarketplaceItem& listing);
+  // The listed offers of those sub-categories, oldest first, one page of them.
+  ListingPage FindListings(const std::vector<ItemSubCategory>& subCategories, std::int32_t pageIndex);
+  // The listing as it stands now, or none.
+  std::optional<MarketplaceItem> FindListing(const MarketplaceItemIdentifier& id);
+  // A listed offer of another player becomes Sold; none when done, `sold` then the listing.
+  std::optional<InfoTypes> MarkSold(const Guid& buyer, const MarketplaceItemIdentifier& id, MarketplaceItem& sold);
+  // The seller's own listing: an Unlisted one starts again, a Listed one is withdrawn.
+  std::optional<InfoTypes> Relist(const Guid& seller, MarketplaceItemSlotType slot, MarketplaceItem& updated);
+  std::optional<InfoTypes> Unlist(const Guid& seller, MarketplaceItemSlotType slot, MarketplaceItem& updated);
+  // What the seller may take from the slot: a Sold listing's proceeds or an Unlisted listing's stack.
+  std::optional<InfoTypes> Collectable(const Guid& seller, MarketplaceItemSlotType slot,
+                                       MarketplaceItemState wanted, MarketplaceItem& found);
+  // Removes the slot's listing when it is still in that state.
+  bool RemoveListing(const Guid& seller, MarketplaceItemSlotType slot, MarketplaceItemState expected);
+  // The seller's share of a sale: the total less the fee, rounded down.
+  static std::int64_t Proceeds(const MarketplaceItem& listing);
 
   // Chat (sandbox_chat.cpp). The hub fills in the speaker, cleanses the line again and routes it: Nearby to
   // the same map and channel, Channel to the same channel, Faction and Trade to the realm, Guild and Party
@@ -283,6 +316,9 @@ class SandboxSocial {
   std::map<Guid, std::set<std::int32_t>> _skins;
   std::map<Guid, std::map<std::int32_t, std::int16_t>> _lentStacks;
   std::map<Guid, std::vector<MarketplaceItem>> _listings;
+  // Turns listings past their two days Unlisted and tells their online sellers.
+  void ExpireListings();
+  MarketplaceItem* OwnListing(const Guid& seller, MarketplaceItemSlotType slot);
   // Chat: the pairs' private lines keyed by the room, recent send times per player, silenced names,
   // staff levels set by the knob, and each player's previous login.
   std::map<std::string, std::vector<std::shared_ptr<ServerPacket>>> _privateLines;

@@ -49,6 +49,27 @@ class ScriptedPlayer {
   std::optional<varnhold::InfoTypes> AcceptGuildMember(const varnhold::Guid& other) {
     return _hub.AcceptGuildMember(PlayerGuid(), other);
   }
+  // Lists units of an item at a price, as a client's listing would once the units left its bag; none when
+  // the hub keeps it (`listing` then holds its key).
+  std::optional<varnhold::InfoTypes> List(std::int32_t itemId, std::int32_t count, std::int32_t pricePerItem,
+                                          varnhold::ItemSubCategory subCategory,
+                                          varnhold::MarketplaceItem* listing = nullptr) {
+    varnhold::MarketplaceItem offer;
+    offer.SellerName = Name();
+    offer.PricePerItem = pricePerItem;
+    offer.SubCategory = subCategory;
+    offer.Item = std::make_shared<varnhold::InventorySlot>();
+    offer.Item->ItemId = itemId;
+    offer.Item->ItemCount = count;
+    auto refusal = _hub.AddListing(PlayerGuid(), offer);
+    if (listing) *listing = offer;
+    return refusal;
+  }
+  // Buys another player's listing, as a client's purchase would once the credits were paid.
+  std::optional<varnhold::InfoTypes> Buy(const varnhold::MarketplaceItemIdentifier& id) {
+    varnhold::MarketplaceItem sold;
+    return _hub.MarkSold(PlayerGuid(), id, sold);
+  }
   void GoOffline();
   // Comes online again on that map and channel (Nearby lines reach the players there).
   void JoinMap(std::int32_t mapId, const varnhold::ChannelIdentifier& channel);
