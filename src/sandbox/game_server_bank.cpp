@@ -107,9 +107,7 @@ void GameServer::HandleBank(std::uint32_t peer, Session& session, const ClientPa
   // Members keep the larger bank, by the same rule as the social hub's.
   bool member = false;
   if (auto membership = _options.Social ? _options.Social->MembershipOf(account->PlayerGuid) : nullptr) {
-    member = (membership->MembershipUntilDate && *membership->MembershipUntilDate > WorldClock().UtcNow()) ||
-             membership->MembershipType == MembershipType::SubscriptionSilver ||
-             membership->MembershipType == MembershipType::SubscriptionGold;
+    member = membership->IsActiveAt(WorldClock().UtcNow());
   }
   const std::int32_t capacity = member ? PlayerConstants::BankStorageMember : PlayerConstants::BankStorageNonMember;
   const auto worn = session.WornSlots();

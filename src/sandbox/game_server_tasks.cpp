@@ -37,9 +37,7 @@ DateTime GameServer::TaskNow() const {
 bool GameServer::IsMember(const SandboxAccount& account) const {
   const auto membership = _options.Social->MembershipOf(account.PlayerGuid);
   if (!membership) return false;
-  return membership->MembershipType == MembershipType::SubscriptionSilver ||
-         membership->MembershipType == MembershipType::SubscriptionGold ||
-         (membership->MembershipUntilDate && *membership->MembershipUntilDate > TaskNow());
+  return membership->IsActiveAt(TaskNow());
 }
 
 void GameServer::SendTaskUpdate(std::uint32_t peer, const Session& session, std::vector<PlayerTaskQuest> changed) {

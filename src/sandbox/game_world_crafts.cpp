@@ -15,21 +15,6 @@
 namespace varnhold {
 namespace {
 
-constexpr std::size_t kCraftSlotsFree = 3;
-constexpr std::size_t kCraftSlotsMember = 6;
-
-bool CraftMemberNow(const ServerSpawnPlayerPacket& seen, DateTime now) {
-  const auto& membership = seen.PlayerMembershipData;
-  if (!membership || membership->MembershipType == MembershipType::None) return false;
-  return !membership->MembershipUntilDate || *membership->MembershipUntilDate > now;
-}
-
-std::int32_t CraftSkillLevel(const ServerSpawnPlayerPacket& seen, SkillType type) {
-  for (const Skill& skill : seen.Skills) {
-    if (skill.SkillType == type) return Experience::ToLevel(type, skill.TotalXp);
-  }
-  return 1;
-}
 
 // The worth of one speed-up item in minutes; 0 for an item that does not speed jobs up.
 std::int32_t SpeedupWorthMinutes(const Item* item) {
@@ -82,11 +67,11 @@ void GameWorld::CraftRecipe(std::uint32_t peer, Player& player, const Guid& stat
   }
   const StatValue& requirement = recipe->RecipeData.Item->Requirement;
   if (requirement.SkillType != SkillType::None &&
-      CraftSkillLevel(seen, requirement.SkillType) < requirement.Value) {
+      SkillLevel(seen, requirement.SkillType) < requirement.Value) {
     SendInfo(peer, InfoTypes::PlayerSkillToLow);
     return;
   }
-  const std::size_t slots = CraftMemberNow(seen, _clock.UtcNow()) ? kCraftSlotsMember : kCraftSlotsFree;
+  const std::size_t slots = JobSlots(seen, _clock.UtcNow());
   std::optional<PlayerTaskSlotType> free;
   for (std::size_t i = 0; i < slots && !free; ++i) {
     const auto slot = static_cast<PlayerTaskSlotType>(i);

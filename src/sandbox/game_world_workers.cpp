@@ -14,24 +14,9 @@
 namespace varnhold {
 namespace {
 
-constexpr std::size_t kWorkerSlotsFree = 3;
-constexpr std::size_t kWorkerSlotsMember = 6;
 constexpr std::int32_t kWorkerEliteMultiplier = 10;
 constexpr std::int32_t kWorkerMinCount = 100;
 constexpr std::int32_t kWorkerMaxCount = 1000;
-
-bool WorkerMemberNow(const ServerSpawnPlayerPacket& seen, DateTime now) {
-  const auto& membership = seen.PlayerMembershipData;
-  if (!membership || membership->MembershipType == MembershipType::None) return false;
-  return !membership->MembershipUntilDate || *membership->MembershipUntilDate > now;
-}
-
-std::int32_t WorkerSkillLevel(const ServerSpawnPlayerPacket& seen, SkillType type) {
-  for (const Skill& skill : seen.Skills) {
-    if (skill.SkillType == type) return Experience::ToLevel(type, skill.TotalXp);
-  }
-  return 1;
-}
 
 // The yield entry with the lowest requirement: the one a worker gathers and is priced by.
 const ItemWorkDefinition* WorkerPricedItem(const std::vector<ItemWorkDefinition>& items) {
@@ -43,6 +28,18 @@ const ItemWorkDefinition* WorkerPricedItem(const std::vector<ItemWorkDefinition>
 }
 
 }  // namespace
+
+std::size_t GameWorld::JobSlots(const ServerSpawnPlayerPacket& seen, DateTime now) {
+  constexpr std::size_t kSlotsFree = 3, kSlotsMember = 6;
+  return seen.PlayerMembershipData && seen.PlayerMembershipData->IsActiveAt(now) ? kSlotsMember : kSlotsFree;
+}
+
+std::int32_t GameWorld::SkillLevel(const ServerSpawnPlayerPacket& seen, SkillType type) {
+  for (const Skill& skill : seen.Skills) {
+    if (skill.SkillType == type) return Experience::ToLevel(type, skill.TotalXp);
+  }
+  return 1;
+}
 
 bool GameWorld::HandleWorkerJob(std::uint32_t peer, Player& player, const ClientPacket& message) {
   if (auto* hire = dynamic_cast<const ClientHiredWorkEntityPacket*>(&message)) {
@@ -109,7 +106,7 @@ void GameWorld::HireWorker(std::uint32_t peer, Player& player, const Guid& objec
     return;
   }
   const std::int32_t level =
-      priced->Requirement.IsValid() ? WorkerSkillLevel(seen, priced->Requirement.SkillType) : 1;
+      priced->Requirement.IsValid() ? SkillLevel(seen, priced->Requirement.SkillType) : 1;
   const std::int32_t perItem = PlayerTask::CalculateTaskDuration(
       station ? station->MinimumWorkTime() : depletable->MinimumWorkTime(),
       station ? station->MaximumWorkTime() : depletable->MaximumWorkTime(), 1, level,
@@ -118,7 +115,7 @@ void GameWorld::HireWorker(std::uint32_t peer, Player& player, const Guid& objec
     SendInfo(peer, InfoTypes::PlayerSkillToLow);
     return;
   }
-  const std::size_t slots = WorkerMemberNow(seen, _clock.UtcNow()) ? kWorkerSlotsMember : kWorkerSlotsFree;
+  const std::size_t slots = JobSlots(seen, _clock.UtcNow());
   std::optional<PlayerTaskSlotType> free;
   for (std::size_t i = 0; i < slots && !free; ++i) {
     const auto slot = static_cast<PlayerTaskSlotType>(i);

@@ -124,10 +124,7 @@ DateTime SandboxSocial::Now() const {
 }
 
 bool SandboxSocial::IsMember(const Record& record) const {
-  const auto& m = record.Membership;
-  return (m.MembershipUntilDate && *m.MembershipUntilDate > Now()) ||
-         m.MembershipType == MembershipType::SubscriptionSilver ||
-         m.MembershipType == MembershipType::SubscriptionGold;
+  return record.Membership.IsActiveAt(Now());
 }
 
 void SandboxSocial::SendTo(const Guid& playerGuid, std::shared_ptr<ServerPacket> message) const {

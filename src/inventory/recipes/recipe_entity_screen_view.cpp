@@ -16,6 +16,7 @@
 #include "entities/statics/static_entity_kinds.h"
 #include "hud/actions/screen_actions.h"
 #include "hud/membership_offer.h"
+#include "hud/local/local_player_events.h"
 #include "inventory/actionpanel/action_panel_view.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/controllers/inventory_extensions.h"
@@ -177,17 +178,9 @@ void RecipesContentPanelView::WireUp() {
 }
 
 void RecipesContentPanelView::Subscribe(bool subscribe) {
-  if (subscribe == _subscribed) return;
-  PlayerEntity* local = PlayerManager::LocalPlayer();
-  auto observer = local ? local->EventInstanceObserver() : nullptr;
-  if (!observer) {
-    _subscribed = false;
-    return;
-  }
-  _subscribed = subscribe;
-  EventAction<IEventData> action(this, &RecipesContentPanelView::OnTasksModified);
-  if (subscribe) observer->Subscribe(EventType::PlayerTaskUpdate, action);
-  else observer->Unsubscribe(EventType::PlayerTaskUpdate, action);
+  const LocalPlayerEventHandler handlers[] = {
+      {EventType::PlayerTaskUpdate, EventAction<IEventData>(this, &RecipesContentPanelView::OnTasksModified)}};
+  _subscribed = SetLocalPlayerEvents(subscribe, _subscribed, handlers);
 }
 
 void RecipesContentPanelView::OnEnable() {

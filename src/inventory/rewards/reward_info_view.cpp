@@ -11,6 +11,7 @@
 #include "inventory/views/rarity_drop_chances_view.h"
 #include "ui/framework/name_value_item_view.h"
 #include "ui/framework/popup_manager.h"
+#include "ui/framework/popup_templates.h"
 #include "ui/framework/ui_builder.h"
 
 namespace varnhold {
@@ -96,14 +97,6 @@ RewardInfoView& RewardInfoView::Build(engine::SceneObject& parent) {
   return v;
 }
 
-void RewardInfoView::RegisterTemplate(engine::AssetSystem& assets) {
-  PopupClasses::Register<RewardInfoView>();
-  assets.RegisterPrefab(TemplateAddress(), [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
-    if (parent) return Build(parent->object()).object();
-    engine::SceneObject& holder = scene.CreateObject("Template");
-    engine::RectOf(holder).Stretch();
-    return Build(holder).object();
-  });
-}
+void RewardInfoView::RegisterTemplate(engine::AssetSystem& assets) { RegisterPopupTemplate<RewardInfoView>(assets); }
 
 }  // namespace varnhold

@@ -12,6 +12,7 @@
 #include "hud/actions/screen_actions.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
+#include "hud/local/local_player_events.h"
 #include "inventory/actionpanel/action_panel_view.h"
 #include "inventory/actionpanel/item_action_buttons.h"
 #include "inventory/bag_inventory_controller.h"
@@ -98,15 +99,7 @@ void BagInventoryView::OnDestroy() {
 }
 
 void BagInventoryView::Subscribe(bool subscribe) {
-  if (subscribe == _subscribed) return;
-  PlayerEntity* local = PlayerManager::LocalPlayer();
-  auto observer = local ? local->EventInstanceObserver() : nullptr;
-  if (!observer) {
-    _subscribed = false;
-    return;
-  }
-  _subscribed = subscribe;
-  const std::pair<EventType, EventAction<IEventData>> handlers[] = {
+  const LocalPlayerEventHandler handlers[] = {
       {EventType::CompletedOpenBagItem, EventAction<IEventData>(this, &BagInventoryView::OnCompletedOpenBagItem)},
       {EventType::OpenedBagItem, EventAction<IEventData>(this, &BagInventoryView::OnOpenedBagItem)},
       {EventType::BagInventoryModified, EventAction<IEventData>(this, &BagInventoryView::OnInventoryModified)},
@@ -115,10 +108,7 @@ void BagInventoryView::Subscribe(bool subscribe) {
       {EventType::MarketplaceItemsModified,
        EventAction<IEventData>(this, &BagInventoryView::OnMarketplaceItemsUpdated)},
   };
-  for (const auto& [type, action] : handlers) {
-    if (subscribe) observer->Subscribe(type, action);
-    else observer->Unsubscribe(type, action);
-  }
+  _subscribed = SetLocalPlayerEvents(subscribe, _subscribed, handlers);
 }
 
 void BagInventoryView::UpdateSlots(const std::vector<ItemTypes>* itemTypeFilter,

@@ -13,6 +13,7 @@
 #include "inventory/views/chest_inventory_controller.h"
 #include "inventory/views/inventory_slots_view.h"
 #include "ui/framework/popup_manager.h"
+#include "ui/framework/popup_templates.h"
 #include "ui/framework/ui_builder.h"
 
 namespace varnhold {
@@ -197,14 +198,6 @@ ChestInventoryView& ChestInventoryView::Build(engine::SceneObject& parent) {
   return v;
 }
 
-void ChestInventoryView::RegisterTemplate(engine::AssetSystem& assets) {
-  PopupClasses::Register<ChestInventoryView>();
-  assets.RegisterPrefab(TemplateAddress(), [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
-    if (parent) return Build(parent->object()).object();
-    engine::SceneObject& holder = scene.CreateObject("Template");
-    engine::RectOf(holder).Stretch();
-    return Build(holder).object();
-  });
-}
+void ChestInventoryView::RegisterTemplate(engine::AssetSystem& assets) { RegisterPopupTemplate<ChestInventoryView>(assets); }
 
 }  // namespace varnhold

@@ -17,6 +17,7 @@
 #include "shared/text/dotnet_format.h"
 #include "shared/util/logger.h"
 #include "ui/framework/popup_manager.h"
+#include "ui/framework/popup_templates.h"
 #include "ui/framework/ui_builder.h"
 
 namespace varnhold {
@@ -386,14 +387,6 @@ ItemAmountDialogView& ItemAmountDialogView::Build(engine::SceneObject& parent) {
   return v;
 }
 
-void ItemAmountDialogView::RegisterTemplate(engine::AssetSystem& assets) {
-  PopupClasses::Register<ItemAmountDialogView>();
-  assets.RegisterPrefab(TemplateAddress(), [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
-    if (parent) return Build(parent->object()).object();
-    engine::SceneObject& holder = scene.CreateObject("Template");
-    engine::RectOf(holder).Stretch();
-    return Build(holder).object();
-  });
-}
+void ItemAmountDialogView::RegisterTemplate(engine::AssetSystem& assets) { RegisterPopupTemplate<ItemAmountDialogView>(assets); }
 
 }  // namespace varnhold

@@ -12,6 +12,7 @@
 #include "entities/players/player_social_sources.h"
 #include "hud/actions/screen_actions.h"
 #include "hud/membership_offer.h"
+#include "hud/local/local_player_events.h"
 #include "inventory/actionpanel/action_panel_view.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/bank_inventory_controller.h"
@@ -120,15 +121,7 @@ void NpcBankInventoryView::OnDestroy() {
 }
 
 void NpcBankInventoryView::Subscribe(bool subscribe) {
-  if (subscribe == _subscribed) return;
-  PlayerEntity* local = PlayerManager::LocalPlayer();
-  auto observer = local ? local->EventInstanceObserver() : nullptr;
-  if (!observer) {
-    _subscribed = false;
-    return;
-  }
-  _subscribed = subscribe;
-  const std::pair<EventType, EventAction<IEventData>> handlers[] = {
+  const LocalPlayerEventHandler handlers[] = {
       {EventType::BagInventoryModified,
        EventAction<IEventData>(this, &NpcBankInventoryView::OnBagInventoryModified)},
       {EventType::EquipmentInventoryModified,
@@ -136,10 +129,7 @@ void NpcBankInventoryView::Subscribe(bool subscribe) {
       {EventType::BankInventoryModified,
        EventAction<IEventData>(this, &NpcBankInventoryView::OnBankInventoryModified)},
   };
-  for (const auto& [type, action] : handlers) {
-    if (subscribe) observer->Subscribe(type, action);
-    else observer->Unsubscribe(type, action);
-  }
+  _subscribed = SetLocalPlayerEvents(subscribe, _subscribed, handlers);
 }
 
 NpcBankInventoryView::SlotList NpcBankInventoryView::BankSlots() const {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "hud/local/local_player_events.h"
 #include "core/definitions/item.h"
 #include "core/definitions/item_definition_manager.h"
 #include "core/definitions/static_object.h"
@@ -354,22 +355,11 @@ void SpeedupWorkerDialogView::OnBagModified(const std::shared_ptr<IEventData>&) 
 }
 
 void SpeedupWorkerDialogView::Subscribe(bool subscribe) {
-  if (subscribe == _subscribed) return;
-  PlayerEntity* local = PlayerManager::LocalPlayer();
-  auto observer = local ? local->EventInstanceObserver() : nullptr;
-  if (!observer) {
-    _subscribed = false;
-    return;
-  }
-  _subscribed = subscribe;
-  const std::pair<EventType, EventAction<IEventData>> handlers[] = {
+  const LocalPlayerEventHandler handlers[] = {
       {EventType::PlayerTaskUpdate, EventAction<IEventData>(this, &SpeedupWorkerDialogView::OnTasksModified)},
       {EventType::BagInventoryModified, EventAction<IEventData>(this, &SpeedupWorkerDialogView::OnBagModified)},
   };
-  for (const auto& [type, action] : handlers) {
-    if (subscribe) observer->Subscribe(type, action);
-    else observer->Unsubscribe(type, action);
-  }
+  _subscribed = SetLocalPlayerEvents(subscribe, _subscribed, handlers);
 }
 
 void SpeedupWorkerDialogView::OnEnable() { Subscribe(true); }

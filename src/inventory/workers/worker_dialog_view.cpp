@@ -28,6 +28,7 @@
 #include "shared/util/logger.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
+#include "ui/framework/popup_templates.h"
 #include "ui/framework/ui_builder.h"
 #include "ui/framework/ui_hooks.h"
 
@@ -445,15 +446,7 @@ WorkerDialogView& WorkerDialogView::Build(engine::SceneObject& parent) {
   return v;
 }
 
-void WorkerDialogView::RegisterTemplate(engine::AssetSystem& assets) {
-  PopupClasses::Register<WorkerDialogView>();
-  assets.RegisterPrefab(TemplateAddress(), [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
-    if (parent) return Build(parent->object()).object();
-    engine::SceneObject& holder = scene.CreateObject("Template");
-    engine::RectOf(holder).Stretch();
-    return Build(holder).object();
-  });
-}
+void WorkerDialogView::RegisterTemplate(engine::AssetSystem& assets) { RegisterPopupTemplate<WorkerDialogView>(assets); }
 
 // ---- entries ------------------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "inventory/workers/worker_dialog_view.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
+#include "ui/framework/popup_templates.h"
 #include "ui/framework/ui_builder.h"
 
 namespace varnhold {
@@ -118,14 +119,6 @@ WorkersPopupView& WorkersPopupView::Build(engine::SceneObject& parent) {
   return v;
 }
 
-void WorkersPopupView::RegisterTemplate(engine::AssetSystem& assets) {
-  PopupClasses::Register<WorkersPopupView>();
-  assets.RegisterPrefab(TemplateAddress(), [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
-    if (parent) return Build(parent->object()).object();
-    engine::SceneObject& holder = scene.CreateObject("Template");
-    engine::RectOf(holder).Stretch();
-    return Build(holder).object();
-  });
-}
+void WorkersPopupView::RegisterTemplate(engine::AssetSystem& assets) { RegisterPopupTemplate<WorkersPopupView>(assets); }
 
 }  // namespace varnhold

@@ -31,8 +31,7 @@ bool PlayerMembershipController::HasOldMembership() const {
 }
 
 bool PlayerMembershipController::IsMembershipActive() const {
-  return HasOldMembership() || _playerMembershipData->MembershipType == MembershipType::SubscriptionSilver ||
-         _playerMembershipData->MembershipType == MembershipType::SubscriptionGold;
+  return _playerMembershipData->IsActiveAt(INetworkManager::ServerUtcNowOrDevice());
 }
 
 MembershipType PlayerMembershipController::GetMembershipType() const {

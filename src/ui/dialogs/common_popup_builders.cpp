@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/asset_system.h"
 #include "engine/engine.h"
+#include "ui/framework/popup_templates.h"
 #include "ui/framework/ui_builder.h"
 
 namespace varnhold {
@@ -269,13 +270,8 @@ ImageTextItemView& CommonPopupBuilders::BuildImageTextItemView(engine::SceneObje
 namespace {
 template <class T, class F>
 void RegisterOne(engine::AssetSystem& assets, F build) {
-  assets.RegisterPrefab("Popups/" + ShortTypeName(typeid(T)),
-                        [build](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
-                          if (parent) return build(parent->object()).object();
-                          engine::SceneObject& holder = scene.CreateObject("Template");
-                          engine::RectOf(holder).Stretch();
-                          return build(holder).object();
-                        });
+  RegisterPopupTemplate(assets, "Popups/" + ShortTypeName(typeid(T)),
+                        [build](engine::SceneObject& parent) -> engine::SceneObject& { return build(parent).object(); });
 }
 }  // namespace
 

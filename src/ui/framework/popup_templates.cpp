@@ -1,6 +1,8 @@
 #include "ui/framework/popup_templates.h"
 
 #include "core/assets/addressable_resources.h"
+#include "engine/asset_system.h"
+#include "engine/engine.h"
 
 namespace varnhold {
 
@@ -34,6 +36,17 @@ IPopupTemplateSource::Instance AddressablePopupTemplates::InstantiatePopup(const
     return {};
   }
   return {copy, handle};
+}
+
+void RegisterPopupTemplate(engine::AssetSystem& assets, const std::string& address,
+                           std::function<engine::SceneObject&(engine::SceneObject& parent)> build) {
+  assets.RegisterPrefab(address, [build = std::move(build)](engine::Scene& scene,
+                                                            engine::Transform* parent) -> engine::SceneObject& {
+    if (parent) return build(parent->object());
+    engine::SceneObject& holder = scene.CreateObject("Template");
+    engine::RectOf(holder).Stretch();
+    return build(holder);
+  });
 }
 
 }  // namespace varnhold
