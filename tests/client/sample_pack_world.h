@@ -13,9 +13,11 @@
 #include "engine/engine.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
+#include "inventory/bag_inventory_controller.h"
 #include "support/datagram_tap.h"
 #include "support/game_harness.h"
 #include "support/sandbox_harness.h"
+#include "ui/framework/popup_manager.h"
 #include "client/sample_pack_client.h"
 
 namespace varnhold {
@@ -67,6 +69,20 @@ class SamplePackWorldTest : public ::testing::Test {
   }
 
   PlayerEntity* Local() const { return PlayerManager::LocalPlayer(); }
+  // How many of the item the local player's bag holds.
+  std::int32_t BagCount(std::int32_t itemId) const {
+    auto* bag = Local() ? Local()->GetController<BagInventoryController>() : nullptr;
+    const auto total = bag ? bag->GetAllItemsOfId(itemId) : nullptr;
+    return total ? total->ItemCount : 0;
+  }
+  // The shown popup of that class, found in the stack: asking the manager for one would make a copy.
+  template <class T>
+  static T* ShownPopup() {
+    for (PopupWindow* window : PopupManager::Instance()->ActivePopupStack()) {
+      if (auto* found = dynamic_cast<T*>(window); found && found->object().activeInHierarchy()) return found;
+    }
+    return nullptr;
+  }
   const std::string& Device() const { return _device; }
   // The player's account as the sandbox keeps it now.
   SandboxAccount Account() { return *servers.Accounts()->Accounts().FindByLogin(AuthType::Device, _device); }

@@ -40,10 +40,6 @@ class BagEndToEnd : public SamplePackWorldTest {
   BagEndToEnd() : SamplePackWorldTest(kBagDevice, "Mira") {}
 
   BagInventoryController* Bag() const { return Local()->GetController<BagInventoryController>(); }
-  std::int32_t CountOf(std::int32_t itemId) const {
-    const auto total = Bag()->GetAllItemsOfId(itemId);
-    return total ? total->ItemCount : 0;
-  }
   std::shared_ptr<InventorySlot> StackOf(std::int32_t itemId) const {
     for (const auto& slot : Bag()->Data().ToList())
       if (slot->ItemId == itemId) return slot;
@@ -83,22 +79,22 @@ TEST_F(BagEndToEnd, TheBagFollowsTheServersAnswersToTheItemsUsed) {
                             {GivenStack(kPackTonic, 3), GivenStack(kPackFeather, 5), GivenStack(kPackHoard, 1), GivenStack(kPackTownCharm, 1),
                              GivenStack(kPackEasternScroll, 2)},
                             true);
-  ASSERT_TRUE(Run([&] { return CountOf(kPackEasternScroll) == 2; })) << Seen();
+  ASSERT_TRUE(Run([&] { return BagCount(kPackEasternScroll) == 2; })) << Seen();
   EXPECT_EQ(events.front(), "34");
 
   // A tonic: one used, the player healed, the cool-down on and, once it has passed, off.
   Bag()->UseItem(StackOf(kPackTonic));
   EXPECT_TRUE(Bag()->IsOnCooldown());
-  ASSERT_TRUE(Run([&] { return CountOf(kPackTonic) == 2 && *heals == 1; })) << Seen();
+  ASSERT_TRUE(Run([&] { return BagCount(kPackTonic) == 2 && *heals == 1; })) << Seen();
   // Used again during the cool-down: refused with its info, nothing consumed.
   Bag()->UseItem(StackOf(kPackTonic));
   ASSERT_TRUE(Run([&] { return InfoShown(InfoTypes::UseItemCooldown); })) << Seen();
   ASSERT_TRUE(Run([&] { return !Bag()->IsOnCooldown(); }, 30)) << Seen();
-  EXPECT_EQ(CountOf(kPackTonic), 2);
+  EXPECT_EQ(BagCount(kPackTonic), 2);
 
   // A stack destroyed; a destroy of more than the bag holds is refused and the loading ends.
   Bag()->DestroyItem(std::make_shared<InventorySlot>(*StackOf(kPackFeather)));
-  ASSERT_TRUE(Run([&] { return CountOf(kPackFeather) == 0 && !PopupManager::Instance()->IsLoadingShown(); }))
+  ASSERT_TRUE(Run([&] { return BagCount(kPackFeather) == 0 && !PopupManager::Instance()->IsLoadingShown(); }))
       << Seen();
   auto tooMany = std::make_shared<InventorySlot>(*StackOf(kPackTonic));
   tooMany->ItemCount = 9;
@@ -106,12 +102,12 @@ TEST_F(BagEndToEnd, TheBagFollowsTheServersAnswersToTheItemsUsed) {
   EXPECT_TRUE(PopupManager::Instance()->IsLoadingShown());
   ASSERT_TRUE(Run([&] { return InfoShown(InfoTypes::ItemDoesntExist) && !PopupManager::Instance()->IsLoadingShown(); }))
       << Seen();
-  EXPECT_EQ(CountOf(kPackTonic), 2);
+  EXPECT_EQ(BagCount(kPackTonic), 2);
 
   // The hoard opened: its certain contents added, the hoard gone.
   Bag()->OpenItem(StackOf(kPackHoard));
-  ASSERT_TRUE(Run([&] { return CountOf(kPackHoard) == 0 && CountOf(kPackCredits) >= 150; })) << Seen();
-  EXPECT_EQ(CountOf(kPackFeather), 5);
+  ASSERT_TRUE(Run([&] { return BagCount(kPackHoard) == 0 && BagCount(kPackCredits) >= 150; })) << Seen();
+  EXPECT_EQ(BagCount(kPackFeather), 5);
   EXPECT_NE(std::find(events.begin(), events.end(), "44"), events.end());
 
   // The town charm opens the map and sends nothing; the eastern scroll asks, then moves the player.
@@ -122,9 +118,9 @@ TEST_F(BagEndToEnd, TheBagFollowsTheServersAnswersToTheItemsUsed) {
   ASSERT_TRUE(Run([&] { return dialog && dialog->object().activeSelf(); })) << Seen();
   EXPECT_EQ(SentOf(ClientPacketType::ClientTeleportPlayerPacket), teleportsBefore);
   dialog->Ok();
-  ASSERT_TRUE(Run([&] { return CountOf(kPackEasternScroll) == 1 && Local()->Position() == TilePosition{21, 2}; }))
+  ASSERT_TRUE(Run([&] { return BagCount(kPackEasternScroll) == 1 && Local()->Position() == TilePosition{21, 2}; }))
       << Seen();
-  EXPECT_EQ(CountOf(kPackTownCharm), 1);
+  EXPECT_EQ(BagCount(kPackTownCharm), 1);
 
   const std::vector<std::string> cooldowns = {"16 on", "16 on", "16 off"};
   std::vector<std::string> seenCooldowns;

@@ -51,10 +51,6 @@ class ChestRevealEndToEnd : public SamplePackWorldTest {
     servers.Accounts()->Accounts().Update(account);
   }
   BagInventoryController* Bag() const { return Local()->GetController<BagInventoryController>(); }
-  std::int32_t CountOf(std::int32_t itemId) const {
-    const auto total = Bag()->GetAllItemsOfId(itemId);
-    return total ? total->ItemCount : 0;
-  }
   BagInventoryView* OpenBag() {
     testing::InScene<OpenBagInventory>(e, "HUD")->object().GetComponent<engine::Button>()->onClick.Invoke();
     BagInventoryView* view = nullptr;
@@ -100,7 +96,7 @@ TEST_F(ChestRevealEndToEnd, TheChestsContentsThenItsRevealAndTheRestOfTheStackSe
   auto* open = ItemButton(*view);
   ASSERT_NE(open, nullptr);
   EXPECT_EQ(open->label(), "Open");
-  const std::int32_t creditsBefore = CountOf(kRevealCredits);
+  const std::int32_t creditsBefore = BagCount(kRevealCredits);
   open->ButtonView->Button->onClick.Invoke();
   ASSERT_TRUE(Run([&] { return reveal->object().activeSelf() && reveal->Playing(); })) << Seen();
   EXPECT_FALSE(reveal->orderedRewardItems().empty());
@@ -110,8 +106,8 @@ TEST_F(ChestRevealEndToEnd, TheChestsContentsThenItsRevealAndTheRestOfTheStackSe
   ASSERT_TRUE(reveal->Continue->object().activeSelf());
   reveal->Continue->onClick.Invoke();
   EXPECT_FALSE(reveal->object().activeSelf());
-  ASSERT_TRUE(Run([&] { return CountOf(kRevealHoard) == 1; })) << Seen();
-  EXPECT_GT(CountOf(kRevealCredits), creditsBefore);
+  ASSERT_TRUE(Run([&] { return BagCount(kRevealHoard) == 1; })) << Seen();
+  EXPECT_GT(BagCount(kRevealCredits), creditsBefore);
   // The rest of the stack is selected again in the panel.
   InventorySlotView* rest = view->_inventorySlotsView->FindView(kRevealHoard);
   ASSERT_NE(rest, nullptr);
@@ -141,7 +137,7 @@ TEST_F(ChestRevealEndToEnd, AUsedHornRevealsTheMountItGaveInItsPreview) {
   reveal->_continue->onClick.Invoke();
   EXPECT_FALSE(reveal->object().activeSelf());
   EXPECT_EQ(reveal->currentMount(), nullptr) << "hidden, the model goes with its load";
-  ASSERT_TRUE(Run([&] { return CountOf(kRevealStrider) == 1 && CountOf(kRevealHorn) == 0; })) << Seen();
+  ASSERT_TRUE(Run([&] { return BagCount(kRevealStrider) == 1 && BagCount(kRevealHorn) == 0; })) << Seen();
 }
 
 }  // namespace

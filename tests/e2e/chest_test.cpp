@@ -67,10 +67,6 @@ class ChestEndToEnd : public SamplePackWorldTest {
     return out;
   }
   BagInventoryController* Bag() const { return Local()->GetController<BagInventoryController>(); }
-  std::int32_t CountOf(std::int32_t itemId) const {
-    const auto total = Bag()->GetAllItemsOfId(itemId);
-    return total ? total->ItemCount : 0;
-  }
 
   // A walkable tile a few tiles from the spawn point.
   TilePosition EnemyTile() const {
@@ -127,7 +123,7 @@ TEST_F(ChestEndToEnd, AKillLeavesAChestThatQuickLootOpensAndThePlayerEmptiesInto
   auto* quickLoot = testing::InScene<QuickLootHudView>(e, "HUD");
   ASSERT_NE(quickLoot, nullptr);
   ASSERT_TRUE(Run([&] { return quickLoot->target() == chest && quickLoot->_button->activeSelf(); }, 10)) << Seen();
-  const std::int32_t creditsBefore = CountOf(kCredits);
+  const std::int32_t creditsBefore = BagCount(kCredits);
   quickLoot->OnButtonPressed();
   ChestInventoryView* popup = nullptr;
   ASSERT_TRUE(Run([&] {
@@ -144,12 +140,12 @@ TEST_F(ChestEndToEnd, AKillLeavesAChestThatQuickLootOpensAndThePlayerEmptiesInto
   InventorySlotView* cell = popup->_inventorySlotsView->slotViews().front().get();
   ASSERT_TRUE(cell && cell->ItemSlot);
   const std::int32_t takenId = cell->ItemSlot->GetItemId();
-  const std::int32_t takenBefore = CountOf(takenId);
+  const std::int32_t takenBefore = BagCount(takenId);
   popup->_inventorySlotsView->OnInventorySlotSelected(cell);
   ASSERT_TRUE(popup->_inventoryActionPanelView->selection());
   popup->_inventoryActionPanelView->PrimaryButton->onClick.Invoke();
   ASSERT_TRUE(Run([&] { return controller->Data() && controller->Data()->Count() == stacks - 1; }, 20)) << Seen() << ServerLog();
-  ASSERT_TRUE(Run([&] { return CountOf(takenId) > takenBefore; }, 20)) << Seen();
+  ASSERT_TRUE(Run([&] { return BagCount(takenId) > takenBefore; }, 20)) << Seen();
 
   // Take all: the rest reaches the bag, and the emptied chest goes, closing its popup.
   popup->_inventoryActionPanelView->Select(nullptr);
@@ -160,7 +156,7 @@ TEST_F(ChestEndToEnd, AKillLeavesAChestThatQuickLootOpensAndThePlayerEmptiesInto
   // A popup made from its template goes when it closes.
   EXPECT_FALSE(popupRef && popupRef->object().activeInHierarchy()) << Seen();
   EXPECT_FALSE(PopupManager::Instance()->IsShowingPopup<ChestInventoryView>());
-  EXPECT_GT(CountOf(kCredits), creditsBefore);
+  EXPECT_GT(BagCount(kCredits), creditsBefore);
   EXPECT_TRUE(Game().Chests().empty());
   ASSERT_TRUE(Run([&] { return !quickLoot->_button->activeSelf(); }, 10)) << Seen();
 }

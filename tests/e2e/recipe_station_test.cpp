@@ -54,18 +54,7 @@ class RecipeStationEndToEnd : public SamplePackWorldTest {
     servers.Game(0).SetWorkSettings(settings);
   }
 
-  std::int32_t CountOf(std::int32_t itemId) const {
-    const auto total = Local()->GetController<BagInventoryController>()->GetAllItemsOfId(itemId);
-    return total ? total->ItemCount : 0;
-  }
   PlayerTasksController* Tasks() const { return Local()->GetController<PlayerTasksController>(); }
-  template <class T>
-  static T* Shown() {
-    for (PopupWindow* window : PopupManager::Instance()->ActivePopupStack()) {
-      if (auto* found = dynamic_cast<T*>(window); found && found->object().activeInHierarchy()) return found;
-    }
-    return nullptr;
-  }
   static bool Showing(const engine::Component* view) { return view && view->object().activeInHierarchy(); }
   static bool Showing(const engine::SceneObject* object) { return object && object->activeInHierarchy(); }
   bool Told(const std::string& text) {
@@ -95,7 +84,7 @@ class RecipeStationEndToEnd : public SamplePackWorldTest {
     if (!panel->_createButton->interactable) return ::testing::AssertionFailure() << "create disabled";
     panel->_actionPanel->ActionContent->PrimaryAction->PerformAction();
     ItemAmountDialogView* amount = nullptr;
-    if (!Run([&] { return (amount = Shown<ItemAmountDialogView>()) != nullptr; }))
+    if (!Run([&] { return (amount = ShownPopup<ItemAmountDialogView>()) != nullptr; }))
       return ::testing::AssertionFailure() << "no amount dialog" << Seen();
     if (amount->maxAmount() != expectedBound) return ::testing::AssertionFailure() << "bound " << amount->maxAmount();
     while (amount->currentValue() < crafts) amount->OnIncreaseAmount();
@@ -111,10 +100,10 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   eels.ItemCount = 10;
   logs.ItemId = kStationLog;
   logs.ItemCount = 12;
-  const std::int32_t eelsBefore = CountOf(kStationEel), logsBefore = CountOf(kStationLog);
-  const std::int32_t smokedBefore = CountOf(kStationSmokedEel);
+  const std::int32_t eelsBefore = BagCount(kStationEel), logsBefore = BagCount(kStationLog);
+  const std::int32_t smokedBefore = BagCount(kStationSmokedEel);
   servers.Game(0).GiveItems(Account().AccountId, {eels, logs}, false);
-  ASSERT_TRUE(Run([&] { return CountOf(kStationEel) == eelsBefore + 10 && CountOf(kStationLog) == logsBefore + 12; }))
+  ASSERT_TRUE(Run([&] { return BagCount(kStationEel) == eelsBefore + 10 && BagCount(kStationLog) == logsBefore + 12; }))
       << Seen();
 
   // The window names the hearth and opens on what can be cooked now: the smoked eel, not the tonic.
@@ -136,7 +125,7 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   EXPECT_EQ(panel->_createButtonText->text, "COOK");
 
   // Two crafts: twelve logs (two a craft) and ten eels pay for five.
-  const std::int32_t eelsHeld = CountOf(kStationEel), logsHeld = CountOf(kStationLog);
+  const std::int32_t eelsHeld = BagCount(kStationEel), logsHeld = BagCount(kStationLog);
   ASSERT_TRUE(Craft(2, std::min({10, eelsHeld, logsHeld / 2})));
   ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 1; })) << Seen();
   const std::shared_ptr<PlayerTask> first = Tasks()->PlayerTasks().front();
@@ -144,7 +133,7 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   EXPECT_EQ(first->WorkStaticObjectId, 2012);
   // The overlay shown while the request was out goes with the started job's notice.
   ASSERT_TRUE(Run([&] { return !PopupManager::Instance()->IsLoadingShown(); })) << Seen();
-  ASSERT_TRUE(Run([&] { return CountOf(kStationEel) == eelsHeld - 2 && CountOf(kStationLog) == logsHeld - 4; }))
+  ASSERT_TRUE(Run([&] { return BagCount(kStationEel) == eelsHeld - 2 && BagCount(kStationLog) == logsHeld - 4; }))
       << Seen();
 
   // Finished while the recipes are shown, the job lights the manage tab; opening the tab puts it out.
@@ -164,10 +153,10 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   EXPECT_FALSE(Showing(manage->_banner->_banner.get()));
   ASSERT_TRUE(Run([&] { return row->_time->text == "Done"; })) << row->_time->text;
   WorkerDialogHelpers::ShowCollectDialog(Tasks()->PlayerTasks().front());
-  WorkerDialogView* dialog = Shown<WorkerDialogView>();
+  WorkerDialogView* dialog = ShownPopup<WorkerDialogView>();
   ASSERT_TRUE(dialog && Showing(dialog->_finished.get())) << Seen();
   dialog->_finished->Collect();
-  ASSERT_TRUE(Run([&] { return CountOf(kStationSmokedEel) == smokedBefore + 6 && Tasks()->PlayerTasks().empty(); }))
+  ASSERT_TRUE(Run([&] { return BagCount(kStationSmokedEel) == smokedBefore + 6 && Tasks()->PlayerTasks().empty(); }))
       << Seen();
   ASSERT_TRUE(Run([&] { return Showing(manage->_banner->_banner.get()); }));
 
@@ -178,18 +167,18 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   Screen()->_tabGroup->OnTabButtonClicked(static_cast<int>(RecipesContentPanelType::Recipes));
   ASSERT_TRUE(Showing(Recipes()));
   for (std::size_t i = 1; i <= 3; ++i) {
-    const std::int32_t held = std::min(CountOf(kStationEel), CountOf(kStationLog) / 2);
+    const std::int32_t held = std::min(BagCount(kStationEel), BagCount(kStationLog) / 2);
     ASSERT_TRUE(Craft(1, std::min(10, held))) << i;
     ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == i; })) << i << Seen();
   }
 
   // With every slot taken the player is offered membership and nothing is sent.
-  const std::int32_t logsNow = CountOf(kStationLog);
+  const std::int32_t logsNow = BagCount(kStationLog);
   panel->TryHireWorker(*std::dynamic_pointer_cast<RecipeItem>(
                            InventorySlotExtensions::GetItemDefinition(*panel->Recipes().back())),
                        1);
-  ASSERT_TRUE(Run([&] { return Shown<StoreMembershipOfferPopupView>() != nullptr; })) << Seen();
-  Shown<StoreMembershipOfferPopupView>()->Close();
+  ASSERT_TRUE(Run([&] { return ShownPopup<StoreMembershipOfferPopupView>() != nullptr; })) << Seen();
+  ShownPopup<StoreMembershipOfferPopupView>()->Close();
   // Sent anyway, the sandbox refuses it.
   auto extra = std::make_shared<ClientRecipeWorkEntityPacket>();
   extra->TargetGuid = kStationHearth;
@@ -200,7 +189,7 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   SendToServer(extra);
   ASSERT_TRUE(Run([&] { return Told("No work slots available"); })) << Seen();
   EXPECT_EQ(Tasks()->PlayerTasks().size(), 3u);
-  EXPECT_EQ(CountOf(kStationLog), logsNow);
+  EXPECT_EQ(BagCount(kStationLog), logsNow);
 
   // One craft cancelled with its row's button in the manage tab: the slot is freed and nothing comes back.
   Screen()->_tabGroup->OnTabButtonClicked(static_cast<int>(RecipesContentPanelType::Manage));
@@ -211,36 +200,36 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   EXPECT_FALSE(last->_collectButton->object().activeSelf());
   last->_cancelButton->onClick.Invoke();
   PopupDialogView* confirm = nullptr;
-  ASSERT_TRUE(Run([&] { return (confirm = Shown<PopupDialogView>()) != nullptr; })) << Seen();
+  ASSERT_TRUE(Run([&] { return (confirm = ShownPopup<PopupDialogView>()) != nullptr; })) << Seen();
   EXPECT_EQ(confirm->_title->text, "Confirm Cancel");
   confirm->Ok();
   ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 2; })) << Seen();
-  EXPECT_EQ(CountOf(kStationLog), logsNow);
+  EXPECT_EQ(BagCount(kStationLog), logsNow);
 
   // Sped up from the station with a tide glass, the job finishes and the popup closes; its row collects.
   InventorySlot tide;
   tide.ItemId = kStationTideGlass;
   tide.ItemCount = 1;
   servers.Game(0).GiveItems(Account().AccountId, {tide}, false);
-  ASSERT_TRUE(Run([&] { return CountOf(kStationTideGlass) == 1; })) << Seen();
+  ASSERT_TRUE(Run([&] { return BagCount(kStationTideGlass) == 1; })) << Seen();
   auto* firstRow = dynamic_cast<PlayerTaskRecipeManageView*>(manage->_tasks->_rows[0].get());
   ASSERT_TRUE(firstRow && firstRow->Task());
   const PlayerTaskSlotType spedSlot = firstRow->Task()->SlotType;
   firstRow->_speedupButton->onClick.Invoke();
-  WorkerDialogView* popup = Shown<WorkerDialogView>();
+  WorkerDialogView* popup = ShownPopup<WorkerDialogView>();
   ASSERT_TRUE(popup && Showing(popup->_speedup.get())) << Seen();
   ASSERT_EQ(popup->_speedup->ShownStacks().size(), 1u);
   EXPECT_EQ(popup->_speedup->UpperBound(), 1);
   popup->_speedup->Use();
-  ASSERT_TRUE(Run([&] { return Shown<WorkerDialogView>() == nullptr; })) << Seen();
+  ASSERT_TRUE(Run([&] { return ShownPopup<WorkerDialogView>() == nullptr; })) << Seen();
   ASSERT_TRUE(Run([&] {
     auto done = LocalPlayerTaskOf(spedSlot);
     return done && done->IsCompleted() && manage->_tasks->_rows[0]->Task() == done;
   })) << Seen();
   EXPECT_TRUE(firstRow->_collectButton->object().activeSelf());
-  const std::int32_t smokedNow = CountOf(kStationSmokedEel);
+  const std::int32_t smokedNow = BagCount(kStationSmokedEel);
   firstRow->_collectButton->onClick.Invoke();
-  ASSERT_TRUE(Run([&] { return CountOf(kStationSmokedEel) == smokedNow + 3 && Tasks()->PlayerTasks().size() == 1; }))
+  ASSERT_TRUE(Run([&] { return BagCount(kStationSmokedEel) == smokedNow + 3 && Tasks()->PlayerTasks().size() == 1; }))
       << Seen();
 }
 
@@ -259,9 +248,9 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   tide.ItemId = kStationTideGlass;
   tide.ItemCount = 3;
   servers.Game(0).GiveItems(Account().AccountId, {eels, logs, tide, sand}, false);
-  ASSERT_TRUE(Run([&] { return CountOf(kStationTideGlass) == 3 && CountOf(kStationSandGlass) == 20; })) << Seen();
+  ASSERT_TRUE(Run([&] { return BagCount(kStationTideGlass) == 3 && BagCount(kStationSandGlass) == 20; })) << Seen();
   ASSERT_TRUE(Open());
-  ASSERT_TRUE(Craft(1, std::min({10, CountOf(kStationEel), CountOf(kStationLog) / 2})));
+  ASSERT_TRUE(Craft(1, std::min({10, BagCount(kStationEel), BagCount(kStationLog) / 2})));
   ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 1; })) << Seen();
   std::shared_ptr<PlayerTask> job = Tasks()->PlayerTasks().front();
 
@@ -277,7 +266,7 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   ASSERT_NE(workersButton, nullptr);
   workersButton->Run();
   WorkersPopupView* workers = nullptr;
-  ASSERT_TRUE(Run([&] { return (workers = Shown<WorkersPopupView>()) != nullptr; })) << Seen();
+  ASSERT_TRUE(Run([&] { return (workers = ShownPopup<WorkersPopupView>()) != nullptr; })) << Seen();
   EXPECT_EQ(workers->_slotsText->text, "1/3");
   EXPECT_TRUE(workers->_goToStoreButton->activeSelf());
   EXPECT_FALSE(Showing(workers->_banner->_banner.get()));
@@ -293,12 +282,12 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   EXPECT_EQ(workers->_tasks->_rows[5]->State(), PlayerTaskView::ViewState::Locked);
   EXPECT_TRUE(Showing(workers->_tasks->_rows[5]->_lockedSlot.get()));
   workers->_tasks->_rows[1]->_button->onClick.Invoke();
-  EXPECT_EQ(Shown<WorkerDialogView>(), nullptr);
+  EXPECT_EQ(ShownPopup<WorkerDialogView>(), nullptr);
   workers->Close();
 
   // The running job's dialog, then its speed-up: the ten-minute glasses first, at most what reaches the end.
   WorkerDialogHelpers::ShowCollectDialog(job);
-  WorkerDialogView* dialog = Shown<WorkerDialogView>();
+  WorkerDialogView* dialog = ShownPopup<WorkerDialogView>();
   ASSERT_TRUE(dialog && Showing(dialog->_hired.get())) << Seen();
   dialog->_hired->OnSpeedupButtonPressed();
   SpeedupWorkerDialogView* speedup = dialog->_speedup.get();
@@ -322,7 +311,7 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   ASSERT_TRUE(Run([&] { return speedup->Applying(); })) << Seen();
   EXPECT_FLOAT_EQ(speedup->ProgressAnimation().Duration(), 2.f);
   ASSERT_TRUE(Run([&] { return !speedup->Applying() && speedup->_useButton->interactable; })) << Seen();
-  EXPECT_EQ(CountOf(kStationSandGlass), 18);
+  EXPECT_EQ(BagCount(kStationSandGlass), 18);
   job = Tasks()->PlayerTasks().front();
   EXPECT_NEAR((job->TaskEndTime - job->TaskStartTime).TotalMinutes(), 40, 0.5);
   EXPECT_GT(speedup->_progressBar->fillAmount(), 0.3f);
@@ -335,10 +324,10 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   speedup->Use();
   ASSERT_TRUE(Run([&] { return Showing(dialog->_finished.get()); })) << Seen();
   EXPECT_NE(dialog->_finished->_yieldText->text.find("3"), std::string::npos) << dialog->_finished->_yieldText->text;
-  EXPECT_EQ(CountOf(kStationTideGlass), 2);
-  const std::int32_t smoked = CountOf(kStationSmokedEel);
+  EXPECT_EQ(BagCount(kStationTideGlass), 2);
+  const std::int32_t smoked = BagCount(kStationSmokedEel);
   dialog->_finished->Collect();
-  ASSERT_TRUE(Run([&] { return CountOf(kStationSmokedEel) == smoked + 3 && Tasks()->PlayerTasks().empty(); }))
+  ASSERT_TRUE(Run([&] { return BagCount(kStationSmokedEel) == smoked + 3 && Tasks()->PlayerTasks().empty(); }))
       << Seen();
 }
 

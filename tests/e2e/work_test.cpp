@@ -45,10 +45,6 @@ class WorkedWorld : public SamplePackWorldTest {
   CharacterActionsController* Actions() {
     return Local() ? dynamic_cast<CharacterActionsController*>(Local()->CharacterActionsController) : nullptr;
   }
-  std::int32_t CountOf(std::int32_t itemId) const {
-    const auto total = Local()->GetController<BagInventoryController>()->GetAllItemsOfId(itemId);
-    return total ? total->ItemCount : 0;
-  }
 };
 
 class WorkEndToEnd : public WorkedWorld {
@@ -62,7 +58,7 @@ class WorkEndToEnd : public WorkedWorld {
 
 TEST_F(WorkEndToEnd, TheCattailIsGatheredUntilUsedUpRespawnsAndEachYieldReachesTheBag) {
   EnterWorld();
-  const std::int32_t before = CountOf(kPackCattailYield);
+  const std::int32_t before = BagCount(kPackCattailYield);
   for (int round = 1; round <= 2; ++round) {
     ExhaustibleEntityController* cattail = nullptr;
     ASSERT_TRUE(Run([&] {
@@ -74,7 +70,7 @@ TEST_F(WorkEndToEnd, TheCattailIsGatheredUntilUsedUpRespawnsAndEachYieldReachesT
     ASSERT_TRUE(Run([&] { return Actions() && Actions()->State == CharacterState::Work; }))
         << round << Seen();
     // One cycle's two stalks, then the plant is used up: the work ends and it leaves the world.
-    ASSERT_TRUE(Run([&] { return CountOf(kPackCattailYield) == before + 2 * round; })) << round << Seen();
+    ASSERT_TRUE(Run([&] { return BagCount(kPackCattailYield) == before + 2 * round; })) << round << Seen();
     ASSERT_TRUE(Run([&] {
       return StaticEntityManager::Instance()->GetEntity(kPackCattail) == nullptr &&
              Actions()->State != CharacterState::Work;
@@ -115,14 +111,14 @@ TEST_F(WorkEndToEnd, TheSeamIsMinedWithAPickUntilItRunsDryItsPlateFollowingEachS
     return seam->Name && seam->Name->text.find("[Resource Level: " + stage + "]") != std::string::npos;
   };
   ASSERT_TRUE(plateShows("High")) << seam->Name->text;
-  const std::int32_t before = CountOf(kPackOre);
+  const std::int32_t before = BagCount(kPackOre);
   seam->WorkAction();
   // Each stage's plate in turn as the cycles take the seam down, each cycle's ore in the bag.
   for (const char* stage : {"Medium", "Low", "Depleted"}) {
     ASSERT_TRUE(Run([&] { return plateShows(stage); }, 60)) << stage << Seen();
   }
   ASSERT_TRUE(Run([&] { return Actions()->State != CharacterState::Work; })) << Seen();
-  ASSERT_TRUE(Run([&] { return CountOf(kPackOre) == before + 10; })) << CountOf(kPackOre) - before << Seen();
+  ASSERT_TRUE(Run([&] { return BagCount(kPackOre) == before + 10; })) << BagCount(kPackOre) - before << Seen();
   // Left alone, it recharges into its lowest working stage.
   ASSERT_TRUE(Run([&] { return plateShows("Low"); }, 60)) << Seen();
   EXPECT_EQ(SentOf(ClientPacketType::ClientWorkEntityPacket), 1);

@@ -40,20 +40,8 @@ class WorkersEndToEnd : public SamplePackWorldTest {
     servers.Game(0).SetWorkSettings(settings);
   }
 
-  std::int32_t CountOf(std::int32_t itemId) const {
-    const auto total = Local()->GetController<BagInventoryController>()->GetAllItemsOfId(itemId);
-    return total ? total->ItemCount : 0;
-  }
   PlayerTasksController* Tasks() const { return Local()->GetController<PlayerTasksController>(); }
-  // The shown popup of that class; looked up in the stack, as asking the manager would make a copy.
-  template <class T>
-  static T* Shown() {
-    for (PopupWindow* window : PopupManager::Instance()->ActivePopupStack()) {
-      if (auto* found = dynamic_cast<T*>(window); found && found->object().activeInHierarchy()) return found;
-    }
-    return nullptr;
-  }
-  static WorkerDialogView* Dialog() { return Shown<WorkerDialogView>(); }
+  static WorkerDialogView* Dialog() { return ShownPopup<WorkerDialogView>(); }
   static bool Showing(const engine::Component* view) { return view && view->object().activeInHierarchy(); }
   bool Told(const std::string& text) {
     const auto& queued = PopupManager::Instance()->InfoMessages();
@@ -72,7 +60,7 @@ class WorkersEndToEnd : public SamplePackWorldTest {
     if (Dialog()->_hire->Amount() != amount) return ::testing::AssertionFailure() << Dialog()->_hire->Amount();
     Dialog()->_hire->Ok();
     PopupDialogView* confirm = nullptr;
-    if (!Run([&] { return (confirm = Shown<PopupDialogView>()) != nullptr; }))
+    if (!Run([&] { return (confirm = ShownPopup<PopupDialogView>()) != nullptr; }))
       return ::testing::AssertionFailure() << "no confirmation" << Seen();
     if (confirm->_message->text.find(std::to_string(amount * kWorkerLogCost)) == std::string::npos)
       return ::testing::AssertionFailure() << confirm->_message->text;
@@ -86,15 +74,15 @@ TEST_F(WorkersEndToEnd, AWorkerIsHiredFollowedCollectedAndCancelledAndAFullListI
   InventorySlot gold;
   gold.ItemId = kWorkerGold;
   gold.ItemCount = 5000;
-  const std::int32_t goldBefore = CountOf(kWorkerGold);
+  const std::int32_t goldBefore = BagCount(kWorkerGold);
   servers.Game(0).GiveItems(Account().AccountId, {gold}, false);
-  ASSERT_TRUE(Run([&] { return CountOf(kWorkerGold) == goldBefore + 5000; })) << Seen();
-  const std::int32_t logsBefore = CountOf(kWorkerLog);
+  ASSERT_TRUE(Run([&] { return BagCount(kWorkerGold) == goldBefore + 5000; })) << Seen();
+  const std::int32_t logsBefore = BagCount(kWorkerLog);
 
   // Hired and paid for: 120 logs at 7 gold each.
   ASSERT_TRUE(Hire(120));
   ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 1; })) << Seen();
-  ASSERT_TRUE(Run([&] { return CountOf(kWorkerGold) == goldBefore + 5000 - 840; })) << Seen();
+  ASSERT_TRUE(Run([&] { return BagCount(kWorkerGold) == goldBefore + 5000 - 840; })) << Seen();
   const std::shared_ptr<PlayerTask> job = Tasks()->PlayerTasks().front();
   EXPECT_EQ(job->TotalItemCount, 120);
 
@@ -120,7 +108,7 @@ TEST_F(WorkersEndToEnd, AWorkerIsHiredFollowedCollectedAndCancelledAndAFullListI
       << Dialog()->_finished->_yieldText->text;
   ASSERT_TRUE(Run([&] { return row->_time->text == "Done"; })) << row->_time->text;
   Dialog()->_finished->Collect();
-  ASSERT_TRUE(Run([&] { return CountOf(kWorkerLog) == logsBefore + 120 && Tasks()->PlayerTasks().empty(); }))
+  ASSERT_TRUE(Run([&] { return BagCount(kWorkerLog) == logsBefore + 120 && Tasks()->PlayerTasks().empty(); }))
       << Seen();
 
   // Every free slot taken, by jobs that run for the rest of the test.
@@ -138,17 +126,17 @@ TEST_F(WorkersEndToEnd, AWorkerIsHiredFollowedCollectedAndCancelledAndAFullListI
   EXPECT_EQ(Tasks()->PlayerTasks().size(), 3u);
 
   // One job cancelled through its dialog: the slot is freed and nothing comes back.
-  const std::int32_t logsNow = CountOf(kWorkerLog);
+  const std::int32_t logsNow = BagCount(kWorkerLog);
   std::shared_ptr<PlayerTask> cancelled = Tasks()->PlayerTasks().back();
   HudServices::Service<IWorkerDialogs>()->ShowCollectWorkerDialog(cancelled);
   ASSERT_TRUE(Showing(Dialog()->_hired.get()));
   Dialog()->_hired->Cancel();
   PopupDialogView* confirm = nullptr;
-  ASSERT_TRUE(Run([&] { return (confirm = Shown<PopupDialogView>()) != nullptr; })) << Seen();
+  ASSERT_TRUE(Run([&] { return (confirm = ShownPopup<PopupDialogView>()) != nullptr; })) << Seen();
   EXPECT_EQ(confirm->_title->text, "Confirm Cancel");
   confirm->Ok();
   ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 2; })) << Seen();
-  EXPECT_EQ(CountOf(kWorkerLog), logsNow);
+  EXPECT_EQ(BagCount(kWorkerLog), logsNow);
 }
 
 }  // namespace
