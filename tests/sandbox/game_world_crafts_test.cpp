@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sample_jobs_world.h"
 #include "sandbox/game_world.h"
 #include "sandbox/sandbox_items.h"
 #include "sandbox/sandbox_maps.h"
@@ -29,21 +30,11 @@ constexpr std::int32_t kCraftLog = 113;
 constexpr std::int32_t kCraftSandGlass = 740;  // 10 minutes
 constexpr std::int32_t kCraftTideGlass = 741;  // 60 minutes
 
-std::string CraftInfo(InfoTypes code) { return "info " + std::to_string(static_cast<int>(code)); }
-
-class SampleCrafts : public ::testing::Test {
+class SampleCrafts : public SampleJobsWorld {
  public:
   void SetUp() override {
-    const char* source = std::getenv("VH_SOURCE_DIR");
-    if (!source) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
-    const std::filesystem::path pack = std::filesystem::path(source) / "data";
-    world = std::make_unique<GameWorld>(std::make_shared<SandboxMaps>(SandboxMaps::Load(pack)), clock,
-                                        [this](std::uint32_t, ServerPacket& m) { Record(m); });
-    world->SetItems(std::make_shared<const SandboxItems>(SandboxItems::Load(pack)));
-    world->SetYieldKeeper([this](std::uint32_t, const InventorySlot& yield) {
-      lines.push_back("yield " + std::to_string(yield.ItemId) + "x" + std::to_string(yield.ItemCount));
-      return true;
-    });
+    SampleJobsWorld::SetUp();
+    if (IsSkipped()) return;
     world->SetItemTaker([this](std::uint32_t, const std::vector<InventorySlot>& items) {
       for (const InventorySlot& item : items)
         if (bag[item.ItemId] < item.ItemCount) return false;
@@ -57,45 +48,6 @@ class SampleCrafts : public ::testing::Test {
     });
   }
 
-  void Record(ServerPacket& m) {
-    if (auto* update = dynamic_cast<ServerUpdatePlayerTaskPacket*>(&m)) {
-      const PlayerTask& job = *update->PlayerTask;
-      std::string line = "job " + std::to_string(static_cast<int>(job.SlotType));
-      if (job.IsCompleted()) {
-        line += " done";
-        for (const auto& item : job.TaskItems)
-          line += " " + std::to_string(item.ItemId) + "x" + std::to_string(item.ItemCount);
-      } else {
-        const auto seconds = [&](DateTime end) {
-          return std::to_string(static_cast<long long>((end - job.TaskStartTime).TotalSeconds()));
-        };
-        line += " runs " + std::to_string(job.TotalItemCount) + " for " + seconds(job.TaskEndTime);
-        if (job.OriginalEndTime > job.TaskStartTime) line += " was " + seconds(job.OriginalEndTime);
-      }
-      lines.push_back(line);
-    } else if (auto* removed = dynamic_cast<ServerRemovePlayerTaskPacket*>(&m)) {
-      lines.push_back("freed " + std::to_string(static_cast<int>(removed->TaskSlotType)));
-    } else if (auto* info = dynamic_cast<ServerInfoPacket*>(&m)) {
-      lines.push_back(CraftInfo(info->Information.value_or(InfoTypes{})));
-    }
-  }
-
-  std::uint32_t Enter(TilePosition at) {
-    auto seen = std::make_shared<ServerSpawnPlayerPacket>();
-    seen->ServerInstanceId = Guid::NewGuid();
-    seen->Position = at;
-    seen->MoveSpeed = 4;
-    seen->Health = 100;
-    seen->Skills = GameWorld::CompleteSkills({});
-    world->Enter(++lastPeer, seen);
-    lines.clear();
-    return lastPeer;
-  }
-
-  ManualClock clock;
-  std::unique_ptr<GameWorld> world;
-  std::vector<std::string> lines;
-  std::uint32_t lastPeer = 0;
   std::map<std::int32_t, std::int32_t> bag;
 };
 
@@ -153,32 +105,32 @@ TEST_F(SampleCrafts, CraftsAndSpeedUpsTakeTheirItemsRunOnTheClockOrAreRefused) {
   const std::string eel = std::to_string(kCraftEel), log = std::to_string(kCraftLog);
   const std::string sand = std::to_string(kCraftSandGlass), tide = std::to_string(kCraftTideGlass);
   const Step steps[] = {
-      {"an item the hearth does not offer", craft(kCraftEel, 1), {CraftInfo(InfoTypes::NoRecipeForEntity)}},
-      {"a recipe above the skill", craft(kCraftTonicRecipe, 1), {CraftInfo(InfoTypes::PlayerSkillToLow)}},
-      {"no ingredients", craft(kCraftEelRecipe, 2), {CraftInfo(InfoTypes::RequiredItemsMissing)}},
+      {"an item the hearth does not offer", craft(kCraftEel, 1), {InfoLine(InfoTypes::NoRecipeForEntity)}},
+      {"a recipe above the skill", craft(kCraftTonicRecipe, 1), {InfoLine(InfoTypes::PlayerSkillToLow)}},
+      {"no ingredients", craft(kCraftEelRecipe, 2), {InfoLine(InfoTypes::RequiredItemsMissing)}},
       {"eels and logs", [&](SampleCrafts& t, std::uint32_t p) { give(kCraftEel, 10)(t, p), give(kCraftLog, 5)(t, p); }, {}},
-      {"more crafts than the hearth allows", craft(kCraftEelRecipe, 11), {CraftInfo(InfoTypes::CantPerformAction)}},
-      {"logs for two crafts only", craft(kCraftEelRecipe, 3), {CraftInfo(InfoTypes::RequiredItemsMissing)}},
+      {"more crafts than the hearth allows", craft(kCraftEelRecipe, 11), {InfoLine(InfoTypes::CantPerformAction)}},
+      {"logs for two crafts only", craft(kCraftEelRecipe, 3), {InfoLine(InfoTypes::RequiredItemsMissing)}},
       {"two crafts", craft(kCraftEelRecipe, 2), {"take " + eel + "x2 " + log + "x4", "job 0 runs 6 for 12"}},
       {"before its end", pass(11), {}},
       {"at its end: three eels a craft", pass(1), {"job 0 done 141x6"}},
       {"collected", collect(0), {"yield 141x6", "freed 0"}},
       {"an hour's craft", [&](SampleCrafts& t, std::uint32_t p) { jobTime(3600)(t, p), give(kCraftLog, 2)(t, p), craft(kCraftEelRecipe, 1)(t, p); },
        {"take " + eel + "x1 " + log + "x2", "job 0 runs 3 for 3600"}},
-      {"no speed-up item", speedup(0, 141, 1), {CraftInfo(InfoTypes::CantUseItem)}},
-      {"none of them held", speedup(0, kCraftSandGlass, 1), {CraftInfo(InfoTypes::ItemDoesntExist)}},
+      {"no speed-up item", speedup(0, 141, 1), {InfoLine(InfoTypes::CantUseItem)}},
+      {"none of them held", speedup(0, kCraftSandGlass, 1), {InfoLine(InfoTypes::ItemDoesntExist)}},
       {"glasses", [&](SampleCrafts& t, std::uint32_t p) { give(kCraftSandGlass, 5)(t, p), give(kCraftTideGlass, 1)(t, p); }, {}},
-      {"more than held", speedup(0, kCraftSandGlass, 6), {CraftInfo(InfoTypes::ItemDoesntExist)}},
+      {"more than held", speedup(0, kCraftSandGlass, 6), {InfoLine(InfoTypes::ItemDoesntExist)}},
       {"twenty minutes off", speedup(0, kCraftSandGlass, 2), {"take " + sand + "x2", "job 0 runs 3 for 2400 was 3600"}},
-      {"a free slot", speedup(3, kCraftSandGlass, 1), {CraftInfo(InfoTypes::CantPerformAction)}},
+      {"a free slot", speedup(3, kCraftSandGlass, 1), {InfoLine(InfoTypes::CantPerformAction)}},
       {"past the end: ends now, the first end kept", speedup(0, kCraftTideGlass, 1),
        {"take " + tide + "x1", "job 0 runs 3 for 0 was 3600"}},
       {"finished on the next tick", pass(0), {"job 0 done 141x3"}},
-      {"a finished job", speedup(0, kCraftSandGlass, 1), {CraftInfo(InfoTypes::CantPerformAction)}},
+      {"a finished job", speedup(0, kCraftSandGlass, 1), {InfoLine(InfoTypes::CantPerformAction)}},
       {"two more crafts", [&](SampleCrafts& t, std::uint32_t p) { give(kCraftLog, 8)(t, p), craft(kCraftEelRecipe, 1)(t, p), craft(kCraftEelRecipe, 1)(t, p); },
        {"take " + eel + "x1 " + log + "x2", "job 1 runs 3 for 3600", "take " + eel + "x1 " + log + "x2",
         "job 2 runs 3 for 3600"}},
-      {"every slot taken", craft(kCraftEelRecipe, 1), {CraftInfo(InfoTypes::NoWorkSlotsFree)}},
+      {"every slot taken", craft(kCraftEelRecipe, 1), {InfoLine(InfoTypes::NoWorkSlotsFree)}},
       {"the shared clock back", jobTime(std::nullopt), {}},
   };
   const std::uint32_t peer = Enter({1, 5});
@@ -192,7 +144,7 @@ TEST_F(SampleCrafts, CraftsAndSpeedUpsTakeTheirItemsRunOnTheClockOrAreRefused) {
   const std::uint32_t far = Enter({20, 2});
   lines.clear();
   craft(kCraftEelRecipe, 1)(*this, far);
-  EXPECT_EQ(lines, std::vector<std::string>{CraftInfo(InfoTypes::OutOfRange)});
+  EXPECT_EQ(lines, std::vector<std::string>{InfoLine(InfoTypes::OutOfRange)});
 }
 
 }  // namespace
