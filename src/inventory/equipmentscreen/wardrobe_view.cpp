@@ -439,27 +439,11 @@ WardrobeWindow WardrobeWindow::Build(engine::Scene& scene) {
   }
   view._filterListView = &filterList;
 
-  engine::SceneObject& grid = WardrobeUi::Rect(content, "Slots", {250, -20}, {620, 760});
-  auto& slots = grid.AddComponent<InventorySlotsView>();
+  auto& slots = InventorySlotsView::BuildGrid(content, {250, -20}, {620, 760}, kCells);
   slots.MinSlotsToDisplay = kCells;
   view._inventorySlotsView = &slots;
-  for (int i = 0; i < kCells; ++i) {
-    const float cx = -225 + 150.f * static_cast<float>(i % InventorySlotsView::kCellsPerRow);
-    const float cy = 330 - 110.f * static_cast<float>(i / InventorySlotsView::kCellsPerRow);
-    InventorySlotView::Build(grid, "Slot" + std::to_string(i), {cx, cy}, {100, 100});
-  }
 
-  engine::SceneObject& pager = WardrobeUi::Rect(content, "Pager", {250, -440}, {600, 60});
-  auto& pageView = pager.AddComponent<PageView>();
-  pageView.PageText = &WardrobeUi::Label(pager, "Text", {0, 0}, {200, 60});
-  view._pageView = &pageView;
-  engine::Ref<PageView> pageRef(&pageView);
-  WardrobeUi::Button(pager, "Previous", {-200, 0}, {120, 60}, "<").onClick += [pageRef] {
-    if (pageRef) pageRef->PageDown();
-  };
-  WardrobeUi::Button(pager, "Next", {200, 0}, {120, 60}, ">").onClick += [pageRef] {
-    if (pageRef) pageRef->PageUp();
-  };
+  view._pageView = PageView::Build(content, {250, -440}, {600, 60}).view;
 
   engine::SceneObject& previewPanel = WardrobeUi::Rect(content, "Preview", {-500, 0}, {600, 900});
   auto& panel = previewPanel.AddComponent<WardrobeActionPanelView>();

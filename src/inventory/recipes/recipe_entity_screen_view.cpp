@@ -462,14 +462,8 @@ RecipeEntityScreenView& RecipeEntityScreenView::Build(engine::Scene& scene) {
     filter.ItemTypes = types;
     filter.Button = &button;
   }
-  engine::SceneObject& grid = B::Rect(recipesRoot, "Slots", {-250, -60}, {600, 760});
-  auto& slots = grid.AddComponent<InventorySlotsView>();
+  auto& slots = InventorySlotsView::BuildGrid(recipesRoot, {-250, -60}, {600, 760}, 48);
   recipes._slots = &slots;
-  for (int i = 0; i < 48; ++i) {
-    const float cx = -225 + 150.f * static_cast<float>(i % InventorySlotsView::kCellsPerRow);
-    const float cy = 330 - 110.f * static_cast<float>(i / InventorySlotsView::kCellsPerRow);
-    InventorySlotView::Build(grid, "Slot" + std::to_string(i), {cx, cy}, {100, 100});
-  }
   engine::SceneObject& side = B::Rect(recipesRoot, "Side", {500, 0}, {420, 1000});
   InventoryActionPanelView& panel = RecipeActionPanelContentView::Build(side, "Create");
   recipes._actionPanel = &panel;

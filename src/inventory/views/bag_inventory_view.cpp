@@ -334,28 +334,13 @@ BagInventoryWindow BagInventoryWindow::Build(engine::Scene& scene) {
   }
   tabGroup.SetGroup(tabImages);
 
-  engine::SceneObject& grid = BagB::Rect(content, "Slots", {-250, -40}, {600, 760});
-  auto& slots = grid.AddComponent<InventorySlotsView>();
+  auto& slots = InventorySlotsView::BuildGrid(content, {-250, -40}, {600, 760}, kCells);
   view._inventorySlotsView = &slots;
-  for (int i = 0; i < kCells; ++i) {
-    const float cx = -225 + 150.f * static_cast<float>(i % InventorySlotsView::kCellsPerRow);
-    const float cy = 330 - 110.f * static_cast<float>(i / InventorySlotsView::kCellsPerRow);
-    InventorySlotView::Build(grid, "Slot" + std::to_string(i), {cx, cy}, {100, 100});
-  }
 
-  engine::SceneObject& pager = BagB::Rect(content, "Pager", {-250, -460}, {600, 60});
-  auto& pageView = pager.AddComponent<PageView>();
-  pageView.PageText = &BagB::Label(pager, "Text", {0, 0}, {200, 60});
-  view._pageView = &pageView;
-  engine::Ref<PageView> pageRef(&pageView);
-  built.previousPage = &BagB::Button(pager, "Previous", {-200, 0}, {120, 60}, "<");
-  built.previousPage->onClick += [pageRef] {
-    if (pageRef) pageRef->PageDown();
-  };
-  built.nextPage = &BagB::Button(pager, "Next", {200, 0}, {120, 60}, ">");
-  built.nextPage->onClick += [pageRef] {
-    if (pageRef) pageRef->PageUp();
-  };
+  const PageView::Built pager = PageView::Build(content, {-250, -460}, {600, 60});
+  view._pageView = pager.view;
+  built.previousPage = pager.previous;
+  built.nextPage = pager.next;
 
   engine::SceneObject& side = BagB::Rect(content, "Side", {500, 0}, {420, 1000});
   auto& panel = InventoryActionPanelView::Build(side);

@@ -9,6 +9,7 @@
 #include "inventory/controllers/inventory_manager.h"
 #include "inventory/equipment_inventory_controller.h"
 #include "shared/text/attributes.h"
+#include "ui/framework/ui_builder.h"
 #include "ui/framework/ui_hooks.h"
 
 namespace varnhold {
@@ -307,6 +308,19 @@ void ItemSlotView::SetSelected(bool playSound) {
 void ItemSlotView::SetInteractive(bool interactive) {
   if (ItemIconImage) ItemIconImage->color.a = interactive ? 1.f : 0.5f;
   _selectable = interactive;
+}
+
+InventorySlotsView& InventorySlotsView::BuildGrid(engine::SceneObject& parent, engine::Vector2 offset,
+                                                  engine::Vector2 size, int cells) {
+  engine::SceneObject& grid = UiBuilder::Rect(parent, "Slots", offset, size);
+  auto& slots = grid.AddComponent<InventorySlotsView>();
+  const float top = size.y / 2 - 50;
+  for (int i = 0; i < cells; ++i) {
+    const float cx = -225 + 150.f * static_cast<float>(i % kCellsPerRow);
+    const float cy = top - 110.f * static_cast<float>(i / kCellsPerRow);
+    InventorySlotView::Build(grid, "Slot" + std::to_string(i), {cx, cy}, {100, 100});
+  }
+  return slots;
 }
 
 }  // namespace varnhold

@@ -40,6 +40,11 @@ class InventorySlotsView : public engine::Component {
   InventorySlotView* FindFirstViewWithItem(const IItem& item) const;
 
   const std::vector<engine::Ref<InventorySlotView>>& slotViews();
+
+  // A screen's grid "Slots" under parent with its cells of 100, four to a row from the top, named "Slot0"
+  // on.
+  static InventorySlotsView& BuildGrid(engine::SceneObject& parent, engine::Vector2 offset, engine::Vector2 size,
+                                       int cells);
   InventorySlotView* selected() const { return _previouslySelected.get(); }
   InventorySlotDisplayType displayType() const { return _inventorySlotDisplayType; }
 

@@ -343,28 +343,13 @@ NpcBankInventoryWindow NpcBankInventoryWindow::Build(engine::Scene& scene) {
   tabGroup.SetGroup({built.withdrawTab->object().GetComponent<engine::Image>(),
                      built.depositTab->object().GetComponent<engine::Image>()});
 
-  engine::SceneObject& grid = BankB::Rect(content, "Slots", {-250, -40}, {600, 760});
-  auto& slots = grid.AddComponent<InventorySlotsView>();
+  auto& slots = InventorySlotsView::BuildGrid(content, {-250, -40}, {600, 760}, kCells);
   view._inventorySlotsView = &slots;
-  for (int i = 0; i < kCells; ++i) {
-    const float cx = -225 + 150.f * static_cast<float>(i % InventorySlotsView::kCellsPerRow);
-    const float cy = 330 - 110.f * static_cast<float>(i / InventorySlotsView::kCellsPerRow);
-    InventorySlotView::Build(grid, "Slot" + std::to_string(i), {cx, cy}, {100, 100});
-  }
 
-  engine::SceneObject& pager = BankB::Rect(content, "Pager", {-250, -460}, {600, 60});
-  auto& pageView = pager.AddComponent<PageView>();
-  pageView.PageText = &BankB::Label(pager, "Text", {0, 0}, {200, 60});
-  view._pageView = &pageView;
-  engine::Ref<PageView> pageRef(&pageView);
-  built.previousPage = &BankB::Button(pager, "Previous", {-200, 0}, {120, 60}, "<");
-  built.previousPage->onClick += [pageRef] {
-    if (pageRef) pageRef->PageDown();
-  };
-  built.nextPage = &BankB::Button(pager, "Next", {200, 0}, {120, 60}, ">");
-  built.nextPage->onClick += [pageRef] {
-    if (pageRef) pageRef->PageUp();
-  };
+  const PageView::Built pager = PageView::Build(content, {-250, -460}, {600, 60});
+  view._pageView = pager.view;
+  built.previousPage = pager.previous;
+  built.nextPage = pager.next;
 
   engine::SceneObject& counter = BankB::Rect(content, "BankSlots", {-250, -520}, {600, 50});
   view._bankSlotsInfoText = &BankB::Label(counter, "Text", {-100, 0}, {200, 50});

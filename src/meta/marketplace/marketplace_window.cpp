@@ -154,13 +154,7 @@ void BuildSellTab(engine::SceneObject& content, MarketplaceView& screen,
   engine::SceneObject& root = MarketUi::Stretched(content, "Sell");
   auto& sell = root.AddComponent<MarketplaceSellView>();
   screen.MarketplaceSellView = &sell;
-  engine::SceneObject& grid = MarketUi::Rect(root, "Slots", {-450, -40}, {600, 880});
-  auto& slots = grid.AddComponent<InventorySlotsView>();
-  for (int i = 0; i < MarketplaceWindow::kSellCells; ++i) {
-    const float cx = -225 + 150.f * static_cast<float>(i % InventorySlotsView::kCellsPerRow);
-    const float cy = 400 - 110.f * static_cast<float>(i / InventorySlotsView::kCellsPerRow);
-    InventorySlotView::Build(grid, "Slot" + std::to_string(i), {cx, cy}, {100, 100});
-  }
+  auto& slots = InventorySlotsView::BuildGrid(root, {-450, -40}, {600, 880}, MarketplaceWindow::kSellCells);
   sell.InventorySlotsView = &slots;
   engine::SceneObject& side = MarketUi::Rect(root, "Side", {450, 0}, {420, 1000});
   auto& panel = InventoryActionPanelView::Build(side);

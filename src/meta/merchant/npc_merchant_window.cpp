@@ -67,13 +67,7 @@ NpcMerchantWindow NpcMerchantWindow::Build(engine::Scene& scene) {
     if (ref) ref->ShowSellItems();
   };
 
-  engine::SceneObject& grid = MerchantUi::Rect(content, "Slots", {-250, -40}, {600, 880});
-  auto& slots = grid.AddComponent<InventorySlotsView>();
-  for (int i = 0; i < kCells; ++i) {
-    const float cx = -225 + 150.f * static_cast<float>(i % InventorySlotsView::kCellsPerRow);
-    const float cy = 400 - 110.f * static_cast<float>(i / InventorySlotsView::kCellsPerRow);
-    InventorySlotView::Build(grid, "Slot" + std::to_string(i), {cx, cy}, {100, 100});
-  }
+  auto& slots = InventorySlotsView::BuildGrid(content, {-250, -40}, {600, 880}, kCells);
   view._inventorySlotsView = &slots;
 
   engine::SceneObject& buySide = MerchantUi::Rect(content, "BuySide", {500, 0}, {420, 1000});

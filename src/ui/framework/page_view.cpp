@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shared/text/dotnet_format.h"
+#include "ui/framework/ui_builder.h"
 
 namespace varnhold {
 
@@ -31,6 +32,24 @@ void PageView::PageUp() { MoveTo(std::max(std::min(CurrentPage + 1, _pageCount -
 
 void PageView::RefreshPage() {
   if (_onPageChanged) _onPageChanged(CurrentPage, true);
+}
+
+PageView::Built PageView::Build(engine::SceneObject& parent, engine::Vector2 offset, engine::Vector2 size) {
+  engine::SceneObject& pager = UiBuilder::Rect(parent, "Pager", offset, size);
+  Built built;
+  built.view = &pager.AddComponent<PageView>();
+  built.view->PageText = &UiBuilder::Label(pager, "Text", {0, 0}, {200, size.y});
+  engine::Ref<PageView> pageRef(built.view);
+  const float side = size.x / 2 - 100;
+  built.previous = &UiBuilder::Button(pager, "Previous", {-side, 0}, {120, size.y}, "<");
+  built.previous->onClick += [pageRef] {
+    if (pageRef) pageRef->PageDown();
+  };
+  built.next = &UiBuilder::Button(pager, "Next", {side, 0}, {120, size.y}, ">");
+  built.next->onClick += [pageRef] {
+    if (pageRef) pageRef->PageUp();
+  };
+  return built;
 }
 
 }  // namespace varnhold

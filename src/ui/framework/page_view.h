@@ -21,6 +21,14 @@ class PageView : public engine::Component {
   void RefreshPage();
   int pageCount() const { return _pageCount; }
 
+  struct Built {
+    PageView* view = nullptr;
+    engine::Button* previous = nullptr;
+    engine::Button* next = nullptr;
+  };
+  // A pager "Pager" under parent: the counter between its previous and next buttons.
+  static Built Build(engine::SceneObject& parent, engine::Vector2 offset, engine::Vector2 size);
+
  private:
   void UpdateText();
   void MoveTo(int page);
