@@ -12,7 +12,10 @@
 #include "client/fight_player.h"
 #include "entities/characters/npc_entity.h"
 #include "entities/npcs/npc_manager.h"
+#include "inventory/actionpanel/action_panel_lists.h"
 #include "inventory/bag_inventory_controller.h"
+#include "inventory/rewards/reward_info_view.h"
+#include "inventory/views/inventory_slot_view.h"
 #include "quests/npcs/npc_task_quest_controller.h"
 #include "quests/task_quests/player_task_quest_controller.h"
 #include "quests/ui/npc_task_quest_inventory_view.h"
@@ -23,6 +26,7 @@
 #include "sandbox/sandbox_maps.h"
 #include "sandbox/sandbox_tasks.h"
 #include "ui/framework/menu_manager.h"
+#include "ui/framework/popup_manager.h"
 #include "client/sample_pack_world.h"
 
 namespace varnhold {
@@ -138,6 +142,22 @@ TEST_F(TaskQuestScreenEndToEnd, AKillTaskIsTakenKilledForAndHandedInThroughTheTa
   EXPECT_EQ(item->ButtonText->text, "ACCEPT");
   ASSERT_NE(item->ChestRewardButtonView->RewardPack(), nullptr);
   EXPECT_EQ(item->ChestRewardButtonView->RewardPack()->ServerId(), kScreenRewardChest);
+  // The bag's cell shows the chest, and pressing the button lists what it may hold.
+  auto* cell = item->ChestRewardButtonView->SlotWidget->GetComponentInChildren<InventorySlotView>(true);
+  ASSERT_NE(cell, nullptr);
+  ASSERT_NE(cell->ItemSlot, nullptr);
+  EXPECT_EQ(cell->ItemSlot->GetItemId(), kScreenRewardChest);
+  EXPECT_EQ(cell->ItemSlot->GetItemCount(), 1);
+  item->ChestRewardButtonView->object().GetComponent<engine::Button>()->onClick.Invoke();
+  RewardInfoView* rewards = nullptr;
+  ASSERT_TRUE(Run([&] {
+    const auto shown = PopupManager::Instance()->ActivePopupStack();
+    rewards = shown.empty() ? nullptr : dynamic_cast<RewardInfoView*>(shown.back());
+    return rewards != nullptr;
+  }, 10)) << Seen();
+  ASSERT_NE(rewards->data(), nullptr);
+  EXPECT_EQ(rewards->data()->RewardPackItem, item->ChestRewardButtonView->RewardPack());
+  rewards->CheckAndClose(true);
 
   // The offer's own button takes it; the offer leaves the board at once and the held tab shows it.
   item->AcceptButton->onClick.Invoke();
