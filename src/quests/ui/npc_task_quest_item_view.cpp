@@ -16,11 +16,11 @@ namespace varnhold {
 
 namespace {
 
-void SetLabel(const engine::Ref<engine::Label>& label, const std::string& text) {
+void SetTaskItemLabel(const engine::Ref<engine::Label>& label, const std::string& text) {
   if (label) label->SetText(text);
 }
 
-void SetButtonShown(const engine::Ref<engine::Button>& button, bool shown) {
+void SetTaskItemButtonShown(const engine::Ref<engine::Button>& button, bool shown) {
   if (button) button->object().SetActive(shown);
 }
 
@@ -33,22 +33,22 @@ void NpcTaskQuestItemView::Set(const Guid& npcGuid, const TaskQuestDefinition& d
                                const std::string& location) {
   _definition = definition;
   _npcGuid = npcGuid;
-  SetLabel(TaskQuestName, name);
-  SetLabel(Location, location);
+  SetTaskItemLabel(TaskQuestName, name);
+  SetTaskItemLabel(Location, location);
   engine::SetActive(DailyToken, definition.IsDaily);
   if (IsLocked(definition.ServerId)) {
-    SetButtonShown(AcceptButton, false);
-    SetButtonShown(LockedButton, true);
+    SetTaskItemButtonShown(AcceptButton, false);
+    SetTaskItemButtonShown(LockedButton, true);
   } else {
-    SetButtonShown(AcceptButton, true);
-    SetButtonShown(LockedButton, false);
+    SetTaskItemButtonShown(AcceptButton, true);
+    SetTaskItemButtonShown(LockedButton, false);
     PlayerTaskQuestController* tasks = TaskQuestUi::LocalTasks();
     // A non-member may press on a full board: the press offers membership for more slots.
     const bool full = TaskQuestUi::IsLocalMember() && tasks && !tasks->HasOpenSlot();
     if (AcceptButton) AcceptButton->interactable = !full;
-    SetLabel(ButtonText, full ? "SLOTS FULL" : "ACCEPT");
+    SetTaskItemLabel(ButtonText, full ? "SLOTS FULL" : "ACCEPT");
   }
-  SetLabel(Reward, TaskRewardNameInColour(rewardItem.get()));
+  SetTaskItemLabel(Reward, TaskRewardNameInColour(rewardItem.get()));
   if (ChestRewardButtonView) ChestRewardButtonView->Set(rewardItem);
 }
 
@@ -84,16 +84,16 @@ void NpcManageTaskQuestItemView::Set(const Guid& npcGuid, const PlayerTaskQuest&
   _npcGuid = npcGuid;
   _hasTask = true;
   _name = name;
-  SetLabel(TaskQuestName, name);
-  SetLabel(Reward, TaskRewardNameInColour(rewardItem.get()));
+  SetTaskItemLabel(TaskQuestName, name);
+  SetTaskItemLabel(Reward, TaskRewardNameInColour(rewardItem.get()));
   const bool expired = task.HasExpired(TaskQuestUi::ServerNow());
-  SetLabel(Progress, expired ? "Expired" : std::to_string(progressAmount) + "/" + std::to_string(targetAmount));
+  SetTaskItemLabel(Progress, expired ? "Expired" : std::to_string(progressAmount) + "/" + std::to_string(targetAmount));
   engine::SetActive(DailyToken, task.IsDaily);
   if (ChestRewardButtonView) ChestRewardButtonView->Set(rewardItem);
   const bool done = progressAmount >= targetAmount;
-  SetButtonShown(CompleteButton, done && !expired);
-  SetButtonShown(AbandonButton, !done && !expired);
-  SetButtonShown(ExpiredButton, expired);
+  SetTaskItemButtonShown(CompleteButton, done && !expired);
+  SetTaskItemButtonShown(AbandonButton, !done && !expired);
+  SetTaskItemButtonShown(ExpiredButton, expired);
   StartTimer();
 }
 
@@ -102,16 +102,16 @@ void NpcManageTaskQuestItemView::SetNotFound(const Guid& npcGuid, const PlayerTa
   _npcGuid = npcGuid;
   _hasTask = true;
   _name = "Task Not Found";
-  SetLabel(TaskQuestName, _name);
-  SetLabel(Reward, "");
-  SetLabel(Progress, "Not Found");
+  SetTaskItemLabel(TaskQuestName, _name);
+  SetTaskItemLabel(Reward, "");
+  SetTaskItemLabel(Progress, "Not Found");
   engine::SetActive(DailyToken, false);
   if (ChestRewardButtonView) ChestRewardButtonView->object().SetActive(false);
   // The controller lets an unknown task go (it cannot judge it complete), so it can still be dropped.
   const bool expired = task.HasExpired(TaskQuestUi::ServerNow());
-  SetButtonShown(CompleteButton, false);
-  SetButtonShown(AbandonButton, !expired);
-  SetButtonShown(ExpiredButton, expired);
+  SetTaskItemButtonShown(CompleteButton, false);
+  SetTaskItemButtonShown(AbandonButton, !expired);
+  SetTaskItemButtonShown(ExpiredButton, expired);
   StartTimer();
 }
 
@@ -123,12 +123,12 @@ void NpcManageTaskQuestItemView::StartTimer() {
   StopTimer();
   if (!_hasTask) return;
   if (!_task.IsDaily) {
-    SetLabel(TimeLeft, "Never");
+    SetTaskItemLabel(TimeLeft, "Never");
     return;
   }
   const DateTime now = TaskQuestUi::ServerNow();
   if (_task.HasExpired(now)) {
-    SetLabel(TimeLeft, "Expired");
+    SetTaskItemLabel(TimeLeft, "Expired");
     return;
   }
   if (CountdownTimerView) {

@@ -20,11 +20,11 @@ engine::KeyValueStore* TaskBoardPrefs() {
   return e ? &e->prefs() : nullptr;
 }
 
-void SetBoardLabel(const engine::Ref<engine::Label>& label, const std::string& text) {
+void SetTaskBoardLabel(const engine::Ref<engine::Label>& label, const std::string& text) {
   if (label) label->SetText(text);
 }
 
-std::string SlotsUsedText() {
+std::string TaskSlotsUsedText() {
   PlayerTaskQuestController* tasks = TaskQuestUi::LocalTasks();
   if (!tasks) return "";
   return std::to_string(tasks->PlayerTaskQuests().size()) + "/" + std::to_string(tasks->GetMaxSlots());
@@ -102,8 +102,8 @@ void NpcTaskQuestsView::UpdateView() {
   engine::SetActive(Content, any);
   engine::SetActive(NoTasks, !any);
   if (!any) {
-    SetBoardLabel(NoTasksTitle, _isDaily ? "You have no daily tasks remaining" : "You have no normal tasks remaining");
-    SetBoardLabel(NoTasksInstructions,
+    SetTaskBoardLabel(NoTasksTitle, _isDaily ? "You have no daily tasks remaining" : "You have no normal tasks remaining");
+    SetTaskBoardLabel(NoTasksInstructions,
                   _isDaily ? "Daily tasks refresh every 24 hours" : "Normal tasks refresh every 3 hours");
   }
   UpdateSlotsText();
@@ -115,17 +115,17 @@ void NpcTaskQuestsView::StartTimer(bool isDaily) {
   if (!CountdownTimerView) return;
   const DateTime now = TaskQuestUi::ServerNow();
   if (isDaily) {
-    SetBoardLabel(TimerHeading, "Time Remaining");
+    SetTaskBoardLabel(TimerHeading, "Time Remaining");
     CountdownTimerView->StartTimer(TaskQuestHelpers::GetTimeUntilDailyRegeneration(now), TaskQuestUi::kCountdownFormat,
                                    nullptr, true);
   } else {
-    SetBoardLabel(TimerHeading, "Time Until Refresh");
+    SetTaskBoardLabel(TimerHeading, "Time Until Refresh");
     CountdownTimerView->StartTimer(TaskQuestHelpers::GetTimeUntilNormalRegeneration(now),
                                    TaskQuestUi::kCountdownFormat, nullptr, true);
   }
 }
 
-void NpcTaskQuestsView::UpdateSlotsText() { SetBoardLabel(SlotsText, SlotsUsedText()); }
+void NpcTaskQuestsView::UpdateSlotsText() { SetTaskBoardLabel(SlotsText, TaskSlotsUsedText()); }
 
 void NpcTaskQuestsView::RemoveTaskQuest(const TaskQuestDefinition& definition) {
   if (!_shown.contains(definition)) {
@@ -175,7 +175,7 @@ void NpcManageTaskQuestsView::GatherItemViews() {
 }
 
 void NpcManageTaskQuestsView::UpdateView(const Guid& npcGuid) {
-  SetBoardLabel(SlotsText, SlotsUsedText());
+  SetTaskBoardLabel(SlotsText, TaskSlotsUsedText());
   GatherItemViews();
   engine::SetActive(OpenShopButton, !TaskQuestUi::IsLocalMember());
   PlayerTaskQuestController* tasks = TaskQuestUi::LocalTasks();

@@ -16,16 +16,16 @@ namespace varnhold {
 
 namespace {
 
-void SetLogLabel(const engine::Ref<engine::Label>& label, const std::string& text) {
+void SetTaskLogLabel(const engine::Ref<engine::Label>& label, const std::string& text) {
   if (label) label->SetText(text);
 }
 
-PlayerTaskQuestSlotType TrackedTaskSlot() {
+PlayerTaskQuestSlotType TaskLogTrackedSlot() {
   QuestManager* quests = QuestManager::Instance();
   return quests ? quests->TrackedTaskQuestSlot() : PlayerTaskQuestSlotType::None;
 }
 
-void SetTrackedTaskSlot(PlayerTaskQuestSlotType slot) {
+void SetTaskLogTrackedSlot(PlayerTaskQuestSlotType slot) {
   if (QuestManager* quests = QuestManager::Instance()) quests->SetTrackedTaskQuestSlot(slot);
 }
 
@@ -38,7 +38,7 @@ TaskQuestLogView* TaskQuestLogActionPanelContentView::Log() const {
 }
 
 void TaskQuestLogActionPanelContentView::SetTrackButtons() {
-  const bool tracked = _slot == TrackedTaskSlot();
+  const bool tracked = _slot == TaskLogTrackedSlot();
   if (TrackButton) TrackButton->object().SetActive(!tracked);
   if (UnTrackButton) UnTrackButton->object().SetActive(tracked);
 }
@@ -49,11 +49,11 @@ void TaskQuestLogActionPanelContentView::Set(const PlayerTaskQuest& task) {
   SetTrackButtons();
   auto definition = TaskQuestUi::FindTask(task.ServerId);
   if (!definition) {
-    SetLogLabel(Title, "Task Not Found");
+    SetTaskLogLabel(Title, "Task Not Found");
     engine::SetActive(DailyToken, false);
-    SetLogLabel(Description, "Not Found");
-    SetLogLabel(Progress, "Not Found");
-    SetLogLabel(Location, "");
+    SetTaskLogLabel(Description, "Not Found");
+    SetTaskLogLabel(Progress, "Not Found");
+    SetTaskLogLabel(Location, "");
     if (CountdownTimerView) {
       CountdownTimerView->StopTimer();
       CountdownTimerView->object().SetActive(false);
@@ -77,24 +77,24 @@ void TaskQuestLogActionPanelContentView::Set(const PlayerTaskQuest& task) {
       CountdownTimerView->object().SetActive(false);
     }
   }
-  SetLogLabel(Title, definition->GetTaskName(task.TargetServerId));
+  SetTaskLogLabel(Title, definition->GetTaskName(task.TargetServerId));
   // The daily token sits left of a right-aligned title.
   if (Title) Title->alignment = task.IsDaily ? engine::TextAlign::Right : engine::TextAlign::Center;
   engine::SetActive(DailyToken, task.IsDaily);
-  SetLogLabel(Description, expired ? "This task has expired. Return to any Task NPC to abandon it"
+  SetTaskLogLabel(Description, expired ? "This task has expired. Return to any Task NPC to abandon it"
                                    : definition->GetTaskDescription(task.TargetServerId));
-  SetLogLabel(Progress, definition->GetTaskProgressText(task.TargetServerId, task.Progress));
-  SetLogLabel(Location, TaskQuestUi::JoinLocations(definition->GetTaskLocations(task.TargetServerId)));
+  SetTaskLogLabel(Progress, definition->GetTaskProgressText(task.TargetServerId, task.Progress));
+  SetTaskLogLabel(Location, TaskQuestUi::JoinLocations(definition->GetTaskLocations(task.TargetServerId)));
 }
 
 void TaskQuestLogActionPanelContentView::OnTrackButtonPressed() {
-  SetTrackedTaskSlot(_slot);
+  SetTaskLogTrackedSlot(_slot);
   if (TaskQuestLogView* log = Log()) log->RefreshQuestList();
   SetTrackButtons();
 }
 
 void TaskQuestLogActionPanelContentView::OnUnTrackButtonPressed() {
-  SetTrackedTaskSlot(PlayerTaskQuestSlotType::None);
+  SetTaskLogTrackedSlot(PlayerTaskQuestSlotType::None);
   if (TaskQuestLogView* log = Log()) log->RefreshQuestList();
   SetTrackButtons();
 }
@@ -120,7 +120,7 @@ void TaskQuestItemView::ScrollCellIndex(int index) {
   if (!task) return;
   _slotType = task->SlotType;
   engine::SetActive(SelectedMarker, _slotType == log->SelectedSlot);
-  engine::SetActive(TrackedMarker, _slotType == TrackedTaskSlot());
+  engine::SetActive(TrackedMarker, _slotType == TaskLogTrackedSlot());
   auto definition = TaskQuestUi::FindTask(task->ServerId);
   if (definition && definition->IsCompleted(task->TargetServerId, task->Progress)) {
     _state = TaskQuestItemViewState::Completed;

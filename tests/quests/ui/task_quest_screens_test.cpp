@@ -36,7 +36,7 @@ namespace varnhold {
 namespace {
 
 // A task whose texts and difficulty the test chooses; progress counts up to its amount.
-class ScriptedTask : public TaskQuest {
+class TaskScreenScriptedTask : public TaskQuest {
  public:
   std::string Name;
   std::int32_t Amount = 3;
@@ -56,7 +56,7 @@ class ScriptedTask : public TaskQuest {
   std::vector<std::int32_t> GetTaskEntities(std::int32_t, EntityType&) const override { return {}; }
 };
 
-class TaskMember : public Controller, public IPlayerMembershipSource {
+class TaskScreenMember : public Controller, public IPlayerMembershipSource {
  public:
   bool Active = false;
   bool IsMembershipActive() const override { return Active; }
@@ -64,7 +64,7 @@ class TaskMember : public Controller, public IPlayerMembershipSource {
   void Deactivate() override {}
 };
 
-class ScriptedPresenter : public ITaskRewardPresenter {
+class TaskScreenPresenter : public ITaskRewardPresenter {
  public:
   std::string GetNameInColour(const IItem& item) const override {
     return "<color=#1EFF00FF>" + item.ItemData().Name + "</color>";
@@ -76,7 +76,7 @@ class ScriptedPresenter : public ITaskRewardPresenter {
   mutable std::vector<std::shared_ptr<PackItem>> opened;
 };
 
-class OfferPopup : public PopupWindow {
+class TaskScreenOfferPopup : public PopupWindow {
  public:
   PopupWindow* Initialize(std::shared_ptr<IPopupData> d) override {
     data = std::dynamic_pointer_cast<StoreMembershipOfferPopupData>(d);
@@ -85,11 +85,11 @@ class OfferPopup : public PopupWindow {
   std::shared_ptr<StoreMembershipOfferPopupData> data;
 };
 
-constexpr std::int32_t kEasy = 700, kMedium = 701, kHard = 702, kUnknown = 799;
-constexpr std::int32_t kNormalChest = 820, kDailyChest = 821;
-const Guid kGiver = Guid::Parse("11111111-2222-4333-8444-555555555699");
+constexpr std::int32_t kTaskScreenEasy = 700, kTaskScreenMedium = 701, kTaskScreenHard = 702, kTaskScreenUnknown = 799;
+constexpr std::int32_t kTaskScreenNormalChest = 820, kTaskScreenDailyChest = 821;
+const Guid kTaskScreenGiver = Guid::Parse("11111111-2222-4333-8444-555555555699");
 
-std::shared_ptr<PackItem> Chest(std::int32_t id, const std::string& name, ItemRarity rarity) {
+std::shared_ptr<PackItem> TaskScreenChest(std::int32_t id, const std::string& name, ItemRarity rarity) {
   auto chest = std::make_shared<PackItem>();
   chest->ServerData().ServerId = id;
   chest->ItemData().Name = name;
@@ -104,28 +104,28 @@ class TaskScreens : public PlayerWorld {
     HudServices::SetService<ITaskRewardPresenter>([this]() -> ITaskRewardPresenter* { return &presenter; });
     quests = &world.Common().AddComponent<QuestManager>();
     auto* tasks = &world.Common().AddComponent<TaskQuestManager>();
-    normalChest = Chest(kNormalChest, "Task Chest", ItemRarity::Rare);
-    dailyChest = Chest(kDailyChest, "Daily Chest", ItemRarity::Rare);
+    normalChest = TaskScreenChest(kTaskScreenNormalChest, "Task Chest", ItemRarity::Rare);
+    dailyChest = TaskScreenChest(kTaskScreenDailyChest, "Daily Chest", ItemRarity::Rare);
     BundleGroupData_Tasks group;
-    for (auto [id, name, difficulty] : {std::tuple{kEasy, "Cull Rats", TaskQuestDifficulty::Easy},
-                                        std::tuple{kMedium, "Cull Wolves", TaskQuestDifficulty::Medium},
-                                        std::tuple{kHard, "Slay the Troll", TaskQuestDifficulty::Hard}}) {
-      auto task = std::make_shared<ScriptedTask>();
+    for (auto [id, name, difficulty] : {std::tuple{kTaskScreenEasy, "Cull Rats", TaskQuestDifficulty::Easy},
+                                        std::tuple{kTaskScreenMedium, "Cull Wolves", TaskQuestDifficulty::Medium},
+                                        std::tuple{kTaskScreenHard, "Slay the Troll", TaskQuestDifficulty::Hard}}) {
+      auto task = std::make_shared<TaskScreenScriptedTask>();
       task->ServerData().ServerId = id;
       task->Name = name;
       task->TaskQuestData.Difficulty = difficulty;
-      task->TaskQuestData.NormalRewardChest = std::make_shared<ItemDefinition>(kNormalChest);
+      task->TaskQuestData.NormalRewardChest = std::make_shared<ItemDefinition>(kTaskScreenNormalChest);
       task->TaskQuestData.NormalRewardChest->SetItem(normalChest);
-      task->TaskQuestData.DailyRewardChest = std::make_shared<ItemDefinition>(kDailyChest);
+      task->TaskQuestData.DailyRewardChest = std::make_shared<ItemDefinition>(kTaskScreenDailyChest);
       task->TaskQuestData.DailyRewardChest->SetItem(dailyChest);
       group.Objects.push_back(task);
     }
     tasks->BuildTables(group);
     popups = CommonPopupBuilders::BuildPopupManagerScene(world.Engine().activeScene());
     dialog = &CommonPopupBuilders::BuildPopupDialogView(*popups.popupParent);
-    offer = &world.Engine().CreateObject("Offer", popups.popupParent).AddComponent<OfferPopup>();
+    offer = &world.Engine().CreateObject("Offer", popups.popupParent).AddComponent<TaskScreenOfferPopup>();
     offer->object().SetActive(false);
-    PopupClasses::Register(StoreMembershipOfferPopupClass, typeid(OfferPopup));
+    PopupClasses::Register(StoreMembershipOfferPopupClass, typeid(TaskScreenOfferPopup));
     popups.manager->AddPopups({dialog, offer}, {});
     DefinitionHooks::Instance().LocalPlayerCombatLevel = [this] { return std::optional<int>(combatLevel); };
     world.Engine().prefs().DeleteKey(NpcTaskQuestsView::DailyNotificationPrefName);
@@ -154,9 +154,9 @@ class TaskScreens : public PlayerWorld {
   DateTime Today() const { return world.ServerUtcNow().Date(); }
   PlayerTaskQuestController& Spawn(PlayerTaskQuestController::TaskQuestList held, bool member) {
     local = MakeLocal([&](PlayerEntity& p) {
-      auto membership = std::make_shared<TaskMember>();
+      auto membership = std::make_shared<TaskScreenMember>();
       membership->Active = member;
-      p.AddController<TaskMember>(membership);
+      p.AddController<TaskScreenMember>(membership);
       p.AddController<PlayerTaskQuestController>(std::make_shared<PlayerTaskQuestController>(held));
     });
     world.Pump();
@@ -181,7 +181,7 @@ class TaskScreens : public PlayerWorld {
     data->Controller = engine::Ref<NpcTaskQuestController>(giver);
     data->NormalTaskQuests = std::move(normal);
     data->DailyTaskQuests = std::move(daily);
-    data->NpcGuid = kGiver;
+    data->NpcGuid = kTaskScreenGiver;
     window.view->Show(data);
     world.Pump();
     return *window.view;
@@ -207,19 +207,19 @@ class TaskScreens : public PlayerWorld {
   }
   static bool Shown(const engine::Ref<engine::Button>& b) { return b && b->object().activeSelf(); }
 
-  ScriptedPresenter presenter;
+  TaskScreenPresenter presenter;
   QuestManager* quests = nullptr;
   std::shared_ptr<PackItem> normalChest, dailyChest;
   PopupManagerScene popups;
   PopupDialogView* dialog = nullptr;
-  OfferPopup* offer = nullptr;
+  TaskScreenOfferPopup* offer = nullptr;
   int combatLevel = 10;
   Player local;
   NpcTaskQuestWindow window;
   NpcTaskQuestController* giver = nullptr;
 };
 
-struct OfferCase {
+struct TaskOfferCase {
   bool member;
   int held;
   const char* text;
@@ -228,15 +228,15 @@ struct OfferCase {
   bool offersMembership;
 };
 
-class TaskOffers : public TaskScreens, public ::testing::WithParamInterface<OfferCase> {};
+class TaskOffers : public TaskScreens, public ::testing::WithParamInterface<TaskOfferCase> {};
 
 TEST_P(TaskOffers, AnOffersButtonFollowsTheFreeSlotsAndMembershipAndItsPressAcceptsOrOffersMembership) {
-  const OfferCase& c = GetParam();
+  const TaskOfferCase& c = GetParam();
   PlayerTaskQuestController::TaskQuestList held;
   for (int i = 0; i < c.held; ++i)
-    held.push_back(Held(static_cast<PlayerTaskQuestSlotType>(i), kEasy, 0, false, world.ServerUtcNow()));
+    held.push_back(Held(static_cast<PlayerTaskQuestSlotType>(i), kTaskScreenEasy, 0, false, world.ServerUtcNow()));
   Spawn(held, c.member);
-  OpenScreen({Offer(kEasy, 5), Offer(kMedium, 6)}, {Offer(kEasy, 7, true)});
+  OpenScreen({Offer(kTaskScreenEasy, 5), Offer(kTaskScreenMedium, 6)}, {Offer(kTaskScreenEasy, 7, true)});
   auto shown = ShownOffers();
   ASSERT_EQ(shown.size(), 2u);
   NpcTaskQuestItemView& first = *shown[0];
@@ -256,18 +256,18 @@ TEST_P(TaskOffers, AnOffersButtonFollowsTheFreeSlotsAndMembershipAndItsPressAcce
   const auto accepts = SentOf<ClientNpcAcceptTaskQuestPacket>();
   ASSERT_EQ(accepts.size(), c.sendsAccept ? 1u : 0u);
   if (c.sendsAccept) {
-    EXPECT_EQ(*accepts.back()->TaskQuestDefinition, Offer(kEasy, 5));
-    EXPECT_EQ(accepts.back()->NpcGuid, kGiver);
+    EXPECT_EQ(*accepts.back()->TaskQuestDefinition, Offer(kTaskScreenEasy, 5));
+    EXPECT_EQ(accepts.back()->NpcGuid, kTaskScreenGiver);
   }
   ASSERT_EQ(offer->data != nullptr, c.offersMembership);
   if (c.offersMembership) EXPECT_EQ(offer->data->MembershipOfferType, MembershipOfferType::TaskMasterSlots);
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, TaskOffers,
-                         ::testing::Values(OfferCase{false, 0, "ACCEPT", true, true, false},
-                                           OfferCase{false, 1, "ACCEPT", true, false, true},
-                                           OfferCase{true, 1, "ACCEPT", true, true, false},
-                                           OfferCase{true, 3, "SLOTS FULL", false, false, false}));
+                         ::testing::Values(TaskOfferCase{false, 0, "ACCEPT", true, true, false},
+                                           TaskOfferCase{false, 1, "ACCEPT", true, false, true},
+                                           TaskOfferCase{true, 1, "ACCEPT", true, true, false},
+                                           TaskOfferCase{true, 3, "SLOTS FULL", false, false, false}));
 
 TEST_F(TaskScreens, HarderTasksAreLockedUpToCombatLevelThree) {
   struct Case {
@@ -275,8 +275,8 @@ TEST_F(TaskScreens, HarderTasksAreLockedUpToCombatLevelThree) {
     std::int32_t task;
     bool locked;
   };
-  const Case cases[] = {{3, kMedium, true}, {3, kHard, true}, {3, kEasy, false}, {4, kMedium, false},
-                        {4, kHard, false},  {1, kEasy, false}, {-1, kHard, true}, {60, kHard, false}};
+  const Case cases[] = {{3, kTaskScreenMedium, true}, {3, kTaskScreenHard, true}, {3, kTaskScreenEasy, false}, {4, kTaskScreenMedium, false},
+                        {4, kTaskScreenHard, false},  {1, kTaskScreenEasy, false}, {-1, kTaskScreenHard, true}, {60, kTaskScreenHard, false}};
   Spawn({}, false);
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " task " + std::to_string(c.task));
@@ -284,7 +284,7 @@ TEST_F(TaskScreens, HarderTasksAreLockedUpToCombatLevelThree) {
     EXPECT_EQ(NpcTaskQuestItemView::IsLocked(c.task), c.locked);
   }
   combatLevel = 3;
-  OpenScreen({Offer(kMedium, 1)}, {});
+  OpenScreen({Offer(kTaskScreenMedium, 1)}, {});
   NpcTaskQuestItemView& view = *ShownOffers().at(0);
   EXPECT_FALSE(Shown(view.AcceptButton));
   EXPECT_TRUE(Shown(view.LockedButton));
@@ -292,9 +292,9 @@ TEST_F(TaskScreens, HarderTasksAreLockedUpToCombatLevelThree) {
 
 TEST_F(TaskScreens, TheHeldTasksListDailyFirstThenByDifficultyWithTheirButtonsAndTimes) {
   const DateTime now = world.ServerUtcNow();
-  auto& tasks = Spawn({Held(PlayerTaskQuestSlotType::First, kHard, 1, false, now),
-                       Held(PlayerTaskQuestSlotType::Second, kEasy, 3, false, now),
-                       Held(PlayerTaskQuestSlotType::Third, kMedium, 0, true, now - TimeSpan::FromDays(1))},
+  auto& tasks = Spawn({Held(PlayerTaskQuestSlotType::First, kTaskScreenHard, 1, false, now),
+                       Held(PlayerTaskQuestSlotType::Second, kTaskScreenEasy, 3, false, now),
+                       Held(PlayerTaskQuestSlotType::Third, kTaskScreenMedium, 0, true, now - TimeSpan::FromDays(1))},
                       true);
   OpenScreen({}, {});
   auto held = ShownHeld();
@@ -336,7 +336,7 @@ TEST_F(TaskScreens, TheHeldTasksListDailyFirstThenByDifficultyWithTheirButtonsAn
   auto abandons = SentOf<ClientNpcAbandonTaskQuestPacket>();
   ASSERT_EQ(abandons.size(), 1u);
   EXPECT_EQ(abandons[0]->SlotType, PlayerTaskQuestSlotType::First);
-  EXPECT_EQ(abandons[0]->NpcGuid, kGiver);
+  EXPECT_EQ(abandons[0]->NpcGuid, kTaskScreenGiver);
   held[0]->OnExpiredButtonPressed();
   held[1]->OnCompleteButtonPressed();
   world.Pump();
@@ -351,7 +351,7 @@ TEST_F(TaskScreens, TheHeldTasksListDailyFirstThenByDifficultyWithTheirButtonsAn
 
 TEST_F(TaskScreens, AHeldTaskOfAnUnknownDefinitionReadsNotFoundAndCanBeAbandoned) {
   const DateTime now = world.ServerUtcNow();
-  Spawn({Held(PlayerTaskQuestSlotType::First, kUnknown, 1, false, now)}, false);
+  Spawn({Held(PlayerTaskQuestSlotType::First, kTaskScreenUnknown, 1, false, now)}, false);
   OpenScreen({}, {});
   auto held = ShownHeld();
   ASSERT_EQ(held.size(), 1u);
@@ -388,7 +388,7 @@ TEST_F(TaskScreens, NoHeldTasksShowTheEmptyPageWithoutTheBadge) {
 
 TEST_F(TaskScreens, TheDailyBadgeShowsOncePerServerDayUntilTheDailyBoardIsOpened) {
   Spawn({}, false);
-  auto& view = OpenScreen({Offer(kEasy, 1)}, {Offer(kEasy, 2, true)});
+  auto& view = OpenScreen({Offer(kTaskScreenEasy, 1)}, {Offer(kTaskScreenEasy, 2, true)});
   auto& offers = *view.NpcTaskQuestsView;
   EXPECT_TRUE(offers.NewDailyNotification->activeSelf()) << "nothing stored yet";
   view.SelectTab(static_cast<int>(NpcTaskQuestInventoryViews::Daily));
@@ -400,13 +400,13 @@ TEST_F(TaskScreens, TheDailyBadgeShowsOncePerServerDayUntilTheDailyBoardIsOpened
   // Later the same day, a new visit: no badge.
   ServerAt(DateTime(2026, 3, 10, 23, 59, 0, DateTimeKind::Utc));
   view.Hide();
-  OpenScreen({Offer(kEasy, 1)}, {Offer(kEasy, 2, true)});
+  OpenScreen({Offer(kTaskScreenEasy, 1)}, {Offer(kTaskScreenEasy, 2, true)});
   EXPECT_FALSE(offers.NewDailyNotification->activeSelf());
 
   // The next server day: the badge again.
   ServerAt(DateTime(2026, 3, 11, 0, 1, 0, DateTimeKind::Utc));
   view.Hide();
-  OpenScreen({Offer(kEasy, 1)}, {Offer(kEasy, 2, true)});
+  OpenScreen({Offer(kTaskScreenEasy, 1)}, {Offer(kTaskScreenEasy, 2, true)});
   EXPECT_TRUE(offers.NewDailyNotification->activeSelf());
 
   // An unreadable stored time counts as none.
@@ -417,10 +417,10 @@ TEST_F(TaskScreens, TheDailyBadgeShowsOncePerServerDayUntilTheDailyBoardIsOpened
 
 TEST_F(TaskScreens, TheScreensEventsRemoveAnAcceptedOfferRedrawFromTheGiverAndAskItAgain) {
   auto& tasks = Spawn({}, true);
-  auto& view = OpenScreen({Offer(kEasy, 1), Offer(kMedium, 2)}, {});
+  auto& view = OpenScreen({Offer(kTaskScreenEasy, 1), Offer(kTaskScreenMedium, 2)}, {});
   ASSERT_EQ(ShownOffers().size(), 2u);
   auto accepted = std::make_shared<PlayerTaskQuestAcceptedData>();
-  accepted->PlayerTaskQuest = *Held(PlayerTaskQuestSlotType::First, kMedium, 0, false, world.ServerUtcNow());
+  accepted->PlayerTaskQuest = *Held(PlayerTaskQuestSlotType::First, kTaskScreenMedium, 0, false, world.ServerUtcNow());
   accepted->PlayerTaskQuest.TargetServerId = 2;
   EntityEventSystem::SendEvent(EventType::PlayerTaskQuestAccepted, local.entity.get(), accepted);
   world.Pump();
@@ -432,7 +432,7 @@ TEST_F(TaskScreens, TheScreensEventsRemoveAnAcceptedOfferRedrawFromTheGiverAndAs
   EXPECT_EQ(ShownOffers().size(), 1u);
 
   auto refreshed = std::make_shared<NpcTaskQuestInventoryRefreshedEventData>();
-  refreshed->NormalTaskQuests = {Offer(kHard, 3), Offer(kEasy, 4), Offer(kMedium, 5)};
+  refreshed->NormalTaskQuests = {Offer(kTaskScreenHard, 3), Offer(kTaskScreenEasy, 4), Offer(kTaskScreenMedium, 5)};
   refreshed->NpcGuid = Guid::NewGuid();
   EntityEventSystem::SendEvent(EventType::NpcTaskQuestInventoryRefreshed, local.entity.get(), refreshed);
   world.Pump();
@@ -445,7 +445,7 @@ TEST_F(TaskScreens, TheScreensEventsRemoveAnAcceptedOfferRedrawFromTheGiverAndAs
   world.Pump();
   auto opens = SentOf<ClientOpenNpcTaskQuestPacket>();
   ASSERT_EQ(opens.size(), asked + 2);
-  EXPECT_EQ(opens.back()->NpcGuid, kGiver);
+  EXPECT_EQ(opens.back()->NpcGuid, kTaskScreenGiver);
 
   view.Hide();
   EntityEventSystem::SendEvent(EventType::PlayerTaskQuestsUpdated, local.entity.get());
@@ -457,7 +457,7 @@ TEST_F(TaskScreens, TheScreensEventsRemoveAnAcceptedOfferRedrawFromTheGiverAndAs
 TEST_F(TaskScreens, ABoardHasAnItemViewForEveryOfferItCanCarry) {
   Spawn({}, true);
   std::vector<TaskQuestDefinition> many;
-  for (int i = 0; i < 20; ++i) many.push_back(Offer(kEasy, 100 + i));
+  for (int i = 0; i < 20; ++i) many.push_back(Offer(kTaskScreenEasy, 100 + i));
   OpenScreen(many, {});
   EXPECT_EQ(ShownOffers().size(), 20u);
   EXPECT_GE(static_cast<int>(window.view->NpcManageTaskQuestsView->ItemViews.size()), 3);
@@ -509,9 +509,9 @@ class TaskLogTab : public TaskScreens {
 
 TEST_F(TaskLogTab, TasksAreOrderedDailyFirstAndTheSelectionFallsBackToTheFirst) {
   const DateTime now = world.ServerUtcNow();
-  Spawn({Held(PlayerTaskQuestSlotType::First, kHard, 0, false, now),
-         Held(PlayerTaskQuestSlotType::Second, kEasy, 3, false, now),
-         Held(PlayerTaskQuestSlotType::Third, kMedium, 0, true, now - TimeSpan::FromDays(1))},
+  Spawn({Held(PlayerTaskQuestSlotType::First, kTaskScreenHard, 0, false, now),
+         Held(PlayerTaskQuestSlotType::Second, kTaskScreenEasy, 3, false, now),
+         Held(PlayerTaskQuestSlotType::Third, kTaskScreenMedium, 0, true, now - TimeSpan::FromDays(1))},
         true);
   TaskQuestLogView& log = BuildLog();
   log.SelectedSlot = PlayerTaskQuestSlotType::CompletedOne;  // a slot that is gone
@@ -555,7 +555,7 @@ TEST_F(TaskLogTab, TasksAreOrderedDailyFirstAndTheSelectionFallsBackToTheFirst) 
 
 TEST_F(TaskLogTab, ADailyTaskCountsDownAndTrackingItUntracksTheQuest) {
   const DateTime now = world.ServerUtcNow();
-  Spawn({Held(PlayerTaskQuestSlotType::Second, kEasy, 1, true, now)}, false);
+  Spawn({Held(PlayerTaskQuestSlotType::Second, kTaskScreenEasy, 1, true, now)}, false);
   quests->SetTrackedQuestId(std::string("SomeQuest"));
   TaskQuestLogView& log = BuildLog();
   log.UpdateView();
@@ -585,7 +585,7 @@ TEST_F(TaskLogTab, NoTasksShowTheBannerAndTheHintAndAnUnknownTaskReadsNotFound) 
   EXPECT_EQ(log.ScrollList->totalCount(), 0);
 
   auto& panel = *log.ActionPanel;
-  PlayerTaskQuest unknown = *Held(PlayerTaskQuestSlotType::First, kUnknown, 0, false, world.ServerUtcNow());
+  PlayerTaskQuest unknown = *Held(PlayerTaskQuestSlotType::First, kTaskScreenUnknown, 0, false, world.ServerUtcNow());
   panel.Set(unknown);
   EXPECT_EQ(panel.Title->text, "Task Not Found");
   EXPECT_EQ(panel.Description->text, "Not Found");
