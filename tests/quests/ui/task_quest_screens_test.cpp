@@ -362,6 +362,18 @@ TEST_F(TaskScreens, AHeldTaskOfAnUnknownDefinitionReadsNotFoundAndCanBeAbandoned
   EXPECT_FALSE(window.view->NpcManageTaskQuestsView->ActionNotification->activeSelf());
 }
 
+TEST_F(TaskScreens, ScreenDataWithoutAGiverShowsNothing) {
+  Spawn({}, false);
+  OpenScreen({Offer(kTaskScreenEasy, 1)}, {});
+  window.view->Hide();
+  auto data = std::make_shared<NpcTaskQuestControllerScreenData>();
+  data->NormalTaskQuests = {Offer(kTaskScreenEasy, 1)};
+  window.view->Show(data);
+  EXPECT_FALSE(window.view->IsShown());
+  window.view->Show(nullptr);
+  EXPECT_FALSE(window.view->IsShown());
+}
+
 TEST_F(TaskScreens, NoHeldTasksShowTheEmptyPageWithoutTheBadge) {
   Spawn({}, false);
   OpenScreen({}, {});
@@ -458,8 +470,11 @@ TEST_F(TaskScreens, ABoardHasAnItemViewForEveryOfferItCanCarry) {
   Spawn({}, true);
   std::vector<TaskQuestDefinition> many;
   for (int i = 0; i < 20; ++i) many.push_back(Offer(kTaskScreenEasy, 100 + i));
+  // An offer the client has no definition for is left out; the rest of the board still shows.
+  many.insert(many.begin() + 3, Offer(kTaskScreenUnknown, 1));
   OpenScreen(many, {});
   EXPECT_EQ(ShownOffers().size(), 20u);
+  EXPECT_EQ(window.view->NpcTaskQuestsView->ItemViewFor(Offer(kTaskScreenUnknown, 1)), nullptr);
   EXPECT_GE(static_cast<int>(window.view->NpcManageTaskQuestsView->ItemViews.size()), 3);
 }
 
