@@ -89,7 +89,11 @@ void NpcManageTaskQuestItemView::Set(const Guid& npcGuid, const PlayerTaskQuest&
   const bool expired = task.HasExpired(TaskQuestUi::ServerNow());
   SetTaskItemLabel(Progress, expired ? "Expired" : std::to_string(progressAmount) + "/" + std::to_string(targetAmount));
   engine::SetActive(DailyToken, task.IsDaily);
-  if (ChestRewardButtonView) ChestRewardButtonView->Set(rewardItem);
+  if (ChestRewardButtonView) {
+    // A row that showed an unknown task before hid its button.
+    ChestRewardButtonView->object().SetActive(true);
+    ChestRewardButtonView->Set(rewardItem);
+  }
   const bool done = progressAmount >= targetAmount;
   SetTaskItemButtonShown(CompleteButton, done && !expired);
   SetTaskItemButtonShown(AbandonButton, !done && !expired);

@@ -349,6 +349,22 @@ TEST_F(TaskScreens, TheHeldTasksListDailyFirstThenByDifficultyWithTheirButtonsAn
   (void)tasks;
 }
 
+TEST_F(TaskScreens, AHeldDailyTaskCountsDownToTheNextServerDayWhileItsTabIsShown) {
+  Spawn({Held(PlayerTaskQuestSlotType::First, kTaskScreenEasy, 0, true, world.ServerUtcNow())}, false);
+  OpenScreen({}, {});
+  window.view->SelectTab(static_cast<int>(NpcTaskQuestInventoryViews::Manage));
+  world.Pump();
+  auto held = ShownHeld();
+  ASSERT_EQ(held.size(), 1u);
+  EXPECT_EQ(held[0]->Progress->text, "0/3");
+  ASSERT_TRUE(held[0]->CountdownTimerView->IsEnabled());
+  // 14:00 to midnight.
+  EXPECT_NEAR(held[0]->CountdownTimerView->RemainingSeconds(), 10 * 3600, 5);
+  EXPECT_EQ(held[0]->TimeLeft->text.substr(0, 2), "9:") << "hours to the day's end, minutes, seconds";
+  window.view->SelectTab(static_cast<int>(NpcTaskQuestInventoryViews::Normal));
+  EXPECT_FALSE(held[0]->CountdownTimerView->IsEnabled());
+}
+
 TEST_F(TaskScreens, AHeldTaskOfAnUnknownDefinitionReadsNotFoundAndCanBeAbandoned) {
   const DateTime now = world.ServerUtcNow();
   Spawn({Held(PlayerTaskQuestSlotType::First, kTaskScreenUnknown, 1, false, now)}, false);
@@ -360,6 +376,13 @@ TEST_F(TaskScreens, AHeldTaskOfAnUnknownDefinitionReadsNotFoundAndCanBeAbandoned
   EXPECT_FALSE(Shown(held[0]->CompleteButton));
   EXPECT_TRUE(Shown(held[0]->AbandonButton));
   EXPECT_FALSE(window.view->NpcManageTaskQuestsView->ActionNotification->activeSelf());
+  EXPECT_FALSE(held[0]->ChestRewardButtonView->object().activeSelf());
+
+  // The same row showing a known task again has its chest back.
+  held[0]->Set(kTaskScreenGiver, *Held(PlayerTaskQuestSlotType::First, kTaskScreenEasy, 0, false, now), normalChest,
+               "Cull Rats", 0, 3);
+  EXPECT_TRUE(held[0]->ChestRewardButtonView->object().activeSelf());
+  EXPECT_EQ(held[0]->ChestRewardButtonView->RewardPack(), normalChest);
 }
 
 TEST_F(TaskScreens, ScreenDataWithoutAGiverShowsNothing) {
