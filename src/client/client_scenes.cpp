@@ -24,6 +24,7 @@
 #include "client/settings_scene.h"
 #include "client/startup_services.h"
 #include "client/ui_loading_streamer.h"
+#include "client/task_quest_scenes.h"
 #include "core/assets/asset_config.h"
 #include "inventory/equipmentscreen/wardrobe_action_panel_view.h"
 #include "inventory/views/chest_inventory_controller.h"
@@ -402,6 +403,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   QuestStartup::AddToCommon(scene, services);
   MetaScenes::AddToCommon(scene, services, popups, options->NewsUrl.empty() ? options->AuthUrl : options->NewsUrl);
   InventoryScenes::AddToCommon(scene);
+  TaskQuestScenes::AddToCommon();
   SocialScenes::AddToCommon(scene, popups);
   ShopScenes::AddToCommon(scene, popups);
   auto player = std::make_shared<PlayerManagerStartup>();
@@ -545,6 +547,7 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
   SocialScenes::RegisterScreens(engine);
   ShopScenes::RegisterScreens(engine);
   InventoryScenes::RegisterScreens(engine);
+  TaskQuestScenes::RegisterScreens(engine);
   MapScenes::Register(engine);
   PvpHud::Register(engine);
   RidingTestScene::Register(engine);

@@ -132,3 +132,58 @@ TEST_F(RecyclingList, RefillFromTheEndShowsTheLastEntries) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(RecyclingList, RefillFromAnIndexPutsThatEntryAtTheTopAsFarAsTheListScrolls) {
+  list->SetTotalCount(10);
+  struct Case {
+    int start;
+    int first;
+  };
+  // 1000 of content in 300 of viewport: the list scrolls at most 700, entry 7 at the top.
+  for (Case c : {Case{0, 0}, Case{4, 4}, Case{7, 7}, Case{9, 7}, Case{-3, 0}, Case{25, 7}}) {
+    SCOPED_TRACE(c.start);
+    list->RefillCells(c.start);
+    EXPECT_EQ(list->FirstVisibleIndex(), c.first);
+    EXPECT_EQ(Shown().front(), c.first);
+    // Every row was asked again.
+    for (const auto& row : list->VisibleRows())
+      EXPECT_EQ(row.object->GetComponent<RecordingCell>()->shown.back(), row.index);
+  }
+  list->SetTotalCount(0);
+  list->RefillCells(3);
+  EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(RecyclingList, ScrollingToAnEntryJumpsAtTheLargestSpeedAndOtherwiseMovesFrameByFrame) {
+  list->SetTotalCount(10);
+  list->RefillCells();
+  list->ScrollToCell(5, RecyclingScrollList::kScrollAtOnce);
+  EXPECT_FALSE(list->IsScrolling());
+  EXPECT_EQ(list->FirstVisibleIndex(), 5);
+  EXPECT_EQ(Shown().front(), 5);
+
+  list->ScrollToCell(1, 1000);
+  EXPECT_TRUE(list->IsScrolling());
+  EXPECT_EQ(list->FirstVisibleIndex(), 5) << "nothing moves before a frame";
+  int frames = 0;
+  while (list->IsScrolling() && frames < 200) {
+    e.Frame();
+    ++frames;
+  }
+  EXPECT_FALSE(list->IsScrolling());
+  EXPECT_GT(frames, 1);
+  EXPECT_EQ(list->FirstVisibleIndex(), 1);
+  EXPECT_EQ(Shown().front(), 1);
+
+  // A drag takes the list over.
+  list->ScrollToCell(6, 100);
+  scroll->SetVerticalNormalizedPosition(1.0f);
+  EXPECT_FALSE(list->IsScrolling());
+  EXPECT_EQ(list->FirstVisibleIndex(), 0);
+}
+
+}  // namespace
+}  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -44,7 +45,8 @@ int RecyclingScrollList::FirstVisibleIndex() const {
   const float scrollable = std::max(0.0f, ContentHeight() - ViewportHeight());
   const float top = _scrollRect ? _scrollRect->verticalNormalizedPosition() : 1.0f;
   const float offset = (1.0f - std::clamp(top, 0.0f, 1.0f)) * scrollable;
-  return std::clamp(static_cast<int>(std::floor(offset / Pitch())), 0, _totalCount - 1);
+  // A hundredth of a pixel absorbs the rounding of a position set for a row's exact top.
+  return std::clamp(static_cast<int>(std::floor((offset + 0.01f) / Pitch())), 0, _totalCount - 1);
 }
 
 int RecyclingScrollList::VisibleEndIndex() const {
@@ -75,6 +77,7 @@ void RecyclingScrollList::ClearCells() {
 }
 
 void RecyclingScrollList::RefillCells() {
+  _scrollTarget = -1;
   if (_scrollRect) {
     _scrollRect->StopMovement();
     // The rows are laid out once, below, not again for the scroll event of this move.
@@ -85,7 +88,64 @@ void RecyclingScrollList::RefillCells() {
   Layout(true);
 }
 
+float RecyclingScrollList::ScrollableHeight() const { return std::max(0.0f, ContentHeight() - ViewportHeight()); }
+
+float RecyclingScrollList::TopOffset() const {
+  const float top = _scrollRect ? _scrollRect->verticalNormalizedPosition() : 1.0f;
+  return (1.0f - std::clamp(top, 0.0f, 1.0f)) * ScrollableHeight();
+}
+
+void RecyclingScrollList::SetTopOffset(float offset) {
+  if (!_scrollRect) return;
+  const float scrollable = ScrollableHeight();
+  const float top = scrollable > 0 ? 1.0f - std::clamp(offset, 0.0f, scrollable) / scrollable : 1.0f;
+  _refilling = true;
+  _scrollRect->SetVerticalNormalizedPosition(top);
+  _refilling = false;
+}
+
+void RecyclingScrollList::RefillCells(int startIndex) {
+  _scrollTarget = -1;
+  if (_scrollRect) {
+    _scrollRect->StopMovement();
+    const int index = std::clamp(startIndex, 0, std::max(0, _totalCount - 1));
+    SetTopOffset(static_cast<float>(index) * Pitch());
+  }
+  Layout(true);
+}
+
+void RecyclingScrollList::ScrollToCell(int index, float speed) {
+  if (!_scrollRect || _totalCount == 0) return;
+  _scrollRect->StopMovement();
+  const int clamped = std::clamp(index, 0, _totalCount - 1);
+  const float target = std::clamp(static_cast<float>(clamped) * Pitch(), 0.0f, ScrollableHeight());
+  if (speed >= kScrollAtOnce || speed <= 0) {
+    _scrollTarget = -1;
+    SetTopOffset(target);
+    Layout(false);
+    return;
+  }
+  _scrollTarget = target;
+  _scrollSpeed = speed;
+}
+
+void RecyclingScrollList::Update() {
+  if (_scrollTarget < 0 || !_scrollRect) return;
+  Engine* engine = Engine::TryCurrent();
+  const float step = _scrollSpeed * (engine ? engine->time().unscaledDeltaTime : 0.0f);
+  const float offset = TopOffset();
+  const float distance = _scrollTarget - offset;
+  if (std::abs(distance) <= step) {
+    SetTopOffset(_scrollTarget);
+    _scrollTarget = -1;
+  } else {
+    SetTopOffset(offset + (distance > 0 ? step : -step));
+  }
+  Layout(false);
+}
+
 void RecyclingScrollList::RefillCellsFromEnd() {
+  _scrollTarget = -1;
   if (_scrollRect) {
     _scrollRect->StopMovement();
     _refilling = true;
@@ -109,7 +169,10 @@ void RecyclingScrollList::ShowEntries(int count, bool inPlace) {
 }
 
 void RecyclingScrollList::OnScrolled(Vector2) {
-  if (!_refilling) Layout(false);
+  if (_refilling) return;
+  // Someone else moved the list (a drag, inertia): it no longer heads for a row.
+  _scrollTarget = -1;
+  Layout(false);
 }
 
 void RecyclingScrollList::Bind(Slot& slot, int index) {

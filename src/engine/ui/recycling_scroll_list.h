@@ -36,8 +36,16 @@ class RecyclingScrollList : public Component {
   void ClearCells();
   // Back to the top; the rows show the entries from the first on.
   void RefillCells();
+  // The entry at `startIndex` (clamped to the list) at the top, as far as the list can scroll; every
+  // row asks for its entry again.
+  void RefillCells(int startIndex);
   // To the bottom; the rows show the last entries (a list read from the oldest entry to the newest).
   void RefillCellsFromEnd();
+  // Moves the entry at `index` to the top (as far as the list can scroll) at `speed` pixels per second
+  // of unscaled time; kScrollAtOnce or more jumps there in this call. A refill or a drag stops it.
+  static constexpr float kScrollAtOnce = 100000;
+  void ScrollToCell(int index, float speed);
+  bool IsScrolling() const { return _scrollTarget >= 0; }
   // The rows shown ask for their entries again, where they stand.
   void RefreshCells();
   // A list of `count` entries: none hides every row; otherwise the rows refill from the top, or with
@@ -59,6 +67,7 @@ class RecyclingScrollList : public Component {
   int RowsMade() const { return static_cast<int>(_rows.size()); }
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
@@ -71,6 +80,9 @@ class RecyclingScrollList : public Component {
   float Pitch() const { return rowHeight + spacing; }
   float ViewportHeight() const;
   float ContentHeight() const;
+  float ScrollableHeight() const;
+  float TopOffset() const;
+  void SetTopOffset(float offset);
   RectTransform* Content() const;
   static void Bind(Slot& slot, int index);
 
@@ -78,6 +90,9 @@ class RecyclingScrollList : public Component {
   std::vector<Slot> _rows;
   int _totalCount = 0;
   bool _refilling = false;
+  // The offset from the top being scrolled to, and the speed; -1 when not scrolling.
+  float _scrollTarget = -1;
+  float _scrollSpeed = 0;
 };
 
 }  // namespace engine
