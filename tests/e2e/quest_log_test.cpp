@@ -1,0 +1,116 @@
+// The quest log over the real client and the sandbox servers on loopback, the servers running the pack's
+// quests from the client's own export: the ferry ledger waiting for its reward is opened from the HUD
+// tracker, collected with the log's button, and then read on the completed tab with the reward in the bag.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/widgets.h"
+#include "inventory/bag_inventory_controller.h"
+#include "quests/highlights/quest_helpers.h"
+#include "quests/loaders/quest_pack_export.h"
+#include "quests/player_quest_controller.h"
+#include "quests/tracking/quest_manager.h"
+#include "quests/ui/active_quest_view.h"
+#include "quests/ui/quest_log_action_panel.h"
+#include "quests/ui/quest_log_popup_view.h"
+#include "quests/ui/quest_log_view.h"
+#include "support/scene_lookup.h"
+#include "ui/framework/popup_manager.h"
+#include "ui/framework/tab_group.h"
+#include "client/sample_pack_world.h"
+
+namespace varnhold {
+namespace {
+
+constexpr std::int32_t kLogCredits = 5;
+const Guid kLogLedgerBeforeCollect = Guid::Parse("1ed9e400-0000-4000-8000-000000000003");
+
+struct QuestLogExportInstalled {
+  QuestLogExportInstalled() {
+    vhtest::SandboxServers::QuestExport() = [](const std::filesystem::path& pack) { return ExportQuestPack(pack); };
+  }
+  ~QuestLogExportInstalled() { vhtest::SandboxServers::QuestExport() = nullptr; }
+};
+
+class QuestLogEndToEnd : private QuestLogExportInstalled, public SamplePackWorldTest {
+ protected:
+  QuestLogEndToEnd() : SamplePackWorldTest("device-quest-log", "Tamsin") {}
+
+  PlayerQuestController* Quests() const { return Local() ? Local()->GetController<PlayerQuestController>() : nullptr; }
+  std::shared_ptr<PlayerQuest> Held(const std::string& questId) const {
+    auto* quests = Quests();
+    return quests ? quests->GetProgressForQuest(questId) : nullptr;
+  }
+  std::int32_t BagCredits() const {
+    auto* bag = Local() ? Local()->GetController<BagInventoryController>() : nullptr;
+    const auto total = bag ? bag->GetAllItemsOfId(kLogCredits) : nullptr;
+    return total ? total->ItemCount : 0;
+  }
+  QuestLogPopupView* Log() const {
+    auto* popups = PopupManager::Instance();
+    auto* log = popups ? popups->GetPopup<QuestLogPopupView>() : nullptr;
+    return log && log->object().activeSelf() ? log : nullptr;
+  }
+  std::string ServerLines() {
+    std::string seen;
+    for (const auto& line : servers.Game(0).LogLines()) seen += "  server: " + line + "\n";
+    return Seen() + seen;
+  }
+};
+
+TEST_F(QuestLogEndToEnd, TheTrackerOpensTheLogWhoseCollectButtonRewardsAndCompletesTheLedger) {
+  SandboxAccount account = Account();
+  SandboxQuestRecord ledger;
+  ledger.QuestId = "quest.ferry_ledger";
+  ledger.CurrentProgress = kLogLedgerBeforeCollect;
+  account.Quests = {ledger};
+  servers.Accounts()->Accounts().Update(account);
+  EnterWorld(nullptr, [&] { return Held("quest.ferry_ledger") != nullptr; });
+  ASSERT_TRUE(QuestHelpers::CanCollectReward(*Held("quest.ferry_ledger")));
+
+  QuestManager::Instance()->SetTrackedQuestId("quest.ferry_ledger");
+  ActiveQuestView* tracker = nullptr;
+  ASSERT_TRUE(Run([&] {
+    tracker = testing::InScene<ActiveQuestView>(e, "HUD");
+    return tracker && tracker->QuestView && tracker->QuestView->activeInHierarchy();
+  }, 10)) << Seen();
+  // The tracker's panel is its button.
+  engine::Button* panelButton = tracker->QuestView->GetComponentInChildren<engine::Button>(true);
+  ASSERT_NE(panelButton, nullptr);
+  panelButton->onClick.Invoke();
+  ASSERT_TRUE(Run([&] { return Log() != nullptr; }, 10)) << Seen();
+
+  QuestLogView& list = *Log()->QuestLogView;
+  EXPECT_EQ(Log()->CurrentTab(), QuestLogViewTab::Quests);
+  EXPECT_EQ(list.SelectedQuestId, "quest.ferry_ledger");
+  QuestLogActionPanelContentView& panel = *list.ActionPanel;
+  EXPECT_EQ(panel.Title->text, "The Ford Lantern");
+  QuestLogRewardView& rewards = *panel.RewardView;
+  ASSERT_TRUE(rewards.CollectButton->object().activeInHierarchy());
+  ASSERT_FALSE(rewards.RewardSlots().empty());
+  EXPECT_EQ(rewards.RewardSlots()[0]->ItemId, kLogCredits);
+  const std::int32_t before = BagCredits();
+
+  rewards.CollectButton->onClick.Invoke();
+  ASSERT_TRUE(Run([&] { return Held("quest.ferry_ledger")->Complete; }, 10)) << ServerLines();
+  ASSERT_TRUE(Run([&] { return BagCredits() == before + 50; }, 10)) << ServerLines();
+  // The open log followed: the finished quest left the active tab.
+  ASSERT_TRUE(Run([&] {
+    for (const auto& record : list.Records())
+      if (record->QuestId == std::optional<std::string>("quest.ferry_ledger")) return false;
+    return true;
+  }, 10));
+
+  list.TabGroup->OnTabButtonClicked(static_cast<int>(QuestLogTab::Completed));
+  ASSERT_EQ(list.Records().size(), 1u);
+  EXPECT_EQ(list.Records()[0]->QuestId, std::optional<std::string>("quest.ferry_ledger"));
+  list.SelectQuest("quest.ferry_ledger");
+  EXPECT_EQ(panel.CompletedSummary->text, "The ford is lit and the ledger whole.");
+  EXPECT_FALSE(panel.ButtonContainer->activeSelf());
+}
+
+}  // namespace
+}  // namespace varnhold
