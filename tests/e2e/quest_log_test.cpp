@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ui/widgets.h"
+#include "hud/badges/local_badge_buttons.h"
 #include "inventory/bag_inventory_controller.h"
 #include "quests/highlights/quest_helpers.h"
 #include "quests/loaders/quest_pack_export.h"
@@ -54,6 +55,19 @@ class QuestLogEndToEnd : private QuestLogExportInstalled, public SamplePackWorld
     auto* log = popups ? popups->GetPopup<QuestLogPopupView>() : nullptr;
     return log && log->object().activeSelf() ? log : nullptr;
   }
+  // The HUD's quest log button.
+  engine::Button* QuestsButton() {
+    auto* badges = testing::InScene<LocalQuestsButtonView>(e, "HUD");
+    return badges && badges->Button ? badges->Button->GetComponent<engine::Button>() : nullptr;
+  }
+  void GiveLedgerAtCollect() {
+    SandboxAccount account = Account();
+    SandboxQuestRecord ledger;
+    ledger.QuestId = "quest.ferry_ledger";
+    ledger.CurrentProgress = kLogLedgerBeforeCollect;
+    account.Quests = {ledger};
+    servers.Accounts()->Accounts().Update(account);
+  }
   std::string ServerLines() {
     std::string seen;
     for (const auto& line : servers.Game(0).LogLines()) seen += "  server: " + line + "\n";
@@ -62,12 +76,7 @@ class QuestLogEndToEnd : private QuestLogExportInstalled, public SamplePackWorld
 };
 
 TEST_F(QuestLogEndToEnd, TheTrackerOpensTheLogWhoseCollectButtonRewardsAndCompletesTheLedger) {
-  SandboxAccount account = Account();
-  SandboxQuestRecord ledger;
-  ledger.QuestId = "quest.ferry_ledger";
-  ledger.CurrentProgress = kLogLedgerBeforeCollect;
-  account.Quests = {ledger};
-  servers.Accounts()->Accounts().Update(account);
+  GiveLedgerAtCollect();
   EnterWorld(nullptr, [&] { return Held("quest.ferry_ledger") != nullptr; });
   ASSERT_TRUE(QuestHelpers::CanCollectReward(*Held("quest.ferry_ledger")));
 
@@ -110,6 +119,27 @@ TEST_F(QuestLogEndToEnd, TheTrackerOpensTheLogWhoseCollectButtonRewardsAndComple
   list.SelectQuest("quest.ferry_ledger");
   EXPECT_EQ(panel.CompletedSummary->text, "The ford is lit and the ledger whole.");
   EXPECT_FALSE(panel.ButtonContainer->activeSelf());
+}
+
+// The HUD's quest log button opens the log on the quests, where the only quest is chosen for the player.
+TEST_F(QuestLogEndToEnd, TheHudButtonOpensTheLogOnTheOnlyQuest) {
+  GiveLedgerAtCollect();
+  EnterWorld(nullptr, [&] { return Held("quest.ferry_ledger") != nullptr; });
+  QuestManager::Instance()->SetTrackedQuestId(std::nullopt);
+  engine::Button* button = QuestsButton();
+  ASSERT_NE(button, nullptr);
+  button->onClick.Invoke();
+  ASSERT_TRUE(Run([&] { return Log() != nullptr; }, 10)) << Seen();
+  QuestLogView& list = *Log()->QuestLogView;
+  EXPECT_TRUE(list.object().activeSelf());
+  ASSERT_EQ(list.Records().size(), 1u);
+  EXPECT_EQ(list.SelectedQuestId, "quest.ferry_ledger");
+  EXPECT_TRUE(list.ActionPanel->object().activeSelf());
+  EXPECT_TRUE(list.ActionPanel->RewardView->CollectButton->object().activeInHierarchy());
+  // A tap outside the log closes it, and it stops following the quests.
+  Log()->CheckAndClose(true);
+  EXPECT_EQ(Log(), nullptr);
+  EXPECT_TRUE(list.Records().empty());
 }
 
 }  // namespace
