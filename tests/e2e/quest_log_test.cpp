@@ -9,6 +9,8 @@
 
 #include "engine/ui/widgets.h"
 #include "hud/badges/local_badge_buttons.h"
+#include "hud/minimap/map_view.h"
+#include "hud/actions/screen_actions.h"
 #include "inventory/bag_inventory_controller.h"
 #include "quests/highlights/quest_helpers.h"
 #include "quests/loaders/quest_pack_export.h"
@@ -28,6 +30,7 @@ namespace {
 
 constexpr std::int32_t kLogCredits = 5;
 const Guid kLogLedgerBeforeCollect = Guid::Parse("1ed9e400-0000-4000-8000-000000000003");
+const Guid kLogLanternHunt = Guid::Parse("1a17e400-0000-4000-8000-000000000004");
 
 struct QuestLogExportInstalled {
   QuestLogExportInstalled() {
@@ -140,6 +143,30 @@ TEST_F(QuestLogEndToEnd, TheHudButtonOpensTheLogOnTheOnlyQuest) {
   Log()->CheckAndClose(true);
   EXPECT_EQ(Log(), nullptr);
   EXPECT_TRUE(list.Records().empty());
+}
+
+// The lantern's wolf hunt has a target on the marsh: the log offers the map, which opens on it and takes
+// the log away.
+TEST_F(QuestLogEndToEnd, TheMapButtonOpensTheMapOnTheQuestsTarget) {
+  SandboxAccount account = Account();
+  SandboxQuestRecord lantern;
+  lantern.QuestId = "quest.lantern";
+  lantern.CurrentProgress = kLogLanternHunt;
+  account.Quests = {lantern};
+  servers.Accounts()->Accounts().Update(account);
+  EnterWorld(nullptr, [&] { return Held("quest.lantern") != nullptr; });
+  QuestManager::Instance()->SetTrackedQuestId(std::nullopt);
+  ASSERT_NE(QuestsButton(), nullptr);
+  QuestsButton()->onClick.Invoke();
+  ASSERT_TRUE(Run([&] { return Log() != nullptr; }, 10)) << Seen();
+  QuestLogActionPanelContentView& panel = *Log()->QuestLogView->ActionPanel;
+  EXPECT_EQ(panel.ShownQuestId(), "quest.lantern");
+  ASSERT_TRUE(panel.MapViewButton->activeInHierarchy());
+  panel.MapViewButton->GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(Run([&] {
+    auto* screen = testing::InScene<MapView>(e, ScreenKeys::MapWindow);
+    return screen && screen->IsShown() && Log() == nullptr;
+  }, 20)) << Seen();
 }
 
 }  // namespace
