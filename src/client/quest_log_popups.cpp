@@ -28,8 +28,8 @@ class QuestLogRewardCell : public IRewardCell {
   }
 };
 
-IRewardCell& QuestLogRewardCellFor(engine::SceneObject& parent, const std::string& name, engine::Vector2 offset,
-                                   engine::Vector2 size) {
+IRewardCell& QuestLogRewardCellFor(engine::SceneObject& parent, const std::string& name,
+                                   engine::Vector2 offset, engine::Vector2 size) {
   InventorySlotView& slot = InventorySlotView::Build(parent, name, offset, size);
   slot.InventorySlotDisplayType = InventorySlotDisplayType::ShowCount;
   auto& cell = slot.object().AddComponent<QuestLogRewardCell>();

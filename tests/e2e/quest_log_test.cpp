@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "client/sample_pack_world.h"
 #include "engine/ui/widgets.h"
+#include "hud/actions/screen_actions.h"
 #include "hud/badges/local_badge_buttons.h"
 #include "hud/minimap/map_view.h"
-#include "hud/actions/screen_actions.h"
 #include "inventory/bag_inventory_controller.h"
 #include "quests/highlights/quest_helpers.h"
 #include "quests/loaders/quest_pack_export.h"
@@ -23,7 +24,6 @@
 #include "support/scene_lookup.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/tab_group.h"
-#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -34,7 +34,9 @@ const Guid kLogLanternHunt = Guid::Parse("1a17e400-0000-4000-8000-000000000004")
 
 struct QuestLogExportInstalled {
   QuestLogExportInstalled() {
-    vhtest::SandboxServers::QuestExport() = [](const std::filesystem::path& pack) { return ExportQuestPack(pack); };
+    vhtest::SandboxServers::QuestExport() = [](const std::filesystem::path& pack) {
+      return ExportQuestPack(pack);
+    };
   }
   ~QuestLogExportInstalled() { vhtest::SandboxServers::QuestExport() = nullptr; }
 };
@@ -43,7 +45,9 @@ class QuestLogEndToEnd : private QuestLogExportInstalled, public SamplePackWorld
  protected:
   QuestLogEndToEnd() : SamplePackWorldTest("device-quest-log", "Tamsin") {}
 
-  PlayerQuestController* Quests() const { return Local() ? Local()->GetController<PlayerQuestController>() : nullptr; }
+  PlayerQuestController* Quests() const {
+    return Local() ? Local()->GetController<PlayerQuestController>() : nullptr;
+  }
   std::shared_ptr<PlayerQuest> Held(const std::string& questId) const {
     auto* quests = Quests();
     return quests ? quests->GetProgressForQuest(questId) : nullptr;
@@ -85,10 +89,13 @@ TEST_F(QuestLogEndToEnd, TheTrackerOpensTheLogWhoseCollectButtonRewardsAndComple
 
   QuestManager::Instance()->SetTrackedQuestId("quest.ferry_ledger");
   ActiveQuestView* tracker = nullptr;
-  ASSERT_TRUE(Run([&] {
-    tracker = testing::InScene<ActiveQuestView>(e, "HUD");
-    return tracker && tracker->QuestView && tracker->QuestView->activeInHierarchy();
-  }, 10)) << Seen();
+  ASSERT_TRUE(Run(
+      [&] {
+        tracker = testing::InScene<ActiveQuestView>(e, "HUD");
+        return tracker && tracker->QuestView && tracker->QuestView->activeInHierarchy();
+      },
+      10))
+      << Seen();
   // The tracker's panel is its button.
   engine::Button* panelButton = tracker->QuestView->GetComponentInChildren<engine::Button>(true);
   ASSERT_NE(panelButton, nullptr);
@@ -110,11 +117,13 @@ TEST_F(QuestLogEndToEnd, TheTrackerOpensTheLogWhoseCollectButtonRewardsAndComple
   ASSERT_TRUE(Run([&] { return Held("quest.ferry_ledger")->Complete; }, 10)) << ServerLines();
   ASSERT_TRUE(Run([&] { return BagCredits() == before + 50; }, 10)) << ServerLines();
   // The open log followed: the finished quest left the active tab.
-  ASSERT_TRUE(Run([&] {
-    for (const auto& record : list.Records())
-      if (record->QuestId == std::optional<std::string>("quest.ferry_ledger")) return false;
-    return true;
-  }, 10));
+  ASSERT_TRUE(Run(
+      [&] {
+        for (const auto& record : list.Records())
+          if (record->QuestId == std::optional<std::string>("quest.ferry_ledger")) return false;
+        return true;
+      },
+      10));
 
   list.TabGroup->OnTabButtonClicked(static_cast<int>(QuestLogTab::Completed));
   ASSERT_EQ(list.Records().size(), 1u);
@@ -163,10 +172,13 @@ TEST_F(QuestLogEndToEnd, TheMapButtonOpensTheMapOnTheQuestsTarget) {
   EXPECT_EQ(panel.ShownQuestId(), "quest.lantern");
   ASSERT_TRUE(panel.MapViewButton->activeInHierarchy());
   panel.MapViewButton->GetComponent<engine::Button>()->onClick.Invoke();
-  ASSERT_TRUE(Run([&] {
-    auto* screen = testing::InScene<MapView>(e, ScreenKeys::MapWindow);
-    return screen && screen->IsShown() && Log() == nullptr;
-  }, 20)) << Seen();
+  ASSERT_TRUE(Run(
+      [&] {
+        auto* screen = testing::InScene<MapView>(e, ScreenKeys::MapWindow);
+        return screen && screen->IsShown() && Log() == nullptr;
+      },
+      20))
+      << Seen();
 }
 
 }  // namespace

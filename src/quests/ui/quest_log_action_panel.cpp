@@ -23,7 +23,8 @@ void QuestLogRewardView::UpdateView(const PlayerQuest& record) {
     _gathered = true;
   }
   _rewardSlots.clear();
-  if (auto graph = QuestHelpers::GetQuestNodeGraph(record)) _rewardSlots = QuestHelpers::GetRewardsForQuest(*graph);
+  if (auto graph = QuestHelpers::GetQuestNodeGraph(record))
+    _rewardSlots = QuestHelpers::GetRewardsForQuest(*graph);
   for (IRewardCell* cell : _slotViews) cell->object().SetActive(false);
   // The layout has a cell for every reward a quest gives; any beyond them are not shown.
   for (std::size_t i = 0; i < _rewardSlots.size() && i < _slotViews.size(); ++i) {

@@ -54,7 +54,8 @@ std::vector<engine::SceneObject*> QuestLogTabs(engine::SceneObject& strip, TabGr
   return tabs;
 }
 
-QuestLogActionPanelContentView& QuestLogDetailPanel(engine::SceneObject& parent, const RewardCellBuilder& cells) {
+QuestLogActionPanelContentView& QuestLogDetailPanel(engine::SceneObject& parent,
+                                                    const RewardCellBuilder& cells) {
   engine::SceneObject& root = QuestLogUi::Rect(parent, "ActionPanel", {330, -40}, {700, 720});
   auto& panel = root.AddComponent<QuestLogActionPanelContentView>();
   panel.ScrollView = &root.AddComponent<engine::ScrollRect>();
@@ -64,7 +65,8 @@ QuestLogActionPanelContentView& QuestLogDetailPanel(engine::SceneObject& parent,
 
   engine::SceneObject& description = QuestLogUi::Rect(root, "DescriptionSection", {0, 220}, {660, 130});
   panel.DescriptionSection = &description;
-  panel.Description = &QuestLogUi::Label(description, "Description", {0, 0}, {660, 130}, "", engine::TextKind::Rich);
+  panel.Description =
+      &QuestLogUi::Label(description, "Description", {0, 0}, {660, 130}, "", engine::TextKind::Rich);
 
   engine::SceneObject& tip = QuestLogUi::Rect(root, "TipSection", {0, 100}, {660, 100});
   panel.TipSection = &tip;
@@ -73,7 +75,8 @@ QuestLogActionPanelContentView& QuestLogDetailPanel(engine::SceneObject& parent,
 
   engine::SceneObject& summary = QuestLogUi::Rect(root, "SummarySection", {0, 180}, {660, 200});
   panel.SummarySection = &summary;
-  panel.CompletedSummary = &QuestLogUi::Label(summary, "CompletedSummary", {0, 0}, {660, 200}, "", engine::TextKind::Rich);
+  panel.CompletedSummary =
+      &QuestLogUi::Label(summary, "CompletedSummary", {0, 0}, {660, 200}, "", engine::TextKind::Rich);
 
   // The reward block stands above the description's tip while it can be collected, below it otherwise.
   panel.RewardTopPosition = {0, 10};
@@ -87,19 +90,22 @@ QuestLogActionPanelContentView& QuestLogDetailPanel(engine::SceneObject& parent,
   }
   engine::Button& collect = QuestLogUi::Button(rewards, "Collect", {250, -50}, {160, 50}, "Collect");
   rewardView.CollectButton = &collect;
-  collect.onClick.AddListener(engine::Delegate<void()>::Bind(&rewardView, &QuestLogRewardView::OnCollectRewardButtonPressed));
+  collect.onClick.AddListener(
+      engine::Delegate<void()>::Bind(&rewardView, &QuestLogRewardView::OnCollectRewardButtonPressed));
 
   engine::SceneObject& buttons = QuestLogUi::Rect(root, "ButtonContainer", {0, -310}, {660, 80});
   panel.ButtonContainer = &buttons;
   engine::Button& track = QuestLogUi::Button(buttons, "Track", {-170, 0}, {220, 70}, "Track");
-  track.onClick.AddListener(engine::Delegate<void()>::Bind(&panel, &QuestLogActionPanelContentView::OnTrackButtonPressed));
+  track.onClick.AddListener(
+      engine::Delegate<void()>::Bind(&panel, &QuestLogActionPanelContentView::OnTrackButtonPressed));
   panel.TrackButton = &track.object();
   engine::Button& untrack = QuestLogUi::Button(buttons, "UnTrack", {-170, 0}, {220, 70}, "Untrack");
   untrack.onClick.AddListener(
       engine::Delegate<void()>::Bind(&panel, &QuestLogActionPanelContentView::OnUnTrackButtonPressed));
   panel.UnTrackButton = &untrack.object();
   engine::Button& map = QuestLogUi::Button(buttons, "ViewMap", {170, 0}, {220, 70}, "Map");
-  map.onClick.AddListener(engine::Delegate<void()>::Bind(&panel, &QuestLogActionPanelContentView::OnViewMapButtonPressed));
+  map.onClick.AddListener(
+      engine::Delegate<void()>::Bind(&panel, &QuestLogActionPanelContentView::OnViewMapButtonPressed));
   panel.MapViewButton = &map.object();
   root.SetActive(false);
   return panel;
@@ -117,8 +123,8 @@ QuestLogView& QuestLogList(engine::SceneObject& parent, const RewardCellBuilder&
   QuestLogUi::Label(hint, "Instructions", {0, 0}, {660, 120}, "Select a quest to see its details");
 
   engine::SceneObject& listObject = QuestLogUi::Rect(root, "QuestList", {-380, -50}, {580, 680});
-  engine::RecyclingScrollList& list =
-      QuestLogUi::RecyclingList(listObject, {0, 0}, {580, 680}, QuestLogPopupBuilder::RowHeight, &QuestLogRow);
+  engine::RecyclingScrollList& list = QuestLogUi::RecyclingList(
+      listObject, {0, 0}, {580, 680}, QuestLogPopupBuilder::RowHeight, &QuestLogRow);
 
   engine::SceneObject& banner = QuestLogUi::Rect(root, "NoQuestsBanner", {-380, -50}, {560, 300});
   engine::Label& activeText = QuestLogUi::Label(banner, "NoActiveQuests", {0, 0}, {540, 280});
@@ -145,7 +151,8 @@ QuestLogPopupView& QuestLogPopupBuilder::Build(engine::SceneObject& parent, cons
   root.SetActive(false);
   engine::SceneObject& tabsPanel = QuestLogUi::Rect(root, "Tabs", {0, 430}, {900, 70});
   auto& tabs = tabsPanel.AddComponent<TabGroup>();
-  std::vector<engine::SceneObject*> tabObjects = QuestLogTabs(tabsPanel, tabs, {"Quests", "Tasks", "Guides"}, 300);
+  std::vector<engine::SceneObject*> tabObjects =
+      QuestLogTabs(tabsPanel, tabs, {"Quests", "Tasks", "Guides"}, 300);
   engine::SceneObject& questsBadge = QuestLogUi::Image(*tabObjects[0], "Badge", {130, 20}, {30, 30}).object();
   engine::SceneObject& guidesBadge = QuestLogUi::Image(*tabObjects[2], "Badge", {130, 20}, {30, 30}).object();
 

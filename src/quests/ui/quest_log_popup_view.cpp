@@ -27,9 +27,11 @@ bool QuestLogTaskSystemOn() {
 PopupWindow* QuestLogPopupView::Initialize(std::shared_ptr<IPopupData> data) {
   if (!_initialized) {
     ShowQuestList(true);
-    _tabGroup = engine::Ref<TabGroup>(TabsPanel ? TabsPanel->GetComponentInChildren<TabGroup>(true) : nullptr);
+    _tabGroup =
+        engine::Ref<TabGroup>(TabsPanel ? TabsPanel->GetComponentInChildren<TabGroup>(true) : nullptr);
     if (_tabGroup)
-      _tabGroup->OnActiveTabChanged += engine::Delegate<void(int)>(this, &QuestLogPopupView::OnViewTabSelected);
+      _tabGroup->OnActiveTabChanged +=
+          engine::Delegate<void(int)>(this, &QuestLogPopupView::OnViewTabSelected);
   }
   _data = DataAs<QuestLogPopupData>(data);
   const bool taskSystem = QuestLogTaskSystemOn();
@@ -53,7 +55,8 @@ PopupWindow* QuestLogPopupView::Initialize(std::shared_ptr<IPopupData> data) {
 }
 
 PopupWindow* QuestLogPopupView::Show() {
-  if (PopupManager* popups = PopupManager::Instance()) popups->ReplacePopup(this).ShowFillScreen().HideLoading();
+  if (PopupManager* popups = PopupManager::Instance())
+    popups->ReplacePopup(this).ShowFillScreen().HideLoading();
   PopupWindow::Show();
   UpdateView();
   SubscribeQuests(true);
@@ -96,7 +99,8 @@ void QuestLogPopupView::OnViewTabSelected(int index) {
     return;
   }
   if (QuestLogView)
-    QuestLogView->UpdateView(tab == QuestLogViewTab::Guides ? varnhold::QuestLogView::Mode::Guides : varnhold::QuestLogView::Mode::Quests);
+    QuestLogView->UpdateView(tab == QuestLogViewTab::Guides ? varnhold::QuestLogView::Mode::Guides
+                                                            : varnhold::QuestLogView::Mode::Quests);
 }
 
 void QuestLogPopupView::OnQuestsModified(const std::shared_ptr<IEventData>&) {

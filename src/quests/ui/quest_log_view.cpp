@@ -60,12 +60,9 @@ void QuestLogView::ResetSelectedQuest() {
 
 void QuestLogView::UpdateView(Mode mode) {
   if (mode != _mode) {
+    // Set first, so the strip's change event finds the tab already current.
     _currentTab = QuestLogTab::Active;
-    // The tab strip's change is ours: it must not refill the list a second time.
-    if (TabGroup) {
-      _mode = mode;
-      TabGroup->SelectTab(0);
-    }
+    if (TabGroup) TabGroup->SelectTab(0);
     ResetSelectedQuest();
     _mode = mode;
   }
@@ -79,7 +76,8 @@ void QuestLogView::OnTabSelected(int index) {
   if (tab == _currentTab) return;
   _currentTab = tab;
   ResetSelectedQuest();
-  if (!_playerQuestController) _playerQuestController = QuestLogQuestController();
+  // The player may have been replaced since the last update (a map change while the log was open).
+  _playerQuestController = QuestLogQuestController();
   UpdateQuests();
 }
 
@@ -110,15 +108,17 @@ void QuestLogView::UpdateQuests() {
     if (NoCompletedQuestsText) {
       NoCompletedQuestsText->object().SetActive(!active);
       if (!active)
-        NoCompletedQuestsText->SetText(guides ? NoCompletedGuideQuestsBannerText : NoCompletedQuestsBannerText);
+        NoCompletedQuestsText->SetText(guides ? NoCompletedGuideQuestsBannerText
+                                              : NoCompletedQuestsBannerText);
     }
     return;
   }
 
-  const bool same = records.size() == _records.size() &&
-                    std::equal(records.begin(), records.end(), _records.begin(), [](const auto& a, const auto& b) {
-                      return a->QuestId == b->QuestId && a->CurrentProgress == b->CurrentProgress;
-                    });
+  const bool same =
+      records.size() == _records.size() &&
+      std::equal(records.begin(), records.end(), _records.begin(), [](const auto& a, const auto& b) {
+        return a->QuestId == b->QuestId && a->CurrentProgress == b->CurrentProgress;
+      });
   _records = std::move(records);
   if (same) {
     // Nothing moved: the rows stay where the player scrolled them.
@@ -170,8 +170,9 @@ void QuestLogView::SelectQuest(const std::string& id) {
   if (ActionPanel) ActionPanel->Set(*record);
   if (QuestList)
     for (const auto& row : QuestList->VisibleRows())
-      if (auto* cell = row.object->GetComponent<QuestItemView>()) cell->SetAsSelected(cell->QuestId == questId);
-  if (_playerQuestController) _playerQuestController->RemoveNotification(*record);
+      if (auto* cell = row.object->GetComponent<QuestItemView>())
+        cell->SetAsSelected(cell->QuestId == questId);
+  if (PlayerQuestController* quests = QuestLogQuestController()) quests->RemoveNotification(*record);
 }
 
 void QuestLogView::ScrollToQuest(const std::string& questId) {
@@ -207,7 +208,7 @@ std::shared_ptr<PlayerQuest> QuestLogView::GetQuestAtIndex(int index) const {
 }
 
 bool QuestLogView::HasUnreadNotification(const PlayerQuest& record) const {
-  PlayerQuestController* quests = _playerQuestController ? _playerQuestController : QuestLogQuestController();
+  const PlayerQuestController* quests = QuestLogQuestController();
   return quests && quests->HasUnreadNotification(record);
 }
 
@@ -253,7 +254,7 @@ void QuestItemView::Set(const PlayerQuest& record, QuestItemViewState state) {
 
 void QuestItemView::WriteText() {
   if (!Name) return;
-  const char* colour = _state == QuestItemViewState::Completed ? "grey"
+  const char* colour = _state == QuestItemViewState::Completed            ? "grey"
                        : (SelectedMarker && SelectedMarker->activeSelf()) ? "white"
                                                                           : "yellow";
   Name->SetText(std::string("<color=") + colour + ">" + _questName + "</color>");

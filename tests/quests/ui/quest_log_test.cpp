@@ -44,7 +44,8 @@ class LogTestRewardCell : public IRewardCell {
   }
 };
 
-IRewardCell& LogTestCell(engine::SceneObject& parent, const std::string& name, engine::Vector2, engine::Vector2) {
+IRewardCell& LogTestCell(engine::SceneObject& parent, const std::string& name, engine::Vector2,
+                         engine::Vector2) {
   return parent.scene().CreateObject(name, &parent).AddComponent<LogTestRewardCell>();
 }
 
@@ -83,13 +84,12 @@ class QuestLog : public PlayerWorld {
       auto it = items.find(id);
       return it == items.end() ? nullptr : it->second;
     };
-    std::vector<LogTestQuest> defs = {{"lantern", QuestType::Quest, "A Lantern"},
-                                      {"ledger", QuestType::Quest, "B Ledger"},
-                                      {"done", QuestType::Quest, "C Done"},
-                                      {"guide", QuestType::Guide, "Marsh Guide"},
-                                      {"done.guide", QuestType::Guide, "Old Guide"},
-                                      {"talk", QuestType::Dialog, "Chat"}};
-    for (int i = 0; i < 12; ++i) defs.push_back({"filler" + std::to_string(i), QuestType::Quest, "F" + std::to_string(10 + i)});
+    std::vector<LogTestQuest> defs = {
+        {"lantern", QuestType::Quest, "A Lantern"},    {"ledger", QuestType::Quest, "B Ledger"},
+        {"done", QuestType::Quest, "C Done"},          {"guide", QuestType::Guide, "Marsh Guide"},
+        {"done.guide", QuestType::Guide, "Old Guide"}, {"talk", QuestType::Dialog, "Chat"}};
+    for (int i = 0; i < 12; ++i)
+      defs.push_back({"filler" + std::to_string(i), QuestType::Quest, "F" + std::to_string(10 + i)});
     std::vector<std::shared_ptr<QuestInstance>> instances;
     std::vector<std::shared_ptr<QuestChain>> chains;
     int serverId = 1;
@@ -122,19 +122,22 @@ class QuestLog : public PlayerWorld {
          Node("DialogDisplayActionNode", 2, {{"Text", "Hello"}, {"Tip", 2}, {"TipText", "Find the lantern"}},
               {{"Success", {3}}}),
          Node("GiveItemActionNode", 3,
-              {{"ShowAsReward", true}, {"Items", {{{"Item", 100}, {"Quantity", 2}}, {{"Item", 101}, {"Quantity", 0}}}}},
+              {{"ShowAsReward", true},
+               {"Items", {{{"Item", 100}, {"Quantity", 2}}, {{"Item", 101}, {"Quantity", 0}}}}},
               {{"Success", {4}}, {"Failed", {4}}}),
          Node("WaitForEventNode", 4, {{"Event", 270}}, {{"Success", {5}}, {"Failed", {5}}}),
          Node("CompleteQuestNode", 5)});
   }
   static Json PlainNodes() {
-    return Json::array(
-        {Node("RootQuestNode", 1, {}, {{"Success", {2}}}),
-         Node("WaitForEventNode", 2,
-              {{"Event", 260}, {"NodeData", {{"ZoneName", "Ford"}}}, {"HasTip", true}, {"Tip", "Walk on"},
-               {"ExtendedTip", "Along the reeds"}},
-              {{"Success", {3}}, {"Failed", {3}}}),
-         Node("CompleteQuestNode", 3)});
+    return Json::array({Node("RootQuestNode", 1, {}, {{"Success", {2}}}),
+                        Node("WaitForEventNode", 2,
+                             {{"Event", 260},
+                              {"NodeData", {{"ZoneName", "Ford"}}},
+                              {"HasTip", true},
+                              {"Tip", "Walk on"},
+                              {"ExtendedTip", "Along the reeds"}},
+                             {{"Success", {3}}, {"Failed", {3}}}),
+                        Node("CompleteQuestNode", 3)});
   }
   static std::shared_ptr<PlayerQuest> Record(const std::string& id, int node, bool complete = false) {
     auto quest = std::make_shared<PlayerQuest>();
@@ -164,14 +167,17 @@ class QuestLog : public PlayerWorld {
   }
   QuestItemView* Cell(const std::string& questId) const {
     for (const auto& row : log->QuestList->VisibleRows())
-      if (auto* cell = row.object->GetComponent<QuestItemView>(); cell && cell->QuestId == questId) return cell;
+      if (auto* cell = row.object->GetComponent<QuestItemView>(); cell && cell->QuestId == questId)
+        return cell;
     return nullptr;
   }
   TabGroup& PopupTabs() const { return *popup->TabsPanel->GetComponent<TabGroup>(); }
   engine::ScrollRect& Scroll() const { return *log->QuestList->object().GetComponent<engine::ScrollRect>(); }
   bool Shown(const engine::Ref<engine::SceneObject>& o) const { return o && o->activeSelf(); }
   template <class T>
-  bool Shown(const engine::Ref<T>& c) const { return c && c->object().activeSelf(); }
+  bool Shown(const engine::Ref<T>& c) const {
+    return c && c->object().activeSelf();
+  }
   void SetTaskSystem(bool on) {
     auto answer = std::make_shared<ServerRemoteConfigsPacket>();
     answer->Data["ft_task_system"] = on ? "true" : "false";
@@ -182,7 +188,8 @@ class QuestLog : public PlayerWorld {
       return data;
     });
     config = &world.Common().AddComponent<RemoteConfigManager>();
-    engine::RoutineHandle load = world.Common().GetComponent<MainThreadDispatcher>()->StartRoutine(config->Load());
+    engine::RoutineHandle load =
+        world.Common().GetComponent<MainThreadDispatcher>()->StartRoutine(config->Load());
     ASSERT_TRUE(world.PumpUntil([&] { return config->Service() != nullptr; }, 100));
     world.Server().Send(answer);
     ASSERT_TRUE(world.PumpUntil([&] { return !load.IsRunning(); }, 100));
@@ -199,8 +206,8 @@ class QuestLog : public PlayerWorld {
 };
 
 TEST_F(QuestLog, EachTabListsItsOwnKindAndDialogQuestsNever) {
-  Spawn({Record("ledger", 1), Record("talk", 1), Record("lantern", 1), Record("guide", 1), Record("done", 3, true),
-         Record("done.guide", 3, true)});
+  Spawn({Record("ledger", 1), Record("talk", 1), Record("lantern", 1), Record("guide", 1),
+         Record("done", 3, true), Record("done.guide", 3, true)});
   Open();
   // Active story quests by chain name; the dialog quest is nowhere.
   EXPECT_EQ(Listed(), (std::vector<std::string>{"lantern", "ledger"}));
@@ -277,6 +284,9 @@ TEST_F(QuestLog, TheTrackedQuestElseTheOnlyOneIsSelectedAndScrolledTo) {
   quests->SetTrackedQuestId("filler11");
   Open();
   EXPECT_EQ(log->SelectedQuestId, "filler11");
+  // Scrolled as far as the list goes, the last row in view.
+  EXPECT_FLOAT_EQ(Scroll().verticalNormalizedPosition(), 0.0f);
+  EXPECT_EQ(log->QuestList->VisibleEndIndex(), 12);
   EXPECT_TRUE(Shown(log->ActionPanel));
   EXPECT_FALSE(Shown(log->InstructionsView));
   ASSERT_NE(Cell("filler11"), nullptr);
@@ -374,7 +384,8 @@ TEST_F(QuestLog, RewardsShowTheirCountsAndTheCollectButtonGoesOnTopWhenDue) {
   EXPECT_EQ(cellAt(0)->shown->ItemCount, 2);
   EXPECT_TRUE(cellAt(1)->empty);
   EXPECT_TRUE(cellAt(1)->object().activeSelf());
-  for (std::size_t i = 2; i < rewards.SlotViews().size(); ++i) EXPECT_FALSE(cellAt(i)->object().activeSelf()) << i;
+  for (std::size_t i = 2; i < rewards.SlotViews().size(); ++i)
+    EXPECT_FALSE(cellAt(i)->object().activeSelf()) << i;
 
   // At the step that waits for the collection.
   Controller()->UpdateQuest(Record("lantern", 3), false, true);
@@ -386,7 +397,8 @@ TEST_F(QuestLog, RewardsShowTheirCountsAndTheCollectButtonGoesOnTopWhenDue) {
   rewards.CollectButton->onClick.Invoke();
   std::vector<std::shared_ptr<ClientSendEventQuestPacket>> sent;
   for (std::size_t i = before; i < world.Sent().size(); ++i)
-    if (auto typed = std::dynamic_pointer_cast<ClientSendEventQuestPacket>(world.Sent()[i])) sent.push_back(typed);
+    if (auto typed = std::dynamic_pointer_cast<ClientSendEventQuestPacket>(world.Sent()[i]))
+      sent.push_back(typed);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]->QuestEvent, QuestEvent::CollectQuestReward);
   EXPECT_EQ(sent[0]->Data, std::optional<std::string>("lantern"));
