@@ -12,7 +12,9 @@
 #include "hud/actions/screen_actions.h"
 #include "hud/badges/local_badge_buttons.h"
 #include "hud/minimap/map_view.h"
+#include "hud/rewards/reward_cell.h"
 #include "inventory/bag_inventory_controller.h"
+#include "inventory/views/inventory_slot_view.h"
 #include "quests/highlights/quest_helpers.h"
 #include "quests/loaders/quest_pack_export.h"
 #include "quests/player_quest_controller.h"
@@ -111,6 +113,14 @@ TEST_F(QuestLogEndToEnd, TheTrackerOpensTheLogWhoseCollectButtonRewardsAndComple
   ASSERT_TRUE(rewards.CollectButton->object().activeInHierarchy());
   ASSERT_FALSE(rewards.RewardSlots().empty());
   EXPECT_EQ(rewards.RewardSlots()[0]->ItemId, kLogCredits);
+  // The reward shows in the inventory's item cell with its count.
+  auto* cell = rewards.SlotViews()[0]->object().GetComponent<InventorySlotView>();
+  ASSERT_NE(cell, nullptr);
+  EXPECT_TRUE(cell->object().activeSelf());
+  EXPECT_EQ(cell->ItemSlot, rewards.RewardSlots()[0]);
+  ASSERT_TRUE(cell->ItemCount && cell->ItemCount->Text);
+  EXPECT_TRUE(cell->ItemCount->object().activeSelf());
+  EXPECT_EQ(cell->ItemCount->Text->text, "50");
   const std::int32_t before = BagCredits();
 
   rewards.CollectButton->onClick.Invoke();
