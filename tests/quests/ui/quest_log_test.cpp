@@ -308,6 +308,10 @@ TEST_F(QuestLog, TheOnlyQuestIsSelectedAndTheSelectionSurvivesReopening) {
   Spawn({Record("ledger", 1)});
   Open();
   EXPECT_EQ(log->SelectedQuestId, "ledger");
+  // A quest the list does not hold changes nothing.
+  log->SelectQuest("nowhere");
+  EXPECT_EQ(log->SelectedQuestId, "ledger");
+  EXPECT_EQ(panel->ShownQuestId(), "ledger");
   EXPECT_EQ(panel->Title->text, "B Ledger");
   EXPECT_EQ(panel->Description->text, "B Ledger story");
   EXPECT_TRUE(Shown(panel->TipSection));
