@@ -11,6 +11,7 @@
 #include "client/npc_popups.h"
 #include "client/map_scenes.h"
 #include "client/meta_scenes.h"
+#include "client/quest_log_popups.h"
 #include "client/quest_map_marks.h"
 #include "client/quest_startup.h"
 #include "client/shop_scenes.h"
@@ -345,6 +346,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
     if (entry.Type != "PopupDialogView") popups.manager->PopupBundleLoad.push_back(entry);
   }
   InventoryScenes::AddPopups(e.assets(), *popups.manager);
+  QuestLogPopups::AddToCommon(popups);
   // The screens open over the world and the HUD from here.
   scene.CreateObject("MenuManager").AddComponent<MenuManager>();
   AddGameDataManagers(scene);

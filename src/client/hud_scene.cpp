@@ -119,6 +119,13 @@ void BuildBadges(engine::SceneObject& hud) {
   shortcuts.AddComponent<LocalQuestButtonView>().NotificationIcon = &questBadge;
   engine::SceneObject& questsBadge = badged("Quests", -90);
   shortcuts.AddComponent<LocalQuestsButtonView>().Button = questsBadge.parent();
+  // Both quest buttons open the quest log, which is where their notifications are read.
+  for (engine::SceneObject* questButton : {questBadge.parent(), questsBadge.parent()}) {
+    engine::Ref<OpenQuestLog> openLog(&questButton->AddComponent<OpenQuestLog>());
+    questButton->GetComponent<engine::Button>()->onClick += [openLog] {
+      if (openLog) openLog->Run();
+    };
+  }
   engine::SceneObject& shopBadge = badged("Shop", -180);
   auto& shop = shortcuts.AddComponent<LocalShopButtonView>();
   shop.Button = shopBadge.parent();
