@@ -8,8 +8,10 @@
 #include "inventory/actionpanel/action_panel_lists.h"
 #include "inventory/controllers/inventory_manager.h"
 #include "inventory/views/inventory_slot_view.h"
+#include "quests/highlights/open_filtered_map.h"
 #include "quests/ui/npc_task_quest_window.h"
 #include "quests/ui/task_chest_reward_button_view.h"
+#include "quests/ui/task_quest_ui_helpers.h"
 #include "shared/util/logger.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
@@ -62,6 +64,10 @@ void TaskQuestScenes::AddToCommon() {
   TaskRewardButtonLayout::CellMaker() = [](engine::SceneObject& slotWidget) {
     InventorySlotView& cell = InventorySlotView::Build(slotWidget, "RewardCell", {0, 0}, {60, 60});
     cell.object().AddComponent<TaskRewardInventoryCell>().Cell = engine::Ref<InventorySlotView>(&cell);
+  };
+  // The task screens' map buttons open the map on the task's targets, while the game scene holds the opener.
+  TaskQuestUi::OpenTaskMap() = [](const TaskQuestDefinition& task, PlayerTaskQuestSlotType slot) {
+    if (OpenFilteredMap* map = OpenFilteredMap::Instance()) map->Open(task, slot);
   };
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scenes/scene_singleton.h"
 #include "engine/object.h"
 #include "quests/highlights/highlight_data.h"
 #include "shared/map/tile_position.h"
@@ -15,8 +16,10 @@ namespace varnhold {
 // The map buttons of the quest log and the task screens: the map screen opened on what the quest or
 // task asks for next, marked, on the right map and centred on it; targets on another map show the
 // current map's links toward them.
-class OpenFilteredMap : public engine::Component {
+class OpenFilteredMap : public SceneSingleton<OpenFilteredMap> {
  public:
+  using SceneSingleton<OpenFilteredMap>::Instance;
+
   bool CanOpen(const std::string& questId) const;
   void Open(const std::string& questId);
   // slotType: the player's slot holding the task, None for a task on offer.

@@ -128,19 +128,8 @@ void QuestLogActionPanelContentView::OnViewMapButtonPressed() {
 }
 
 varnhold::OpenFilteredMap* QuestLogActionPanelContentView::FilteredMap() {
-  if (OpenFilteredMap) return OpenFilteredMap.get();
   // The log lives with the popups; the map opener with the game scene, which comes and goes.
-  engine::Engine* e = engine::Engine::TryCurrent();
-  if (!e) return nullptr;
-  for (engine::Scene* scene : e->scenes().Loaded()) {
-    for (engine::SceneObject* root : scene->RootObjects()) {
-      if (auto* found = root->GetComponentInChildren<varnhold::OpenFilteredMap>(true)) {
-        OpenFilteredMap = engine::Ref<varnhold::OpenFilteredMap>(found);
-        return found;
-      }
-    }
-  }
-  return nullptr;
+  return OpenFilteredMap ? OpenFilteredMap.get() : varnhold::OpenFilteredMap::Instance();
 }
 
 }  // namespace varnhold

@@ -5,6 +5,7 @@
 
 #include "engine/ui/rect_transform.h"
 #include "quests/ui/quest_log_action_panel.h"
+#include "quests/ui/npc_task_quest_window.h"
 #include "quests/ui/quest_log_popup_view.h"
 #include "quests/ui/quest_log_view.h"
 #include "ui/framework/popup_manager.h"
@@ -158,6 +159,7 @@ QuestLogPopupView& QuestLogPopupBuilder::Build(engine::SceneObject& parent, cons
 
   QuestLogView& list = QuestLogList(root, cells);
   engine::SceneObject& taskSlot = QuestLogUi::Rect(root, "TaskQuestLogView", {0, -40}, {1400, 800});
+  TaskQuestLogLayout::Build(taskSlot);
   taskSlot.SetActive(false);
 
   auto& view = root.AddComponent<QuestLogPopupView>();

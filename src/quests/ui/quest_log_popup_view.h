@@ -5,6 +5,7 @@
 
 #include "core/services/inetwork_entity.h"
 #include "engine/scene_object.h"
+#include "quests/ui/quest_log_task_content.h"
 #include "shared/quests/player_task_quest.h"
 #include "ui/framework/context_window.h"
 
@@ -16,14 +17,6 @@ class QuestLogView;
 class TabGroup;
 
 enum class QuestLogViewTab : std::int32_t { Quests = 0, Tasks = 1, Guides = 2 };
-
-// The content of the log's task tab: the player's accepted tasks, placed in the popup's task slot.
-class IQuestLogTaskContent {
- public:
-  virtual ~IQuestLogTaskContent() = default;
-  virtual void UpdateView() = 0;
-  virtual void SelectTaskQuest(PlayerTaskQuestSlotType slot) = 0;
-};
 
 // The quest log: story quests, tasks and guides on three tabs, the task tab only while the task system
 // is on. One instance, reused; it keeps its tab and selection between openings and follows the player's

@@ -11,6 +11,7 @@
 #include "engine/scene_object.h"
 #include "engine/ui/recycling_scroll_list.h"
 #include "engine/ui/widgets.h"
+#include "quests/ui/quest_log_task_content.h"
 #include "shared/items/item_types.h"
 #include "shared/quests/player_task_quest.h"
 
@@ -78,7 +79,7 @@ class TaskQuestItemView : public engine::Component, public engine::IScrollCell {
 };
 
 // The quest log's task tab: the held tasks, daily first, with the selected one in the detail panel.
-class TaskQuestLogView : public engine::Component {
+class TaskQuestLogView : public engine::Component, public IQuestLogTaskContent {
  public:
   engine::Ref<TaskQuestLogActionPanelContentView> ActionPanel;
   // The hint shown while no task is selected.
@@ -86,9 +87,9 @@ class TaskQuestLogView : public engine::Component {
   engine::Ref<engine::RecyclingScrollList> ScrollList;
   engine::Ref<engine::SceneObject> NoTasksBanner;
 
-  void UpdateView();
+  void UpdateView() override;
   void UpdateTaskQuests();
-  void SelectTaskQuest(PlayerTaskQuestSlotType slotType);
+  void SelectTaskQuest(PlayerTaskQuestSlotType slotType) override;
   // The rows ask for their tasks again where they stand.
   void RefreshQuestList();
   const PlayerTaskQuest* GetTaskQuestAtIndex(int index) const;
