@@ -116,8 +116,12 @@ TEST_F(FactionScrollBagEndToEnd, ANewcomerOpensTheFactionPopupAndTheSandboxMoves
   popup->_serverListView->SetSelectedFactionId(target);
   ASSERT_TRUE(popup->_joinButton->interactable);
   popup->_joinButton->onClick.Invoke();
-  auto* typed = PopupManager::Instance()->GetPopup<InputFieldPopupSmallView>();
-  ASSERT_TRUE(typed && typed->object().activeSelf());
+  InputFieldPopupSmallView* typed = nullptr;
+  ASSERT_TRUE(Run([&] {
+    const auto shown = PopupManager::Instance()->ActivePopupStack();
+    typed = shown.empty() ? nullptr : dynamic_cast<InputFieldPopupSmallView*>(shown.back());
+    return typed != nullptr;
+  })) << "the typed confirmation is asked" << Seen();
   typed->_inputField->SetText("Confirm");
   typed->Continue();
   ASSERT_TRUE(Run([&] { return Account().FactionId == target; })) << Seen();
