@@ -1,5 +1,6 @@
 // The faction change scroll used from the bag screen of the running client: a player who has just joined
-// a scripted player's party is told why the scroll cannot be read and nothing is sent; a newcomer with
+// a scripted player's party, or who has a listing on the marketplace, is told why the scroll cannot be
+// read and nothing is sent; a newcomer with
 // nothing but the scroll opens the faction change popup from the bag, picks another realm, and the
 // sandbox moves the character there.
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 #include "client/sample_pack_world.h"
 #include "entities/characters/player_entity.h"
+#include "entities/npcs/npc_manager.h"
+#include "entities/npcs/npc_service_controllers.h"
 #include "hud/actions/screen_actions.h"
 #include "inventory/actionpanel/action_panel_view.h"
 #include "inventory/actionpanel/item_action_buttons.h"
@@ -17,6 +20,7 @@
 #include "inventory/views/bag_inventory_view.h"
 #include "inventory/views/inventory_slot_view.h"
 #include "inventory/views/inventory_slots_view.h"
+#include "meta/marketplace/player_marketplace_controller.h"
 #include "social/party/party_hud_views.h"
 #include "social/party/player_party_controller.h"
 #include "support/scene_lookup.h"
@@ -96,6 +100,35 @@ TEST_F(FactionScrollBagEndToEnd, APartyMemberIsToldWhyAndNothingIsSent) {
   EXPECT_FALSE(FactionPopup() && FactionPopup()->object().activeSelf());
   EXPECT_EQ(SentOf(ClientPacketType::ClientUseChangeFactionBagItemPacket), 0);
   EXPECT_EQ(SentOf(ClientPacketType::ClientUseBagItemPacket), 0) << "the scroll is never used as a consumable";
+}
+
+TEST_F(FactionScrollBagEndToEnd, ASellerWithAListingIsToldWhy) {
+  EnterWorld([&] {
+    MarketplaceItem listed;
+    listed.Identifier = MarketplaceItemIdentifier{Account().PlayerGuid, MarketplaceItemSlotType::First};
+    listed.State = MarketplaceItemState::Listed;
+    listed.PricePerItem = 12;
+    listed.Item = std::make_shared<InventorySlot>();
+    listed.Item->ItemId = 5;
+    listed.Item->ItemCount = 3;
+    servers.Social().SetListings(Account().PlayerGuid, {listed});
+  });
+  ASSERT_NE(Local(), nullptr);
+  // The clerk's opening hands the client its listings.
+  NpcMarketPlaceController* clerk = nullptr;
+  ASSERT_TRUE(Run([&] {
+    for (const auto& npc : NpcManager::Instance()->Spawned())
+      if (npc && npc->Body() && !clerk) clerk = npc->Body()->GetComponent<NpcMarketPlaceController>();
+    return clerk != nullptr;
+  })) << Seen();
+  clerk->OpenMarketplace();
+  auto* own = Local()->GetController<PlayerMarketplaceController>();
+  ASSERT_TRUE(Run([&] { return own->HasItemsOnMarketplace(); })) << Seen();
+
+  ReadScrollFromTheBag();
+  ASSERT_TRUE(Run([&] { return Told("Cant change faction with items on the marketplace"); })) << Seen();
+  EXPECT_FALSE(FactionPopup() && FactionPopup()->object().activeSelf());
+  EXPECT_EQ(SentOf(ClientPacketType::ClientUseChangeFactionBagItemPacket), 0);
 }
 
 TEST_F(FactionScrollBagEndToEnd, ANewcomerOpensTheFactionPopupAndTheSandboxMovesTheCharacter) {

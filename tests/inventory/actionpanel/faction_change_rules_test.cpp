@@ -1,6 +1,6 @@
 // The faction change scroll's rules over standings of our own: each rule refusing alone (with the values
 // on both sides of its limit), the order in which they are tested, and the net worth summed with overflow
-// detection, an overflow counting as too much.
+// detection, an overflow counting as too much; and the local player's standing as its controllers give it.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -13,6 +13,11 @@
 #include "core/definitions/data_assets.h"
 #include "core/definitions/item.h"
 #include "core/definitions/item_definition_manager.h"
+#include "entities/players/player_world.h"
+#include "hud/hud_controllers.h"
+#include "hud/hud_services.h"
+#include "inventory/bag_inventory_controller.h"
+#include "inventory/bank_inventory_controller.h"
 #include "inventory/actionpanel/faction_change_rules.h"
 #include "shared/inventory/item_constants.h"
 #include "support/world/test_world.h"
@@ -189,6 +194,55 @@ TEST_F(FactionChangeRulesTest, TheNetWorthCountsCreditsAndSalesAndReportsAnOverf
   EXPECT_EQ(FactionChangeRules::NetWorth(s), INT_MAX);
   s.Bank.push_back(RulesStack(kRulesCredits, 1));
   EXPECT_EQ(FactionChangeRules::NetWorth(s), std::nullopt);
+}
+
+// The party as the social module answers it through the HUD's services.
+class StandingParty : public Controller, public IPlayerPartyController {
+ public:
+  void Activate() override {}
+  void Deactivate() override {}
+  bool IsLocalPartyLeader() const override { return false; }
+  bool IsInParty() const override { return true; }
+};
+
+class FactionStandingWorld : public PlayerWorld {
+ protected:
+  FactionStandingWorld() {
+    BundleGroupData_Items group;
+    auto hide = std::make_shared<Item>();
+    hide->ServerData().ServerId = kRulesHide;
+    hide->ItemData().Type = ItemTypes::CraftItem;
+    hide->ItemData().ItemStackSize = 50;
+    group.Objects.push_back(hide);
+    world.Common().AddComponent<ItemDefinitionManager>().BuildTables(group);
+    HudServices::SetController<IPlayerPartyController>(
+        [](INetworkEntity& entity) { return dynamic_cast<NetworkEntity&>(entity).FindController<IPlayerPartyController>(); });
+  }
+  ~FactionStandingWorld() override { HudServices::ResetAll(); }
+};
+
+TEST_F(FactionStandingWorld, TheStandingIsReadFromTheLocalPlayersControllers) {
+  EXPECT_EQ(FactionChangeRules::Check(FactionChangeRules::OfLocalPlayer()), std::nullopt) << "no player yet";
+  Player p = MakeLocal([](PlayerEntity& player) {
+    player.AddController(std::make_shared<BagInventoryController>(
+        std::vector<std::shared_ptr<InventorySlot>>{RulesStack(kRulesHide, 2)}));
+    player.AddController(std::make_shared<BankInventoryController>());
+    auto guild = std::make_shared<FakeGuild>();
+    guild->guild = std::make_shared<Guild>();
+    player.AddController(guild);
+    player.AddController(std::make_shared<StandingParty>());
+  });
+  world.Pump();
+  p.entity->GetController<BankInventoryController>()->SetData({RulesStack(kRulesHide, 7)});
+  const FactionChangeStanding standing = FactionChangeRules::OfLocalPlayer();
+  EXPECT_TRUE(standing.InParty);
+  EXPECT_TRUE(standing.InGuild);
+  EXPECT_FALSE(standing.HasMarketplaceListings);
+  ASSERT_EQ(standing.Bag.size(), 1u);
+  EXPECT_EQ(standing.Bag[0]->ItemCount, 2);
+  ASSERT_EQ(standing.Bank.size(), 1u);
+  EXPECT_EQ(standing.Bank[0]->ItemCount, 7);
+  EXPECT_EQ(FactionChangeRules::Check(standing), "Cant change faction while in a party");
 }
 
 }  // namespace
