@@ -57,7 +57,8 @@ class FactionScrollBagEndToEnd : public SamplePackWorldTest {
   }
   bool Told(const std::string& text) {
     const auto& queued = PopupManager::Instance()->InfoMessages();
-    return Has(text) || std::any_of(queued.begin(), queued.end(), [&](const std::string& m) { return m == text; });
+    return Has(text) ||
+           std::any_of(queued.begin(), queued.end(), [&](const std::string& m) { return m == text; });
   }
   FactionChangeView* FactionPopup() { return PopupManager::Instance()->GetPopup<FactionChangeView>(); }
 
@@ -72,10 +73,13 @@ class FactionScrollBagEndToEnd : public SamplePackWorldTest {
       return view && view->IsShown();
     })) << Seen();
     InventorySlotView* scroll = nullptr;
-    ASSERT_TRUE(Run([&] { return (scroll = view->_inventorySlotsView->FindView(kBagFactionScroll)) != nullptr; }))
-        << Seen();
+    ASSERT_TRUE(Run([&] {
+      return (scroll = view->_inventorySlotsView->FindView(kBagFactionScroll)) != nullptr;
+    })) << Seen();
     scroll->SetSelected(true);
-    auto* button = view->_inventoryActionPanelView->ActionContent->object().GetComponentInChildren<ItemActionButton>(true);
+    auto* button =
+        view->_inventoryActionPanelView->ActionContent->object().GetComponentInChildren<ItemActionButton>(
+            true);
     ASSERT_TRUE(button && button->IsVisible());
     EXPECT_EQ(button->label(), "Use");
     button->ButtonView->Button->onClick.Invoke();
@@ -99,7 +103,8 @@ TEST_F(FactionScrollBagEndToEnd, APartyMemberIsToldWhyAndNothingIsSent) {
   ASSERT_TRUE(Run([&] { return Told("Cant change faction while in a party"); })) << Seen();
   EXPECT_FALSE(FactionPopup() && FactionPopup()->object().activeSelf());
   EXPECT_EQ(SentOf(ClientPacketType::ClientUseChangeFactionBagItemPacket), 0);
-  EXPECT_EQ(SentOf(ClientPacketType::ClientUseBagItemPacket), 0) << "the scroll is never used as a consumable";
+  EXPECT_EQ(SentOf(ClientPacketType::ClientUseBagItemPacket), 0)
+      << "the scroll is never used as a consumable";
 }
 
 TEST_F(FactionScrollBagEndToEnd, ASellerWithAListingIsToldWhy) {
@@ -154,12 +159,14 @@ TEST_F(FactionScrollBagEndToEnd, ANewcomerOpensTheFactionPopupAndTheSandboxMoves
     const auto shown = PopupManager::Instance()->ActivePopupStack();
     typed = shown.empty() ? nullptr : dynamic_cast<InputFieldPopupSmallView*>(shown.back());
     return typed != nullptr;
-  })) << "the typed confirmation is asked" << Seen();
+  })) << "the typed confirmation is asked"
+      << Seen();
   typed->_inputField->SetText("Confirm");
   typed->Continue();
   ASSERT_TRUE(Run([&] { return Account().FactionId == target; })) << Seen();
-  ASSERT_TRUE(Run([&] { return !Local()->GetController<BagInventoryController>()->GetAllItemsOfId(kBagFactionScroll); }))
-      << Seen();
+  ASSERT_TRUE(Run([&] {
+    return !Local()->GetController<BagInventoryController>()->GetAllItemsOfId(kBagFactionScroll);
+  })) << Seen();
   EXPECT_EQ(Local()->CharacterData()->FactionId, target);
   EXPECT_EQ(SentOf(ClientPacketType::ClientUseChangeFactionBagItemPacket), 1);
 }

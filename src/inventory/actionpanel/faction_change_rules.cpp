@@ -28,7 +28,8 @@ using FactionSlots = FactionChangeStanding::SlotList;
 std::shared_ptr<IItem> FactionRulesItem(const std::shared_ptr<InventorySlot>& stack) {
   if (!stack) return nullptr;
   auto item = InventorySlotExtensions::GetItemDefinition(*stack);
-  if (!item) Logger::Instance().LogError("Faction change: no definition of item " + std::to_string(stack->ItemId));
+  if (!item)
+    Logger::Instance().LogError("Faction change: no definition of item " + std::to_string(stack->ItemId));
   return item;
 }
 
@@ -62,7 +63,8 @@ bool FactionRulesRareSocket(const InventorySlot& stack) {
     if (socket.ItemId == 0) continue;
     auto gem = definitions ? definitions->GetItemDefinition(socket.ItemId) : nullptr;
     if (!gem) {
-      Logger::Instance().LogError("Faction change: no definition of socketed item " + std::to_string(socket.ItemId));
+      Logger::Instance().LogError("Faction change: no definition of socketed item " +
+                                  std::to_string(socket.ItemId));
       continue;
     }
     if (gem->ItemData().Rarity > ItemRarity::Uncommon) return true;
@@ -86,7 +88,8 @@ FactionChangeStanding FactionChangeRules::OfLocalPlayer() {
   if (!local) return standing;
   if (const auto* skills = local->GetController<SkillsController>()) {
     standing.CombatLevel = skills->CombatLevel();
-    for (const auto& [skill, xp] : skills->Skills) standing.SkillLevels.push_back(skills->GetSkillLevel(skill));
+    for (const auto& [skill, xp] : skills->Skills)
+      standing.SkillLevels.push_back(skills->GetSkillLevel(skill));
   }
   if (const auto* party = HudServices::ControllerOf<IPlayerPartyController>(local))
     standing.InParty = party->IsInParty();
@@ -95,7 +98,8 @@ FactionChangeStanding FactionChangeRules::OfLocalPlayer() {
   if (const auto* market = HudServices::ControllerOf<IPlayerMarketplaceController>(local))
     standing.HasMarketplaceListings = market->HasItemsOnMarketplace();
   if (const auto* bag = local->GetController<BagInventoryController>()) standing.Bag = bag->Data().ToList();
-  if (const auto* bank = local->GetController<BankInventoryController>()) standing.Bank = bank->Data().ToList();
+  if (const auto* bank = local->GetController<BankInventoryController>())
+    standing.Bank = bank->Data().ToList();
   return standing;
 }
 
@@ -107,7 +111,8 @@ std::optional<std::int32_t> FactionChangeRules::NetWorth(const FactionChangeStan
       auto item = FactionRulesItem(stack);
       if (!item) continue;
       try {
-        if (!FactionRulesAdd(total, ItemDefinition::GetSellAmountTotal(*item, stack->ItemCount))) return std::nullopt;
+        if (!FactionRulesAdd(total, ItemDefinition::GetSellAmountTotal(*item, stack->ItemCount)))
+          return std::nullopt;
       } catch (const std::overflow_error&) {
         return std::nullopt;
       }
@@ -147,8 +152,9 @@ std::optional<std::string> FactionChangeRules::Check(const FactionChangeStanding
                type != ItemTypes::GarbageItem && type != ItemTypes::Gem;
       }))
     return "Cant change faction with Tradeable items that arent Garbage";
-  if (FactionRulesAnyOf(s.Bag, s.Bank,
-                        [](const InventorySlot& stack, const IItem&) { return FactionRulesRareSocket(stack); }))
+  if (FactionRulesAnyOf(s.Bag, s.Bank, [](const InventorySlot& stack, const IItem&) {
+        return FactionRulesRareSocket(stack);
+      }))
     return "Cant change faction with socketed items that are Rare or above";
   return std::nullopt;
 }

@@ -1,6 +1,8 @@
 // The faction change scroll's rules over standings of our own: each rule refusing alone (with the values
 // on both sides of its limit), the order in which they are tested, and the net worth summed with overflow
 // detection, an overflow counting as too much; and the local player's standing as its controllers give it.
+#include "inventory/actionpanel/faction_change_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -18,7 +20,6 @@
 #include "hud/hud_services.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/bank_inventory_controller.h"
-#include "inventory/actionpanel/faction_change_rules.h"
 #include "shared/inventory/item_constants.h"
 #include "support/world/test_world.h"
 
@@ -47,7 +48,8 @@ class FactionChangeRulesTest : public ::testing::Test {
  protected:
   FactionChangeRulesTest() {
     BundleGroupData_Items group;
-    auto add = [&](std::shared_ptr<Item> item, std::int32_t id, ItemTypes type, ItemRarity rarity, bool tradable) {
+    auto add = [&](std::shared_ptr<Item> item, std::int32_t id, ItemTypes type, ItemRarity rarity,
+                   bool tradable) {
       item->ServerData().ServerId = id;
       item->ItemData().Name = "Item " + std::to_string(id);
       item->ItemData().Type = type;
@@ -64,9 +66,11 @@ class FactionChangeRulesTest : public ::testing::Test {
     junk->ItemData().ItemCost->CostAmount = 1000;
     add(std::make_shared<SocketableItem>(), kRulesGem, ItemTypes::Gem, ItemRarity::Uncommon, true);
     add(std::make_shared<SocketableItem>(), kRulesRareGem, ItemTypes::Gem, ItemRarity::Rare, true);
-    for (auto [id, level, tradable] : {std::tuple{kRulesBlade20, 20, true}, std::tuple{kRulesBlade21, 21, true},
-                                       std::tuple{kRulesBoundBlade21, 21, false}}) {
-      auto blade = add(std::make_shared<EquipableItem>(), id, ItemTypes::MainHand, ItemRarity::Common, tradable);
+    for (auto [id, level, tradable] :
+         {std::tuple{kRulesBlade20, 20, true}, std::tuple{kRulesBlade21, 21, true},
+          std::tuple{kRulesBoundBlade21, 21, false}}) {
+      auto blade =
+          add(std::make_shared<EquipableItem>(), id, ItemTypes::MainHand, ItemRarity::Common, tradable);
       blade->ItemData().Requirements.Stats.push_back(StatValue(StatType::CombatLevel, level));
     }
     add(std::make_shared<Item>(), kRulesHide, ItemTypes::CraftItem, ItemRarity::Common, true);
@@ -90,8 +94,16 @@ TEST_F(FactionChangeRulesTest, EachRuleRefusesAloneAtItsLimit) {
       {"a newcomer", [](Standing&) {}, std::nullopt},
       {"combat level 20", [](Standing& s) { s.CombatLevel = 20; }, std::nullopt},
       {"combat level 21", [](Standing& s) { s.CombatLevel = 21; }, "Combat level too high"},
-      {"skills at 20", [](Standing& s) { s.SkillLevels = {1, 20, 20}; }, std::nullopt},
-      {"one skill at 21", [](Standing& s) { s.SkillLevels = {1, 21, 3}; }, "Skills level too high"},
+      {"skills at 20",
+       [](Standing& s) {
+         s.SkillLevels = {1, 20, 20};
+       },
+       std::nullopt},
+      {"one skill at 21",
+       [](Standing& s) {
+         s.SkillLevels = {1, 21, 3};
+       },
+       "Skills level too high"},
       {"in a party", [](Standing& s) { s.InParty = true; }, "Cant change faction while in a party"},
       {"in a guild", [](Standing& s) { s.InGuild = true; }, "Cant change faction while in a guild"},
       {"listings", [](Standing& s) { s.HasMarketplaceListings = true; },
@@ -119,8 +131,15 @@ TEST_F(FactionChangeRulesTest, EachRuleRefusesAloneAtItsLimit) {
          s.Bank = {RulesStack(kRulesCredits, 1)};
        },
        kWorth},
-      {"ten gems", [](Standing& s) { s.Bag = {RulesStack(kRulesGem, 6), RulesStack(kRulesGem, 4)}; }, std::nullopt},
-      {"eleven gems", [](Standing& s) { s.Bag = {RulesStack(kRulesGem, 6), RulesStack(kRulesGem, 5)}; },
+      {"ten gems",
+       [](Standing& s) {
+         s.Bag = {RulesStack(kRulesGem, 6), RulesStack(kRulesGem, 4)};
+       },
+       std::nullopt},
+      {"eleven gems",
+       [](Standing& s) {
+         s.Bag = {RulesStack(kRulesGem, 6), RulesStack(kRulesGem, 5)};
+       },
        "Cant change faction with more than 10 gems"},
       {"eleven gems in the bank", [](Standing& s) { s.Bank = {RulesStack(kRulesGem, 11)}; }, std::nullopt},
       {"a rare gem", [](Standing& s) { s.Bag = {RulesStack(kRulesRareGem, 1)}; },
@@ -128,15 +147,23 @@ TEST_F(FactionChangeRulesTest, EachRuleRefusesAloneAtItsLimit) {
       {"a rare gem in the bank", [](Standing& s) { s.Bank = {RulesStack(kRulesRareGem, 1)}; }, std::nullopt},
       {"a level 20 blade", [](Standing& s) { s.Bag = {RulesStack(kRulesBlade20, 1)}; }, std::nullopt},
       {"a level 21 blade", [](Standing& s) { s.Bag = {RulesStack(kRulesBlade21, 1)}; }, kEquipment},
-      {"a level 21 blade in the bank", [](Standing& s) { s.Bank = {RulesStack(kRulesBlade21, 1)}; }, kEquipment},
-      {"a bound level 21 blade", [](Standing& s) { s.Bag = {RulesStack(kRulesBoundBlade21, 1)}; }, std::nullopt},
+      {"a level 21 blade in the bank", [](Standing& s) { s.Bank = {RulesStack(kRulesBlade21, 1)}; },
+       kEquipment},
+      {"a bound level 21 blade", [](Standing& s) { s.Bag = {RulesStack(kRulesBoundBlade21, 1)}; },
+       std::nullopt},
       {"tradable hide", [](Standing& s) { s.Bank = {RulesStack(kRulesHide, 1)}; }, kTradeable},
       {"bound hide", [](Standing& s) { s.Bag = {RulesStack(kRulesBoundHide, 3)}; }, std::nullopt},
       {"tradable garbage", [](Standing& s) { s.Bag = {RulesStack(kRulesJunk, 3)}; }, std::nullopt},
       {"a rare gem socketed",
-       [](Standing& s) { s.Bank = {RulesStack(kRulesBoundBlade21, 1, {0, kRulesRareGem})}; }, kSocketed},
+       [](Standing& s) {
+         s.Bank = {RulesStack(kRulesBoundBlade21, 1, {0, kRulesRareGem})};
+       },
+       kSocketed},
       {"a common gem socketed",
-       [](Standing& s) { s.Bag = {RulesStack(kRulesBlade20, 1, {kRulesGem, 0})}; }, std::nullopt},
+       [](Standing& s) {
+         s.Bag = {RulesStack(kRulesBlade20, 1, {kRulesGem, 0})};
+       },
+       std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -178,8 +205,10 @@ TEST_F(FactionChangeRulesTest, TheFirstFailingRuleGivesTheReason) {
     if (lifted <= 9) s.Bank.push_back(RulesStack(kRulesHide, 1));
     if (lifted <= 10) s.Bank.push_back(RulesStack(kRulesBoundBlade21, 1, {kRulesRareGem}));
     const auto reason = FactionChangeRules::Check(s);
-    if (lifted < order.size()) EXPECT_EQ(reason, order[lifted]);
-    else EXPECT_EQ(reason, std::nullopt);
+    if (lifted < order.size())
+      EXPECT_EQ(reason, order[lifted]);
+    else
+      EXPECT_EQ(reason, std::nullopt);
   }
 }
 
@@ -215,8 +244,9 @@ class FactionStandingWorld : public PlayerWorld {
     hide->ItemData().ItemStackSize = 50;
     group.Objects.push_back(hide);
     world.Common().AddComponent<ItemDefinitionManager>().BuildTables(group);
-    HudServices::SetController<IPlayerPartyController>(
-        [](INetworkEntity& entity) { return dynamic_cast<NetworkEntity&>(entity).FindController<IPlayerPartyController>(); });
+    HudServices::SetController<IPlayerPartyController>([](INetworkEntity& entity) {
+      return dynamic_cast<NetworkEntity&>(entity).FindController<IPlayerPartyController>();
+    });
   }
   ~FactionStandingWorld() override { HudServices::ResetAll(); }
 };
