@@ -98,6 +98,8 @@ class IPlayerPartyController {
  public:
   virtual ~IPlayerPartyController() = default;
   virtual bool IsLocalPartyLeader() const = 0;
+  // A member of a party, the leader included.
+  virtual bool IsInParty() const { return false; }
 };
 
 class IChatManager {
@@ -129,6 +131,8 @@ class IPlayerMarketplaceController {
  public:
   virtual ~IPlayerMarketplaceController() = default;
   virtual bool HasMarketplaceUpdate() const = 0;
+  // Some of the player's own listings are known (listed, sold or expired).
+  virtual bool HasItemsOnMarketplace() const { return false; }
 };
 
 class IPlayerCollectionsController {

@@ -12,6 +12,7 @@
 #include "entities/players/inventory_queries.h"
 #include "entities/players/name_controller.h"
 #include "hud/appearance/change_avatar_view.h"
+#include "inventory/actionpanel/faction_change_rules.h"
 #include "inventory/bag_inventory_controller.h"
 #include "shared/combat/effect_definition.h"
 #include "ui/character_creation/name_validator_helpers.h"
@@ -24,6 +25,7 @@
 #include "ui/dialogs/common_dialogs.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
+#include "ui/realms/faction_change_view.h"
 
 namespace varnhold {
 
@@ -221,8 +223,33 @@ bool ItemActionButton::TryHandleUseConsumableItem(const ConsumableItem& item,
       if (PopupWindow* shown = typed->Initialize(input)) shown->Show();
       return true;
     }
+    if (effect->EffectType == EffectType::ChangeFaction) {
+      PopupManager* popups = PopupManager::Instance();
+      if (!popups) {
+        Logger::Instance().LogError("No popups; item " + std::to_string(stack->ItemId) + " is not used");
+        return true;
+      }
+      if (const auto reason = CanUseChangeFactionEffect(); reason && !reason->empty()) {
+        popups->ShowInfoPopup(*reason, true);
+        return true;
+      }
+      auto* factions = popups->GetPopup<FactionChangeView>();
+      if (!factions) {
+        Logger::Instance().LogError("The faction change popup is missing; item " + std::to_string(stack->ItemId) +
+                                    " is not used");
+        return true;
+      }
+      auto data = std::make_shared<FactionChangeViewData>();
+      data->InventorySlot = *stack;
+      if (PopupWindow* shown = factions->Initialize(data)) shown->Show();
+      return true;
+    }
   }
   return false;
+}
+
+std::optional<std::string> ItemActionButton::CanUseChangeFactionEffect() {
+  return FactionChangeRules::Check(FactionChangeRules::OfLocalPlayer());
 }
 
 void ItemActionButton::ConfirmNameChange(const std::shared_ptr<InventorySlot>& stack, const std::string& currentName,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "inventory/actionpanel/action_panel_view.h"
@@ -37,9 +38,11 @@ class ItemActionButton : public ActionButton {
   // The lock's expiry as the timer hands it to the main thread.
   void OnPerformLockElapsed();
   MainThreadTimer* performCooldownTimer() const { return _performCooldownTimer.get(); }
-  // The consumables whose use opens a screen of its own (the appearance and the name change) rather than
+  // The consumables whose use opens a screen of its own (the appearance, name and faction changes) rather than
   // the bag's use: true when the item was one of them.
   static bool TryHandleUseConsumableItem(const ConsumableItem& item, const std::shared_ptr<InventorySlot>& stack);
+  // Why the local player may not use a faction change scroll now, or none when the scroll may be used.
+  static std::optional<std::string> CanUseChangeFactionEffect();
   // After the new name is entered: a confirmation that the scroll is consumed, then the request; nothing
   // for the current name.
   static void ConfirmNameChange(const std::shared_ptr<InventorySlot>& stack, const std::string& currentName,

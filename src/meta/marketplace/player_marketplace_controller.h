@@ -29,7 +29,7 @@ class PlayerMarketplaceController : public Controller,
 
   // A new list in slot order.
   ListingList Items() const;
-  bool HasItemsOnMarketplace() const { return !_playerItems.empty(); }
+  bool HasItemsOnMarketplace() const override { return !_playerItems.empty(); }
   // Without known listings the server's spawn flag; otherwise whether a listing is sold or expired.
   bool HasMarketplaceUpdate() const override;
   // Below the limit of the local player's membership.

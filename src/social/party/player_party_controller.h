@@ -36,7 +36,7 @@ class PlayerPartyController : public Controller, public IPlayerPartySource, publ
   std::shared_ptr<varnhold::Party> Party() const { return _party; }
 
   // Queries.
-  bool IsInParty() const { return _party != nullptr; }
+  bool IsInParty() const override { return _party != nullptr; }
   bool IsInLocalParty(const Guid& playerGuid) const { return _party && _party->ContainsPlayer(playerGuid); }
   bool IsPartyFull() const { return _party && _party->IsFull(); }
   // Null outside a party. A remote player's party that came without its list borrows the local player's
