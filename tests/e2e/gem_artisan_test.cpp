@@ -1,0 +1,188 @@
+// The gem artisan over the real client and the sandbox servers on loopback: the player walks to the
+// pack's gemcutter, takes the agate out of a blade's socket, combines two more agates from shards (the
+// bar fills, the gains are announced), and a combine the server refuses gives the game's input back.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/sample_pack_client.h"
+#include "client/sample_pack_world.h"
+#include "core/events/event_data.h"
+#include "core/events/event_instance_observer.h"
+#include "entities/characters/npc_entity.h"
+#include "entities/input/input_manager.h"
+#include "entities/npcs/npc_manager.h"
+#include "entities/npcs/npc_service_controllers.h"
+#include "inventory/actionpanel/action_panel_view.h"
+#include "inventory/bag_inventory_controller.h"
+#include "inventory/crafting/gem_artisan_view.h"
+#include "inventory/views/inventory_slot_view.h"
+#include "inventory/views/inventory_slots_view.h"
+#include "protocol/server/server_packet_serializer.h"
+#include "sandbox/sandbox_maps.h"
+#include "shared/packets/server/bag_packets.h"
+#include "shared/packets/server/info_packets.h"
+#include "shared/packets/server/marketplace_packets.h"
+#include "support/datagram_tap.h"
+#include "ui/dialogs/common_dialogs.h"
+#include "ui/framework/menu_manager.h"
+
+namespace varnhold {
+namespace {
+
+constexpr const char* kGemDevice = "device-gemcutter";
+constexpr std::int32_t kGemcutter = 1040;  // the pack's Isolde the Gemcutter
+constexpr std::int32_t kBlade = 120, kMireAgate = 190, kMireShard = 802, kAgateRecipe = 805;
+constexpr const char* kGemcutterPlacement = "11111111-2222-4333-8444-555555555800";
+
+InventorySlot GemEndStack(std::int32_t itemId, std::int32_t count, std::int16_t slotId) {
+  InventorySlot slot;
+  slot.ItemId = itemId;
+  slot.ItemCount = count;
+  slot.SlotId = slotId;
+  return slot;
+}
+
+class GemArtisanEndToEnd : public SamplePackWorldTest {
+ protected:
+  GemArtisanEndToEnd() : SamplePackWorldTest(kGemDevice, "Isa") {}
+
+  void PrepareAccount() override {
+    SandboxAccount account = *servers.Accounts()->Accounts().FindByLogin(AuthType::Device, kGemDevice);
+    account.StarterBagDue = false;
+    account.Bag = {GemEndStack(kBlade, 1, 1), GemEndStack(kMireShard, 6, 2)};
+    account.Bag[0].Sockets = std::vector<SocketSlot>{SocketSlot{kMireAgate}};
+    servers.Accounts()->Accounts().Update(account);
+    accountId = account.AccountId;
+  }
+  void SetUp() override {
+    SamplePackWorldTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    SandboxMaps maps = SandboxMaps::Load(SamplePackClient::Pack());
+    // The gemcutter waits where she is placed, so that the walk to her has one end.
+    WorldNpcDefinition gemcutter = maps.Npcs.at(kGemcutter);
+    gemcutter.Npc.AllowRandomWalk = false;
+    servers.Game(0).DefineNpc(kGemcutter, gemcutter);
+  }
+
+  std::vector<std::string> GemMessages() const {
+    ServerPacketSerializer codec;
+    std::vector<std::string> out;
+    auto slots = [](const std::vector<std::shared_ptr<InventorySlot>>& list) {
+      std::string text;
+      for (const auto& s : list)
+        if (s) text += (text.empty() ? "" : " ") + std::to_string(s->ItemId) + "x" + std::to_string(s->ItemCount);
+      return text;
+    };
+    for (const auto& datagram : tap->Datagrams) {
+      auto m = codec.ReadDatagram(datagram);
+      if (std::dynamic_pointer_cast<ServerNpcOpenGemArtisanPacket>(m)) {
+        out.push_back("open");
+      } else if (auto take = std::dynamic_pointer_cast<ServerDestroyBagItemsPacket>(m)) {
+        out.push_back("take " + slots(take->InventorySlots));
+      } else if (auto add = std::dynamic_pointer_cast<ServerAddBagItemsPacket>(m)) {
+        out.push_back("add " + slots(add->InventorySlots));
+      } else if (auto update = std::dynamic_pointer_cast<ServerUpdateBagItemPacket>(m)) {
+        out.push_back("update " + std::to_string(update->InventorySlot ? update->InventorySlot->ItemId : 0));
+      } else if (auto done = std::dynamic_pointer_cast<ServerNpcCombineSuccessPacket>(m)) {
+        out.push_back("combined " + slots({done->CreatedItem}));
+      } else if (auto info = std::dynamic_pointer_cast<ServerInfoPacket>(m)) {
+        out.push_back("info " + std::to_string(static_cast<int>(info->Information.value_or(InfoTypes{}))));
+      }
+    }
+    return out;
+  }
+  std::int64_t StoredCount(std::int32_t itemId) {
+    std::int64_t total = 0;
+    const std::optional<SandboxAccount> account = servers.Accounts()->Accounts().FindById(accountId);
+    if (!account) return -1;
+    for (const InventorySlot& s : account->Bag)
+      if (s.ItemId == itemId) total += s.ItemCount;
+    return total;
+  }
+  InventorySlotView* CellOf(NpcGemArtisanView& screen, std::int32_t itemId) {
+    for (const auto& cell : screen._inventorySlotsView->slotViews())
+      if (cell && cell->ItemSlot && cell->object().activeSelf() && cell->ItemSlot->GetItemId() == itemId)
+        return cell.get();
+    return nullptr;
+  }
+  static bool IdleControls(NpcGemArtisanView& screen) {
+    return screen._quantityInput->object().activeSelf() && screen._combineButton->object().activeSelf() &&
+           !screen._progressBar->object().activeSelf();
+  }
+  std::int32_t accountId = 0;
+};
+
+TEST_F(GemArtisanEndToEnd, TheClientUnsocketsAGemCombinesTwoAndGetsItsInputBackAfterARefusal) {
+  tap = std::make_shared<testing::DatagramTap>();
+  EnterWorld(nullptr, [this] { return servers.Game(0).LoadingCompletes() >= 1 && Has("appear: npc"); });
+  const Guid gemcutterId = *Guid::TryParse(kGemcutterPlacement);
+  NpcGemArtisanController* artisan = nullptr;
+  ASSERT_TRUE(Run([&] {
+    NpcEntity* npc = NpcManager::Instance()->GetNpc(gemcutterId);
+    artisan = npc && npc->Body() ? npc->Body()->GetComponent<NpcGemArtisanController>() : nullptr;
+    return artisan != nullptr;
+  })) << Seen();
+  std::vector<std::string> gains;
+  Local()->EventInstanceObserver()->Subscribe(EventType::ItemsCollected, [&](const std::shared_ptr<IEventData>& d) {
+    if (auto items = std::dynamic_pointer_cast<ItemsCollectedEventData>(d))
+      for (const auto& item : items->items)
+        if (item) gains.push_back(std::to_string(item->ItemId) + "x" + std::to_string(item->ItemCount));
+  });
+
+  artisan->OpenGemArtisan();
+  NpcGemArtisanView* screen = nullptr;
+  ASSERT_TRUE(Run([&] {
+    screen = GemArtisanWindow::Find(e);
+    return screen && screen->IsShown();
+  })) << Seen();
+  ASSERT_TRUE(MenuManager::Instance()->IsScreenOpen(ScreenKeys::GemArtisanWindow));
+
+  // The equipment tab: the socketed blade; its gem comes back and its socket empties in place.
+  InventorySlotView* blade = CellOf(*screen, kBlade);
+  ASSERT_NE(blade, nullptr) << Seen();
+  blade->SetSelected(false);
+  screen->_inventoryActionPanelEquipmentView->ActionContent->PrimaryAction->PerformAction();
+  ASSERT_TRUE(Run([&] { return StoredCount(kMireAgate) == 1; })) << Seen();
+  auto* bag = Local()->GetController<BagInventoryController>();
+  ASSERT_TRUE(Run([&] {
+    auto stack = bag->GetItem(kBlade, 1, false);
+    return stack && stack->Sockets && !stack->Sockets->empty() && (*stack->Sockets)[0].ItemId == 0;
+  })) << Seen();
+
+  // The gems tab: two agates from six shards, the bar's fill, then the gain notice and the input back.
+  screen->ShowGems();
+  InventorySlotView* recipe = CellOf(*screen, kAgateRecipe);
+  ASSERT_NE(recipe, nullptr) << Seen();
+  recipe->SetSelected(false);
+  screen->_quantityInput->Quantity = 2;
+  screen->_inventoryActionPanelGemsView->ActionContent->PrimaryAction->PerformAction();
+  EXPECT_FALSE(InputManager::Instance()->InputEnabled());
+  ASSERT_TRUE(Run([&] { return screen->filling(); })) << Seen();
+  ASSERT_TRUE(Run([&] { return !screen->filling(); })) << Seen();
+  EXPECT_EQ(gains, std::vector<std::string>{"190x2"});
+  EXPECT_TRUE(InputManager::Instance()->InputEnabled());
+  EXPECT_TRUE(IdleControls(*screen));
+  EXPECT_EQ(StoredCount(kMireAgate), 3);
+  EXPECT_EQ(StoredCount(kMireShard), 0);
+
+  // No shards left: the server refuses, and its info message ends the wait.
+  screen->OnFilterItems({ItemTypes::Gem});
+  recipe = CellOf(*screen, kAgateRecipe);
+  ASSERT_NE(recipe, nullptr) << Seen();
+  recipe->SetSelected(false);
+  screen->_inventoryActionPanelGemsView->ActionContent->PrimaryAction->PerformAction();
+  EXPECT_TRUE(screen->waitingForCombine());
+  ASSERT_TRUE(Run([&] { return !screen->waitingForCombine(); })) << Seen();
+  EXPECT_TRUE(InputManager::Instance()->InputEnabled());
+  EXPECT_TRUE(IdleControls(*screen));
+  EXPECT_EQ(gains.size(), 1u);
+  ASSERT_TRUE(Run([&] { return GemMessages().size() >= 7; }));
+  EXPECT_EQ(GemMessages(), (std::vector<std::string>{"open", "add 190x1", "update 120", "take 802x6", "add 190x2",
+                                                      "combined 190x2", "info 13"}));
+}
+
+}  // namespace
+}  // namespace varnhold
