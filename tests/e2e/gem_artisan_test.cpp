@@ -16,6 +16,7 @@
 #include "entities/npcs/npc_manager.h"
 #include "entities/npcs/npc_service_controllers.h"
 #include "inventory/actionpanel/action_panel_view.h"
+#include "inventory/actionpanel/preview_window.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/crafting/gem_artisan_view.h"
 #include "inventory/views/inventory_slot_view.h"
@@ -139,20 +140,30 @@ TEST_F(GemArtisanEndToEnd, TheClientUnsocketsAGemCombinesTwoAndGetsItsInputBackA
     return screen && screen->IsShown();
   })) << Seen();
   ASSERT_TRUE(MenuManager::Instance()->IsScreenOpen(ScreenKeys::GemArtisanWindow));
+  // A frame for the new screen to start, as before any tap.
+  int frames = 0;
+  ASSERT_TRUE(Run([&] { return ++frames > 2; }));
 
   // The equipment tab: the socketed blade; its gem comes back and its socket empties in place.
   InventorySlotView* blade = CellOf(*screen, kBlade);
   ASSERT_NE(blade, nullptr) << Seen();
   blade->SetSelected(false);
+  ASSERT_NE(screen->_inventoryActionPanelEquipmentView->ActionContent->PrimaryAction->actionButtonData(), nullptr);
   screen->_inventoryActionPanelEquipmentView->ActionContent->PrimaryAction->PerformAction();
-  ASSERT_TRUE(Run([&] { return StoredCount(kMireAgate) == 1; })) << Seen();
+  const auto messages = [&] {
+    std::string text;
+    for (const std::string& m : GemMessages()) text += m + "; ";
+    return text;
+  };
+  ASSERT_TRUE(Run([&] { return StoredCount(kMireAgate) == 1; }, 10)) << messages() << Seen();
   auto* bag = Local()->GetController<BagInventoryController>();
   ASSERT_TRUE(Run([&] {
     auto stack = bag->GetItem(kBlade, 1, false);
     return stack && stack->Sockets && !stack->Sockets->empty() && (*stack->Sockets)[0].ItemId == 0;
   })) << Seen();
 
-  // The gems tab: two agates from six shards, the bar's fill, then the gain notice and the input back.
+  // The gems tab: two agates from six shards (agates do not stack), the bar's fill, then the gain notice
+  // and the input back.
   screen->ShowGems();
   InventorySlotView* recipe = CellOf(*screen, kAgateRecipe);
   ASSERT_NE(recipe, nullptr) << Seen();
@@ -180,7 +191,7 @@ TEST_F(GemArtisanEndToEnd, TheClientUnsocketsAGemCombinesTwoAndGetsItsInputBackA
   EXPECT_TRUE(IdleControls(*screen));
   EXPECT_EQ(gains.size(), 1u);
   ASSERT_TRUE(Run([&] { return GemMessages().size() >= 7; }));
-  EXPECT_EQ(GemMessages(), (std::vector<std::string>{"open", "add 190x1", "update 120", "take 802x6", "add 190x2",
+  EXPECT_EQ(GemMessages(), (std::vector<std::string>{"open", "add 190x1", "update 120", "take 802x6", "add 190x1 190x1",
                                                       "combined 190x2", "info 13"}));
 }
 
