@@ -19,6 +19,7 @@
 #include "inventory/actionpanel/preview_window.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/crafting/gem_artisan_view.h"
+#include "inventory/notices/collect_items_view.h"
 #include "inventory/views/inventory_slot_view.h"
 #include "inventory/views/inventory_slots_view.h"
 #include "protocol/server/server_packet_serializer.h"
@@ -27,6 +28,7 @@
 #include "shared/packets/server/info_packets.h"
 #include "shared/packets/server/marketplace_packets.h"
 #include "support/datagram_tap.h"
+#include "support/scene_lookup.h"
 #include "ui/dialogs/common_dialogs.h"
 #include "ui/framework/menu_manager.h"
 
@@ -174,6 +176,12 @@ TEST_F(GemArtisanEndToEnd, TheClientUnsocketsAGemCombinesTwoAndGetsItsInputBackA
   ASSERT_TRUE(Run([&] { return screen->filling(); })) << Seen();
   ASSERT_TRUE(Run([&] { return !screen->filling(); })) << Seen();
   EXPECT_EQ(gains, std::vector<std::string>{"190x2"});
+  // The HUD's gain notice flies in with the two agates.
+  auto* notices = testing::InScene<CollectItemsView>(e, "HUD");
+  ASSERT_NE(notices, nullptr);
+  GainItemsPopup* popup = notices->_gainItemsPopup.get();
+  ASSERT_TRUE(Run([&] { return popup && popup->object().activeSelf(); }, 5)) << Seen();
+  EXPECT_EQ(popup->Slots[0]->Text->text, "2");
   EXPECT_TRUE(InputManager::Instance()->InputEnabled());
   EXPECT_TRUE(IdleControls(*screen));
   EXPECT_EQ(StoredCount(kMireAgate), 3);

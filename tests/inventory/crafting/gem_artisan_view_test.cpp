@@ -123,6 +123,36 @@ TEST(GemArtisanRules, HowManyCanCraftCountsTheScarcestIngredient) {
   EXPECT_EQ(GemArtisanRules::HowManyCanCraft(*free, &empty), std::numeric_limits<std::int32_t>::max());
 }
 
+TEST(GemArtisanRules, TheDustRuleSkipsOnlyCraftItemsAndStartsAtCombatLevel25) {
+  auto recipe = GemTestRecipe(kGemGarnetRecipe, "GemRecipe_1_Garnet", kGemGarnet, {{kGemChip, 2}, {kGemDust, 1}});
+  auto chip = std::make_shared<Item>();
+  chip->ItemData().Type = ItemTypes::Gem;
+  auto dust = std::make_shared<Item>();
+  dust->ItemData().Type = ItemTypes::CraftItem;
+  recipe->RecipeData.RequiredItems[0].SetItem(chip);
+  recipe->RecipeData.RequiredItems[1].SetItem(dust);
+  const std::vector<ItemTypes> ignoreDust{ItemTypes::CraftItem};
+  const struct {
+    const char* what;
+    std::map<std::int32_t, std::int32_t> held;
+    bool onlyDust, craftableIgnoringDust, craftable;
+  } cases[] = {
+      {"only the dust missing", {{kGemChip, 2}}, true, true, false},
+      {"chips short too", {{kGemChip, 1}}, false, false, false},
+      {"nothing missing", {{kGemChip, 2}, {kGemDust, 1}}, false, true, true},
+      {"only chips missing", {{kGemDust, 4}}, false, false, false},
+  };
+  for (const auto& c : cases) {
+    GemTotals bag;
+    bag.held = c.held;
+    EXPECT_EQ(GemArtisanRules::OnlyMissingEldrithDust(*recipe, &bag), c.onlyDust) << c.what;
+    EXPECT_EQ(GemArtisanRules::CanCraftRecipe(*recipe, ignoreDust, &bag), c.craftableIgnoringDust) << c.what;
+    EXPECT_EQ(GemArtisanRules::CanCraftRecipe(*recipe, {}, &bag), c.craftable) << c.what;
+  }
+  EXPECT_FALSE(GemArtisanRules::CanBuyEldrithDust(24));
+  EXPECT_TRUE(GemArtisanRules::CanBuyEldrithDust(25));
+}
+
 TEST(GemArtisanRules, RecipeNamesOrderByTheirNumberAndUnnumberedOnesComeLast) {
   const struct {
     const char* name;
