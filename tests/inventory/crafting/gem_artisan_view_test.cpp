@@ -186,6 +186,7 @@ class GemScreenWorld : public PlayerWorld {
     group.Objects.push_back(
         GemTestRecipe(kGemGarnetRecipe, "GemRecipe_1_Garnet", kGemGarnet, {{kGemChip, 2}, {kGemDust, 1}}));
     group.Objects.push_back(GemTestRecipe(kGemFreeRecipe, "GemRecipe_3_Free", kGemAgate, {}));
+    items.Objects = group.Objects;
     world.Common().AddComponent<ItemDefinitionManager>().BuildTables(group);
     auto& look = world.Common().AddComponent<InventoryManager>();
     look.RarityColorTable = std::vector<engine::Color>(7, engine::Color::white());
@@ -209,6 +210,17 @@ class GemScreenWorld : public PlayerWorld {
     item->ItemData().ItemStackSize = type == ItemTypes::MainHand || type == ItemTypes::Head ? 1 : 100;
     group.Objects.push_back(item);
     return item;
+  }
+
+  // More free recipes for the artisan, numbered on from 4, each making a piece of the given types in turn.
+  void AddFreeRecipes(int count, std::vector<std::int32_t> products) {
+    for (int i = 0; i < count; ++i) {
+      const std::int32_t id = 800 + i;
+      items.Objects.push_back(GemTestRecipe(id, "GemRecipe_" + std::to_string(4 + i) + "_More",
+                                            products[static_cast<std::size_t>(i) % products.size()], {}));
+      artisan->definition->GemArtisanNpcData.Recipes.emplace_back(id);
+    }
+    world.Common().GetComponent<ItemDefinitionManager>()->BuildTables(items);
   }
 
   void Spawn(std::vector<std::shared_ptr<InventorySlot>> stacks, std::int32_t combatLevel = 1) {
@@ -276,6 +288,7 @@ class GemScreenWorld : public PlayerWorld {
     EntityEventSystem::SendEvent(EventType::CombineGem, local.get(), data);
   }
 
+  BundleGroupData_Items items;
   GemArtisanWindow screen;
   InputManager* input = nullptr;
   TestGemArtisan* artisan = nullptr;
@@ -330,6 +343,31 @@ TEST_F(GemScreenWorld, WithNothingCraftableTheGemsTabIsEmptyAndATypeFilterListsE
   EXPECT_EQ(Shown(), "");
   screen.view->OnFilterItems({ItemTypes::Gem});
   EXPECT_EQ(Shown(), "711x1 710x1");
+}
+
+TEST_F(GemScreenWorld, MoreThan48RecipesPageAndNarrowTheFilterToOneType) {
+  // Three own recipes and 48 more, half gems and half swords: 49 make something from an empty bag.
+  AddFreeRecipes(48, {kGemAgate, kGemSword});
+  Spawn({});
+  Open();
+  screen.view->ShowGems();
+  EXPECT_EQ(screen.view->recipes().size(), 51u);
+  EXPECT_EQ(screen.view->canCraftRecipes().size(), 49u);
+  EXPECT_EQ(screen.view->activeItems().size(), 49u);
+  EXPECT_EQ(Cells().size(), 48u);
+  ASSERT_TRUE(screen.view->_pageView->object().activeSelf());
+  EXPECT_EQ(screen.view->_pageView->pageCount(), 2);
+  screen.view->OnPageChanged(1, true);
+  ASSERT_EQ(Cells().size(), 1u);
+  EXPECT_EQ(Cells()[0]->ItemSlot->GetItemId(), 800 + 47);
+
+  screen.view->OnFilterItems({ItemTypes::Gem, ItemTypes::MainHand});
+  EXPECT_EQ(screen.view->filteredTypes(), std::vector<ItemTypes>{ItemTypes::Gem});
+  EXPECT_EQ(screen.view->activeItems().size(), 27u);  // agate, garnet, free and 24 more
+  EXPECT_FALSE(screen.view->_pageView->object().activeSelf());
+  screen.view->OnFilterItems({ItemTypes::OffHand});
+  EXPECT_EQ(screen.view->filteredTypes(), (std::vector<ItemTypes>{ItemTypes::MainHand, ItemTypes::OffHand}));
+  EXPECT_EQ(screen.view->activeItems().size(), 24u);
 }
 
 TEST_F(GemScreenWorld, MissingOnlyDustOffersTheStoreFromCombatLevel25) {
