@@ -14,8 +14,10 @@
 #include "core/events/event_instance_observer.h"
 #include "core/events/packet_observer.h"
 #include "engine/engine.h"
+#include "entities/characters/npc_entity.h"
 #include "entities/characters/player_entity.h"
 #include "entities/input/input_manager.h"
+#include "entities/npcs/npc_manager.h"
 #include "entities/npcs/npc_service_controllers.h"
 #include "entities/players/player_manager.h"
 #include "entities/players/skills_controller.h"
@@ -211,6 +213,13 @@ void NpcGemArtisanView::Start() {
 void NpcGemArtisanView::Show(std::shared_ptr<IScreenData> screenData) {
   auto* data = dynamic_cast<GemArtisanScreenData*>(screenData.get());
   NpcGemArtisanController* controller = data ? data->Controller.get() : nullptr;
+  if (data && (!controller || !controller->NpcDefinition()) && !data->NpcGuid.IsEmpty()) {
+    // The body that opened the screen may have left the view since: the artisan by its id.
+    NpcManager* npcs = NpcManager::Instance();
+    NpcEntity* npc = npcs ? npcs->GetNpc(data->NpcGuid) : nullptr;
+    if (auto* found = npc && npc->Body() ? npc->Body()->GetComponent<NpcGemArtisanController>() : nullptr)
+      controller = found;
+  }
   if (!_inventorySlotsView || !controller) return;
   _npcGemArtisanController = controller;
   if (!InitialiseInventory(*controller)) return;
