@@ -21,7 +21,8 @@ namespace {
 constexpr std::int32_t kGemCombineLimit = 100;
 
 // The stacks as the add message carries them: without the resolved definitions.
-std::vector<std::shared_ptr<InventorySlot>> GemMessageStacks(const std::vector<std::shared_ptr<InventorySlot>>& added) {
+std::vector<std::shared_ptr<InventorySlot>> GemMessageStacks(
+    const std::vector<std::shared_ptr<InventorySlot>>& added) {
   std::vector<std::shared_ptr<InventorySlot>> out;
   for (const auto& slot : added) {
     if (!slot) continue;
@@ -37,7 +38,10 @@ void GameServer::HandleGemArtisan(std::uint32_t peer, Session& session, const Cl
   const auto* open = dynamic_cast<const ClientOpenNpcGemArtisanPacket*>(&message);
   const auto* unsocket = dynamic_cast<const ClientNpcUnsocketItemPacket*>(&message);
   const auto* combine = dynamic_cast<const ClientNpcCombineRecipePacket*>(&message);
-  const Guid npcId = open ? open->NpcGuid : unsocket ? unsocket->NpcGuid : combine ? combine->NpcGuid : Guid();
+  const Guid npcId = open       ? open->NpcGuid
+                     : unsocket ? unsocket->NpcGuid
+                     : combine  ? combine->NpcGuid
+                                : Guid();
   if (!open && !unsocket && !combine) return;
   if (!session.LoadingComplete || !session.Spawned) return;
   const GameWorld::ServiceNpc npc = _world->FindServiceNpc(peer, npcId, NpcTypes::GemArtisan);
@@ -78,7 +82,8 @@ void GameServer::HandleGemArtisan(std::uint32_t peer, Session& session, const Cl
       }
     }
     if (gems.empty()) return refuse(InfoTypes::SocketsEmpty, "the sockets are empty");
-    if (!bag.Data().CanAddItems(gems)) return refuse(InfoTypes::InventoryItemNotEnoughSpace, "no room for the gems");
+    if (!bag.Data().CanAddItems(gems))
+      return refuse(InfoTypes::InventoryItemNotEnoughSpace, "no room for the gems");
     const auto added = bag.Data().AddItems(gems);
     for (SocketSlot& socket : *target->Sockets) socket.ItemId = 0;
     auto updated = std::make_shared<InventorySlot>(*target);
@@ -108,13 +113,15 @@ void GameServer::HandleGemArtisan(std::uint32_t peer, Session& session, const Cl
   if (!recipe || !recipe->RecipeData.Item || recipe->RecipeData.Item->GetItemId() == 0)
     return refuse(InfoTypes::NoRecipeForEntity, "the recipe names no product");
   const std::int32_t times = asked->ItemCount;
-  if (times < 1 || times > kGemCombineLimit) return refuse(InfoTypes::CantPerformAction, "a count out of range");
+  if (times < 1 || times > kGemCombineLimit)
+    return refuse(InfoTypes::CantPerformAction, "a count out of range");
   std::vector<std::shared_ptr<InventorySlot>> taken;
   for (const ItemAmountDefinition& required : recipe->RecipeData.RequiredItems) {
     const auto total = bag.Data().GetAllItemsOfId(required.GetItemId());
     const std::int64_t needed = static_cast<std::int64_t>(required.ItemCount) * times;
     if (required.ItemCount < 0 || !total || total->ItemCount < needed)
-      return refuse(InfoTypes::RequiredItemsMissing, "ingredient " + std::to_string(required.GetItemId()) + " short");
+      return refuse(InfoTypes::RequiredItemsMissing,
+                    "ingredient " + std::to_string(required.GetItemId()) + " short");
     if (needed == 0) continue;
     auto take = std::make_shared<InventorySlot>();
     take->ItemId = required.GetItemId();

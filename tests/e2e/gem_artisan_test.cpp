@@ -37,7 +37,8 @@ namespace {
 
 constexpr const char* kGemDevice = "device-gemcutter";
 constexpr std::int32_t kGemcutter = 1040;  // the pack's Isolde the Gemcutter
-constexpr std::int32_t kBlade = 120, kMireAgate = 190, kMireShard = 802, kAgateRecipe = 805;
+constexpr std::int32_t kGemEndBlade = 120, kGemEndMireAgate = 190, kGemEndMireShard = 802,
+                       kGemEndAgateRecipe = 805;
 constexpr const char* kGemcutterPlacement = "11111111-2222-4333-8444-555555555800";
 
 InventorySlot GemEndStack(std::int32_t itemId, std::int32_t count, std::int16_t slotId) {
@@ -55,8 +56,8 @@ class GemArtisanEndToEnd : public SamplePackWorldTest {
   void PrepareAccount() override {
     SandboxAccount account = *servers.Accounts()->Accounts().FindByLogin(AuthType::Device, kGemDevice);
     account.StarterBagDue = false;
-    account.Bag = {GemEndStack(kBlade, 1, 1), GemEndStack(kMireShard, 6, 2)};
-    account.Bag[0].Sockets = std::vector<SocketSlot>{SocketSlot{kMireAgate}};
+    account.Bag = {GemEndStack(kGemEndBlade, 1, 1), GemEndStack(kGemEndMireShard, 6, 2)};
+    account.Bag[0].Sockets = std::vector<SocketSlot>{SocketSlot{kGemEndMireAgate}};
     servers.Accounts()->Accounts().Update(account);
     accountId = account.AccountId;
   }
@@ -76,7 +77,8 @@ class GemArtisanEndToEnd : public SamplePackWorldTest {
     auto slots = [](const std::vector<std::shared_ptr<InventorySlot>>& list) {
       std::string text;
       for (const auto& s : list)
-        if (s) text += (text.empty() ? "" : " ") + std::to_string(s->ItemId) + "x" + std::to_string(s->ItemCount);
+        if (s)
+          text += (text.empty() ? "" : " ") + std::to_string(s->ItemId) + "x" + std::to_string(s->ItemCount);
       return text;
     };
     for (const auto& datagram : tap->Datagrams) {
@@ -129,11 +131,12 @@ TEST_F(GemArtisanEndToEnd, TheClientUnsocketsAGemCombinesTwoAndGetsItsInputBackA
     return artisan != nullptr;
   })) << Seen();
   std::vector<std::string> gains;
-  Local()->EventInstanceObserver()->Subscribe(EventType::ItemsCollected, [&](const std::shared_ptr<IEventData>& d) {
-    if (auto items = std::dynamic_pointer_cast<ItemsCollectedEventData>(d))
-      for (const auto& item : items->items)
-        if (item) gains.push_back(std::to_string(item->ItemId) + "x" + std::to_string(item->ItemCount));
-  });
+  Local()->EventInstanceObserver()->Subscribe(
+      EventType::ItemsCollected, [&](const std::shared_ptr<IEventData>& d) {
+        if (auto items = std::dynamic_pointer_cast<ItemsCollectedEventData>(d))
+          for (const auto& item : items->items)
+            if (item) gains.push_back(std::to_string(item->ItemId) + "x" + std::to_string(item->ItemCount));
+      });
 
   artisan->OpenGemArtisan();
   NpcGemArtisanView* screen = nullptr;
@@ -147,27 +150,28 @@ TEST_F(GemArtisanEndToEnd, TheClientUnsocketsAGemCombinesTwoAndGetsItsInputBackA
   ASSERT_TRUE(Run([&] { return ++frames > 2; }));
 
   // The equipment tab: the socketed blade; its gem comes back and its socket empties in place.
-  InventorySlotView* blade = CellOf(*screen, kBlade);
+  InventorySlotView* blade = CellOf(*screen, kGemEndBlade);
   ASSERT_NE(blade, nullptr) << Seen();
   blade->SetSelected(false);
-  ASSERT_NE(screen->_inventoryActionPanelEquipmentView->ActionContent->PrimaryAction->actionButtonData(), nullptr);
+  ASSERT_NE(screen->_inventoryActionPanelEquipmentView->ActionContent->PrimaryAction->actionButtonData(),
+            nullptr);
   screen->_inventoryActionPanelEquipmentView->ActionContent->PrimaryAction->PerformAction();
   const auto messages = [&] {
     std::string text;
     for (const std::string& m : GemMessages()) text += m + "; ";
     return text;
   };
-  ASSERT_TRUE(Run([&] { return StoredCount(kMireAgate) == 1; }, 10)) << messages() << Seen();
+  ASSERT_TRUE(Run([&] { return StoredCount(kGemEndMireAgate) == 1; }, 10)) << messages() << Seen();
   auto* bag = Local()->GetController<BagInventoryController>();
   ASSERT_TRUE(Run([&] {
-    auto stack = bag->GetItem(kBlade, 1, false);
+    auto stack = bag->GetItem(kGemEndBlade, 1, false);
     return stack && stack->Sockets && !stack->Sockets->empty() && (*stack->Sockets)[0].ItemId == 0;
   })) << Seen();
 
   // The gems tab: two agates from six shards (agates do not stack), the bar's fill, then the gain notice
   // and the input back.
   screen->ShowGems();
-  InventorySlotView* recipe = CellOf(*screen, kAgateRecipe);
+  InventorySlotView* recipe = CellOf(*screen, kGemEndAgateRecipe);
   ASSERT_NE(recipe, nullptr) << Seen();
   recipe->SetSelected(false);
   screen->_quantityInput->Quantity = 2;
@@ -184,12 +188,12 @@ TEST_F(GemArtisanEndToEnd, TheClientUnsocketsAGemCombinesTwoAndGetsItsInputBackA
   EXPECT_EQ(popup->Slots[0]->Text->text, "2");
   EXPECT_TRUE(InputManager::Instance()->InputEnabled());
   EXPECT_TRUE(IdleControls(*screen));
-  EXPECT_EQ(StoredCount(kMireAgate), 3);
-  EXPECT_EQ(StoredCount(kMireShard), 0);
+  EXPECT_EQ(StoredCount(kGemEndMireAgate), 3);
+  EXPECT_EQ(StoredCount(kGemEndMireShard), 0);
 
   // No shards left: the server refuses, and its info message ends the wait.
   screen->OnFilterItems({ItemTypes::Gem});
-  recipe = CellOf(*screen, kAgateRecipe);
+  recipe = CellOf(*screen, kGemEndAgateRecipe);
   ASSERT_NE(recipe, nullptr) << Seen();
   recipe->SetSelected(false);
   screen->_inventoryActionPanelGemsView->ActionContent->PrimaryAction->PerformAction();
@@ -199,8 +203,8 @@ TEST_F(GemArtisanEndToEnd, TheClientUnsocketsAGemCombinesTwoAndGetsItsInputBackA
   EXPECT_TRUE(IdleControls(*screen));
   EXPECT_EQ(gains.size(), 1u);
   ASSERT_TRUE(Run([&] { return GemMessages().size() >= 7; }));
-  EXPECT_EQ(GemMessages(), (std::vector<std::string>{"open", "add 190x1", "update 120", "take 802x6", "add 190x1 190x1",
-                                                      "combined 190x2", "info 13"}));
+  EXPECT_EQ(GemMessages(), (std::vector<std::string>{"open", "add 190x1", "update 120", "take 802x6",
+                                                     "add 190x1 190x1", "combined 190x2", "info 13"}));
 }
 
 }  // namespace

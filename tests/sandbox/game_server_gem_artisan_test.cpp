@@ -22,8 +22,9 @@
 namespace varnhold {
 namespace {
 
-constexpr std::int32_t kShard = 150, kDust = 151, kAgate = 190, kGarnet = 191, kRing = 300, kBareRing = 301,
-                       kAgateRecipe = 400, kGarnetRecipe = 401, kForeignRecipe = 402;
+constexpr std::int32_t kArtisanShard = 150, kArtisanDust = 151, kArtisanAgate = 190, kArtisanGarnet = 191,
+                       kArtisanRing = 300, kArtisanBareRing = 301, kArtisanAgateRecipe = 400,
+                       kArtisanGarnetRecipe = 401, kArtisanForeignRecipe = 402;
 
 ItemData GemStackable(std::int32_t stackSize) {
   ItemData data;
@@ -52,11 +53,13 @@ std::shared_ptr<SandboxItems> GemItems() {
     item->ItemData() = items->Definitions[id];
     items->Objects[id] = std::move(item);
   };
-  for (std::int32_t id : {kShard, kDust, kAgate, kGarnet}) define(id, 50, std::make_shared<Item>());
-  for (std::int32_t id : {kRing, kBareRing}) define(id, 1, std::make_shared<Item>());
-  define(kAgateRecipe, 1, GemRecipe(kAgateRecipe, kAgate, {{kShard, 3}}));
-  define(kGarnetRecipe, 1, GemRecipe(kGarnetRecipe, kGarnet, {{kShard, 2}, {kDust, 1}}));
-  define(kForeignRecipe, 1, GemRecipe(kForeignRecipe, kGarnet, {}));
+  for (std::int32_t id : {kArtisanShard, kArtisanDust, kArtisanAgate, kArtisanGarnet})
+    define(id, 50, std::make_shared<Item>());
+  for (std::int32_t id : {kArtisanRing, kArtisanBareRing}) define(id, 1, std::make_shared<Item>());
+  define(kArtisanAgateRecipe, 1, GemRecipe(kArtisanAgateRecipe, kArtisanAgate, {{kArtisanShard, 3}}));
+  define(kArtisanGarnetRecipe, 1,
+         GemRecipe(kArtisanGarnetRecipe, kArtisanGarnet, {{kArtisanShard, 2}, {kArtisanDust, 1}}));
+  define(kArtisanForeignRecipe, 1, GemRecipe(kArtisanForeignRecipe, kArtisanGarnet, {}));
   return items;
 }
 
@@ -85,7 +88,8 @@ class GemArtisanServerTest : public ::testing::Test {
     artisan.Npc.Type = NpcTypes::GemArtisan;
     artisan.Npc.AllowMovement = false;
     artisan.GemArtisan.emplace();
-    artisan.GemArtisan->Recipes = {ItemMaxAmountDefinition(kAgateRecipe), ItemMaxAmountDefinition(kGarnetRecipe)};
+    artisan.GemArtisan->Recipes = {ItemMaxAmountDefinition(kArtisanAgateRecipe),
+                                   ItemMaxAmountDefinition(kArtisanGarnetRecipe)};
     server->DefineNpc(31, artisan);
     WorldNpcDefinition merchant;
     merchant.Npc.Type = NpcTypes::Merchant;
@@ -95,8 +99,10 @@ class GemArtisanServerTest : public ::testing::Test {
     SandboxAccount account = store->Create(AuthType::Device, "device-gems", 1);
     AccountStore::GiveCharacter(account, "Cutter");
     account.StarterBagDue = false;
-    account.Bag = {GemStack(kShard, 7, 1), GemStack(kRing, 1, 2), GemStack(kBareRing, 1, 3)};
-    account.Bag[1].Sockets = std::vector<SocketSlot>{SocketSlot{kAgate}, SocketSlot{0}, SocketSlot{kGarnet}};
+    account.Bag = {GemStack(kArtisanShard, 7, 1), GemStack(kArtisanRing, 1, 2),
+                   GemStack(kArtisanBareRing, 1, 3)};
+    account.Bag[1].Sockets =
+        std::vector<SocketSlot>{SocketSlot{kArtisanAgate}, SocketSlot{0}, SocketSlot{kArtisanGarnet}};
     account.Bag[2].Sockets = std::vector<SocketSlot>{SocketSlot{0}};
     store->Update(account);
     accountId = account.AccountId;
@@ -142,7 +148,8 @@ class GemArtisanServerTest : public ::testing::Test {
     return out;
   }
   static bool Answered(const std::shared_ptr<ServerPacket>& m) {
-    return std::dynamic_pointer_cast<ServerInfoPacket>(m) || std::dynamic_pointer_cast<ServerNpcOpenGemArtisanPacket>(m) ||
+    return std::dynamic_pointer_cast<ServerInfoPacket>(m) ||
+           std::dynamic_pointer_cast<ServerNpcOpenGemArtisanPacket>(m) ||
            std::dynamic_pointer_cast<ServerUpdateBagItemPacket>(m) ||
            std::dynamic_pointer_cast<ServerNpcCombineSuccessPacket>(m);
   }
@@ -213,18 +220,18 @@ TEST_F(GemArtisanServerTest, ArtisanAnswersAndRefusals) {
       {"an id nobody holds", open(Guid::NewGuid()), "info 14"},
       {"a merchant asked for gems", open(merchant), "info 14"},
       {"the artisan's screen, to the artisan", open(artisanId), "open@artisan"},
-      {"a combine out of reach", combine(farArtisan, kAgateRecipe, 1), "info 7"},
-      {"an unsocket out of reach", unsocket(farArtisan, GemStack(kRing, 1, 2)), "info 7"},
-      {"a stack the bag does not hold", unsocket(artisanId, GemStack(kRing, 1, 9)), "info 6"},
-      {"a ring with only empty sockets", unsocket(artisanId, GemStack(kBareRing, 1, 3)), "info 119"},
-      {"a ring's two gems come back, its sockets empty in place", unsocket(artisanId, GemStack(kRing, 1, 2)),
-       "add 190x1@4 191x1@5, update 300x1@2[0;0;0;]"},
-      {"the same ring again", unsocket(artisanId, GemStack(kRing, 1, 2)), "info 119"},
-      {"a recipe the artisan does not offer", combine(artisanId, kForeignRecipe, 1), "info 28"},
-      {"no dust for the garnet", combine(artisanId, kGarnetRecipe, 1), "info 13"},
-      {"three agates need nine of seven shards", combine(artisanId, kAgateRecipe, 3), "info 13"},
-      {"no combine above a hundred", combine(artisanId, kAgateRecipe, 101), "info 121"},
-      {"two agates from six shards", combine(artisanId, kAgateRecipe, 2),
+      {"a combine out of reach", combine(farArtisan, kArtisanAgateRecipe, 1), "info 7"},
+      {"an unsocket out of reach", unsocket(farArtisan, GemStack(kArtisanRing, 1, 2)), "info 7"},
+      {"a stack the bag does not hold", unsocket(artisanId, GemStack(kArtisanRing, 1, 9)), "info 6"},
+      {"a ring with only empty sockets", unsocket(artisanId, GemStack(kArtisanBareRing, 1, 3)), "info 119"},
+      {"a ring's two gems come back, its sockets empty in place",
+       unsocket(artisanId, GemStack(kArtisanRing, 1, 2)), "add 190x1@4 191x1@5, update 300x1@2[0;0;0;]"},
+      {"the same ring again", unsocket(artisanId, GemStack(kArtisanRing, 1, 2)), "info 119"},
+      {"a recipe the artisan does not offer", combine(artisanId, kArtisanForeignRecipe, 1), "info 28"},
+      {"no dust for the garnet", combine(artisanId, kArtisanGarnetRecipe, 1), "info 13"},
+      {"three agates need nine of seven shards", combine(artisanId, kArtisanAgateRecipe, 3), "info 13"},
+      {"no combine above a hundred", combine(artisanId, kArtisanAgateRecipe, 101), "info 121"},
+      {"two agates from six shards", combine(artisanId, kArtisanAgateRecipe, 2),
        "take 150x6, add 190x2@4, combined@artisan 190x2"},
   };
   for (const auto& c : cases) {

@@ -137,7 +137,8 @@ std::optional<std::int32_t> GemArtisanRules::RecipeOrderNumber(const std::string
   const std::size_t first = assetName.find('_');
   if (first == std::string::npos) return std::nullopt;
   const std::size_t end = assetName.find('_', first + 1);
-  const std::string piece = assetName.substr(first + 1, end == std::string::npos ? std::string::npos : end - first - 1);
+  const std::string piece =
+      assetName.substr(first + 1, end == std::string::npos ? std::string::npos : end - first - 1);
   std::int32_t value = 0;
   const char* begin = piece.data();
   const char* stop = piece.data() + piece.size();
@@ -253,8 +254,10 @@ void NpcGemArtisanView::Subscribe(bool subscribe) {
   if (subscribe == _subscribed) return;
   if (PacketObserver::Instance().IsInitialized()) {
     IPacketInstanceObserver& generic = PacketObserver::Instance().GenericObserver();
-    if (subscribe) generic.Subscribe<ServerInfoPacket>(PacketAction(this, &NpcGemArtisanView::OnServerInfo));
-    else generic.Unsubscribe<ServerInfoPacket>(PacketAction(this, &NpcGemArtisanView::OnServerInfo));
+    if (subscribe)
+      generic.Subscribe<ServerInfoPacket>(PacketAction(this, &NpcGemArtisanView::OnServerInfo));
+    else
+      generic.Unsubscribe<ServerInfoPacket>(PacketAction(this, &NpcGemArtisanView::OnServerInfo));
   }
   PlayerEntity* local = PlayerManager::LocalPlayer();
   auto observer = local ? local->EventInstanceObserver() : nullptr;
@@ -300,14 +303,17 @@ bool NpcGemArtisanView::InitialiseInventory(NpcGemArtisanController& controller)
     if (auto product = LinkItemDefinitionExtensions::GetItemDefinition(*recipe->RecipeData.Item)) {
       recipe->RecipeData.Item->SetItem(product);
       const ItemTypes type = product->ItemData().Type;
-      if (std::find(productTypes.begin(), productTypes.end(), type) == productTypes.end()) productTypes.push_back(type);
+      if (std::find(productTypes.begin(), productTypes.end(), type) == productTypes.end())
+        productTypes.push_back(type);
     }
   }
   UpdateCanCraftRecipes();
   const bool hasToggle = _filterListView && _filterListView->GetFilterCount(productTypes) > 0;
-  _defaultFilter = !_canCraftRecipes.empty() && hasToggle ? std::vector<ItemTypes>{ItemTypes::None} : productTypes;
+  _defaultFilter =
+      !_canCraftRecipes.empty() && hasToggle ? std::vector<ItemTypes>{ItemTypes::None} : productTypes;
   std::vector<ItemTypes> offered = productTypes;
-  if (std::find(offered.begin(), offered.end(), ItemTypes::None) == offered.end()) offered.push_back(ItemTypes::None);
+  if (std::find(offered.begin(), offered.end(), ItemTypes::None) == offered.end())
+    offered.push_back(ItemTypes::None);
   if (_filterListView) {
     engine::Ref<NpcGemArtisanView> self(this);
     _filterListView->SetFilterTypes(offered, [self](const std::vector<ItemTypes>& types) {
@@ -397,10 +403,13 @@ void NpcGemArtisanView::OnFilterItems(const std::vector<ItemTypes>& itemTypes) {
   _filteredTypes = itemTypes;
   if (_recipes.size() > static_cast<std::size_t>(kPageSize) && !_filteredTypes.empty()) {
     const ItemTypes first = _filteredTypes.front();
-    if (first == ItemTypes::MainHand || first == ItemTypes::OffHand) _filteredTypes = {ItemTypes::MainHand, ItemTypes::OffHand};
-    else _filteredTypes = {first};
+    if (first == ItemTypes::MainHand || first == ItemTypes::OffHand)
+      _filteredTypes = {ItemTypes::MainHand, ItemTypes::OffHand};
+    else
+      _filteredTypes = {first};
   }
-  const bool all = std::find(_filteredTypes.begin(), _filteredTypes.end(), ItemTypes::None) != _filteredTypes.end();
+  const bool all =
+      std::find(_filteredTypes.begin(), _filteredTypes.end(), ItemTypes::None) != _filteredTypes.end();
   UpdateSlots(all ? _canCraftRecipes : _recipes, _filteredTypes);
 }
 
@@ -445,14 +454,17 @@ void NpcGemArtisanView::OnPageChanged(int page, bool resetPosition) {
   if (!_inventorySlotsView || page < 0) return;
   const std::size_t from = static_cast<std::size_t>(page) * kPageSize;
   std::vector<std::shared_ptr<IInventorySlot>> shown;
-  for (std::size_t i = from; i < _activeItems.size() && i < from + kPageSize; ++i) shown.push_back(_activeItems[i]);
+  for (std::size_t i = from; i < _activeItems.size() && i < from + kPageSize; ++i)
+    shown.push_back(_activeItems[i]);
   _inventorySlotsView->UpdateItemSlots(shown, false, nullptr, resetPosition, nullptr);
 }
 
 void NpcGemArtisanView::Refresh() {
   UpdateCanCraftRecipes();
-  if (_tabGroup && _tabGroup->ActiveTabIndex == kGemsTab) UpdateSlots(_canCraftRecipes, _filteredTypes);
-  else UpdateSlots(SocketedEquipment(), {});
+  if (_tabGroup && _tabGroup->ActiveTabIndex == kGemsTab)
+    UpdateSlots(_canCraftRecipes, _filteredTypes);
+  else
+    UpdateSlots(SocketedEquipment(), {});
 }
 
 void NpcGemArtisanView::OnBagInventoryModified(const std::shared_ptr<IEventData>&) { Refresh(); }
@@ -653,7 +665,8 @@ GemArtisanWindow GemArtisanWindow::Build(engine::Scene& scene) {
 
   engine::SceneObject& filters = GemB::Rect(content, "Filters", {-250, 340}, {600, 60});
   auto& filterList = filters.AddComponent<FilterListView>();
-  const std::pair<const char*, ItemTypes> kGemFilters[] = {{"All", ItemTypes::None}, {"Gems", ItemTypes::Gem}};
+  const std::pair<const char*, ItemTypes> kGemFilters[] = {{"All", ItemTypes::None},
+                                                           {"Gems", ItemTypes::Gem}};
   float x = -150;
   for (const auto& [label, type] : kGemFilters) {
     engine::Button& button = GemB::Button(filters, std::string(label) + "Filter", {x, 0}, {280, 60}, label);

@@ -111,7 +111,8 @@ class NpcGemArtisanView : public ScreenView {
  private:
   bool InitialiseInventory(NpcGemArtisanController& controller);
   void UpdateCanCraftRecipes();
-  void UpdateSlots(const std::vector<std::shared_ptr<IInventorySlot>>& items, const std::vector<ItemTypes>& filter);
+  void UpdateSlots(const std::vector<std::shared_ptr<IInventorySlot>>& items,
+                   const std::vector<ItemTypes>& filter);
   void Refresh();
   std::vector<std::shared_ptr<IInventorySlot>> SocketedEquipment() const;
   void ShowIdleControls();

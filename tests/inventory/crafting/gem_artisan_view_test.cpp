@@ -1,6 +1,8 @@
 // The gem artisan's screen over a composed local player: the counting rules, the recipe order, both tabs,
 // the store offer for missing dust, the combine through its fill and gain notice, the cap of 100, and the
 // controls given back when a combine gets no answer.
+#include "inventory/crafting/gem_artisan_view.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -23,7 +25,6 @@
 #include "inventory/actionpanel/preview_window.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/controllers/inventory_manager.h"
-#include "inventory/crafting/gem_artisan_view.h"
 #include "inventory/equipment_inventory_controller.h"
 #include "inventory/views/inventory_slot_view.h"
 #include "inventory/views/inventory_slots_view.h"
@@ -89,7 +90,7 @@ class TestGemArtisan : public NpcGemArtisanController {
 };
 
 // Skills whose combat level is exactly the given one; none when the two skills cannot reach it.
-std::optional<std::vector<Skill>> SkillsAtCombatLevel(std::int32_t level) {
+std::optional<std::vector<Skill>> GemSkillsAtCombatLevel(std::int32_t level) {
   for (std::int32_t strength = 1; strength <= 99; ++strength) {
     for (std::int32_t vitality = 1; vitality <= 99; ++vitality) {
       std::vector<Skill> skills{{SkillType::Strength, Experience::XpForLevel(SkillType::Strength, strength)},
@@ -101,7 +102,8 @@ std::optional<std::vector<Skill>> SkillsAtCombatLevel(std::int32_t level) {
 }
 
 TEST(GemArtisanRules, HowManyCanCraftCountsTheScarcestIngredient) {
-  const auto recipe = GemTestRecipe(kGemGarnetRecipe, "GemRecipe_1_Garnet", kGemGarnet, {{kGemChip, 3}, {kGemDust, 2}});
+  const auto recipe =
+      GemTestRecipe(kGemGarnetRecipe, "GemRecipe_1_Garnet", kGemGarnet, {{kGemChip, 3}, {kGemDust, 2}});
   const auto free = GemTestRecipe(kGemFreeRecipe, "GemRecipe_3_Free", kGemAgate, {});
   const struct {
     const char* what;
@@ -124,7 +126,8 @@ TEST(GemArtisanRules, HowManyCanCraftCountsTheScarcestIngredient) {
 }
 
 TEST(GemArtisanRules, TheDustRuleSkipsOnlyCraftItemsAndStartsAtCombatLevel25) {
-  auto recipe = GemTestRecipe(kGemGarnetRecipe, "GemRecipe_1_Garnet", kGemGarnet, {{kGemChip, 2}, {kGemDust, 1}});
+  auto recipe =
+      GemTestRecipe(kGemGarnetRecipe, "GemRecipe_1_Garnet", kGemGarnet, {{kGemChip, 2}, {kGemDust, 1}});
   auto chip = std::make_shared<Item>();
   chip->ItemData().Type = ItemTypes::Gem;
   auto dust = std::make_shared<Item>();
@@ -157,9 +160,14 @@ TEST(GemArtisanRules, RecipeNamesOrderByTheirNumberAndUnnumberedOnesComeLast) {
   const struct {
     const char* name;
     std::optional<std::int32_t> number;
-  } cases[] = {{"GemRecipe_2_FenGarnet", 2}, {"GemRecipe_10", 10},    {"GemRecipe_07_Agate", 7},
-               {"GemRecipe", std::nullopt},  {"GemRecipe__Agate", std::nullopt}, {"GemRecipe_x_Agate", std::nullopt},
-               {"GemRecipe_2x_Agate", std::nullopt}, {"GemRecipe_99999999999_Big", std::nullopt}};
+  } cases[] = {{"GemRecipe_2_FenGarnet", 2},
+               {"GemRecipe_10", 10},
+               {"GemRecipe_07_Agate", 7},
+               {"GemRecipe", std::nullopt},
+               {"GemRecipe__Agate", std::nullopt},
+               {"GemRecipe_x_Agate", std::nullopt},
+               {"GemRecipe_2x_Agate", std::nullopt},
+               {"GemRecipe_99999999999_Big", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(GemArtisanRules::RecipeOrderNumber(c.name), c.number) << c.name;
 
   std::vector<std::shared_ptr<RecipeItem>> recipes{
@@ -226,20 +234,22 @@ class GemScreenWorld : public PlayerWorld {
   void Spawn(std::vector<std::shared_ptr<InventorySlot>> stacks, std::int32_t combatLevel = 1) {
     std::vector<Skill> skills;
     if (combatLevel > 1) {
-      auto found = SkillsAtCombatLevel(combatLevel);
+      auto found = GemSkillsAtCombatLevel(combatLevel);
       ASSERT_TRUE(found) << combatLevel;
       skills = *found;
     }
     Player p = MakeLocal([&](PlayerEntity& player) {
       player.AddController(std::make_shared<BagInventoryController>(stacks));
-      player.AddController(std::make_shared<EquipmentInventoryController>(EquipmentInventoryController::SlotList{}));
+      player.AddController(
+          std::make_shared<EquipmentInventoryController>(EquipmentInventoryController::SlotList{}));
       player.AddController(std::make_shared<SkillsController>(skills));
     });
     local = p.entity;
-    local->EventInstanceObserver()->Subscribe(EventType::ItemsCollected, [this](const std::shared_ptr<IEventData>& d) {
-      if (auto items = std::dynamic_pointer_cast<ItemsCollectedEventData>(d))
-        for (const auto& item : items->items) collected.push_back(item->ItemId * 1000 + item->ItemCount);
-    });
+    local->EventInstanceObserver()->Subscribe(
+        EventType::ItemsCollected, [this](const std::shared_ptr<IEventData>& d) {
+          if (auto items = std::dynamic_pointer_cast<ItemsCollectedEventData>(d))
+            for (const auto& item : items->items) collected.push_back(item->ItemId * 1000 + item->ItemCount);
+        });
     world.Pump();
   }
   void Open() {
@@ -270,7 +280,8 @@ class GemScreenWorld : public PlayerWorld {
     NpcGemArtisanView& v = *screen.view;
     return std::string(v._quantityInput->object().activeSelf() ? "Q" : "-") +
            (v._combineButton->object().activeSelf() ? (v._combineButton->interactable ? "C" : "c") : "-") +
-           (v._progressBar->object().activeSelf() ? "P" : "-") + (v._gotoStoreButton->activeSelf() ? "S" : "-");
+           (v._progressBar->object().activeSelf() ? "P" : "-") +
+           (v._gotoStoreButton->activeSelf() ? "S" : "-");
   }
   void PressCombine() {
     screen.view->_inventoryActionPanelGemsView->ActionContent->PrimaryAction->PerformAction();
@@ -432,14 +443,16 @@ TEST_F(GemScreenWorld, ACombineWithoutAnswerGivesTheControlsBack) {
     const char* what;
     std::function<void()> end;
   } cases[] = {
-      {"an info message", [this] {
+      {"an info message",
+       [this] {
          auto info = std::make_shared<ServerInfoPacket>();
          info->Information = InfoTypes::RequiredItemsMissing;
          world.Server().Send(info);
          world.Pump();
        }},
       {"an empty answer", [this] { Answer(nullptr); }},
-      {"ten seconds", [this] {
+      {"ten seconds",
+       [this] {
          world.Pump(static_cast<int>(9.5 / vhtest::TestWorld::FrameSeconds));
          EXPECT_TRUE(screen.view->waitingForCombine());
          ASSERT_TRUE(world.PumpUntil([&] { return !screen.view->waitingForCombine(); }, 60));
