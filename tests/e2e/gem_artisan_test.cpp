@@ -1,6 +1,7 @@
 // The gem artisan over the real client and the sandbox servers on loopback: the player walks to the
 // pack's gemcutter, takes the agate out of a blade's socket, combines two more agates from shards (the
-// bar fills, the gains are announced), and a combine the server refuses gives the game's input back.
+// bar fills, the gains are announced), a combine the server refuses gives the game's input back, and the
+// store control opens the crafting store.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -30,7 +31,9 @@
 #include "support/datagram_tap.h"
 #include "support/scene_lookup.h"
 #include "ui/dialogs/common_dialogs.h"
+#include "meta/shop/shop_screen_data.h"
 #include "ui/framework/menu_manager.h"
+#include "ui/framework/screen_lookup.h"
 
 namespace varnhold {
 namespace {
@@ -205,6 +208,17 @@ TEST_F(GemArtisanEndToEnd, TheClientUnsocketsAGemCombinesTwoAndGetsItsInputBackA
   ASSERT_TRUE(Run([&] { return GemMessages().size() >= 7; }));
   EXPECT_EQ(GemMessages(), (std::vector<std::string>{"open", "add 190x1", "update 120", "take 802x6",
                                                      "add 190x1 190x1", "combined 190x2", "info 13"}));
+
+  // The store control opens the store on its crafting page.
+  screen->GoToStore();
+  ScreenView* store = nullptr;
+  ASSERT_TRUE(Run([&] {
+    store = FindInScreenScene<ScreenView>(e, ScreenKeys::ShopWindow);
+    return store && store->IsShown();
+  })) << Seen();
+  auto shopData = std::dynamic_pointer_cast<ShopScreenData>(store->LastScreenData());
+  ASSERT_NE(shopData, nullptr);
+  EXPECT_EQ(shopData->ShopCategory, ShopCategories::Crafting);
 }
 
 }  // namespace
