@@ -1,5 +1,5 @@
-// The gem artisan over the real client and the sandbox servers on loopback: the player walks to the
-// pack's gemcutter, takes the agate out of a blade's socket, combines two more agates from shards (the
+// The gem artisan over the real client and the sandbox servers on loopback: the player opens the pack's
+// gemcutter, takes the agate out of a blade's socket, combines two more agates from shards (the
 // bar fills, the gains are announced), a combine the server refuses gives the game's input back, and the
 // store control opens the crafting store.
 #include <gtest/gtest.h>
@@ -42,7 +42,9 @@ constexpr const char* kGemDevice = "device-gemcutter";
 constexpr std::int32_t kGemcutter = 1040;  // the pack's Isolde the Gemcutter
 constexpr std::int32_t kGemEndBlade = 120, kGemEndMireAgate = 190, kGemEndMireShard = 802,
                        kGemEndAgateRecipe = 805;
-constexpr const char* kGemcutterPlacement = "11111111-2222-4333-8444-555555555800";
+// Beside the map's spawn point, so that the player stands within her reach from the start: a walk's end
+// as the server times it would race the open request on a loaded machine.
+constexpr TilePosition kGemcutterBesideSpawn{4, 3};
 
 InventorySlot GemEndStack(std::int32_t itemId, std::int32_t count, std::int16_t slotId) {
   InventorySlot slot;
@@ -67,7 +69,7 @@ class GemArtisanEndToEnd : public SamplePackWorldTest {
   void SetUp() override {
     SamplePackWorldTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    SandboxMaps maps = SandboxMaps::Load(SamplePackClient::Pack());
+    maps = SandboxMaps::Load(SamplePackClient::Pack());
     // The gemcutter waits where she is placed, so that the walk to her has one end.
     WorldNpcDefinition gemcutter = maps.Npcs.at(kGemcutter);
     gemcutter.Npc.AllowRandomWalk = false;
@@ -120,13 +122,16 @@ class GemArtisanEndToEnd : public SamplePackWorldTest {
     return screen._quantityInput->object().activeSelf() && screen._combineButton->object().activeSelf() &&
            !screen._progressBar->object().activeSelf();
   }
+  SandboxMaps maps;
   std::int32_t accountId = 0;
 };
 
 TEST_F(GemArtisanEndToEnd, TheClientUnsocketsAGemCombinesTwoAndGetsItsInputBackAfterARefusal) {
   tap = std::make_shared<testing::DatagramTap>();
   EnterWorld(nullptr, [this] { return servers.Game(0).LoadingCompletes() >= 1 && Has("appear: npc"); });
-  const Guid gemcutterId = *Guid::TryParse(kGemcutterPlacement);
+  const SandboxMaps::Map* map = maps.Find(0);
+  ASSERT_TRUE(map && map->IsWalkable(kGemcutterBesideSpawn));
+  const Guid gemcutterId = servers.Game(0).SpawnNpc(0, 0, kGemcutter, kGemcutterBesideSpawn);
   NpcGemArtisanController* artisan = nullptr;
   ASSERT_TRUE(Run([&] {
     NpcEntity* npc = NpcManager::Instance()->GetNpc(gemcutterId);
