@@ -6,6 +6,7 @@
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
 #include "inventory/controllers/inventory_manager.h"
+#include "inventory/crafting/gem_artisan_view.h"
 #include "inventory/equipmentscreen/equipment_inventory_view.h"
 #include "inventory/equipmentscreen/wardrobe_view.h"
 #include "inventory/recipes/recipe_entity_screen_view.h"
@@ -17,6 +18,7 @@
 #include "inventory/workers/workers_popup_view.h"
 #include "meta/collections/collections_controllers.h"
 #include "meta/points/player_eldrith_points_controller.h"
+#include "meta/shop/shop_screen_data.h"
 #include "net/network_manager.h"
 #include "shared/account/sign_in_records.h"
 #include "quests/highlights/quest_helpers.h"
@@ -110,6 +112,16 @@ void InventoryScenes::RegisterScreens(engine::Engine& engine) {
   engine.scenes().Register(
       ScreenKeys::NpcBankInventory, [](engine::Scene& s) { NpcBankInventoryWindow::Build(s); },
       "Assets/Scenes/" + std::string(ScreenKeys::NpcBankInventory) + ".scene");
+  engine.scenes().Register(
+      ScreenKeys::GemArtisanWindow,
+      [](engine::Scene& s) {
+        GemArtisanWindow window = GemArtisanWindow::Build(s);
+        window.view->OpenCraftingStore = [] {
+          if (MenuManager* menus = MenuManager::Instance())
+            menus->ShowScreen(ScreenKeys::ShopWindow, std::make_shared<ShopScreenData>(ShopCategories::Crafting));
+        };
+      },
+      "Assets/Scenes/" + std::string(ScreenKeys::GemArtisanWindow) + ".scene");
 }
 
 }  // namespace varnhold

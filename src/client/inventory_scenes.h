@@ -17,7 +17,7 @@ struct InventoryScenes {
   static void AddToCommon(engine::Scene& scene);
   // The item amount dialog, made on demand from its template.
   static void AddPopups(engine::AssetSystem& assets, PopupManager& popups);
-  // The equipment screen.
+  // The equipment, wardrobe and gem artisan screens.
   static void RegisterScreens(engine::Engine& engine);
 };
 

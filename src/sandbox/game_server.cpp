@@ -689,6 +689,11 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     case ClientPacketType::ClientCollectUnlistedMarketplaceItemPacket:
       HandleMarketplace(peer, session, *message);
       return;
+    case ClientPacketType::ClientOpenNpcGemArtisanPacket:
+    case ClientPacketType::ClientNpcUnsocketItemPacket:
+    case ClientPacketType::ClientNpcCombineRecipePacket:
+      HandleGemArtisan(peer, session, *message);
+      return;
     default:
       if (HandleSocial(peer, session, *message)) return;
       if (HandleChest(peer, session, *message)) return;

@@ -335,6 +335,8 @@ class GameServer {
   void HandleUseBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleEquipBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleUnEquipBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // The gem artisan's open, unsocket and combine requests, at an artisan in reach.
+  void HandleGemArtisan(std::uint32_t peer, Session& session, const ClientPacket& message);
   // A gem into a free socket of a bag stack (InvalidSocketItem, CantBeSocketed, SocketsFull refused).
   void HandleSocketItem(std::uint32_t peer, Session& session, const ClientPacket& message);
   // Riding: the account's mount item (worn or in the bag) is mounted or put away by the world.

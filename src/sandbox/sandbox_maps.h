@@ -33,6 +33,8 @@ struct WorldNpcDefinition {
   std::optional<MerchantNpcData> Merchant;
   // A quest giver's controller.
   std::optional<QuestNpcData> Quest;
+  // A gem artisan's recipes.
+  std::optional<GemArtisanNpcData> GemArtisan;
 };
 
 // The maps of a content pack as the game server places things on them: each map's entities by map id and

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/fight_player.h"
+#include "hud/actions/button_action_data.h"
 #include "entities/characters/npc_entity.h"
 #include "entities/npcs/npc_manager.h"
 #include "inventory/actionpanel/action_panel_lists.h"
@@ -22,7 +23,9 @@
 #include "quests/ui/npc_task_quest_item_view.h"
 #include "quests/ui/npc_task_quest_window.h"
 #include "quests/ui/npc_task_quests_view.h"
+#include "quests/ui/quest_log_popup_view.h"
 #include "quests/ui/task_chest_reward_button_view.h"
+#include "quests/ui/task_quest_log_view.h"
 #include "sandbox/sandbox_maps.h"
 #include "sandbox/sandbox_tasks.h"
 #include "ui/framework/menu_manager.h"
@@ -172,6 +175,18 @@ TEST_F(TaskQuestScreenEndToEnd, AKillTaskIsTakenKilledForAndHandedInThroughTheTa
   EXPECT_EQ(held->TimeLeft->text, "Never");
   EXPECT_TRUE(held->AbandonButton->object().activeSelf());
   EXPECT_FALSE(held->CompleteButton->object().activeSelf());
+
+  // The quest log opened on its task tab lists the accepted task.
+  auto* log = PopupManager::Instance()->GetPopup<QuestLogPopupView>();
+  ASSERT_NE(log, nullptr);
+  log->Initialize(std::make_shared<QuestLogPopupData>(false, true))->Show();
+  ASSERT_TRUE(Run([&] { return log->object().activeInHierarchy(); }, 10)) << Seen();
+  EXPECT_EQ(log->CurrentTab(), QuestLogViewTab::Tasks);
+  auto* taskLog = log->TaskQuestLogView->GetComponent<TaskQuestLogView>();
+  ASSERT_NE(taskLog, nullptr);
+  ASSERT_EQ(taskLog->Tasks().size(), 1u);
+  EXPECT_EQ(taskLog->Tasks().front().ServerId, kScreenCullTheFen);
+  log->CheckAndClose(true);
 
   const SandboxMaps maps = SandboxMaps::Load(SamplePackClient::Pack());
   const SandboxMaps::Map* map = maps.Find(0);

@@ -23,6 +23,7 @@
 #include "quests/ui/quest_log_popup_builder.h"
 #include "quests/ui/quest_log_popup_view.h"
 #include "quests/ui/quest_log_view.h"
+#include "quests/ui/task_quest_log_view.h"
 #include "shared/packets/client/quest_packets.h"
 #include "ui/framework/tab_group.h"
 
@@ -69,6 +70,11 @@ struct LogTestQuest {
 // "Along the reeds") -> complete 3. Each quest is the only one of its chain.
 class QuestLog : public PlayerWorld {
  protected:
+  // The task tab's list stands aside for one that records what the popup asks of it.
+  LogTestTasks& RecordTasks() {
+    if (auto* real = popup->TaskQuestLogView->GetComponent<TaskQuestLogView>()) world.Engine().DestroyImmediate(real);
+    return popup->TaskQuestLogView->AddComponent<LogTestTasks>();
+  }
   QuestLog() {
     engine::Engine& e = world.Engine();
     RegisterQuestGraphAssets(registry);
@@ -430,7 +436,7 @@ TEST_F(QuestLog, TrackingFromThePanelSwapsItsButtonsAndMarksTheRow) {
 
 TEST_F(QuestLog, WithTheTaskSystemOffThereAreNoTabsAndOnlyQuests) {
   Spawn({Record("lantern", 1)});
-  auto& tasks = popup->TaskQuestLogView->AddComponent<LogTestTasks>();
+  auto& tasks = RecordTasks();
   Open(false, true);
   EXPECT_FALSE(Shown(popup->TabsPanel));
   EXPECT_TRUE(Shown(popup->QuestLogView));
@@ -442,7 +448,7 @@ TEST_F(QuestLog, WithTheTaskSystemOffThereAreNoTabsAndOnlyQuests) {
 TEST_F(QuestLog, WithTheTaskSystemOnTheTrackerOpensTheTaskTab) {
   SetTaskSystem(true);
   Spawn({Record("lantern", 1)});
-  auto& tasks = popup->TaskQuestLogView->AddComponent<LogTestTasks>();
+  auto& tasks = RecordTasks();
   quests->SetTrackedTaskQuestSlot(PlayerTaskQuestSlotType::Second);
   Open(false, true);
   EXPECT_TRUE(Shown(popup->TabsPanel));
