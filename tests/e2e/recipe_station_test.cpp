@@ -162,7 +162,7 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   ASSERT_TRUE(Run([&] { return row->Task() == Tasks()->PlayerTasks().front(); })) << Seen();
   EXPECT_EQ(row->_name->text, "Smokehouse Hearth");
   EXPECT_FALSE(Showing(manage->_banner->_banner.get()));
-  ASSERT_TRUE(Run([&] { return row->_time->text == "Done"; })) << row->_time->text;
+  ASSERT_TRUE(Run([&] { return row->_timeRemaining->text == "Done"; })) << row->_timeRemaining->text;
   WorkerDialogHelpers::ShowCollectDialog(Tasks()->PlayerTasks().front());
   WorkerDialogView* dialog = Shown<WorkerDialogView>();
   ASSERT_TRUE(dialog && Showing(dialog->_finished.get())) << Seen();

@@ -109,7 +109,7 @@ TEST_F(WorkersEndToEnd, AWorkerIsHiredFollowedCollectedAndCancelledAndAFullListI
   PlayerTaskView* row = list->_rows.front().get();
   EXPECT_EQ(row->Task(), job);
   EXPECT_EQ(row->_name->text, "Ashwillow Tree");
-  EXPECT_NE(row->_time->text, "Done");
+  EXPECT_NE(row->_timeRemaining->text, "Done");
 
   // The running job's dialog counts down, then the sandbox finishes it and the dialog shows its yield.
   HudServices::Service<IWorkerDialogs>()->ShowCollectWorkerDialog(job);
@@ -118,7 +118,7 @@ TEST_F(WorkersEndToEnd, AWorkerIsHiredFollowedCollectedAndCancelledAndAFullListI
   ASSERT_TRUE(Run([&] { return Showing(Dialog()->_finished.get()); })) << Seen();
   EXPECT_NE(Dialog()->_finished->_yieldText->text.find("120"), std::string::npos)
       << Dialog()->_finished->_yieldText->text;
-  ASSERT_TRUE(Run([&] { return row->_time->text == "Done"; })) << row->_time->text;
+  ASSERT_TRUE(Run([&] { return row->_timeRemaining->text == "Done"; })) << row->_timeRemaining->text;
   Dialog()->_finished->Collect();
   ASSERT_TRUE(Run([&] { return CountOf(kWorkerLog) == logsBefore + 120 && Tasks()->PlayerTasks().empty(); }))
       << Seen();
