@@ -29,6 +29,17 @@ const Guid kWorkerTree = *Guid::TryParse("11111111-2222-4333-8444-55555555550a")
 constexpr std::int32_t kWorkerLog = 113;
 constexpr std::int32_t kWorkerGold = 5;
 constexpr std::int32_t kWorkerLogCost = 7;
+constexpr std::int32_t kWorkerSandGlass = 740;
+constexpr std::int32_t kWorkerTideGlass = 741;
+
+// The minutes of a clock-style countdown ("39:58", or "1:00:00" for an hour or more).
+int WorkerClockMinutes(const std::string& text) {
+  const std::size_t first = text.find(':');
+  const std::size_t second = text.find(':', first + 1);
+  if (first == std::string::npos) return -1;
+  if (second != std::string::npos) return std::stoi(text.substr(0, first)) * 60 + std::stoi(text.substr(first + 1));
+  return std::stoi(text.substr(0, first));
+}
 
 class WorkersEndToEnd : public SamplePackWorldTest {
  protected:
@@ -149,6 +160,79 @@ TEST_F(WorkersEndToEnd, AWorkerIsHiredFollowedCollectedAndCancelledAndAFullListI
   confirm->Ok();
   ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 2; })) << Seen();
   EXPECT_EQ(CountOf(kWorkerLog), logsNow);
+}
+
+TEST_F(WorkersEndToEnd, AHiredWorkersJobIsSpedUpFromTheHudListUntilItsLogsAreCollected) {
+  WorkSettings longJobs;
+  longJobs.JobTime = TimeSpan::FromSeconds(3600);
+  servers.Game(0).SetWorkSettings(longJobs);
+  EnterWorld();
+  InventorySlot gold, sand, tide;
+  gold.ItemId = kWorkerGold;
+  gold.ItemCount = 5000;
+  sand.ItemId = kWorkerSandGlass;
+  sand.ItemCount = 20;
+  tide.ItemId = kWorkerTideGlass;
+  tide.ItemCount = 3;
+  servers.Game(0).GiveItems(Account().AccountId, {gold, sand, tide}, false);
+  ASSERT_TRUE(Run([&] { return CountOf(kWorkerSandGlass) == 20 && CountOf(kWorkerTideGlass) == 3; })) << Seen();
+  const std::int32_t logsBefore = CountOf(kWorkerLog);
+  ASSERT_TRUE(Hire(120));
+  ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 1; })) << Seen();
+  std::shared_ptr<PlayerTask> job = Tasks()->PlayerTasks().front();
+
+  // The HUD's list counts the hour down on a clock, with the worker's skill and work object.
+  auto* area = testing::InScene<QuickActionDisplayAreaUi>(e, "HUD");
+  ASSERT_NE(area, nullptr);
+  area->_tabGroup->OnTabButtonClicked(static_cast<int>(QuickActionDisplayAreaUi::QuickActionArea::Workers));
+  area->ShowWorkers();
+  auto* list = testing::InScene<PlayerTasksHudView>(e, "HUD");
+  ASSERT_TRUE(list && list->object().activeInHierarchy());
+  auto* row = dynamic_cast<PlayerTaskHudView*>(list->_rows.front().get());
+  ASSERT_TRUE(row && row->Task() == job);
+  EXPECT_TRUE(row->Updating());
+  EXPECT_FALSE(row->_taskType->text.empty());
+  EXPECT_EQ(row->_taskItem->text, "Ashwillow Tree");
+  ASSERT_TRUE(Run([&] { return WorkerClockMinutes(row->_timeRemaining->text) >= 55; })) << row->_timeRemaining->text;
+
+  // A tap on the row opens the running job's dialog; its speed-up offers the glasses, shortest first.
+  row->_button->onClick.Invoke();
+  ASSERT_TRUE(Run([&] { return Dialog() && Showing(Dialog()->_hired.get()); })) << Seen();
+  WorkerDialogView* dialog = Dialog();
+  EXPECT_EQ(dialog->_hired->Task(), job);
+  dialog->_hired->OnSpeedupButtonPressed();
+  SpeedupWorkerDialogView* speedup = dialog->_speedup.get();
+  ASSERT_TRUE(Showing(speedup));
+  ASSERT_EQ(speedup->ShownStacks().size(), 2u);
+  EXPECT_EQ(speedup->ShownStacks()[0]->ItemId, kWorkerSandGlass);
+
+  // Two ten-minute glasses: the server moves the end, the bar is animated to it and the HUD row follows.
+  speedup->OnIncreaseAmount();
+  ASSERT_EQ(speedup->Amount(), 2);
+  speedup->Use();
+  ASSERT_TRUE(Run([&] { return speedup->Applying(); })) << Seen();
+  ASSERT_TRUE(Run([&] { return !speedup->Applying() && speedup->_useButton->interactable; })) << Seen();
+  EXPECT_EQ(CountOf(kWorkerSandGlass), 18);
+  job = Tasks()->PlayerTasks().front();
+  EXPECT_NEAR((job->TaskEndTime - job->TaskStartTime).TotalMinutes(), 40, 0.5);
+  EXPECT_NEAR((job->OriginalEndTime - job->TaskStartTime).TotalMinutes(), 60, 0.5);
+  ASSERT_TRUE(Run([&] { return row->Task() == job && WorkerClockMinutes(row->_timeRemaining->text) <= 40; }))
+      << row->_timeRemaining->text;
+  EXPECT_TRUE(row->Updating());
+
+  // A tide glass finishes it: the dialog shows the 120 logs, and they are collected into the bag.
+  speedup->OnInventorySlotSelected(speedup->_slotViews[1].get());
+  EXPECT_EQ(speedup->UpperBound(), 1);
+  speedup->Use();
+  ASSERT_TRUE(Run([&] { return Showing(dialog->_finished.get()); })) << Seen();
+  EXPECT_NE(dialog->_finished->_yieldText->text.find("120"), std::string::npos) << dialog->_finished->_yieldText->text;
+  EXPECT_EQ(CountOf(kWorkerTideGlass), 2);
+  ASSERT_TRUE(Run([&] { return row->_timeRemaining->text == "Done"; })) << row->_timeRemaining->text;
+  EXPECT_EQ(row->_progressBar->color, row->CompleteColor);
+  EXPECT_FALSE(row->Updating());
+  dialog->_finished->Collect();
+  ASSERT_TRUE(Run([&] { return CountOf(kWorkerLog) == logsBefore + 120 && Tasks()->PlayerTasks().empty(); }))
+      << Seen();
 }
 
 }  // namespace
