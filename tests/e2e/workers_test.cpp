@@ -200,6 +200,9 @@ TEST_F(WorkersEndToEnd, AHiredWorkersJobIsSpedUpFromTheHudListUntilItsLogsAreCol
   ASSERT_TRUE(Run([&] { return Dialog() && Showing(Dialog()->_hired.get()); })) << Seen();
   WorkerDialogView* dialog = Dialog();
   EXPECT_EQ(dialog->_hired->Task(), job);
+  EXPECT_EQ(dialog->_hired->_name->text, "Ashwillow Tree");
+  EXPECT_FALSE(dialog->_hired->_recipeSlot->activeSelf());
+  EXPECT_LT(dialog->_hired->_progressBar->fillAmount(), 0.1f);
   dialog->_hired->OnSpeedupButtonPressed();
   SpeedupWorkerDialogView* speedup = dialog->_speedup.get();
   ASSERT_TRUE(Showing(speedup));

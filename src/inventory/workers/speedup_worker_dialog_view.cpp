@@ -16,6 +16,7 @@
 #include "entities/network/send_to_server.h"
 #include "entities/players/player_manager.h"
 #include "inventory/bag_inventory_controller.h"
+#include "inventory/workers/worker_job_header.h"
 #include "inventory/controllers/inventory_extensions.h"
 #include "inventory/views/inventory_slot_view.h"
 #include "inventory/workers/worker_dialog_view.h"
@@ -28,20 +29,6 @@ namespace {
 
 constexpr std::size_t kSpeedupSlotViews = 6;
 constexpr float kSpeedupMinimumMove = 0.01f;
-
-std::string SpeedupObjectName(std::int32_t staticObjectId) {
-  auto* definitions = StaticObjectDefinitionManager::Instance();
-  auto definition = definitions ? definitions->GetStaticObjectDefinition(staticObjectId) : nullptr;
-  return definition ? definition->StaticObjectData().Name : std::string();
-}
-
-std::shared_ptr<engine::Sprite> SpeedupObjectIcon(std::int32_t staticObjectId) {
-  auto* definitions = StaticObjectDefinitionManager::Instance();
-  auto definition = definitions ? definitions->GetStaticObjectDefinition(staticObjectId) : nullptr;
-  if (auto* work = dynamic_cast<const IWorkableStaticObject*>(definition.get())) return work->WorkIcon();
-  if (auto* station = dynamic_cast<const RecipeStaticObject*>(definition.get())) return station->Icon.Icon();
-  return nullptr;
-}
 
 std::int32_t SpeedupWorthOfSlot(const InventorySlot& slot) {
   ItemDefinitionManager* items = ItemDefinitionManager::Instance();
@@ -122,8 +109,9 @@ void SpeedupWorkerDialogView::ShowPopup(std::shared_ptr<PlayerTask> task, std::f
   SetInteractable(true);
   _task = std::move(task);
   if (_task) {
-    if (_name) _name->SetText(SpeedupObjectName(_task->WorkStaticObjectId));
-    if (_icon) _icon->sprite = SpeedupObjectIcon(_task->WorkStaticObjectId);
+    const WorkerJobHeader header = WorkerJobHeader::Of(*_task, false);
+    if (_name) _name->SetText(header.Name);
+    if (_icon) _icon->sprite = header.Icon;
   }
   _onUse = std::move(onUsePressed);
   _amount = 0;

@@ -22,6 +22,7 @@
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/controllers/inventory_manager.h"
 #include "inventory/player_tasks_controller.h"
+#include "inventory/workers/worker_job_header.h"
 #include "shared/characters/player_constants.h"
 #include "shared/packets/client/work_packets.h"
 #include "shared/packets/info_types.h"
@@ -51,6 +52,16 @@ std::string WorkObjectName(std::int32_t staticObjectId) {
   auto* definitions = StaticObjectDefinitionManager::Instance();
   auto definition = definitions ? definitions->GetStaticObjectDefinition(staticObjectId) : nullptr;
   return definition ? definition->StaticObjectData().Name : std::string();
+}
+
+void DrawWorkerJobHeader(const PlayerTask& task, const engine::Ref<engine::Label>& name,
+                         const engine::Ref<engine::Image>& icon, const engine::Ref<engine::SceneObject>& recipeSlot,
+                         const engine::Ref<engine::Image>& recipeIcon) {
+  const WorkerJobHeader header = WorkerJobHeader::Of(task, true);
+  if (name) name->SetText(header.Name);
+  if (icon) icon->sprite = header.Icon;
+  engine::SetActive(recipeSlot, header.ShowsRecipe);
+  if (recipeIcon) recipeIcon->sprite = header.RecipeIcon;
 }
 
 std::string WorkerSpanText(DateTime end, DateTime now) { return PlayerTask::ToNiceTimeText(end - now); }
@@ -130,6 +141,12 @@ void HireWorkerDialogView::ShowPopup(StaticEntity* staticEntity, std::function<v
     if (std::abs(_slider->value() - HireTerms::LowerBound) > 0.01f) _slider->SetValueWithoutNotify(HireTerms::LowerBound);
   }
   if (_name && staticEntity) _name->SetText(WorkObjectName(staticEntity->StaticObjectId));
+  if (_icon && staticEntity) {
+    auto* definitions = StaticObjectDefinitionManager::Instance();
+    auto definition = definitions ? definitions->GetStaticObjectDefinition(staticEntity->StaticObjectId) : nullptr;
+    auto* workable = dynamic_cast<const IWorkableStaticObject*>(definition.get());
+    _icon->sprite = workable ? workable->LargeWorkIcon() : nullptr;
+  }
   _setUp = true;
   Refresh();
 }
@@ -216,7 +233,7 @@ void HiredWorkerDialogView::ShowPopup(std::shared_ptr<PlayerTask> task, std::fun
   _task = std::move(task);
   _onSpeedup = std::move(onSpeedup);
   _onCancel = std::move(onCancel);
-  if (_name && _task) _name->SetText(WorkObjectName(_task->WorkStaticObjectId));
+  if (_task) DrawWorkerJobHeader(*_task, _name, _icon, _recipeSlot, _recipeIcon);
   if (_cancelButton) _cancelButton->object().SetActive(true);
   Refresh();
   if (PlayerTasksController* tasks = WorkerTasks()) tasks->ClearAllAlerts();
@@ -226,9 +243,11 @@ void HiredWorkerDialogView::Refresh() {
   if (!_task) return;
   const DateTime now = INetworkManager::ServerUtcNowOrDevice();
   if (_timeText) _timeText->SetText(WorkerSpanText(_task->TaskEndTime, now));
-  if (_progressText && _task->TaskEndTime - _task->TaskStartTime > TimeSpan()) {
-    _progressText->SetText(InventoryManager::ToItemCountText(_task->CalculateItemsEarned(now)) + " / " +
-                           InventoryManager::ToItemCountText(_task->TotalItemCount));
+  if (_task->TaskEndTime - _task->TaskStartTime > TimeSpan()) {
+    if (_progressText)
+      _progressText->SetText(InventoryManager::ToItemCountText(_task->CalculateItemsEarned(now)) + " / " +
+                             InventoryManager::ToItemCountText(_task->TotalItemCount));
+    if (_progressBar) _progressBar->SetFillAmount(_task->CalculateProgress(now));
   }
 }
 
@@ -278,7 +297,7 @@ void FinishedWorkerDialogView::ShowPopup(std::shared_ptr<PlayerTask> task, std::
 
 void FinishedWorkerDialogView::Draw() {
   if (!_task) return;
-  if (_name) _name->SetText(WorkObjectName(_task->WorkStaticObjectId));
+  DrawWorkerJobHeader(*_task, _name, _icon, _recipeSlot, _recipeIcon);
   std::int64_t total = 0;
   std::string yield;
   ItemDefinitionManager* items = ItemDefinitionManager::Instance();
@@ -393,6 +412,7 @@ WorkerDialogView& WorkerDialogView::Build(engine::SceneObject& parent) {
   auto& hire = hireRoot.AddComponent<HireWorkerDialogView>();
   hire._name = &B::Label(hireRoot, "Name", {0, 250}, {700, 60});
   hire._durationText = &B::Label(hireRoot, "Duration", {0, 180}, {700, 50});
+  hire._icon = &B::Image(hireRoot, "Icon", {-330, 250}, {80, 80});
   hire._costText = &B::Label(hireRoot, "Cost", {0, 120}, {700, 50}, "", engine::TextKind::Rich);
   auto& slider = B::Slider(hireRoot, "Slider", {0, 40}, {600, 40});
   hire._slider = &slider;
@@ -425,6 +445,10 @@ WorkerDialogView& WorkerDialogView::Build(engine::SceneObject& parent) {
   hired._name = &B::Label(hiredRoot, "Name", {0, 250}, {700, 60});
   hired._timeText = &B::Label(hiredRoot, "Time", {0, 160}, {700, 50});
   hired._progressText = &B::Label(hiredRoot, "Progress", {0, 100}, {700, 50});
+  hired._progressBar = &B::Image(hiredRoot, "ProgressBar", {0, 60}, {600, 16});
+  hired._icon = &B::Image(hiredRoot, "Icon", {-330, 250}, {80, 80});
+  hired._recipeSlot = &B::Rect(hiredRoot, "RecipeSlot", {330, 250}, {80, 80});
+  hired._recipeIcon = &B::Image(*hired._recipeSlot, "RecipeIcon", {0, 0}, {70, 70});
   auto& speedup = B::Button(hiredRoot, "Speedup", {-150, -230}, {240, 80}, "Speed Up");
   auto& cancel = B::Button(hiredRoot, "Cancel", {150, -230}, {240, 80}, "Cancel");
   hired._cancelButton = &cancel;
@@ -436,6 +460,9 @@ WorkerDialogView& WorkerDialogView::Build(engine::SceneObject& parent) {
   auto& finished = finishedRoot.AddComponent<FinishedWorkerDialogView>();
   finished._name = &B::Label(finishedRoot, "Name", {0, 250}, {700, 60});
   finished._yieldText = &B::Label(finishedRoot, "Yield", {0, 80}, {700, 200});
+  finished._icon = &B::Image(finishedRoot, "Icon", {-330, 250}, {80, 80});
+  finished._recipeSlot = &B::Rect(finishedRoot, "RecipeSlot", {330, 250}, {80, 80});
+  finished._recipeIcon = &B::Image(*finished._recipeSlot, "RecipeIcon", {0, 0}, {70, 70});
   finished._pendingRewards = &B::Label(finishedRoot, "PendingRewards", {0, -120}, {700, 50}, "Pending").object();
   auto& collect = B::Button(finishedRoot, "Ok", {0, -230}, {240, 80}, "Collect");
   finished._okButton = &collect;

@@ -67,6 +67,7 @@ class HireWorkerDialogView : public engine::Component {
   engine::Ref<engine::Slider> _slider;
   engine::Ref<engine::InputField> _amount;
   engine::Ref<engine::Toggle> _elite;
+  engine::Ref<engine::Image> _icon;
 
   void ShowPopup(StaticEntity* staticEntity, std::function<void(std::int32_t, bool)> onHirePressed);
   void Ok();
@@ -98,6 +99,8 @@ class HiredWorkerDialogView : public engine::Component {
  public:
   engine::Ref<engine::Label> _name, _timeText, _progressText;
   engine::Ref<engine::Button> _cancelButton;
+  engine::Ref<engine::Image> _icon, _progressBar, _recipeIcon;
+  engine::Ref<engine::SceneObject> _recipeSlot;
 
   void ShowPopup(std::shared_ptr<PlayerTask> task, std::function<void()> onSpeedup,
                  std::function<void()> onCancel);
@@ -122,6 +125,8 @@ class FinishedWorkerDialogView : public engine::Component {
   engine::Ref<engine::Label> _name, _yieldText;
   engine::Ref<engine::Button> _okButton;
   engine::Ref<engine::SceneObject> _pendingRewards;
+  engine::Ref<engine::Image> _icon, _recipeIcon;
+  engine::Ref<engine::SceneObject> _recipeSlot;
 
   void ShowPopup(std::shared_ptr<PlayerTask> task, std::function<void()> onCollect);
   void Collect();

@@ -16,6 +16,7 @@
 #include "hud/world/world_object_action_button_ui.h"
 #include "inventory/player_tasks_controller.h"
 #include "inventory/workers/player_tasks_view.h"
+#include "inventory/workers/worker_job_header.h"
 #include "shared/text/attributes.h"
 #include "ui/framework/ui_builder.h"
 
@@ -238,6 +239,28 @@ TEST_F(PlayerTaskSlotViewTest, HudRowsPlayInAFrameAfterShowAndOutOnHide) {
   EXPECT_TRUE(out->IsPlaying());
   RunFor(0.5);
   EXPECT_FLOAT_EQ(row->object().transform().localScale.x, 0.8f);
+}
+
+TEST_F(PlayerTaskSlotViewTest, TheWorkerDialogsNameAWorkerByItsObjectAndACraftByItsSkill) {
+  struct Case {
+    const char* name;
+    std::int32_t objectId, recipeId;
+    std::string title;
+    bool recipeSlot;
+  };
+  const Case cases[] = {
+      {"a hired worker", kSlotRock, 0, "Grey Rock", false},
+      {"a craft", kSlotStation, kSlotRecipe, Attributes::GetDescription(SkillType::Cooking), true},
+      {"a craft at an unknown object", 879, kSlotRecipe, Attributes::GetDescription(SkillType::Cooking), true},
+      {"an unknown work object", 879, 0, "", false},
+  };
+  for (const Case& c : cases) {
+    for (bool large : {true, false}) {
+      const WorkerJobHeader header = WorkerJobHeader::Of(*Job(c.objectId, c.recipeId, 60, 10), large);
+      EXPECT_EQ(header.Name, c.title) << c.name;
+      EXPECT_EQ(header.ShowsRecipe, c.recipeSlot) << c.name;
+    }
+  }
 }
 
 }  // namespace
