@@ -303,6 +303,8 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   dialog->_hired->OnSpeedupButtonPressed();
   SpeedupWorkerDialogView* speedup = dialog->_speedup.get();
   ASSERT_TRUE(Showing(speedup));
+  // A craft's header: the recipe beside the station.
+  EXPECT_TRUE(speedup->_recipeSlot->activeSelf());
   ASSERT_EQ(speedup->ShownStacks().size(), 2u);
   EXPECT_EQ(speedup->ShownStacks()[0]->ItemId, kStationSandGlass);
   EXPECT_EQ(speedup->ShownStacks()[1]->ItemId, kStationTideGlass);

@@ -208,6 +208,8 @@ TEST_F(WorkersEndToEnd, AHiredWorkersJobIsSpedUpFromTheHudListUntilItsLogsAreCol
   ASSERT_TRUE(Showing(speedup));
   ASSERT_EQ(speedup->ShownStacks().size(), 2u);
   EXPECT_EQ(speedup->ShownStacks()[0]->ItemId, kWorkerSandGlass);
+  EXPECT_EQ(speedup->_name->text, "Ashwillow Tree");
+  EXPECT_FALSE(speedup->_recipeSlot->activeSelf());
 
   // Two ten-minute glasses: the server moves the end, the bar is animated to it and the HUD row follows.
   speedup->OnIncreaseAmount();

@@ -112,6 +112,8 @@ void SpeedupWorkerDialogView::ShowPopup(std::shared_ptr<PlayerTask> task, std::f
     const WorkerJobHeader header = WorkerJobHeader::Of(*_task, false);
     if (_name) _name->SetText(header.Name);
     if (_icon) _icon->sprite = header.Icon;
+    engine::SetActive(_recipeSlot, header.ShowsRecipe);
+    if (_recipeIcon) _recipeIcon->sprite = header.RecipeIcon;
   }
   _onUse = std::move(onUsePressed);
   _amount = 0;
@@ -384,6 +386,8 @@ SpeedupWorkerDialogView& SpeedupWorkerDialogView::Build(engine::SceneObject& par
   v._previewBar = &B::Image(root, "PreviewBar", {0, 150}, {600, 24});
   v._previewBar->fillMethod = engine::ImageFillMethod::Horizontal;
   v._progressBar = &B::Image(root, "ProgressBar", {0, 150}, {600, 24});
+  v._recipeSlot = &B::Rect(root, "RecipeSlot", {330, 250}, {70, 70});
+  v._recipeIcon = &B::Image(*v._recipeSlot, "RecipeIcon", {0, 0}, {60, 60});
   v._progressBar->fillMethod = engine::ImageFillMethod::Horizontal;
   engine::Ref<SpeedupWorkerDialogView> self(&v);
   for (std::size_t i = 0; i < kSpeedupSlotViews; ++i) {
