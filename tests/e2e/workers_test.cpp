@@ -15,6 +15,7 @@
 #include "hud/hud_services.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/player_tasks_controller.h"
+#include "inventory/views/inventory_slot_view.h"
 #include "inventory/workers/worker_dialog_view.h"
 #include "inventory/workers/player_tasks_view.h"
 #include "shared/packets/client/work_packets.h"
@@ -232,6 +233,11 @@ TEST_F(WorkersEndToEnd, AHiredWorkersJobIsSpedUpFromTheHudListUntilItsLogsAreCol
   ASSERT_TRUE(Run([&] { return Showing(dialog->_finished.get()); })) << Seen();
   EXPECT_NE(dialog->_finished->_yieldText->text.find("120"), std::string::npos) << dialog->_finished->_yieldText->text;
   EXPECT_EQ(CountOf(kWorkerTideGlass), 2);
+  ASSERT_FALSE(dialog->_finished->_slotViews.empty());
+  const auto& shownYield = dialog->_finished->_slotViews[0]->ItemSlot;
+  ASSERT_NE(shownYield, nullptr);
+  EXPECT_EQ(shownYield->GetItemId(), kWorkerLog);
+  EXPECT_EQ(shownYield->GetItemCount(), 120);
   ASSERT_TRUE(Run([&] { return row->_timeRemaining->text == "Done"; })) << row->_timeRemaining->text;
   EXPECT_EQ(row->_progressBar->color, row->CompleteColor);
   EXPECT_FALSE(row->Updating());

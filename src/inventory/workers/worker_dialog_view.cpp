@@ -22,6 +22,7 @@
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/controllers/inventory_manager.h"
 #include "inventory/player_tasks_controller.h"
+#include "inventory/views/inventory_slot_view.h"
 #include "inventory/workers/worker_job_header.h"
 #include "shared/characters/player_constants.h"
 #include "shared/packets/client/work_packets.h"
@@ -310,6 +311,20 @@ void FinishedWorkerDialogView::Draw() {
              (definition ? definition->ItemData().Name : std::to_string(item.ItemId));
   }
   if (_yieldText) _yieldText->SetText(yield);
+  for (std::size_t i = 0; i < _slotViews.size(); ++i) {
+    InventorySlotView* view = _slotViews[i].get();
+    if (!view) continue;
+    if (i < _task->TaskItems.size() && _task->TaskItems[i].ItemCount != 0) {
+      auto slot = std::make_shared<InventorySlot>();
+      slot->ItemId = _task->TaskItems[i].ItemId;
+      slot->ItemCount = _task->TaskItems[i].ItemCount;
+      slot->Item = items ? items->GetItem(slot->ItemId) : nullptr;
+      view->InventorySlotDisplayType = InventorySlotDisplayType::ShowCount;
+      view->SetInventorySlot(slot, false, false, false, false, false);
+    } else {
+      view->ClearInventorySlot();
+    }
+  }
   if (_okButton) _okButton->object().SetActive(total != 0);
   if (_pendingRewards) _pendingRewards->SetActive(total == 0);
 }
@@ -461,6 +476,10 @@ WorkerDialogView& WorkerDialogView::Build(engine::SceneObject& parent) {
   finished._name = &B::Label(finishedRoot, "Name", {0, 250}, {700, 60});
   finished._yieldText = &B::Label(finishedRoot, "Yield", {0, 80}, {700, 200});
   finished._icon = &B::Image(finishedRoot, "Icon", {-330, 250}, {80, 80});
+  for (int i = 0; i < 4; ++i) {
+    finished._slotViews.emplace_back(
+        &InventorySlotView::Build(finishedRoot, "Slot" + std::to_string(i), {-150.f + 100.f * i, -40}, {90, 90}));
+  }
   finished._recipeSlot = &B::Rect(finishedRoot, "RecipeSlot", {330, 250}, {80, 80});
   finished._recipeIcon = &B::Image(*finished._recipeSlot, "RecipeIcon", {0, 0}, {70, 70});
   finished._pendingRewards = &B::Label(finishedRoot, "PendingRewards", {0, -120}, {700, 50}, "Pending").object();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/asset_system.h"
 #include "engine/scene_object.h"
@@ -127,6 +128,8 @@ class FinishedWorkerDialogView : public engine::Component {
   engine::Ref<engine::SceneObject> _pendingRewards;
   engine::Ref<engine::Image> _icon, _recipeIcon;
   engine::Ref<engine::SceneObject> _recipeSlot;
+  // One per yield entry, beside the yield's text.
+  std::vector<engine::Ref<InventorySlotView>> _slotViews;
 
   void ShowPopup(std::shared_ptr<PlayerTask> task, std::function<void()> onCollect);
   void Collect();
