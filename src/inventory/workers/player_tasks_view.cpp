@@ -231,6 +231,11 @@ void PlayerTaskHudView::Play(const std::string& id) {
   }
 }
 
+void PlayerTaskHudView::OnEnable() {
+  PlayerTaskView::OnEnable();
+  StartRoutine(Show());
+}
+
 engine::Routine PlayerTaskHudView::Show(float) {
   co_yield engine::WaitSeconds{0};
   if (_animation) Play(kInAnimation);
@@ -342,14 +347,6 @@ PlayerTasksView& PlayerTasksView::Build(engine::SceneObject& parent, bool manage
 
 void PlayerTasksHudView::OnPlayerTaskSelected(PlayerTaskView* view) {
   if (view && view->Task()) WorkerDialogHelpers::ShowCollectDialog(view->Task());
-}
-
-void PlayerTasksHudView::OnEnable() {
-  PlayerTasksView::OnEnable();
-  for (auto& row : _rows) {
-    auto* hud = dynamic_cast<PlayerTaskHudView*>(row.get());
-    if (hud && hud->object().activeInHierarchy()) hud->StartRoutine(hud->Show());
-  }
 }
 
 PlayerTasksHudView& PlayerTasksHudView::Build(engine::SceneObject& parent) {

@@ -81,6 +81,8 @@ class PlayerTaskHudView : public PlayerTaskView {
   static constexpr const char* kOutAnimation = "out";
 
   void Awake() override;
+  // A row coming into view (its job or free face shown, or the workers tab opened) plays in.
+  void OnEnable() override;
   // Plays "in" a frame later, once the row has been laid out; the delay is left to the animation.
   engine::Routine Show(float delay = 0);
   void Hide();
@@ -143,8 +145,6 @@ class PlayerTasksHudView : public PlayerTasksView {
  public:
   static void OnPlayerTaskSelected(PlayerTaskView* view);
   static PlayerTasksHudView& Build(engine::SceneObject& parent);
-  // Opening the workers tab plays the shown rows in.
-  void OnEnable() override;
 };
 
 }  // namespace varnhold

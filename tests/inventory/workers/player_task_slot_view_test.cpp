@@ -17,6 +17,8 @@
 #include "inventory/player_tasks_controller.h"
 #include "inventory/workers/player_tasks_view.h"
 #include "inventory/workers/worker_job_header.h"
+#include "core/events/entity_event_system.h"
+#include "shared/packets/server/work_packets.h"
 #include "shared/text/attributes.h"
 #include "ui/framework/ui_builder.h"
 
@@ -223,6 +225,13 @@ TEST_F(PlayerTaskSlotViewTest, HudRowsPlayInAFrameAfterShowAndOutOnHide) {
     (animation->id == PlayerTaskHudView::kInAnimation ? in : out) = animation;
   }
   ASSERT_TRUE(in && out);
+  // Coming into view plays it in by itself.
+  list->object().SetActive(false);
+  list->object().SetActive(true);
+  world.Pump();
+  EXPECT_TRUE(in->IsPlaying());
+  RunFor(0.5);
+  ASSERT_FALSE(in->IsPlaying());
 
   hud->StartRoutine(hud->Show(0.5f));
   EXPECT_FALSE(in->IsPlaying());
@@ -239,6 +248,38 @@ TEST_F(PlayerTaskSlotViewTest, HudRowsPlayInAFrameAfterShowAndOutOnHide) {
   EXPECT_TRUE(out->IsPlaying());
   RunFor(0.5);
   EXPECT_FLOAT_EQ(row->object().transform().localScale.x, 0.8f);
+}
+
+TEST_F(PlayerTaskSlotViewTest, MembershipOpensTheLockedSlotsWithoutAnyJobChanging) {
+  auto membership = std::make_shared<FakeMembership>();
+  auto* local = IPlayerManager::Instance()->LocalPlayerEntity();
+  auto* player = dynamic_cast<PlayerEntity*>(local);
+  ASSERT_NE(player, nullptr);
+  player->AddController(membership);
+  auto first = Job(kSlotRock, 0, 60, 10);
+  auto second = Job(kSlotRock, 0, 30, 10);
+  second->SlotType = PlayerTaskSlotType::Second;
+  for (const auto& job : {first, second}) {
+    auto message = std::make_shared<ServerUpdatePlayerTaskPacket>();
+    message->PlayerTask = job;
+    message->ServerInstanceId = world.LocalPlayerId();
+    world.Server().Send(message);
+  }
+  world.Pump();
+  auto faces = [&] {
+    std::string shown;
+    for (const auto& r : list->_rows) {
+      shown += r->Task() ? "J" : r->State() == PlayerTaskView::ViewState::Locked ? "L" : "U";
+    }
+    return shown;
+  };
+  EXPECT_EQ(faces(), "JJULLL");
+  EXPECT_EQ(list->_rows[0]->Task(), second);
+  membership->active = true;
+  EntityEventSystem::SendEvent(EventType::PlayerMembershipUpdate, player);
+  world.Pump();
+  EXPECT_EQ(faces(), "JJUUUU");
+  EXPECT_EQ(list->_rows[0]->Task(), second);
 }
 
 TEST_F(PlayerTaskSlotViewTest, TheWorkerDialogsNameAWorkerByItsObjectAndACraftByItsSkill) {
