@@ -20,6 +20,7 @@
 #include "inventory/workers/player_tasks_view.h"
 #include "shared/packets/client/work_packets.h"
 #include "support/scene_lookup.h"
+#include "ui/framework/image_text_item_view.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
 
@@ -82,6 +83,10 @@ class WorkersEndToEnd : public SamplePackWorldTest {
       return ::testing::AssertionFailure() << "no hire dialog" << Seen();
     Dialog()->_hire->OnAmountModified(std::to_string(amount));
     if (Dialog()->_hire->Amount() != amount) return ::testing::AssertionFailure() << Dialog()->_hire->Amount();
+    // The price beside the gold's icon.
+    const std::string price = Dialog()->_hire->_costWidget->Text->text;
+    if (price.find(std::to_string(amount * kWorkerLogCost)) == std::string::npos)
+      return ::testing::AssertionFailure() << "price " << price;
     Dialog()->_hire->Ok();
     PopupDialogView* confirm = nullptr;
     if (!Run([&] { return (confirm = Shown<PopupDialogView>()) != nullptr; }))

@@ -12,6 +12,7 @@
 #include "core/services/inetwork_manager.h"
 #include "engine/asset_system.h"
 #include "engine/engine.h"
+#include "entities/characters/player_entity.h"
 #include "entities/network/network_entity.h"
 #include "entities/network/send_to_server.h"
 #include "entities/players/player_social_sources.h"
@@ -28,6 +29,8 @@
 #include "shared/packets/client/work_packets.h"
 #include "shared/packets/info_types.h"
 #include "shared/util/logger.h"
+#include "ui/dialogs/common_popup_builders.h"
+#include "ui/framework/image_text_item_view.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/ui_builder.h"
@@ -167,6 +170,17 @@ void HireWorkerDialogView::Refresh() {
   if (_okButton) _okButton->interactable = true;
   if (_slider && std::abs(_slider->maxValue() - _upperBound) > 0.1f) _slider->SetMaxValue(static_cast<float>(_upperBound), false);
   if (_upperBoundText) _upperBoundText->SetText(InventoryManager::ToItemCountText(_upperBound));
+  if (_costWidget) {
+    _costWidget->object().SetActive(true);
+    const auto* workable = dynamic_cast<const IWorkableStaticEntity*>(Entity());
+    const ItemWorkDefinition* priced = workable ? workable->MinimumItem() : nullptr;
+    ItemDefinitionManager* items = ItemDefinitionManager::Instance();
+    std::shared_ptr<Item> item = priced && items ? items->GetItem(priced->GetItemId()) : nullptr;
+    if (item) {
+      InventorySlotView::SetInventoryBuyCosts(dynamic_cast<PlayerEntity*>(WorkerLocalPlayer()), *item, _costWidget.get(),
+                                              _chosen, _isElite ? kHireEliteMultiplier : 1);
+    }
+  }
   if (_costText) {
     _costText->SetText(cost ? InventoryManager::ToItemCountText(HireTerms::TotalPrice(cost->CostAmount, _chosen, _isElite))
                             : std::string("0"));
@@ -428,6 +442,7 @@ WorkerDialogView& WorkerDialogView::Build(engine::SceneObject& parent) {
   hire._name = &B::Label(hireRoot, "Name", {0, 250}, {700, 60});
   hire._durationText = &B::Label(hireRoot, "Duration", {0, 180}, {700, 50});
   hire._icon = &B::Image(hireRoot, "Icon", {-330, 250}, {80, 80});
+  hire._costWidget = &CommonPopupBuilders::BuildImageTextItemView(hireRoot, "CostWidget", {250, 120});
   hire._costText = &B::Label(hireRoot, "Cost", {0, 120}, {700, 50}, "", engine::TextKind::Rich);
   auto& slider = B::Slider(hireRoot, "Slider", {0, 40}, {600, 40});
   hire._slider = &slider;

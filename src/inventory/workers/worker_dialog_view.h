@@ -21,6 +21,7 @@ namespace varnhold {
 
 class StaticEntity;
 class ItemCostDefinition;
+class ImageTextItemView;
 
 // The job of that slot in the local player's list; null when the slot is free.
 std::shared_ptr<PlayerTask> LocalPlayerTaskOf(PlayerTaskSlotType slot);
@@ -69,6 +70,8 @@ class HireWorkerDialogView : public engine::Component {
   engine::Ref<engine::InputField> _amount;
   engine::Ref<engine::Toggle> _elite;
   engine::Ref<engine::Image> _icon;
+  // The currency's icon and the price, coloured by whether the player can pay.
+  engine::Ref<ImageTextItemView> _costWidget;
 
   void ShowPopup(StaticEntity* staticEntity, std::function<void(std::int32_t, bool)> onHirePressed);
   void Ok();
