@@ -292,8 +292,8 @@ TEST_F(PlayerTaskSlotViewTest, TheWorkerDialogsNameAWorkerByItsObjectAndACraftBy
   const Case cases[] = {
       {"a hired worker", kSlotRock, 0, "Grey Rock", false},
       {"a craft", kSlotStation, kSlotRecipe, Attributes::GetDescription(SkillType::Cooking), true},
-      {"a craft at an unknown object", 879, kSlotRecipe, Attributes::GetDescription(SkillType::Cooking), true},
-      {"an unknown work object", 879, 0, "", false},
+      {"a craft at an unknown object", 889, kSlotRecipe, Attributes::GetDescription(SkillType::Cooking), true},
+      {"an unknown work object", 889, 0, "", false},
   };
   for (const Case& c : cases) {
     for (bool large : {true, false}) {
