@@ -151,7 +151,7 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   ASSERT_TRUE(Run([&] { return row->Task() == Tasks()->PlayerTasks().front(); })) << Seen();
   EXPECT_EQ(row->_name->text, "Smokehouse Hearth");
   EXPECT_FALSE(Showing(manage->_banner->_banner.get()));
-  ASSERT_TRUE(Run([&] { return row->_time->text == "Done"; })) << row->_time->text;
+  ASSERT_TRUE(Run([&] { return row->_timeRemaining->text == "Done"; })) << row->_timeRemaining->text;
   WorkerDialogHelpers::ShowCollectDialog(Tasks()->PlayerTasks().front());
   WorkerDialogView* dialog = ShownPopup<WorkerDialogView>();
   ASSERT_TRUE(dialog && Showing(dialog->_finished.get())) << Seen();
@@ -292,6 +292,8 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   dialog->_hired->OnSpeedupButtonPressed();
   SpeedupWorkerDialogView* speedup = dialog->_speedup.get();
   ASSERT_TRUE(Showing(speedup));
+  // A craft's header: the recipe beside the station.
+  EXPECT_TRUE(speedup->_recipeSlot->activeSelf());
   ASSERT_EQ(speedup->ShownStacks().size(), 2u);
   EXPECT_EQ(speedup->ShownStacks()[0]->ItemId, kStationSandGlass);
   EXPECT_EQ(speedup->ShownStacks()[1]->ItemId, kStationTideGlass);

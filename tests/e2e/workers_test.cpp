@@ -15,10 +15,12 @@
 #include "hud/hud_services.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/player_tasks_controller.h"
+#include "inventory/views/inventory_slot_view.h"
 #include "inventory/workers/worker_dialog_view.h"
 #include "inventory/workers/player_tasks_view.h"
 #include "shared/packets/client/work_packets.h"
 #include "support/scene_lookup.h"
+#include "ui/framework/image_text_item_view.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
 
@@ -29,6 +31,17 @@ const Guid kWorkerTree = *Guid::TryParse("11111111-2222-4333-8444-55555555550a")
 constexpr std::int32_t kWorkerLog = 113;
 constexpr std::int32_t kWorkerGold = 5;
 constexpr std::int32_t kWorkerLogCost = 7;
+constexpr std::int32_t kWorkerSandGlass = 740;
+constexpr std::int32_t kWorkerTideGlass = 741;
+
+// The minutes of a clock-style countdown ("39:58", or "1:00:00" for an hour or more).
+int WorkerClockMinutes(const std::string& text) {
+  const std::size_t first = text.find(':');
+  const std::size_t second = text.find(':', first + 1);
+  if (first == std::string::npos) return -1;
+  if (second != std::string::npos) return std::stoi(text.substr(0, first)) * 60 + std::stoi(text.substr(first + 1));
+  return std::stoi(text.substr(0, first));
+}
 
 class WorkersEndToEnd : public SamplePackWorldTest {
  protected:
@@ -58,6 +71,10 @@ class WorkersEndToEnd : public SamplePackWorldTest {
       return ::testing::AssertionFailure() << "no hire dialog" << Seen();
     Dialog()->_hire->OnAmountModified(std::to_string(amount));
     if (Dialog()->_hire->Amount() != amount) return ::testing::AssertionFailure() << Dialog()->_hire->Amount();
+    // The price beside the gold's icon.
+    const std::string price = Dialog()->_hire->_costWidget->Text->text;
+    if (price.find(std::to_string(amount * kWorkerLogCost)) == std::string::npos)
+      return ::testing::AssertionFailure() << "price " << price;
     Dialog()->_hire->Ok();
     PopupDialogView* confirm = nullptr;
     if (!Run([&] { return (confirm = ShownPopup<PopupDialogView>()) != nullptr; }))
@@ -97,7 +114,7 @@ TEST_F(WorkersEndToEnd, AWorkerIsHiredFollowedCollectedAndCancelledAndAFullListI
   PlayerTaskView* row = list->_rows.front().get();
   EXPECT_EQ(row->Task(), job);
   EXPECT_EQ(row->_name->text, "Ashwillow Tree");
-  EXPECT_NE(row->_time->text, "Done");
+  EXPECT_NE(row->_timeRemaining->text, "Done");
 
   // The running job's dialog counts down, then the sandbox finishes it and the dialog shows its yield.
   HudServices::Service<IWorkerDialogs>()->ShowCollectWorkerDialog(job);
@@ -106,7 +123,7 @@ TEST_F(WorkersEndToEnd, AWorkerIsHiredFollowedCollectedAndCancelledAndAFullListI
   ASSERT_TRUE(Run([&] { return Showing(Dialog()->_finished.get()); })) << Seen();
   EXPECT_NE(Dialog()->_finished->_yieldText->text.find("120"), std::string::npos)
       << Dialog()->_finished->_yieldText->text;
-  ASSERT_TRUE(Run([&] { return row->_time->text == "Done"; })) << row->_time->text;
+  ASSERT_TRUE(Run([&] { return row->_timeRemaining->text == "Done"; })) << row->_timeRemaining->text;
   Dialog()->_finished->Collect();
   ASSERT_TRUE(Run([&] { return BagCount(kWorkerLog) == logsBefore + 120 && Tasks()->PlayerTasks().empty(); }))
       << Seen();
@@ -137,6 +154,89 @@ TEST_F(WorkersEndToEnd, AWorkerIsHiredFollowedCollectedAndCancelledAndAFullListI
   confirm->Ok();
   ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 2; })) << Seen();
   EXPECT_EQ(BagCount(kWorkerLog), logsNow);
+}
+
+TEST_F(WorkersEndToEnd, AHiredWorkersJobIsSpedUpFromTheHudListUntilItsLogsAreCollected) {
+  WorkSettings longJobs;
+  longJobs.JobTime = TimeSpan::FromSeconds(3600);
+  servers.Game(0).SetWorkSettings(longJobs);
+  EnterWorld();
+  InventorySlot gold, sand, tide;
+  gold.ItemId = kWorkerGold;
+  gold.ItemCount = 5000;
+  sand.ItemId = kWorkerSandGlass;
+  sand.ItemCount = 20;
+  tide.ItemId = kWorkerTideGlass;
+  tide.ItemCount = 3;
+  servers.Game(0).GiveItems(Account().AccountId, {gold, sand, tide}, false);
+  ASSERT_TRUE(Run([&] { return CountOf(kWorkerSandGlass) == 20 && CountOf(kWorkerTideGlass) == 3; })) << Seen();
+  const std::int32_t logsBefore = CountOf(kWorkerLog);
+  ASSERT_TRUE(Hire(120));
+  ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 1; })) << Seen();
+  std::shared_ptr<PlayerTask> job = Tasks()->PlayerTasks().front();
+
+  // The HUD's list counts the hour down on a clock, with the worker's skill and work object.
+  auto* area = testing::InScene<QuickActionDisplayAreaUi>(e, "HUD");
+  ASSERT_NE(area, nullptr);
+  area->_tabGroup->OnTabButtonClicked(static_cast<int>(QuickActionDisplayAreaUi::QuickActionArea::Workers));
+  area->ShowWorkers();
+  auto* list = testing::InScene<PlayerTasksHudView>(e, "HUD");
+  ASSERT_TRUE(list && list->object().activeInHierarchy());
+  auto* row = dynamic_cast<PlayerTaskHudView*>(list->_rows.front().get());
+  ASSERT_TRUE(row && row->Task() == job);
+  EXPECT_TRUE(row->Updating());
+  EXPECT_FALSE(row->_taskType->text.empty());
+  EXPECT_EQ(row->_taskItem->text, "Ashwillow Tree");
+  ASSERT_TRUE(Run([&] { return WorkerClockMinutes(row->_timeRemaining->text) >= 55; })) << row->_timeRemaining->text;
+
+  // A tap on the row opens the running job's dialog; its speed-up offers the glasses, shortest first.
+  row->_button->onClick.Invoke();
+  ASSERT_TRUE(Run([&] { return Dialog() && Showing(Dialog()->_hired.get()); })) << Seen();
+  WorkerDialogView* dialog = Dialog();
+  EXPECT_EQ(dialog->_hired->Task(), job);
+  EXPECT_EQ(dialog->_hired->_name->text, "Ashwillow Tree");
+  EXPECT_FALSE(dialog->_hired->_recipeSlot->activeSelf());
+  EXPECT_LT(dialog->_hired->_progressBar->fillAmount(), 0.1f);
+  dialog->_hired->OnSpeedupButtonPressed();
+  SpeedupWorkerDialogView* speedup = dialog->_speedup.get();
+  ASSERT_TRUE(Showing(speedup));
+  ASSERT_EQ(speedup->ShownStacks().size(), 2u);
+  EXPECT_EQ(speedup->ShownStacks()[0]->ItemId, kWorkerSandGlass);
+  EXPECT_EQ(speedup->_name->text, "Ashwillow Tree");
+  EXPECT_FALSE(speedup->_recipeSlot->activeSelf());
+
+  // Two ten-minute glasses: the server moves the end, the bar is animated to it and the HUD row follows.
+  speedup->OnIncreaseAmount();
+  ASSERT_EQ(speedup->Amount(), 2);
+  speedup->Use();
+  ASSERT_TRUE(Run([&] { return speedup->Applying(); })) << Seen();
+  ASSERT_TRUE(Run([&] { return !speedup->Applying() && speedup->_useButton->interactable; })) << Seen();
+  EXPECT_EQ(CountOf(kWorkerSandGlass), 18);
+  job = Tasks()->PlayerTasks().front();
+  EXPECT_NEAR((job->TaskEndTime - job->TaskStartTime).TotalMinutes(), 40, 0.5);
+  EXPECT_NEAR((job->OriginalEndTime - job->TaskStartTime).TotalMinutes(), 60, 0.5);
+  ASSERT_TRUE(Run([&] { return row->Task() == job && WorkerClockMinutes(row->_timeRemaining->text) <= 40; }))
+      << row->_timeRemaining->text;
+  EXPECT_TRUE(row->Updating());
+
+  // A tide glass finishes it: the dialog shows the 120 logs, and they are collected into the bag.
+  speedup->OnInventorySlotSelected(speedup->_slotViews[1].get());
+  EXPECT_EQ(speedup->UpperBound(), 1);
+  speedup->Use();
+  ASSERT_TRUE(Run([&] { return Showing(dialog->_finished.get()); })) << Seen();
+  EXPECT_NE(dialog->_finished->_yieldText->text.find("120"), std::string::npos) << dialog->_finished->_yieldText->text;
+  EXPECT_EQ(CountOf(kWorkerTideGlass), 2);
+  ASSERT_FALSE(dialog->_finished->_slotViews.empty());
+  const auto& shownYield = dialog->_finished->_slotViews[0]->ItemSlot;
+  ASSERT_NE(shownYield, nullptr);
+  EXPECT_EQ(shownYield->GetItemId(), kWorkerLog);
+  EXPECT_EQ(shownYield->GetItemCount(), 120);
+  ASSERT_TRUE(Run([&] { return row->_timeRemaining->text == "Done"; })) << row->_timeRemaining->text;
+  EXPECT_EQ(row->_progressBar->color, row->CompleteColor);
+  EXPECT_FALSE(row->Updating());
+  dialog->_finished->Collect();
+  ASSERT_TRUE(Run([&] { return CountOf(kWorkerLog) == logsBefore + 120 && Tasks()->PlayerTasks().empty(); }))
+      << Seen();
 }
 
 }  // namespace

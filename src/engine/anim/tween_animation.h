@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/anim/tween.h"
 #include "engine/event.h"
@@ -13,6 +14,8 @@ namespace engine {
 class TweenAnimation : public Component {
  public:
   std::function<Tween(TweenAnimation&)> build;
+  // The name a view plays its animations by (several may share one object, e.g. "in" and "out").
+  std::string id;
   float delay = 0;
   bool autoPlay = false;
   bool ignoreTimeScale = false;

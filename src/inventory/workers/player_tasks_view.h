@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/tween_animation.h"
 #include "engine/event.h"
+#include "engine/routine.h"
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
 #include "hud/hud_controllers.h"
@@ -16,23 +18,35 @@ namespace varnhold {
 
 class IEventData;
 
-// One job of the list: its work object's name and what is left of its time; a tap selects it.
+// One job of the list: its icons, skill, item and amount, a progress bar and its countdown on the server's
+// clock, or the face of a free or members-only slot; a tap selects it.
 class PlayerTaskView : public engine::Component {
  public:
-  engine::Ref<engine::Label> _name, _time;
+  static constexpr const char* kCompletedText = "Done";
+  static constexpr const char* kCompletedSound = "ui_task_complete";
+  static constexpr double kUpdateSeconds = 0.1;
+
+  // The work object's name (a station's rows tell apart the work objects of one skill).
+  engine::Ref<engine::Label> _name;
+  engine::Ref<engine::Label> _timeRemaining, _taskType, _taskItem, _amountEarned;
   engine::Ref<engine::Button> _button;
-  // Optional: what the job yields, how much of it so far, its progress and the yield's icon.
-  engine::Ref<engine::Label> _taskItem, _amountEarned;
-  engine::Ref<engine::Image> _progressBar, _itemIcon;
+  engine::Ref<engine::Image> _icon, _itemIcon, _progressBar;
+  engine::Ref<engine::SceneObject> _timeImage, _glow;
+  engine::Color CompleteColor = engine::Color(0.2f, 0.85f, 0.2f, 1);
+  engine::Color ProgressColor = engine::Color(0.95f, 0.75f, 0.2f, 1);
+  // The new-player helper's listener (a component implementing IButtonTapListener), told of a tap on a job.
+  engine::Ref<engine::Component> _openTaskListener;
   // The faces of a shown job, a free slot and a slot that needs membership; without the last two a row
   // with no job hides itself.
   engine::Ref<engine::SceneObject> _activeSlot, _unusedSlot, _lockedSlot;
   bool Unlockable = false;
+  // Off: a finished job shows no time text and no time image.
+  bool ShowCompletedText = true;
   enum class ViewState : std::int32_t { Active = 0, Unused = 1, Locked = 2 };
   engine::Event<PlayerTaskView*> OnSelected;
 
-  virtual void Show(std::shared_ptr<PlayerTask> task);
-  // A job is reported; a locked slot opens the store; a free one does nothing.
+  virtual void SetTask(std::shared_ptr<PlayerTask> task);
+  // A job is reported to the helper and selected; a locked slot opens the store; a free one does nothing.
   void OpenTask();
   ViewState State() const { return _state; }
   // The job's total: what it earned once finished, else what it will yield.
@@ -42,16 +56,41 @@ class PlayerTaskView : public engine::Component {
   // "{earned} / {total}".
   static std::string AmountText(const PlayerTask& task, DateTime now);
   void Clear();
-  // "Done" once the server finished it; otherwise the time left, "0:00" past the end until the server's
-  // record says it is finished.
+  // "Done" once the server finished it; otherwise the time left on a clock, "0:00" past the end until the
+  // server's record says it is finished.
   static std::string TimeText(const PlayerTask& task, DateTime now);
   void RefreshTime(DateTime now);
   const std::shared_ptr<PlayerTask>& Task() const { return _task; }
+  bool Updating() const { return _updateRoutine.IsRunning(); }
+  void OnEnable() override;
 
  private:
   void SetState(ViewState state);
+  void Fill(DateTime now);
+  void ApplyCompletedLayout();
+  engine::Routine UpdateRoutine();
   std::shared_ptr<PlayerTask> _task;
   ViewState _state = ViewState::Active;
+  engine::RoutineHandle _updateRoutine;
+};
+
+// A slot of the HUD's list, which slides or fades in and out by its "in" and "out" animations.
+class PlayerTaskHudView : public PlayerTaskView {
+ public:
+  static constexpr const char* kInAnimation = "in";
+  static constexpr const char* kOutAnimation = "out";
+
+  void Awake() override;
+  // A row coming into view (its job or free face shown, or the workers tab opened) plays in.
+  void OnEnable() override;
+  // Plays "in" a frame later, once the row has been laid out; the delay is left to the animation.
+  engine::Routine Show(float delay = 0);
+  void Hide();
+  engine::TweenAnimation* Animation() const { return _animation.get(); }
+
+ private:
+  void Play(const std::string& id);
+  engine::Ref<engine::TweenAnimation> _animation;
 };
 
 // A job at a station's manage tab: speed-up and cancel while it runs, collect once it is finished.
@@ -59,7 +98,7 @@ class PlayerTaskRecipeManageView : public PlayerTaskView {
  public:
   engine::Ref<engine::Button> _speedupButton, _cancelButton, _collectButton;
 
-  void Show(std::shared_ptr<PlayerTask> task) override;
+  void SetTask(std::shared_ptr<PlayerTask> task) override;
   // Speeding up from a station closes the popup when that finishes the job.
   void OnSpeedupPressed();
   void OnCancelPressed();
@@ -79,7 +118,6 @@ class PlayerTasksView : public IPlayerTasksView {
   // Only the jobs at that static object (a station's own list); 0 lists every job.
   void SetStaticObject(std::int32_t staticObjectId);
   std::int32_t StaticObjectId() const { return _staticObjectId; }
-  // The job list is followed each frame; the countdown every tenth of a second.
   void Update() override;
 
   // Membership opens and closes locked slots without any job changing.
@@ -91,14 +129,14 @@ class PlayerTasksView : public IPlayerTasksView {
   static PlayerTasksView& Build(engine::SceneObject& parent, bool manageRows = false, bool slotFaces = false);
 
  protected:
-  static void BuildRows(PlayerTasksView& view, bool manageRows, bool slotFaces);
+  static void BuildRows(PlayerTasksView& view, bool manageRows, bool slotFaces, bool hudRows = false);
 
  private:
   std::vector<std::shared_ptr<PlayerTask>> _shown;
   std::int32_t _staticObjectId = 0;
   bool _subscribed = false;
   void OnMembershipChanged(const std::shared_ptr<IEventData>& data);
-  double _sinceTick = 0;
+  void OnTasksChanged(const std::shared_ptr<IEventData>& data);
 };
 
 // The HUD's list, with the faces of free and members-only slots. The quick-action area opens a tapped

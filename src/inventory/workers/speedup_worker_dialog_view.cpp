@@ -17,6 +17,7 @@
 #include "entities/network/send_to_server.h"
 #include "entities/players/player_manager.h"
 #include "inventory/bag_inventory_controller.h"
+#include "inventory/workers/worker_job_header.h"
 #include "inventory/controllers/inventory_extensions.h"
 #include "inventory/views/inventory_slot_view.h"
 #include "inventory/workers/worker_dialog_view.h"
@@ -29,20 +30,6 @@ namespace {
 
 constexpr std::size_t kSpeedupSlotViews = 6;
 constexpr float kSpeedupMinimumMove = 0.01f;
-
-std::string SpeedupObjectName(std::int32_t staticObjectId) {
-  auto* definitions = StaticObjectDefinitionManager::Instance();
-  auto definition = definitions ? definitions->GetStaticObjectDefinition(staticObjectId) : nullptr;
-  return definition ? definition->StaticObjectData().Name : std::string();
-}
-
-std::shared_ptr<engine::Sprite> SpeedupObjectIcon(std::int32_t staticObjectId) {
-  auto* definitions = StaticObjectDefinitionManager::Instance();
-  auto definition = definitions ? definitions->GetStaticObjectDefinition(staticObjectId) : nullptr;
-  if (auto* work = dynamic_cast<const IWorkableStaticObject*>(definition.get())) return work->WorkIcon();
-  if (auto* station = dynamic_cast<const RecipeStaticObject*>(definition.get())) return station->Icon.Icon();
-  return nullptr;
-}
 
 std::int32_t SpeedupWorthOfSlot(const InventorySlot& slot) {
   ItemDefinitionManager* items = ItemDefinitionManager::Instance();
@@ -123,8 +110,11 @@ void SpeedupWorkerDialogView::ShowPopup(std::shared_ptr<PlayerTask> task, std::f
   SetInteractable(true);
   _task = std::move(task);
   if (_task) {
-    if (_name) _name->SetText(SpeedupObjectName(_task->WorkStaticObjectId));
-    if (_icon) _icon->sprite = SpeedupObjectIcon(_task->WorkStaticObjectId);
+    const WorkerJobHeader header = WorkerJobHeader::Of(*_task, false);
+    if (_name) _name->SetText(header.Name);
+    if (_icon) _icon->sprite = header.Icon;
+    engine::SetActive(_recipeSlot, header.ShowsRecipe);
+    if (_recipeIcon) _recipeIcon->sprite = header.RecipeIcon;
   }
   _onUse = std::move(onUsePressed);
   _amount = 0;
@@ -386,6 +376,8 @@ SpeedupWorkerDialogView& SpeedupWorkerDialogView::Build(engine::SceneObject& par
   v._previewBar = &B::Image(root, "PreviewBar", {0, 150}, {600, 24});
   v._previewBar->fillMethod = engine::ImageFillMethod::Horizontal;
   v._progressBar = &B::Image(root, "ProgressBar", {0, 150}, {600, 24});
+  v._recipeSlot = &B::Rect(root, "RecipeSlot", {330, 250}, {70, 70});
+  v._recipeIcon = &B::Image(*v._recipeSlot, "RecipeIcon", {0, 0}, {60, 60});
   v._progressBar->fillMethod = engine::ImageFillMethod::Horizontal;
   engine::Ref<SpeedupWorkerDialogView> self(&v);
   for (std::size_t i = 0; i < kSpeedupSlotViews; ++i) {

@@ -51,7 +51,8 @@ class SpeedupWorkerDialogView : public engine::Component {
   std::vector<engine::Ref<InventorySlotView>> _slotViews;
   engine::Ref<engine::Slider> _slider;
   engine::Ref<engine::InputField> _amountField;
-  engine::Ref<engine::SceneObject> _noItems;
+  engine::Ref<engine::SceneObject> _noItems, _recipeSlot;
+  engine::Ref<engine::Image> _recipeIcon;
   engine::Ref<engine::Button> _useButton;
   std::vector<engine::Ref<engine::Selectable>> _interactables;
 

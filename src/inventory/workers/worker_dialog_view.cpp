@@ -12,6 +12,7 @@
 #include "core/services/inetwork_manager.h"
 #include "engine/asset_system.h"
 #include "engine/engine.h"
+#include "entities/characters/player_entity.h"
 #include "entities/network/network_entity.h"
 #include "entities/network/send_to_server.h"
 #include "entities/players/player_social_sources.h"
@@ -22,10 +23,14 @@
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/controllers/inventory_manager.h"
 #include "inventory/player_tasks_controller.h"
+#include "inventory/views/inventory_slot_view.h"
+#include "inventory/workers/worker_job_header.h"
 #include "shared/characters/player_constants.h"
 #include "shared/packets/client/work_packets.h"
 #include "shared/packets/info_types.h"
 #include "shared/util/logger.h"
+#include "ui/dialogs/common_popup_builders.h"
+#include "ui/framework/image_text_item_view.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/popup_templates.h"
@@ -52,6 +57,16 @@ std::string WorkObjectName(std::int32_t staticObjectId) {
   auto* definitions = StaticObjectDefinitionManager::Instance();
   auto definition = definitions ? definitions->GetStaticObjectDefinition(staticObjectId) : nullptr;
   return definition ? definition->StaticObjectData().Name : std::string();
+}
+
+void DrawWorkerJobHeader(const PlayerTask& task, const engine::Ref<engine::Label>& name,
+                         const engine::Ref<engine::Image>& icon, const engine::Ref<engine::SceneObject>& recipeSlot,
+                         const engine::Ref<engine::Image>& recipeIcon) {
+  const WorkerJobHeader header = WorkerJobHeader::Of(task, true);
+  if (name) name->SetText(header.Name);
+  if (icon) icon->sprite = header.Icon;
+  engine::SetActive(recipeSlot, header.ShowsRecipe);
+  if (recipeIcon) recipeIcon->sprite = header.RecipeIcon;
 }
 
 std::string WorkerSpanText(DateTime end, DateTime now) { return PlayerTask::ToNiceTimeText(end - now); }
@@ -131,6 +146,12 @@ void HireWorkerDialogView::ShowPopup(StaticEntity* staticEntity, std::function<v
     if (std::abs(_slider->value() - HireTerms::LowerBound) > 0.01f) _slider->SetValueWithoutNotify(HireTerms::LowerBound);
   }
   if (_name && staticEntity) _name->SetText(WorkObjectName(staticEntity->StaticObjectId));
+  if (_icon && staticEntity) {
+    auto* definitions = StaticObjectDefinitionManager::Instance();
+    auto definition = definitions ? definitions->GetStaticObjectDefinition(staticEntity->StaticObjectId) : nullptr;
+    auto* workable = dynamic_cast<const IWorkableStaticObject*>(definition.get());
+    _icon->sprite = workable ? workable->LargeWorkIcon() : nullptr;
+  }
   _setUp = true;
   Refresh();
 }
@@ -150,6 +171,17 @@ void HireWorkerDialogView::Refresh() {
   if (_okButton) _okButton->interactable = true;
   if (_slider && std::abs(_slider->maxValue() - _upperBound) > 0.1f) _slider->SetMaxValue(static_cast<float>(_upperBound), false);
   if (_upperBoundText) _upperBoundText->SetText(InventoryManager::ToItemCountText(_upperBound));
+  if (_costWidget) {
+    _costWidget->object().SetActive(true);
+    const auto* workable = dynamic_cast<const IWorkableStaticEntity*>(Entity());
+    const ItemWorkDefinition* priced = workable ? workable->MinimumItem() : nullptr;
+    ItemDefinitionManager* items = ItemDefinitionManager::Instance();
+    std::shared_ptr<Item> item = priced && items ? items->GetItem(priced->GetItemId()) : nullptr;
+    if (item) {
+      InventorySlotView::SetInventoryBuyCosts(dynamic_cast<PlayerEntity*>(WorkerLocalPlayer()), *item, _costWidget.get(),
+                                              _chosen, _isElite ? kHireEliteMultiplier : 1);
+    }
+  }
   if (_costText) {
     _costText->SetText(cost ? InventoryManager::ToItemCountText(HireTerms::TotalPrice(cost->CostAmount, _chosen, _isElite))
                             : std::string("0"));
@@ -217,7 +249,7 @@ void HiredWorkerDialogView::ShowPopup(std::shared_ptr<PlayerTask> task, std::fun
   _task = std::move(task);
   _onSpeedup = std::move(onSpeedup);
   _onCancel = std::move(onCancel);
-  if (_name && _task) _name->SetText(WorkObjectName(_task->WorkStaticObjectId));
+  if (_task) DrawWorkerJobHeader(*_task, _name, _icon, _recipeSlot, _recipeIcon);
   if (_cancelButton) _cancelButton->object().SetActive(true);
   Refresh();
   if (PlayerTasksController* tasks = WorkerTasks()) tasks->ClearAllAlerts();
@@ -227,9 +259,11 @@ void HiredWorkerDialogView::Refresh() {
   if (!_task) return;
   const DateTime now = INetworkManager::ServerUtcNowOrDevice();
   if (_timeText) _timeText->SetText(WorkerSpanText(_task->TaskEndTime, now));
-  if (_progressText && _task->TaskEndTime - _task->TaskStartTime > TimeSpan()) {
-    _progressText->SetText(InventoryManager::ToItemCountText(_task->CalculateItemsEarned(now)) + " / " +
-                           InventoryManager::ToItemCountText(_task->TotalItemCount));
+  if (_task->TaskEndTime - _task->TaskStartTime > TimeSpan()) {
+    if (_progressText)
+      _progressText->SetText(InventoryManager::ToItemCountText(_task->CalculateItemsEarned(now)) + " / " +
+                             InventoryManager::ToItemCountText(_task->TotalItemCount));
+    if (_progressBar) _progressBar->SetFillAmount(_task->CalculateProgress(now));
   }
 }
 
@@ -279,7 +313,7 @@ void FinishedWorkerDialogView::ShowPopup(std::shared_ptr<PlayerTask> task, std::
 
 void FinishedWorkerDialogView::Draw() {
   if (!_task) return;
-  if (_name) _name->SetText(WorkObjectName(_task->WorkStaticObjectId));
+  DrawWorkerJobHeader(*_task, _name, _icon, _recipeSlot, _recipeIcon);
   std::int64_t total = 0;
   std::string yield;
   ItemDefinitionManager* items = ItemDefinitionManager::Instance();
@@ -292,6 +326,20 @@ void FinishedWorkerDialogView::Draw() {
              (definition ? definition->ItemData().Name : std::to_string(item.ItemId));
   }
   if (_yieldText) _yieldText->SetText(yield);
+  for (std::size_t i = 0; i < _slotViews.size(); ++i) {
+    InventorySlotView* view = _slotViews[i].get();
+    if (!view) continue;
+    if (i < _task->TaskItems.size() && _task->TaskItems[i].ItemCount != 0) {
+      auto slot = std::make_shared<InventorySlot>();
+      slot->ItemId = _task->TaskItems[i].ItemId;
+      slot->ItemCount = _task->TaskItems[i].ItemCount;
+      slot->Item = items ? items->GetItem(slot->ItemId) : nullptr;
+      view->InventorySlotDisplayType = InventorySlotDisplayType::ShowCount;
+      view->SetInventorySlot(slot, false, false, false, false, false);
+    } else {
+      view->ClearInventorySlot();
+    }
+  }
   if (_okButton) _okButton->object().SetActive(total != 0);
   if (_pendingRewards) _pendingRewards->SetActive(total == 0);
 }
@@ -394,6 +442,8 @@ WorkerDialogView& WorkerDialogView::Build(engine::SceneObject& parent) {
   auto& hire = hireRoot.AddComponent<HireWorkerDialogView>();
   hire._name = &B::Label(hireRoot, "Name", {0, 250}, {700, 60});
   hire._durationText = &B::Label(hireRoot, "Duration", {0, 180}, {700, 50});
+  hire._icon = &B::Image(hireRoot, "Icon", {-330, 250}, {80, 80});
+  hire._costWidget = &CommonPopupBuilders::BuildImageTextItemView(hireRoot, "CostWidget", {250, 120});
   hire._costText = &B::Label(hireRoot, "Cost", {0, 120}, {700, 50}, "", engine::TextKind::Rich);
   auto& slider = B::Slider(hireRoot, "Slider", {0, 40}, {600, 40});
   hire._slider = &slider;
@@ -426,6 +476,10 @@ WorkerDialogView& WorkerDialogView::Build(engine::SceneObject& parent) {
   hired._name = &B::Label(hiredRoot, "Name", {0, 250}, {700, 60});
   hired._timeText = &B::Label(hiredRoot, "Time", {0, 160}, {700, 50});
   hired._progressText = &B::Label(hiredRoot, "Progress", {0, 100}, {700, 50});
+  hired._progressBar = &B::Image(hiredRoot, "ProgressBar", {0, 60}, {600, 16});
+  hired._icon = &B::Image(hiredRoot, "Icon", {-330, 250}, {80, 80});
+  hired._recipeSlot = &B::Rect(hiredRoot, "RecipeSlot", {330, 250}, {80, 80});
+  hired._recipeIcon = &B::Image(*hired._recipeSlot, "RecipeIcon", {0, 0}, {70, 70});
   auto& speedup = B::Button(hiredRoot, "Speedup", {-150, -230}, {240, 80}, "Speed Up");
   auto& cancel = B::Button(hiredRoot, "Cancel", {150, -230}, {240, 80}, "Cancel");
   hired._cancelButton = &cancel;
@@ -437,6 +491,13 @@ WorkerDialogView& WorkerDialogView::Build(engine::SceneObject& parent) {
   auto& finished = finishedRoot.AddComponent<FinishedWorkerDialogView>();
   finished._name = &B::Label(finishedRoot, "Name", {0, 250}, {700, 60});
   finished._yieldText = &B::Label(finishedRoot, "Yield", {0, 80}, {700, 200});
+  finished._icon = &B::Image(finishedRoot, "Icon", {-330, 250}, {80, 80});
+  for (int i = 0; i < 4; ++i) {
+    finished._slotViews.emplace_back(
+        &InventorySlotView::Build(finishedRoot, "Slot" + std::to_string(i), {-150.f + 100.f * i, -40}, {90, 90}));
+  }
+  finished._recipeSlot = &B::Rect(finishedRoot, "RecipeSlot", {330, 250}, {80, 80});
+  finished._recipeIcon = &B::Image(*finished._recipeSlot, "RecipeIcon", {0, 0}, {70, 70});
   finished._pendingRewards = &B::Label(finishedRoot, "PendingRewards", {0, -120}, {700, 50}, "Pending").object();
   auto& collect = B::Button(finishedRoot, "Ok", {0, -230}, {240, 80}, "Collect");
   finished._okButton = &collect;

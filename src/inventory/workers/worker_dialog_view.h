@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/asset_system.h"
 #include "engine/scene_object.h"
@@ -20,6 +21,7 @@ namespace varnhold {
 
 class StaticEntity;
 class ItemCostDefinition;
+class ImageTextItemView;
 
 // The job of that slot in the local player's list; null when the slot is free.
 std::shared_ptr<PlayerTask> LocalPlayerTaskOf(PlayerTaskSlotType slot);
@@ -67,6 +69,9 @@ class HireWorkerDialogView : public engine::Component {
   engine::Ref<engine::Slider> _slider;
   engine::Ref<engine::InputField> _amount;
   engine::Ref<engine::Toggle> _elite;
+  engine::Ref<engine::Image> _icon;
+  // The currency's icon and the price, coloured by whether the player can pay.
+  engine::Ref<ImageTextItemView> _costWidget;
 
   void ShowPopup(StaticEntity* staticEntity, std::function<void(std::int32_t, bool)> onHirePressed);
   void Ok();
@@ -98,6 +103,8 @@ class HiredWorkerDialogView : public engine::Component {
  public:
   engine::Ref<engine::Label> _name, _timeText, _progressText;
   engine::Ref<engine::Button> _cancelButton;
+  engine::Ref<engine::Image> _icon, _progressBar, _recipeIcon;
+  engine::Ref<engine::SceneObject> _recipeSlot;
 
   void ShowPopup(std::shared_ptr<PlayerTask> task, std::function<void()> onSpeedup,
                  std::function<void()> onCancel);
@@ -122,6 +129,10 @@ class FinishedWorkerDialogView : public engine::Component {
   engine::Ref<engine::Label> _name, _yieldText;
   engine::Ref<engine::Button> _okButton;
   engine::Ref<engine::SceneObject> _pendingRewards;
+  engine::Ref<engine::Image> _icon, _recipeIcon;
+  engine::Ref<engine::SceneObject> _recipeSlot;
+  // One per yield entry, beside the yield's text.
+  std::vector<engine::Ref<InventorySlotView>> _slotViews;
 
   void ShowPopup(std::shared_ptr<PlayerTask> task, std::function<void()> onCollect);
   void Collect();

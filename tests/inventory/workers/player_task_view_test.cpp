@@ -28,13 +28,13 @@ TEST(PlayerTaskViewTime, DoneOnlyOnTheServersRecordAndNoTimeBelowZero) {
     if (c.remaining == 0) {
       EXPECT_EQ(text, "Done") << c.name;
     } else {
-      EXPECT_EQ(text, PlayerTask::ToNiceTimeText(TimeSpan())) << c.name;
+      EXPECT_EQ(text, "0:00") << c.name;
     }
   }
   PlayerTask running;
   running.TaskEndTime = start + TimeSpan::FromSeconds(90);
   running.TotalItemCount = 10;
-  EXPECT_EQ(PlayerTaskView::TimeText(running, start), PlayerTask::ToNiceTimeText(TimeSpan::FromSeconds(90)));
+  EXPECT_EQ(PlayerTaskView::TimeText(running, start), "1:30");
 }
 
 }  // namespace
