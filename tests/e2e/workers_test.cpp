@@ -169,8 +169,8 @@ TEST_F(WorkersEndToEnd, AHiredWorkersJobIsSpedUpFromTheHudListUntilItsLogsAreCol
   tide.ItemId = kWorkerTideGlass;
   tide.ItemCount = 3;
   servers.Game(0).GiveItems(Account().AccountId, {gold, sand, tide}, false);
-  ASSERT_TRUE(Run([&] { return CountOf(kWorkerSandGlass) == 20 && CountOf(kWorkerTideGlass) == 3; })) << Seen();
-  const std::int32_t logsBefore = CountOf(kWorkerLog);
+  ASSERT_TRUE(Run([&] { return BagCount(kWorkerSandGlass) == 20 && BagCount(kWorkerTideGlass) == 3; })) << Seen();
+  const std::int32_t logsBefore = BagCount(kWorkerLog);
   ASSERT_TRUE(Hire(120));
   ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 1; })) << Seen();
   std::shared_ptr<PlayerTask> job = Tasks()->PlayerTasks().front();
@@ -211,7 +211,7 @@ TEST_F(WorkersEndToEnd, AHiredWorkersJobIsSpedUpFromTheHudListUntilItsLogsAreCol
   speedup->Use();
   ASSERT_TRUE(Run([&] { return speedup->Applying(); })) << Seen();
   ASSERT_TRUE(Run([&] { return !speedup->Applying() && speedup->_useButton->interactable; })) << Seen();
-  EXPECT_EQ(CountOf(kWorkerSandGlass), 18);
+  EXPECT_EQ(BagCount(kWorkerSandGlass), 18);
   job = Tasks()->PlayerTasks().front();
   EXPECT_NEAR((job->TaskEndTime - job->TaskStartTime).TotalMinutes(), 40, 0.5);
   EXPECT_NEAR((job->OriginalEndTime - job->TaskStartTime).TotalMinutes(), 60, 0.5);
@@ -225,7 +225,7 @@ TEST_F(WorkersEndToEnd, AHiredWorkersJobIsSpedUpFromTheHudListUntilItsLogsAreCol
   speedup->Use();
   ASSERT_TRUE(Run([&] { return Showing(dialog->_finished.get()); })) << Seen();
   EXPECT_NE(dialog->_finished->_yieldText->text.find("120"), std::string::npos) << dialog->_finished->_yieldText->text;
-  EXPECT_EQ(CountOf(kWorkerTideGlass), 2);
+  EXPECT_EQ(BagCount(kWorkerTideGlass), 2);
   ASSERT_FALSE(dialog->_finished->_slotViews.empty());
   const auto& shownYield = dialog->_finished->_slotViews[0]->ItemSlot;
   ASSERT_NE(shownYield, nullptr);
@@ -235,7 +235,7 @@ TEST_F(WorkersEndToEnd, AHiredWorkersJobIsSpedUpFromTheHudListUntilItsLogsAreCol
   EXPECT_EQ(row->_progressBar->color, row->CompleteColor);
   EXPECT_FALSE(row->Updating());
   dialog->_finished->Collect();
-  ASSERT_TRUE(Run([&] { return CountOf(kWorkerLog) == logsBefore + 120 && Tasks()->PlayerTasks().empty(); }))
+  ASSERT_TRUE(Run([&] { return BagCount(kWorkerLog) == logsBefore + 120 && Tasks()->PlayerTasks().empty(); }))
       << Seen();
 }
 
