@@ -33,6 +33,8 @@ struct WorldNpcDefinition {
   std::optional<MerchantNpcData> Merchant;
   // A quest giver's controller.
   std::optional<QuestNpcData> Quest;
+  // A recipe NPC's recipes and kind.
+  std::optional<RecipeNpcData> Recipe;
 };
 
 // The maps of a content pack as the game server places things on them: each map's entities by map id and
