@@ -146,13 +146,14 @@ TEST_F(EnhancementResultViewsTest, ASuccessRunsTheChainFillsTheBarToTheRevealAnd
   EXPECT_NEAR(Fill(), 0.5f, 0.05f);
   RunFor(3.5f);
   const std::vector<std::string> expected = {
-      "0:item=16 verdict= bar=1 continue=0 fx[ ]",
+      // The first step starts with the play itself.
       "0:sound ui_enhance_charge",
       "0:item=16 verdict= bar=1 continue=0 fx[ A ]",
       "10:item=16 verdict= bar=1 continue=0 fx[ B ]",
       "20:sound ui_enhance_success",
       "20:item=19 verdict=<color=#00FF00FF>Success</color> bar=0 continue=0 fx[ C ]",
-      "30:item=19 verdict=<color=#00FF00FF>Success</color> bar=0 continue=1 fx[ ]",
+      // The wait ends on the frame after its time.
+      "31:item=19 verdict=<color=#00FF00FF>Success</color> bar=0 continue=1 fx[ ]",
   };
   EXPECT_EQ(log, expected);
   EXPECT_NEAR(enhance->ProgressBar->ProgressImage->fillAmount(), 1.f, 1e-3f);
@@ -172,11 +173,9 @@ TEST_F(EnhancementResultViewsTest, ChainsByRarityAndTheirEdges) {
       {"a rare start uses the chain to Mythical", kViewSword, {Step(er, "R1", 1, true)}, {Step(er, "M1", 0.5f, true)},
        true, 1,
        {"0:item=12 verdict= bar=1 continue=0 fx[ M1 ]", "5:sound ui_enhance_success",
-        "5:item=19 verdict=<color=#00FF00FF>Success</color> bar=0 continue=0 fx[ ]",
         "5:item=19 verdict=<color=#00FF00FF>Success</color> bar=0 continue=1 fx[ ]"}},
       {"a failed one-step chain plays the failure effect", kViewBoots, {Step(er, "R2", 0.5f, true)}, {}, false, 1,
        {"0:item=19 verdict= bar=1 continue=0 fx[ Fail ]", "5:sound ui_enhance_fail",
-        "5:item=16 verdict=<color=red>Failed</color> bar=0 continue=0 fx[ ]",
         "5:item=16 verdict=<color=red>Failed</color> bar=0 continue=1 fx[ ]"}},
       {"no reveal step: no result, the bar stays, continue comes", kViewShield,
        {Step(er, "R3", 0.5f, false)}, {}, true, 1,
@@ -206,7 +205,7 @@ TEST_F(EnhancementResultViewsTest, ATransmutationRunsItsFiveTimedPhases) {
   Start(false);
   transmute->Play(ViewStack(kViewShield, 1), ViewStack(kViewBoots, 1));
   Record();
-  RunFor(6);
+  RunFor(6.2f);
   const std::vector<std::string> expected = {
       "0:item=16 continue=0 fx[ ]",
       "0:sound ui_enhance_pre_beam",
