@@ -196,8 +196,8 @@ TEST_F(EnhancementResultViewsTest, ChainsByRarityAndTheirEdges) {
     EXPECT_EQ(log, c.expected) << c.what;
   }
   // A chain without a reveal step runs the bar over the whole chain.
-  EXPECT_FLOAT_EQ(EnhancementResultView::ProgressSeconds({{nullptr, 1, false}, {nullptr, 2, false}}), 3.f);
-  EXPECT_FLOAT_EQ(EnhancementResultView::ProgressSeconds({{nullptr, 1, true}, {nullptr, 2, false}}), 1.f);
+  EXPECT_FLOAT_EQ(EnhancementResultView::ProgressSeconds({{nullptr, 1, false, ""}, {nullptr, 2, false, ""}}), 3.f);
+  EXPECT_FLOAT_EQ(EnhancementResultView::ProgressSeconds({{nullptr, 1, true, ""}, {nullptr, 2, false, ""}}), 1.f);
 }
 
 TEST_F(EnhancementResultViewsTest, ATransmutationRunsItsFiveTimedPhases) {

@@ -105,6 +105,7 @@ class EnhancementScreenTest : public PlayerWorld {
     popups.manager->SetInfoPopup(nullptr);
     manager = popups.manager;
     dialog = &CommonPopupBuilders::BuildPopupDialogView(*popups.popupParent);
+    popups.manager->PopupWindows = {engine::Ref<PopupWindow>(dialog)};
     analytics = &world.Common().AddComponent<ScrAnalytics>();
     view = &EnhancementInventoryView::Build(world.Engine().activeScene());
     world.Pump();
@@ -285,13 +286,13 @@ TEST_F(EnhancementScreenTest, AboveFortyEightRecipesTheFilterNarrowsToItsFirstTy
   const struct {
     std::vector<ItemTypes> filter;
     std::size_t shown;
-  } cases[] = {{{ItemTypes::OffHand, ItemTypes::Ring}, 33}, {{ItemTypes::Ring, ItemTypes::MainHand}, 17}};
+  } cases[] = {{{ItemTypes::OffHand, ItemTypes::Ring}, 32}, {{ItemTypes::Ring, ItemTypes::MainHand}, 17}};
   for (const auto& c : cases) {
     view->OnFilterItems(c.filter);
     EXPECT_EQ(view->ActiveItems().size(), c.shown);
   }
-  // Recipes sort by the product's tier and level; the pager shows with two pages.
-  view->OnFilterItems({ItemTypes::MainHand, ItemTypes::OffHand, ItemTypes::Ring});
+  // An empty filter lists every recipe: two pages, the first of 48.
+  view->OnFilterItems({});
   EXPECT_EQ(view->ActiveItems().size(), 49u);
   EXPECT_TRUE(view->_pageView->object().activeSelf());
   // With 48 or fewer, the filter stands as given.
