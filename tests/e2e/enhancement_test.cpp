@@ -13,6 +13,9 @@
 #include "entities/characters/npc_entity.h"
 #include "entities/npcs/npc_manager.h"
 #include "entities/npcs/npc_service_controllers.h"
+#include "entities/statics/static_entity.h"
+#include "entities/statics/static_entity_kinds.h"
+#include "entities/statics/static_entity_manager.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/crafting/enhancement_inventory_view.h"
 #include "inventory/crafting/enhancement_result_views.h"
@@ -185,6 +188,63 @@ TEST_F(EnhancementEndToEnd, ASwordIsEnhancedByTheSeededOutcomeAndAnotherTransmut
   })) << Seen();
   EXPECT_EQ(transmute->Item->ItemSlot->GetItemId(), kEnhanceSabre);
   EXPECT_EQ(SentOf(ClientPacketType::ClientEnhanceRecipeWorkEntityPacket), 2);
+}
+
+}  // namespace
+}  // namespace varnhold
+
+namespace varnhold {
+namespace {
+
+const Guid kEnhanceAnvil = *Guid::TryParse("11111111-2222-4333-8444-555555558401");
+
+class EnhancementAnvilEndToEnd : public SamplePackWorldTest {
+ protected:
+  EnhancementAnvilEndToEnd() : SamplePackWorldTest("device-anvil", "Anviller") {}
+  void PrepareAccount() override {
+    SandboxAccount account = *servers.Accounts()->Accounts().FindByLogin(AuthType::Device, "device-anvil");
+    account.StarterBagDue = false;
+    account.Bag = {EnhanceE2eStack(kEnhanceSword, 1, 1)};
+    servers.Accounts()->Accounts().Update(account);
+  }
+  std::int32_t Held(std::int32_t itemId) const {
+    auto total = Local()->GetController<BagInventoryController>()->GetAllItemsOfId(itemId);
+    return total ? total->ItemCount : 0;
+  }
+};
+
+TEST_F(EnhancementAnvilEndToEnd, TheAnvilOpensUnderItsNameAndTransmutes) {
+  EnterWorld();
+  RecipeEntityController* anvil = nullptr;
+  ASSERT_TRUE(Run([&] {
+    StaticEntity* entity = StaticEntityManager::Instance()->GetEntity(kEnhanceAnvil);
+    anvil = entity && entity->Body() ? entity->Body()->GetComponent<RecipeEntityController>() : nullptr;
+    return anvil != nullptr;
+  })) << Seen();
+  EXPECT_TRUE(anvil->IsEnhancementEntity());
+  anvil->InteractWithEntity();
+  EnhancementInventoryView* view = nullptr;
+  ASSERT_TRUE(Run([&] {
+    view = EnhancementInventoryView::Find(e);
+    return view && view->IsShown();
+  })) << Seen();
+  EXPECT_EQ(view->_windowTitle->text, "Fenwatch Anvil");
+  EXPECT_EQ(view->RecipeEntityGuid(), kEnhanceAnvil);
+  EXPECT_EQ(view->ActiveTabType(), static_cast<int>(EnhancementTabType::Transmute));
+  ASSERT_EQ(view->ActiveItems().size(), 1u);
+  view->_inventorySlotsView->FindView(kEnhanceSabre)->SetSelected(false);
+  view->_createButton->onClick.Invoke();
+  PopupDialogView* confirm = nullptr;
+  ASSERT_TRUE(Run([&] {
+    for (PopupWindow* w : PopupManager::Instance()->ActivePopupStack())
+      if (auto* d = dynamic_cast<PopupDialogView*>(w); d && d->object().activeSelf()) confirm = d;
+    return confirm != nullptr;
+  }));
+  confirm->_okButton->onClick.Invoke();
+  ASSERT_TRUE(Run([&] { return Held(kEnhanceSabre) == 1 && Held(kEnhanceSword) == 0; })) << Seen();
+  ASSERT_TRUE(Run([&] {
+    return view->_actionPanelView->TransmuteResultActionContent->Continue->object().activeInHierarchy();
+  })) << Seen();
 }
 
 }  // namespace
