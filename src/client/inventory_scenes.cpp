@@ -6,6 +6,7 @@
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
 #include "inventory/controllers/inventory_manager.h"
+#include "inventory/crafting/enhancement_inventory_view.h"
 #include "inventory/crafting/gem_artisan_view.h"
 #include "inventory/equipmentscreen/equipment_inventory_view.h"
 #include "inventory/equipmentscreen/wardrobe_view.h"
@@ -83,6 +84,10 @@ void InventoryScenes::AddToCommon(engine::Scene& scene) {
   scene.CreateObject("WorkerDialogs").AddComponent<WorkerDialogs>();
   HudServices::SetService<IWorkerDialogs>(
       []() -> IWorkerDialogs* { return dynamic_cast<WorkerDialogs*>(IHireWorkerDialog::Instance()); });
+  EnhancementInventoryView::OpenCraftingStore() = [] {
+    if (MenuManager* menus = MenuManager::Instance())
+      menus->ShowScreen(ScreenKeys::ShopWindow, std::make_shared<ShopScreenData>(ShopCategories::Crafting));
+  };
   UiHooks::ItemCountNotation() = [](std::int64_t count) { return InventoryManager::ToItemCountText(count); };
 }
 
@@ -109,6 +114,9 @@ void InventoryScenes::RegisterScreens(engine::Engine& engine) {
   engine.scenes().Register(
       ScreenKeys::RecipeWindow, [](engine::Scene& s) { RecipeEntityScreenView::Build(s); },
       "Assets/Scenes/" + std::string(ScreenKeys::RecipeWindow) + ".scene");
+  engine.scenes().Register(
+      ScreenKeys::EnhancementWindow, [](engine::Scene& s) { EnhancementInventoryView::Build(s); },
+      "Assets/Scenes/" + std::string(ScreenKeys::EnhancementWindow) + ".scene");
   engine.scenes().Register(
       ScreenKeys::NpcBankInventory, [](engine::Scene& s) { NpcBankInventoryWindow::Build(s); },
       "Assets/Scenes/" + std::string(ScreenKeys::NpcBankInventory) + ".scene");

@@ -632,6 +632,9 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     case ClientPacketType::ClientRepairBagItemPacket:
       HandleRepairBagItem(peer, session, *message);
       return;
+    case ClientPacketType::ClientEnhanceRecipeWorkEntityPacket:
+      HandleEnhance(peer, session, *message);
+      return;
     case ClientPacketType::ClientUseBagItemPacket:
       HandleUseBagItem(peer, session, *message);
       return;

@@ -332,6 +332,8 @@ class GameServer {
   // Dismantling a piece into its parts, and repairing one with its material.
   void HandleDismantleBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleRepairBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
+  // Enhancement and transmutation at an enhancement place (game_server_enhancement.cpp).
+  void HandleEnhance(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleUseBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleEquipBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleUnEquipBagItem(std::uint32_t peer, Session& session, const ClientPacket& message);

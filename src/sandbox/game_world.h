@@ -191,6 +191,13 @@ class GameWorld {
     std::optional<InfoTypes> Refusal;
   };
   ServiceNpc FindServiceNpc(std::uint32_t peer, const Guid& npcId, NpcTypes kind);
+  // The enhancement place a request names: an enhancement NPC or station on the player's map and
+  // configuration, in reach; its recipes, or the refusal (NpcDoesntExist, NoRecipeForEntity, OutOfRange).
+  struct EnhancementPlace {
+    std::vector<ItemMaxAmountDefinition> Recipes;
+    std::optional<InfoTypes> Refusal;
+  };
+  EnhancementPlace FindEnhancementPlace(std::uint32_t peer, const Guid& placeId);
 
   // A world message from a player that has entered; false when it is not one the world answers.
   bool Handle(std::uint32_t peer, const ClientPacket& message);

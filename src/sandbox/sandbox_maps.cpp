@@ -63,6 +63,7 @@ void ReadDefinitions(SandboxPackReader& reader, SandboxMaps& maps) {
       if (auto giver = std::dynamic_pointer_cast<QuestNpc>(npc)) definition.Quest = giver->QuestNpcData;
       if (auto artisan = std::dynamic_pointer_cast<GemArtisanNpc>(npc))
         definition.GemArtisan = artisan->GemArtisanNpcData;
+      if (auto recipes = std::dynamic_pointer_cast<RecipeNpc>(npc)) definition.Recipe = recipes->RecipeNpcData;
       if (!maps.Npcs.emplace(npc->ServerId(), std::move(definition)).second)
         maps.Problems.push_back("Two NPC definitions with server id " + std::to_string(npc->ServerId()) +
                                 "; the first is kept");

@@ -35,6 +35,8 @@ struct WorldNpcDefinition {
   std::optional<QuestNpcData> Quest;
   // A gem artisan's recipes.
   std::optional<GemArtisanNpcData> GemArtisan;
+  // A recipe NPC's recipes and kind.
+  std::optional<RecipeNpcData> Recipe;
 };
 
 // The maps of a content pack as the game server places things on them: each map's entities by map id and

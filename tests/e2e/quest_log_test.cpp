@@ -24,6 +24,7 @@
 #include "quests/ui/quest_log_popup_view.h"
 #include "quests/ui/quest_log_view.h"
 #include "support/scene_lookup.h"
+#include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/tab_group.h"
 

@@ -458,3 +458,20 @@ void NpcRecipeController::ShowRecipeView(const Guid& serverGuid) {
 }
 
 }  // namespace varnhold
+
+namespace varnhold {
+
+std::shared_ptr<EnhancementViewData> NpcEnhancementScreenData::GetData() const {
+  auto data = std::make_shared<EnhancementViewData>();
+  data->WindowTitle = "Enhancement";
+  NpcRecipeController* controller = Controller.get();
+  if (!controller) return data;
+  data->EntityGuid = controller->ServerGuid();
+  if (const auto* recipe = dynamic_cast<const RecipeNpc*>(controller->NpcDefinition())) {
+    data->Recipes = recipe->RecipeNpcData.Recipes;
+    data->Icon = recipe->Icon.Icon();
+  }
+  return data;
+}
+
+}  // namespace varnhold

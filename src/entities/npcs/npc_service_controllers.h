@@ -8,6 +8,7 @@
 #include "core/events/ipacket_observer.h"
 #include "entities/input/world_object_operations.h"
 #include "entities/npcs/npc_controller.h"
+#include "entities/statics/enhancement_view_data.h"
 #include "shared/inventory/inventory_data.h"
 #include "shared/inventory/inventory_slot.h"
 #include "shared/packets/info_types.h"
@@ -146,9 +147,11 @@ class NpcRecipeController : public NpcController, public IWorldObjectOperations 
   std::function<void()> WorldObjectOperation(std::string_view name) override;
 };
 
-class NpcEnhancementScreenData : public IScreenData {
+class NpcEnhancementScreenData : public IEnhancementScreenData {
  public:
   engine::Ref<NpcRecipeController> Controller;
+  // The NPC's id, recipes and icon under the title "Enhancement"; no recipes once the NPC is gone.
+  std::shared_ptr<EnhancementViewData> GetData() const override;
 };
 
 }  // namespace varnhold

@@ -216,3 +216,20 @@ void RiftPortalController::UpdateDisplayName() {
 }
 
 }  // namespace varnhold
+
+namespace varnhold {
+
+std::shared_ptr<EnhancementViewData> RecipeEntityEnhancementScreenData::GetData() const {
+  auto data = std::make_shared<EnhancementViewData>();
+  data->WindowTitle = WindowTitle;
+  RecipeEntityController* station = Controller.get();
+  if (!station) return data;
+  data->EntityGuid = station->ServerGuid();
+  if (auto definition = std::dynamic_pointer_cast<RecipeStaticObject>(station->StaticObject())) {
+    data->Recipes = definition->RecipeStaticObjectData.Recipes;
+    data->Icon = definition->LargeIcon.Icon();
+  }
+  return data;
+}
+
+}  // namespace varnhold

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "entities/input/world_object_operations.h"
+#include "entities/statics/enhancement_view_data.h"
 #include "entities/statics/static_entity_controller.h"
 #include "ui/framework/screen_view.h"
 
@@ -31,10 +32,12 @@ class RecipeEntityScreenData : public IScreenData {
   engine::Ref<RecipeEntityController> Controller;
 };
 
-class RecipeEntityEnhancementScreenData : public IScreenData {
+class RecipeEntityEnhancementScreenData : public IEnhancementScreenData {
  public:
   engine::Ref<RecipeEntityController> Controller;
   std::string WindowTitle;
+  // The station's id, recipes and large icon under this title; no recipes once the station is gone.
+  std::shared_ptr<EnhancementViewData> GetData() const override;
 };
 
 // A crafting station: opens the recipe window, or the enhancement window for an enhancement station.

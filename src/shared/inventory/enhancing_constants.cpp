@@ -30,4 +30,10 @@ std::int32_t EnhancingConstants::GetIncreaseOnFailChanceAmount(std::int32_t tier
   return tier == 1 || tier == 2 ? tier * BaseEnhanceChanceOnFailIncrease : 0;
 }
 
+bool EnhancingConstants::IsEnhanceSuccess(std::int32_t chance, double roll) {
+  if (chance <= 0) return false;
+  if (chance >= 100) return true;
+  return roll < static_cast<double>(chance);
+}
+
 }  // namespace varnhold

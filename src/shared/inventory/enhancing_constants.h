@@ -19,6 +19,9 @@ class EnhancingConstants {
   static std::int32_t GetCurrentBaseChanceIncrease(std::int32_t failedEnhanceCount);
   // tier x 5 for tiers 1 and 2, 0 otherwise.
   static std::int32_t GetIncreaseOnFailChanceAmount(std::int32_t tier);
+  // Whether an enhancement of that chance succeeds for a draw in [0, 100): a chance of 0 never does, one
+  // of 100 always.
+  static bool IsEnhanceSuccess(std::int32_t chance, double roll);
 
   EnhancingConstants() = delete;
 };
