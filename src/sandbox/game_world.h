@@ -266,8 +266,10 @@ class GameWorld {
   // How far an enemy reaches, in half tiles: as far as an unarmed player.
   static constexpr std::int32_t kNpcReach = 4;
   static std::int32_t NpcReach(const WorldNpcDefinition& definition);
-  // The job slots of the player's jobs (hired workers and crafting alike): 3, or 6 for a member.
-  static std::size_t JobSlots(const ServerSpawnPlayerPacket& seen, DateTime now);
+  // The first of the player's job slots (hired workers and crafting alike: 3, or 6 for a member) that
+  // holds no job; none when all are taken.
+  static std::optional<PlayerTaskSlotType> FreeJobSlot(const ServerSpawnPlayerPacket& seen, DateTime now,
+                                                       const std::map<PlayerTaskSlotType, PlayerTask>& jobs);
   // The player's level of the skill as spawned; 1 for a skill not trained yet.
   static std::int32_t SkillLevel(const ServerSpawnPlayerPacket& seen, SkillType type);
 

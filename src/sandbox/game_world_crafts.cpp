@@ -71,12 +71,7 @@ void GameWorld::CraftRecipe(std::uint32_t peer, Player& player, const Guid& stat
     SendInfo(peer, InfoTypes::PlayerSkillToLow);
     return;
   }
-  const std::size_t slots = JobSlots(seen, _clock.UtcNow());
-  std::optional<PlayerTaskSlotType> free;
-  for (std::size_t i = 0; i < slots && !free; ++i) {
-    const auto slot = static_cast<PlayerTaskSlotType>(i);
-    if (!player.Jobs.count(slot)) free = slot;
-  }
+  const std::optional<PlayerTaskSlotType> free = FreeJobSlot(seen, _clock.UtcNow(), player.Jobs);
   if (!free) {
     SendInfo(peer, InfoTypes::NoWorkSlotsFree);
     return;

@@ -29,9 +29,15 @@ const ItemWorkDefinition* WorkerPricedItem(const std::vector<ItemWorkDefinition>
 
 }  // namespace
 
-std::size_t GameWorld::JobSlots(const ServerSpawnPlayerPacket& seen, DateTime now) {
+std::optional<PlayerTaskSlotType> GameWorld::FreeJobSlot(const ServerSpawnPlayerPacket& seen, DateTime now,
+                                                         const std::map<PlayerTaskSlotType, PlayerTask>& jobs) {
   constexpr std::size_t kSlotsFree = 3, kSlotsMember = 6;
-  return seen.PlayerMembershipData && seen.PlayerMembershipData->IsActiveAt(now) ? kSlotsMember : kSlotsFree;
+  const bool member = seen.PlayerMembershipData && seen.PlayerMembershipData->IsActiveAt(now);
+  for (std::size_t i = 0; i < (member ? kSlotsMember : kSlotsFree); ++i) {
+    const auto slot = static_cast<PlayerTaskSlotType>(i);
+    if (!jobs.count(slot)) return slot;
+  }
+  return std::nullopt;
 }
 
 std::int32_t GameWorld::SkillLevel(const ServerSpawnPlayerPacket& seen, SkillType type) {
@@ -115,12 +121,7 @@ void GameWorld::HireWorker(std::uint32_t peer, Player& player, const Guid& objec
     SendInfo(peer, InfoTypes::PlayerSkillToLow);
     return;
   }
-  const std::size_t slots = JobSlots(seen, _clock.UtcNow());
-  std::optional<PlayerTaskSlotType> free;
-  for (std::size_t i = 0; i < slots && !free; ++i) {
-    const auto slot = static_cast<PlayerTaskSlotType>(i);
-    if (!player.Jobs.count(slot)) free = slot;
-  }
+  const std::optional<PlayerTaskSlotType> free = FreeJobSlot(seen, _clock.UtcNow(), player.Jobs);
   if (!free) {
     SendInfo(peer, InfoTypes::NoWorkSlotsFree);
     return;
