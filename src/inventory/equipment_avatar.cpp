@@ -37,6 +37,14 @@ PlayerSlots* EquipmentInventoryController::GetPlayerSlots() const {
   return body ? body->GetComponent<PlayerSlots>() : nullptr;
 }
 
+// Outside the anonymous namespace: it lives in a coroutine frame, which has linkage.
+namespace equipment_detail {
+struct RunningFlag {
+  std::shared_ptr<bool> running;
+  ~RunningFlag() { *running = false; }
+};
+}  // namespace equipment_detail
+
 engine::Routine EquipmentInventoryController::WaitIfNeeded(engine::Routine innerRoutine) {
   // Shared with the routine, which runs on the entity's body and may outlive this controller.
   const std::shared_ptr<bool> running = _isRunning;
@@ -44,10 +52,7 @@ engine::Routine EquipmentInventoryController::WaitIfNeeded(engine::Routine inner
   co_yield idle;
   *running = true;
   // Cleared however the inner routine ends, so that a failed change does not hold up the next ones.
-  struct RunningFlag {
-    std::shared_ptr<bool> running;
-    ~RunningFlag() { *running = false; }
-  } flag{running};
+  equipment_detail::RunningFlag flag{running};
   co_yield innerRoutine;
 }
 

@@ -15,20 +15,23 @@ namespace {
 std::mutex g_settingsLock;
 RestUtils::Settings g_settings;
 
-// Cancels the transfer when the routine is stopped before its answer arrived.
-struct AbortOnExit {
-  std::shared_ptr<engine::HttpOperation> op;
-  ~AbortOnExit() {
-    if (op && !op->IsDone()) op->Abort();
-  }
-};
-
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
 }
 
 }  // namespace
+
+// Cancels the transfer when the routine is stopped before its answer arrived. Outside the anonymous
+// namespace: it lives in a coroutine frame, which has linkage.
+namespace rest_detail {
+struct AbortOnExit {
+  std::shared_ptr<engine::HttpOperation> op;
+  ~AbortOnExit() {
+    if (op && !op->IsDone()) op->Abort();
+  }
+};
+}  // namespace rest_detail
 
 RestUtils::Settings RestUtils::GetSettings() {
   std::lock_guard lock(g_settingsLock);
@@ -84,7 +87,7 @@ engine::Routine RestUtils::Send(engine::HttpMethod method, std::string url, std:
     request.headers = {{"Content-Type", ProtobufContentType}, {"Accept", ProtobufContentType}};
     request.body = std::move(body);
   }
-  AbortOnExit guard{engine::Engine::Current().http().Send(std::move(request))};
+  rest_detail::AbortOnExit guard{engine::Engine::Current().http().Send(std::move(request))};
   auto op = guard.op;
   auto done = engine::WaitUntil{[op] { return op->IsDone(); }};
   co_yield done;

@@ -57,7 +57,8 @@ void ReadDefinitions(SandboxPackReader& reader, SandboxMaps& maps) {
     auto npcs = reader.Read<BundleGroupData_Npcs>(NpcDefinitionManager::DataAssetPath);
     for (const auto& npc : npcs->Objects) {
       if (!npc || npc->ServerId() == 0) continue;
-      WorldNpcDefinition definition{npc->NpcData(), std::nullopt};
+      WorldNpcDefinition definition;
+      definition.Npc = npc->NpcData();
       if (auto enemy = std::dynamic_pointer_cast<EnemyNpc>(npc)) definition.Enemy = enemy->EnemyNpcData;
       if (auto merchant = std::dynamic_pointer_cast<MerchantNpc>(npc)) definition.Merchant = merchant->MerchantNpcData;
       if (auto giver = std::dynamic_pointer_cast<QuestNpc>(npc)) definition.Quest = giver->QuestNpcData;

@@ -26,12 +26,6 @@ BodyMeshSlotElement* FirstWithTarget(std::vector<BodyMeshSlotElement>& list, Bod
   return it == list.end() ? nullptr : &*it;
 }
 
-const BodyMeshSlotElement* FirstWithTarget(const std::vector<BodyMeshSlotElement>& list,
-                                           BodyPartLocation target) {
-  auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.Target == target; });
-  return it == list.end() ? nullptr : &*it;
-}
-
 engine::SceneObject* HandleObject(const PlayerSlots::Handle& handle) {
   return handle && handle->State() == AsyncOperationState::Ready ? handle->Result() : nullptr;
 }
