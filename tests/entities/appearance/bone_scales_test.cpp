@@ -58,7 +58,9 @@ TEST_F(BoneRig, CollectingListsScalesBeyondTheTolerance) {
     std::vector<BoneScaleInfo> list;
     BoneScaleDictionary::RecurseChildrenCollect(root.transform(), list);
     ASSERT_EQ(list.size(), c.listed ? 1u : 0u) << c.z;
-    if (c.listed) EXPECT_EQ(list[0].BoneName, "Leaf");
+    if (c.listed) {
+      EXPECT_EQ(list[0].BoneName, "Leaf");
+    }
   }
 }
 

@@ -201,7 +201,9 @@ TEST_F(PlayerDissolveTest, TheResetHooksHideTheBodyOnceEach) {
     slots->UpdateAllImmediate();  // the slots' update hook, then the bake hook
     EXPECT_EQ(AllShown(false), round == 0) << round;
     EXPECT_EQ(dissolve->IsDissolved(), round == 0) << round;
-    if (round == 0) EXPECT_FALSE(slots->OnBaked);
+    if (round == 0) {
+      EXPECT_FALSE(slots->OnBaked);
+    }
   }
   for (int round = 0; round < 2; ++round) {
     dissolve->Show();

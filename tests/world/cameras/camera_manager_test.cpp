@@ -12,6 +12,13 @@
 namespace varnhold {
 namespace {
 
+// The clip event that tells a camera its blend animation has ended.
+engine::AnimationClipEvent CompletedClipEvent() {
+  engine::AnimationClipEvent event;
+  event.functionName = VirtualCamera::AnimationCompletedEvent;
+  return event;
+}
+
 struct CameraStackFixture : ::testing::Test {
   engine::Engine e;
   CameraManager* manager = &e.CreateObject("Cameras").AddComponent<CameraManager>();
@@ -136,9 +143,11 @@ TEST_F(CameraStackFixture, AnAnimatedCameraReplaysAndCallsBackAtEachEnd) {
   EXPECT_TRUE(animator.enabled());
   EXPECT_EQ(animator.playCount, plays + 1);
   EXPECT_EQ(animator.CurrentState(), "Pan");
-  animator.RaiseClipEvent({VirtualCamera::AnimationCompletedEvent});
-  animator.RaiseClipEvent({"SomethingElse"});
-  animator.RaiseClipEvent({VirtualCamera::AnimationCompletedEvent});
+  animator.RaiseClipEvent(CompletedClipEvent());
+  engine::AnimationClipEvent other;
+  other.functionName = "SomethingElse";
+  animator.RaiseClipEvent(other);
+  animator.RaiseClipEvent(CompletedClipEvent());
   EXPECT_EQ(ends, 2);
 
   // A plain camera takes no callback.
@@ -150,7 +159,7 @@ TEST_F(CameraStackFixture, AnAnimatedCameraReplaysAndCallsBackAtEachEnd) {
   // Back on Intro from the stack: no callback this time, the old one is not cleared.
   manager->DeActivateVirtualCamera("Plain");
   EXPECT_EQ(animator.playCount, plays + 2);
-  animator.RaiseClipEvent({VirtualCamera::AnimationCompletedEvent});
+  animator.RaiseClipEvent(CompletedClipEvent());
   EXPECT_EQ(ends, 2);
 }
 
