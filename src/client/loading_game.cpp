@@ -87,6 +87,12 @@ constexpr Share kInitialLoad[] = {
     {LoadingProgress::PlayerPool, kDefinitionWeight},
 };
 
+// A popup on show (a download failure or a question) stops the pre-load where it stands.
+bool PreLoadPopupShowing() {
+  auto* popups = PopupManager::Instance();
+  return popups && popups->IsShowingPopup();
+}
+
 }  // namespace
 
 void LoadingGame::Start() {
@@ -201,20 +207,16 @@ engine::Routine LoadingGame::PreLoad() {
     co_yield complete;
     co_return;
   }
-  auto popupShowing = [] {
-    auto* popups = PopupManager::Instance();
-    return popups && popups->IsShowingPopup();
-  };
   if (auto* assets = AssetManager::Instance()) {
     auto download = assets->Download();
     co_yield download;
-    if (popupShowing() || assets->FailureShown()) co_return;
+    if (PreLoadPopupShowing() || assets->FailureShown()) co_return;
     auto preload = RoutineUtils::RunThrowingIterator(assets->PreLoad(), [] {
       if (auto* scenes = SceneManager::Instance()) scenes->ReloadGame();
     });
     co_yield preload;
   }
-  if (popupShowing()) co_return;
+  if (PreLoadPopupShowing()) co_return;
   if (auto* defines = GlobalDefinesManager::Instance()) {
     auto load = defines->Load();
     co_yield load;

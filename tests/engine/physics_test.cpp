@@ -164,7 +164,9 @@ TEST(Physics, ABodyInsideATriggerStaysInEveryStepAfterItsEnterUntilItLeaves) {
     if (line == "enter") inside = true;
     if (line == "exit") inside = false;
     if (line == "step" && inside) ++stepsInside;
-    if (line == "stay") EXPECT_EQ(previous, "step") << "one stay per step, after the step's fixed update";
+    if (line == "stay") {
+      EXPECT_EQ(previous, "step") << "one stay per step, after the step's fixed update";
+    }
     previous = line;
   }
   EXPECT_EQ(std::count(events.begin(), events.end(), "stay"), static_cast<long>(stepsInside) - 1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bare_game_client.h"
@@ -170,7 +171,8 @@ class EnhancementServerTest : public ::testing::Test {
   }
   std::string Stored() const {
     std::string out;
-    for (const InventorySlot& s : store->FindById(accountId)->Bag) {
+    const std::optional<SandboxAccount> stored = store->FindById(accountId);
+    for (const InventorySlot& s : stored->Bag) {
       out += (out.empty() ? "" : " ") + std::to_string(s.ItemId) + "x" + std::to_string(s.ItemCount) + "@" +
              std::to_string(s.SlotId) + "f" + std::to_string(s.FailedEnhanceCount);
       if (s.Sockets && !s.Sockets->empty()) out += "s" + std::to_string(s.Sockets->front().ItemId);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bare_game_client.h"
@@ -111,7 +112,8 @@ class ItemCareTest : public ::testing::Test {
   }
   std::string Stored() const {
     std::string out;
-    for (const InventorySlot& s : store->FindById(accountId)->Bag)
+    const std::optional<SandboxAccount> stored = store->FindById(accountId);
+    for (const InventorySlot& s : stored->Bag)
       out += (out.empty() ? "" : " ") + std::to_string(s.ItemId) + "x" + std::to_string(s.ItemCount) + "@" +
              std::to_string(s.SlotId) + "d" + std::to_string(s.Durability);
     return out;

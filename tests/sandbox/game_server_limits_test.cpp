@@ -120,7 +120,7 @@ TEST_F(GameServerLimitsTest, MillionsOfBadMessagesLeaveTheMemoryFlat) {
   const Bytes garbage = Malformed();
   constexpr int kMessages = 1000000;
   constexpr int kChunk = 500;
-  long before = 0;
+  [[maybe_unused]] long before = 0;  // read only where the resident size means something
   for (int sent = 0; sent < kMessages; sent += kChunk) {
     for (int i = 0; i < kChunk; ++i) {
       client->SendRaw(garbage);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bare_game_client.h"
@@ -106,7 +107,8 @@ class MarketplaceServerTest : public ::testing::Test {
   }
   std::string Stored() const {
     std::string out;
-    for (const InventorySlot& s : store->FindById(accountId)->Bag)
+    const std::optional<SandboxAccount> stored = store->FindById(accountId);
+    for (const InventorySlot& s : stored->Bag)
       out += (out.empty() ? "" : " ") + std::to_string(s.ItemId) + "x" + std::to_string(s.ItemCount);
     return out;
   }

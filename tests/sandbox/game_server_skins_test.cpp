@@ -81,7 +81,8 @@ class GameServerSkinsTest : public ::testing::Test {
   // The skin each stack of the stored bag wears, 0 for none, in bag order.
   std::vector<std::int32_t> StoredSkins() const {
     std::vector<std::int32_t> skins;
-    for (const auto& s : store->FindById(accountId)->Bag) skins.push_back(s.Skin ? s.Skin->ItemId : 0);
+    const std::optional<SandboxAccount> stored = store->FindById(accountId);
+    for (const auto& s : stored->Bag) skins.push_back(s.Skin ? s.Skin->ItemId : 0);
     return skins;
   }
   static ClientUpdateItemSkinPacket Apply(std::vector<std::pair<InventorySlot, std::int32_t>> changes) {

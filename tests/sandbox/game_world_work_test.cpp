@@ -26,6 +26,13 @@
 namespace varnhold {
 namespace {
 
+// Every work cycle a second long; respawns and jobs as the pack makes them.
+WorkSettings OneSecondCycles() {
+  WorkSettings settings;
+  settings.CycleTime = TimeSpan::FromSeconds(1);
+  return settings;
+}
+
 // The sample pack's workable objects, by their placed ids, and its tools.
 const Guid kWorkSeam = *Guid::TryParse("11111111-2222-4333-8444-555555555509");     // 16,3, needs a pick
 const Guid kWorkTree = *Guid::TryParse("11111111-2222-4333-8444-55555555550a");     // 7,12, needs a hatchet
@@ -177,7 +184,7 @@ TEST_F(SampleWork, ACattailIsUsedUpByOneCycleAndRespawnsWithinItsTimes) {
 }
 
 TEST_F(SampleWork, TheSeamsStageDropsOverItsCyclesUntilItRunsDryThenRecharges) {
-  world->SetWorkSettings({TimeSpan::FromSeconds(1), std::nullopt});
+  world->SetWorkSettings(OneSecondCycles());
   const std::uint32_t peer = Enter({14, 3}, kPick);
   watched = kWorkSeam;
   Work(peer, kWorkSeam);
@@ -207,7 +214,7 @@ TEST_F(SampleWork, TheSeamsStageDropsOverItsCyclesUntilItRunsDryThenRecharges) {
 }
 
 TEST_F(SampleWork, AMoveOrAnAttackOrAFullBagEndsWork) {
-  world->SetWorkSettings({TimeSpan::FromSeconds(1), std::nullopt});
+  world->SetWorkSettings(OneSecondCycles());
   struct Case {
     const char* name;
     std::function<void(std::uint32_t peer)> act;
