@@ -24,6 +24,7 @@
 #include "inventory/views/item_amount_dialog_view.h"
 #include "inventory/views/npc_bank_inventory_view.h"
 #include "sandbox/sandbox_maps.h"
+#include "ui/framework/page_view.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/tab_group.h"
 
