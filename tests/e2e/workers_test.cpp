@@ -180,11 +180,14 @@ TEST_F(WorkersEndToEnd, AHiredWorkersJobIsSpedUpFromTheHudListUntilItsLogsAreCol
   ASSERT_NE(area, nullptr);
   area->_tabGroup->OnTabButtonClicked(static_cast<int>(QuickActionDisplayAreaUi::QuickActionArea::Workers));
   area->ShowWorkers();
-  auto* list = testing::InScene<PlayerTasksHudView>(e, "HUD");
-  ASSERT_TRUE(list && list->object().activeInHierarchy());
-  auto* row = dynamic_cast<PlayerTaskHudView*>(list->_rows.front().get());
-  ASSERT_TRUE(row && row->Task() == job);
-  EXPECT_TRUE(row->Updating());
+  // The list takes the new job on its own frame.
+  PlayerTaskHudView* row = nullptr;
+  ASSERT_TRUE(Run([&] {
+    auto* list = testing::InScene<PlayerTasksHudView>(e, "HUD");
+    if (!list || !list->object().activeInHierarchy() || list->_rows.empty()) return false;
+    row = dynamic_cast<PlayerTaskHudView*>(list->_rows.front().get());
+    return row && row->Task() == job && row->Updating();
+  })) << Seen();
   EXPECT_FALSE(row->_taskType->text.empty());
   EXPECT_EQ(row->_taskItem->text, "Ashwillow Tree");
   ASSERT_TRUE(Run([&] { return WorkerClockMinutes(row->_timeRemaining->text) >= 55; })) << row->_timeRemaining->text;
