@@ -141,7 +141,8 @@ MapsWithEntities MarkerSystemHelpers::GetMapsWithEntities(const std::vector<High
   candidates.erase(std::unique(candidates.begin(), candidates.end(),
                                [](const auto& a, const auto& b) { return a.first == b.first; }),
                    candidates.end());
-  for (const auto& [order, entity] : candidates) {
+  for (const auto& candidate : candidates) {
+    const auto& entity = candidate.second;
     const bool contained = std::any_of(highlights.begin(), highlights.end(),
                                        [&](const HighlightsData& h) { return HighlightRecords::ContainsMapEntity(h, *entity); });
     if (!contained) continue;

@@ -23,17 +23,19 @@ void QuestGiverBodies::Register(engine::AssetSystem& assets, BodyTemplates::Name
   using Builder = engine::SceneObject& (*)(engine::Scene&, engine::Transform*);
   const std::pair<const char*, Builder> bodies[] = {{QuestGiverBody, BuildQuestGiver},
                                                     {TaskGiverBody::Name, TaskGiverBody::Make}};
-  for (const auto& [name, build] : bodies) {
+  for (const auto& body : bodies) {
+    const char* name = body.first;
+    const Builder build = body.second;  // a copy the lambda can capture (not a structured binding)
     if (!decorateNamePlate) {
       assets.RegisterPrefab(name, build);
       continue;
     }
     assets.RegisterPrefab(name, [build, decorateNamePlate](engine::Scene& scene,
                                                            engine::Transform* parent) -> engine::SceneObject& {
-      engine::SceneObject& body = build(scene, parent);
-      for (engine::SceneObject* child : body.children())
-        if (child->name == "NamePlate") decorateNamePlate(body, *child);
-      return body;
+      engine::SceneObject& made = build(scene, parent);
+      for (engine::SceneObject* child : made.children())
+        if (child->name == "NamePlate") decorateNamePlate(made, *child);
+      return made;
     });
   }
 }
