@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "task_quest_world.h"
 #include "client/fight_player.h"
 #include "hud/actions/button_action_data.h"
 #include "entities/characters/npc_entity.h"
@@ -30,7 +31,6 @@
 #include "sandbox/sandbox_tasks.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
-#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -41,60 +41,10 @@ constexpr std::int32_t kScreenWolvesOfTheFen = 4001;
 constexpr std::int32_t kScreenRewardChest = 606;
 const Guid kScreenTaskMaster = Guid::Parse("11111111-2222-4333-8444-555555555600");
 
-class TaskQuestScreenEndToEnd : public SamplePackWorldTest {
+class TaskQuestScreenEndToEnd : public TaskQuestWorldTest {
  protected:
-  TaskQuestScreenEndToEnd() : SamplePackWorldTest("device-task-screen", "Wren") {}
+  TaskQuestScreenEndToEnd() : TaskQuestWorldTest("device-task-screen", "Wren") {}
 
-  GameServer& Game() { return servers.Game(0); }
-  PlayerTaskQuestController* Tasks() const {
-    return Local() ? Local()->GetController<PlayerTaskQuestController>() : nullptr;
-  }
-  std::optional<PlayerTaskQuest> HeldFirst() const {
-    auto* tasks = Tasks();
-    if (!tasks) return std::nullopt;
-    auto it = tasks->PlayerTaskQuests().find(PlayerTaskQuestSlotType::First);
-    return it == tasks->PlayerTaskQuests().end() ? std::nullopt : std::optional<PlayerTaskQuest>(it->second);
-  }
-  std::string ServerLines() {
-    std::string seen;
-    for (const auto& line : Game().LogLines()) seen += "  server: " + line + "\n";
-    return Seen() + seen;
-  }
-  TimeSpan OffsetWithWolfTask() {
-    auto maps = std::make_shared<const SandboxMaps>(SandboxMaps::Load(SamplePackClient::Pack()));
-    SandboxTaskBoards boards(maps, nullptr);
-    TaskQuestDefinition wanted;
-    wanted.ServerId = kScreenCullTheFen;
-    wanted.TargetServerId = kScreenWolvesOfTheFen;
-    const DateTime now = DateTime::UtcNow();
-    for (int periods = 0; periods < 400; ++periods) {
-      const TimeSpan offset = TimeSpan::FromHours(3 * periods);
-      bool holds = true;
-      for (int minutes : {0, 20}) {
-        const auto board = boards.Board(kScreenTaskMaster, now + offset + TimeSpan::FromMinutes(minutes), false);
-        holds &= std::find(board.begin(), board.end(), wanted) != board.end();
-      }
-      if (holds) return offset;
-    }
-    ADD_FAILURE() << "no period offers the wolf task";
-    return {};
-  }
-  bool KillWolfAt(TilePosition tile) {
-    const Guid id = Game().SpawnNpc(0, 0, kScreenWolf, tile);
-    NpcEntity* enemy = nullptr;
-    if (!Run([&] {
-          enemy = dynamic_cast<NpcEntity*>(NpcManager::Instance()->GetNpc(id));
-          return enemy && enemy->Body();
-        }, 10))
-      return false;
-    const std::size_t from = view->Lines.size();
-    if (!FightPlayer::PressAttack(*enemy)) return false;
-    return Run([&] {
-      for (std::size_t i = from; i < view->Lines.size(); ++i)
-        if (view->Lines[i].find("death: npc \"Marsh Wolf\"") != std::string::npos) return true;
-      return false;
-    }, 60);
-  }
   NpcManageTaskQuestItemView* HeldView(NpcTaskQuestInventoryView& screen) {
     for (auto& item : screen.NpcManageTaskQuestsView->ItemViews)
       if (item && item->object().activeSelf()) return item.get();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "task_quest_world.h"
 #include "client/fight_player.h"
 #include "core/events/event_data.h"
 #include "core/services/inetwork_manager.h"
@@ -22,7 +23,6 @@
 #include "sandbox/sandbox_tasks.h"
 #include "shared/packets/client/task_quest_packets.h"
 #include "ui/framework/menu_manager.h"
-#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -45,62 +45,10 @@ WorldNpcDefinition TaskWolfDefinition() {
   return wolf;
 }
 
-class TaskQuestsEndToEnd : public SamplePackWorldTest {
+class TaskQuestsEndToEnd : public TaskQuestWorldTest {
  protected:
-  TaskQuestsEndToEnd() : SamplePackWorldTest("device-task-quests", "Tamsin") {}
+  TaskQuestsEndToEnd() : TaskQuestWorldTest("device-task-quests", "Tamsin") {}
 
-  GameServer& Game() { return servers.Game(0); }
-  PlayerTaskQuestController* Tasks() const {
-    return Local() ? Local()->GetController<PlayerTaskQuestController>() : nullptr;
-  }
-  std::optional<PlayerTaskQuest> HeldFirst() const {
-    auto* tasks = Tasks();
-    if (!tasks) return std::nullopt;
-    auto it = tasks->PlayerTaskQuests().find(PlayerTaskQuestSlotType::First);
-    return it == tasks->PlayerTaskQuests().end() ? std::nullopt : std::optional<PlayerTaskQuest>(it->second);
-  }
-  std::string ServerLines() {
-    std::string seen;
-    for (const auto& line : Game().LogLines()) seen += "  server: " + line + "\n";
-    return Seen() + seen;
-  }
-  // A server clock offset whose normal board at the Task Master holds the wolf kill task for a good while.
-  TimeSpan OffsetWithWolfTask() {
-    auto maps = std::make_shared<const SandboxMaps>(SandboxMaps::Load(SamplePackClient::Pack()));
-    SandboxTaskBoards boards(maps, nullptr);
-    TaskQuestDefinition wanted;
-    wanted.ServerId = kCullTheFen;
-    wanted.TargetServerId = kWolvesOfTheFen;
-    const DateTime now = DateTime::UtcNow();
-    for (int periods = 0; periods < 400; ++periods) {
-      const TimeSpan offset = TimeSpan::FromHours(3 * periods);
-      bool holds = true;
-      for (int minutes : {0, 20}) {
-        const auto board = boards.Board(kTaskMaster, now + offset + TimeSpan::FromMinutes(minutes), false);
-        holds &= std::find(board.begin(), board.end(), wanted) != board.end();
-      }
-      if (holds) return offset;
-    }
-    ADD_FAILURE() << "no period offers the wolf task";
-    return {};
-  }
-  bool KillWolfAt(TilePosition tile) {
-    const Guid id = Game().SpawnNpc(0, 0, kTaskWolf, tile);
-    NpcEntity* enemy = nullptr;
-    // Attacked by its id: the map's own wolf may stand nearer.
-    if (!Run([&] {
-          enemy = dynamic_cast<NpcEntity*>(NpcManager::Instance()->GetNpc(id));
-          return enemy && enemy->Body();
-        }, 10))
-      return false;
-    const std::size_t from = view->Lines.size();
-    if (!FightPlayer::PressAttack(*enemy)) return false;
-    return Run([&] {
-      for (std::size_t i = from; i < view->Lines.size(); ++i)
-        if (view->Lines[i].find("death: npc \"Marsh Wolf\"") != std::string::npos) return true;
-      return false;
-    }, 60);
-  }
 };
 
 TEST_F(TaskQuestsEndToEnd, AKillTaskFromTheTaskMastersBoardIsTrackedCountedAndHandedInForItsChest) {
