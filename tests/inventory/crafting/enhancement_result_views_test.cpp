@@ -27,24 +27,7 @@ const char* const kResultSounds[] = {"ui_enhance_charge", "ui_enhance_success", 
 class EnhancementResultViewsTest : public ItemViewsWorld {
  protected:
   EnhancementResultViewsTest() {
-    engine::Engine& e = world.Engine();
-    e.assets().RegisterAsset(SoundManager::AudioDataConfigAssetPath, [] {
-      auto c = std::make_shared<AudioDataConfig>();
-      for (const char* event : kResultSounds) {
-        c->SoundGroups.push_back(event);
-        c->AudioEvents.push_back(event);
-        c->AudioConfigAssets.push_back({event, event});
-      }
-      return c;
-    });
-    std::vector<engine::DynamicSoundGroupCreator::GroupTemplate> groups;
-    for (const char* event : kResultSounds) groups.push_back({event, 0.05f});
-    SoundManager::RegisterSoundGroupTemplate(e.assets(), "Sounds/Results", groups);
-    auto& sound = e.CreateObject("Sound").AddComponent<SoundManager>();
-    sound.DynamicSoundGroups = {{"Sounds/Results"}};
-    auto& host = e.CreateObject("SoundLoader").AddComponent<engine::Component>();
-    auto loading = host.StartRoutine(sound.Load());
-    e.RunUntil([&] { return !loading.IsRunning(); }, 30);
+    RecordSounds(kResultSounds);
 
     using B = UiBuilder;
     engine::SceneObject& er = B::Rect(*canvas, "EnhanceResult", {0, 0}, {400, 800});

@@ -30,24 +30,8 @@ const char* const kRevealSounds[] = {"ui_chest_open_build", "ui_chest_open_explo
 class RewardRevealsTest : public ItemViewsWorld {
  protected:
   RewardRevealsTest() {
+    RecordSounds(kRevealSounds);
     engine::Engine& e = world.Engine();
-    e.assets().RegisterAsset(SoundManager::AudioDataConfigAssetPath, [] {
-      auto c = std::make_shared<AudioDataConfig>();
-      for (const char* event : kRevealSounds) {
-        c->SoundGroups.push_back(event);
-        c->AudioEvents.push_back(event);
-        c->AudioConfigAssets.push_back({event, event});
-      }
-      return c;
-    });
-    std::vector<engine::DynamicSoundGroupCreator::GroupTemplate> groups;
-    for (const char* event : kRevealSounds) groups.push_back({event, 0.05f});
-    SoundManager::RegisterSoundGroupTemplate(e.assets(), "Sounds/Reveals", groups);
-    auto& sound = e.CreateObject("Sound").AddComponent<SoundManager>();
-    sound.DynamicSoundGroups = {{"Sounds/Reveals"}};
-    auto& host = e.CreateObject("SoundLoader").AddComponent<engine::Component>();
-    auto loading = host.StartRoutine(sound.Load());
-    e.RunUntil([&] { return !loading.IsRunning(); }, 30);
 
     e.assets().RegisterPrefab(kViewMountModel, [this](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
       engine::SceneObject& model = scene.CreateObject("Strider", parent);

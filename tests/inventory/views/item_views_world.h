@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "core/audio/sound_manager.h"
 #include "core/definitions/data_assets.h"
 #include "core/definitions/definition_hooks.h"
 #include "core/definitions/item.h"
@@ -90,6 +92,30 @@ class ItemViewsWorld : public PlayerWorld {
   }
 
   ~ItemViewsWorld() override { DefinitionHooks::Instance().FindSpriteAtlas = nullptr; }
+
+  // A sound manager whose audio events are these, each its own short group, so that the engine's audio
+  // records every play by its event's name.
+  void RecordSounds(std::span<const char* const> events) {
+    engine::Engine& e = world.Engine();
+    std::vector<std::string> names(events.begin(), events.end());
+    e.assets().RegisterAsset(SoundManager::AudioDataConfigAssetPath, [names] {
+      auto c = std::make_shared<AudioDataConfig>();
+      for (const std::string& event : names) {
+        c->SoundGroups.push_back(event);
+        c->AudioEvents.push_back(event);
+        c->AudioConfigAssets.push_back({event, event});
+      }
+      return c;
+    });
+    std::vector<engine::DynamicSoundGroupCreator::GroupTemplate> groups;
+    for (const std::string& event : names) groups.push_back({event, 0.05f});
+    SoundManager::RegisterSoundGroupTemplate(e.assets(), "Sounds/Recorded", groups);
+    auto& sound = e.CreateObject("Sound").AddComponent<SoundManager>();
+    sound.DynamicSoundGroups = {{"Sounds/Recorded"}};
+    auto& host = e.CreateObject("SoundLoader").AddComponent<engine::Component>();
+    auto loading = host.StartRoutine(sound.Load());
+    e.RunUntil([&] { return !loading.IsRunning(); }, 30);
+  }
 
   template <class T>
   static std::shared_ptr<T> Define(BundleGroupData_Items& group, std::int32_t id, ItemTypes type, std::int32_t stack,
