@@ -151,7 +151,9 @@ TEST_F(EnhancementEndToEnd, ASwordIsEnhancedByTheSeededOutcomeAndAnotherTransmut
   ASSERT_TRUE(Run([&] { return result->object().activeInHierarchy() && result->Continue->object().activeInHierarchy(); }))
       << Seen();
   const bool success = result->SuccessFailText->text == EnhancementResultView::kSuccessText;
-  if (!success) EXPECT_EQ(result->SuccessFailText->text, EnhancementResultView::kFailedText);
+  if (!success) {
+    EXPECT_EQ(result->SuccessFailText->text, EnhancementResultView::kFailedText);
+  }
   ASSERT_TRUE(Run([&] { return Held(kEnhanceStone) == 2; })) << Seen();
   if (success) {
     EXPECT_EQ(Held(kEnhanceSwordPlus), 1);

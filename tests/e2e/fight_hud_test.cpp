@@ -129,7 +129,9 @@ TEST_F(FightHudEndToEnd, TheQuickTargetButtonShowsTheNearestEnemyInTheTargetFram
   EXPECT_FALSE(frame->Shown());
   quick->QuickTarget();
   for (const auto& handle : quick->NearbyEntities()) EXPECT_NE(handle.Get() ? handle.Get()->ServerGuid() : Guid(), gone);
-  if (!quick->NearbyEntities().empty()) EXPECT_EQ(frame->Target(), quick->NearbyEntities().front().Get());
+  if (!quick->NearbyEntities().empty()) {
+    EXPECT_EQ(frame->Target(), quick->NearbyEntities().front().Get());
+  }
 }
 
 TEST_F(FightHudEndToEnd, AnotherPlayersAttackSoundsTheAlarmAndSwitchesToTheFightMusic) {

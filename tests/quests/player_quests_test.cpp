@@ -484,7 +484,9 @@ TEST_F(PlayerQuests, GuideControllersAreRunOnlyAfterAFirstCompletion) {
     Spawn(c.records);
     auto sent = TakeSent<ClientInteractQuestControllersPacket>();
     ASSERT_EQ(sent.size(), c.sent);
-    if (c.sent) EXPECT_EQ(sent[0]->QuestControllerIds, std::vector<std::string>{"guides"});
+    if (c.sent) {
+      EXPECT_EQ(sent[0]->QuestControllerIds, std::vector<std::string>{"guides"});
+    }
   }
 }
 

@@ -173,8 +173,12 @@ TEST(ItemDescriptionRowsTest, RecipeRowsWithAndWithoutExperienceAndWorkTime) {
     recipe.RecipeData.CraftTimeSeconds = c.seconds;
     Rows rows = ItemDescriptionRows::RecipeRows(recipe);
     ASSERT_EQ(rows.size(), c.rows);
-    if (c.xp) EXPECT_EQ(rows[0].second, "+ 1,200 XP");
-    if (c.seconds) EXPECT_EQ(rows.back().first, "Work Time");
+    if (c.xp) {
+      EXPECT_EQ(rows[0].second, "+ 1,200 XP");
+    }
+    if (c.seconds) {
+      EXPECT_EQ(rows.back().first, "Work Time");
+    }
   }
 }
 

@@ -280,7 +280,9 @@ TEST_F(ItemPanelWorld, ListsFillTheirFirstRowsAndHideTheRest) {
     std::size_t active = 0;
     for (auto& row : list.Items) active += row->object().activeSelf() ? 1 : 0;
     EXPECT_EQ(active, std::min<std::size_t>(n, 5)) << n << " entries";
-    if (n) EXPECT_EQ(list.Items[0]->Value->text, "0");
+    if (n) {
+      EXPECT_EQ(list.Items[0]->Value->text, "0");
+    }
   }
 }
 

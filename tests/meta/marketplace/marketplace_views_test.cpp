@@ -192,8 +192,12 @@ TEST_F(MarketplaceScreenTest, ColumnsShowByCategory) {
   }
   search->SelectCategory(ItemCategory::Consumable, {ItemSubCategory::FoodRaw});
   for (MarketplaceSortableHeader* header : search->SortableHeaders()) {
-    if (header->HeaderType == Header::Level) EXPECT_FALSE(header->object().activeSelf());
-    if (header->HeaderType == Header::Quantity) EXPECT_TRUE(header->object().activeSelf());
+    if (header->HeaderType == Header::Level) {
+      EXPECT_FALSE(header->object().activeSelf());
+    }
+    if (header->HeaderType == Header::Quantity) {
+      EXPECT_TRUE(header->object().activeSelf());
+    }
   }
   // A category row without tradable items reads as an empty row.
   EXPECT_TRUE(search->GetSubCategories(ItemCategory::Tools).empty());
@@ -302,7 +306,9 @@ TEST(MarketplaceSellFormTest, PriceBounds) {
   for (const Case& c : cases) {
     auto value = MarketplaceSellView::PriceFromText(c.text, c.current, minCost, maxCost);
     ASSERT_EQ(value.has_value(), c.changes) << c.text;
-    if (value) EXPECT_EQ(*value, c.expected) << c.text;
+    if (value) {
+      EXPECT_EQ(*value, c.expected) << c.text;
+    }
   }
   EXPECT_EQ(MarketplaceSellView::MaxPricePerItem(0, 1), 0);
 }
@@ -318,7 +324,9 @@ TEST(MarketplaceSellFormTest, QuantityBounds) {
   for (const Case& c : cases) {
     auto value = MarketplaceSellView::QuantityFromText(c.text, c.current, 10);
     ASSERT_EQ(value.has_value(), c.changes) << c.text;
-    if (value) EXPECT_EQ(*value, c.expected) << c.text;
+    if (value) {
+      EXPECT_EQ(*value, c.expected) << c.text;
+    }
   }
 }
 

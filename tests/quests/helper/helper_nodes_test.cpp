@@ -69,7 +69,9 @@ TEST_F(HelperNodes, EntryAnswers) {
     std::optional<Guid> answered;
     At<QuestNode>(*graph, c.node)->OnEnter(nullptr, false, [&](const Guid& id) { answered = id; });
     ASSERT_EQ(answered.has_value(), c.answer.has_value()) << c.node << " " << c.wait;
-    if (c.answer) EXPECT_EQ(*answered, G(*c.answer));
+    if (c.answer) {
+      EXPECT_EQ(*answered, G(*c.answer));
+    }
   }
 }
 

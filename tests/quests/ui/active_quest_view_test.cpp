@@ -215,7 +215,9 @@ TEST_F(QuestTracker, TaskLinesFollowTheHeldTask) {
     Settle();
     EXPECT_TRUE(tracker->QuestView->activeSelf());
     EXPECT_EQ(Name(), c.title);
-    if (c.tip) EXPECT_EQ(Tip(), c.tip);
+    if (c.tip) {
+      EXPECT_EQ(Tip(), c.tip);
+    }
     const auto* marker = tracker->QuestTaskMarkerView;
     EXPECT_EQ(marker->CurrentState(), c.marker);
     EXPECT_EQ(tracker->DailyToken->activeSelf(), c.task->IsDaily);

@@ -260,7 +260,9 @@ TEST_P(TaskOffers, AnOffersButtonFollowsTheFreeSlotsAndMembershipAndItsPressAcce
     EXPECT_EQ(accepts.back()->NpcGuid, kTaskScreenGiver);
   }
   ASSERT_EQ(offer->data != nullptr, c.offersMembership);
-  if (c.offersMembership) EXPECT_EQ(offer->data->MembershipOfferType, MembershipOfferType::TaskMasterSlots);
+  if (c.offersMembership) {
+    EXPECT_EQ(offer->data->MembershipOfferType, MembershipOfferType::TaskMasterSlots);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, TaskOffers,

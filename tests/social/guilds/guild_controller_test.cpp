@@ -88,7 +88,9 @@ class GuildControllerTest : public SocialWorld {
     for (const Guid& id : gone) {
       const bool listed = std::any_of(guild->GuildMembers.begin(), guild->GuildMembers.end(),
                                       [&](const auto& entry) { return entry->PlayerGuid == id; });
-      if (!listed) EXPECT_FALSE(guilds.GetMemberRank(id)) << row;
+      if (!listed) {
+        EXPECT_FALSE(guilds.GetMemberRank(id)) << row;
+      }
     }
     EXPECT_EQ(guilds.GetFilterCount(GuildFilter::Members) + guilds.GetFilterCount(GuildFilter::Requests),
               static_cast<int>(guild->GuildMembers.size()))

@@ -117,7 +117,9 @@ TEST_F(GuildViewsTest, InformationAndManagementFollowTheShownGuildAndTheLocalRan
     GuildView& view = Open(c.ownShown ? guilds.Guild() : OtherGuild(c.faction, c.allow));
     EXPECT_EQ(view.IsOwnGuild(), c.ownShown) << c.name;
     EXPECT_EQ(view.InfoView->ButtonsGroup->activeSelf(), c.group) << c.name;
-    if (!c.rank) EXPECT_EQ(view.InfoView->ApplyButton->activeSelf(), c.apply) << c.name;
+    if (!c.rank) {
+      EXPECT_EQ(view.InfoView->ApplyButton->activeSelf(), c.apply) << c.name;
+    }
     EXPECT_EQ(view.Tabs->Tabs[2]->object().activeSelf(), c.ownTabs) << c.name;
     EXPECT_EQ(view.SearchGuildsButton->activeSelf(), c.ownTabs) << c.name;
     if (!c.ownShown) {
