@@ -8,7 +8,7 @@
 
 #include "engine/layer_mask.h"
 #include "engine/math_types.h"
-#include "engine/object.h"
+#include "engine/scene_object.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera_brain.h"
 #include "engine/render/material.h"

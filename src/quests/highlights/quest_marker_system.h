@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/events/event_data.h"
-#include "engine/object.h"
+#include "engine/scene_object.h"
 #include "shared/quests/player_task_quest.h"
 
 namespace varnhold {
