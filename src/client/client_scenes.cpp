@@ -80,6 +80,7 @@
 #include "quests/npcs/quest_giver_bodies.h"
 #include "ui/dialogs/common_popup_builders.h"
 #include "ui/dialogs/network_dialogs.h"
+#include "ui/framework/hud_manager.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/text_reveal.h"
 #include "ui/framework/ui_builder.h"
@@ -462,6 +463,8 @@ void BuildGameScene(engine::Scene& scene) {
   engine::SceneObject& cameraObject = scene.CreateObject("MainCamera", &world);
   cameraObject.SetActive(false);
   engine::VirtualCamera& standard = WorldPresentation::Build(scene, world, cameraObject);
+  // Turns the rig's camera changes into blend-completed events.
+  cameraObject.AddComponent<CameraBrainHelpers>();
   NpcPopups::AddTalkCameras(scene, world);
   QuestMapMarks::AddToGameScene(scene, world);
   standard.object().GetComponent<engine::ThirdPersonFollow>()->cameraDistance = 10;
