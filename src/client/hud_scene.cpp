@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client/helper_scene.h"
+#include "client/hud_buttons.h"
 #include "client/hud_shell.h"
 #include "client/item_hud.h"
 #include "client/map_scenes.h"
@@ -210,6 +211,7 @@ void HudScene::Build(engine::Scene& scene) {
   PvpHud::BuildHudViews(hud);
   ItemHud::Build(hud);
   MapScenes::BuildHudMinimap(hud);
+  HudButtons::Bind(hud);
   HelperScene::HookHudButtons(hud);
   // The tracker shows and hides with the HUD.
   auto& hudView = hud.AddComponent<HudView>();
