@@ -432,7 +432,8 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   };
   // Character creation has no sky of its own: plain white light, fog and shadows as the settings say.
   world.Hooks.SetupCreateCharacterLighting = [] {
-    if (auto* sky = ISkyboxManager::Instance()) sky->SetupFogAndSkybox(nullptr, engine::Color{1, 1, 1, 1}, false);
+    if (auto* sky = ISkyboxManager::Instance())
+      sky->SetupFogAndSkybox(nullptr, engine::Color{1, 1, 1, 1}, false);
     if (auto* settings = SettingsManager::Instance()) settings->SetupShadows();
   };
   world.Hooks.FadeInSceneFade = [] {
