@@ -4,9 +4,9 @@
 #include "sandbox/game_server_session.h"
 #include "sandbox/sandbox_bag.h"
 #include "sandbox/sandbox_quests.h"
+#include "shared/combat/experience.h"
 #include "shared/packets/client/quest_packets.h"
 #include "shared/packets/server/bag_packets.h"
-#include "shared/combat/experience.h"
 #include "shared/packets/server/quest_packets.h"
 #include "shared/stats/player_stat_rules.h"
 
