@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "client/sample_scenery.h"
+#include "core/definitions/item.h"
+#include "core/definitions/item_definition_manager.h"
 #include "engine/scenes.h"
 #include "engine/ui/widgets.h"
 #include "quests/helper/helper_actions.h"
@@ -117,6 +120,56 @@ void HelperScene::Build(engine::Scene& scene) {
     HelperAuthor::Close(step);
   }
   a.End(HelperType::MoveToLocation);
+
+  a.Begin("IntroShipEndCinematic");
+  {
+    // The screen fades out and back in around the ford's fly-over, the HUD out of the way meanwhile.
+    engine::SceneObject& step = a.Step();
+    step.AddComponent<SceneFadeHelperAction>().Type = SceneFadeHelperType::FadeOutIn;
+    step.AddComponent<HudHelperAction>().HudHelperType = HudHelperType::HideShow;
+    step.AddComponent<CameraHelperAction>().CameraId = WorldPresentation::FlyoverCamera;
+    HelperAuthor::Close(step);
+  }
+  a.End(HelperType::IntroShipEndCinematic);
+
+  a.Begin("EquipItem");
+  {
+    // Nothing else open while the bag button is pointed at; then the blade is picked out in the bag
+    // screen, and equipping it ends the helper.
+    engine::SceneObject& open = a.Step();
+    auto& close = open.AddComponent<CloseAllHelperAction>();
+    close.CloseAllPopups = true;
+    close.CloseAllScreens = true;
+    HelperSceneText(open, "Open your bag");
+    open.AddComponent<HighlightUiHelperAction>().HighlightableType =
+        HighlightableType::OpenBagInventoryButton;
+    open.AddComponent<ButtonTapListenerHelperAction>().ButtonType = ButtonType::OpenBagInventoryButton;
+    HelperAuthor::Close(open);
+    engine::SceneObject& equip = a.Step();
+    HelperSceneText(equip, "Equip your blade");
+    auto& select = equip.AddComponent<SelectBagInventorySlotHelperAction>();
+    if (ItemDefinitionManager* items = ItemDefinitionManager::Instance())
+      select.Item = std::dynamic_pointer_cast<Item>(items->GetItemDefinition(StarterBladeId));
+    equip.AddComponent<WaitForEventHelperAction>().EventType = EventType::EquipmentInventoryModified;
+    HelperAuthor::Close(equip);
+  }
+  a.End(HelperType::EquipItem);
+
+  a.Begin("Collections");
+  {
+    // The guide's figure introduces the book until the player taps on; then the button is pointed at.
+    engine::SceneObject& intro = a.Step();
+    intro.AddComponent<ShowImageHelperAction>().HelperAnimation = GuideFigureAnimation;
+    HelperSceneText(intro, "What you find is kept in your collection book");
+    intro.AddComponent<FillScreenHelperAction>();
+    HelperAuthor::Close(intro);
+    engine::SceneObject& book = a.Step();
+    HelperSceneText(book, "Open the collection book");
+    book.AddComponent<HighlightUiHelperAction>().HighlightableType = HighlightableType::OpenCollectionsButton;
+    book.AddComponent<ButtonTapListenerHelperAction>().ButtonType = ButtonType::OpenCollectionsButton;
+    HelperAuthor::Close(book);
+  }
+  a.End(HelperType::Collections);
 
   HelperManagerBuilder::Finish(root);
 }

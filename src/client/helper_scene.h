@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/math_types.h"
 
 namespace engine {
@@ -10,12 +12,17 @@ class SceneObject;
 namespace varnhold {
 
 // The new-player helper in the HUD scene: the helper manager with its presentation, the authored helpers
-// (the intro road's cinematic, camera and deckhand helpers, and the ferry ledger's walk to the wolves),
+// (the intro road's cinematics, camera and deckhand helpers, the ferry ledger's walk to the wolves, and
+// the bag's and the collection book's first steps),
 // and the tutorial hooks on the HUD buttons that exist (bag, social panel, collections).
 struct HelperScene {
-  // Where the ferry ledger's helper marks the wolves' clearing.
-  static constexpr engine::Vector3 WolvesPosition{14, 0, 22};
+  // Where the ferry ledger's helper marks the wolves' clearing: the open ground south of the Marsh Wolves'
+  // tile, on the sample map.
+  static constexpr engine::Vector3 WolvesPosition{4.5f, 0, 9.5f};
   static constexpr float WolvesAreaSize = 4;
+  // The blade that the equip helper picks out in the bag: the Fenwarden Sabre, the marsh's first sword.
+  static constexpr std::int32_t StarterBladeId = 482;
+  static constexpr const char* GuideFigureAnimation = "Assets/Animations/Helper/GuideFigure.controller";
 
   // Before the HUD: the buttons register with the manager as they come up.
   static void Build(engine::Scene& scene);

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "client/sample_baked_scenery.h"
-
 #include "engine/box_collider.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -131,6 +130,17 @@ engine::VirtualCamera& WorldPresentation::Build(engine::Scene& scene, engine::Sc
   };
   engine::VirtualCamera& standard = makeCamera(StandardCamera, true);
   makeCamera(CloseUpCamera, false);
+  // The fly-over's clip ends with the event that tells the camera manager it is done.
+  engine::VirtualCamera& flyover = makeCamera(FlyoverCamera, false);
+  auto& flight = flyover.object().AddComponent<engine::Animator>();
+  flight.controllerName = "FordFlyover";
+  flight.SetStateLength("Flyover", FlyoverSeconds);
+  flight.AddClipEvent("Flyover", 1, {VirtualCamera::AnimationCompletedEvent, 0, 0, ""});
+  flight.Play("Flyover");
+  flight.SetEnabled(false);
+  auto* animated = flyover.object().GetComponent<VirtualCamera>();
+  animated->Animated = true;
+  animated->Animator = engine::Ref<engine::Animator>(&flight);
 
   auto pipeline = std::make_shared<CustomPipelineAsset>();
   auto fxaa = std::make_shared<FXAARenderFeature>();

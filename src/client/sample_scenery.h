@@ -28,11 +28,14 @@ struct SampleScenery {
 };
 
 // The game scene's camera rig and its render set-up: the main camera under the camera manager's
-// virtual cameras (the gameplay camera live from the start, a close-up for conversations), the
+// virtual cameras (the gameplay camera live from the start, a close-up for conversations, the ford's
+// fly-over that the helpers play and that reports the end of its animation), the
 // anti-aliasing pass in the render pipeline with its volume, the shader warm-up and the entity UI holder.
 struct WorldPresentation {
   static constexpr const char* StandardCamera = "StandardCamera";
   static constexpr const char* CloseUpCamera = "NpcCloseUpCamera";
+  static constexpr const char* FlyoverCamera = "FordFlyoverCamera";
+  static constexpr float FlyoverSeconds = 3;
 
   // Answers the gameplay camera, which the orbit drives.
   static engine::VirtualCamera& Build(engine::Scene& scene, engine::SceneObject& world,

@@ -106,6 +106,19 @@ void AddLaunchPoint(engine::SceneObject& body, IProjectileFirer& firer, float he
   point.AddComponent<ProjectileEmitter>()._projectileFirer = engine::Ref<IProjectileFirer>(&firer);
 }
 
+// The attack clips of a character: the combat state loops while the body fights and goes back to idle when
+// the fight ends; a ranged clip raises the shot at its release moment.
+void AddAttackClips(engine::Animator& animator, const std::string& rangedState,
+                    const std::string& rangedWhile, float loopSeconds, float release) {
+  animator.AddBoolTransition("Combat", "Combat");
+  animator.AddBoolTransition("Combat", "Idle", false, "Combat");
+  animator.SetStateLength("Combat", loopSeconds, true);
+  if (rangedState.empty()) return;
+  if (!rangedWhile.empty()) animator.AddSubState("Combat", rangedWhile, rangedState);
+  animator.SetStateLength(rangedState, loopSeconds, true);
+  animator.AddClipEvent(rangedState, release, {"Fire", 0, 0, ""});
+}
+
 engine::Transform* FindBone(engine::SceneObject& under, const std::string& name) {
   if (under.name == name) return &under.transform();
   for (engine::SceneObject* child : under.children())
@@ -164,6 +177,8 @@ engine::SceneObject& BuildPlayer(engine::Scene& scene, engine::Transform* parent
     body.layer = layer;
   // Before the character components, which find the rider when they are made.
   AddRiderRig(body, skeleton);
+  // The bow's draw is the ranged attack: the arrow leaves a little past the middle of the pull.
+  AddAttackClips(*body.GetComponent<engine::Animator>(), "BowAttack", "Draw", 1.0f, 0.55f);
   body.AddComponent<CharacterAnimationController>();
   body.AddComponent<CharacterActionsController>();
   body.AddComponent<PlayerActionsController>();
@@ -175,6 +190,7 @@ engine::SceneObject& BuildPlayer(engine::Scene& scene, engine::Transform* parent
 engine::SceneObject& BuildEnemy(engine::Scene& scene, engine::Transform* parent) {
   engine::SceneObject& body = Character(scene, parent, "Enemy", 1.2f);
   Mesh(body, "Weapon");
+  AddAttackClips(*body.GetComponent<engine::Animator>(), "", "", 1.2f, 0);
   body.AddComponent<CharacterAnimationController>();
   body.AddComponent<CharacterActionsController>();
   body.AddComponent<NpcEnemyController>();
@@ -184,6 +200,8 @@ engine::SceneObject& BuildEnemy(engine::Scene& scene, engine::Transform* parent)
 
 engine::SceneObject& BuildRangedEnemy(engine::Scene& scene, engine::Transform* parent) {
   engine::SceneObject& body = BuildEnemy(scene, parent);
+  // Every attack of a ranged enemy is a throw, released half way through its swing.
+  AddAttackClips(*body.GetComponent<engine::Animator>(), "Combat", "", 1.2f, 0.5f);
   auto& firer = body.AddComponent<NpcProjectileFirer>();
   firer._ammoItem = AmmoItemDefinition(BodyTemplates::RangedEnemyAmmoItemId);
   AddLaunchPoint(body, firer, 1.0f);

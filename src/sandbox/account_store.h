@@ -41,7 +41,7 @@ struct SandboxQuestRecord {
   bool Complete = false;
   DateTime StartDate;
   DateTime FinishDate;
-  // Per kill node, the kills counted for each of its entries, in entry order.
+  // Per kill or collect node, what was counted for each of its entries, in entry order.
   std::map<Guid, std::vector<std::int32_t>> Kills;
 };
 

@@ -57,6 +57,8 @@ GameServer::GameServer(GameServerOptions options, AccountStore& accounts)
     CountQuestKill(peer, npcId);
     CountTaskKill(peer, npcId);
   });
+  _world->SetCollectKeeper(
+      [this](std::uint32_t peer, std::int32_t staticObjectId) { CountQuestCollect(peer, staticObjectId); });
   _world->SetSkillKeeper(
       [this](std::uint32_t peer, const std::vector<Skill>& skills) { KeepSkills(peer, skills); });
   _world->SetCombatKeeper([this](std::uint32_t peer, const CombatSettings& settings,

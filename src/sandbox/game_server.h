@@ -48,7 +48,7 @@ class ClientUpdateItemSkinPacket;
 class SandboxQuests;
 class SandboxTaskBoards;
 struct PlayerTaskQuest;
-struct SandboxQuestBag;
+struct SandboxQuestAccess;
 struct QuestPackExport;
 struct PlayerQuest;
 }  // namespace varnhold
@@ -358,6 +358,11 @@ class GameServer {
   // running one to the node the talk reached.
   void HandleTalkNpcQuest(std::uint32_t peer, Session& session, const ClientPacket& message);
   void CountQuestKill(std::uint32_t peer, std::int32_t npcId);
+  // A work cycle at a static object counts for the player's collect nodes.
+  void CountQuestCollect(std::uint32_t peer, std::int32_t staticObjectId);
+  // The player's facts and the world's steps that a quest change may reach.
+  void AddQuestWorld(std::uint32_t peer, const SandboxAccount& account, SandboxQuestAccess& access,
+                     std::vector<std::pair<std::vector<std::string>, std::string>>& starts);
   // The task givers' boards, accepting, handing in and abandoning task quests; false for other messages.
   bool HandleTaskQuests(std::uint32_t peer, Session& session, const ClientPacket& message);
   // The kill counts for the player's kill, boss and fetch tasks.
@@ -370,7 +375,7 @@ class GameServer {
   // server does not have.
   bool StartControllerQuest(std::uint32_t peer, Session& session, const std::string& controllerId);
   void ChangeQuests(std::uint32_t peer, Session& session,
-                    const std::function<void(std::vector<SandboxQuestRecord>&, const SandboxQuestBag&,
+                    const std::function<void(std::vector<SandboxQuestRecord>&, const SandboxQuestAccess&,
                                              std::optional<InfoTypes>&)>& change);
   // Queued for the end of the change.
   void SendQuestProgress(std::uint32_t peer, Session& session, const SandboxQuestRecord& record, bool updateOnly);

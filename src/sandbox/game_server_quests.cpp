@@ -1,10 +1,14 @@
+#include <limits>
+
 #include "sandbox/game_server.h"
 #include "sandbox/game_server_session.h"
 #include "sandbox/sandbox_bag.h"
 #include "sandbox/sandbox_quests.h"
+#include "shared/combat/experience.h"
 #include "shared/packets/client/quest_packets.h"
 #include "shared/packets/server/bag_packets.h"
 #include "shared/packets/server/quest_packets.h"
+#include "shared/stats/player_stat_rules.h"
 
 namespace varnhold {
 
@@ -16,8 +20,8 @@ struct QuestBagRun {
   bool Changed = false;
 };
 
-SandboxQuestBag QuestBagOf(SandboxBag& bag, QuestBagRun& run, const std::function<bool(std::int32_t)>& known) {
-  SandboxQuestBag access;
+SandboxQuestAccess QuestBagOf(SandboxBag& bag, QuestBagRun& run, const std::function<bool(std::int32_t)>& known) {
+  SandboxQuestAccess access;
   access.Give = [&bag, &run, known](const std::vector<ItemIdQuantityData>& items) {
     std::vector<std::shared_ptr<InventorySlot>> stacks;
     for (const auto& item : items) {
@@ -70,8 +74,62 @@ std::vector<std::shared_ptr<PlayerQuest>> GameServer::SpawnQuests(const SandboxA
   return quests;
 }
 
+void GameServer::AddQuestWorld(std::uint32_t peer, const SandboxAccount& account, SandboxQuestAccess& access,
+                               std::vector<std::pair<std::vector<std::string>, std::string>>& starts) {
+  const Guid player = account.PlayerGuid;
+  access.PlayerGuid = player;
+  const auto skills = [this, peer] {
+    SkillExperience xp;
+    for (const Skill& skill : _world->PlayerSkills(peer)) xp[skill.SkillType] = skill.TotalXp;
+    return xp;
+  };
+  access.CombatLevel = [skills] { return PlayerStatRules::CombatLevel(skills()); };
+  access.Stat = [this, peer, skills](const StatValue& entry) -> std::optional<std::int32_t> {
+    if (entry.IsSkill) {
+      const SkillExperience xp = skills();
+      auto found = xp.find(entry.SkillType);
+      return Experience::ToLevel(entry.SkillType, found == xp.end() ? 0 : found->second);
+    }
+    const StatTable stats = _world->PlayerStats(peer);
+    auto found = stats.find(entry.StatType);
+    if (found == stats.end()) return std::nullopt;
+    return found->second;
+  };
+  access.InGuild = [this, player] { return _options.Social && _options.Social->GuildOf(player) != nullptr; };
+  access.HasFriend = [this, player] {
+    return _options.Social && !_options.Social->FriendsOf(player).empty();
+  };
+  access.Roll = [this] { return _world->NextLootRoll(); };
+  access.Spawn = [this, peer](const SpawnEntityQuestNodeData& node) {
+    for (const auto& entry : node.SpawnerEntities) {
+      if (!entry) continue;
+      if (dynamic_cast<const PortalSpawnEntityData*>(entry.get())) {
+        Log("A quest's portal spawner " + std::to_string(entry->SpawnerId) + " is not run by the sandbox");
+        continue;
+      }
+      const auto* randomized = dynamic_cast<const RandomizedSpawnEntityData*>(entry.get());
+      if (_world->SpawnFromSpawner(peer, entry->SpawnerId, randomized ? randomized->SpawnCount : 1).empty())
+        Log("A quest's spawner " + std::to_string(entry->SpawnerId) + " is not on the player's map");
+    }
+  };
+  access.Despawn = [this](const DespawnEntityQuestNodeData& node) {
+    for (std::int32_t spawner : node.SpawnerEntities) _world->DespawnSpawner(spawner);
+  };
+  access.Teleport = [this, peer](const Guid& to, bool heal) {
+    if (!_world->TeleportPlayer(peer, to)) {
+      Log("A quest's teleport to " + to.ToString() + " names no teleport position");
+      return false;
+    }
+    if (heal) _world->HealPlayer(peer, std::numeric_limits<std::int32_t>::max() / 2);
+    return true;
+  };
+  access.StartQuests = [&starts](const std::vector<std::string>& quests, const std::string& track) {
+    starts.emplace_back(quests, track);
+  };
+}
+
 void GameServer::ChangeQuests(std::uint32_t peer, Session& session,
-                              const std::function<void(std::vector<SandboxQuestRecord>&, const SandboxQuestBag&,
+                              const std::function<void(std::vector<SandboxQuestRecord>&, const SandboxQuestAccess&,
                                                        std::optional<InfoTypes>&)>& change) {
   std::optional<SandboxAccount> account = session.AccountId ? _accounts.FindById(*session.AccountId) : std::nullopt;
   if (!session.Spawned || !account) return;
@@ -84,13 +142,41 @@ void GameServer::ChangeQuests(std::uint32_t peer, Session& session,
     Log("A quest reward names item " + std::to_string(itemId) + ", which the pack does not have");
     return false;
   };
-  change(account->Quests, QuestBagOf(bag, run, known), refusal);
+  SandboxQuestAccess access = QuestBagOf(bag, run, known);
+  std::vector<std::pair<std::vector<std::string>, std::string>> starts;
+  AddQuestWorld(peer, *account, access, starts);
+  std::vector<SandboxQuestRecord>& records = account->Quests;
+  access.Record = [&records](const std::string& questId) -> std::optional<SandboxQuestRecord> {
+    const SandboxQuestRecord* held = FindQuestRecord(records, questId);
+    return held ? std::optional<SandboxQuestRecord>(*held) : std::nullopt;
+  };
+  change(records, access, refusal);
+  // Quests that a step started, each once; a started quest may start more in its turn.
+  const DateTime now = WorldClock().UtcNow();
+  for (std::size_t i = 0; i < starts.size() && i < 64; ++i) {
+    const auto [quests, track] = starts[i];
+    auto start = std::make_shared<ServerStartQuestsPacket>();
+    start->ServerInstanceId = session.EntityGuid;
+    for (const std::string& questId : quests) {
+      if (FindQuestRecord(records, questId)) continue;
+      auto started = _quests->Start(questId, now, access, refusal);
+      if (!started) {
+        Log("A quest step starts quest '" + questId + "', which the server lacks");
+        continue;
+      }
+      records.push_back(*started);
+      start->PlayerQuests.push_back(_quests->ToWire(*started));
+    }
+    if (start->PlayerQuests.empty()) continue;
+    if (!track.empty()) start->QuestToTrack = track;
+    _questOutbox.push_back(start);
+  }
   // A bag that cannot be kept takes the quest change with it: the two stay in step.
   if (run.Changed && !KeepBag(peer, *account, bag.Stacks())) {
     _questOutbox.clear();
     return;
   }
-  const std::vector<SandboxQuestRecord> quests = account->Quests;
+  const std::vector<SandboxQuestRecord> quests = records;
   _accounts.Modify(account->AccountId, [&](SandboxAccount& stored) { stored.Quests = quests; }, StoreWrite::Batched);
   // The bag first, so that the record that follows finds its reward there.
   for (const auto& slot : run.Gained) {
@@ -120,7 +206,7 @@ void GameServer::HandleProgressQuest(std::uint32_t peer, Session& session, const
   const auto& asked = dynamic_cast<const ClientProgressQuestPacket&>(message);
   const std::string questId = asked.QuestId.value_or("");
   const DateTime now = WorldClock().UtcNow();
-  ChangeQuests(peer, session, [&](std::vector<SandboxQuestRecord>& records, const SandboxQuestBag& bag,
+  ChangeQuests(peer, session, [&](std::vector<SandboxQuestRecord>& records, const SandboxQuestAccess& bag,
                                   std::optional<InfoTypes>& refusal) {
     SandboxQuestRecord* record = FindQuestRecord(records, questId);
     if (!record || !_quests->Quest(questId)) {
@@ -144,7 +230,7 @@ void GameServer::HandleQuestEvent(std::uint32_t peer, Session& session, const Cl
     return;
   }
   const DateTime now = WorldClock().UtcNow();
-  ChangeQuests(peer, session, [&](std::vector<SandboxQuestRecord>& records, const SandboxQuestBag& bag,
+  ChangeQuests(peer, session, [&](std::vector<SandboxQuestRecord>& records, const SandboxQuestAccess& bag,
                                   std::optional<InfoTypes>& refusal) {
     for (SandboxQuestRecord& record : records) {
       const WaitForEventQuestNodeData* wait = _quests->WaitingFor(record, event.QuestEvent, event.Data);
@@ -165,7 +251,7 @@ void GameServer::CountQuestKill(std::uint32_t peer, std::int32_t npcId) {
   if (found == _sessions.end()) return;
   Session& session = *found->second;
   const DateTime now = WorldClock().UtcNow();
-  ChangeQuests(peer, session, [&](std::vector<SandboxQuestRecord>& records, const SandboxQuestBag& bag,
+  ChangeQuests(peer, session, [&](std::vector<SandboxQuestRecord>& records, const SandboxQuestAccess& bag,
                                   std::optional<InfoTypes>& refusal) {
     for (SandboxQuestRecord& record : records) {
       bool movesOn = false;
@@ -174,6 +260,24 @@ void GameServer::CountQuestKill(std::uint32_t peer, std::int32_t npcId) {
       if (movesOn && _quests->Progress(record, now, bag, refusal)) SendQuestProgress(peer, session, record, false);
     }
   });
+}
+
+void GameServer::CountQuestCollect(std::uint32_t peer, std::int32_t staticObjectId) {
+  auto found = _sessions.find(peer);
+  if (found == _sessions.end()) return;
+  Session& session = *found->second;
+  const DateTime now = WorldClock().UtcNow();
+  ChangeQuests(peer, session,
+               [&](std::vector<SandboxQuestRecord>& records, const SandboxQuestAccess& bag,
+                   std::optional<InfoTypes>& refusal) {
+                 for (std::size_t i = 0; i < records.size(); ++i) {
+                   bool movesOn = false;
+                   if (!_quests->CountCollect(records[i], staticObjectId, movesOn)) continue;
+                   SendQuestProgress(peer, session, records[i], true);
+                   if (movesOn && _quests->Progress(records[i], now, bag, refusal))
+                     SendQuestProgress(peer, session, records[i], false);
+                 }
+               });
 }
 
 void GameServer::HandleTalkNpcQuest(std::uint32_t peer, Session& session, const ClientPacket& message) {
@@ -187,10 +291,10 @@ void GameServer::HandleTalkNpcQuest(std::uint32_t peer, Session& session, const 
   }
   const std::string controllerId = npc.Definition->Quest->QuestControllerId;
   const DateTime now = WorldClock().UtcNow();
-  ChangeQuests(peer, session, [&](std::vector<SandboxQuestRecord>& records, const SandboxQuestBag& bag,
+  ChangeQuests(peer, session, [&](std::vector<SandboxQuestRecord>& records, const SandboxQuestAccess& bag,
                                   std::optional<InfoTypes>& refusal) {
     bool failing = false;
-    const auto questId = _quests->QuestToStart(controllerId, records, now, failing);
+    const auto questId = _quests->QuestToStart(controllerId, records, now, failing, bag);
     if (!questId) {
       Log("Quest giver " + controllerId + " has nothing to offer");
       refusal = InfoTypes::QuestRequirements;
@@ -252,10 +356,10 @@ bool GameServer::StartControllerQuest(std::uint32_t peer, Session& session, cons
   if (!_quests->HasController(controllerId)) return false;
   const DateTime now = WorldClock().UtcNow();
   bool started = false;
-  ChangeQuests(peer, session, [&](std::vector<SandboxQuestRecord>& records, const SandboxQuestBag& bag,
+  ChangeQuests(peer, session, [&](std::vector<SandboxQuestRecord>& records, const SandboxQuestAccess& bag,
                                   std::optional<InfoTypes>& refusal) {
     bool failing = false;
-    const auto questId = _quests->QuestToStart(controllerId, records, now, failing);
+    const auto questId = _quests->QuestToStart(controllerId, records, now, failing, bag);
     if (!questId || FindQuestRecord(records, *questId)) return;
     auto record = _quests->Start(*questId, now, bag, refusal);
     if (!record) {

@@ -129,6 +129,13 @@ class GameWorld {
   // Takes an NPC or static object out of the world, destroying it for those who see it; false when the
   // world holds no such entity.
   bool Despawn(const Guid& id);
+  // A quest's spawn: the entity that the spawner of that definition id on the player's map and
+  // configuration makes (an enemy or a static object), count times, beside the spawner; their ids (none
+  // when the player's map holds no such spawner, logged by the caller). A later despawn of the spawner
+  // takes them out again.
+  std::vector<Guid> SpawnFromSpawner(std::uint32_t peer, std::int32_t spawnerId, std::int32_t count = 1);
+  // Takes out what the spawner made; how many went.
+  std::size_t DespawnSpawner(std::int32_t spawnerId);
   // The NPCs and static objects standing on the map and configuration.
   std::vector<Guid> EntitiesOn(std::int32_t mapId, std::int32_t configId) const;
 
@@ -153,6 +160,9 @@ class GameWorld {
   std::vector<PlayerTask> WorkerJobs(std::uint32_t peer) const;
   void SetTriggerKeeper(TriggerKeeper keeper) { _triggerKeeper = std::move(keeper); }
   void SetLootKeeper(LootKeeper keeper) { _lootKeeper = std::move(keeper); }
+  // Told of every work cycle that a player finishes at a static object, by the object's definition id.
+  using CollectKeeper = std::function<void(std::uint32_t peer, std::int32_t staticObjectId)>;
+  void SetCollectKeeper(CollectKeeper keeper) { _collectKeeper = std::move(keeper); }
   // The map and configuration the player stands on; none for a player that has not entered.
   std::optional<std::pair<std::int32_t, std::int32_t>> PlayerMap(std::uint32_t peer) const;
   void SetWorkSettings(const WorkSettings& settings) { _work = settings; }
@@ -461,7 +471,12 @@ class GameWorld {
   YieldKeeper _yieldKeeper;
   TriggerKeeper _triggerKeeper;
   LootKeeper _lootKeeper;
+  CollectKeeper _collectKeeper;
+  // Work cycles finished in this tick, by peer and the object's definition id.
+  std::vector<std::pair<std::uint32_t, std::int32_t>> _collected;
   std::vector<Entity> _entities;
+  // What each spawner made for the quests, by the spawner's definition id.
+  std::map<std::int32_t, std::vector<Guid>> _spawnerSpawns;
   std::map<std::uint32_t, Player> _players;
 };
 

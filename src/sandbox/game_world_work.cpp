@@ -282,6 +282,9 @@ void GameWorld::WorkCycle(std::uint32_t peer, Player& player) {
       return;
     }
   }
+  // A finished cycle collects the object for the player's quests, told once the tick has walked the world:
+  // a quest's step may change it.
+  _collected.emplace_back(peer, object->Placed.ServerId);
   const Guid target = object->Placed.InstanceId;
   auto endEveryonesWork = [this, &target] {
     for (auto& [otherPeer, other] : _players) {
@@ -336,6 +339,10 @@ void GameWorld::TickWork() {
     for (int due = 0; player.Working && player.Working->NextCycle <= now && due < 64; ++due)
       WorkCycle(peer, player);
   }
+  std::vector<std::pair<std::uint32_t, std::int32_t>> collected;
+  collected.swap(_collected);
+  for (const auto& [peer, staticObjectId] : collected)
+    if (_collectKeeper) _collectKeeper(peer, staticObjectId);
 }
 
 }  // namespace varnhold

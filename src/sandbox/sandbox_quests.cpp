@@ -1,6 +1,9 @@
 #include "sandbox/sandbox_quests.h"
 
 #include <algorithm>
+#include <charconv>
+
+#include "shared/quests/quest_node_rules.h"
 
 namespace varnhold {
 
@@ -31,7 +34,6 @@ bool QuestNodeWaits(QuestNodeType type) {
     case QuestNodeType::DialogDisplayActionQuestNode:
     case QuestNodeType::DialogForceCloseActionQuestNode:
     case QuestNodeType::StartHelperNode:
-    case QuestNodeType::TeleportActionQuestNode:
     case QuestNodeType::WaitForEventNode:
     case QuestNodeType::KillEnemiesRequirementQuestNode:
     case QuestNodeType::CollectStaticObjectsRequirementQuestNode:
@@ -105,7 +107,7 @@ std::optional<std::string> SandboxQuests::NextInChain(const std::string& questId
 }
 
 std::optional<SandboxQuestRecord> SandboxQuests::Start(const std::string& questId, DateTime now,
-                                                       const SandboxQuestBag& bag,
+                                                       const SandboxQuestAccess& bag,
                                                        std::optional<InfoTypes>& refusal) const {
   const QuestGraphExport* quest = Quest(questId);
   if (!quest || !FindQuestNode(*quest, quest->Root)) return std::nullopt;
@@ -117,7 +119,7 @@ std::optional<SandboxQuestRecord> SandboxQuests::Start(const std::string& questI
   return record;
 }
 
-void SandboxQuests::RunOn(SandboxQuestRecord& record, DateTime now, const SandboxQuestBag& bag,
+void SandboxQuests::RunOn(SandboxQuestRecord& record, DateTime now, const SandboxQuestAccess& bag,
                           std::optional<InfoTypes>& refusal) const {
   const QuestGraphExport* quest = Quest(record.QuestId);
   if (!quest || record.Complete) return;
@@ -132,6 +134,12 @@ void SandboxQuests::RunOn(SandboxQuestRecord& record, DateTime now, const Sandbo
     if (node->Type == QuestNodeType::HasBagItemRequirementQuestNode) {
       const auto* has = static_cast<const HasBagItemRequirementQuestNodeData*>(node);
       if (!bag.Has || !bag.Has(has->Items, has->RequireAllItems) || !has->AutoProgressOnComplete) return;
+      record.CurrentProgress = QuestChild(*node, 0);
+      continue;
+    }
+    if (node->Type == QuestNodeType::CollectStaticObjectsRequirementQuestNode) {
+      const auto* collect = static_cast<const CollectStaticObjectsRequirementQuestNodeData*>(node);
+      if (!collect->AutoProgressOnComplete || !CollectMet(record, *collect)) return;
       record.CurrentProgress = QuestChild(*node, 0);
       continue;
     }
@@ -150,6 +158,23 @@ void SandboxQuests::RunOn(SandboxQuestRecord& record, DateTime now, const Sandbo
       if (!bag.Take || !bag.Take(take->Items)) next = QuestChild(*node, 1);
     } else if (node->Type == QuestNodeType::KillEnemiesRequirementQuestNode) {
       return;
+    } else if (node->Type == QuestNodeType::CheckConditionQuestNode) {
+      const auto* check = static_cast<const CheckConditionQuestNodeData*>(node);
+      next = QuestChild(*node, ConditionMet(*check, bag) ? 0 : 1);
+    } else if (node->Type == QuestNodeType::RandomChoiceNode) {
+      const auto* choice = static_cast<const RandomChoiceQuestNodeData*>(node);
+      next = QuestChild(*node, QuestNodeRules::WeightedChoice(choice->Chances, bag.Roll ? bag.Roll() : 0));
+    } else if (node->Type == QuestNodeType::SpawnEntityNode) {
+      if (bag.Spawn) bag.Spawn(*static_cast<const SpawnEntityQuestNodeData*>(node));
+    } else if (node->Type == QuestNodeType::DespawnEntityNode) {
+      if (bag.Despawn) bag.Despawn(*static_cast<const DespawnEntityQuestNodeData*>(node));
+    } else if (node->Type == QuestNodeType::TeleportActionQuestNode) {
+      const auto* teleport = static_cast<const TeleportActionQuestNodeData*>(node);
+      if (!bag.Teleport || !bag.Teleport(teleport->EntityInstanceId, teleport->HealOnTeleport))
+        next = QuestChild(*node, 1);
+    } else if (node->Type == QuestNodeType::StartNewQuestNode) {
+      const auto* start = static_cast<const StartNewQuestNodeData*>(node);
+      if (bag.StartQuests) bag.StartQuests(start->Quests, start->QuestToTrack);
     }
     const QuestNodeData* following = next == Guid() ? nullptr : FindQuestNode(*quest, next);
     // A record waits for an event on the node before the wait, as the client looks for it there.
@@ -169,7 +194,7 @@ bool SandboxQuests::KillsMet(const SandboxQuestRecord& record, const KillEnemies
   return true;
 }
 
-bool SandboxQuests::Progress(SandboxQuestRecord& record, DateTime now, const SandboxQuestBag& bag,
+bool SandboxQuests::Progress(SandboxQuestRecord& record, DateTime now, const SandboxQuestAccess& bag,
                              std::optional<InfoTypes>& refusal) const {
   if (record.Complete) return false;
   const QuestNodeData* node = Node(record.QuestId, record.CurrentProgress);
@@ -187,6 +212,10 @@ bool SandboxQuests::Progress(SandboxQuestRecord& record, DateTime now, const San
       if (!bag.Has || !bag.Has(has->Items, has->RequireAllItems)) return false;
       break;
     }
+    case QuestNodeType::CollectStaticObjectsRequirementQuestNode:
+      if (!CollectMet(record, *static_cast<const CollectStaticObjectsRequirementQuestNodeData*>(node)))
+        return false;
+      break;
     default:
       if (!QuestNodeWaits(node->Type)) {
         // A node the server runs itself: run on from it.
@@ -250,9 +279,68 @@ bool SandboxQuests::CountKill(SandboxQuestRecord& record, std::int32_t npcId, bo
   return counted;
 }
 
+bool SandboxQuests::CollectMet(const SandboxQuestRecord& record,
+                               const CollectStaticObjectsRequirementQuestNodeData& node) const {
+  auto counted = record.Kills.find(node.Id);
+  for (std::size_t i = 0; i < node.StaticObjectsToCollectData.size(); ++i) {
+    const auto& entry = node.StaticObjectsToCollectData[i];
+    const std::int32_t have =
+        counted != record.Kills.end() && i < counted->second.size() ? counted->second[i] : 0;
+    if (entry && have < entry->Quantity) return false;
+  }
+  return true;
+}
+
+bool SandboxQuests::CountCollect(SandboxQuestRecord& record, std::int32_t staticObjectId,
+                                 bool& movesOn) const {
+  movesOn = false;
+  if (record.Complete) return false;
+  const QuestNodeData* node = Node(record.QuestId, record.CurrentProgress);
+  if (!node || node->Type != QuestNodeType::CollectStaticObjectsRequirementQuestNode) return false;
+  const auto* collect = static_cast<const CollectStaticObjectsRequirementQuestNodeData*>(node);
+  std::vector<std::int32_t>& counts = record.Kills[collect->Id];
+  counts.resize(collect->StaticObjectsToCollectData.size(), 0);
+  bool counted = false;
+  for (std::size_t i = 0; i < collect->StaticObjectsToCollectData.size() && !counted; ++i) {
+    const auto& entry = collect->StaticObjectsToCollectData[i];
+    if (!entry || entry->StaticObjectId != staticObjectId || counts[i] >= entry->Quantity) continue;
+    ++counts[i];
+    counted = true;
+  }
+  movesOn = counted && collect->AutoProgressOnComplete && CollectMet(record, *collect);
+  return counted;
+}
+
+bool SandboxQuests::ConditionMet(const CheckConditionQuestNodeData& node, const SandboxQuestAccess& access) {
+  const QuestConditionOperator op = node.QuestConditionOperator;
+  const auto yes = [](bool held) -> std::int64_t { return held ? 1 : 0; };
+  switch (node.QuestCondition) {
+    case QuestCondition::PlayerCombatLevel: {
+      std::int64_t level = 0;
+      const auto [end, error] = std::from_chars(node.Data.data(), node.Data.data() + node.Data.size(), level);
+      // A level that is not a number is a fault of the graph: its check fails.
+      if (error != std::errc() || end != node.Data.data() + node.Data.size()) return false;
+      return QuestNodeRules::Compare(op, access.CombatLevel ? access.CombatLevel() : 0, level);
+    }
+    case QuestCondition::Quest: {
+      const std::optional<SandboxQuestRecord> other = access.Record ? access.Record(node.Data) : std::nullopt;
+      const bool held =
+          op == QuestConditionOperator::HasCompleted ? other && other->Complete : other.has_value();
+      return QuestNodeRules::Compare(op, yes(held), 1);
+    }
+    case QuestCondition::Guild:
+      return QuestNodeRules::Compare(op, yes(access.InGuild && access.InGuild()), yes(node.Data == "True"));
+    case QuestCondition::Friend:
+      return QuestNodeRules::Compare(op, yes(access.HasFriend && access.HasFriend()),
+                                     yes(node.Data == "True"));
+  }
+  return false;
+}
+
 std::optional<std::string> SandboxQuests::QuestToStart(const std::string& controllerId,
                                                        const std::vector<SandboxQuestRecord>& records,
-                                                       DateTime now, bool& failing) const {
+                                                       DateTime now, bool& failing,
+                                                       const SandboxQuestAccess& access) const {
   failing = false;
   if (!_pack) return std::nullopt;
   auto found = _pack->Controllers.find(controllerId);
@@ -304,8 +392,21 @@ std::optional<std::string> SandboxQuests::QuestToStart(const std::string& contro
         node = child(met ? 0 : 1);
         break;
       }
+      case QuestControllerNodeType::RequiredStatsQuestControllerNode: {
+        const auto* required = static_cast<const RequiredStatsQuestControllerNodeData*>(node);
+        const bool met = QuestNodeRules::StatsMet(required->Requirements.Stats, access.Stat);
+        if (!met) failing = true;
+        node = child(met ? 0 : 1);
+        break;
+      }
+      case QuestControllerNodeType::RandomChoiceQuestControllerNode: {
+        const auto* random = static_cast<const RandomChoiceQuestControllerNodeData*>(node);
+        const std::int32_t seed = QuestNodeRules::RandomChoiceSeed(random->Mode, access.PlayerGuid, now);
+        node = node->Children.empty() ? nullptr
+                                      : child(QuestNodeRules::RandomChoiceIndex(seed, node->Children.size()));
+        break;
+      }
       default:
-        // The root, random choices and stat checks: the sandbox takes their first way.
         node = child(0);
         break;
     }
@@ -322,7 +423,20 @@ std::shared_ptr<PlayerQuest> SandboxQuests::ToWire(const SandboxQuestRecord& rec
   quest->FinishDate = record.FinishDate;
   quest->Data = std::make_shared<QuestData>();
   for (const auto& [nodeId, counts] : record.Kills) {
-    const auto* kill = dynamic_cast<const KillEnemiesRequirementQuestNodeData*>(Node(record.QuestId, nodeId));
+    const QuestNodeData* counted = Node(record.QuestId, nodeId);
+    if (const auto* collect = dynamic_cast<const CollectStaticObjectsRequirementQuestNodeData*>(counted)) {
+      auto progress = std::make_shared<CollectStaticObjectsQuestProgress>();
+      for (std::size_t i = 0; i < counts.size() && i < collect->StaticObjectsToCollectData.size(); ++i) {
+        if (!collect->StaticObjectsToCollectData[i]) continue;
+        auto entry = std::make_shared<StaticObjectQuantityQuestData>();
+        entry->StaticObjectId = collect->StaticObjectsToCollectData[i]->StaticObjectId;
+        entry->Quantity = counts[i];
+        progress->CollectedObjectsProgress.push_back(entry);
+      }
+      quest->Data->NodeProgressData[nodeId] = progress;
+      continue;
+    }
+    const auto* kill = dynamic_cast<const KillEnemiesRequirementQuestNodeData*>(counted);
     if (!kill) continue;
     auto progress = std::make_shared<KillEnemiesQuestProgress>();
     for (std::size_t i = 0; i < counts.size() && i < kill->EnemiesToKillData.size(); ++i) {

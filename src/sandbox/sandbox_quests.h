@@ -11,15 +11,35 @@
 #include "shared/packets/info_types.h"
 #include "shared/quests/player_quest.h"
 #include "shared/quests/quest_pack_export.h"
+#include "shared/stats/stats.h"
 #include "shared/time/date_time.h"
 
 namespace varnhold {
 
-// What a quest step may ask of the player's bag; each answers whether it could be done.
-struct SandboxQuestBag {
+// What a quest step may ask of the player and the world. The bag's steps answer whether they could be done; the
+// facts are read by the conditions; the world's steps are done as the graph reaches them. Any left unset
+// reads as nothing held and does nothing.
+struct SandboxQuestAccess {
   std::function<bool(const std::vector<ItemIdQuantityData>&)> Give;
   std::function<bool(const std::vector<ItemIdQuantityData>&)> Take;
   std::function<bool(const std::vector<ItemIdQuantityData>&, bool requireAll)> Has;
+
+  Guid PlayerGuid;
+  std::function<std::int32_t()> CombatLevel;
+  // A skill's level or a stat's value; none for a stat the player's table lacks.
+  std::function<std::optional<std::int32_t>(const StatValue&)> Stat;
+  std::function<bool()> InGuild;
+  std::function<bool()> HasFriend;
+  // The player's record of another quest; none when it has none.
+  std::function<std::optional<SandboxQuestRecord>(const std::string& questId)> Record;
+  // A draw in [0, 100) for a weighted choice.
+  std::function<double()> Roll;
+
+  std::function<void(const SpawnEntityQuestNodeData&)> Spawn;
+  std::function<void(const DespawnEntityQuestNodeData&)> Despawn;
+  // Moves the player to the map entity: false when it can't.
+  std::function<bool(const Guid& mapEntity, bool heal)> Teleport;
+  std::function<void(const std::vector<std::string>& quests, const std::string& track)> StartQuests;
 };
 
 // The server's side of the quests: the pack's graphs as exported by the client, run over the records a
@@ -34,14 +54,15 @@ class SandboxQuests {
   bool Empty() const { return !_pack || _pack->Quests.empty(); }
 
   // A new record at the quest's root, run on from there.
-  std::optional<SandboxQuestRecord> Start(const std::string& questId, DateTime now, const SandboxQuestBag& bag,
+  std::optional<SandboxQuestRecord> Start(const std::string& questId, DateTime now,
+                                          const SandboxQuestAccess& bag,
                                           std::optional<InfoTypes>& refusal) const;
   // Moves the record past its current node when that node may be left now, then on through the nodes
   // that need nobody. False (record unchanged) when the node waits for something that has not happened.
-  bool Progress(SandboxQuestRecord& record, DateTime now, const SandboxQuestBag& bag,
+  bool Progress(SandboxQuestRecord& record, DateTime now, const SandboxQuestAccess& bag,
                 std::optional<InfoTypes>& refusal) const;
   // Runs the record on from its current node through the nodes that need nobody.
-  void RunOn(SandboxQuestRecord& record, DateTime now, const SandboxQuestBag& bag,
+  void RunOn(SandboxQuestRecord& record, DateTime now, const SandboxQuestAccess& bag,
              std::optional<InfoTypes>& refusal) const;
   // The wait node for the event that the record's current node stands on or leads to; none otherwise.
   const WaitForEventQuestNodeData* WaitingFor(const SandboxQuestRecord& record, QuestEvent event,
@@ -49,12 +70,17 @@ class SandboxQuests {
   // Counts the kill for the record's kill node; true when it counted. met tells whether every entry has
   // its number now and the node moves on by itself.
   bool CountKill(SandboxQuestRecord& record, std::int32_t npcId, bool& movesOn) const;
+  // Counts a collected static object for the record's collect node, as CountKill does a kill.
+  bool CountCollect(SandboxQuestRecord& record, std::int32_t staticObjectId, bool& movesOn) const;
+  // Whether the condition node's test holds for the player now.
+  static bool ConditionMet(const CheckConditionQuestNodeData& node, const SandboxQuestAccess& access);
 
   // The quest a controller gives the player with these records now; none when it gives nothing.
   // failing tells whether a requirement on the way was not met.
+  // The stat checks and random choices read the player through access, as the client's own nodes do.
   std::optional<std::string> QuestToStart(const std::string& controllerId,
                                           const std::vector<SandboxQuestRecord>& records, DateTime now,
-                                          bool& failing) const;
+                                          bool& failing, const SandboxQuestAccess& access = {}) const;
   bool HasController(const std::string& controllerId) const;
   // Whether a talk may move the record to the node: its current node, a child of it, or a node reached
   // from it through dialog pages only (which the client steps alone).
@@ -67,6 +93,8 @@ class SandboxQuests {
 
  private:
   bool KillsMet(const SandboxQuestRecord& record, const KillEnemiesRequirementQuestNodeData& node) const;
+  bool CollectMet(const SandboxQuestRecord& record,
+                  const CollectStaticObjectsRequirementQuestNodeData& node) const;
 
   std::shared_ptr<const QuestPackExport> _pack;
 };

@@ -12,9 +12,12 @@
 #include "client/helper_scene.h"
 #include "client/loading_game.h"
 #include "client/sample_pack_client.h"
+#include "client/sample_pack_world.h"
+#include "client/sample_scenery.h"
 #include "core/definitions/npc.h"
 #include "engine/engine.h"
 #include "engine/ui/widgets.h"
+#include "entities/players/player_actions_controller.h"
 #include "quests/graph/quest_node_graph.h"
 #include "quests/graph/start_helper_node.h"
 #include "quests/helper/helper_manager.h"
@@ -25,7 +28,7 @@
 #include "support/sandbox_harness.h"
 #include "support/scene_lookup.h"
 #include "ui/dialogs/common_dialogs.h"
-#include "client/sample_pack_world.h"
+#include "world/cameras/virtual_camera.h"
 
 namespace varnhold {
 namespace {
@@ -108,6 +111,70 @@ TEST_F(HelperEndToEnd, TheLedgerQuestStartsItsHelperAndAWaitingNodeReportsOnce) 
   e.RunFrames(30);
   EXPECT_EQ(ProgressReports(), before + 1);
   EXPECT_FALSE(helpers->_targetAreaHighlight->activeSelf());
+}
+
+TEST_F(HelperEndToEnd, WalkingIntoTheMarkedAreaCompletesTheWalkStep) {
+  EnterWorld();
+  HelperManager* helpers = HelperManager::Instance();
+  ASSERT_NE(helpers, nullptr);
+  bool done = false;
+  helpers->StartHelper(HelperType::MoveToLocation, [&done] { done = true; });
+  ASSERT_NE(helpers->CurrentHelper(), nullptr);
+  ASSERT_EQ(helpers->CurrentHelper()->name, "MoveToLocation");
+  e.RunFrames(5);
+  ASSERT_TRUE(helpers->_targetAreaHighlight->activeSelf());
+  // The marker answers the local player's body, on the player's own layer.
+  ASSERT_NE(Local()->Body(), nullptr);
+  EXPECT_EQ(helpers->_targetAreaHighlight->layer, Local()->Body()->layer);
+
+  // The player walks there as a tap on the ground would have it walk; the step ends as it arrives.
+  const engine::Vector3 to = HelperScene::WolvesPosition;
+  Local()->PlayerActionsController->MoveToTargetPosition(to.x, to.y, to.z);
+  ASSERT_TRUE(Run([&] { return done; }, 30)) << Seen() << " at " << Local()->Body()->transform().position().x
+                                             << ", " << Local()->Body()->transform().position().z;
+  EXPECT_FALSE(helpers->_targetAreaHighlight->activeSelf());
+  EXPECT_LT((Local()->Body()->transform().position() - to).magnitude(), HelperScene::WolvesAreaSize);
+}
+
+// The pack's other helpers in the running client: the end cinematic plays the ford's fly-over and ends
+// with the camera's animation; the collection book's helper shows the guide's figure over a fill screen
+// until it is tapped, then waits for the book's button.
+TEST_F(HelperEndToEnd, TheFlyoverAndTheCollectionBookHelpersRunTheirStepsInTheClient) {
+  EnterWorld();
+  HelperManager* helpers = HelperManager::Instance();
+  ASSERT_NE(helpers, nullptr);
+  VirtualCamera* flyover = nullptr;
+  for (engine::Scene* scene : e.scenes().Loaded())
+    for (engine::SceneObject* root : scene->RootObjects())
+      for (auto* camera : root->GetComponentsInChildren<VirtualCamera>(true))
+        if (camera->CameraId() == WorldPresentation::FlyoverCamera) flyover = camera;
+  ASSERT_NE(flyover, nullptr);
+  ASSERT_NE(flyover->RigCamera(), nullptr);
+  EXPECT_FALSE(flyover->RigCamera()->enabled());
+
+  bool flown = false;
+  helpers->StartHelper(HelperType::IntroShipEndCinematic, [&flown] { flown = true; });
+  e.RunFrames(2);
+  EXPECT_TRUE(flyover->RigCamera()->enabled());
+  EXPECT_FALSE(flown);
+  ASSERT_TRUE(Run([&] { return flown; }, WorldPresentation::FlyoverSeconds + 10)) << Seen();
+  // Its step stopped: the gameplay camera is back.
+  EXPECT_FALSE(flyover->RigCamera()->enabled());
+
+  bool booked = false;
+  helpers->StartHelper(HelperType::Collections, [&booked] { booked = true; });
+  e.RunFrames(2);
+  ASSERT_TRUE(helpers->_helperFigure->object().activeSelf());
+  EXPECT_EQ(helpers->_helperFigure->controllerName, HelperScene::GuideFigureAnimation);
+  ASSERT_TRUE(helpers->_fillScreen->activeSelf());
+  helpers->_fillScreen->GetComponent<engine::Button>()->onClick.Invoke();
+  e.RunFrames(2);
+  EXPECT_FALSE(helpers->_fillScreen->activeSelf());
+  EXPECT_FALSE(helpers->_helperFigure->object().activeSelf());
+  EXPECT_EQ(helpers->CurrentHighlightable(), HighlightableType::OpenCollectionsButton);
+  EXPECT_FALSE(booked);
+  helpers->ButtonTapped(ButtonType::OpenCollectionsButton);
+  EXPECT_TRUE(booked);
 }
 
 }  // namespace

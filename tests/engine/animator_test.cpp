@@ -96,6 +96,58 @@ TEST_F(Animating, TimedStatesCompleteAtPlaybackSpeed) {
   EXPECT_EQ(animator.cullingMode, AnimatorCullingMode::CullUpdateTransforms);
 }
 
+TEST_F(Animating, ClipEventsRaiseAtTheirMomentOnEveryLoopAndBeforeATimedStateCompletes) {
+  std::vector<std::string> raised;
+  animator.ClipEventRaised += [&](const AnimationClipEvent& c) { raised.push_back(c.functionName); };
+  animator.StateCompleted += [&](std::string s) { raised.push_back("completed " + s); };
+  // Frames of 0.25 s over a loop of 1 s: the release at 0.55 passes in the third frame of each loop.
+  animator.SetStateLength("Draw", 1.0f, true);
+  animator.AddClipEvent("Draw", 0.55f, {"Fire", 0, 0, ""});
+  animator.Play("Draw");
+  e.RunFrames(2);
+  EXPECT_TRUE(raised.empty());
+  e.RunFrames(1);
+  EXPECT_EQ(raised, std::vector<std::string>{"Fire"});
+  e.RunFrames(4);
+  EXPECT_EQ(raised, (std::vector<std::string>{"Fire", "Fire"}));
+  // One long step over two loops raises both.
+  animator.Update(2.0f);
+  EXPECT_EQ(raised.size(), 4u);
+
+  raised.clear();
+  animator.SetStateLength("End", 0.5f);
+  animator.AddClipEvent("End", 1.0f, {"AnimationCompleted", 0, 0, ""});
+  animator.Play("End");
+  e.RunFrames(3);
+  EXPECT_EQ(raised, (std::vector<std::string>{"AnimationCompleted", "completed End"}));
+}
+
+TEST_F(Animating, SubStatesFollowTheirBoolAndTransitionsCanNameTheirSourceState) {
+  animator.AddBoolTransition("Combat", "Combat");
+  animator.AddBoolTransition("Combat", "Idle", false, "Combat");
+  animator.AddSubState("Combat", "Draw", "BowAttack");
+  animator.SetStateLength("Combat", 1, true);
+  animator.SetStateLength("BowAttack", 1, true);
+
+  animator.SetBool("Combat", true);
+  EXPECT_EQ(animator.CurrentState(), "Combat");
+  animator.SetBool("Combat", false);
+  EXPECT_EQ(animator.CurrentState(), "Idle");
+
+  animator.SetBool("Draw", true);
+  animator.SetBool("Combat", true);
+  EXPECT_EQ(animator.CurrentState(), "BowAttack");
+  // The fall leaves the sub-state as it leaves its state.
+  animator.SetBool("Combat", false);
+  EXPECT_EQ(animator.CurrentState(), "Idle");
+
+  // From another state the fall does nothing.
+  animator.SetBool("Combat", true);
+  animator.Play("MountStart");
+  animator.SetBool("Combat", false);
+  EXPECT_EQ(animator.CurrentState(), "MountStart");
+}
+
 TEST_F(Animating, RotationTweenTurnsAlongTheShorterArc) {
   SceneObject& o = e.CreateObject("Turner");
   o.transform().SetRotation(Quaternion::Euler(0, 350, 0));

@@ -1,5 +1,8 @@
 #include "engine/anim/animator.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/engine.h"
 
 namespace engine {
@@ -58,11 +61,21 @@ void Animator::SetBool(int id, bool value) {
   const bool fell = !value && slot;
   slot = value;
   if (recordHistory) Record("SetBool:" + NameOf(id) + (value ? "=true" : "=false"));
-  if (rose) {
-    if (auto it = _boolTransitions.find(id); it != _boolTransitions.end()) Play(it->second);
-  } else if (fell) {
-    if (auto it = _boolFallTransitions.find(id); it != _boolFallTransitions.end()) Play(it->second);
+  if (!rose && !fell) return;
+  const auto& table = rose ? _boolTransitions : _boolFallTransitions;
+  auto it = table.find(id);
+  if (it == table.end()) return;
+  for (const Transition& transition : it->second) {
+    if (!transition.from.empty() && !IsCurrentOrSubState(transition.from)) continue;
+    Play(transition.state);
+    return;
   }
+}
+
+bool Animator::IsCurrentOrSubState(const std::string& state) const {
+  if (_current == state) return true;
+  const State* s = CurrentStateData();
+  return s && s->parent == state;
 }
 
 bool Animator::GetBool(int id) const {
@@ -174,11 +187,19 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
     if (recordHistory) Record("Play:" + state + "@" + std::to_string(layer));
     return;
   }
-  lastPlayedState = state;
+  std::string shown = state;
+  if (auto it = _states.find(state); it != _states.end()) {
+    for (const SubState& sub : it->second.subStates) {
+      if (!GetBool(sub.parameter)) continue;
+      shown = sub.state;
+      break;
+    }
+  }
+  lastPlayedState = shown;
   ++playCount;
-  if (recordHistory) Record("Play:" + state);
+  if (recordHistory) Record("Play:" + shown);
   ExitCurrent();
-  _current = state;
+  _current = shown;
   _completed = false;
   const State* s = CurrentStateData();
   _timed = s != nullptr;
@@ -194,10 +215,53 @@ void Animator::SetStateLength(const std::string& state, float seconds, bool loop
   s.loop = loop;
 }
 
-void Animator::AddBoolTransition(const std::string& parameter, const std::string& state, bool onValue) {
+void Animator::AddBoolTransition(const std::string& parameter, const std::string& state, bool onValue,
+                                 const std::string& from) {
   const int id = StringToHash(parameter);
   _names.try_emplace(id, parameter);
-  (onValue ? _boolTransitions : _boolFallTransitions)[id] = state;
+  auto& transitions = (onValue ? _boolTransitions : _boolFallTransitions)[id];
+  // One transition per source state: a later one replaces it.
+  std::erase_if(transitions, [&](const Transition& t) { return t.from == from; });
+  // A transition from a named state is tried before one from any state, as the more specific rule.
+  auto at = from.empty() ? transitions.end()
+                         : std::find_if(transitions.begin(), transitions.end(),
+                                        [](const Transition& t) { return t.from.empty(); });
+  transitions.insert(at, Transition{state, from});
+}
+
+void Animator::AddSubState(const std::string& state, const std::string& parameter,
+                           const std::string& subState) {
+  const int id = StringToHash(parameter);
+  _names.try_emplace(id, parameter);
+  _states[state].subStates.push_back({id, subState});
+  _states[subState].parent = state;
+}
+
+void Animator::AddClipEvent(const std::string& state, float normalizedTime, AnimationClipEvent clipEvent) {
+  _states[state].clipEvents.push_back({std::clamp(normalizedTime, 0.f, 1.f), std::move(clipEvent)});
+}
+
+void Animator::RaiseClipEvents(const State& state, float before, float after) {
+  if (state.clipEvents.empty() || state.length <= 0 || after <= before) return;
+  // Each loop's events in time order; a listener that plays another state ends the walk.
+  const int serial = playCount;
+  const auto firstLoop = static_cast<long long>(std::floor(before / state.length));
+  const auto lastLoop = state.loop ? static_cast<long long>(std::floor(after / state.length)) : 0;
+  std::vector<const TimedClipEvent*> ordered;
+  for (const TimedClipEvent& e : state.clipEvents) ordered.push_back(&e);
+  std::stable_sort(ordered.begin(), ordered.end(), [](const TimedClipEvent* a, const TimedClipEvent* b) {
+    return a->normalizedTime < b->normalizedTime;
+  });
+  for (long long loop = std::max(0LL, firstLoop); loop <= lastLoop; ++loop) {
+    for (const TimedClipEvent* e : ordered) {
+      const float at = (static_cast<float>(loop) + e->normalizedTime) * state.length;
+      // Passed in this step: after the time before it, up to and including the time now.
+      if (at <= before && !(before == 0 && at == 0)) continue;
+      if (at > after) continue;
+      ClipEventRaised.Invoke(e->clipEvent);
+      if (playCount != serial) return;
+    }
+  }
 }
 
 void Animator::AddBehaviour(const std::string& state, std::shared_ptr<StateMachineBehaviour> behaviour) {
@@ -223,7 +287,13 @@ void Animator::Update(float deltaTime) {
 void Animator::Step(float deltaTime) {
   const State* s = CurrentStateData();
   if (!s || _completed) return;
+  const float before = _stateTime;
   _stateTime += deltaTime * speed;
+  if (!s->clipEvents.empty()) {
+    const int serial = playCount;
+    RaiseClipEvents(*s, before, s->loop ? _stateTime : std::min(_stateTime, s->length));
+    if (playCount != serial || _completed) return;
+  }
   if (!s->behaviours.empty()) {
     const int serial = playCount;
     const AnimatorStateInfo info = GetCurrentAnimatorStateInfo();

@@ -138,8 +138,16 @@ class Animator : public Component {
   bool HasParameter(int id) const;
   // How long a state runs before it completes; states without a length never complete.
   void SetStateLength(const std::string& state, float seconds, bool loop = false);
-  // The state is played whenever the bool parameter turns true (or, with onValue false, turns false).
-  void AddBoolTransition(const std::string& parameter, const std::string& state, bool onValue = true);
+  // The state is played whenever the bool parameter turns true (or, with onValue false, turns false);
+  // with from set, only while that state (or one of its sub-states) is the current one.
+  void AddBoolTransition(const std::string& parameter, const std::string& state, bool onValue = true,
+                         const std::string& from = {});
+  // While the bool parameter is true, playing the state plays the sub-state instead (a weapon's own clip
+  // under a shared state); the first sub-state added whose bool holds wins.
+  void AddSubState(const std::string& state, const std::string& parameter, const std::string& subState);
+  // The state's clip raises the event each time its time passes normalizedTime (0 to 1 of one loop): on
+  // every loop of a looping state, once before a timed state completes.
+  void AddClipEvent(const std::string& state, float normalizedTime, AnimationClipEvent clipEvent);
   void AddBehaviour(const std::string& state, std::shared_ptr<StateMachineBehaviour> behaviour);
   // Completes the current state now.
   void CompleteState();
@@ -184,11 +192,29 @@ class Animator : public Component {
   void Step(float deltaTime);
   std::vector<Layer> _layers;
   std::map<std::string, FloatDefault, std::less<>> _floatDefaults;
+  struct TimedClipEvent {
+    float normalizedTime = 0;
+    AnimationClipEvent clipEvent;
+  };
+  struct SubState {
+    int parameter = 0;
+    std::string state;
+  };
   struct State {
     float length = 0;
     bool loop = false;
     std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours;
+    std::vector<TimedClipEvent> clipEvents;
+    std::vector<SubState> subStates;
+    // The state this one stands in for, when it is a sub-state.
+    std::string parent;
   };
+  struct Transition {
+    std::string state;
+    std::string from;
+  };
+  void RaiseClipEvents(const State& state, float before, float after);
+  bool IsCurrentOrSubState(const std::string& state) const;
   void Record(const std::string& entry);
   const std::string& NameOf(int id) const;
   const State* CurrentStateData() const;
@@ -203,8 +229,8 @@ class Animator : public Component {
   std::map<std::string, int> _ints;
   std::map<std::string, bool> _triggers;
   std::map<std::string, State> _states;
-  std::unordered_map<int, std::string> _boolTransitions;
-  std::unordered_map<int, std::string> _boolFallTransitions;
+  std::unordered_map<int, std::vector<Transition>> _boolTransitions;
+  std::unordered_map<int, std::vector<Transition>> _boolFallTransitions;
   std::string _current;
   float _stateTime = 0;
   bool _timed = false;

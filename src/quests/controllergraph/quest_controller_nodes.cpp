@@ -1,6 +1,7 @@
 #include "quests/controllergraph/quest_controller_nodes.h"
 
 #include <cmath>
+#include <optional>
 #include <typeinfo>
 
 #include "core/definitions/npc.h"
@@ -12,10 +13,9 @@
 #include "quests/controllergraph/quest_controller_node_graph.h"
 #include "quests/graph/quest_node_graph.h"
 #include "quests/player_quest_controller.h"
+#include "shared/quests/quest_node_rules.h"
 #include "shared/time/date_time_extensions.h"
 #include "shared/util/logger.h"
-#include "shared/util/random.h"
-#include "shared/util/tarnwick_random.h"
 
 namespace varnhold {
 
@@ -221,22 +221,16 @@ QuestControllerNode* RequiredStatsQuestControllerNode::NextNode(PlayerEntity* pl
   auto* skills = player ? player->GetController<SkillsController>() : nullptr;
   auto* stats = player ? player->GetController<StatsController>() : nullptr;
   if (!skills || !stats) return Failed;
-  for (const StatValue& entry : Stats) {
-    if (!entry.IsValid()) continue;
-    std::int32_t have = 0;
-    if (entry.IsSkill) {
-      have = skills->GetSkillLevel(entry.SkillType);
-    } else {
-      try {
-        have = stats->GetStat(entry.StatType);
-      } catch (const std::out_of_range&) {
-        // A stat the player's table lacks is not met.
-        return Failed;
-      }
-    }
-    if (have < entry.Value) return Failed;
-  }
-  return Success;
+  const bool met =
+      QuestNodeRules::StatsMet(Stats, [&](const StatValue& entry) -> std::optional<std::int32_t> {
+        if (entry.IsSkill) return skills->GetSkillLevel(entry.SkillType);
+        try {
+          return stats->GetStat(entry.StatType);
+        } catch (const std::out_of_range&) {
+          return std::nullopt;
+        }
+      });
+  return met ? Success : Failed;
 }
 
 bool RequiredStatsQuestControllerNode::HasFailedRequirements(PlayerEntity* player) {
@@ -321,30 +315,12 @@ void RandomChoiceQuestControllerNode::Initialize(QuestControllerNodeGraph& graph
 }
 
 std::int32_t RandomChoiceQuestControllerNode::GetSeed(PlayerEntity* player) const {
-  const auto playerDateSeed = [&](const DateTime& t) {
-    const Guid guid = player ? player->PlayerGuid : Guid::Empty;
-    // Added as 32-bit integers, wrapping as the server's do.
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Random::ConvertToSeed(guid)) +
-                                     static_cast<std::uint32_t>(Random::ConvertToSeed(t)));
-  };
-  const DateTime now = Now();
-  switch (Mode) {
-    case QuestRandomNodeMode::Random:
-      return Random::Next();
-    case QuestRandomNodeMode::Minute:
-      return playerDateSeed(DateTimeExtensions::StartOfCurrentMinuteTime(now));
-    case QuestRandomNodeMode::Hour:
-      return playerDateSeed(DateTimeExtensions::StartOfCurrentHourTime(now));
-    case QuestRandomNodeMode::Daily:
-      return playerDateSeed(DateTimeExtensions::StartOfCurrentDayTime(now));
-  }
-  throw std::out_of_range("QuestRandomNodeMode " + std::to_string(static_cast<int>(Mode)));
+  return QuestNodeRules::RandomChoiceSeed(Mode, player ? player->PlayerGuid : Guid::Empty, Now());
 }
 
 QuestControllerNode* RandomChoiceQuestControllerNode::NextNode(PlayerEntity* player) {
   if (Choices.empty()) return nullptr;
-  TarnwickRandom random(GetSeed(player));
-  return Choices[static_cast<std::size_t>(random.Next(static_cast<std::int32_t>(Choices.size())))];
+  return Choices[QuestNodeRules::RandomChoiceIndex(GetSeed(player), Choices.size())];
 }
 
 std::shared_ptr<QuestControllerNodeData> RandomChoiceQuestControllerNode::ToQuestControllerNodeData() {

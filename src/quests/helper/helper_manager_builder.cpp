@@ -1,6 +1,7 @@
 #include "quests/helper/helper_manager_builder.h"
 
 #include "engine/anim/animator.h"
+#include "engine/engine.h"
 #include "engine/fx/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/scenes.h"
@@ -46,6 +47,9 @@ HelperManager& HelperManagerBuilder::Finish(engine::SceneObject& root) {
   engine::Button& fill = UiBuilder::Button(canvas, "FillScreen", {0, 0}, {1920, 1080}, "");
 
   engine::SceneObject& marker = scene.CreateObject("TargetAreaHighlight");
+  // It answers only bodies on its own layer: the local player's, as the world's quest triggers do.
+  if (const int layer = scene.engine().render().LayerNameToNumber("LocalPlayer"); layer >= 0)
+    marker.layer = layer;
   marker.AddComponent<TargetAreaHighlight>();
   auto& trigger = marker.AddComponent<engine::SphereCollider>();
   trigger.isTrigger = true;

@@ -47,9 +47,8 @@ std::shared_ptr<T> ExportDefinition(std::int32_t id) {
 }
 
 // The export names definitions by id alone: stand-ins carry the ids. Static objects are the pack's own,
-// since nodes tell their kinds apart (a trigger, a spawner); an id the pack lacks (or every id, when the
-// pack's static objects cannot be read) gets a trigger stand-in, which serves a node that asks for any
-// static object or for a trigger.
+// since nodes tell their kinds apart (a trigger, a spawner); an id the pack lacks gets a trigger stand-in,
+// which serves a node that asks for any static object or for a trigger.
 QuestGraphServices ExportServices(const std::map<std::int32_t, std::shared_ptr<StaticObject>>& staticObjects) {
   QuestGraphServices services;
   services.Item = [](std::int32_t id) -> std::shared_ptr<Item> { return ExportDefinition<Item>(id); };
@@ -75,8 +74,9 @@ std::shared_ptr<const QuestPackExport> ExportQuestPack(const std::filesystem::pa
   RegisterQuestDefinitionAssets(registry);
   RegisterDefinitionAssets(registry);
 
-  // A pack whose static objects cannot be read is the client's to report when it loads them; the export
-  // then names them by stand-ins.
+  // A pack whose static objects cannot be read is the client's to report when it loads them. The graphs
+  // tell spawners and triggers apart by them, so no server copy is made from such a pack: it would be
+  // wrong wherever a stand-in took the place of a spawner.
   std::map<std::int32_t, std::shared_ptr<StaticObject>> staticObjects;
   try {
     auto statics = ReadPackAsset<BundleGroupData_StaticObjects>(pack, *catalog, registry,
@@ -84,7 +84,7 @@ std::shared_ptr<const QuestPackExport> ExportQuestPack(const std::filesystem::pa
     for (const auto& object : statics->Objects)
       if (object) staticObjects.emplace(object->ServerData().ServerId, object);
   } catch (const std::exception&) {
-    staticObjects.clear();
+    return std::make_shared<QuestPackExport>();
   }
 
   auto result = std::make_shared<QuestPackExport>();
