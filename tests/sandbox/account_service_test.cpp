@@ -565,9 +565,9 @@ TEST(AccountService, RefusedConnectionsAreReportedAtMostOnceASecondWithTheirCoun
   options.RequestDeadline = std::chrono::seconds(60);
   AccountService service(options);
   service.Start();
-  RawConnection held(service.HttpPort(), "127.0.0.3");
-  if (!held.Bound()) GTEST_SKIP() << "127.0.0.3 cannot be bound here";
-  ASSERT_TRUE(held.Send("GET /api/asset/version_android HTTP/1.1\r\n"));
+  auto held = std::make_unique<RawConnection>(service.HttpPort(), "127.0.0.3");
+  if (!held->Bound()) GTEST_SKIP() << "127.0.0.3 cannot be bound here";
+  ASSERT_TRUE(held->Send("GET /api/asset/version_android HTTP/1.1\r\n"));
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (service.ConnectionsHeld("127.0.0.3") < 1 && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -585,6 +585,8 @@ TEST(AccountService, RefusedConnectionsAreReportedAtMostOnceASecondWithTheirCoun
     std::lock_guard lock(logMutex);
     during = lines;
   }
+  // Let go first: the stop waits for the connections being served.
+  held.reset();
   service.Stop();
   const std::string cause = ": it holds too many already";
   auto refusals = [&](const std::vector<std::string>& log) {
