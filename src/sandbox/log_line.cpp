@@ -29,10 +29,9 @@ void RefusalLog::Flush() {
 
 void RefusalLog::Report(const std::string& cause, Cause& counts) {
   if (counts.Unreported == 0) return;
-  _write(counts.Unreported == 1
-             ? "Refused a connection from " + counts.LatestAddress + ": " + cause
-             : "Refused " + std::to_string(counts.Unreported) + " connections, the latest from " +
-                   counts.LatestAddress + ": " + cause);
+  _write(counts.Unreported == 1 ? "Refused a connection from " + counts.LatestAddress + ": " + cause
+                                : "Refused " + std::to_string(counts.Unreported) +
+                                      " connections, the latest from " + counts.LatestAddress + ": " + cause);
   counts.Unreported = 0;
   counts.ReportedAt = _now();
 }

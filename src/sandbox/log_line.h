@@ -21,7 +21,8 @@ void WriteLogLine(std::ostream& out, std::string_view prefix, std::string_view l
 class RefusalLog {
  public:
   using Clock = std::chrono::steady_clock;
-  explicit RefusalLog(std::function<void(const std::string&)> write, std::function<Clock::time_point()> now = Clock::now)
+  explicit RefusalLog(std::function<void(const std::string&)> write,
+                      std::function<Clock::time_point()> now = Clock::now)
       : _write(std::move(write)), _now(std::move(now)) {}
 
   void Note(const std::string& address, const std::string& cause);

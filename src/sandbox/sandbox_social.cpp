@@ -668,7 +668,8 @@ void SandboxSocial::Save() const {
     _log("Could not replace " + _options.File.string() + ": " + error.message());
     return;
   }
-  SandboxCrypto::SyncToDisk(_options.File.has_parent_path() ? _options.File.parent_path() : std::filesystem::path("."));
+  SandboxCrypto::SyncToDisk(_options.File.has_parent_path() ? _options.File.parent_path()
+                                                            : std::filesystem::path("."));
 }
 
 void SandboxSocial::Load() {

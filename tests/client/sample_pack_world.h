@@ -11,9 +11,7 @@
 #include "client/loading_game.h"
 #include "client/login_menu_view.h"
 #include "engine/engine.h"
-#include "entities/characters/npc_entity.h"
 #include "entities/characters/player_entity.h"
-#include "entities/npcs/npc_manager.h"
 #include "entities/players/player_manager.h"
 #include "entities/statics/static_entity.h"
 #include "entities/statics/static_entity_manager.h"
@@ -72,24 +70,14 @@ class SamplePackWorldTest : public ::testing::Test {
     })) << Seen();
   }
 
-  // The component of a static object's or an NPC's body, once the body has spawned with it and is ready
-  // (as the player's world has it before a tap); null when none came within the bound.
+  // The component of a static object's body, once the body has spawned with it and is ready (as the
+  // player's world has it before a tap); null when none came within the bound.
   template <class C>
   C* StaticBodyPart(const Guid& id, double seconds = 30) {
     C* part = nullptr;
     Run([&] {
       StaticEntity* entity = StaticEntityManager::Instance() ? StaticEntityManager::Instance()->GetEntity(id) : nullptr;
       part = entity && entity->Initialized() && entity->Body() ? entity->Body()->GetComponent<C>() : nullptr;
-      return part != nullptr;
-    }, seconds);
-    return part;
-  }
-  template <class C>
-  C* NpcBodyPart(const Guid& id, double seconds = 30) {
-    C* part = nullptr;
-    Run([&] {
-      NpcEntity* npc = NpcManager::Instance() ? NpcManager::Instance()->GetNpc(id) : nullptr;
-      part = npc && npc->Initialized() && npc->Body() ? npc->Body()->GetComponent<C>() : nullptr;
       return part != nullptr;
     }, seconds);
     return part;

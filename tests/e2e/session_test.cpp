@@ -390,7 +390,8 @@ TEST_F(SessionEndToEndTest, EachStartUpFailureAndEachRetryEndInADialogAndTheLast
       if (fault == Fault::None) {
         // The attempt that gets through has all the time a loaded machine needs.
         client.Manager().SessionTransport.Settings.ConnectTimeoutMs = 10000;
-        client.Manager().SessionTransport.Settings.DisconnectTimeoutMs = TransportSettings{}.DisconnectTimeoutMs;
+        client.Manager().SessionTransport.Settings.DisconnectTimeoutMs =
+            TransportSettings{}.DisconnectTimeoutMs;
       }
     };
     apply(c.Attempts.front());
@@ -406,7 +407,8 @@ TEST_F(SessionEndToEndTest, EachStartUpFailureAndEachRetryEndInADialogAndTheLast
       apply(attempt + 1 < c.Attempts.size() ? c.Attempts[attempt + 1] : Fault::None);
       dialog.Ok.OnPressed();
     }
-    ASSERT_TRUE(client.RunUntil([&] { return client.Connects.size() == 1; }, 60)) << client.Host().Dialogs.size();
+    ASSERT_TRUE(client.RunUntil([&] { return client.Connects.size() == 1; }, 60))
+        << client.Host().Dialogs.size();
     ASSERT_TRUE(client.RunUntil([&] { return client.World().Count("player loaded") == 1; }));
     EXPECT_EQ(client.Host().Dialogs.size(), c.Attempts.size());
   }

@@ -204,7 +204,8 @@ TEST_F(EnvelopeTest, ABodyOfNoKnownMessageIsDroppedNamingItsFields) {
   XorCryptographer cipher(16);
   std::vector<std::string> drops;
   ServerEnvelope server(_privateKey, _serializer, [&](const std::string& why) { drops.push_back(why); });
-  ASSERT_NE(server.Unwrap(ClientEnvelope::Wrap(LoginOfSize(400, _serializer), cipher, _serializer)).Message, nullptr);
+  ASSERT_NE(server.Unwrap(ClientEnvelope::Wrap(LoginOfSize(400, _serializer), cipher, _serializer)).Message,
+            nullptr);
   struct Case {
     const char* Name;
     Bytes Body;
