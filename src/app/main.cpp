@@ -243,30 +243,9 @@ struct LocalSandbox {
     store.Insert(std::move(fresh));
   }
 
-  // The sample character fights with the pack's first weapon, and carries a second one in its secondary
-  // set to switch to: each whole in its bag, and worn.
+  // The sample character fights with the pack's starter kit, as a new character of the standalone sandbox.
   void GiveStarterWeapon(varnhold::SandboxAccount& account) const {
-    if (!Items) return;
-    GiveWorn(account, Items->StarterWeapon(), 1, false);
-    GiveWorn(account, Items->StarterSecondaryWeapon(), 2, true);
-  }
-  void GiveWorn(varnhold::SandboxAccount& account, std::optional<std::int32_t> weapon, std::int16_t slotId,
-                bool secondary) const {
-    if (!weapon) return;
-    varnhold::InventorySlot stack;
-    stack.ItemId = *weapon;
-    stack.ItemCount = 1;
-    stack.SlotId = slotId;
-    if (auto piece = Items->Equipables.find(*weapon);
-        piece != Items->Equipables.end() && piece->second.HasDurability)
-      stack.Durability = piece->second.MaxDurability;
-    account.Bag.push_back(stack);
-    varnhold::EquipmentInventorySlot worn;
-    worn.ItemId = *weapon;
-    worn.SlotId = stack.SlotId;
-    worn.Secondary = secondary;
-    account.EquipmentBodies.push_back(
-        varnhold::SandboxCrypto::Base64Encode(varnhold::GeneralSerializer().Serialize(worn)));
+    if (Items) Items->GiveStarterKit(account);
   }
 };
 

@@ -137,9 +137,13 @@ int main(int argc, char** argv) {
     options.TlsCertificateFile = certFile;
     options.TlsPrivateKeyFile = keyFile;
     options.RsaPrivateKeyPem = SandboxCrypto::ReadPrivateKeyFile(rsaKeyFile);
-    if (starterCharacter) options.StarterCharacterName = "Wayfarer";
-    varnhold::AccountService service(options);
     if (content.empty()) content = fs::is_directory(data / "content") ? data / "content" : fs::path(VARNHOLD_CONTENT_DIR);
+    auto items = std::make_shared<const varnhold::SandboxItems>(varnhold::SandboxItems::Load(content));
+    if (starterCharacter) {
+      options.StarterCharacterName = "Wayfarer";
+      options.StarterKit = items;
+    }
+    varnhold::AccountService service(options);
     if (service.World().AssetVersions.empty() || !fs::exists(data / "world.json")) {
       service.UpdateWorld([&](varnhold::SandboxWorld& w) {
         w.ReportContentVersion(content);
@@ -168,7 +172,6 @@ int main(int argc, char** argv) {
     auto social = std::make_shared<varnhold::SandboxSocial>(
         socialOptions, [](const std::string& line) { std::cerr << line << "\n"; });
     auto maps = std::make_shared<const varnhold::SandboxMaps>(varnhold::SandboxMaps::Load(content));
-    auto items = std::make_shared<const varnhold::SandboxItems>(varnhold::SandboxItems::Load(content));
     // The server's copy of the quests, by the client's own export of the pack's graphs.
     std::shared_ptr<const varnhold::QuestPackExport> quests;
     try {

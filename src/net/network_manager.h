@@ -233,6 +233,8 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
   void OnReconnect(bool playerExists, std::shared_ptr<CharacterData> characterData);
   engine::Routine LoadGameAfterReconnect(bool playerExists);
   void RemoveServerPacketTable();
+  // Closes and lets go of the session client of the attempt before, if any.
+  void DropNetworkClient();
   void ShowDisconnectedDialog(std::int32_t reason);
   void ShowFailedToConnectDialog(std::int32_t reason);
   void ShowMultipleLoginDialog();

@@ -41,7 +41,8 @@ engine::Routine Inline(engine::Routine routine) {
 void NetworkManager::Connect() {
   SetLoadingText("Logging in..");
   PacketObserver::Instance().BeginQueuePackets();
-  if (_networkClient) _networkClient->Connect();
+  // Held for the call: a failure it raises at once may replace the manager's client.
+  if (const std::shared_ptr<ISessionClient> client = _networkClient) client->Connect();
 }
 
 void NetworkManager::Reconnect() {
@@ -58,8 +59,19 @@ void NetworkManager::Reconnect() {
     _channelInstanceForReconnect.reset();
     InitializeNetworkClient(std::move(channel));
   } else {
+    // The attempt before may have left a closed client: a sign-in that fails now must end at its dialog,
+    // not connect that one.
+    DropNetworkClient();
     FetchServerInformation(true);
   }
+}
+
+void NetworkManager::DropNetworkClient() {
+  if (!_networkClient) return;
+  RemoveServerPacketTable();
+  const std::shared_ptr<ISessionClient> client = std::move(_networkClient);
+  _networkClient.reset();
+  client->Disconnect(false);
 }
 
 void NetworkManager::Disconnect(bool withEvent) {

@@ -14,6 +14,7 @@
 #include "net/rsa_utils.h"
 #include "protocol/client/client_packet_serializer.h"
 #include "protocol/server/server_packet_serializer.h"
+#include "protocol/wire/proto_reader.h"
 #include "shared/util/logger.h"
 #include "shared/packets/client/account_packets.h"
 #include "shared/account/xor_cryptographer.h"
@@ -28,6 +29,24 @@ constexpr std::size_t kMaxSessionKey = 64;
 constexpr std::size_t kMaxRsaBlocks = 16;
 // The frame around that many blocks of the largest key in use, with room for the wrapper's fields.
 constexpr std::size_t kMaxRsaFrame = kMaxRsaBlocks * 1024 + 256;
+
+// The field numbers at the top of a body (the first few), for a line about what arrived.
+std::string FieldsOf(std::span<const std::uint8_t> data) {
+  constexpr int kNamed = 4;
+  std::string fields;
+  int named = 0;
+  try {
+    ProtoReader reader(data);
+    while (named < kNamed && reader.ReadFieldHeader()) {
+      fields += (named++ ? ", " : "") + std::to_string(reader.FieldNumber());
+      reader.SkipField();
+    }
+  } catch (const std::exception&) {
+    // What was read before the fault is still named.
+  }
+  if (named == 0) return "no field";
+  return (named == 1 ? "field " : "fields ") + fields;
+}
 
 bool StartsWithHeader(std::span<const std::uint8_t> datagram) {
   return datagram.size() >= RSAUtils::Header.size() &&
@@ -76,12 +95,19 @@ void ServerEnvelope::Drop(const std::string& why) const {
 }
 
 std::shared_ptr<ClientPacket> ServerEnvelope::ReadRoot(std::span<const std::uint8_t> data, const char* what) const {
+  std::shared_ptr<ClientPacket> message;
   try {
-    return _serializer.Deserialize(data);
+    message = _serializer.Deserialize(data);
   } catch (const std::exception& e) {
     Drop(std::string(what) + " does not decode: " + e.what());
     return nullptr;
   }
+  // A body of no message this server knows reads as the plain root: named by what arrived.
+  if (message && message->ClassPacketType() == ClientPacketType::NotSet) {
+    Drop(std::string(what) + " holds no known message (" + FieldsOf(data) + ")");
+    return nullptr;
+  }
+  return message;
 }
 
 ServerEnvelope::~ServerEnvelope() {

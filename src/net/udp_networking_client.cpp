@@ -153,6 +153,10 @@ void UdpNetworkingClient::LogInfo(const std::string& message) const {
 void UdpNetworkingClient::Connect() {
   if (_closed) {
     _logger.LogError("A closed session client cannot connect again", false);
+    // Whoever asked waits for an answer: this attempt has failed.
+    GlobalEventSystem::SendEvent(
+        GlobalEventType::NetworkFailedToConnect,
+        std::make_shared<DisconnectEventData>(static_cast<std::int32_t>(DisconnectReason::ConnectionFailed)));
     return;
   }
   if (weak_from_this().expired()) {

@@ -23,6 +23,8 @@
 #include <type_traits>
 
 #include "protocol/client/general_serializer.h"
+#include "sandbox/log_line.h"
+#include "sandbox/sandbox_items.h"
 #include "shared/text/enum_traits.h"
 
 namespace varnhold {
@@ -188,6 +190,11 @@ class ConnectionGate {
     ++held;
     return true;
   }
+  std::size_t Held(const std::string& address) {
+    std::lock_guard lock(_mutex);
+    auto it = _held.find(address);
+    return it == _held.end() ? 0 : it->second;
+  }
   void Leave(const std::string& address) {
     std::lock_guard lock(_mutex);
     auto it = _held.find(address);
@@ -207,7 +214,8 @@ struct ConnectionLimits {
   std::chrono::milliseconds ReadTimeout;
   std::chrono::milliseconds WriteTimeout{5000};
   ConnectionGate* Gate = nullptr;
-  std::function<void(const std::string&)> Refused;
+  // A refused connection's address and cause.
+  std::function<void(const std::string&, const std::string&)> Refused;
 };
 
 namespace {
@@ -233,7 +241,7 @@ bool ServeGuarded(int socket, const ConnectionLimits& limits, const Serve& serve
     static constexpr char kBusy[] =
         "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     ::send(socket, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (limits.Refused) limits.Refused("Refused a connection from " + address + ": it holds too many already");
+    if (limits.Refused) limits.Refused(address, "it holds too many already");
     // Closing with the client's request still unread would reset the connection, and a reset makes the
     // client drop the answer unread: end the writing side, then read what it sent (briefly, and a bounded
     // amount) so that the close is a clean end.
@@ -352,7 +360,7 @@ void AccountService::LogError(const std::string& line) const {
   if (_options.ErrorSink) {
     _options.ErrorSink(line);
   } else {
-    std::cerr << "[account service] error: " << line << "\n";
+    WriteLogLine(std::cerr, "[account service] error: ", line);
   }
 }
 
@@ -360,8 +368,13 @@ void AccountService::Log(const std::string& line) const {
   if (_options.LogSink) {
     _options.LogSink(line);
   } else {
-    std::cerr << "[account service] " << line << "\n";
+    WriteLogLine(std::cerr, "[account service] ", line);
   }
+}
+
+void AccountService::GiveStarterCharacter(SandboxAccount& account) const {
+  AccountStore::GiveCharacter(account, _options.StarterCharacterName);
+  if (_options.StarterKit) _options.StarterKit->GiveStarterKit(account);
 }
 
 SandboxWorld AccountService::World() const {
@@ -541,7 +554,7 @@ void AccountService::Route(httplib::Server& server, bool https) {
         SandboxAccount fresh;
         fresh.Logins.push_back(AccountStore::LoginKey(AuthType::Device, credential));
         fresh.FactionId = world.DefaultFactionId();
-        if (!_options.StarterCharacterName.empty()) AccountStore::GiveCharacter(fresh, _options.StarterCharacterName);
+        if (!_options.StarterCharacterName.empty()) GiveStarterCharacter(fresh);
         fresh.AccessTokenDigest = SandboxCrypto::Sha256Hex(accessToken);
         account = _accounts->Insert(std::move(fresh));
       }
@@ -564,7 +577,7 @@ void AccountService::Route(httplib::Server& server, bool https) {
         bool repaired = false;
         _accounts->Modify(account->AccountId, [&](SandboxAccount& stored) {
           if (repair && !stored.HasCharacter) {
-            AccountStore::GiveCharacter(stored, _options.StarterCharacterName);
+            GiveStarterCharacter(stored);
             repaired = true;
           }
           stored.AccessTokenDigest = digest;
@@ -702,7 +715,10 @@ ConnectionLimits AccountService::Limits() {
   limits.Deadline = _options.RequestDeadline;
   limits.ReadTimeout = _options.ReadTimeout;
   limits.Gate = _gate.get();
-  limits.Refused = [this](const std::string& line) { Log(line); };
+  if (!_refusals) _refusals = std::make_shared<RefusalLog>([this](const std::string& line) { Log(line); });
+  limits.Refused = [refusals = _refusals](const std::string& address, const std::string& cause) {
+    refusals->Note(address, cause);
+  };
   return limits;
 }
 
@@ -737,6 +753,11 @@ void AccountService::Stop() {
   if (_https) _https->stop();
   if (_httpThread.joinable()) _httpThread.join();
   if (_httpsThread.joinable()) _httpsThread.join();
+  if (_refusals) _refusals->Flush();
+}
+
+std::size_t AccountService::ConnectionsHeld(const std::string& address) const {
+  return _gate ? _gate->Held(address) : 0;
 }
 
 }  // namespace varnhold

@@ -27,6 +27,8 @@ namespace varnhold {
 
 class ConnectionGate;
 struct ConnectionLimits;
+struct SandboxItems;
+class RefusalLog;
 
 struct AccountServiceOptions {
   // Holds accounts.json, world.json (optional) and content/ (the content pack, served under /content/).
@@ -46,6 +48,8 @@ struct AccountServiceOptions {
   // A new device account is made with a character of this name (none when empty), so that a fresh
   // client reaches the world without the character creator.
   std::string StarterCharacterName;
+  // The items whose starter kit that character is given; none when null.
+  std::shared_ptr<const SandboxItems> StarterKit;
   // Limits against clients that send too much or too slowly.
   std::size_t MaxBodyBytes = 64 * 1024;                    // larger bodies are answered with 413
   std::chrono::milliseconds ReadTimeout{1000};             // for each read of a request's header or body
@@ -129,11 +133,15 @@ class AccountService {
   // The most recent requests, oldest first.
   std::vector<SandboxRequestRecord> Requests() const;
   void ClearRequests();
+  // The connections from the address that are being served now.
+  std::size_t ConnectionsHeld(const std::string& address) const;
 
  private:
   struct Handled;
   void Log(const std::string& line) const;
   void LogError(const std::string& line) const;
+  // The starter character with its kit.
+  void GiveStarterCharacter(SandboxAccount& account) const;
   void Route(httplib::Server& server, bool https);
   int Bind(httplib::Server& server, int port, const char* what);
   void Keep(std::uint64_t id, SandboxRequestRecord record);
@@ -154,6 +162,7 @@ class AccountService {
   std::deque<std::pair<std::uint64_t, SandboxRequestRecord>> _requests;
   std::uint64_t _nextRequestId = 0;
   std::shared_ptr<ConnectionGate> _gate;  // both servers' connections, by address
+  std::shared_ptr<RefusalLog> _refusals;  // both servers' refusals
   std::unique_ptr<httplib::Server> _http;
   std::unique_ptr<httplib::Server> _https;
   std::thread _httpThread;

@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "protocol/client/general_serializer.h"
+#include "sandbox/log_line.h"
 #include "sandbox/sandbox_crypto.h"
 #include "sandbox/sandbox_json.h"
 #include "shared/characters/character_data.h"
@@ -396,7 +397,7 @@ void AccountStore::ReportError(const std::string& line) const {
   if (_errorSink) {
     _errorSink(line);
   } else {
-    std::cerr << "[account store] error: " << line << "\n";
+    WriteLogLine(std::cerr, "[account store] error: ", line);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "protocol/client/general_serializer.h"
 #include "protocol/server/server_packet_serializer.h"
 #include "sandbox/game_server_session.h"
+#include "sandbox/log_line.h"
 #include "sandbox/sandbox_crypto.h"
 #include "sandbox/sandbox_world.h"
 #include "shared/packets/client/account_packets.h"
@@ -328,7 +329,7 @@ void GameServer::Log(const std::string& line) {
   if (_options.LogSink) {
     _options.LogSink(line);
   } else {
-    std::cerr << "game-server: " << line << "\n";
+    WriteLogLine(std::cerr, "game-server: ", line);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "sandbox/sandbox_crypto.h"
 
+#include <fcntl.h>
 #include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -8,6 +9,7 @@
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -140,6 +142,14 @@ std::string SandboxCrypto::CreateCertificate(const std::string& subjectPrivateKe
   return BioText(out.get());
 }
 
+bool SandboxCrypto::SyncToDisk(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
 void SandboxCrypto::WriteFileAtomic(const std::filesystem::path& path, const std::string& content, bool secret) {
   namespace fs = std::filesystem;
   if (path.has_parent_path()) fs::create_directories(path.parent_path());
@@ -159,12 +169,21 @@ void SandboxCrypto::WriteFileAtomic(const std::filesystem::path& path, const std
       throw SandboxCryptoError("Cannot write " + temp.string() + ": " + std::strerror(error));
     }
   }
+  // On the disk before it takes the old file's place, and the new name on the disk after, as the
+  // sandbox's other files: a crash never leaves a key file that is empty or half written.
+  if (!SyncToDisk(temp)) {
+    const int error = errno;
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    throw SandboxCryptoError("Cannot write " + temp.string() + " to the disk: " + std::strerror(error));
+  }
   std::error_code ec;
   fs::rename(temp, path, ec);
   if (ec) {
     fs::remove(temp);
     throw SandboxCryptoError("Cannot replace " + path.string() + ": " + ec.message());
   }
+  SyncToDisk(path.has_parent_path() ? path.parent_path() : fs::path("."));
 }
 
 std::string SandboxCrypto::ReadFile(const std::filesystem::path& path) {

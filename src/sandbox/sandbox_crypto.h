@@ -44,9 +44,12 @@ struct SandboxCrypto {
                                        const std::string& issuerPrivateKeyPem = {},
                                        const std::string& issuerCertificatePem = {});
 
-  // Writes through a temporary file in the same folder and a rename, so a reader never sees half a file.
+  // Writes through a temporary file in the same folder, synced, and a rename, so a reader never sees half a
+  // file, nor does one after a crash.
   // Owner-only permissions when `secret`.
   static void WriteFileAtomic(const std::filesystem::path& path, const std::string& content, bool secret);
+  // Puts a file's or a folder's content on the disk; false when it cannot.
+  static bool SyncToDisk(const std::filesystem::path& path);
   static std::string ReadFile(const std::filesystem::path& path);
   // Removes what an interrupted WriteFileAtomic of that file left behind.
   static void RemoveStaleTemporaries(const std::filesystem::path& path);

@@ -7,6 +7,9 @@
 #include "core/definitions/data_assets.h"
 #include "core/definitions/item.h"
 #include "core/definitions/item_definition_manager.h"
+#include "protocol/client/general_serializer.h"
+#include "sandbox/account_store.h"
+#include "sandbox/sandbox_crypto.h"
 #include "sandbox/sandbox_pack_reader.h"
 #include "shared/combat/effect_definition.h"
 #include "shared/util/logger.h"
@@ -80,6 +83,29 @@ std::optional<std::int32_t> SandboxItems::StarterSecondaryWeapon() const {
     return id;
   }
   return std::nullopt;
+}
+
+void SandboxItems::GiveStarterKit(SandboxAccount& account) const {
+  auto giveWorn = [&](std::optional<std::int32_t> weapon, bool secondary) {
+    if (!weapon) return;
+    std::int16_t slotId = 1;
+    for (const InventorySlot& held : account.Bag)
+      slotId = std::max(slotId, static_cast<std::int16_t>(held.SlotId + 1));
+    InventorySlot stack;
+    stack.ItemId = *weapon;
+    stack.ItemCount = 1;
+    stack.SlotId = slotId;
+    if (auto piece = Equipables.find(*weapon); piece != Equipables.end() && piece->second.HasDurability)
+      stack.Durability = piece->second.MaxDurability;
+    account.Bag.push_back(stack);
+    EquipmentInventorySlot worn;
+    worn.ItemId = *weapon;
+    worn.SlotId = stack.SlotId;
+    worn.Secondary = secondary;
+    account.EquipmentBodies.push_back(SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(worn)));
+  };
+  giveWorn(StarterWeapon(), false);
+  giveWorn(StarterSecondaryWeapon(), true);
 }
 
 std::vector<InventorySlot> SandboxItems::StarterBag() const {

@@ -16,6 +16,7 @@
 namespace varnhold {
 
 class Item;
+struct SandboxAccount;
 
 // What the game servers know of a content pack's items: which consumables move a character to another
 // realm and which change its looks, as their effects say.
@@ -48,6 +49,9 @@ struct SandboxItems {
   // What a new character carries in its secondary set: the first other main-hand piece that needs no
   // ammunition and no level above the first; none when the pack has no such piece.
   std::optional<std::int32_t> StarterSecondaryWeapon() const;
+  // A new character's kit: the starter weapon worn in the main set and the secondary one in the second,
+  // each whole in its own bag slot (after the slots the bag already uses).
+  void GiveStarterKit(SandboxAccount& account) const;
   std::string NameOf(std::int32_t itemId) const;
 };
 

@@ -1,12 +1,10 @@
 #include "sandbox/sandbox_social.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "sandbox/sandbox_crypto.h"
 #include "sandbox/sandbox_json.h"
 #include "shared/packets/server/chat_packets.h"
 #include "shared/packets/server/party_packets.h"
@@ -24,15 +22,6 @@ std::shared_ptr<T> Make() {
 }
 
 bool Full(const std::shared_ptr<PartyMember>& m) { return m->Rank > Rank::Invited; }
-
-// A file's or a folder's content on the disk.
-bool SyncToDisk(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  return synced;
-}
 
 void PutOptionalText(nlohmann::json& object, const char* key, const std::optional<std::string>& text) {
   if (text) object[key] = *text;
@@ -669,7 +658,7 @@ void SandboxSocial::Save() const {
     }
   }
   // On the disk before it takes the old file's place, and the new name on the disk after.
-  if (!SyncToDisk(temporary)) {
+  if (!SandboxCrypto::SyncToDisk(temporary)) {
     _log("Could not write " + temporary.string() + " to the disk");
     return;
   }
@@ -679,7 +668,8 @@ void SandboxSocial::Save() const {
     _log("Could not replace " + _options.File.string() + ": " + error.message());
     return;
   }
-  SyncToDisk(_options.File.has_parent_path() ? _options.File.parent_path() : std::filesystem::path("."));
+  SandboxCrypto::SyncToDisk(_options.File.has_parent_path() ? _options.File.parent_path()
+                                                            : std::filesystem::path("."));
 }
 
 void SandboxSocial::Load() {

@@ -175,9 +175,8 @@ std::shared_ptr<ChannelInstance> SandboxWorld::ChannelFor(std::int32_t factionId
   const auto realms = [factionId](const ChannelInstance& c) { return c.FactionId == factionId; };
   // A channel that a server answers on before one that is only listed.
   if (auto channel = first([&](const ChannelInstance& c) { return realms(c) && IsLive(c); })) return channel;
-  if (auto channel = first(IsLive)) return channel;
-  if (auto channel = first(realms)) return channel;
-  return Channels.empty() ? nullptr : std::make_shared<ChannelInstance>(Channels.front());
+  // A channel without a server is not named: the client would try to reach port 0.
+  return first(IsLive);
 }
 
 }  // namespace varnhold

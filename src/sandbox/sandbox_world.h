@@ -39,7 +39,7 @@ struct SandboxWorld {
   // The realm new accounts join: the first Faction entry, else 0.
   std::int32_t DefaultFactionId() const;
   // The first channel of the realm that a server answers on (it has a port), else the first such channel
-  // of any realm, else the realm's first listed channel, else the first channel, else null.
+  // of any realm, else null: a channel no server answers on is never named.
   std::shared_ptr<ChannelInstance> ChannelFor(std::int32_t factionId) const;
 };
 

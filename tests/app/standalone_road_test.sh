@@ -32,6 +32,14 @@ code=$?
 [ "$code" = 0 ] || fail "over HTTPS: exit $code: $(tail -3 "$data/https.out") $(cat "$data/https.err")"
 grep -q "map: entered SaltreedMarsh" "$data/https.out" || fail "over HTTPS the world was not entered"
 
+# The default run against the standalone sandbox: its new character carries the starter kit, as the
+# in-process sandbox's does, and so kills the wolf.
+timeout 280 "$client" --data-dir "$data/fight" --auth-url "$http" --rsa-public-key "$keys/rsa_public.pem" \
+  --device.deviceUniqueId=standalone-fighter >"$data/fight.out" 2>"$data/fight.err"
+code=$?
+[ "$code" = 0 ] || fail "the fight run: exit $code: $(tail -3 "$data/fight.out") $(cat "$data/fight.err")"
+grep -q "^quit: the kill's experience arrived" "$data/fight.out" || fail "the fight run ended without the kill"
+
 # The sandbox's options: help on standard output, mistakes named on standard error.
 "$sandbox" --help >"$data/help.out" 2>"$data/help.err"
 code=$?
@@ -81,4 +89,19 @@ code=$?
 grep -q "^press: Quit" "$data/dead.out" || fail "no Quit pressed"
 last=$(tail -n 1 "$data/dead.out")
 [ "$last" = 'varnhold stopped before the world, at "Failed To Contact Login Server"' ] || fail "last line: $last"
+
+# A sandbox without game servers names no channel: the client ends at the dialog instead of trying port 0.
+"$sandbox" --data "$data/sb-nogame" --http-port 0 --https-port -1 --game-port -1 --second-game-port -1 \
+  >"$data/sb-nogame.out" 2>"$data/sb-nogame.err" &
+pid=$!
+wait_for_line "$data/sb-nogame.out" "^account service: http://" 600
+http=$(grep -o 'http://127.0.0.1:[0-9]*/' "$data/sb-nogame.out")
+grep -q "^game server:" "$data/sb-nogame.out" && fail "without game servers one was announced"
+run_client nogame --auth-url "$http" --rsa-public-key "$data/sb-nogame/keys/rsa_public.pem"
+code=$?
+[ "$code" = 3 ] || fail "without game servers: exit $code: $(tail -3 "$data/nogame.out")"
+grep -q -F "127.0.0.1:0" "$data/nogame.out" "$data/nogame.err" && fail "without game servers port 0 was tried"
+last=$(tail -n 1 "$data/nogame.out")
+[ "$last" = 'varnhold stopped before the world, at "Failed To Contact Login Server"' ] ||
+  fail "without game servers, last line: $last"
 exit $((failures > 0))

@@ -13,6 +13,8 @@
 #include "engine/engine.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
+#include "entities/statics/static_entity.h"
+#include "entities/statics/static_entity_manager.h"
 #include "inventory/bag_inventory_controller.h"
 #include "support/datagram_tap.h"
 #include "support/game_harness.h"
@@ -48,8 +50,8 @@ class SamplePackWorldTest : public ::testing::Test {
   std::string Seen() { return SamplePackClient::Seen(e, *view); }
 
   // Starts the client and logs in once the login menu shows (beforeLogin runs just before, so the test
-  // may still change the account), then runs until the map is entered with the local player in it and
-  // ready, when given, holds. With tap set, the game-server session runs through it.
+  // may still change the account), then runs until the map is entered with the local player ready in it
+  // and ready, when given, holds. With tap set, the game-server session runs through it.
   void EnterWorld(const std::function<void()>& beforeLogin = nullptr,
                   const std::function<bool()>& ready = nullptr) {
     ClientScenes::Start(e);
@@ -64,11 +66,29 @@ class SamplePackWorldTest : public ::testing::Test {
         game->Login();
         pressed = true;
       }
-      return Has("map: entered") && Local() != nullptr && (!ready || ready());
+      return Has("map: entered") && LocalReady() && (!ready || ready());
     })) << Seen();
   }
 
+  // The component of a static object's body, once the body has spawned with it and is ready (as the
+  // player's world has it before a tap); null when none came within the bound.
+  template <class C>
+  C* StaticBodyPart(const Guid& id, double seconds = 30) {
+    C* part = nullptr;
+    Run([&] {
+      StaticEntity* entity = StaticEntityManager::Instance() ? StaticEntityManager::Instance()->GetEntity(id) : nullptr;
+      part = entity && entity->Initialized() && entity->Body() ? entity->Body()->GetComponent<C>() : nullptr;
+      return part != nullptr;
+    }, seconds);
+    return part;
+  }
+
   PlayerEntity* Local() const { return PlayerManager::LocalPlayer(); }
+  // The local player spawned with its body and its controllers ready.
+  static bool LocalReady() {
+    PlayerManager* players = PlayerManager::Instance();
+    return players && players->LocalPlayerIsReady() && players->LocalPlayerEntity()->Body();
+  }
   // How many of the item the local player's bag holds.
   std::int32_t BagCount(std::int32_t itemId) const {
     auto* bag = Local() ? Local()->GetController<BagInventoryController>() : nullptr;

@@ -43,7 +43,7 @@ TEST_F(CollectionBookEndToEnd, ABagItemAddedShowsAsNew) {
   ASSERT_TRUE(Run([&] {
     auto* game = ConsoleView::FindLoadingGame(e);
     if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu")) game->Login();
-    return Has("map: entered") && PlayerManager::Instance() && Local() != nullptr;
+    return Has("map: entered") && LocalReady();
   })) << Seen();
   auto* book = Local()->GetController<PlayerCollectionsController>();
   ASSERT_NE(book, nullptr);

@@ -76,7 +76,7 @@ TEST_F(CombatHudEndToEnd, StyleTrainingAndWeaponSwitchChangeWithTheServersAnswer
     auto* game = ConsoleView::FindLoadingGame(e);
     if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
       game->Login();
-    return Has("map: entered") && PlayerManager::Instance()->LocalPlayerEntity() != nullptr;
+    return Has("map: entered") && LocalReady();
   })) << SamplePackClient::Seen(e, *view);
   PlayerEntity* local = PlayerManager::Instance()->LocalPlayerEntity();
   auto* combat = local->GetController<CombatSettingsController>();

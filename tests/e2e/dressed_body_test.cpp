@@ -34,7 +34,7 @@ TEST_F(DressedBodyEndToEnd, TheLocalBodyWearsThePartsOfItsLooksAfterSignIn) {
     auto* game = ConsoleView::FindLoadingGame(e);
     if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
       game->Login();
-    return Has("map: entered");
+    return Has("map: entered") && LocalReady();
   })) << Seen();
   PlayerEntity* local = PlayerManager::Instance()->LocalPlayerEntity();
   ASSERT_TRUE(local && local->Body());

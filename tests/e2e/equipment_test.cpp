@@ -73,7 +73,7 @@ TEST_F(EquipmentEndToEnd, ABladeIsEquippedAndTakenOffByTheServersAnswers) {
   ASSERT_TRUE(Run([&] {
     auto* game = ConsoleView::FindLoadingGame(e);
     if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu")) game->Login();
-    return Has("map: entered");
+    return Has("map: entered") && LocalReady();
   })) << Seen();
   InventorySlot given;
   given.ItemId = kWearBlade;

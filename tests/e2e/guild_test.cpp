@@ -52,7 +52,7 @@ class GuildEndToEnd : public ::testing::Test {
       auto* game = ConsoleView::FindLoadingGame(e);
       if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
         game->Login();
-      return Has("map: entered") && Local() != nullptr;
+      return Has("map: entered") && Local() != nullptr && PlayerManager::Instance()->LocalPlayerIsReady();
     })) << SamplePackClient::Seen(e, *view);
   }
 

@@ -67,8 +67,7 @@ class RecipeStationEndToEnd : public SamplePackWorldTest {
 
   // The hearth's window, through its interaction: walked into reach, then opened.
   ::testing::AssertionResult Open() {
-    StaticEntity* hearth = StaticEntityManager::Instance()->GetEntity(kStationHearth);
-    auto* controller = hearth && hearth->Body() ? hearth->Body()->GetComponent<RecipeEntityController>() : nullptr;
+    auto* controller = StaticBodyPart<RecipeEntityController>(kStationHearth);
     if (!controller) return ::testing::AssertionFailure() << "no hearth" << Seen();
     controller->InteractWithEntity();
     if (!Run([&] { return Screen() && Screen()->IsShown() && Showing(Recipes()); }))

@@ -357,6 +357,63 @@ TEST_F(SessionEndToEndTest, ALoginWithoutAnswerFailsAfterTheConnectionsTimeOutNa
   EXPECT_TRUE(client.Connects.empty());
 }
 
+// Every road of the start-up ends in a dialog or the world: each attempt's failure shows its dialog, its
+// Retry starts a fresh attempt whatever the one before left behind, and once nothing fails the player is
+// let in. The faults: a game server that takes the connection but never answers the login, one that
+// acknowledges nothing (as when it is killed), and an account service that cannot answer the sign-in.
+TEST_F(SessionEndToEndTest, EachStartUpFailureAndEachRetryEndInADialogAndTheLastRetryInTheWorld) {
+  ReturningPlayer();
+  enum class Fault { None, SilentLogin, DeadServer, SignInFails };
+  struct Case {
+    std::string Name;
+    // The fault of each attempt in turn; an attempt after the last is made without one.
+    std::vector<Fault> Attempts;
+  };
+  const std::vector<Case> cases = {
+      {"a silent login, then a failed sign-in", {Fault::SilentLogin, Fault::SignInFails}},
+      {"a dead server, then a failed sign-in", {Fault::DeadServer, Fault::SignInFails}},
+      {"a failed sign-in, then a silent login", {Fault::SignInFails, Fault::SilentLogin}},
+      {"a silent login twice", {Fault::SilentLogin, Fault::SilentLogin}},
+      {"a failed sign-in twice, then a dead server",
+       {Fault::SignInFails, Fault::SignInFails, Fault::DeadServer}},
+  };
+  auto titleOf = [](Fault fault) -> std::string {
+    return fault == Fault::SignInFails ? NetworkManager::FailedToContactTitle : "Failed To Connect";
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    GameClient client(servers, {.ConnectTimeoutMs = 1500, .DisconnectTimeoutMs = 1500});
+    auto apply = [&](Fault fault) {
+      servers.Game(0).SetStopAnswering(fault == Fault::SilentLogin);
+      servers.Game(0).SetFrozen(fault == Fault::DeadServer);
+      if (fault == Fault::SignInFails) servers.Accounts()->FailNext(2, SandboxFault::Http500);
+      if (fault == Fault::None) {
+        // The attempt that gets through has all the time a loaded machine needs.
+        client.Manager().SessionTransport.Settings.ConnectTimeoutMs = 10000;
+        client.Manager().SessionTransport.Settings.DisconnectTimeoutMs =
+            TransportSettings{}.DisconnectTimeoutMs;
+      }
+    };
+    apply(c.Attempts.front());
+    if (client.SignIn()) client.Manager().Connect();
+    for (std::size_t attempt = 0; attempt < c.Attempts.size(); ++attempt) {
+      SCOPED_TRACE(attempt);
+      ASSERT_TRUE(client.RunUntil([&] { return client.Host().Dialogs.size() == attempt + 1; }, 60))
+          << client.Host().Dialogs.size() << " dialogs";
+      const auto dialog = client.Host().Dialogs.back();
+      EXPECT_EQ(dialog.Title, titleOf(c.Attempts[attempt]));
+      ASSERT_EQ(dialog.Ok.ButtonText, "Retry");
+      EXPECT_TRUE(client.Connects.empty());
+      apply(attempt + 1 < c.Attempts.size() ? c.Attempts[attempt + 1] : Fault::None);
+      dialog.Ok.OnPressed();
+    }
+    ASSERT_TRUE(client.RunUntil([&] { return client.Connects.size() == 1; }, 60))
+        << client.Host().Dialogs.size();
+    ASSERT_TRUE(client.RunUntil([&] { return client.World().Count("player loaded") == 1; }));
+    EXPECT_EQ(client.Host().Dialogs.size(), c.Attempts.size());
+  }
+}
+
 // A server that closes every login asking for a reconnect sees a handful of logins, not one every frame:
 // the reconnects after the first wait 1, 2, 4 ... seconds.
 TEST_F(SessionEndToEndTest, RepeatedForcedReconnectsBackOff) {

@@ -63,8 +63,7 @@ class WorkersEndToEnd : public SamplePackWorldTest {
   }
   // The hire dialog at the tree, the amount typed, OK and the confirmation's Confirm.
   ::testing::AssertionResult Hire(std::int32_t amount) {
-    StaticEntity* tree = StaticEntityManager::Instance()->GetEntity(kWorkerTree);
-    auto* controller = tree && tree->Body() ? tree->Body()->GetComponent<WorkEntityController>() : nullptr;
+    auto* controller = StaticBodyPart<WorkEntityController>(kWorkerTree);
     if (!controller) return ::testing::AssertionFailure() << "no tree" << Seen();
     controller->HireWorker();
     if (!Run([&] { return Dialog() && Showing(Dialog()->_hire.get()); }))

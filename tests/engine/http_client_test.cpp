@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -65,8 +66,11 @@ bool RunUntilDone(engine::Engine& e, const engine::HttpOperation& op, double sec
 
 TEST(HttpClient, PostsBytesWithHeadersAndReadsTheAnswer) {
   LocalServer s;
+  // Written on the server's thread: read under the same lock.
+  std::mutex seenMutex;
   std::string seenBody, seenType, seenAccept;
   s.server().Post("/api/echo", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(seenMutex);
     seenBody = req.body;
     seenType = req.get_header_value("Content-Type");
     seenAccept = req.get_header_value("Accept");
@@ -86,9 +90,12 @@ TEST(HttpClient, PostsBytesWithHeadersAndReadsTheAnswer) {
   });
   ASSERT_TRUE(RunUntilDone(e, *op));
   EXPECT_EQ(callbacks, 1);
-  EXPECT_EQ(seenBody, std::string("\x08\x00\x96\x01", 4));
-  EXPECT_EQ(seenType, "application/x-protobuf");
-  EXPECT_EQ(seenAccept, "application/x-protobuf");
+  {
+    std::lock_guard lock(seenMutex);
+    EXPECT_EQ(seenBody, std::string("\x08\x00\x96\x01", 4));
+    EXPECT_EQ(seenType, "application/x-protobuf");
+    EXPECT_EQ(seenAccept, "application/x-protobuf");
+  }
   EXPECT_EQ(op->Response().status, 200);
   EXPECT_EQ(op->Response().Text(), std::string("\x00\x01reply", 7));
   EXPECT_TRUE(op->Response().error.empty());

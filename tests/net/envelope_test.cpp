@@ -198,6 +198,35 @@ TEST_F(EnvelopeTest, MalformedDatagramsAreLoggedAndDropped) {
   EXPECT_NE(server.Unwrap(ClientEnvelope::Wrap(check, cipher, _serializer)).Message, nullptr);
 }
 
+// A body of no known message is dropped naming the field numbers that arrived, not taken for an empty
+// message of no type.
+TEST_F(EnvelopeTest, ABodyOfNoKnownMessageIsDroppedNamingItsFields) {
+  XorCryptographer cipher(16);
+  std::vector<std::string> drops;
+  ServerEnvelope server(_privateKey, _serializer, [&](const std::string& why) { drops.push_back(why); });
+  ASSERT_NE(server.Unwrap(ClientEnvelope::Wrap(LoginOfSize(400, _serializer), cipher, _serializer)).Message,
+            nullptr);
+  struct Case {
+    const char* Name;
+    Bytes Body;
+    std::string Named;
+  };
+  // Field 9999 as a varint (key 0xF8 0xF0 0x04), then field 9998 as bytes of length 1.
+  const Case cases[] = {
+      {"one unknown field", {0xF8, 0xF0, 0x04, 0x01}, "field 9999"},
+      {"two unknown fields", {0xF8, 0xF0, 0x04, 0x01, 0xF2, 0xF0, 0x04, 0x01, 0x07}, "fields 9999, 9998"},
+      {"no field at all", {}, "no field"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    drops.clear();
+    Bytes datagram = c.Body;
+    cipher.EncryptDecrypt(datagram);
+    EXPECT_EQ(server.Unwrap(datagram).Message, nullptr);
+    EXPECT_EQ(drops, std::vector<std::string>{"the masked message holds no known message (" + c.Named + ")"});
+  }
+}
+
 TEST(EnvelopeMask, WordWiseMaskMatchesBytewiseXorForEveryKeyLengthAndSize) {
   for (const std::size_t keySize : {1u, 5u, 7u, 16u, 33u, 70u}) {
     Bytes key(keySize);

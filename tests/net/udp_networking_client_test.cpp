@@ -497,6 +497,12 @@ TEST_F(IdleTimeoutTest, ALoginWithoutAnswerFailsAfterTheDisconnectTimeOut) {
   EXPECT_TRUE(_engine.log().Contains("The game server at 10.1.2.3:7777 did not answer the login within 30 s"));
   silent->PollEvents();
   EXPECT_EQ(_events.size(), 1u) << "a closed client raises nothing more";
+  // Asked to connect again, the closed client fails at once: whoever asked hears of it.
+  silent->Connect();
+  ASSERT_EQ(EventTypes(),
+            (std::vector{GlobalEventType::NetworkFailedToConnect, GlobalEventType::NetworkFailedToConnect}));
+  EXPECT_EQ(_events[1].Reason(), static_cast<std::int32_t>(DisconnectReason::ConnectionFailed));
+  EXPECT_TRUE(_engine.log().Contains("A closed session client cannot connect again"));
 
   _events.clear();
   auto answeredLink = MemoryLink::Create();

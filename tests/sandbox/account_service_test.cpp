@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +29,8 @@
 #include "net/test_rsa_keys.h"
 #include "protocol/client/general_serializer.h"
 #include "sandbox/account_store.h"
+#include "sandbox/log_line.h"
+#include "sandbox/sandbox_items.h"
 #include "sandbox/sandbox_crypto.h"
 #include "support/sandbox_harness.h"
 
@@ -527,20 +531,109 @@ TEST(AccountService, OneAddressHoldsAtMostItsShareOfConnections) {
     ASSERT_TRUE(held.back()->Connected());
     ASSERT_TRUE(held.back()->Send("GET /api/asset/version_android HTTP/1.1\r\n"));
   }
-  // The fourth of that address: refused at once, whatever it sends. (Waits for the three to be taken up
-  // by workers first: a refusal needs its own.)
-  std::string refused;
-  for (int attempt = 0; attempt < 200 && refused.find("503") == std::string::npos; ++attempt) {
-    RawConnection extra(service.HttpPort(), "127.0.0.2");
-    ASSERT_TRUE(extra.Connected());
-    extra.Send("GET /api/asset/version_android HTTP/1.1\r\nHost: x\r\n\r\n");
-    if (extra.Ended(30000)) refused = extra.Received;
-  }
-  EXPECT_NE(refused.find("503 Service Unavailable"), std::string::npos) << refused;
+  // Counted once workers have taken them up: only then is the address at its cap.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (service.ConnectionsHeld("127.0.0.2") < 3 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(service.ConnectionsHeld("127.0.0.2"), 3u);
+  // The fourth of that address is refused at once. It sends nothing: a request arriving after the
+  // refusal's close would reset the connection and take the answer with it.
+  RawConnection extra(service.HttpPort(), "127.0.0.2");
+  ASSERT_TRUE(extra.Connected());
+  ASSERT_TRUE(extra.Ended(30000));
+  EXPECT_NE(extra.Received.find("503 Service Unavailable"), std::string::npos) << extra.Received;
+  EXPECT_EQ(service.ConnectionsHeld("127.0.0.2"), 3u);
   httplib::Client client("127.0.0.1", service.HttpPort());
   auto res = client.Get("/api/asset/version_android");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
+}
+
+// A flood of refused connections is reported as the game server reports its drops: the first at once,
+// then at most once a second with a count, and what is left at the stop; no refusal goes uncounted.
+TEST(AccountService, RefusedConnectionsAreReportedAtMostOnceASecondWithTheirCount) {
+  TempFolder data;
+  AccountServiceOptions options = QuietOptions(data.Path());
+  std::mutex logMutex;
+  std::vector<std::string> lines;
+  options.LogSink = [&](const std::string& line) {
+    std::lock_guard lock(logMutex);
+    lines.push_back(line);
+  };
+  options.MaxConnectionsPerAddress = 1;
+  options.ReadTimeout = std::chrono::seconds(60);
+  options.RequestDeadline = std::chrono::seconds(60);
+  AccountService service(options);
+  service.Start();
+  auto held = std::make_unique<RawConnection>(service.HttpPort(), "127.0.0.3");
+  if (!held->Bound()) GTEST_SKIP() << "127.0.0.3 cannot be bound here";
+  ASSERT_TRUE(held->Send("GET /api/asset/version_android HTTP/1.1\r\n"));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (service.ConnectionsHeld("127.0.0.3") < 1 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(service.ConnectionsHeld("127.0.0.3"), 1u);
+  constexpr int kRefused = 40;
+  const auto started = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRefused; ++i) {
+    RawConnection extra(service.HttpPort(), "127.0.0.3");
+    ASSERT_TRUE(extra.Ended(30000)) << i;
+    ASSERT_NE(extra.Received.find("503"), std::string::npos) << i;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::vector<std::string> during;
+  {
+    std::lock_guard lock(logMutex);
+    during = lines;
+  }
+  // Let go first: the stop waits for the connections being served.
+  held.reset();
+  service.Stop();
+  const std::string cause = ": it holds too many already";
+  auto refusals = [&](const std::vector<std::string>& log) {
+    std::vector<std::string> found;
+    for (const auto& line : log)
+      if (line.find(cause) != std::string::npos) found.push_back(line);
+    return found;
+  };
+  const auto reported = refusals(during);
+  ASSERT_FALSE(reported.empty());
+  EXPECT_EQ(reported.front(), "Refused a connection from 127.0.0.3" + cause);
+  // One line at the first, one a second after.
+  EXPECT_LE(reported.size(), 2 + static_cast<std::size_t>(seconds)) << seconds << " s";
+  int counted = 0;
+  for (const auto& line : refusals(lines)) {
+    if (line.rfind("Refused a connection from ", 0) == 0) {
+      ++counted;
+      continue;
+    }
+    const std::string prefix = "Refused ";
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    EXPECT_NE(line.find(" connections, the latest from 127.0.0.3" + cause), std::string::npos) << line;
+    counted += std::stoi(line.substr(prefix.size()));
+  }
+  EXPECT_EQ(counted, kRefused);
+}
+
+// Lines written from many threads at once come out whole, one to a line.
+TEST(AccountService, LogLinesOfManyThreadsAreWrittenWhole) {
+  std::ostringstream out;
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 8; ++t) {
+    writers.emplace_back([&out, t] {
+      for (int i = 0; i < 200; ++i) WriteLogLine(out, "[account service] ", "line " + std::to_string(t) + " of a writer");
+    });
+  }
+  for (auto& w : writers) w.join();
+  std::istringstream in(out.str());
+  std::string line;
+  int count = 0;
+  while (std::getline(in, line)) {
+    ++count;
+    ASSERT_TRUE(line.size() == std::string("[account service] line 0 of a writer").size() &&
+                line.rfind("[account service] line ", 0) == 0 && line.ends_with(" of a writer"))
+        << line;
+  }
+  EXPECT_EQ(count, 8 * 200);
 }
 
 TEST(AccountService, APortInUseIsRefusedNotShared) {
@@ -580,6 +673,45 @@ TEST(AccountService, NewDeviceAccountsGetTheStarterCharacter) {
   auto account = service.Accounts().FindByLogin(AuthType::Device, "a-new-device");
   ASSERT_TRUE(account);
   EXPECT_TRUE(account->HasCharacter);
+}
+
+// The starter character of a service given the pack's items carries the starter kit, as the app's own
+// sandbox hands it: both weapons whole in the bag, the first worn in the main set, the second in the other.
+TEST(AccountService, TheStarterCharacterCarriesTheStarterKit) {
+  const char* source = std::getenv("VH_SOURCE_DIR");
+  if (!source) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
+  auto items = std::make_shared<const SandboxItems>(SandboxItems::Load(fs::path(source) / "data"));
+  ASSERT_TRUE(items->StarterWeapon());
+  TempFolder data;
+  AccountServiceOptions options = QuietOptions(data.Path());
+  options.StarterCharacterName = "Wayfarer";
+  options.StarterKit = items;
+  options.RsaPrivateKeyPem = vhtest::TestKeys::Shared().Rsa.PrivateKeyPem;
+  AccountService service(options);
+  service.Start();
+  httplib::Client client("127.0.0.1", service.HttpPort());
+  PlayerAuthRequest request;
+  request.AuthToken = Token(AuthType::Device, "a-kitted-device");
+  int status = 0;
+  PostWrapped(client, "/api/Auth", GeneralSerializer().Serialize(request), status);
+  ASSERT_EQ(status, 200);
+  const auto account = service.Accounts().FindByLogin(AuthType::Device, "a-kitted-device");
+  ASSERT_TRUE(account && account->HasCharacter);
+  SandboxAccount expected;
+  items->GiveStarterKit(expected);
+  ASSERT_FALSE(expected.Bag.empty());
+  ASSERT_EQ(account->Bag.size(), expected.Bag.size());
+  for (std::size_t i = 0; i < expected.Bag.size(); ++i) {
+    EXPECT_EQ(account->Bag[i].ItemId, expected.Bag[i].ItemId);
+    EXPECT_EQ(account->Bag[i].SlotId, expected.Bag[i].SlotId);
+    EXPECT_EQ(account->Bag[i].ItemCount, 1);
+  }
+  EXPECT_EQ(account->Bag.front().ItemId, *items->StarterWeapon());
+  ASSERT_EQ(account->EquipmentBodies.size(), expected.Bag.size());
+  const auto worn = GeneralSerializer().Deserialize<EquipmentInventorySlot>(
+      SandboxCrypto::Base64Decode(account->EquipmentBodies.front()));
+  EXPECT_EQ(worn.ItemId, *items->StarterWeapon());
+  EXPECT_FALSE(worn.Secondary);
 }
 
 // A new device's sign-in stores its account with the starter character in one write: a child service is

@@ -98,13 +98,17 @@ TEST(SandboxWorldChannels, TheSignInNamesAChannelThatAServerAnswersOn) {
   const Case cases[] = {
       {{Channel(1, 1), Channel(2, 1), Channel(2, 2, 7002)}, "C2-2*"},  // the realm's live one
       {{Channel(2, 1), Channel(1, 1, 7001)}, "C1-1*"},                 // any realm's live one
-      {{Channel(1, 1), Channel(2, 1), Channel(2, 2)}, "C2-1"},         // the realm's first listed
-      {{Channel(1, 1), Channel(3, 1)}, "C1-1"},                        // the first listed
+      {{Channel(1, 1), Channel(2, 1), Channel(2, 2)}, ""},             // none answers: none named
+      {{Channel(1, 1), Channel(3, 1)}, ""},
   };
   for (const Case& c : cases) {
     SandboxWorld world;
     world.Channels = c.channels;
     const auto named = world.ChannelFor(2);
+    if (c.named.empty()) {
+      EXPECT_FALSE(named) << Names({*named}).front();
+      continue;
+    }
     ASSERT_TRUE(named);
     EXPECT_EQ(Names({*named}), std::vector<std::string>{c.named});
   }

@@ -4,6 +4,7 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -335,7 +336,8 @@ class ServedPack {
     _thread.join();
   }
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/pack/"; }
-  bool tamper = false;
+  // Read by the server's threads.
+  std::atomic<bool> tamper = false;
 
  private:
   fs::path _root;
@@ -401,9 +403,10 @@ namespace {
 // three attempts; every attempt failing ends the check with the failure dialog.
 TEST_F(Assets, VersionRequestThroughTheEngineHttpClient) {
   httplib::Server server;
-  int hits = 0;
-  std::string version = "1.0.0";
-  bool broken = false;
+  // Shared with the server's threads.
+  std::atomic<int> hits = 0;
+  const std::string version = "1.0.0";
+  std::atomic<bool> broken = false;
   server.Get("/api/asset/version_android", [&](const httplib::Request&, httplib::Response& res) {
     ++hits;
     if (broken) {
@@ -423,13 +426,13 @@ TEST_F(Assets, VersionRequestThroughTheEngineHttpClient) {
   e.Frame();
   ASSERT_EQ(IRestGet::Instance(), nullptr);
   ASSERT_TRUE(Run(manager->Download()));
-  EXPECT_EQ(hits, 1);
+  EXPECT_EQ(hits.load(), 1);
   EXPECT_TRUE(presenter->shown.empty());
 
   broken = true;
   hits = 0;
   ASSERT_TRUE(Run(manager->Download()));
-  EXPECT_EQ(hits, 3);
+  EXPECT_EQ(hits.load(), 3);
   EXPECT_EQ(e.log().Count(engine::LogType::Warning), 2);
   EXPECT_EQ(presenter->shown.size(), 1u);
   server.stop();

@@ -1,0 +1,39 @@
+#include "sandbox/log_line.h"
+
+#include <utility>
+
+namespace varnhold {
+
+void WriteLogLine(std::ostream& out, std::string_view prefix, std::string_view line) {
+  std::string whole;
+  whole.reserve(prefix.size() + line.size() + 1);
+  whole.append(prefix).append(line).push_back('\n');
+  static std::mutex writing;
+  std::lock_guard lock(writing);
+  out.write(whole.data(), static_cast<std::streamsize>(whole.size()));
+  out.flush();
+}
+
+void RefusalLog::Note(const std::string& address, const std::string& cause) {
+  std::lock_guard lock(_mutex);
+  Cause& counts = _causes[cause];
+  ++counts.Unreported;
+  counts.LatestAddress = address;
+  if (!counts.ReportedAt || _now() - *counts.ReportedAt >= std::chrono::seconds(1)) Report(cause, counts);
+}
+
+void RefusalLog::Flush() {
+  std::lock_guard lock(_mutex);
+  for (auto& [cause, counts] : _causes) Report(cause, counts);
+}
+
+void RefusalLog::Report(const std::string& cause, Cause& counts) {
+  if (counts.Unreported == 0) return;
+  _write(counts.Unreported == 1 ? "Refused a connection from " + counts.LatestAddress + ": " + cause
+                                : "Refused " + std::to_string(counts.Unreported) +
+                                      " connections, the latest from " + counts.LatestAddress + ": " + cause);
+  counts.Unreported = 0;
+  counts.ReportedAt = _now();
+}
+
+}  // namespace varnhold
