@@ -9,11 +9,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "allocation_counter.h"
@@ -38,6 +41,7 @@
 #include "shared/packets/server/chest_packets.h"
 #include "shared/packets/server/entity_packets.h"
 #include "shared/packets/server/merchant_packets.h"
+#include "shared/packets/server/work_packets.h"
 
 namespace varnhold {
 namespace {
@@ -144,6 +148,8 @@ struct World {
     bool pressed = false;
     const double start = WallSeconds();
     while (!(entered && PlayerManager::LocalPlayer()) && WallSeconds() - start < 60) {
+      // Paced like frames on a device until the servers have answered: the client's time-outs count frames.
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
       e.Frame();
       auto* game = ConsoleView::FindLoadingGame(e);
       if (!pressed && game && game->_loginMenuView && game->_loginMenuView->Shown()) {
@@ -153,11 +159,11 @@ struct World {
     }
     if (!entered || !PlayerManager::LocalPlayer()) return;
     centre = PlayerManager::LocalPlayer()->Position();
-    mapId = SpawnRules::ActiveMapId().value_or(0);
+    mapId = PlayerManager::LocalPlayer()->MapId();
     e.RunFrames(kSettleFrames);
   }
 
-  bool Ready() const { return entered && PlayerManager::LocalPlayer() && mapId != 0; }
+  bool Ready() const { return entered && PlayerManager::LocalPlayer(); }
 
   static void Send(std::shared_ptr<ServerPacket> message) {
     PacketObserver::Instance().HandleServerPacket(std::move(message));
@@ -293,6 +299,10 @@ World& TheWorld() {
 void BM_ComposedWorld(benchmark::State& state) {
   World& world = TheWorld();
   if (!world.Ready()) {
+    std::fprintf(stderr, "entered %d, local player %d, map %d\n", world.entered,
+                 PlayerManager::LocalPlayer() != nullptr, world.mapId);
+    for (const auto& entry : world.e.log().Entries())
+      std::fprintf(stderr, "  log: %s\n", entry.message.c_str());
     state.SkipWithError("the client did not reach the world");
     return;
   }
