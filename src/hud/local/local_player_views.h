@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,9 @@ class PlayerMountController;
 // The portrait sprite of a character: its class's avatar definitions at its avatar id; none while the
 // character data is not loaded.
 std::shared_ptr<engine::Sprite> AvatarSpriteOf(const CharacterData& data);
+// The same for a class type and avatar index as chat lines, guild and party entries carry them; an index
+// out of range gives the class's first avatar.
+std::shared_ptr<engine::Sprite> AvatarSpriteOf(std::uint8_t classType, std::int32_t avatar);
 
 // The local player's portrait with the party-leader mark; its button opens the player's profile.
 class LocalAvatarView : public LocalPlayerWidget {

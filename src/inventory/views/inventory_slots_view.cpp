@@ -323,4 +323,28 @@ InventorySlotsView& InventorySlotsView::BuildGrid(engine::SceneObject& parent, e
   return slots;
 }
 
+InventoryBarSlotsView& InventoryBarSlotsView::BuildRow(engine::SceneObject& parent, const std::string& name,
+                                                       engine::Vector2 offset, int cells, float cellSize) {
+  const float pitch = cellSize + 10;
+  engine::SceneObject& row =
+      UiBuilder::Rect(parent, name, offset, {pitch * static_cast<float>(cells), cellSize});
+  auto& strip = row.AddComponent<InventoryBarSlotsView>();
+  const float left = -pitch * static_cast<float>(cells - 1) / 2;
+  for (int i = 0; i < cells; ++i) {
+    engine::Button& button = UiBuilder::Button(
+        row, "Cell" + std::to_string(i), {left + pitch * static_cast<float>(i), 0}, {cellSize, cellSize});
+    auto& cell = button.object().AddComponent<InventorySlotBarView>();
+    cell.RarityImage = &UiBuilder::Image(button.object(), "Rarity", {0, 0}, {cellSize, cellSize});
+    cell.ItemIconImage = &UiBuilder::Image(button.object(), "Icon", {0, 0}, {cellSize - 10, cellSize - 10});
+    cell.ItemCount = &UiBuilder::Label(button.object(), "Count", {cellSize / 4, -cellSize / 3},
+                                       {cellSize / 2, cellSize / 4});
+    engine::Ref<InventorySlotBarView> ref(&cell);
+    button.onClick += [ref] {
+      if (ref) ref->OnSelected();
+    };
+    button.object().SetActive(false);
+  }
+  return strip;
+}
+
 }  // namespace varnhold

@@ -13,6 +13,7 @@
 #include "entities/characters/stats_controller.h"
 #include "entities/network/send_to_server.h"
 #include "entities/players/player_manager.h"
+#include "hud/local/local_player_views.h"
 #include "shared/packets/client/party_packets.h"
 #include "social/party/player_party_controller.h"
 #include "ui/framework/countdown_timer_view.h"
@@ -198,6 +199,7 @@ void PartyMemberHudView::UpdateView() {
     _name->SetText(name);
   else if (_nameRichText)
     _nameRichText->SetText(name);
+  if (_profileImage) _profileImage->sprite = AvatarSpriteOf(member.ClassType, member.Avatar);
   ShowPartyObject(_disconnected, member.Disconnected);
   const bool invited = member.Rank == PartyMemberRank::Invited;
   ShowPartyObject(_invited, invited);

@@ -135,7 +135,7 @@ class FakeMapLoader : public Registered<ILocalPlayerMapLoader> {
 
 class FakeAnalytics : public Registered<IAnalytics> {
  public:
-  void LogEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override {
+  void LogEvent(const std::string& name, const AnalyticsParameters& parameters) override {
     std::string line = name;
     for (const auto& [key, value] : parameters) line += ":" + key + "=" + value;
     events.push_back(line);
