@@ -151,7 +151,7 @@ void PartyMemberHudView::UpdateHealth(bool immediate) {
   auto* healthController = partner ? partner->GetController<HealthController>() : nullptr;
   auto* statsController = partner ? partner->GetController<StatsController>() : nullptr;
   if (!healthController || !statsController) return;
-  const std::int32_t maximum = statsController->GetStat(StatType::Health);
+  const std::int32_t maximum = healthController->GetMaxHealth();
   const std::int32_t health = healthController->Health;
   if (_healthBar)
     _healthBar->UpdateDisplay(std::clamp(health, 0, std::max(maximum, 0)), 0, maximum, immediate);
