@@ -202,6 +202,7 @@ class PartyHudView : public engine::Component {
   void OnPartyLeft(const std::shared_ptr<IEventData>& data);
   void Unsubscribe();
 
+  // The local player's, from its spawn to its destroy (the local-player hook sets and clears it).
   PlayerPartyController* _localPartyController = nullptr;
   std::weak_ptr<EntityEventObserver> _events;
   LocalPlayerSubscription _spawn;
