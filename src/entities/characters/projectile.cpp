@@ -100,7 +100,7 @@ engine::Routine Launch(engine::Ref<ProjectileEmitter> emitter, engine::Ref<Chara
                        std::string key, NetworkEntityComponent* body) {
   ItemObjectPool* pool = ItemObjectPool::Instance();
   if (!body) co_return;
-  INetworkEntity* target = emitter && actions ? actions->Target : nullptr;
+  INetworkEntity* target = emitter && actions ? actions->Target.Get() : nullptr;
   engine::SceneObject* targetBody = target && !target->IsDestroyed() ? target->Body() : nullptr;
   auto* targetActions = targetBody ? targetBody->GetComponent<CharacterActionsController>() : nullptr;
   auto* projectile = body->GetComponent<Projectile>();

@@ -46,6 +46,7 @@ class LocalAvatarView : public LocalPlayerWidget {
   void SetAvatar();
   void UpdatePartyLeader();
 
+  // The local player's, from its spawn to its destroy (the local-player hook sets and clears them).
   INetworkEntity* _player = nullptr;
   IPlayerPartyController* _party = nullptr;
 };
@@ -74,6 +75,7 @@ class LocalHealthView : public LocalPlayerWidget {
   void Show(std::int32_t health);
 
   UiProgressBar* _bar = nullptr;
+  // The local player's, from its spawn to its destroy (the local-player hook sets and clears it).
   INetworkEntity* _player = nullptr;
 };
 
@@ -104,6 +106,7 @@ class ToggleMountHUDView : public LocalPlayerWidget {
   void StartMountCooldown();
 
   ButtonCoolDownView* _coolDown = nullptr;
+  // The local player's, from its spawn to its destroy (the local-player hook sets and clears them).
   IEquipmentInventoryController* _equipment = nullptr;
   PlayerMountController* _mount = nullptr;
   bool _enabledState = false;

@@ -47,6 +47,7 @@ void BagInventoryView::Show(std::shared_ptr<IScreenData> screenData) {
   auto* data = dynamic_cast<BagScreenData*>(screenData.get());
   if (data && data->Controller) {
     auto* controller = dynamic_cast<BagInventoryController*>(data->Controller);
+    if (controller) _bagOwner = EntityHandle(controller->NetworkEntity());
     if (controller && controller != _bagInventoryController) {
       _bagInventoryController = controller;
       if (_inventorySlotsView) {
@@ -58,7 +59,7 @@ void BagInventoryView::Show(std::shared_ptr<IScreenData> screenData) {
       }
     }
   }
-  if (!_inventorySlotsView || !_bagInventoryController) return;
+  if (!_inventorySlotsView || !Bag()) return;
   ScreenView::Show(screenData);
   Subscribe(true);
   _inventorySlotsView->CanOverflow = true;
@@ -68,7 +69,7 @@ void BagInventoryView::Show(std::shared_ptr<IScreenData> screenData) {
   _referenceInventorySlot = nullptr;
   _secondary = false;
   _referenceIndex = 0;
-  _isOnCooldown = _bagInventoryController->IsOnCooldown();
+  _isOnCooldown = Bag()->IsOnCooldown();
   UpdateSlots(nullptr, nullptr, true);
   if (_filterHeader) _filterHeader->SetActive(false);
   ClearSelections();
@@ -113,11 +114,11 @@ void BagInventoryView::Subscribe(bool subscribe) {
 
 void BagInventoryView::UpdateSlots(const std::vector<ItemTypes>* itemTypeFilter,
                                    const std::vector<ItemSubCategory>* itemSubCategories, bool resetPosition) {
-  if (!_bagInventoryController || !_inventorySlotsView) return;
+  if (!Bag() || !_inventorySlotsView) return;
   _filteredSlots.clear();
   PlayerEntity* local = PlayerManager::LocalPlayer();
   auto* worn = local ? local->GetController<EquipmentInventoryController>() : nullptr;
-  for (const auto& stack : _bagInventoryController->Data().ToList()) {
+  for (const auto& stack : Bag()->Data().ToList()) {
     if (!stack) continue;
     if (!itemTypeFilter) {
       const IItem* item = BagViewItemOf(*stack);
@@ -161,7 +162,7 @@ void BagInventoryView::FilterItems(const std::vector<ItemTypes>* filterForItemTy
                                    std::shared_ptr<IInventorySlot> referenceInventorySlot,
                                    std::int32_t referenceIndex, const std::string* headerText,
                                    const std::vector<ItemSubCategory>* itemSubCategories) {
-  if (!_inventorySlotsView || !_bagInventoryController) return;
+  if (!_inventorySlotsView || !Bag()) return;
   _referenceIndex = referenceIndex;
   _referenceInventorySlot = std::move(referenceInventorySlot);
   _secondary = secondary;

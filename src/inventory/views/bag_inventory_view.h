@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/services/entity_handle.h"
 #include "engine/scene_object.h"
 #include "engine/sprite.h"
 #include "engine/ui/widgets.h"
@@ -82,7 +83,11 @@ class BagInventoryView : public ScreenView, public ISelectInventorySlot {
   void OnUseItemCoolDownActive(const std::shared_ptr<IEventData>& data);
   void OnMarketplaceItemsUpdated(const std::shared_ptr<IEventData>& data);
 
+  // The bag shown, while the player it belongs to is there (a controller lives as long as its entity).
+  BagInventoryController* Bag() const { return _bagOwner.Get() ? _bagInventoryController : nullptr; }
+
   BagInventoryController* _bagInventoryController = nullptr;
+  EntityHandle _bagOwner;
   std::vector<ItemTypes> _currentFilter;
   bool _hasFilter = false;
   bool _isOnCooldown = false;
