@@ -52,7 +52,8 @@ SettingsScene SettingsScene::Build(engine::Scene& scene) {
   // Inside the screen's content, which the screen shows and hides, so that the panel follows the account
   // exactly while the screen is shown. Wired while inactive, so that it first wakes with its parts.
   engine::SceneObject& content = *built.view->object().GetChild(0);
-  engine::SceneObject& panel = UiBuilder::Panel(content, "AccountPanel", {620, 0}, {520, 640});
+  // Under the sliders, clear of the toggles' column.
+  engine::SceneObject& panel = UiBuilder::Panel(content, "AccountPanel", {-400, -225}, {520, 620});
   panel.SetActive(false);
   auto& account = panel.AddComponent<AccountPopup>();
   UiBuilder::Label(panel, "Title", {0, 280}, {480, 50}, "Account");
