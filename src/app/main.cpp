@@ -468,7 +468,8 @@ int main(int argc, char** argv) {
       varnhold::RSAUtils::SetPublicKeyPem(sandbox.RsaPublicKeyPem, "the in-process sandbox");
       authUrl = sandbox.Service->HttpBaseUrl();
       std::printf("sandbox: account service at %s, game servers on 127.0.0.1:%u and %u\n", authUrl.c_str(),
-                  static_cast<unsigned>(sandbox.Games[0]->Port()), static_cast<unsigned>(sandbox.Games[1]->Port()));
+                  static_cast<unsigned>(sandbox.Games[0]->Port()),
+                  static_cast<unsigned>(sandbox.Games[1]->Port()));
     }
     if (!authUrl.empty() && authUrl.back() != '/') authUrl += '/';
     // Another account service's key for the account bodies (varnhold-sandbox prints its own): without it

@@ -309,7 +309,8 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   // The device's rating resolves the automatic texture quality and view distance; the renderer's two
   // switchable passes follow the stored settings.
   auto& settings = core.AddComponent<SettingsManager>();
-  settings.qualityDetector = engine::Ref<engine::QualityDetector>(&core.AddComponent<engine::QualityDetector>());
+  settings.qualityDetector =
+      engine::Ref<engine::QualityDetector>(&core.AddComponent<engine::QualityDetector>());
   settings.SSAO = &e.render().Pass("SSAO");
   settings.FXAA = &e.render().Pass("FXAA");
   core.AddComponent<NetworkDialogs>();

@@ -36,12 +36,15 @@ BarParts BuildParts(engine::SceneObject& bar) {
 
 }  // namespace
 
-void LoadingBars::AddStreamerBar(UILoadingStreamer& streamer, engine::SceneObject& parent, engine::Vector2 offset) {
+void LoadingBars::AddStreamerBar(UILoadingStreamer& streamer, engine::SceneObject& parent,
+                                 engine::Vector2 offset) {
   engine::SceneObject& bar = B::Rect(parent, "LoadingBar", offset, {kWidth, kHeight});
   const BarParts parts = BuildParts(bar);
   streamer.progressImg = engine::Ref<engine::Image>(parts.fill);
-  streamer.EndBarEffect = engine::Ref<engine::RectTransform>(parts.effect->GetComponent<engine::RectTransform>());
-  streamer.StartPoint = engine::Ref<engine::RectTransform>(parts.start->GetComponent<engine::RectTransform>());
+  streamer.EndBarEffect =
+      engine::Ref<engine::RectTransform>(parts.effect->GetComponent<engine::RectTransform>());
+  streamer.StartPoint =
+      engine::Ref<engine::RectTransform>(parts.start->GetComponent<engine::RectTransform>());
   streamer.EndPoint = engine::Ref<engine::RectTransform>(parts.end->GetComponent<engine::RectTransform>());
 }
 

@@ -15,7 +15,8 @@ struct LoadingBars {
   static constexpr float kHeight = 30;
 
   // The overlay's bar under parent at offset, handed to the overlay.
-  static void AddStreamerBar(UILoadingStreamer& streamer, engine::SceneObject& parent, engine::Vector2 offset);
+  static void AddStreamerBar(UILoadingStreamer& streamer, engine::SceneObject& parent,
+                             engine::Vector2 offset);
   // The start-up scene's own bar on that object: it follows the scene manager's overall fraction and text.
   static LoadingProgressBar& AddInSceneBar(engine::SceneObject& bar);
 };

@@ -78,7 +78,8 @@ struct Survey {
   static bool ScrolledAway(const engine::SceneObject& o, engine::Vector2 centre) {
     for (const engine::SceneObject* p = o.parent(); p; p = p->parent()) {
       for (const engine::ScrollRect* scroll : p->GetComponents<engine::ScrollRect>()) {
-        const engine::RectTransform* view = scroll->viewport ? scroll->viewport : p->GetComponent<engine::RectTransform>();
+        const engine::RectTransform* view =
+            scroll->viewport ? scroll->viewport : p->GetComponent<engine::RectTransform>();
         if (view && !engine::UiGeometry::RectangleContainsScreenPoint(*view, centre)) return true;
       }
     }
@@ -94,7 +95,8 @@ struct Survey {
     for (const std::string& name : unboundOnPurpose) exempt = exempt || EndsWith(path, name);
     bool backdrop = false;
     for (const std::string& name : kBackdrops) backdrop = backdrop || EndsWith(path, name);
-    if (control.IsInteractable() && Unanswered(control) && !exempt) faults.push_back(path + ": no press handler");
+    if (control.IsInteractable() && Unanswered(control) && !exempt)
+      faults.push_back(path + ": no press handler");
     const engine::Vector2 centre = engine::UiSystem::CenterOnScreen(*rect);
     if (ScrolledAway(control.object(), centre)) return;
     const std::string at = " at (" + std::to_string(static_cast<int>(centre.x)) + ", " +
@@ -185,7 +187,8 @@ class ReachableControlsEndToEnd : public SamplePackWorldTest {
     if (menus && menus->IsScreenOpen()) {
       for (const std::string& key : ScreenKeys::All()) {
         ScreenView* view = nullptr;
-        if (menus->IsScreenOpen(key) && menus->TryGetScreen(key, view) && view && view->IsShown()) return true;
+        if (menus->IsScreenOpen(key) && menus->TryGetScreen(key, view) && view && view->IsShown())
+          return true;
       }
       return false;
     }
@@ -228,7 +231,8 @@ TEST_F(ReachableControlsEndToEnd, EveryShownControlOfTheLoginMenuTheHudAndItsScr
           engine::UiSystem::CenterOnScreen(*game->_helpButton->GetComponent<engine::RectTransform>()));
       int frames = 0;
       Run([&] { return ++frames > 2; }, 10);
-      if (!game->_supportPopup || !game->_supportPopup->activeSelf()) helpFaults.push_back("help: no support panel");
+      if (!game->_supportPopup || !game->_supportPopup->activeSelf())
+        helpFaults.push_back("help: no support panel");
       for (const std::string& fault : SurveyShown()) helpFaults.push_back("with help open: " + fault);
     } else {
       helpFaults.push_back("help: no help button on the login menu");
@@ -245,9 +249,9 @@ TEST_F(ReachableControlsEndToEnd, EveryShownControlOfTheLoginMenuTheHudAndItsScr
 
   // Each HUD button that opens a screen or a popup, by the end of its path in the HUD scene.
   const char* openers[] = {
-      "HUD/SettingsButton", "HUD/EquipmentButton",       "HUD/WardrobeButton",      "Shortcuts/BagButton",
-      "Shortcuts/QuestButton", "Shortcuts/QuestsButton", "SocialPanel/Friends",     "SocialPanel/Guild",
-      "SocialPanel/Collections", "SocialPanel/Workers",  "ChannelSelectUi/Channel", "MapButton",
+      "HUD/SettingsButton",      "HUD/EquipmentButton",    "HUD/WardrobeButton",      "Shortcuts/BagButton",
+      "Shortcuts/QuestButton",   "Shortcuts/QuestsButton", "SocialPanel/Friends",     "SocialPanel/Guild",
+      "SocialPanel/Collections", "SocialPanel/Workers",    "ChannelSelectUi/Channel", "MapButton",
   };
   int opened = 0;
   for (const char* opener : openers) {
