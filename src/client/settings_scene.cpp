@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/installed_actions.h"
 #include "engine/ui/widgets.h"
 #include "hud/account/account_popup.h"
 #include "ui/framework/toggle_view.h"
@@ -52,8 +53,9 @@ SettingsScene SettingsScene::Build(engine::Scene& scene) {
   // Inside the screen's content, which the screen shows and hides, so that the panel follows the account
   // exactly while the screen is shown. Wired while inactive, so that it first wakes with its parts.
   engine::SceneObject& content = *built.view->object().GetChild(0);
-  // Under the sliders, clear of the toggles' column.
-  engine::SceneObject& panel = UiBuilder::Panel(content, "AccountPanel", {-400, -225}, {520, 620});
+  InstalledActions::BuildSettingsHelp(content);
+  // Between the sliders and the help row, clear of the toggles' column.
+  engine::SceneObject& panel = UiBuilder::Panel(content, "AccountPanel", {-400, -155}, {520, 540});
   panel.SetActive(false);
   auto& account = panel.AddComponent<AccountPopup>();
   UiBuilder::Label(panel, "Title", {0, 280}, {480, 50}, "Account");
