@@ -185,7 +185,7 @@ void MapScenes::BuildHudMinimap(engine::SceneObject& hud) {
   system.Canvas = &canvas;
   root.SetActive(true);
 
-  engine::Button& open = MapB::Button(hud, "MapButton", {760, 60}, {160, 60}, "Map");
+  engine::Button& open = MapB::Button(hud, "MapButton", {560, 210}, {160, 60}, "Map");
   engine::Ref<OpenMapWindow> action(&open.object().AddComponent<OpenMapWindow>());
   open.onClick += [action] {
     if (action) action->Run();

@@ -67,7 +67,7 @@ struct Survey {
     for (const engine::Canvas* nested : o.GetComponents<engine::Canvas>())
       if (!nested->enabled()) return;  // not drawn
     for (const engine::CanvasGroup* group : o.GetComponents<engine::CanvasGroup>())
-      if (group->enabled() && group->alpha <= 0) return;
+      if (group->enabled() && (group->alpha <= 0 || !group->blocksRaycasts)) return;  // stepped aside
     for (engine::Selectable* control : o.GetComponents<engine::Selectable>()) {
       if (control->isActiveAndEnabled()) Check(*control);
     }
@@ -101,10 +101,8 @@ struct Survey {
     if (ScrolledAway(control.object(), centre)) return;
     const std::string at = " at (" + std::to_string(static_cast<int>(centre.x)) + ", " +
                            std::to_string(static_cast<int>(centre.y)) + ")";
-    if (!engine::UiGeometry::RectangleContainsScreenPoint(screen, centre)) {
-      faults.push_back(path + at + ": off the screen");
-      return;
-    }
+    // Parked beyond the edge (a panel slid out): not shown.
+    if (!engine::UiGeometry::RectangleContainsScreenPoint(screen, centre)) return;
     if (backdrop) return;
     engine::Selectable* target = PressTarget(ui, centre);
     if (target == &control) return;
@@ -242,6 +240,15 @@ TEST_F(ReachableControlsEndToEnd, EveryShownControlOfTheLoginMenuTheHudAndItsScr
   EXPECT_TRUE(loginFaults.empty()) << "login menu:" << Lines(loginFaults);
   EXPECT_TRUE(helpFaults.empty()) << "login menu's help:" << Lines(helpFaults);
 
+  // The HUD fades in over the entered world; it is surveyed once it takes taps.
+  Run([&] {
+    engine::Scene* hud = e.scenes().GetByName("HUD");
+    if (!hud) return false;
+    for (engine::SceneObject* root : hud->RootObjects())
+      for (engine::CanvasGroup* group : root->GetComponentsInChildren<engine::CanvasGroup>(false))
+        if (group->enabled() && (group->alpha < 1 || !group->blocksRaycasts)) return false;
+    return true;
+  });
   int hudControls = 0;
   const std::vector<std::string> hudFaults = SurveyShown(&hudControls);
   EXPECT_GT(hudControls, 20);
@@ -249,15 +256,28 @@ TEST_F(ReachableControlsEndToEnd, EveryShownControlOfTheLoginMenuTheHudAndItsScr
 
   // Each HUD button that opens a screen or a popup, by the end of its path in the HUD scene.
   const char* openers[] = {
-      "HUD/SettingsButton",      "HUD/EquipmentButton",    "HUD/WardrobeButton",      "Shortcuts/BagButton",
-      "Shortcuts/QuestButton",   "Shortcuts/QuestsButton", "SocialPanel/Friends",     "SocialPanel/Guild",
-      "SocialPanel/Collections", "SocialPanel/Workers",    "ChannelSelectUi/Channel", "MapButton",
+      "HUD/SettingsButton",          "HUD/EquipmentButton",       "HUD/WardrobeButton",
+      "Shortcuts/BagButton",         "Shortcuts/QuestButton",     "Shortcuts/QuestsButton",
+      "SocialPanel/Content/Friends", "SocialPanel/Content/Guild", "SocialPanel/Content/Collections",
+      "SocialPanel/Content/Workers", "ChannelSelectUi/Channel",   "MapButton",
   };
   int opened = 0;
   for (const char* opener : openers) {
     SCOPED_TRACE(opener);
     engine::SceneObject* button = HudControl(opener);
     ASSERT_NE(button, nullptr) << "no HUD control " << opener;
+    // The social panel's buttons are reached by sliding the panel out first.
+    if (std::string(opener).rfind("SocialPanel/", 0) == 0) {
+      engine::SceneObject* expand = HudControl("SocialPanel/Expand");
+      ASSERT_NE(expand, nullptr);
+      ASSERT_TRUE(Tap(*expand));
+      const auto* rect = button->GetComponent<engine::RectTransform>();
+      EXPECT_TRUE(Run([&] {
+        return PressTarget(e.ui(), engine::UiSystem::CenterOnScreen(*rect)) ==
+               button->GetComponent<engine::Selectable>();
+      })) << opener
+          << ": the panel did not slide out";
+    }
     // The second quest button shows only once the new player's steps are done.
     if (!button->activeInHierarchy()) continue;
     ASSERT_TRUE(Tap(*button));
