@@ -1,5 +1,6 @@
 #include "client/inventory_scenes.h"
 
+#include "client/scroll_snapping.h"
 #include "core/definitions/item.h"
 #include "hud/bag/quest_item_drops.h"
 #include "hud/hud_services.h"
@@ -109,7 +110,11 @@ void InventoryScenes::RegisterScreens(engine::Engine& engine) {
       ScreenKeys::Equipment, [](engine::Scene& s) { EquipmentWindow::Build(s); },
       "Assets/Scenes/" + std::string(ScreenKeys::Equipment) + ".scene");
   engine.scenes().Register(
-      ScreenKeys::WardrobeWindow, [](engine::Scene& s) { WardrobeWindow::Build(s); },
+      ScreenKeys::WardrobeWindow,
+      [](engine::Scene& s) {
+        WardrobeWindow::Build(s);
+        ScrollSnapping::AddTo(s);
+      },
       "Assets/Scenes/" + std::string(ScreenKeys::WardrobeWindow) + ".scene");
   engine.scenes().Register(
       ScreenKeys::RecipeWindow, [](engine::Scene& s) { RecipeEntityScreenView::Build(s); },

@@ -314,11 +314,27 @@ InventorySlotsView& InventorySlotsView::BuildGrid(engine::SceneObject& parent, e
                                                   engine::Vector2 size, int cells) {
   engine::SceneObject& grid = UiBuilder::Rect(parent, "Slots", offset, size);
   auto& slots = grid.AddComponent<InventorySlotsView>();
-  const float top = size.y / 2 - 50;
+  // The rows that do not fit the grid's height scroll into it: the cells hang from the top of a content
+  // as tall as all the rows.
+  // as tall as all the rows. Both pivots sit at the top, so a content at height 0 shows the first row.
+  engine::RectTransform& view = engine::RectOf(grid);
+  view.SetPivot({0.5f, 1});
+  view.SetAnchoredPosition({offset.x, offset.y + size.y / 2});
+  const int rows = (cells + kCellsPerRow - 1) / kCellsPerRow;
+  const float height = std::max(size.y, 110.f * static_cast<float>(rows));
+  engine::SceneObject& content = UiBuilder::Rect(grid, "Cells", {0, 0}, {size.x, height});
+  engine::RectTransform& contentRect = engine::RectOf(content);
+  contentRect.SetAnchors({0.5f, 1}, {0.5f, 1});
+  contentRect.SetPivot({0.5f, 1});
+  contentRect.SetAnchoredPosition({0, 0});
+  auto& scroll = grid.AddComponent<engine::ScrollRect>();
+  scroll.horizontal = false;
+  scroll.viewport = &view;
+  scroll.content = &contentRect;
   for (int i = 0; i < cells; ++i) {
     const float cx = -225 + 150.f * static_cast<float>(i % kCellsPerRow);
-    const float cy = top - 110.f * static_cast<float>(i / kCellsPerRow);
-    InventorySlotView::Build(grid, "Slot" + std::to_string(i), {cx, cy}, {100, 100});
+    const float cy = height / 2 - 50 - 110.f * static_cast<float>(i / kCellsPerRow);
+    InventorySlotView::Build(content, "Slot" + std::to_string(i), {cx, cy}, {100, 100});
   }
   return slots;
 }

@@ -374,6 +374,10 @@ GuildSearchWindow GuildSearchWindow::Build(engine::Scene& scene) {
     item.DeclineButton = &GuildButton(row, "Decline", {480, 0}, "Decline", [itemRef] {
       if (itemRef) itemRef->Decline();
     });
+    // One place for the request buttons: the row's guild and the player's requests show the one that applies.
+    for (const auto* request :
+         {&item.ApplyButton, &item.CancelApplyButton, &item.AcceptButton, &item.DeclineButton})
+      (*request)->SetActive(false);
     GuildButton(row, "View", {700, 0}, "View", [itemRef] {
       if (itemRef) itemRef->View();
     });

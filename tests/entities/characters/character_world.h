@@ -154,6 +154,7 @@ class FakeOrbit : public engine::Component, public ICameraOrbit {
   void SetTarget(engine::Transform*) override {}
   void SetOffsetTargetRotation(bool offset) override { calls.push_back(offset); }
   void AddCameraRotation(float) override {}
+  void SetAddHeightOnZoom(float) override {}
   std::vector<bool> calls;
 };
 
