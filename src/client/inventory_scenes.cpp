@@ -1,5 +1,9 @@
 #include "client/inventory_scenes.h"
 
+#include <string>
+
+#include "engine/sprite.h"
+
 #include "core/definitions/item.h"
 #include "hud/bag/quest_item_drops.h"
 #include "hud/hud_services.h"
@@ -48,8 +52,11 @@ void InventoryScenes::AddToCommon(engine::Scene& scene) {
   manager.RarityColorTable = {{0.62f, 0.62f, 0.62f, 1}, {1, 1, 1, 1},      {0.12f, 1, 0, 1},
                               {0, 0.44f, 0.87f, 1},     {0.64f, 0.21f, 0.93f, 1}, {1, 0.5f, 0, 1},
                               {0.9f, 0.8f, 0.5f, 1}};
-  // Without frame sprites the colours still need their table's length to tell rarities apart.
-  manager.SetRarityTable(std::vector<std::shared_ptr<engine::Sprite>>(manager.RarityColorTable.size()));
+  // The rarity frames, handed over when the scene starts, in the order of the colours.
+  auto& populate = object.AddComponent<PopulateInventoryManager>();
+  for (const char* rarity : {"Garbage", "Common", "Uncommon", "Rare", "Mythical", "Legendary", "Eldrith"})
+    populate.RarityTable.push_back(
+        std::make_shared<engine::Sprite>(std::string("RarityFrame") + rarity, engine::Vector2{128, 128}));
   HudServices::SetService<IItemNameColours>([]() -> IItemNameColours* { return InventoryManager::Instance(); });
   HudServices::SetService<IQuestItemDrops>([]() -> IQuestItemDrops* {
     static QuestItemDropsAnswer answer;

@@ -44,7 +44,7 @@ class QuickActionDisplayAreaUi : public LocalPlayerWidget {
 
  private:
   void OnTaskEvent(const std::shared_ptr<IEventData>&) { UpdateAlerts(); }
-  void OnTaskSelected(std::shared_ptr<PlayerTask> task);
+  void OnTaskSelected(IPlayerTaskView* view);
   bool Folded() const { return _tabGroup && !_tabGroup->IsExpanded(); }
 
   INetworkEntity* _playerEntity = nullptr;

@@ -347,6 +347,12 @@ BagInventoryWindow BagInventoryWindow::Build(engine::Scene& scene) {
   view._inventoryActionPanelView = &panel;
   // The panel's button groups: the item's own action beside destroy, dismantle beside repair.
   auto* panelContent = panel.ActionContent.get();
+  // The bag has no main action of its own: its buttons act on the item.
+  if (ActionButton* primary = panelContent->PrimaryAction.get()) {
+    engine::SceneObject* buttons = primary->object().parent();
+    panelContent->PrimaryAction = nullptr;
+    engine::DestroyImmediate(buttons ? buttons : &primary->object());
+  }
   engine::SceneObject& group = BagB::Rect(panelContent->object(), "ItemButtons", {0, -380}, {420, 60});
   BagPanelButton<ItemActionButton>(group, "ItemAction", {-105, 0}, "Use");
   BagPanelButton<DestroyActionButton>(group, "Destroy", {105, 0}, "Destroy");
