@@ -189,7 +189,8 @@ TEST_F(ItemPanelChoicesEndToEnd, AGemIsSocketedAndASkinChosenFromThePanel) {
   ASSERT_TRUE(Run([&] {
     view = BagInventoryWindow::Find(e);
     return view && view->IsShown() && view->currentFilter() && view->_inventorySlotsView->FindView(kChoiceGem);
-  })) << Seen();
+  })) << "bag shown " << (view && view->IsShown()) << ", filtered " << (view && view->currentFilter()) << "\n"
+      << Seen();
   ASSERT_NE(Describe(*view, kChoiceGem), nullptr) << Seen();
   auto* action = view->_inventoryActionPanelView->ActionContent->object().GetComponentInChildren<ItemActionButton>(true);
   ASSERT_NE(action, nullptr);

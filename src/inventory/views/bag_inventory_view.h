@@ -66,6 +66,10 @@ class BagInventoryView : public ScreenView, public ISelectInventorySlot {
   bool isOnCooldown() const { return _isOnCooldown; }
   bool openingChest() const { return _openingChest; }
   const std::vector<ItemTypes>* currentFilter() const { return _hasFilter ? &_currentFilter : nullptr; }
+  // The sub-categories the opening data narrowed the filter to; none without.
+  const std::vector<ItemSubCategory>* currentSubCategories() const {
+    return _hasFilter && !_currentSubCategories.empty() ? &_currentSubCategories : nullptr;
+  }
   BagInventoryController* controller() const { return _bagInventoryController; }
 
  private:
@@ -84,6 +88,7 @@ class BagInventoryView : public ScreenView, public ISelectInventorySlot {
 
   BagInventoryController* _bagInventoryController = nullptr;
   std::vector<ItemTypes> _currentFilter;
+  std::vector<ItemSubCategory> _currentSubCategories;
   bool _hasFilter = false;
   bool _isOnCooldown = false;
   engine::Ref<InventorySlotView> _selectedInventorySlotView;
