@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "engine/sprite.h"
-
 #include "core/definitions/item.h"
-#include "hud/bag/quest_item_drops.h"
-#include "hud/hud_services.h"
+#include "engine/sprite.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
+#include "hud/bag/quest_item_drops.h"
+#include "hud/hud_services.h"
 #include "inventory/controllers/inventory_manager.h"
 #include "inventory/crafting/enhancement_inventory_view.h"
 #include "inventory/crafting/gem_artisan_view.h"
@@ -25,8 +24,8 @@
 #include "meta/points/player_eldrith_points_controller.h"
 #include "meta/shop/shop_screen_data.h"
 #include "net/network_manager.h"
-#include "shared/account/sign_in_records.h"
 #include "quests/highlights/quest_helpers.h"
+#include "shared/account/sign_in_records.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/ui_hooks.h"

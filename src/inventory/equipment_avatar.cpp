@@ -81,7 +81,8 @@ void EquipmentInventoryController::QueueRoutine(engine::Routine routine) {
       stack.push_back(std::move(child));
       continue;
     }
-    if (const auto* until = std::get_if<engine::WaitUntil>(&instruction); until && (!until->pred || until->pred()))
+    if (const auto* until = std::get_if<engine::WaitUntil>(&instruction);
+        until && (!until->pred || until->pred()))
       continue;
     if (const auto* whileTrue = std::get_if<engine::WaitWhile>(&instruction);
         whileTrue && (!whileTrue->pred || !whileTrue->pred()))
@@ -145,8 +146,9 @@ engine::Routine EquipmentInventoryController::TryEquipModelItems(PieceList piece
       const ItemData& weapon = piece.own->ItemData();
       const std::shared_ptr<IItem> ammo = AmmoItem();
       // Ammunition the player lacks the skill for leaves the weapon unusable, as a missing one does.
-      const bool ammoUnusable = weapon.NeedsAmmoEquipped() &&
-                                (!ammo || !weapon.CanUseAmmo(ammo->ServerData().ServerId) || !MeetsSkillRequirements(*ammo));
+      const bool ammoUnusable =
+          weapon.NeedsAmmoEquipped() &&
+          (!ammo || !weapon.CanUseAmmo(ammo->ServerData().ServerId) || !MeetsSkillRequirements(*ammo));
       SetWeaponAnimation(ammoUnusable ? WeaponTypes::None : weapon.WeaponType);
     }
   }

@@ -98,7 +98,8 @@ engine::Routine EquipmentInventoryController::ChangeEquipment(std::shared_ptr<Se
     if (isLocalPlayer && std::none_of(before.begin(), before.end(),
                                       [&](const SlotPtr& s) { return TypeOfSlot(ItemOf(*s)) == type; })) {
       Logger::Instance().LogError(
-          "OnReceiveUnEquipItem couldn't find any equipped items of the expected type: '" + EnumName(type) + "'");
+          "OnReceiveUnEquipItem couldn't find any equipped items of the expected type: '" + EnumName(type) +
+          "'");
       HideEquipmentLoading();
       co_return;
     }
@@ -134,7 +135,8 @@ engine::Routine EquipmentInventoryController::ChangeEquipment(std::shared_ptr<Se
     slots.push_back(on);
   }
   for (const SlotPtr& off : removed) {
-    const bool held = std::any_of(before.begin(), before.end(), [&](const SlotPtr& s) { return s->Equals(*off); });
+    const bool held =
+        std::any_of(before.begin(), before.end(), [&](const SlotPtr& s) { return s->Equals(*off); });
     // The container logs a local piece it does not hold; another player's missing piece is no fault.
     if (held || isLocalPlayer) _data->DestroyItem(off);
   }

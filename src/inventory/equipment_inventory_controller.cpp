@@ -130,14 +130,16 @@ std::shared_ptr<InventorySlot> EquipmentInventoryController::GetLinkedBagItemEqu
   return bag ? bag->GetItem(slot.ItemId, slot.SlotId, false) : nullptr;
 }
 
-std::shared_ptr<InventorySlot> EquipmentInventoryController::GetLinkedBagItemEquipped(std::int32_t itemId) const {
+std::shared_ptr<InventorySlot> EquipmentInventoryController::GetLinkedBagItemEquipped(
+    std::int32_t itemId) const {
   for (const SlotPtr& slot : _data->ToList()) {
     if (slot->ItemId == itemId) return LinkedOrNamedStack(*slot);
   }
   return nullptr;
 }
 
-std::shared_ptr<InventorySlot> EquipmentInventoryController::LinkedOrNamedStack(EquipmentInventorySlot& slot) const {
+std::shared_ptr<InventorySlot> EquipmentInventoryController::LinkedOrNamedStack(
+    EquipmentInventorySlot& slot) const {
   if (std::shared_ptr<InventorySlot> stack = GetLinkedBagItemEquipped(slot)) return stack;
   auto named = std::make_shared<InventorySlot>();
   named->Item = ItemOf(slot);
@@ -167,7 +169,8 @@ std::vector<std::shared_ptr<InventorySlot>> EquipmentInventoryController::Linked
 
 bool EquipmentInventoryController::IsEquipped(std::int32_t itemId) const {
   const SlotList slots = _data->ToList();
-  return std::any_of(slots.begin(), slots.end(), [itemId](const SlotPtr& slot) { return slot->ItemId == itemId; });
+  return std::any_of(slots.begin(), slots.end(),
+                     [itemId](const SlotPtr& slot) { return slot->ItemId == itemId; });
 }
 
 bool EquipmentInventoryController::IsAmmoValid(EquipmentInventorySlot& mainHand, const SlotPtr& ammo) const {

@@ -12,22 +12,22 @@
 #include "entities/characters/npc_entity.h"
 #include "entities/chests/chest_entity.h"
 #include "entities/chests/chest_object_manager.h"
+#include "inventory/actionpanel/action_panel_view.h"
+#include "inventory/actionpanel/information_view.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/controllers/inventory_manager.h"
 #include "inventory/notices/collect_items_view.h"
 #include "inventory/notices/quick_loot_hud_view.h"
 #include "inventory/views/chest_inventory_controller.h"
-#include "inventory/actionpanel/action_panel_view.h"
-#include "inventory/actionpanel/information_view.h"
 #include "inventory/views/chest_inventory_view.h"
 #include "inventory/views/inventory_slot_view.h"
-#include "ui/framework/button_view.h"
-#include "ui/framework/image_text_item_view.h"
 #include "inventory/views/inventory_slots_view.h"
 #include "sandbox/sandbox_maps.h"
 #include "shared/items/item_links.h"
 #include "support/scene_lookup.h"
 #include "support/strength_stat_definitions.h"
+#include "ui/framework/button_view.h"
+#include "ui/framework/image_text_item_view.h"
 #include "ui/framework/popup_manager.h"
 #include "world/render/rarity_ray_effect.h"
 
@@ -151,7 +151,8 @@ TEST_F(ChestEndToEnd, AKillLeavesAChestThatQuickLootOpensAndThePlayerEmptiesInto
   popup->_inventorySlotsView->OnInventorySlotSelected(cell);
   ASSERT_TRUE(popup->_inventoryActionPanelView->showsContent());
   // The panel describes the selected stack: its name, its preview cell and its description.
-  auto* described = dynamic_cast<ChestActionPanelContentView*>(popup->_inventoryActionPanelView->ActionContent.get());
+  auto* described =
+      dynamic_cast<ChestActionPanelContentView*>(popup->_inventoryActionPanelView->ActionContent.get());
   ASSERT_NE(described, nullptr);
   ASSERT_NE(described->item(), nullptr);
   EXPECT_EQ(described->item()->ServerData().ServerId, takenId);
@@ -165,10 +166,13 @@ TEST_F(ChestEndToEnd, AKillLeavesAChestThatQuickLootOpensAndThePlayerEmptiesInto
   // The loot came with a notice: the HUD shows the taken stack's count on its way into the bag.
   auto* notice = testing::InScene<GainItemsPopup>(e, "HUD");
   ASSERT_NE(notice, nullptr);
-  ASSERT_TRUE(Run([&] {
-    return notice->object().activeInHierarchy() && !notice->Slots.empty() && notice->Slots[0]->Text &&
-           notice->Slots[0]->Text->text == InventoryManager::ToItemCountText(takenCount);
-  }, 10)) << Seen();
+  ASSERT_TRUE(Run(
+      [&] {
+        return notice->object().activeInHierarchy() && !notice->Slots.empty() && notice->Slots[0]->Text &&
+               notice->Slots[0]->Text->text == InventoryManager::ToItemCountText(takenCount);
+      },
+      10))
+      << Seen();
 
   // Take all: the rest reaches the bag, and the emptied chest goes, closing its popup.
   popup->_inventoryActionPanelView->ClearSelection();

@@ -9,29 +9,29 @@
 #include <string>
 
 #include "client/sample_pack_world.h"
-#include "hud/actions/screen_actions.h"
-#include "inventory/actionpanel/action_panel_lists.h"
-#include "inventory/actionpanel/action_panel_view.h"
-#include "inventory/actionpanel/item_action_buttons.h"
-#include "inventory/equipmentscreen/wardrobe_view.h"
-#include "inventory/views/bag_inventory_view.h"
-#include "inventory/views/inventory_slots_view.h"
-#include "support/scene_lookup.h"
-#include "ui/framework/button_view.h"
-#include "ui/framework/menu_manager.h"
 #include "engine/ui/ui_system.h"
 #include "entities/characters/npc_entity.h"
 #include "entities/characters/player_entity.h"
 #include "entities/npcs/npc_enemy_controller.h"
 #include "entities/npcs/npc_manager.h"
+#include "hud/actions/screen_actions.h"
 #include "hud/npcs/enemy_info_view.h"
+#include "inventory/actionpanel/action_panel_lists.h"
+#include "inventory/actionpanel/action_panel_view.h"
 #include "inventory/actionpanel/enemy_loot_grid.h"
 #include "inventory/actionpanel/information_view.h"
+#include "inventory/actionpanel/item_action_buttons.h"
 #include "inventory/actionpanel/preview_window.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/equipment_inventory_controller.h"
+#include "inventory/equipmentscreen/wardrobe_view.h"
+#include "inventory/views/bag_inventory_view.h"
 #include "inventory/views/inventory_slot_view.h"
+#include "inventory/views/inventory_slots_view.h"
 #include "inventory/views/loot_inventory_slots_view.h"
+#include "support/scene_lookup.h"
+#include "ui/framework/button_view.h"
+#include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
 
 namespace varnhold {
@@ -188,11 +188,14 @@ TEST_F(ItemPanelChoicesEndToEnd, AGemIsSocketedAndASkinChosenFromThePanel) {
   socket->SelectButton->onClick.Invoke();
   ASSERT_TRUE(Run([&] {
     view = BagInventoryWindow::Find(e);
-    return view && view->IsShown() && view->currentFilter() && view->_inventorySlotsView->FindView(kChoiceGem);
-  })) << "bag shown " << (view && view->IsShown()) << ", filtered " << (view && view->currentFilter()) << "\n"
+    return view && view->IsShown() && view->currentFilter() &&
+           view->_inventorySlotsView->FindView(kChoiceGem);
+  })) << "bag shown "
+      << (view && view->IsShown()) << ", filtered " << (view && view->currentFilter()) << "\n"
       << Seen();
   ASSERT_NE(Describe(*view, kChoiceGem), nullptr) << Seen();
-  auto* action = view->_inventoryActionPanelView->ActionContent->object().GetComponentInChildren<ItemActionButton>(true);
+  auto* action =
+      view->_inventoryActionPanelView->ActionContent->object().GetComponentInChildren<ItemActionButton>(true);
   ASSERT_NE(action, nullptr);
   EXPECT_EQ(action->label(), "Socket");
   action->ButtonView->Button->onClick.Invoke();
@@ -224,7 +227,8 @@ TEST_F(ItemPanelChoicesEndToEnd, AGemIsSocketedAndASkinChosenFromThePanel) {
   wardrobe->_applyButton->onClick.Invoke();
   ASSERT_TRUE(Run([&] {
     const auto sabre = Bag()->GetItem(kChoiceSabre, 1, false);
-    return sabre && sabre->Skin && sabre->Skin->ItemId == kChoiceSkin && !PopupManager::Instance()->IsLoadingShown();
+    return sabre && sabre->Skin && sabre->Skin->ItemId == kChoiceSkin &&
+           !PopupManager::Instance()->IsLoadingShown();
   })) << Seen();
 }
 

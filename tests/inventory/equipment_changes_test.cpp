@@ -122,7 +122,7 @@ TEST_F(EquipmentChanges, TheServersChangeIsAppliedWholeOrNotAtAll) {
 
 // Fifteen pieces fill both sets; the container refuses a sixteenth, which then is neither worn nor drawn.
 TEST_F(EquipmentChanges, NoMoreThanFifteenPiecesAreWorn) {
-  const ItemTypes kinds[] = {ItemTypes::Head,   ItemTypes::UpperBody, ItemTypes::LowerBody, ItemTypes::Boots,
+  const ItemTypes kinds[] = {ItemTypes::Head,    ItemTypes::UpperBody, ItemTypes::LowerBody, ItemTypes::Boots,
                              ItemTypes::OffHand, ItemTypes::MainHand,  ItemTypes::Gloves,    ItemTypes::Cape};
   EquipmentInventoryController::SlotList pieces;
   for (std::int32_t i = 0; i < 16; ++i) {

@@ -89,7 +89,8 @@ class EquipmentPets : public PlayerWorld {
     });
     local = p.entity;
     equipment = local->GetController<EquipmentInventoryController>();
-    ASSERT_TRUE(world.PumpUntil([&] { return equipment->FinishedInitialize() && (!slots || !slots->IsRunningBake); }));
+    ASSERT_TRUE(world.PumpUntil(
+        [&] { return equipment->FinishedInitialize() && (!slots || !slots->IsRunningBake); }));
   }
   // Frames until the pet log has grown to the size.
   void Change(std::vector<std::shared_ptr<EquipmentInventorySlot>> on,

@@ -44,7 +44,9 @@ std::optional<bool> SkillMet(const StatValue& requirement, const SkillExperience
 
 }  // namespace
 
-std::shared_ptr<IItem> CurrentItemDefinitions::GetItemDefinition(std::int32_t serverId) { return Resolve(serverId); }
+std::shared_ptr<IItem> CurrentItemDefinitions::GetItemDefinition(std::int32_t serverId) {
+  return Resolve(serverId);
+}
 
 std::shared_ptr<IItem> InventorySlotExtensions::GetItemDefinition(IItemSlot& itemSlot) {
   if (itemSlot.GetItemId() == 0) return nullptr;

@@ -332,7 +332,8 @@ void EnhancementInventoryView::OnActiveTabChanged(int) {
 }
 
 std::vector<std::shared_ptr<InventorySlot>> EnhancementInventoryView::GetAllBagItemsWithRecipe(
-    const std::vector<std::shared_ptr<InventorySlot>>& bag, const std::vector<std::shared_ptr<RecipeItem>>& recipes) {
+    const std::vector<std::shared_ptr<InventorySlot>>& bag,
+    const std::vector<std::shared_ptr<RecipeItem>>& recipes) {
   std::vector<std::shared_ptr<InventorySlot>> entries;
   for (const auto& stack : bag) {
     if (!stack || !std::dynamic_pointer_cast<EquipableItem>(InventorySlotExtensions::GetItemDefinition(*stack)))

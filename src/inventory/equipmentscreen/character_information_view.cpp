@@ -111,7 +111,8 @@ void CharacterInformationView::SetIdentity(PlayerEntity& entity) {
   rows.emplace_back("Combat Level:", std::to_string(combatLevel));
   CharacterSheetSources& sources = CharacterSheetSources::Instance();
   // Every row of the table shows, a player without a balance or a skull included.
-  const std::optional<std::int64_t> points = sources.EldrithPoints ? sources.EldrithPoints(entity) : std::nullopt;
+  const std::optional<std::int64_t> points =
+      sources.EldrithPoints ? sources.EldrithPoints(entity) : std::nullopt;
   rows.emplace_back("Eldrith Points:", FormatNumber(points.value_or(0), "N0"));
   const auto data = entity.CharacterData();
   if (data && sources.FactionName) {

@@ -93,7 +93,8 @@ class RecipesContentPanelView : public ContentPanelView {
                              const StatLevel& stat = {});
   // A skill requirement against the player's level in that skill, a stat requirement against the player's
   // stat; a recipe without a valid requirement always meets it.
-  static bool IsRecipeRequirementMet(const StatValue& requirement, const SkillLevel& level, const StatLevel& stat);
+  static bool IsRecipeRequirementMet(const StatValue& requirement, const SkillLevel& level,
+                                     const StatLevel& stat);
   // The filter a grid of recipeCount recipes applies: above the threshold only its first type, main and
   // off hand kept together.
   static std::vector<ItemTypes> NarrowFilter(const std::vector<ItemTypes>& filter, std::size_t recipeCount);

@@ -30,7 +30,8 @@ void PlayChestSound(const std::string& event) {
 }
 
 // A panel's primary action: a press raises its OnActionPerformed with the selection it was given.
-ActionButton& ChestPanelButton(engine::SceneObject& parent, const std::string& name, const std::string& label) {
+ActionButton& ChestPanelButton(engine::SceneObject& parent, const std::string& name,
+                               const std::string& label) {
   engine::SceneObject& holder = UiBuilder::Rect(parent, name, {0, -280}, {300, 80});
   auto& action = holder.AddComponent<ActionButton>();
   engine::Button& button = UiBuilder::Button(holder, "Button", {0, 0}, {300, 80}, label);
@@ -62,16 +63,18 @@ void ChestInventoryView::Start() {
       if (self) self->OnItemSelected(view);
     };
   }
-  BaseActionPanelContentView* content = _inventoryActionPanelView ? _inventoryActionPanelView->ActionContent.get() : nullptr;
+  BaseActionPanelContentView* content =
+      _inventoryActionPanelView ? _inventoryActionPanelView->ActionContent.get() : nullptr;
   if (content && content->PrimaryAction) {
     content->PrimaryAction->OnActionPerformed += [self](std::shared_ptr<ActionButtonData> data) {
       if (self) self->OnPerformAction(data);
     };
   }
   if (_instructionActionPanelView && _instructionActionPanelView->PrimaryAction) {
-    _instructionActionPanelView->PrimaryAction->OnActionPerformed += [self](std::shared_ptr<ActionButtonData> data) {
-      if (self) self->CollectAllItems(data);
-    };
+    _instructionActionPanelView->PrimaryAction->OnActionPerformed +=
+        [self](std::shared_ptr<ActionButtonData> data) {
+          if (self) self->CollectAllItems(data);
+        };
   }
 }
 

@@ -250,8 +250,8 @@ std::string ItemAmountDialogView::FormatWorkTime(std::int64_t seconds) {
   return std::to_string(seconds) + "s";
 }
 
-std::optional<std::int32_t> ItemAmountDialogView::ParseTypedAmount(const std::string& text,
-                                                                   std::optional<std::int32_t> incrementMultiplier) {
+std::optional<std::int32_t> ItemAmountDialogView::ParseTypedAmount(
+    const std::string& text, std::optional<std::int32_t> incrementMultiplier) {
   std::size_t begin = text.find_first_not_of(" \t\r\n");
   if (begin == std::string::npos) return std::nullopt;
   std::size_t end = text.find_last_not_of(" \t\r\n") + 1;

@@ -192,7 +192,8 @@ TEST_F(WardrobeTest, TheSkinListIsFilteredOrderedAndAnUnknownSubCategoryLogged) 
   } cases[] = {
       {{ItemTypes::Head}, {0, kCrestSkin}},
       {{ItemTypes::MainHand}, {0, kAshSkin, kEmberSkin, kNotASkin, kThornSkin}},
-      {{ItemTypes::None}, {0, kNoSuchSkin, kAshSkin, kCrestSkin, kEmberSkin, kFadedSkin, kNotASkin, kThornSkin}},
+      {{ItemTypes::None},
+       {0, kNoSuchSkin, kAshSkin, kCrestSkin, kEmberSkin, kFadedSkin, kNotASkin, kThornSkin}},
       {{}, {0, kNoSuchSkin, kAshSkin, kCrestSkin, kEmberSkin, kFadedSkin, kNotASkin, kThornSkin}},
       {{ItemTypes::Cape}, {0}},
   };

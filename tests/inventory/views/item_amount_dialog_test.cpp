@@ -203,9 +203,17 @@ TEST_F(ItemAmountDialogTest, WorkTimesAndTypedNumbers) {
     const char* text;
     std::optional<std::int32_t> multiplier;
     std::optional<std::int32_t> value;
-  } typed[] = {{"4.5", kNoRecipe, 4},        {"5.5", kNoRecipe, 6}, {"-0.5", kNoRecipe, 0}, {"2.7", kNoRecipe, 3},
-               {"2.7", 1, 2},                {"7", 3, 2},           {"-7", 3, -2},          {"8.9", 3, 2},
-               {"5", 0, 5},                  {"2147483648", kNoRecipe, {}},                 {"nan", kNoRecipe, {}},
+  } typed[] = {{"4.5", kNoRecipe, 4},
+               {"5.5", kNoRecipe, 6},
+               {"-0.5", kNoRecipe, 0},
+               {"2.7", kNoRecipe, 3},
+               {"2.7", 1, 2},
+               {"7", 3, 2},
+               {"-7", 3, -2},
+               {"8.9", 3, 2},
+               {"5", 0, 5},
+               {"2147483648", kNoRecipe, {}},
+               {"nan", kNoRecipe, {}},
                {"0x10", kNoRecipe, {}}};
   for (const Typed& t : typed) {
     SCOPED_TRACE(t.text);
