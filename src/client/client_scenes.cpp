@@ -7,6 +7,7 @@
 #include "client/loading_game.h"
 #include "client/login_menu_view.h"
 #include "client/name_plates.h"
+#include "client/installed_actions.h"
 #include "client/inventory_scenes.h"
 #include "client/npc_popups.h"
 #include "client/map_scenes.h"
@@ -38,6 +39,7 @@
 #include "core/scenes/loading_progress.h"
 #include "core/scenes/scene_manager.h"
 #include "core/settings/remote_config_manager.h"
+#include "core/services/iskybox_manager.h"
 #include "core/settings/settings_manager.h"
 #include "core/threading/main_thread_dispatcher.h"
 #include "core/threading/routine_runner.h"
@@ -80,6 +82,7 @@
 #include "quests/npcs/quest_giver_bodies.h"
 #include "ui/dialogs/common_popup_builders.h"
 #include "ui/dialogs/network_dialogs.h"
+#include "ui/framework/hud_manager.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/text_reveal.h"
 #include "ui/framework/ui_builder.h"
@@ -91,6 +94,7 @@
 #include "world/grid_assets.h"
 #include "world/grid_system_runtime.h"
 #include "world/map_link_manager.h"
+#include "world/path_display_manager.h"
 #include "world/path_manager.h"
 #include "world/render/skybox_manager.h"
 #include "world/streaming/streamer_manager.h"
@@ -193,6 +197,7 @@ void BuildLoadGame(engine::Scene& scene) {
   controller._helpButton = engine::Ref<engine::SceneObject>(&help.object());
   engine::SceneObject& support = B::Panel(ui, "SupportPopup", {0, 0}, {900, 600});
   support.SetActive(false);
+  InstalledActions::BuildLoginSupport(support);
   controller._supportPopup = engine::Ref<engine::SceneObject>(&support);
 }
 
@@ -413,7 +418,9 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   services.PlayerManager = player;
   // The world's managers that are not built stand still.
   std::weak_ptr<PlayerManagerStartup> weak = player;
-  world.Hooks.ClearGuidePath = [] {};
+  world.Hooks.ClearGuidePath = [] {
+    if (auto* paths = PathDisplayManager::Instance()) paths->ClearPath();
+  };
   world.Hooks.ResetEntityManagers = [] {
     if (auto* players = PlayerManager::Instance()) players->Reset();
     if (auto* npcs = NpcManager::Instance()) npcs->Reset();
@@ -423,8 +430,15 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   world.Hooks.KillCurrentHelper = [] {
     if (auto* helpers = HelperManager::Instance()) helpers->KillCurrentHelper();
   };
-  world.Hooks.SetupCreateCharacterLighting = [] {};
-  world.Hooks.FadeInSceneFade = [] {};
+  // Character creation has no sky of its own: plain white light, fog and shadows as the settings say.
+  world.Hooks.SetupCreateCharacterLighting = [] {
+    if (auto* sky = ISkyboxManager::Instance())
+      sky->SetupFogAndSkybox(nullptr, engine::Color{1, 1, 1, 1}, false);
+    if (auto* settings = SettingsManager::Instance()) settings->SetupShadows();
+  };
+  world.Hooks.FadeInSceneFade = [] {
+    if (auto* hud = HudManager::Instance()) hud->FadeInScene();
+  };
   world.Hooks.LoadAfterPlayerDataReceived = [weak]() -> engine::Routine { return LoadPlayer(weak); };
   world.Hooks.LocalPlayerServerGuid = []() -> std::optional<Guid> {
     auto* players = PlayerManager::Instance();
@@ -462,6 +476,8 @@ void BuildGameScene(engine::Scene& scene) {
   engine::SceneObject& cameraObject = scene.CreateObject("MainCamera", &world);
   cameraObject.SetActive(false);
   engine::VirtualCamera& standard = WorldPresentation::Build(scene, world, cameraObject);
+  // Turns the rig's camera changes into blend-completed events.
+  cameraObject.AddComponent<CameraBrainHelpers>();
   NpcPopups::AddTalkCameras(scene, world);
   QuestMapMarks::AddToGameScene(scene, world);
   standard.object().GetComponent<engine::ThirdPersonFollow>()->cameraDistance = 10;
@@ -517,6 +533,7 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
   WorldLayers::Register(engine);
   RegisterAuthoringAssets(engine.dataAssets());
   SampleMapScenes::Register(engine);
+  InstalledActions::InstallBackControls(engine);
   auto& scenes = engine.scenes();
   scenes.Register(kStartupScene, BuildLoadGame);
   scenes.Register(

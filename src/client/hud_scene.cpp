@@ -3,6 +3,8 @@
 #include <string>
 
 #include "client/helper_scene.h"
+#include "client/hud_buttons.h"
+#include "client/hud_shell.h"
 #include "client/item_hud.h"
 #include "client/map_scenes.h"
 #include "client/pvp_hud.h"
@@ -179,6 +181,7 @@ void BuildBadges(engine::SceneObject& hud) {
 void HudScene::Build(engine::Scene& scene) {
   scene.CreateObject("WorldUIManager").AddComponent<WorldUIManager>();
   HelperScene::Build(scene);
+  HudShell::AddManager(scene);
   engine::SceneObject& hud = B::Canvas(scene, "HUD", 5).object();
   ChannelSelectBuilder::BuildHudEntry(hud);
   // The settings button opens the settings screen, where the account panel sits.
@@ -208,10 +211,12 @@ void HudScene::Build(engine::Scene& scene) {
   PvpHud::BuildHudViews(hud);
   ItemHud::Build(hud);
   MapScenes::BuildHudMinimap(hud);
+  HudButtons::Bind(hud);
   HelperScene::HookHudButtons(hud);
   // The tracker shows and hides with the HUD.
   auto& hudView = hud.AddComponent<HudView>();
   hudView._activeQuestView = &ActiveQuestViewBuilder::Build(hud);
+  HudShell::Attach(hud, hudView);
 }
 
 }  // namespace varnhold

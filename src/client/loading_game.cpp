@@ -25,6 +25,7 @@
 #include "engine/engine.h"
 #include "shared/packets/server/account_packets.h"
 #include "shared/util/logger.h"
+#include "ui/framework/hud_manager.h"
 #include "ui/framework/popup_manager.h"
 
 namespace varnhold {
@@ -437,6 +438,7 @@ void LoadingGame::ChangeViewState(ViewState state) {
       break;
     case ViewState::Login:
       if (_loadingScreen) _loadingScreen->HideNow();
+      if (auto* hud = HudManager::Instance()) hud->FadeInScene();
       break;
     case ViewState::Loading:
       if (_loadingScreen)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/installed_actions.h"
 #include "core/definitions/static_object.h"
 #include "core/definitions/static_object_definition_manager.h"
 #include "core/services/iplayer_manager.h"
@@ -225,6 +226,8 @@ void MapScenes::BuildMapWindow(engine::Scene& scene) {
   world.StaticMap = true;
   world.Canvas = &canvas;
   worldRoot.SetActive(true);
+  InstalledActions::AddTeleportTaps(worldRoot);
+  InstalledActions::AddOpenSound(content, "ui_panel_open");
 
   // The screen's own markers lie over the map, in the map image's space.
   engine::SceneObject& overlay = MapB::Rect(worldRoot, "Overlay", {0, 0}, {1024, 1024});
@@ -238,6 +241,7 @@ void MapScenes::BuildMapWindow(engine::Scene& scene) {
   engine::SceneObject& infoObject = MapB::Panel(content, "MapInfoBox", {600, 300}, {360, 200});
   auto& infoBox = infoObject.AddComponent<MapInfoBoxView>();
   infoBox._message = &MapB::Label(infoObject, "Message", {0, 0}, {340, 180});
+  InstalledActions::AddAppearAnimation(infoObject);
   infoObject.SetActive(false);
   BuildRiftPortalMarker(overlay, infoBox, placement);
 

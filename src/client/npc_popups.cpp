@@ -5,6 +5,7 @@
 #include "client/npc_trade_dialogs.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
+#include "hud/local/local_player_views.h"
 #include "hud/npcs/enemy_info_view.h"
 #include "hud/npcs/npc_dialog_view.h"
 #include "hud/npcs/npc_popup_builders.h"
@@ -56,8 +57,11 @@ constexpr const char* kTalkCameras[] = {"cam.ferryman", "cam.trader", "cam.banke
 
 void NpcPopups::AddToCommon(engine::Scene& scene, const PopupManagerScene& popups) {
   PopupManager& manager = *popups.manager;
-  manager.PopupWindows.push_back(
-      engine::Ref<PopupWindow>(&NpcPopupBuilders::BuildNpcSimpleDialogView(*popups.popupParent)));
+  NpcSimpleDialogView& talk = NpcPopupBuilders::BuildNpcSimpleDialogView(*popups.popupParent);
+  manager.PopupWindows.push_back(engine::Ref<PopupWindow>(&talk));
+  // The player's portrait beside the player's reply.
+  if (talk._avatar) talk._avatar->AddComponent<SimpleLocalAvatarView>().AvatarImage =
+      talk._avatar->GetComponent<engine::Image>();
   manager.PopupWindows.push_back(
       engine::Ref<PopupWindow>(&NpcPopupBuilders::BuildNpcDialogView(*popups.popupParent)));
   EnemyInfoView& enemy = NpcPopupBuilders::BuildEnemyInfoView(*popups.popupParent);

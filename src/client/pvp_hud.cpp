@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/installed_actions.h"
 #include "core/services/network_entity_component.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
@@ -130,6 +131,7 @@ PopupWindow& PvpHud::BuildInfoPopup(engine::SceneObject& popupParent) {
     view._pvpSkullAndEffectInfoViews.push_back(
         &LevelRow(root, "Level" + std::to_string(i), 190 - 95.f * static_cast<float>(i)));
   view._invaderInfoView = &LevelRow(root, "InvaderLevel", -600);
+  InstalledActions::AddSkullHelp(root);
   return view;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/installed_actions.h"
 #include "engine/ui/widgets.h"
 #include "hud/account/account_popup.h"
 #include "ui/framework/toggle_view.h"
@@ -52,6 +53,7 @@ SettingsScene SettingsScene::Build(engine::Scene& scene) {
   // Inside the screen's content, which the screen shows and hides, so that the panel follows the account
   // exactly while the screen is shown. Wired while inactive, so that it first wakes with its parts.
   engine::SceneObject& content = *built.view->object().GetChild(0);
+  InstalledActions::BuildSettingsHelp(content);
   engine::SceneObject& panel = UiBuilder::Panel(content, "AccountPanel", {620, 0}, {520, 640});
   panel.SetActive(false);
   auto& account = panel.AddComponent<AccountPopup>();
