@@ -44,7 +44,7 @@ class QuickActionDisplayAreaUi : public LocalPlayerWidget {
 
  private:
   void OnTaskEvent(const std::shared_ptr<IEventData>&) { UpdateAlerts(); }
-  void OnTaskSelected(std::shared_ptr<PlayerTask> task);
+  void OnTaskSelected(IPlayerTaskView* view);
   bool Folded() const { return _tabGroup && !_tabGroup->IsExpanded(); }
 
   // The local player's, from its spawn to its destroy (the local-player hook sets and clears it).

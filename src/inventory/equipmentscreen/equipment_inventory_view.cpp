@@ -70,7 +70,7 @@ void EquipmentInventoryView::UpdateItemSlots() {
   PlayerEntity* local = PlayerManager::LocalPlayer();
   auto* equipment = local ? local->GetController<EquipmentInventoryController>() : nullptr;
   if (!equipment || !_inventorySlotsView) return;
-  _inventorySlotsView->UpdateItemSlots(equipment->Data(), equipment->LinkedBagItems(), true, local);
+  _inventorySlotsView->UpdateItemSlots(equipment->Data().ToList(), equipment->LinkedBagItems(), true, local);
 }
 
 void EquipmentInventoryView::SetInformation() {

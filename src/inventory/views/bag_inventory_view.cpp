@@ -66,6 +66,7 @@ void BagInventoryView::Show(std::shared_ptr<IScreenData> screenData) {
   _inventorySlotsView->SlotsUntilOverflow = PlayerConstants::BagStorageUntilOverflow;
   _hasFilter = false;
   _currentFilter.clear();
+  _currentSubCategories.clear();
   _referenceInventorySlot = nullptr;
   _secondary = false;
   _referenceIndex = 0;
@@ -168,7 +169,9 @@ void BagInventoryView::FilterItems(const std::vector<ItemTypes>* filterForItemTy
   _secondary = secondary;
   _hasFilter = filterForItemTypes != nullptr;
   _currentFilter = filterForItemTypes ? *filterForItemTypes : std::vector<ItemTypes>{};
-  UpdateSlots(currentFilter(), itemSubCategories, true);
+  // Kept for every refresh: a bag change or a view change must not widen the filter the screen opened with.
+  _currentSubCategories = itemSubCategories ? *itemSubCategories : std::vector<ItemSubCategory>{};
+  UpdateSlots(currentFilter(), currentSubCategories(), true);
   if (!_filterHeader) return;
   _filterHeader->SetActive(_hasFilter);
   if (!_hasFilter || !_filterHeaderText) return;
@@ -179,7 +182,7 @@ void BagInventoryView::FilterItems(const std::vector<ItemTypes>* filterForItemTy
 void BagInventoryView::SetCurrentBagView(BagViewType view) {
   if (view == _currentBagView) return;
   _currentBagView = view;
-  UpdateSlots(currentFilter(), nullptr, true);
+  UpdateSlots(currentFilter(), currentSubCategories(), true);
   ClearSelections();
   const auto found = std::find_if(BagViewTypeData.begin(), BagViewTypeData.end(),
                                   [view](const varnhold::BagViewTypeData& d) { return d.BagViewType == view; });
@@ -233,7 +236,7 @@ void BagInventoryView::OnOpenedBagItem(const std::shared_ptr<IEventData>&) {
 
 void BagInventoryView::OnCompletedOpenBagItem(const std::shared_ptr<IEventData>&) {
   _openingChest = false;
-  UpdateSlots(currentFilter(), nullptr, false);
+  UpdateSlots(currentFilter(), currentSubCategories(), false);
   InventorySlotView* selected = _selectedInventorySlotView.get();
   auto* kept = dynamic_cast<InventorySlot*>(_openingChestSlot.get());
   if (kept && selected && selected->ItemSlot && _inventorySlotsView &&
@@ -248,7 +251,7 @@ void BagInventoryView::OnCompletedOpenBagItem(const std::shared_ptr<IEventData>&
 }
 
 void BagInventoryView::OnInventoryModified(const std::shared_ptr<IEventData>&) {
-  if (!_openingChest) UpdateSlots(currentFilter(), nullptr, false);
+  if (!_openingChest) UpdateSlots(currentFilter(), currentSubCategories(), false);
 }
 
 void BagInventoryView::OnMarketplaceItemsUpdated(const std::shared_ptr<IEventData>&) {
@@ -348,6 +351,12 @@ BagInventoryWindow BagInventoryWindow::Build(engine::Scene& scene) {
   view._inventoryActionPanelView = &panel;
   // The panel's button groups: the item's own action beside destroy, dismantle beside repair.
   auto* panelContent = panel.ActionContent.get();
+  // The bag has no main action of its own: its buttons act on the item.
+  if (ActionButton* primary = panelContent->PrimaryAction.get()) {
+    engine::SceneObject* buttons = primary->object().parent();
+    panelContent->PrimaryAction = nullptr;
+    engine::DestroyImmediate(buttons ? buttons : &primary->object());
+  }
   engine::SceneObject& group = BagB::Rect(panelContent->object(), "ItemButtons", {0, -380}, {420, 60});
   BagPanelButton<ItemActionButton>(group, "ItemAction", {-105, 0}, "Use");
   BagPanelButton<DestroyActionButton>(group, "Destroy", {105, 0}, "Destroy");

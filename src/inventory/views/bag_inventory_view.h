@@ -67,6 +67,10 @@ class BagInventoryView : public ScreenView, public ISelectInventorySlot {
   bool isOnCooldown() const { return _isOnCooldown; }
   bool openingChest() const { return _openingChest; }
   const std::vector<ItemTypes>* currentFilter() const { return _hasFilter ? &_currentFilter : nullptr; }
+  // The sub-categories the opening data narrowed the filter to; none without.
+  const std::vector<ItemSubCategory>* currentSubCategories() const {
+    return _hasFilter && !_currentSubCategories.empty() ? &_currentSubCategories : nullptr;
+  }
   BagInventoryController* controller() const { return _bagInventoryController; }
 
  private:
@@ -89,6 +93,7 @@ class BagInventoryView : public ScreenView, public ISelectInventorySlot {
   BagInventoryController* _bagInventoryController = nullptr;
   EntityHandle _bagOwner;
   std::vector<ItemTypes> _currentFilter;
+  std::vector<ItemSubCategory> _currentSubCategories;
   bool _hasFilter = false;
   bool _isOnCooldown = false;
   engine::Ref<InventorySlotView> _selectedInventorySlotView;
