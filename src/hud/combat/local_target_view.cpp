@@ -115,8 +115,7 @@ void LocalTargetView::OnTargetAcquired(INetworkEntity* networkEntity) {
   observer->Subscribe(EventType::HealthModified,
                       EventAction<IEventData>(this, &LocalTargetView::OnTargetHealthModified));
 
-  _maxHealth = health->MaxHealth;
-  if (_maxHealth == 0) _maxHealth = EntityStatOf(networkEntity, StatType::Health);
+  _maxHealth = health->GetMaxHealth();
   if (HealthBar) HealthBar->Initialize(health->Health, 0, _maxHealth);
 
   std::vector<ElementType> elements;

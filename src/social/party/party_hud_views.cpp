@@ -150,7 +150,7 @@ void PartyMemberHudView::OnHealthEvent(const std::shared_ptr<IEventData>&) { Upd
 
 void PartyMemberHudView::UpdateHealth(bool immediate) {
   if (!_healthController || !_statsController) return;
-  const std::int32_t maximum = _statsController->GetStat(StatType::Health);
+  const std::int32_t maximum = _healthController->GetMaxHealth();
   const std::int32_t health = _healthController->Health;
   if (_healthBar)
     _healthBar->UpdateDisplay(std::clamp(health, 0, std::max(maximum, 0)), 0, maximum, immediate);
