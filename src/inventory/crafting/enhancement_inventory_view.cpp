@@ -12,7 +12,7 @@
 #include "entities/characters/player_entity.h"
 #include "entities/network/send_to_server.h"
 #include "entities/players/player_manager.h"
-#include "entities/statics/enhancement_view_data.h"
+#include "entities/npcs/enhancement_view_data.h"
 #include "hud/actions/screen_actions.h"
 #include "inventory/actionpanel/information_view.h"
 #include "inventory/actionpanel/preview_window.h"

@@ -15,7 +15,7 @@
 #include "core/services/ianalytics.h"
 #include "entities/players/player_world.h"
 #include "entities/players/skills_controller.h"
-#include "entities/statics/enhancement_view_data.h"
+#include "entities/npcs/enhancement_view_data.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/controllers/inventory_manager.h"
 #include "inventory/crafting/enhancement_inventory_view.h"
