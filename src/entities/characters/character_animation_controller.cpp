@@ -8,7 +8,7 @@
 #include "entities/characters/animation_event.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_body_parts.h"
-#include "entities/characters/projectile.h"
+#include "entities/characters/projectile_emitter.h"
 #include "shared/text/enum_traits.h"
 #include "shared/util/logger.h"
 

@@ -1,4 +1,4 @@
-#include "entities/characters/mount_controller.h"
+#include "entities/players/mount_controller.h"
 
 #include <vector>
 

@@ -17,7 +17,7 @@
 #include "engine/anim/animator.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_animation_controller.h"
-#include "entities/characters/projectile.h"
+#include "entities/bodies/projectile.h"
 #include "entities/network/controller.h"
 #include "entities/network/network_entity.h"
 #include "shared/items/item_data.h"
