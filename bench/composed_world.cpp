@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "bench_servers.h"
 #include "bench_support.h"
 #include "client/client_scenes.h"
 #include "client/console_view.h"
@@ -58,58 +59,6 @@ constexpr int kFrames = 300;
 constexpr int kSettleFrames = 240;
 constexpr int kFramesPerPath = 60;
 
-double WallSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// The account service and one channel, with an account of this device that has a character.
-struct Servers {
-  fs::path Folder;
-  std::unique_ptr<AccountService> Accounts;
-  std::unique_ptr<GameServer> Game;
-
-  Servers() {
-    Folder = fs::temp_directory_path() / ("vh-bench-world-" + SandboxCrypto::RandomToken(6));
-    fs::create_directories(Folder);
-    const PemKeyPair keys = SandboxCrypto::GenerateRsaKeyPair(4096);
-    RSAUtils::SetPublicKeyPem(keys.PublicKeyPem);
-    AccountServiceOptions options;
-    options.DataFolder = Folder;
-    options.RsaPrivateKeyPem = keys.PrivateKeyPem;
-    options.LogSink = [](const std::string&) {};
-    Accounts = std::make_unique<AccountService>(options);
-    Accounts->Start();
-    GameServerOptions game;
-    game.RsaPrivateKeyPem = keys.PrivateKeyPem;
-    game.Channel.ChannelId = 1;
-    game.Channel.FactionId = Accounts->World().DefaultFactionId();
-    game.LogSink = [](const std::string&) {};
-    Game = std::make_unique<GameServer>(game, Accounts->Accounts());
-    Game->Start();
-    Accounts->UpdateWorld([&](SandboxWorld& w) {
-      w.Channels = {Game->Channel()};
-      for (auto& [platform, version] : w.AssetVersions) version = "1.0.0";
-    });
-    auto account =
-        Accounts->Accounts().Create(AuthType::Device, kDevice, Accounts->World().DefaultFactionId());
-    account.HasCharacter = true;
-    account.PlayerGuid = Guid::NewGuid();
-    account.CharacterName = "Bench";
-    CharacterData character;
-    character.PlayerGuid = account.PlayerGuid;
-    character.Name = "Bench";
-    account.CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(character));
-    Accounts->Accounts().Update(account);
-  }
-  ~Servers() {
-    Game->Stop();
-    Accounts->Stop();
-    std::error_code ec;
-    fs::remove_all(Folder, ec);
-  }
-};
 
 enum class Kind { Player, Npc, Static, Chest };
 
@@ -122,7 +71,7 @@ struct Body {
 
 // The client in the world, with the bodies added so far.
 struct World {
-  Servers servers;
+  bench::Servers servers{"vh-bench-world-", kDevice};
   engine::Engine e{Options()};
   std::vector<Body> bodies;
   TilePosition centre;
@@ -146,8 +95,8 @@ struct World {
     ClientScenes::Register(e, options);
     ClientScenes::Start(e);
     bool pressed = false;
-    const double start = WallSeconds();
-    while (!(entered && PlayerManager::LocalPlayer()) && WallSeconds() - start < 60) {
+    const double start = bench::WallSeconds();
+    while (!(entered && PlayerManager::LocalPlayer()) && bench::WallSeconds() - start < 60) {
       // Paced like frames on a device until the servers have answered: the client's time-outs count frames.
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
       e.Frame();

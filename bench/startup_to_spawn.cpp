@@ -4,11 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "bench_servers.h"
 #include "bench_support.h"
 #include "client/client_scenes.h"
 #include "client/console_view.h"
@@ -28,61 +31,8 @@ using namespace varnhold;
 namespace fs = std::filesystem;
 constexpr const char* kDevice = "device-bench";
 
-double WallSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// The servers with a player of this device, made once per process.
-struct Servers {
-  fs::path Folder;
-  std::unique_ptr<AccountService> Accounts;
-  std::unique_ptr<GameServer> Game;
-
-  Servers() {
-    Folder = fs::temp_directory_path() / ("vh-bench-startup-" + SandboxCrypto::RandomToken(6));
-    fs::create_directories(Folder);
-    const PemKeyPair keys = SandboxCrypto::GenerateRsaKeyPair(4096);
-    RSAUtils::SetPublicKeyPem(keys.PublicKeyPem);
-    AccountServiceOptions options;
-    options.DataFolder = Folder;
-    options.RsaPrivateKeyPem = keys.PrivateKeyPem;
-    options.LogSink = [](const std::string&) {};
-    Accounts = std::make_unique<AccountService>(options);
-    Accounts->Start();
-    GameServerOptions game;
-    game.RsaPrivateKeyPem = keys.PrivateKeyPem;
-    game.Channel.ChannelId = 1;
-    game.Channel.FactionId = Accounts->World().DefaultFactionId();
-    game.LogSink = [](const std::string&) {};
-    Game = std::make_unique<GameServer>(game, Accounts->Accounts());
-    Game->Start();
-    Accounts->UpdateWorld([&](SandboxWorld& w) {
-      w.Channels = {Game->Channel()};
-      for (auto& [platform, version] : w.AssetVersions) version = "1.0.0";
-    });
-    auto account =
-        Accounts->Accounts().Create(AuthType::Device, kDevice, Accounts->World().DefaultFactionId());
-    account.HasCharacter = true;
-    account.PlayerGuid = Guid::NewGuid();
-    account.CharacterName = "Bench";
-    CharacterData character;
-    character.PlayerGuid = account.PlayerGuid;
-    character.Name = "Bench";
-    account.CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(character));
-    Accounts->Accounts().Update(account);
-  }
-  ~Servers() {
-    Game->Stop();
-    Accounts->Stop();
-    std::error_code ec;
-    fs::remove_all(Folder, ec);
-  }
-};
-
 void BM_StartupToSpawn(benchmark::State& state) {
-  static Servers servers;
+  static bench::Servers servers{"vh-bench-startup-", kDevice};
   double clientCpu = 0;
   double wall = 0;
   int runs = 0;
@@ -100,20 +50,23 @@ void BM_StartupToSpawn(benchmark::State& state) {
     options->OnEnteredMap = [&entered](const std::string&) { entered = true; };
     ClientScenes::Register(e, options);
     const double cpu0 = bench::ThreadCpuNs() / 1e9;
-    const double wall0 = WallSeconds();
+    const double wall0 = bench::WallSeconds();
     ClientScenes::Start(e);
     bool pressed = false;
     for (int frame = 0; frame < 20000 && !entered; ++frame) {
+      // Paced like frames on a device: the client's time-outs count frames, which an unpaced loop runs
+      // through before the servers have answered.
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
       e.Frame();
       auto* game = ConsoleView::FindLoadingGame(e);
       if (!pressed && game && game->_loginMenuView && game->_loginMenuView->Shown()) {
         pressed = true;
         game->Login();
       }
-      if (WallSeconds() - wall0 > 20) break;
+      if (bench::WallSeconds() - wall0 > 20) break;
     }
     clientCpu += bench::ThreadCpuNs() / 1e9 - cpu0;
-    wall += WallSeconds() - wall0;
+    wall += bench::WallSeconds() - wall0;
     ++runs;
     if (!entered) state.SkipWithError("the start-up did not reach the world");
   }
