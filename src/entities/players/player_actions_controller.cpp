@@ -307,8 +307,9 @@ engine::Routine PlayerActionsController::AttackAgain(Guid targetGuid) {
   _attackAgain = engine::RoutineHandle();
   if (targetGuid != _awaitedAttackTarget) co_return;
   const auto* own = CharacterActionsController.get();
-  // Fighting, dead or busy with something else meanwhile: the refused attack is no longer wanted.
-  if (!own || own->State != CharacterState::Idle) {
+  // Dead meanwhile: the refused attack is no longer wanted. (A fight that ended with its target's death may
+  // leave the state on Combat; a fight the server started has ended the wait already.)
+  if (!own || own->State == CharacterState::Dead) {
     StopAwaitingAttack();
     co_return;
   }

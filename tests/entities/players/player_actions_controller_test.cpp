@@ -275,6 +275,21 @@ TEST_F(PlayerActions, AnAttackRefusedAsTooFarIsAskedAgainABoundedNumberOfTimes) 
   EXPECT_EQ(AttacksSent(target), static_cast<std::size_t>(PlayerActionsController::kOutOfRangeRetries) + 3);
 }
 
+// A kill ends the server's fight without a cancel, so the body may still show the fight with the dead
+// target when the next attack is refused.
+TEST_F(PlayerActions, AnAttackRefusedAfterAnEarlierKillIsAskedAgain) {
+  Made& local = SpawnLocal(10, 10);
+  Made& killed = SpawnPlayer(9, 10);
+  Made& other = SpawnPlayer(11, 10);
+  local.actions->StartAttack(killed.entity.get());
+  ASSERT_EQ(local.actions->State, CharacterState::Combat);
+  const Guid target = other.entity->ServerGuid();
+  ActionsOf(other).Attack();
+  ServerSays(InfoTypes::OutOfRange);
+  PastTheRetryWait();
+  EXPECT_EQ(AttacksSent(target), 2u);
+}
+
 struct RefusalEnd {
   const char* name;
   std::function<void(PlayerActions&, PlayerActions::Made& local, const Guid& target)> between;
