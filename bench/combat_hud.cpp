@@ -20,7 +20,7 @@
 #include "engine/engine.h"
 #include "engine/fx/trail_renderer.h"
 #include "entities/bodies/item_object_pool.h"
-#include "entities/characters/projectile.h"
+#include "entities/bodies/projectile.h"
 #include "hud/combat/quick_target_hud_view.h"
 #include "shared/map/bresenham_utils.h"
 

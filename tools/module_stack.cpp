@@ -6,6 +6,9 @@
 //   stack protocol core
 //   deps net core protocol ...   the modules a module links (its own name first)
 //   testing sandbox              modules every test suite may use besides those below its module
+//   folders entities network ... the folders inside a module, lowest first: a folder includes only itself
+//                                and the folders before it, and never the files at the module's root,
+//                                which may include every folder
 //
 //   vh_module_stack <source root> <rules file>
 //
@@ -30,6 +33,7 @@ struct Rules {
   std::vector<std::vector<std::string>> layers;
   std::map<std::string, std::set<std::string>> deps;
   std::set<std::string> testing;
+  std::map<std::string, std::map<std::string, int>> folders;  // module -> folder -> place, 0 lowest
 };
 
 bool ReadRules(const fs::path& file, Rules& rules, std::string& error) {
@@ -61,6 +65,15 @@ bool ReadRules(const fs::path& file, Rules& rules, std::string& error) {
       d.insert(names.begin() + 1, names.end());
     } else if (kind == "testing") {
       rules.testing.insert(names.begin(), names.end());
+    } else if (kind == "folders" && names.size() > 1) {
+      auto& order = rules.folders[names[0]];
+      for (std::size_t i = 1; i < names.size(); ++i) {
+        if (!order.emplace(names[i], static_cast<int>(i - 1)).second) {
+          error = file.string() + ":" + std::to_string(number) + ": " + names[i] + " stands twice in the folders of " +
+                  names[0];
+          return false;
+        }
+      }
     } else {
       error = file.string() + ":" + std::to_string(number) + ": cannot read \"" + line + "\"";
       return false;
@@ -69,6 +82,12 @@ bool ReadRules(const fs::path& file, Rules& rules, std::string& error) {
   for (const auto& [m, d] : rules.deps) {
     if (!rules.layer.count(m)) {
       error = "module " + m + " has a link list but no place in the stack";
+      return false;
+    }
+  }
+  for (const auto& [m, order] : rules.folders) {
+    if (!rules.layer.count(m)) {
+      error = "module " + m + " has a folder order but no place in the stack";
       return false;
     }
   }
@@ -113,6 +132,35 @@ struct Checker {
     return rel.begin()->string();
   }
 
+  // The folder of a file inside its module (src/entities/players/a.h: "players"), or empty for a file at
+  // the module's root.
+  std::string SubfolderOf(const fs::path& file) const {
+    const fs::path rel = file.lexically_normal().lexically_relative(root / "src");
+    auto it = rel.begin();
+    if (rel.empty() || it == rel.end() || ++it == rel.end()) return {};
+    const std::string folder = it->string();
+    return ++it == rel.end() ? std::string() : folder;
+  }
+
+  // An include between two folders of a module that keeps a folder order, against that order; empty when
+  // it keeps to it.
+  std::string FolderProblem(const std::string& module, const fs::path& from, const fs::path& to) const {
+    const auto found = rules.folders.find(module);
+    if (found == rules.folders.end()) return {};
+    const auto& order = found->second;
+    const std::string mine = SubfolderOf(from), theirs = SubfolderOf(to);
+    if (mine.empty() || mine == theirs) return {};  // the root joins every folder
+    const auto place = [&](const std::string& folder) {
+      const auto at = order.find(folder);
+      return at == order.end() ? -1 : at->second;
+    };
+    if (place(mine) < 0) return "the folder " + module + "/" + mine + " has no place in the module's folder order";
+    if (theirs.empty()) return "the root of " + module + ", which stands above every folder of it";
+    if (place(theirs) < 0) return "the folder " + module + "/" + theirs + ", which has no place in the module's folder order";
+    if (place(theirs) > place(mine)) return module + "/" + theirs + ", which stands above " + module + "/" + mine;
+    return {};
+  }
+
   // Where the include resolves, as the compiler looks for it: beside the including file, then under
   // src/ (every module's include directory). Empty when it is none of the project's src/ files.
   fs::path Resolve(const fs::path& from, const std::string& target) const {
@@ -149,6 +197,12 @@ struct Checker {
       if (!rules.layer.count(other)) {
         problems.push_back(place + ": " + who + " \"" + target + "\", which belongs to no module of the stack");
         continue;
+      }
+      if (!test && other == module) {
+        const std::string folderProblem = FolderProblem(module, file, resolved);
+        if (!folderProblem.empty())
+          problems.push_back(place + ": " + module + "/" + SubfolderOf(file) + " includes \"" + target + "\" of " +
+                             folderProblem);
       }
       if (!Allowed(module, other, test)) {
         const bool beside = rules.layer.at(other) == rules.layer.at(module);

@@ -146,14 +146,15 @@ std::optional<int> Parse(int argc, char** argv, Args& args) {
 // The account service on loopback with its data under the app's data folder; keys are made on first start.
 struct LocalSandbox {
   std::unique_ptr<varnhold::AccountService> Service;
-  std::unique_ptr<varnhold::GameServer> Game;
+  // The game servers of the channels 1 and 2 of the first realm, as varnhold-sandbox runs them.
+  std::vector<std::unique_ptr<varnhold::GameServer>> Games;
   std::string RsaPublicKeyPem;
   fs::path Folder;
   std::shared_ptr<const varnhold::SandboxItems> Items;
 
   ~LocalSandbox() { Stop(); }
   void Stop() {
-    if (Game) Game->Stop();
+    for (auto& game : Games) game->Stop();
     if (Service) Service->Stop();
   }
 
@@ -170,16 +171,15 @@ struct LocalSandbox {
     Service = std::make_unique<varnhold::AccountService>(options);
     Service->Start();
 
-    // Channel 1 of the first realm: the game server, named by the account service at sign-in.
+    // Channels 1 and 2 of the first realm, one game server each; the account service names channel 1 at
+    // sign-in, and a channel switch moves the player to the other.
     const varnhold::SandboxWorld world = Service->World();
     const std::int32_t realm = world.DefaultFactionId();
     varnhold::GameServerOptions game;
     game.RsaPrivateKeyPem = options.RsaPrivateKeyPem;
-    game.Channel.ChannelId = 1;
-    game.Channel.ChannelName = "Channel 1";
     game.Channel.FactionId = realm;
     varnhold::AccountService* service = Service.get();
-    game.Channels = [this] { return varnhold::WithLiveChannels(Service->World().Channels, {Game->Channel()}); };
+    game.Channels = [this] { return varnhold::WithLiveChannels(Service->World().Channels, LiveChannels()); };
     game.Factions = [service] { return service->World().Factions; };
     varnhold::SandboxSocial::Options social;
     social.File = folder / "social.json";
@@ -202,13 +202,25 @@ struct LocalSandbox {
       // The client's own check of the pack reports a damaged pack and ends the run.
       if (!quiet) std::fprintf(stderr, "sandbox: no bag items: %s\n", e.what());
     }
-    Game = std::make_unique<varnhold::GameServer>(game, Service->Accounts());
-    Game->Start();
-    // The pack's channels of every realm, this server in its entry's place.
+    // The servers read the list from their threads: it never grows once they run.
+    Games.reserve(2);
+    for (std::int32_t id : {1, 2}) {
+      game.Channel.ChannelId = id;
+      game.Channel.ChannelName = "Channel " + std::to_string(id);
+      Games.push_back(std::make_unique<varnhold::GameServer>(game, Service->Accounts()));
+    }
+    for (auto& server : Games) server->Start();
+    // The pack's channels of every realm, these servers in their entries' places.
     Service->UpdateWorld([&](varnhold::SandboxWorld& w) {
       if (!fs::exists(folder / "world.json")) w.UsePackChannels(content);
-      w.Channels = varnhold::WithLiveChannels(std::move(w.Channels), {Game->Channel()});
+      w.Channels = varnhold::WithLiveChannels(std::move(w.Channels), LiveChannels());
     });
+  }
+
+  std::vector<varnhold::ChannelInstance> LiveChannels() const {
+    std::vector<varnhold::ChannelInstance> live;
+    for (const auto& server : Games) live.push_back(server->Channel());
+    return live;
   }
 
   // The content version the service reports: the pack's own, so the client finds its bundles current;
@@ -368,7 +380,10 @@ int RunSandboxOnly(const Args& args) {
   LocalSandbox sandbox;
   sandbox.Start(args.dataDir / "sandbox", false, args.content);
   std::printf("account service: %s\n", sandbox.Service->HttpBaseUrl().c_str());
-  std::printf("game server: channel 1 on 127.0.0.1:%u\n", static_cast<unsigned>(sandbox.Game->Port()));
+  for (const auto& game : sandbox.Games) {
+    std::printf("game server: channel %d on 127.0.0.1:%u\n", static_cast<int>(game->Channel().ChannelId),
+                static_cast<unsigned>(game->Port()));
+  }
   std::fflush(stdout);
   for (long n = 0; !g_quit && (args.frames < 0 || n < args.frames); ++n) {
     std::this_thread::sleep_for(std::chrono::milliseconds(16));
@@ -431,8 +446,9 @@ int main(int argc, char** argv) {
       sandbox.ReportContentVersion(args.content);
       varnhold::RSAUtils::SetPublicKeyPem(sandbox.RsaPublicKeyPem, "the in-process sandbox");
       authUrl = sandbox.Service->HttpBaseUrl();
-      std::printf("sandbox: account service at %s, game server on 127.0.0.1:%u\n", authUrl.c_str(),
-                  static_cast<unsigned>(sandbox.Game->Port()));
+      std::printf("sandbox: account service at %s, game servers on 127.0.0.1:%u and %u\n", authUrl.c_str(),
+                  static_cast<unsigned>(sandbox.Games[0]->Port()),
+                  static_cast<unsigned>(sandbox.Games[1]->Port()));
     }
     if (!authUrl.empty() && authUrl.back() != '/') authUrl += '/';
     // Another account service's key for the account bodies (varnhold-sandbox prints its own): without it

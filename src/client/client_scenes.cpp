@@ -4,6 +4,7 @@
 #include "client/character_menu_scene.h"
 #include "client/client_host.h"
 #include "client/hud_scene.h"
+#include "client/loading_bars.h"
 #include "client/loading_game.h"
 #include "client/login_menu_view.h"
 #include "client/name_plates.h"
@@ -23,6 +24,7 @@
 #include "client/sample_map_scenes.h"
 #include "client/preview_body.h"
 #include "client/sample_scenery.h"
+#include "client/scroll_snapping.h"
 #include "client/settings_scene.h"
 #include "client/startup_services.h"
 #include "client/ui_loading_streamer.h"
@@ -48,6 +50,8 @@
 #include "engine/audio/audio.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_brain.h"
+#include "engine/render/quality_detector.h"
+#include "engine/render/render.h"
 #include "engine/scenes.h"
 #include "entities/appearance/character_skeleton.h"
 #include "entities/bodies/effects_pool.h"
@@ -96,6 +100,7 @@
 #include "world/map_link_manager.h"
 #include "world/path_display_manager.h"
 #include "world/path_manager.h"
+#include "world/render/resolution_renderer.h"
 #include "world/render/skybox_manager.h"
 #include "world/streaming/streamer_manager.h"
 
@@ -131,11 +136,13 @@ void BuildLoadGame(engine::Scene& scene) {
   streamer.RegisterWithSceneManager = false;
   streamer.CanvasObject = engine::Ref<engine::SceneObject>(&loading);
   streamer._logo = engine::Ref<engine::SceneObject>(&B::Image(loading, "Logo", {0, 200}, {600, 300}).object());
-  B::Label(loading, "LoadingText", {0, -400}, {1200, 60});
+  streamer.LoadingText = engine::Ref<engine::Label>(&B::Label(loading, "LoadingText", {0, -400}, {1200, 60}));
+  LoadingBars::AddStreamerBar(streamer, loading, {0, -460});
   loading.SetActive(false);
   controller._loadingScreen = engine::Ref<UILoadingStreamer>(&streamer);
 
   engine::SceneObject& bar = B::Rect(ui, "InSceneLoadingBar", {0, -480}, {1200, 30});
+  LoadingBars::AddInSceneBar(bar);
   bar.SetActive(false);
   controller.LoadingBar = engine::Ref<engine::SceneObject>(&bar);
 
@@ -195,7 +202,12 @@ void BuildLoadGame(engine::Scene& scene) {
   Bind(help, controller, &LoadingGame::OpenHelp);
   help.object().SetActive(false);
   controller._helpButton = engine::Ref<engine::SceneObject>(&help.object());
-  engine::SceneObject& support = B::Panel(ui, "SupportPopup", {0, 0}, {900, 600});
+  // Above Play and the sign-in buttons, so the menu stays usable while it is open; its own button closes it.
+  engine::SceneObject& support = B::Panel(ui, "SupportPopup", {0, 130}, {900, 540});
+  engine::Ref<engine::SceneObject> supportRef(&support);
+  B::Button(support, "Close", {400, 220}, {80, 80}, "X").onClick += [supportRef] {
+    if (supportRef) supportRef->SetActive(false);
+  };
   support.SetActive(false);
   InstalledActions::BuildLoginSupport(support);
   controller._supportPopup = engine::Ref<engine::SceneObject>(&support);
@@ -299,7 +311,13 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   core.AddComponent<TimeDelta>();
   core.AddComponent<GlobalEventSystem>();
   core.AddComponent<EntityEventSystem>();
-  core.AddComponent<SettingsManager>();
+  // The device's rating resolves the automatic texture quality and view distance; the renderer's two
+  // switchable passes follow the stored settings.
+  auto& settings = core.AddComponent<SettingsManager>();
+  settings.qualityDetector =
+      engine::Ref<engine::QualityDetector>(&core.AddComponent<engine::QualityDetector>());
+  settings.SSAO = &e.render().Pass("SSAO");
+  settings.FXAA = &e.render().Pass("FXAA");
   core.AddComponent<NetworkDialogs>();
   core.AddComponent<NetworkSceneHost>();
   auto& world = core.AddComponent<SceneSessionWorld>();
@@ -323,6 +341,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   network.NetworkConfig.Data.AuthUrl = options->AuthUrl;
   network.NetworkConfig.Data.LeaderboardUrl = options->LeaderboardUrl.empty() ? options->AuthUrl : options->LeaderboardUrl;
   network.ApplicationVersion = e.platform().appVersion;
+  network.StorePageUrl = options->StorePageUrl;
   if (options->SessionClients) network.NetworkClientFactory = options->SessionClients;
   if (options->DeviceIdProvider) network.DeviceIdProvider = options->DeviceIdProvider;
   network.SessionTransport.Settings = options->SessionTransport;
@@ -452,6 +471,8 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
 void BuildLoginMenu(engine::Scene& scene) {
   engine::SceneObject& root = scene.CreateObject("CharacterMenuScene");
   auto& menu = root.AddComponent<CharacterMenuScene>();
+  // The preview stands close to the camera: shadows reach only that far.
+  root.AddComponent<ShadowDistance>();
   auto& rig = scene.CreateObject("CameraRig", &root);
   menu._cameraAnimator = engine::Ref<engine::Animator>(&rig.AddComponent<engine::Animator>());
   menu._playerPreviewParent = engine::Ref<engine::SceneObject>(&scene.CreateObject("PreviewStand", &root));
@@ -485,6 +506,7 @@ void BuildGameScene(engine::Scene& scene) {
   orbit.FollowTarget = &anchor;
   orbit.StandardVirtualCamera = &standard;
   orbit.RoofLayer = 1 << WorldLayers::Roof;
+  orbit.FadeLayer = 1 << WorldLayers::Scenery;
   cameraObject.SetActive(true);
 }
 
@@ -495,6 +517,7 @@ void BuildLoadingSimple(engine::Scene& scene) {
   streamer.LoadingText =
       engine::Ref<engine::Label>(&B::Label(canvas.object(), "LoadingText", {0, -400}, {1200, 60}));
   streamer._hintText = engine::Ref<engine::Label>(&B::Label(canvas.object(), "Hint", {0, -460}, {1600, 60}));
+  LoadingBars::AddStreamerBar(streamer, canvas.object(), {0, -340});
 }
 
 }  // namespace
@@ -557,7 +580,11 @@ void ClientScenes::Register(engine::Engine& engine, std::shared_ptr<const Client
       },
       ScenePath(ScreenKeys::ChangeAvatarWindow));
   scenes.Register(
-      ScreenKeys::BagInventory, [](engine::Scene& s) { BagInventoryWindow::Build(s); },
+      ScreenKeys::BagInventory,
+      [](engine::Scene& s) {
+        BagInventoryWindow::Build(s);
+        ScrollSnapping::AddTo(s);
+      },
       ScenePath(ScreenKeys::BagInventory));
   scenes.Register(
       ScreenKeys::SettingsWindow, [](engine::Scene& s) { SettingsScene::Build(s); },

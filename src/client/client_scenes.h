@@ -33,6 +33,8 @@ struct ClientOptions {
   std::string AppleIdentity = "apple-player";
   std::string AppleEmail;
   std::function<std::string(AuthType, const std::string& identity, const std::string& email)> IssueIdentityToken;
+  // The store page that the invalid-version dialog's Download opens.
+  std::string StorePageUrl = "market://details?id=com.varnhold.client";
   // Told when the player has entered a map.
   std::function<void(const std::string&)> OnEnteredMap;
 };

@@ -28,6 +28,7 @@
 #include "shared/text/attributes.h"
 #include "social/party/party_hud_builder.h"
 #include "ui/framework/button_cool_down_view.h"
+#include "ui/framework/panel_widgets.h"
 #include "ui/framework/progress_bar.h"
 #include "ui/framework/ui_builder.h"
 
@@ -41,6 +42,8 @@ void BuildLocalPlayer(engine::SceneObject& hud) {
   engine::SceneObject& portrait = B::Rect(hud, "LocalPlayer", {-800, 430}, {300, 160});
   auto& avatar = portrait.AddComponent<LocalAvatarView>();
   avatar.AvatarImage = &B::Image(portrait, "Avatar", {-90, 0}, {120, 120});
+  // The portrait is round.
+  avatar.AvatarImage->object().AddComponent<CircleMask>();
   avatar._partyLeader = &B::Rect(portrait, "PartyLeader", {-130, 50}, {32, 32});
   avatar.NewRequestsIcon = &B::Rect(portrait, "NewRequests", {-50, 50}, {32, 32});
 
@@ -77,20 +80,21 @@ void BuildLocalPlayer(engine::SceneObject& hud) {
 // One slot button per place in the row, and one action button per action kind, ordered as the enumeration
 // lists them (attacks before the rest).
 void BuildActionRow(engine::SceneObject& hud) {
-  engine::SceneObject& rowObject = B::Rect(hud, "WorldObjectActions", {0, -420}, {1200, 140});
+  // Right of the quick-action tabs and left of the shortcut column.
+  engine::SceneObject& rowObject = B::Rect(hud, "WorldObjectActions", {170, -400}, {960, 140});
   auto& row = rowObject.AddComponent<WorldObjectActionUI>();
   for (int i = 0; i < HudScene::SlotCount; ++i) {
-    const float x = -500.0f + 200.0f * static_cast<float>(i);
-    engine::Button& holder = B::Button(rowObject, "SlotButton" + std::to_string(i), {x, 0}, {180, 120});
-    row.ActionParents.push_back(&B::Rect(holder.object(), "Slot", {0, 0}, {180, 120}));
+    const float x = -400.0f + 160.0f * static_cast<float>(i);
+    engine::Button& holder = B::Button(rowObject, "SlotButton" + std::to_string(i), {x, 0}, {150, 120});
+    row.ActionParents.push_back(&B::Rect(holder.object(), "Slot", {0, 0}, {150, 120}));
   }
   std::int32_t priority = 0;
   for (const auto& member : EnumTraits<ActionTypes>::Members()) {
     if (member.Value == ActionTypes::None) continue;
     engine::SceneObject& buttonObject =
-        B::Rect(rowObject, std::string(member.Name) + "Button", {0, 0}, {180, 120});
+        B::Rect(rowObject, std::string(member.Name) + "Button", {0, 0}, {150, 120});
     buttonObject.AddComponent<engine::Animator>();
-    B::Label(buttonObject, "Text", {0, 0}, {180, 120}, member.Name);
+    B::Label(buttonObject, "Text", {0, 0}, {150, 120}, member.Name);
     auto& button = buttonObject.AddComponent<WorldObjectActionButtonUI>();
     button.ActionType = member.Value;
     button.Priority = priority++;
@@ -101,7 +105,7 @@ void BuildActionRow(engine::SceneObject& hud) {
 // The shortcut buttons with their badges, and the social panel with one badge per button and one on its
 // expand button; each badge lights from the local player's owners.
 void BuildBadges(engine::SceneObject& hud) {
-  engine::SceneObject& shortcuts = B::Rect(hud, "Shortcuts", {820, -300}, {240, 480});
+  engine::SceneObject& shortcuts = B::Rect(hud, "Shortcuts", {820, -210}, {240, 480});
   auto badged = [&shortcuts](const std::string& name, float y) -> engine::SceneObject& {
     engine::Button& button = B::Button(shortcuts, name + "Button", {0, y}, {200, 80}, name);
     engine::SceneObject& badge = B::Rect(button.object(), "Badge", {80, 30}, {24, 24});
@@ -185,17 +189,17 @@ void HudScene::Build(engine::Scene& scene) {
   engine::SceneObject& hud = B::Canvas(scene, "HUD", 5).object();
   ChannelSelectBuilder::BuildHudEntry(hud);
   // The settings button opens the settings screen, where the account panel sits.
-  engine::Button& settings = B::Button(hud, "SettingsButton", {880, 470}, {120, 80}, "Settings");
+  engine::Button& settings = B::Button(hud, "SettingsButton", {880, 380}, {120, 80}, "Settings");
   engine::Ref<OpenSettingsView> openSettings(&settings.object().AddComponent<OpenSettingsView>());
   settings.onClick += [openSettings] {
     if (openSettings) openSettings->Run();
   };
-  engine::Button& equipment = B::Button(hud, "EquipmentButton", {740, 470}, {120, 80}, "Equipment");
+  engine::Button& equipment = B::Button(hud, "EquipmentButton", {740, 380}, {120, 80}, "Equipment");
   engine::Ref<OpenEquipment> openEquipment(&equipment.object().AddComponent<OpenEquipment>());
   equipment.onClick += [openEquipment] {
     if (openEquipment) openEquipment->Run();
   };
-  engine::Button& wardrobe = B::Button(hud, "WardrobeButton", {600, 470}, {120, 80}, "Wardrobe");
+  engine::Button& wardrobe = B::Button(hud, "WardrobeButton", {600, 380}, {120, 80}, "Wardrobe");
   engine::Ref<OpenWardrobe> openWardrobe(&wardrobe.object().AddComponent<OpenWardrobe>());
   wardrobe.onClick += [openWardrobe] {
     if (openWardrobe) openWardrobe->Run();

@@ -1,10 +1,14 @@
 #include "client/inventory_scenes.h"
 
+#include <string>
+
+#include "client/scroll_snapping.h"
 #include "core/definitions/item.h"
-#include "hud/bag/quest_item_drops.h"
-#include "hud/hud_services.h"
+#include "engine/sprite.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
+#include "hud/bag/quest_item_drops.h"
+#include "hud/hud_services.h"
 #include "inventory/controllers/inventory_manager.h"
 #include "inventory/crafting/enhancement_inventory_view.h"
 #include "inventory/crafting/gem_artisan_view.h"
@@ -21,8 +25,8 @@
 #include "meta/points/player_eldrith_points_controller.h"
 #include "meta/shop/shop_screen_data.h"
 #include "net/network_manager.h"
-#include "shared/account/sign_in_records.h"
 #include "quests/highlights/quest_helpers.h"
+#include "shared/account/sign_in_records.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/ui_hooks.h"
@@ -48,8 +52,11 @@ void InventoryScenes::AddToCommon(engine::Scene& scene) {
   manager.RarityColorTable = {{0.62f, 0.62f, 0.62f, 1}, {1, 1, 1, 1},      {0.12f, 1, 0, 1},
                               {0, 0.44f, 0.87f, 1},     {0.64f, 0.21f, 0.93f, 1}, {1, 0.5f, 0, 1},
                               {0.9f, 0.8f, 0.5f, 1}};
-  // Without frame sprites the colours still need their table's length to tell rarities apart.
-  manager.SetRarityTable(std::vector<std::shared_ptr<engine::Sprite>>(manager.RarityColorTable.size()));
+  // The rarity frames, handed over when the scene starts, in the order of the colours.
+  auto& populate = object.AddComponent<PopulateInventoryManager>();
+  for (const char* rarity : {"Garbage", "Common", "Uncommon", "Rare", "Mythical", "Legendary", "Eldrith"})
+    populate.RarityTable.push_back(
+        std::make_shared<engine::Sprite>(std::string("RarityFrame") + rarity, engine::Vector2{128, 128}));
   HudServices::SetService<IItemNameColours>([]() -> IItemNameColours* { return InventoryManager::Instance(); });
   HudServices::SetService<IQuestItemDrops>([]() -> IQuestItemDrops* {
     static QuestItemDropsAnswer answer;
@@ -109,7 +116,11 @@ void InventoryScenes::RegisterScreens(engine::Engine& engine) {
       ScreenKeys::Equipment, [](engine::Scene& s) { EquipmentWindow::Build(s); },
       "Assets/Scenes/" + std::string(ScreenKeys::Equipment) + ".scene");
   engine.scenes().Register(
-      ScreenKeys::WardrobeWindow, [](engine::Scene& s) { WardrobeWindow::Build(s); },
+      ScreenKeys::WardrobeWindow,
+      [](engine::Scene& s) {
+        WardrobeWindow::Build(s);
+        ScrollSnapping::AddTo(s);
+      },
       "Assets/Scenes/" + std::string(ScreenKeys::WardrobeWindow) + ".scene");
   engine.scenes().Register(
       ScreenKeys::RecipeWindow, [](engine::Scene& s) { RecipeEntityScreenView::Build(s); },

@@ -16,7 +16,7 @@ namespace varnhold {
 
 void ItemHud::Build(engine::SceneObject& hud) {
   using B = UiBuilder;
-  engine::Button& button = B::Button(hud, "ConsumableHUD", {820, -250}, {120, 120});
+  engine::Button& button = B::Button(hud, "ConsumableHUD", {640, -260}, {120, 120});
   engine::SceneObject& foodObject = button.object();
   auto& cooldown = foodObject.AddComponent<ButtonCoolDownView>();
   cooldown.Button = &button;
@@ -38,7 +38,7 @@ void ItemHud::Build(engine::SceneObject& hud) {
     if (ref) ref->ConsumeFood();
   };
 
-  engine::SceneObject& gearObject = B::Rect(hud, "LocalEquipmentDamaged", {820, -120}, {80, 80});
+  engine::SceneObject& gearObject = B::Rect(hud, "LocalEquipmentDamaged", {640, 10}, {80, 80});
   auto& gear = gearObject.AddComponent<LocalEquipmentDamagedView>();
   gear._equipmentDamaged = &B::Rect(gearObject, "Warning", {0, 0}, {80, 80});
   gear._damagedIndicator = &B::Image(*gear._equipmentDamaged, "Damaged", {0, 0}, {80, 80}).object();
@@ -46,7 +46,7 @@ void ItemHud::Build(engine::SceneObject& hud) {
   gear._equipmentDamaged->SetActive(false);
 
   // The quick-loot button opens the nearest chest in sight; hidden until there is one.
-  engine::SceneObject& lootObject = B::Rect(hud, "QuickLootHUD", {820, -380}, {120, 120});
+  engine::SceneObject& lootObject = B::Rect(hud, "QuickLootHUD", {640, -120}, {120, 120});
   auto& loot = lootObject.AddComponent<QuickLootHudView>();
   engine::Button& lootButton = B::Button(lootObject, "QuickLootButton", {0, 0}, {120, 120}, "Loot");
   loot._button = &lootButton.object();

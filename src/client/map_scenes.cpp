@@ -8,6 +8,7 @@
 #include "core/definitions/static_object.h"
 #include "core/definitions/static_object_definition_manager.h"
 #include "core/services/iplayer_manager.h"
+#include "engine/render/material.h"
 #include "engine/ui/markers/map_profile.h"
 #include "engine/ui/markers/minimap_icon_element.h"
 #include "engine/ui/widgets.h"
@@ -25,6 +26,7 @@
 #include "shared/util/guid.h"
 #include "shared/util/logger.h"
 #include "ui/framework/menu_manager.h"
+#include "ui/framework/panel_widgets.h"
 #include "ui/framework/ui_builder.h"
 #include "world/authoring/map_entity.h"
 
@@ -168,17 +170,22 @@ void MapScenes::Register(engine::Engine& engine) {
 }
 
 void MapScenes::BuildHudMinimap(engine::SceneObject& hud) {
-  engine::SceneObject& root = MapB::Rect(hud, "Minimap", {760, 300}, {220, 220});
+  engine::SceneObject& root = MapB::Rect(hud, "Minimap", {760, 210}, {220, 220});
   root.SetActive(false);
   MarkerCanvas& canvas = BuildMarkerCanvas(root, {220, 220});
   canvas.Radius = 100;
   canvas.PlayerIndicator = &MapB::Image(*canvas.Panel, "PlayerIndicator", {0, 0}, {24, 24}).object();
+  // The minimap is round: the map image's material cuts it to the circle of the mask's place on the HUD.
+  canvas.UiMaskMaterial = std::make_shared<engine::Material>("MinimapMask");
+  auto& mask = canvas.Mask->AddComponent<UiMask>();
+  mask.UiMaskMaterial = canvas.UiMaskMaterial;
+  mask.canvas = &engine::RectOf(hud);
   auto& system = root.AddComponent<MarkerSystem>();
   system.StaticMap = false;
   system.Canvas = &canvas;
   root.SetActive(true);
 
-  engine::Button& open = MapB::Button(hud, "MapButton", {760, 160}, {160, 60}, "Map");
+  engine::Button& open = MapB::Button(hud, "MapButton", {560, 210}, {160, 60}, "Map");
   engine::Ref<OpenMapWindow> action(&open.object().AddComponent<OpenMapWindow>());
   open.onClick += [action] {
     if (action) action->Run();

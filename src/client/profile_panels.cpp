@@ -33,7 +33,8 @@ void ProfileEquipmentPanels::ShowEquipment(bool shown) {
   if (!Slots) return;
   Slots->object().SetActive(shown);
   auto* equipment = shown && _entity ? _entity->GetController<EquipmentInventoryController>() : nullptr;
-  if (equipment) Slots->UpdateItemSlots(equipment->Data(), equipment->LinkedBagItems(), false, _entity);
+  if (equipment)
+    Slots->UpdateItemSlots(equipment->Data().ToList(), equipment->LinkedBagItems(), false, _entity);
 }
 
 void ProfileEquipmentPanels::ShowEquipmentItem(InventorySlotView* slot) {

@@ -85,7 +85,7 @@ void BuildGuideWindow(engine::Scene& scene) {
 }  // namespace
 
 void PvpHud::BuildHudViews(engine::SceneObject& hud) {
-  engine::SceneObject& skull = B::Rect(hud, "PvpSkull", {-560, 430}, {90, 90});
+  engine::SceneObject& skull = B::Rect(hud, "PvpSkull", {-460, 430}, {90, 90});
   auto& local = skull.AddComponent<LocalPvpSkullView>();
   engine::Button& skullButton = B::Button(skull, "SkullButton", {0, 0}, {90, 90});
   local._pvpSkullObject = &skullButton.object();
@@ -96,7 +96,7 @@ void PvpHud::BuildHudViews(engine::SceneObject& hud) {
     if (skullRef) skullRef->ShowPvpInfo();
   };
 
-  engine::SceneObject& ground = B::Rect(hud, "PvpIcon", {-460, 430}, {90, 90});
+  engine::SceneObject& ground = B::Rect(hud, "PvpIcon", {-360, 430}, {90, 90});
   ground.AddComponent<engine::Canvas>();
   auto& icon = ground.AddComponent<PvpIconView>();
   icon.SafeZone = &B::Image(ground, "SafeZone", {0, 0}, {80, 80}).object();
@@ -105,13 +105,13 @@ void PvpHud::BuildHudViews(engine::SceneObject& hud) {
   icon.OrangePvp = &B::Image(ground, "OrangeWilderness", {0, 0}, {80, 80}).object();
   icon.RedPvp = &B::Image(ground, "RedWilderness", {0, 0}, {80, 80}).object();
 
-  engine::SceneObject& home = B::Rect(hud, "ReturnHome", {-560, 320}, {200, 70});
+  engine::SceneObject& home = B::Rect(hud, "ReturnHome", {-460, 320}, {200, 70});
   home.AddComponent<ReturnHomeButtonUi>();
   engine::Button& homeButton = B::Button(home, "ReturnHomeButton", {0, 0}, {200, 70}, "Return Home");
   Bind(homeButton, homeButton.object().AddComponent<ReturnHomeAction>());
   homeButton.object().SetActive(false);
 
-  engine::Button& guide = B::Button(hud, "PvpGuideButton", {-460, 320}, {120, 70}, "Guide");
+  engine::Button& guide = B::Button(hud, "PvpGuideButton", {-300, 320}, {120, 70}, "Guide");
   Bind(guide, guide.object().AddComponent<OpenPlayerGuide>());
 }
 

@@ -7,7 +7,7 @@
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_animation_controller.h"
 #include "entities/characters/character_body_parts.h"
-#include "entities/characters/mount_controller.h"
+#include "entities/players/mount_controller.h"
 #include "entities/characters/player_entity.h"
 #include "entities/characters/riding_rig.h"
 #include "entities/players/character_data_controller.h"

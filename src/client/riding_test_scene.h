@@ -30,6 +30,7 @@ class FakeTestScene : public engine::Component {
   PlayerEntity* Entity() const { return _playerEntity; }
 
  private:
+  // The placed body's, and the local player made for it: both live as long as the scene.
   CharacterAnimationController* _animationController = nullptr;
   PlayerEntity* _playerEntity = nullptr;
   SimpleRider* _simpleRider = nullptr;
@@ -39,6 +40,7 @@ class FakeTestScene : public engine::Component {
 // sequence at a time.
 class PlayerMountTest : public engine::Component {
  public:
+  // The mount placed in the same scene.
   varnhold::MountController* MountController = nullptr;
   bool InstantMount = false;
   bool InstantDismount = false;

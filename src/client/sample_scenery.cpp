@@ -48,7 +48,18 @@ SplitSceneObject BuildFerryHouse(float ground) {
   door.Name = SampleScenery::FerryDoor;
   door.Position = {0, 0, -1.5f};
   door.Components = [](engine::SceneObject& o) { o.AddComponent<HouseDoor>(); };
-  house.Children = {roof, floor, roofTrigger, door};
+  // The hut's walls turn see-through while they hide the player from the camera.
+  SplitSceneObject walls;
+  walls.Name = SampleScenery::FerryWalls;
+  walls.Position = {0, 1.2f, 0};
+  walls.Layer = WorldLayers::Scenery;
+  walls.BoxSize = engine::Vector3{3, 2.4f, 3};
+  walls.Components = [](engine::SceneObject& o) {
+    auto& renderer = o.AddComponent<engine::Renderer>();
+    renderer.localBounds = {{0, 0, 0}, {3, 2.4f, 3}};
+    renderer.SetSharedMaterial(std::make_shared<engine::Material>("FerryHutWalls"));
+  };
+  house.Children = {roof, floor, roofTrigger, door, walls};
   house.Components = [](engine::SceneObject& o) {
     auto& groups = o.AddComponent<ShowHideObjects>();
     for (engine::SceneObject* child : o.children()) {

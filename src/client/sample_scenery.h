@@ -20,6 +20,7 @@ struct SampleScenery {
   static constexpr const char* FarShelfTerrain = "FarShelfTerrain";
   static constexpr const char* FerryHouse = "FerryHouse";
   static constexpr const char* FerryDoor = "FerryHutDoor";
+  static constexpr const char* FerryWalls = "FerryHutWalls";
   static constexpr const char* DriftCrate = "DriftCrate";
 
   // The scenery of the map inside tiles [minX, maxX] x [minZ, maxZ].

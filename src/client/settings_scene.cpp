@@ -54,7 +54,8 @@ SettingsScene SettingsScene::Build(engine::Scene& scene) {
   // exactly while the screen is shown. Wired while inactive, so that it first wakes with its parts.
   engine::SceneObject& content = *built.view->object().GetChild(0);
   InstalledActions::BuildSettingsHelp(content);
-  engine::SceneObject& panel = UiBuilder::Panel(content, "AccountPanel", {620, 0}, {520, 640});
+  // Between the sliders and the help row, clear of the toggles' column.
+  engine::SceneObject& panel = UiBuilder::Panel(content, "AccountPanel", {-400, -155}, {520, 540});
   panel.SetActive(false);
   auto& account = panel.AddComponent<AccountPopup>();
   UiBuilder::Label(panel, "Title", {0, 280}, {480, 50}, "Account");

@@ -48,6 +48,7 @@ void WorldLayers::Register(engine::Engine& engine) {
   render.AddLayer("WorldObject", WorldObject);
   render.AddLayer("Roof", Roof);
   render.AddLayer("ZoneCollider", ZoneCollider);
+  render.AddLayer("Scenery", Scenery);
 }
 
 void SplitSceneBuilder::Build(engine::Scene& scene, const SplitSceneDescription& description) {

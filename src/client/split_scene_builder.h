@@ -19,9 +19,11 @@ struct WorldLayers {
   static constexpr int WorldObject = 11;
   static constexpr int Roof = 12;
   static constexpr int ZoneCollider = 13;
+  // Scenery that turns see-through while it stands between the camera and the player.
+  static constexpr int Scenery = 14;
 
   // Names the layers in the engine ("Ground", "LocalPlayer", "RemotePlayer", "WorldObject", "Roof",
-  // "ZoneCollider").
+  // "ZoneCollider", "Scenery").
   static void Register(engine::Engine& engine);
 };
 

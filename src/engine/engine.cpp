@@ -66,7 +66,7 @@ Engine::~Engine() {
   _http.reset();
   _scenes.clear();
   _sceneRegistry.reset();
-  _components.clear();
+  for (auto& list : _phaseLists) list.entries.clear();
   _routines.reset();
   _singletons.Clear();
   Engine* self = this;
@@ -103,20 +103,108 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
   return activeScene().CreateObject(std::move(name), parent);
 }
 
-void Engine::Register(Component& component) { _components.emplace_back(&component); }
+void Engine::Register(Component& component) {
+  component._order = _nextOrder++;
+  SyncPhases(component);
+}
+
+void Engine::SyncPhases(Component& c) {
+  std::uint8_t wanted = 0;
+  const SceneObject* o = c._object;
+  if (o && c._enabled && !c.IsDestroyed() && !c.IsDestroyPending() && o->_activeInHierarchy &&
+      !o->_destroyPendingInHierarchy) {
+    wanted = c._phases & (detail::kFixedPhase | detail::kUpdatePhase | detail::kLatePhase);
+    if (!c._started) wanted |= c._phases & detail::kStartPhase;
+  }
+  const std::uint8_t change = wanted ^ c._listed;
+  if (!change) return;
+  for (int i = 0; i < kPhaseLists; ++i) {
+    const auto bit = static_cast<std::uint8_t>(1u << i);
+    if (!(change & bit)) continue;
+    if (wanted & bit) {
+      ListIn(_phaseLists[static_cast<std::size_t>(i)], c);
+    } else {
+      UnlistFrom(_phaseLists[static_cast<std::size_t>(i)], c);
+    }
+  }
+  c._listed = wanted;
+}
+
+void Engine::UnlistComponent(Component& c) {
+  for (int i = 0; i < kPhaseLists; ++i) {
+    if (c._listed & (1u << i)) UnlistFrom(_phaseLists[static_cast<std::size_t>(i)], c);
+  }
+  c._listed = 0;
+}
+
+namespace {
+template <class Entries>
+auto FirstAtOrAfter(Entries& entries, std::uint64_t order) {
+  return std::lower_bound(entries.begin(), entries.end(), order,
+                          [](const auto& e, std::uint64_t o) { return e.order < o; });
+}
+}  // namespace
+
+void Engine::ListIn(PhaseList& list, Component& c) {
+  auto& entries = list.entries;
+  if (entries.empty() || entries.back().order < c._order) {
+    entries.push_back({c._order, &c});
+    return;
+  }
+  auto it = FirstAtOrAfter(entries, c._order);
+  if (it != entries.end() && it->order == c._order) {
+    it->component = &c;
+    --list.holes;
+    return;
+  }
+  entries.insert(it, {c._order, &c});
+  ++list.shifts;
+}
+
+void Engine::UnlistFrom(PhaseList& list, Component& c) {
+  auto it = FirstAtOrAfter(list.entries, c._order);
+  if (it == list.entries.end() || it->order != c._order) return;
+  it->component = nullptr;
+  ++list.holes;
+  // Many leaving at once outside a frame (a scene unloaded) should not leave the lists mostly holes.
+  if (_phasePasses == 0 && list.holes > 256 && list.holes * 2 > list.entries.size()) {
+    std::erase_if(list.entries, [](const PhaseEntry& e) { return !e.component; });
+    list.holes = 0;
+    ++list.shifts;
+  }
+}
+
+void Engine::CompactPhaseLists() {
+  if (_phasePasses > 0) return;
+  for (auto& list : _phaseLists) {
+    if (!list.holes) continue;
+    std::erase_if(list.entries, [](const PhaseEntry& e) { return !e.component; });
+    list.holes = 0;
+    ++list.shifts;
+  }
+}
 
 template <class F>
-void Engine::ForEachComponent(F f) {
+void Engine::RunPhase(PhaseIndex phase, F f) {
+  PhaseList& list = _phaseLists[phase];
   // Components added meanwhile wait for the next frame.
-  const std::size_t count = _components.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = _components[i].get();
-    if (!c || c->IsDestroyPending() || !c->isActiveAndEnabled()) continue;
-    bool dying = false;  // an object on its way out gets no further calls
-    for (const SceneObject* o = &c->object(); o && !dying; o = o->parent()) dying = o->IsDestroyPending();
-    if (dying) continue;
-    Guard([&] { f(*c); });
+  const std::uint64_t end = _nextOrder;
+  ++_phasePasses;
+  std::uint64_t shifts = list.shifts;
+  std::uint64_t last = 0;
+  std::size_t i = 0;
+  for (;;) {
+    if (list.shifts != shifts) {
+      shifts = list.shifts;
+      i = static_cast<std::size_t>(FirstAtOrAfter(list.entries, last + 1) - list.entries.begin());
+    }
+    if (i >= list.entries.size()) break;
+    const PhaseEntry entry = list.entries[i++];
+    if (entry.order >= end) break;
+    last = entry.order;
+    if (entry.component) Guard([&] { f(*entry.component); });
   }
+  --_phasePasses;
 }
 
 void Engine::Frame() {
@@ -133,9 +221,10 @@ void Engine::Frame() {
   _time.realtimeSinceStartup = now;
   ++_time.frameCount;
 
-  ForEachComponent([](Component& c) {
+  RunPhase(kStartList, [this](Component& c) {
     if (c._started) return;
     c._started = true;
+    SyncPhases(c);
     c.Start();
   });
 
@@ -143,7 +232,7 @@ void Engine::Frame() {
     _physicsAccumulator += _time.deltaTime;
     for (int steps = 0; _physicsAccumulator >= _time.fixedDeltaTime && steps < 100; ++steps) {
       _physicsAccumulator -= _time.fixedDeltaTime;
-      ForEachComponent([](Component& c) {
+      RunPhase(kFixedList, [](Component& c) {
         if (c._started) c.FixedUpdate();
       });
       Guard([this] { Physics::StepTriggers(*this); });
@@ -152,7 +241,7 @@ void Engine::Frame() {
     }
   }
 
-  ForEachComponent([](Component& c) {
+  RunPhase(kUpdateList, [](Component& c) {
     if (c._started) c.Update();
   });
   Guard([&] { _ui->DispatchPointer(); });
@@ -162,7 +251,7 @@ void Engine::Frame() {
   Guard([&] { _floatingText->Update(_time.deltaTime, _time.frameCount); });
   RunHooks(FramePhase::Tweens);
   RunHooks(FramePhase::AsyncCompletions);
-  ForEachComponent([](Component& c) {
+  RunPhase(kLateList, [](Component& c) {
     if (c._started) c.LateUpdate();
   });
   Guard([&] { _render->UpdateCullingGroups(); });
@@ -170,7 +259,7 @@ void Engine::Frame() {
   _routines->ResumeEndOfFrame();
   RunHooks(FramePhase::EndOfFrame);
   RunDestroys();
-  Compact();
+  CompactPhaseLists();
   _ui->EndFrame();
   _inFrame = false;
 }
@@ -227,6 +316,12 @@ void Engine::Destroy(Object* object) {
   if (!object || object->IsDestroyed() || object->_destroyPending) return;
   object->_destroyPending = true;
   _pendingDestroy.emplace_back(object);
+  // Nothing on its way out gets further frame calls.
+  if (auto* so = dynamic_cast<SceneObject*>(object)) {
+    so->RefreshHierarchyState();
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    SyncPhases(*c);
+  }
 }
 
 void Engine::DestroyImmediate(Object* object) {
@@ -257,6 +352,7 @@ void Engine::DestroyNow(Object* object) {
 void Engine::DestroyComponent(Component& c) {
   if (c.IsDestroyed()) return;
   c._destroyPending = true;
+  SyncPhases(c);
   _routines->StopAll(&c);
   if (c._enableDelivered) {
     c._enableDelivered = false;
@@ -288,6 +384,7 @@ void Engine::DestroyObjectTree(SceneObject& root) {
     o->_destroyPending = true;
     for (auto& c : o->_components) components.emplace_back(c.get());
   }
+  root.RefreshHierarchyState();
   for (auto& ref : components) {
     Component* c = ref.get();
     if (!c) continue;
@@ -323,10 +420,6 @@ void Destroy(Object* object) {
 void DestroyImmediate(Object* object) {
   if (!object) return;
   if (Engine* e = Engine::TryCurrent()) e->DestroyImmediate(object);
-}
-
-void Engine::Compact() {
-  std::erase_if(_components, [](const Ref<Component>& c) { return !c.alive(); });
 }
 
 }  // namespace engine

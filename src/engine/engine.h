@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -123,7 +124,31 @@ class Engine {
     std::shared_ptr<const std::function<void()>> run;
   };
 
+  // The frame's phases: components not started yet, then per physics step, per frame and after the
+  // frame's updates. Each list holds, in registration order, the components that take part in the phase
+  // and are active and enabled now; it follows every change of those (enabling, activation of the object
+  // or a parent, reparenting, destruction) as it happens, so a pass sees the change at once.
+  enum PhaseIndex { kStartList, kFixedList, kUpdateList, kLateList, kPhaseLists };
+  struct PhaseEntry {
+    std::uint64_t order;
+    Component* component;  // null: left the list during a pass, removed once no pass runs
+  };
+  struct PhaseList {
+    std::vector<PhaseEntry> entries;
+    std::size_t holes = 0;
+    // Counts insertions before the end and compactions: a running pass finds its place again by order.
+    std::uint64_t shifts = 0;
+  };
+
   void Register(Component& component);
+  // Puts the component in the lists it belongs in now and takes it out of the others.
+  void SyncPhases(Component& component);
+  void UnlistComponent(Component& component);
+  void ListIn(PhaseList& list, Component& component);
+  void UnlistFrom(PhaseList& list, Component& component);
+  void CompactPhaseLists();
+  template <class F>
+  void RunPhase(PhaseIndex phase, F f);
   // A failing hook is logged on the exception channel and the frame goes on.
   template <class F>
   void Guard(F&& f) {
@@ -138,9 +163,6 @@ class Engine {
   void DestroyNow(Object* object);
   void DestroyObjectTree(SceneObject& object);
   void DestroyComponent(Component& component);
-  void Compact();
-  template <class F>
-  void ForEachComponent(F f);
 
   EngineOptions _options;
   Log _log;
@@ -168,7 +190,9 @@ class Engine {
   std::unique_ptr<Audio> _audio;
   std::vector<std::unique_ptr<Scene>> _scenes;
   Scene* _activeScene = nullptr;
-  std::vector<Ref<Component>> _components;
+  std::array<PhaseList, kPhaseLists> _phaseLists;
+  std::uint64_t _nextOrder = 1;
+  int _phasePasses = 0;
   std::vector<Ref<Object>> _pendingDestroy;
   std::vector<Hook> _hooks;
   // The hooks of the running pass; kept from frame to frame so that a pass allocates nothing.

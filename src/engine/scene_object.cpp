@@ -89,7 +89,8 @@ Bounds Transform::TransformBounds(const Bounds& local) const {
   const Vector3 c = local.center, h = local.extents;
   Bounds b(Apply(m, c), Vector3{});
   for (int i = 0; i < 8; ++i) {
-    b.Encapsulate(Apply(m, {c.x + (i & 1 ? h.x : -h.x), c.y + (i & 2 ? h.y : -h.y), c.z + (i & 4 ? h.z : -h.z)}));
+    b.Encapsulate(
+        Apply(m, {c.x + (i & 1 ? h.x : -h.x), c.y + (i & 2 ? h.y : -h.y), c.z + (i & 4 ? h.z : -h.z)}));
   }
   return b;
 }
@@ -102,6 +103,11 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
 
 // ---- Component ---------------------------------------------------------------------------------
 
+Component::~Component() {
+  // The engine takes a component out of its lists when it is destroyed; this covers any other way out.
+  if (_listed && _object) _object->engine().UnlistComponent(*this);
+}
+
 Transform& Component::transform() const { return _object->transform(); }
 
 Engine& Component::engine() const { return _object->engine(); }
@@ -109,6 +115,7 @@ Engine& Component::engine() const { return _object->engine(); }
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
+  if (_object) _object->engine().SyncPhases(*this);
   if (!_object || !_awoken || IsDestroyed() || !_object->activeInHierarchy()) return;
   if (enabled && !_enableDelivered) {
     _enableDelivered = true;
@@ -148,18 +155,12 @@ std::vector<SceneObject*> SceneObject::children() const {
   return out;
 }
 
-bool SceneObject::activeInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->_parent) {
-    if (!o->_activeSelf) return false;
-  }
-  return true;
-}
-
 void SceneObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   bool parentActive = !_parent || _parent->activeInHierarchy();
   _activeSelf = active;
   if (!parentActive) return;
+  RefreshHierarchyState();
   if (active) {
     Activate();
   } else {
@@ -217,6 +218,17 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   }
 }
 
+void SceneObject::RefreshHierarchyState() {
+  const bool active = _activeSelf && (!_parent || _parent->_activeInHierarchy);
+  const bool dying = IsDestroyPending() || (_parent && _parent->_destroyPendingInHierarchy);
+  // Unchanged here means unchanged below.
+  if (active == _activeInHierarchy && dying == _destroyPendingInHierarchy) return;
+  _activeInHierarchy = active;
+  _destroyPendingInHierarchy = dying;
+  for (const auto& c : _components) _engine->SyncPhases(*c);
+  for (const auto& child : _children) child->RefreshHierarchyState();
+}
+
 void SceneObject::SetSceneRecursive(Scene& scene) {
   _scene = &scene;
   for (auto& child : _children) child->SetSceneRecursive(scene);
@@ -254,6 +266,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     _parent = nullptr;
     _scene->_roots.push_back(std::move(self));
   }
+  RefreshHierarchyState();
 
   if (worldPositionStays) {
     _transform.SetPosition(worldPosition);
@@ -294,6 +307,7 @@ SceneObject& Scene::CreateObject(std::string objectName, SceneObject* parent) {
   if (parent) {
     ref._parent = parent;
     parent->_children.push_back(std::move(object));
+    ref.RefreshHierarchyState();
   } else {
     _roots.push_back(std::move(object));
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,11 +65,12 @@ class Transform {
 
 // Base of every behaviour placed on a scene object. The engine calls the hooks in this order: Awake when
 // the object is first active, OnEnable, Start once before the component's first frame, then every frame
-// FixedUpdate (per physics step), Update and LateUpdate; OnDisable and OnDestroy at the end.
+// FixedUpdate (per physics step), Update and LateUpdate; OnDisable and OnDestroy at the end. The frame
+// visits a component only in the phases its class overrides, and only while it is active and enabled.
 class Component : public Object {
  public:
   Component() = default;
-  ~Component() override = default;
+  ~Component() override;
 
   SceneObject& object() const { return *_object; }
   Transform& transform() const;
@@ -104,11 +106,43 @@ class Component : public Object {
   friend class SceneObject;
   friend class Engine;
   SceneObject* _object = nullptr;
+  // Registration order: the frame's phases visit components in it.
+  std::uint64_t _order = 0;
+  // The frame phases the class takes part in, and the phase lists the component is in now.
+  std::uint8_t _phases = 0;
+  std::uint8_t _listed = 0;
   bool _enabled = true;
   bool _awoken = false;
   bool _enableDelivered = false;
   bool _started = false;
 };
+
+namespace detail {
+// The phase bits of the frame lists (see Engine): the start list holds components not started yet.
+enum FramePhaseBit : std::uint8_t { kStartPhase = 1, kFixedPhase = 2, kUpdatePhase = 4, kLatePhase = 8 };
+
+// Whether T inherits a hook from Component unchanged. A hook that cannot be named from here (declared
+// private or protected, or ambiguous) was declared below Component, so it counts as overridden.
+template <class T>
+concept InheritsFixedUpdate = std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+template <class T>
+concept InheritsUpdate = std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+template <class T>
+concept InheritsLateUpdate = std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+template <class T>
+concept InheritsStart = std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+
+template <class T>
+constexpr std::uint8_t FramePhasesOf() {
+  std::uint8_t phases = 0;
+  if (!InheritsFixedUpdate<T>) phases |= kFixedPhase;
+  if (!InheritsUpdate<T>) phases |= kUpdatePhase;
+  if (!InheritsLateUpdate<T>) phases |= kLatePhase;
+  // Start marks the component started, which the per-frame phases wait for.
+  if (phases || !InheritsStart<T>) phases |= kStartPhase;
+  return phases;
+}
+}  // namespace detail
 
 // An object in a scene: a transform, a place in the hierarchy, and components.
 class SceneObject final : public Object {
@@ -129,7 +163,7 @@ class SceneObject final : public Object {
   void SetParent(SceneObject* parent, bool worldPositionStays = true);
 
   bool activeSelf() const { return _activeSelf; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return _activeInHierarchy; }
   void SetActive(bool active);
 
   std::string tag = "Untagged";
@@ -141,6 +175,7 @@ class SceneObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
+    static_cast<Component&>(ref)._phases = detail::FramePhasesOf<T>();
     Attach(std::move(component));
     return ref;
   }
@@ -200,6 +235,9 @@ class SceneObject final : public Object {
   void Activate();    // delivers Awake and OnEnable below this object
   void Deactivate();  // delivers OnDisable below and stops routines
   void SetSceneRecursive(Scene& scene);
+  // Recomputes the kept hierarchy state of this object and below from the parent's, after a change of
+  // activity, parent or pending destruction, and moves the components in or out of the frame's lists.
+  void RefreshHierarchyState();
   std::unique_ptr<SceneObject> DetachFromParent();
   template <class T>
   void CollectInChildren(bool includeInactive, std::vector<T*>& out) const {
@@ -215,6 +253,10 @@ class SceneObject final : public Object {
   std::vector<std::unique_ptr<SceneObject>> _children;
   std::vector<std::unique_ptr<Component>> _components;
   bool _activeSelf = true;
+  // Kept, not walked: this object and every parent active.
+  bool _activeInHierarchy = true;
+  // This object or a parent is to be destroyed at the end of the frame.
+  bool _destroyPendingInHierarchy = false;
 };
 
 template <class T>

@@ -53,10 +53,17 @@ class IPlayerTasksController {
   virtual void HideNotification() = 0;
 };
 
-// The worker task list of the quick-action area.
+// One row of a worker task list: the job it shows, none for a free or members-only slot.
+class IPlayerTaskView {
+ public:
+  virtual ~IPlayerTaskView() = default;
+  virtual std::shared_ptr<PlayerTask> ShownTask() const = 0;
+};
+
+// The worker task list of the quick-action area; a tap on a row with a job raises OnItemSelected with it.
 class IPlayerTasksView : public engine::Component {
  public:
-  engine::Event<std::shared_ptr<PlayerTask>> OnItemSelected;
+  engine::Event<IPlayerTaskView*> OnItemSelected;
   virtual void UpdateTaskViews() = 0;
 };
 

@@ -38,15 +38,6 @@ namespace varnhold {
 
 namespace {
 
-// The container asks for definitions at every add; the manager may come and go with its scene.
-class CurrentItemDefinitions : public IItemDefinitionManager {
- public:
-  std::shared_ptr<IItem> GetItemDefinition(std::int32_t serverId) override {
-    ItemDefinitionManager* items = ItemDefinitionManager::Instance();
-    return items ? items->GetItemDefinition(serverId) : nullptr;
-  }
-};
-
 constexpr const char* kConfirmUseTitle = "Confirm Item Use";
 
 void ShowInfo(InfoTypes code) {

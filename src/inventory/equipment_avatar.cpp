@@ -2,6 +2,8 @@
 // step, and every equipment routine run one at a time.
 #include <map>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "core/audio/sound_manager.h"
 #include "core/definitions/item.h"
@@ -64,7 +66,30 @@ void EquipmentInventoryController::QueueRoutine(engine::Routine routine) {
     entity->StartRoutine(WaitIfNeeded(std::move(routine)));
     return;
   }
-  if (routine.MoveNext()) Logger::Instance().LogError("An equipment routine waited on an entity that cannot run routines");
+  // Nothing runs routines without a body: stepped here, nested routines inline, as long as it never has
+  // to wait, so that the data still follows the server.
+  std::vector<engine::Routine> stack;
+  stack.push_back(std::move(routine));
+  while (!stack.empty()) {
+    if (!stack.back().MoveNext()) {
+      stack.pop_back();
+      continue;
+    }
+    engine::Instruction& instruction = stack.back().Current();
+    if (auto* nested = std::get_if<engine::Routine>(&instruction)) {
+      engine::Routine child = std::move(*nested);
+      stack.push_back(std::move(child));
+      continue;
+    }
+    if (const auto* until = std::get_if<engine::WaitUntil>(&instruction);
+        until && (!until->pred || until->pred()))
+      continue;
+    if (const auto* whileTrue = std::get_if<engine::WaitWhile>(&instruction);
+        whileTrue && (!whileTrue->pred || !whileTrue->pred()))
+      continue;
+    Logger::Instance().LogError("An equipment routine waited on an entity that cannot run routines");
+    return;
+  }
 }
 
 void EquipmentInventoryController::SetWeaponAnimation(WeaponTypes weaponType) const {
@@ -120,9 +145,11 @@ engine::Routine EquipmentInventoryController::TryEquipModelItems(PieceList piece
     if (AvatarTypeOf(piece.own) == ItemTypes::MainHand) {
       const ItemData& weapon = piece.own->ItemData();
       const std::shared_ptr<IItem> ammo = AmmoItem();
-      const bool ammoMissing =
-          weapon.NeedsAmmoEquipped() && (!ammo || !weapon.CanUseAmmo(ammo->ServerData().ServerId));
-      SetWeaponAnimation(ammoMissing ? WeaponTypes::None : weapon.WeaponType);
+      // Ammunition the player lacks the skill for leaves the weapon unusable, as a missing one does.
+      const bool ammoUnusable =
+          weapon.NeedsAmmoEquipped() &&
+          (!ammo || !weapon.CanUseAmmo(ammo->ServerData().ServerId) || !MeetsSkillRequirements(*ammo));
+      SetWeaponAnimation(ammoUnusable ? WeaponTypes::None : weapon.WeaponType);
     }
   }
   if (bodyMeshSlots.empty()) co_return;
@@ -156,9 +183,8 @@ void EquipmentInventoryController::TryUnequipModelItems(const PieceList& pieces)
   if (auto* character = NetworkEntity()->GetController<CharacterDataController>()) character->UpdateSkin();
 }
 
-// Removes, draws, then has the body show the result; nothing to draw without the body's slots.
+// Removes, draws, then has the body show the result. Without the body's slots only a pet comes or goes.
 engine::Routine EquipmentInventoryController::RedrawPieces(PieceList off, PieceList on, bool bulkEquip) {
-  if (!GetPlayerSlots()) co_return;
   TryUnequipModelItems(off);
   if (!on.empty()) {
     auto draw = TryEquipModelItems(std::move(on), bulkEquip);
@@ -172,13 +198,13 @@ engine::Routine EquipmentInventoryController::RedrawPieces(PieceList off, PieceL
 
 engine::Routine EquipmentInventoryController::InitialEquipment() {
   PieceList pieces;
-  for (const SlotPtr& slot : _slots) {
+  for (const SlotPtr& slot : _data->ToList()) {
     if (slot->Secondary || !IsEquippable(*slot)) continue;
     if (AvatarTypeOf(ItemOf(*slot)) == ItemTypes::MainHand && !IsAmmoValid(*slot, AmmoSlot()))
       SetWeaponAnimation(WeaponTypes::None);
     pieces.push_back(PieceOf(*slot));
   }
-  if (!pieces.empty() && GetPlayerSlots()) {
+  if (!pieces.empty()) {
     auto draw = TryEquipModelItems(std::move(pieces), true);
     co_yield draw;
   }
@@ -191,7 +217,7 @@ engine::Routine EquipmentInventoryController::InitialEquipment() {
 
 engine::Routine EquipmentInventoryController::ReEquipItems() {
   PieceList pieces;
-  for (const SlotPtr& slot : _slots) {
+  for (const SlotPtr& slot : _data->ToList()) {
     if (!slot->Secondary && AvatarTypeOf(ItemOf(*slot)) != ItemTypes::PetItem && IsEquippable(*slot))
       pieces.push_back(PieceOf(*slot));
   }
@@ -201,7 +227,7 @@ engine::Routine EquipmentInventoryController::ReEquipItems() {
 
 void EquipmentInventoryController::ValidateEquippedItems() {
   PieceList off, on;
-  for (const SlotPtr& slot : _slots) {
+  for (const SlotPtr& slot : _data->ToList()) {
     const ItemTypes type = AvatarTypeOf(ItemOf(*slot));
     if (slot->Secondary || type == ItemTypes::PetItem) continue;
     if (!ItemValidToUse(slot, false)) {

@@ -64,7 +64,7 @@ engine::Routine EquipmentInventoryController::BagUpdates(std::vector<std::shared
   }
   if (off.empty() && on.empty()) co_return;
   auto redraw = RedrawPieces(std::move(off), std::move(on), true);
-  if (GetPlayerSlots()) co_yield redraw;
+  co_yield redraw;
 }
 
 }  // namespace varnhold

@@ -85,23 +85,30 @@ engine::Routine EquipmentInventoryController::ChangeEquipment(std::shared_ptr<Se
   const bool isLocalPlayer = PlayerManager::LocalPlayer() == NetworkEntity();
   auto* bag = NetworkEntity()->GetController<BagInventoryController>();
   const auto* book = NetworkEntity()->FindController<ICollectionOwnership>();
-  // Worked on a copy, so that a message refused half-way leaves the worn pieces as they were.
-  SlotList slots = _slots;
+  const SlotList before = _data->ToList();
+  // Checked on a copy, so that a message refused half-way leaves the worn pieces as they were.
+  SlotList slots = before;
   SlotList removed, added;
   bool primaryTouched = false;
   for (const SlotPtr& off : change->UnEquipped) {
     if (!off) continue;
-    auto it = std::find_if(slots.begin(), slots.end(), [&](const SlotPtr& s) { return SamePiece(*s, *off); });
-    if (it == slots.end()) {
+    const ItemTypes type = TypeOfSlot(ItemOf(*off));
+    // Only the local player's copy must match the server's; another player's copy may lack a piece
+    // worn before it came into view, and its change still applies.
+    if (isLocalPlayer && std::none_of(before.begin(), before.end(),
+                                      [&](const SlotPtr& s) { return TypeOfSlot(ItemOf(*s)) == type; })) {
       Logger::Instance().LogError(
-          "OnReceiveUnEquipItem couldn't find any equipped items of the expected type: '" +
-          EnumName(TypeOfSlot(ItemOf(*off))) + "'");
+          "OnReceiveUnEquipItem couldn't find any equipped items of the expected type: '" + EnumName(type) +
+          "'");
       HideEquipmentLoading();
       co_return;
     }
-    primaryTouched = primaryTouched || !(*it)->Secondary;
-    removed.push_back(*it);
-    slots.erase(it);
+    auto it = std::find_if(slots.begin(), slots.end(), [&](const SlotPtr& s) { return SamePiece(*s, *off); });
+    if (it == slots.end())
+      it = std::find_if(slots.begin(), slots.end(), [&](const SlotPtr& s) { return s->Equals(*off); });
+    if (it != slots.end()) slots.erase(it);
+    primaryTouched = primaryTouched || !off->Secondary;
+    removed.push_back(off);
   }
   for (const SlotPtr& on : change->Equipped) {
     if (!on) continue;
@@ -124,11 +131,18 @@ engine::Routine EquipmentInventoryController::ChangeEquipment(std::shared_ptr<Se
       HideEquipmentLoading();
       co_return;
     }
-    primaryTouched = primaryTouched || !on->Secondary;
     added.push_back(on);
     slots.push_back(on);
   }
-  _slots = std::move(slots);
+  for (const SlotPtr& off : removed) {
+    const bool held =
+        std::any_of(before.begin(), before.end(), [&](const SlotPtr& s) { return s->Equals(*off); });
+    // The container logs a local piece it does not hold; another player's missing piece is no fault.
+    if (held || isLocalPlayer) _data->DestroyItem(off);
+  }
+  // The container keeps to its limit: a piece it refuses (and logs) is not worn.
+  std::erase_if(added, [&](const SlotPtr& on) { return _data->AddItem(on).empty(); });
+  for (const SlotPtr& on : added) primaryTouched = primaryTouched || !on->Secondary;
   // Another player's bag holds only the stacks of what it wears.
   if (!isLocalPlayer && bag) {
     InventoryData<InventorySlot>::SlotList takenOff;
@@ -152,7 +166,7 @@ engine::Routine EquipmentInventoryController::ChangeEquipment(std::shared_ptr<Se
     if (!slot->Secondary && IsEquippable(*slot)) on.push_back(PieceOf(*slot));
   if (primaryTouched) EntityEventSystem::SendEvent(EventType::StatsDirty, NetworkEntity());
   auto redraw = RedrawPieces(std::move(off), std::move(on), true);
-  if (GetPlayerSlots()) co_yield redraw;
+  co_yield redraw;
   EntityEventSystem::SendEvent(EventType::StatsModified, NetworkEntity());
   EntityEventSystem::SendEvent(EventType::EquipmentInventoryModified, NetworkEntity());
   PlayEquipAudio(change->Equipped);

@@ -13,6 +13,7 @@
 #include "shared/characters/player_constants.h"
 #include "shared/characters/reach_rules.h"
 #include "shared/items/item_data.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 
@@ -27,9 +28,13 @@ bool NeedsAmmo(const std::shared_ptr<IItem>& item) { return item && item->ItemDa
 }  // namespace
 
 EquipmentInventoryController::EquipmentInventoryController(SlotList equipmentItems)
-    : _slots(std::move(equipmentItems)) {
-  std::erase(_slots, nullptr);
+    : _definitions(std::make_unique<CurrentItemDefinitions>()),
+      _data(std::make_unique<Container>(*_definitions, Logger::Instance(), false, kSlotLimit, false, true)) {
+  std::erase(equipmentItems, nullptr);
+  _data->SetInventoryItems(equipmentItems);
 }
+
+EquipmentInventoryController::~EquipmentInventoryController() = default;
 
 void EquipmentInventoryController::Activate() {
   if (!NetworkEntity()) return;
@@ -54,14 +59,14 @@ std::shared_ptr<IItem> EquipmentInventoryController::ItemOf(EquipmentInventorySl
 }
 
 EquipmentInventoryController::SlotPtr EquipmentInventoryController::FirstPrimary(ItemTypes itemType) const {
-  for (const SlotPtr& slot : _slots) {
+  for (const SlotPtr& slot : _data->ToList()) {
     if (!slot->Secondary && TypeOf(ItemOf(*slot)) == itemType) return slot;
   }
   return nullptr;
 }
 
 EquipmentInventoryController::SlotPtr EquipmentInventoryController::AmmoSlot() const {
-  for (const SlotPtr& slot : _slots) {
+  for (const SlotPtr& slot : _data->ToList()) {
     if (TypeOf(ItemOf(*slot)) == ItemTypes::Ammo) return slot;
   }
   return nullptr;
@@ -105,14 +110,15 @@ bool EquipmentInventoryController::IsEquippable(EquipmentInventorySlot& slot) co
 }
 
 bool EquipmentInventoryController::IsEquipped(const InventorySlot& inventorySlot) const {
-  return std::any_of(_slots.begin(), _slots.end(), [&](const SlotPtr& slot) {
+  const SlotList slots = _data->ToList();
+  return std::any_of(slots.begin(), slots.end(), [&](const SlotPtr& slot) {
     return slot->ItemId == inventorySlot.ItemId && slot->SlotId == inventorySlot.SlotId;
   });
 }
 
 EquipmentInventoryController::SlotPtr EquipmentInventoryController::GetEquipped(
     const InventorySlot& inventorySlot) const {
-  for (const SlotPtr& slot : _slots) {
+  for (const SlotPtr& slot : _data->ToList()) {
     if (slot->ItemId == inventorySlot.ItemId && slot->SlotId == inventorySlot.SlotId) return slot;
   }
   return nullptr;
@@ -124,18 +130,27 @@ std::shared_ptr<InventorySlot> EquipmentInventoryController::GetLinkedBagItemEqu
   return bag ? bag->GetItem(slot.ItemId, slot.SlotId, false) : nullptr;
 }
 
+std::shared_ptr<InventorySlot> EquipmentInventoryController::GetLinkedBagItemEquipped(
+    std::int32_t itemId) const {
+  for (const SlotPtr& slot : _data->ToList()) {
+    if (slot->ItemId == itemId) return LinkedOrNamedStack(*slot);
+  }
+  return nullptr;
+}
+
+std::shared_ptr<InventorySlot> EquipmentInventoryController::LinkedOrNamedStack(
+    EquipmentInventorySlot& slot) const {
+  if (std::shared_ptr<InventorySlot> stack = GetLinkedBagItemEquipped(slot)) return stack;
+  auto named = std::make_shared<InventorySlot>();
+  named->Item = ItemOf(slot);
+  named->ItemId = slot.ItemId;
+  named->SlotId = slot.SlotId;
+  return named;
+}
+
 std::vector<std::shared_ptr<InventorySlot>> EquipmentInventoryController::LinkedBagItems() const {
   std::vector<std::shared_ptr<InventorySlot>> linked;
-  for (const SlotPtr& slot : _slots) {
-    std::shared_ptr<InventorySlot> stack = GetLinkedBagItemEquipped(*slot);
-    if (!stack) {
-      stack = std::make_shared<InventorySlot>();
-      stack->Item = ItemOf(*slot);
-      stack->ItemId = slot->ItemId;
-      stack->SlotId = slot->SlotId;
-    }
-    linked.push_back(std::move(stack));
-  }
+  for (const SlotPtr& slot : _data->ToList()) linked.push_back(LinkedOrNamedStack(*slot));
   return linked;
 }
 
@@ -143,24 +158,19 @@ std::vector<std::shared_ptr<InventorySlot>> EquipmentInventoryController::Linked
   std::vector<std::shared_ptr<InventorySlot>> linked;
   const varnhold::NetworkEntity* entity = NetworkEntity();
   const bool hasBag = entity && entity->GetController<BagInventoryController>();
-  for (const SlotPtr& slot : _slots) {
+  for (const SlotPtr& slot : _data->ToList()) {
     if (slot->Secondary) continue;
     const auto item = std::dynamic_pointer_cast<Item>(ItemOf(*slot));
     if (!item || !item->HasTemplate() || (hasBag && !IsEquippable(*slot))) continue;
-    std::shared_ptr<InventorySlot> stack = GetLinkedBagItemEquipped(*slot);
-    if (!stack) {
-      stack = std::make_shared<InventorySlot>();
-      stack->Item = item;
-      stack->ItemId = slot->ItemId;
-      stack->SlotId = slot->SlotId;
-    }
-    linked.push_back(std::move(stack));
+    linked.push_back(LinkedOrNamedStack(*slot));
   }
   return linked;
 }
 
 bool EquipmentInventoryController::IsEquipped(std::int32_t itemId) const {
-  return std::any_of(_slots.begin(), _slots.end(), [itemId](const SlotPtr& slot) { return slot->ItemId == itemId; });
+  const SlotList slots = _data->ToList();
+  return std::any_of(slots.begin(), slots.end(),
+                     [itemId](const SlotPtr& slot) { return slot->ItemId == itemId; });
 }
 
 bool EquipmentInventoryController::IsAmmoValid(EquipmentInventorySlot& mainHand, const SlotPtr& ammo) const {
@@ -191,7 +201,7 @@ bool EquipmentInventoryController::ItemValidToUse(const SlotPtr& slot, bool vali
 
 EquipmentInventoryController::SlotList EquipmentInventoryController::EquipmentValidForStats() const {
   SlotList valid;
-  for (const SlotPtr& slot : _slots) {
+  for (const SlotPtr& slot : _data->ToList()) {
     if (!slot->Secondary && ItemValidToUse(slot, true)) valid.push_back(slot);
   }
   return valid;

@@ -6,17 +6,18 @@
 
 #include "core/events/ipacket_observer.h"
 #include "core/services/inetwork_entity.h"
+#include "engine/object.h"
 #include "engine/routine.h"
+#include "entities/bodies/pool_body_parts.h"
 #include "entities/characters/ammunition_source.h"
 #include "entities/characters/attack_range.h"
 #include "entities/network/controller.h"
 #include "entities/players/character_data_controller.h"
 #include "entities/players/effect_strategy.h"
 #include "entities/players/riding_parts.h"
-#include "entities/bodies/pool_body_parts.h"
-#include "engine/object.h"
 #include "entities/players/stats_inputs.h"
 #include "hud/hud_controllers.h"
+#include "shared/inventory/inventory_data.h"
 #include "shared/inventory/inventory_slot.h"
 #include "shared/items/item_interfaces.h"
 #include "shared/items/item_types.h"
@@ -45,11 +46,18 @@ class EquipmentInventoryController : public Controller,
   using SlotPtr = std::shared_ptr<EquipmentInventorySlot>;
   using SlotList = std::vector<SlotPtr>;
 
+  using Container = InventoryData<EquipmentInventorySlot>;
+  // A player wears at most this many pieces, both sets together.
+  static constexpr std::int32_t kSlotLimit = 15;
+
   // Empty entries of the message are dropped.
   explicit EquipmentInventoryController(SlotList equipmentItems);
+  ~EquipmentInventoryController() override;
 
-  const SlotList& Data() const { return _slots; }
-  SlotList EquippedSlots() const override { return _slots; }
+  // The worn pieces in their order of arrival; an equip past the limit is refused.
+  Container& Data() { return *_data; }
+  const Container& Data() const { return *_data; }
+  SlotList EquippedSlots() const override { return _data->ToList(); }
 
   SlotList EquipmentValidForStats() const override;
   // The first primary slot whose item is of that type, or none.
@@ -75,6 +83,9 @@ class EquipmentInventoryController : public Controller,
   std::vector<std::shared_ptr<InventorySlot>> LinkedBagItemsVisibleEquipped() const;
   // The bag stack a worn slot wears, or none.
   std::shared_ptr<InventorySlot> GetLinkedBagItemEquipped(const EquipmentInventorySlot& slot) const;
+  // For the first worn slot of that item, its bag stack, or a new stack naming only the item and slot
+  // when the bag holds none; none when the item is not worn.
+  std::shared_ptr<InventorySlot> GetLinkedBagItemEquipped(std::int32_t itemId) const;
   // The slot of either set wearing that bag stack, or none.
   SlotPtr GetEquipped(const InventorySlot& inventorySlot) const;
   // Ammunition pairing, skill requirements and whether the piece may be worn; a missing slot is valid.
@@ -155,6 +166,7 @@ class EquipmentInventoryController : public Controller,
   bool IsAmmoValid(EquipmentInventorySlot& mainHand, const SlotPtr& ammo) const;
   bool MeetsSkillRequirements(const IItem& item) const;
   SlotPtr AmmoSlot() const;
+  std::shared_ptr<InventorySlot> LinkedOrNamedStack(EquipmentInventorySlot& slot) const;
 
   // Pets: taken from the pet pool by the item's id and told to follow this player; given back on removal.
   engine::Routine EquipPetItem(std::int32_t petItemId);
@@ -166,7 +178,8 @@ class EquipmentInventoryController : public Controller,
     std::int32_t petItemId = 0;
   };
 
-  SlotList _slots;
+  std::unique_ptr<IItemDefinitionManager> _definitions;
+  std::unique_ptr<Container> _data;
   ShownPet _equippedPet;
   std::shared_ptr<IPacketInstanceObserver> _packetInstanceObserver;
   std::weak_ptr<EntityEventObserver> _eventObserver;

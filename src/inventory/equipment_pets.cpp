@@ -56,7 +56,7 @@ void EquipmentInventoryController::UnequipPetItem(std::int32_t petItemId) {
 void EquipmentInventoryController::OnPrepareDestroy() {
   Controller::OnPrepareDestroy();
   if (!_equippedPet.component) return;
-  for (const SlotPtr& slot : _slots) {
+  for (const SlotPtr& slot : _data->ToList()) {
     const std::shared_ptr<IItem> item = ItemOf(*slot);
     if (item && item->ItemData().Type == ItemTypes::PetItem) {
       UnequipPetItem(item->ServerData().ServerId);
@@ -82,7 +82,7 @@ void EquipmentInventoryController::OnShowHelmetModified(const std::shared_ptr<IE
 
 engine::Routine EquipmentInventoryController::HelmetVisibility() {
   SlotPtr helmet;
-  for (const SlotPtr& slot : _slots) {
+  for (const SlotPtr& slot : _data->ToList()) {
     const std::shared_ptr<IItem> item = ItemOf(*slot);
     if (item && item->ItemData().Type == ItemTypes::Head) {
       helmet = slot;

@@ -7,6 +7,8 @@
 
 #include "core/events/global_event_system.h"
 #include "core/events/packet_observer.h"
+#include "engine/engine.h"
+#include "engine/platform/platform.h"
 #include "net/client_packet_observer.h"
 #include "net/network_ui.h"
 #include "net/session_world.h"
@@ -113,11 +115,16 @@ void NetworkManager::Awake() {
   for (const auto& [type, handler] : Handlers()) {
     GlobalEventSystem::Subscribe(type, EventAction<IGlobalEventData>(this, handler));
   }
+  // A phone that sends the app to the background leaves the session idle, so the server may drop it.
+  engine().platform().applicationPause.AddListener(
+      engine::Event<bool>::Handler(this, &NetworkManager::OnApplicationPause));
 }
 
 void NetworkManager::OnDestroy() {
   *_alive = false;
   if (!_registered) return;
+  engine().platform().applicationPause.RemoveListener(
+      engine::Event<bool>::Handler(this, &NetworkManager::OnApplicationPause));
   if (GlobalEventSystem::Instance()) {
     for (const auto& [type, handler] : Handlers()) {
       GlobalEventSystem::Unsubscribe(type, EventAction<IGlobalEventData>(this, handler));

@@ -125,6 +125,7 @@ class PlayerQuestController : public Controller, public IPlayerQuestController {
   std::shared_ptr<IPacketInstanceObserver> _packetInstanceObserver;
   std::weak_ptr<EntityEventObserver> _eventObserver;
   std::unique_ptr<std::unordered_map<std::int32_t, PlayerQuestState>> _questStateCache;
+  // A sibling: the same entity owns both.
   PlayerPvpController* _pvpController = nullptr;
   std::size_t _lastStatePassGivers = 0;
 };

@@ -197,6 +197,8 @@ bool GameServer::KeepLoot(std::uint32_t peer, const std::vector<std::shared_ptr<
   }
   ServerAddBagItemsPacket gained;
   gained.ServerInstanceId = session.EntityGuid;
+  // Loot taken is announced to the player as a gain.
+  gained.ShowPopup = true;
   for (const auto& stack : adding)
     for (const auto& slot : bag.Data().AddItem(stack)) gained.InventorySlots.push_back(BareCopy(*slot));
   if (!KeepBag(peer, *account, bag.Stacks())) return false;

@@ -1,6 +1,7 @@
 // The renaming scroll on the game server: one scroll is spent and the character takes the new name, which
 // must pass the checks a new character's name passes (not empty, at most 16 characters, held by no other
-// character in any letter case). The player and those who see it get the renamed record.
+// character in any letter case). The player and those who see it get the renamed record and the new name,
+// which their name plates show.
 #include <algorithm>
 #include <cctype>
 
@@ -42,6 +43,11 @@ void GameServer::HandleUseNameChange(std::uint32_t peer, Session& session, const
   renamed.ServerInstanceId = session.EntityGuid;
   renamed.CharacterData = session.Seen->CharacterData;
   _world->SendToOthersInView(peer, renamed);
+  ServerUpdateNamePacket plate;
+  plate.ServerInstanceId = session.EntityGuid;
+  plate.Name = name;
+  Send(peer, plate);
+  _world->SendToOthersInView(peer, plate);
 }
 
 }  // namespace varnhold

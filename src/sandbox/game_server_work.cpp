@@ -22,6 +22,8 @@ bool GameServer::KeepYield(std::uint32_t peer, const InventorySlot& yield) {
   if (!KeepBag(peer, *account, bag.Stacks())) return false;
   ServerAddBagItemsPacket gained;
   gained.ServerInstanceId = session.EntityGuid;
+  // A gathered or collected yield is announced to the player as a gain.
+  gained.ShowPopup = true;
   for (const auto& slot : added) {
     gained.InventorySlots.push_back(std::make_shared<InventorySlot>(*slot));
     gained.InventorySlots.back()->Item = nullptr;

@@ -154,6 +154,11 @@ void GameWorld::Leave(std::uint32_t peer) {
   for (Entity& entity : _entities) {
     if (entity.FightsPeer == peer) EndNpcFight(entity);
   }
+  // Their cancel comes before the leaver's destroy, so no client is left attacking what is gone.
+  for (auto& [otherPeer, other] : _players) {
+    if (otherPeer != peer && other.Fighting && other.Fighting->Target == destroy.ServerInstanceId)
+      EndPlayerFight(other);
+  }
   _players.erase(it);
   SendToMap(mapId, destroy);
 }

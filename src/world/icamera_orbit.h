@@ -15,6 +15,8 @@ class ICameraOrbit {
   virtual void SetOffsetTargetRotation(bool value) = 0;
   // Turns the horizontal angle by amount degrees.
   virtual void AddCameraRotation(float amount) = 0;
+  // The height the camera gains as it zooms out, set per map by the map change.
+  virtual void SetAddHeightOnZoom(float value) = 0;
 
   // The orbit camera on the main camera's object, or null.
   static ICameraOrbit* OfMainCamera() {

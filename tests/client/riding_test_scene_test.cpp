@@ -6,7 +6,7 @@
 
 #include "engine/scenes.h"
 #include "entities/characters/character_actions_controller.h"
-#include "entities/characters/mount_controller.h"
+#include "entities/players/mount_controller.h"
 #include "entities/characters/player_entity.h"
 #include "entities/characters/riding_rig.h"
 #include "entities/players/player_manager.h"

@@ -1,6 +1,7 @@
 // The chat's two views as the running client composes them, against the sandbox's social hub over
 // loopback: a line typed in the HUD's mini chat reaches a scripted player, whose answer shows in the mini
-// chat and in the chat window the mini chat opens, which then sends a line of its own.
+// chat and in the chat window the mini chat opens, which then sends a line of its own; a line's row shows
+// the speaker's avatar, which opens the speaker's profile.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,8 +17,11 @@
 #include "social/chat/chat_message_rows.h"
 #include "social/chat/chat_view.h"
 #include "social/chat/mini_chat_view.h"
+#include "social/profile/player_info_view.h"
+#include "social/profile/player_info_window.h"
 #include "support/scene_lookup.h"
 #include "support/scripted_player.h"
+#include "ui/framework/menu_manager.h"
 
 namespace varnhold {
 namespace {
@@ -103,6 +107,39 @@ TEST_F(ChatWindowEndToEnd, TalkThroughTheMiniChatAndTheWindow) {
         shown.empty() ? nullptr : shown.back().object->GetComponent<ChatMessage>()->Shown();
     return last && last->Message == "heard";
   }));
+}
+
+TEST_F(ChatWindowEndToEnd, ALinesAvatarShowsTheSpeakerAndOpensTheSpeakersProfile) {
+  EnterWorld();
+  vhtest::ScriptedPlayer mira(servers.Social(), "Mira", Local()->CharacterData()->FactionId);
+  StandBeside(mira);
+  servers.Social().SetAvatar(mira.PlayerGuid(), 1);
+  ChatManager::Instance()->SetActiveChannel(ChatChannel::Nearby);
+  mira.Say(ChatChannel::Nearby, "look at me");
+  ASSERT_TRUE(Run([&] { return ChatManager::Instance()->TotalActiveChannelCount() > 0; })) << Seen();
+
+  MenuManager::Instance()->ShowScreen(ScreenKeys::ChatWindow);
+  ChatMessage* row = nullptr;
+  ASSERT_TRUE(Run([&] {
+    ChatView* window = ChatWindowLayout::Find(e);
+    if (!window || !window->IsShown()) return false;
+    const auto rows = window->ChatMessageRect->VisibleRows();
+    row = rows.empty() ? nullptr : rows.back().object->GetComponent<ChatMessage>();
+    return row && row->Shown() && row->Shown()->Message == "look at me";
+  })) << Seen();
+  ASSERT_TRUE(row->RemoteContent->object().activeSelf());
+  // Mira's class (the first) and her second portrait, from the pack's portraits.
+  ASSERT_NE(row->RemoteContent->Avatar->sprite, nullptr);
+  EXPECT_EQ(row->RemoteContent->Avatar->sprite->name, "Male1");
+
+  ASSERT_TRUE(Press(row->RemoteContent->object(), "Avatar"));
+  PlayerInfoView* profile = nullptr;
+  ASSERT_TRUE(Run([&] {
+    profile = PlayerInfoWindow::Find(e);
+    return profile && profile->IsShown() && profile->Viewed() &&
+           profile->Viewed()->PlayerGuid == mira.PlayerGuid();
+  })) << Seen();
+  EXPECT_EQ(profile->_name->text, "Mira");
 }
 
 }  // namespace

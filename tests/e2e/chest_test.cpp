@@ -12,15 +12,22 @@
 #include "entities/characters/npc_entity.h"
 #include "entities/chests/chest_entity.h"
 #include "entities/chests/chest_object_manager.h"
+#include "inventory/actionpanel/action_panel_view.h"
+#include "inventory/actionpanel/information_view.h"
 #include "inventory/bag_inventory_controller.h"
+#include "inventory/controllers/inventory_manager.h"
+#include "inventory/notices/collect_items_view.h"
 #include "inventory/notices/quick_loot_hud_view.h"
 #include "inventory/views/chest_inventory_controller.h"
 #include "inventory/views/chest_inventory_view.h"
+#include "inventory/views/inventory_slot_view.h"
 #include "inventory/views/inventory_slots_view.h"
 #include "sandbox/sandbox_maps.h"
 #include "shared/items/item_links.h"
 #include "support/scene_lookup.h"
 #include "support/strength_stat_definitions.h"
+#include "ui/framework/button_view.h"
+#include "ui/framework/image_text_item_view.h"
 #include "ui/framework/popup_manager.h"
 #include "world/render/rarity_ray_effect.h"
 
@@ -142,14 +149,34 @@ TEST_F(ChestEndToEnd, AKillLeavesAChestThatQuickLootOpensAndThePlayerEmptiesInto
   const std::int32_t takenId = cell->ItemSlot->GetItemId();
   const std::int32_t takenBefore = BagCount(takenId);
   popup->_inventorySlotsView->OnInventorySlotSelected(cell);
-  ASSERT_TRUE(popup->_inventoryActionPanelView->selection());
-  popup->_inventoryActionPanelView->PrimaryButton->onClick.Invoke();
+  ASSERT_TRUE(popup->_inventoryActionPanelView->showsContent());
+  // The panel describes the selected stack: its name, its preview cell and its description.
+  auto* described =
+      dynamic_cast<ChestActionPanelContentView*>(popup->_inventoryActionPanelView->ActionContent.get());
+  ASSERT_NE(described, nullptr);
+  ASSERT_NE(described->item(), nullptr);
+  EXPECT_EQ(described->item()->ServerData().ServerId, takenId);
+  EXPECT_NE(described->ItemName->text.find(described->item()->ItemData().Name), std::string::npos);
+  EXPECT_EQ(described->PreviewSlot->ItemSlot, cell->ItemSlot);
+  EXPECT_TRUE(described->InformationView->object().activeInHierarchy()) << Seen();
+  const std::int32_t takenCount = cell->ItemSlot->GetItemCount();
+  popup->_inventoryActionPanelView->ActionContent->PrimaryAction->ButtonView->Button->onClick.Invoke();
   ASSERT_TRUE(Run([&] { return controller->Data() && controller->Data()->Count() == stacks - 1; }, 20)) << Seen() << ServerLog();
   ASSERT_TRUE(Run([&] { return BagCount(takenId) > takenBefore; }, 20)) << Seen();
+  // The loot came with a notice: the HUD shows the taken stack's count on its way into the bag.
+  auto* notice = testing::InScene<GainItemsPopup>(e, "HUD");
+  ASSERT_NE(notice, nullptr);
+  ASSERT_TRUE(Run(
+      [&] {
+        return notice->object().activeInHierarchy() && !notice->Slots.empty() && notice->Slots[0]->Text &&
+               notice->Slots[0]->Text->text == InventoryManager::ToItemCountText(takenCount);
+      },
+      10))
+      << Seen();
 
   // Take all: the rest reaches the bag, and the emptied chest goes, closing its popup.
-  popup->_inventoryActionPanelView->Select(nullptr);
-  popup->_inventoryActionPanelView->InstructionButton->onClick.Invoke();
+  popup->_inventoryActionPanelView->ClearSelection();
+  popup->_instructionActionPanelView->PrimaryAction->ButtonView->Button->onClick.Invoke();
   ASSERT_TRUE(Run([&] { return ChestObjectManager::Instance()->GetChest(chestId) == nullptr; }, 20)) << Seen();
   EXPECT_EQ(controller->Data(), nullptr);
   EXPECT_FALSE(controller->IsViewingThisChest());

@@ -14,7 +14,7 @@
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/health_controller.h"
 #include "entities/characters/npc_entity.h"
-#include "entities/characters/projectile.h"
+#include "entities/bodies/projectile.h"
 #include "inventory/equipment_inventory_controller.h"
 #include "protocol/client/general_serializer.h"
 #include "sandbox/sandbox_crypto.h"

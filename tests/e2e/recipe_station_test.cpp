@@ -288,7 +288,12 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   WorkerDialogHelpers::ShowCollectDialog(job);
   WorkerDialogView* dialog = ShownPopup<WorkerDialogView>();
   ASSERT_TRUE(dialog && Showing(dialog->_hired.get())) << Seen();
+  // The dialog closes and opens again on the job's speed-up.
   dialog->_hired->OnSpeedupButtonPressed();
+  ASSERT_TRUE(Run([&] {
+    dialog = ShownPopup<WorkerDialogView>();
+    return dialog && Showing(dialog->_speedup.get());
+  })) << Seen();
   SpeedupWorkerDialogView* speedup = dialog->_speedup.get();
   ASSERT_TRUE(Showing(speedup));
   // A craft's header: the recipe beside the station.

@@ -199,7 +199,10 @@ TEST_F(WorkersEndToEnd, AHiredWorkersJobIsSpedUpFromTheHudListUntilItsLogsAreCol
   EXPECT_EQ(dialog->_hired->_name->text, "Ashwillow Tree");
   EXPECT_FALSE(dialog->_hired->_recipeSlot->activeSelf());
   EXPECT_LT(dialog->_hired->_progressBar->fillAmount(), 0.1f);
+  // The dialog closes and opens again on the job's speed-up.
   dialog->_hired->OnSpeedupButtonPressed();
+  ASSERT_TRUE(Run([&] { return Dialog() && Showing(Dialog()->_speedup.get()); })) << Seen();
+  dialog = Dialog();
   SpeedupWorkerDialogView* speedup = dialog->_speedup.get();
   ASSERT_TRUE(Showing(speedup));
   ASSERT_EQ(speedup->ShownStacks().size(), 2u);

@@ -245,6 +245,7 @@ class FakeManagers : public INewsManager,
   void AddCameraRotation(float amount) override { rotation += amount; }
   void SetTarget(engine::Transform*) override {}
   void SetOffsetTargetRotation(bool) override {}
+  void SetAddHeightOnZoom(float) override {}
 
   bool newsUnread = false, horn = false;
   std::vector<ShopPackItemInfo> packs;

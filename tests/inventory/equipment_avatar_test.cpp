@@ -165,7 +165,7 @@ TEST_F(EquipmentAvatar, ARefusedChangeAppliesNothingAndTakesTheLoadingDown) {
     Send(c.change);
     Settle();
     EXPECT_EQ(Shown(), "Helmets/Iron ") << c.name;
-    EXPECT_EQ(equipment->Data().size(), 2u) << c.name;
+    EXPECT_EQ(equipment->Data().Count(), 2) << c.name;
     EXPECT_TRUE(events.empty()) << c.name;
     EXPECT_FALSE(popups->IsLoadingShown()) << c.name;
     EXPECT_TRUE(world.Engine().log().Contains(c.logged)) << c.name;

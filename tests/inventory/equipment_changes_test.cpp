@@ -90,12 +90,13 @@ TEST_F(EquipmentChanges, TheServersChangeIsAppliedWholeOrNotAtAll) {
        "1p 2s 3s ",
        WeaponTypes::Sword,
        {"StatsModified", "EquipmentInventoryModified"}},
-      {"taking off a piece not worn",
+      // Another player's copy may lack a piece it wore before it came into view: the rest still applies.
+      {"taking off a piece this copy lacks",
        {{kSwordId, false}, {kShieldId, false}},
        {},
-       "1p 2s ",
-       WeaponTypes::Sword,
-       {}},
+       "2s ",
+       WeaponTypes::None,
+       primary},
       {"a second main hand in the primary set", {}, {{kPickaxeId, false}}, "1p 2s ", WeaponTypes::Sword, {}},
   };
   const auto start = equipment->EquippedSlots();
@@ -115,8 +116,44 @@ TEST_F(EquipmentChanges, TheServersChangeIsAppliedWholeOrNotAtAll) {
     EXPECT_EQ(equipment->GetEquippedWeaponType(false), c.weapon) << c.name;
     EXPECT_EQ(events, c.events) << c.name;
   }
-  EXPECT_TRUE(e.log().Contains("couldn't find any equipped items of the expected type: 'OffHand'"));
+  EXPECT_FALSE(e.log().Contains("couldn't find any equipped items of the expected type"));
   EXPECT_TRUE(e.log().Contains("trying to equip item of type: 'MainHand' when type is already equipped"));
+}
+
+// Fifteen pieces fill both sets; the container refuses a sixteenth, which then is neither worn nor drawn.
+TEST_F(EquipmentChanges, NoMoreThanFifteenPiecesAreWorn) {
+  const ItemTypes kinds[] = {ItemTypes::Head,    ItemTypes::UpperBody, ItemTypes::LowerBody, ItemTypes::Boots,
+                             ItemTypes::OffHand, ItemTypes::MainHand,  ItemTypes::Gloves,    ItemTypes::Cape};
+  EquipmentInventoryController::SlotList pieces;
+  for (std::int32_t i = 0; i < 16; ++i) {
+    const std::int32_t id = 100 + i;
+    items[id] = std::make_shared<TestEquipmentItem>(id, kinds[i % 8]);
+    pieces.push_back(Slot(id, i >= 8));
+  }
+  auto reset = std::make_shared<ServerChangeEquipmentItemPacket>();
+  reset->UnEquipped = equipment->EquippedSlots();
+  reset->Equipped.assign(pieces.begin(), pieces.begin() + 15);
+  Receive(reset);
+  ASSERT_EQ(equipment->Data().Count(), EquipmentInventoryController::kSlotLimit);
+  events.clear();
+  auto sixteenth = std::make_shared<ServerChangeEquipmentItemPacket>();
+  sixteenth->Equipped = {pieces.back()};
+  Receive(sixteenth);
+  EXPECT_EQ(equipment->Data().Count(), EquipmentInventoryController::kSlotLimit);
+  EXPECT_FALSE(equipment->IsEquipped(pieces.back()->ItemId));
+  EXPECT_TRUE(e.log().Contains("Inventory is full"));
+  // The refused piece touched no set: the stats stay as they were.
+  EXPECT_EQ(events, (std::vector<std::string>{"StatsModified", "EquipmentInventoryModified"}));
+}
+
+TEST_F(EquipmentChanges, TheLinkedStackOfAWornItemIsFoundByItsId) {
+  EXPECT_EQ(equipment->GetLinkedBagItemEquipped(kShieldId), nullptr);
+  // Without a bag stack the worn slot is named by a new stack of its item and slot.
+  const auto pickaxe = equipment->GetLinkedBagItemEquipped(kPickaxeId);
+  ASSERT_NE(pickaxe, nullptr);
+  EXPECT_EQ(pickaxe->ItemId, kPickaxeId);
+  EXPECT_EQ(pickaxe->SlotId, kPickaxeId);
+  EXPECT_EQ(pickaxe->Item, items[kPickaxeId]);
 }
 
 // The bag's request put the loading indicator up; an answer refused as inconsistent must take it down as

@@ -118,7 +118,7 @@ TEST_F(EquipmentTest, OnlyThePrimarySetCountsAndAmmunitionIsFoundInEither) {
   EXPECT_EQ(equipment.AmmoItem(), items[kArrows]);
   ASSERT_EQ(equipment.EquipmentValidForStats().size(), 1u);
   EXPECT_EQ(equipment.EquipmentValidForStats().front()->ItemId, kPickaxe);
-  EXPECT_EQ(equipment.Data().size(), 3u);
+  EXPECT_EQ(equipment.Data().Count(), 3);
 }
 
 TEST_F(EquipmentTest, APieceNeedsItsSkillsAndAnUnbrokenBagStack) {

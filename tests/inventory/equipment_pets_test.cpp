@@ -30,7 +30,8 @@ class LoggedPet : public engine::Component, public IPooledPet, public IPlayerPet
  public:
   void SetPetId(std::int32_t id) override { petId = id; }
   void SetFollowTarget(PlayerEntity* player) override {
-    g_petLog->push_back(std::to_string(petId) + (player ? " follows" : " let go"));
+    // The world's teardown lets a pet still shown go after the fixture's log is gone.
+    if (g_petLog) g_petLog->push_back(std::to_string(petId) + (player ? " follows" : " let go"));
   }
   std::int32_t petId = 0;
 };
@@ -72,9 +73,9 @@ class EquipmentPets : public PlayerWorld {
   }
   ~EquipmentPets() override { g_petLog = nullptr; }
 
-  void Wear(EquipmentInventoryController::SlotList worn) {
+  void Wear(EquipmentInventoryController::SlotList worn, bool withSlots = true) {
     Player p = MakeLocal([&](PlayerEntity& player) {
-      slots = &player.Body()->AddComponent<PlayerSlots>();
+      if (withSlots) slots = &player.Body()->AddComponent<PlayerSlots>();
       std::vector<std::shared_ptr<InventorySlot>> carried;
       for (auto [id, slotId] : {std::pair{kNewt, 1}, std::pair{kToad, 2}, std::pair{kPetSword, 3}}) {
         auto stack = std::make_shared<InventorySlot>();
@@ -88,7 +89,8 @@ class EquipmentPets : public PlayerWorld {
     });
     local = p.entity;
     equipment = local->GetController<EquipmentInventoryController>();
-    ASSERT_TRUE(world.PumpUntil([&] { return equipment->FinishedInitialize() && !slots->IsRunningBake; }));
+    ASSERT_TRUE(world.PumpUntil(
+        [&] { return equipment->FinishedInitialize() && (!slots || !slots->IsRunningBake); }));
   }
   // Frames until the pet log has grown to the size.
   void Change(std::vector<std::shared_ptr<EquipmentInventorySlot>> on,
@@ -129,6 +131,14 @@ TEST_F(EquipmentPets, APetFollowsWhileWornAndGoesBackToItsPool) {
   equipment->OnPrepareDestroy();
   EXPECT_EQ(log.back(), "250 let go");
   EXPECT_EQ(pets->IdleCount(kNewt), 1u);
+}
+
+// A body that draws no worn pieces still has the worn pet follow it.
+TEST_F(EquipmentPets, APetFollowsABodyWithoutPieceSlots) {
+  Wear({PetSlot(kNewt, 1)}, false);
+  EXPECT_EQ(log, (std::vector<std::string>{"250 follows"}));
+  Change({PetSlot(kToad, 2)}, {PetSlot(kNewt, 1)}, 3);
+  EXPECT_EQ(log, (std::vector<std::string>{"250 follows", "250 let go", "251 follows"}));
 }
 
 TEST_F(EquipmentPets, RidingHidesAndShowsTheHandPieces) {

@@ -30,9 +30,11 @@ namespace {
 class QuestsAnalytics : public engine::Component, public IAnalytics {
  public:
   void Awake() override { engine().singletons().Set(typeid(IAnalytics), engine::Ref<engine::Component>(this)); }
-  void LogEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override {
-    auto quest = parameters.find("quest_name");
-    events.push_back(name + (quest == parameters.end() ? "" : " " + quest->second));
+  void LogEvent(const std::string& name, const AnalyticsParameters& parameters) override {
+    std::string line = name;
+    for (const auto& [key, value] : parameters)
+      if (key == "quest_name") line += " " + value;
+    events.push_back(line);
   }
   std::vector<std::string> events;
 };

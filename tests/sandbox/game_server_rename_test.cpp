@@ -119,6 +119,17 @@ TEST_F(RenameServerTest, ANameIsCheckedAsAtCreationAndTheRenameIsToldAndKept) {
     return !watcher->Of<ServerUpdateCharacterPacket>().empty();
   }));
   EXPECT_EQ(watcher->Of<ServerUpdateCharacterPacket>()[0]->CharacterData->Name, "Ashwren");
+  // Both name plates are told the new name, addressed to the renamed character.
+  const Guid renamed = renamer->Of<ServerSpawnPlayerPacket>()[0]->ServerInstanceId;
+  for (BareClient* client : {renamer.get(), watcher.get()}) {
+    ASSERT_TRUE(client->PumpUntil([&] {
+      renamer->Poll();
+      watcher->Poll();
+      return !client->Of<ServerUpdateNamePacket>().empty();
+    }));
+    EXPECT_EQ(client->Of<ServerUpdateNamePacket>()[0]->Name, "Ashwren");
+    EXPECT_EQ(client->Of<ServerUpdateNamePacket>()[0]->ServerInstanceId, renamed);
+  }
   const auto kept = store->FindById(accountId);
   EXPECT_EQ(kept->CharacterName, "Ashwren");
   EXPECT_TRUE(kept->Bag.empty());

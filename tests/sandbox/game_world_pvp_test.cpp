@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "sandbox/game_world.h"
@@ -24,6 +25,10 @@ class GameWorldPvp : public ::testing::Test {
                   updates.push_back({peer, update->ServerInstanceId, *update->PlayerPvpData});
                 if (auto* info = dynamic_cast<ServerInfoPacket*>(&m))
                   refusals.push_back(info->Information.value_or(InfoTypes{}));
+                if (auto* cancel = dynamic_cast<ServerCancelAttackEntityPacket*>(&m))
+                  ends.push_back({peer, "cancel", cancel->ServerInstanceId, cancel->TargetGuid});
+                if (auto* destroy = dynamic_cast<ServerDestroyEntityPacket*>(&m))
+                  ends.push_back({peer, "destroy", destroy->ServerInstanceId, {}});
               }) {}
 
   std::shared_ptr<ServerSpawnPlayerPacket> Player(TilePosition tile, std::int32_t realm) {
@@ -53,9 +58,17 @@ class GameWorldPvp : public ::testing::Test {
     Guid entity;
     PlayerPvpData data;
   };
+  // A fight's cancel or an entity's destroy, as a peer is sent it.
+  struct End {
+    std::uint32_t peer;
+    std::string what;
+    Guid entity, target;
+    friend bool operator==(const End&, const End&) = default;
+  };
   ManualClock clock;
   GameWorld world;
   std::vector<Update> updates;
+  std::vector<End> ends;
   std::vector<InfoTypes> refusals;
 };
 
@@ -106,6 +119,32 @@ TEST_F(GameWorldPvp, AnAttackRaisesThreatMarksTheAttackerAndGivesTheVictimReveng
     world.Leave(1);
     world.Leave(2);
   }
+}
+
+TEST_F(GameWorldPvp, APlayerWhoLeavesEndsTheFightsOfThoseAttackingItBeforeItGoes) {
+  auto ada = Player({6, 0}, 1), bo = Player({7, 0}, 2), cy = Player({6, 1}, 3);
+  world.Enter(1, ada);
+  world.Enter(2, bo);
+  world.Enter(3, cy);
+  Attack(1, *bo);
+  Attack(3, *bo);
+  Attack(2, *ada);
+  ends.clear();
+  world.Leave(2);
+  // Ada's and Cy's fights end, seen by the whole map, then Bo goes for those who stay. Bo's own fight goes
+  // with Bo.
+  std::vector<End> expected;
+  for (const auto& attacker : {ada, cy}) {
+    for (std::uint32_t peer : {1u, 2u, 3u})
+      expected.push_back({peer, "cancel", attacker->ServerInstanceId, bo->ServerInstanceId});
+  }
+  for (std::uint32_t peer : {1u, 3u}) expected.push_back({peer, "destroy", bo->ServerInstanceId, {}});
+  EXPECT_EQ(ends, expected);
+  // No strike later finds the fight again.
+  ends.clear();
+  clock.Advance(TimeSpan::FromSeconds(10));
+  world.Tick();
+  EXPECT_TRUE(ends.empty());
 }
 
 TEST_F(GameWorldPvp, TheThreatFallsBackWhenTheSkullTimeEnds) {

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/definitions/character_data_manager.h"
+#include "core/definitions/constant_definitions.h"
+#include "core/definitions/data_assets.h"
+#include "core/definitions/definition_hooks.h"
+#include "engine/sprite.h"
 #include "entities/players/player_buff_controller.h"
 #include "entities/players/player_world.h"
 #include "hud/hud_services.h"
@@ -43,7 +49,30 @@ class SocialWorld : public PlayerWorld {
     popups->ShowInfoPopup("(queue start)");
     _infoSeen = 1;
   }
-  ~SocialWorld() override { HudServices::ResetAll(); }
+  ~SocialWorld() override {
+    HudServices::ResetAll();
+    if (_portraitsSet) DefinitionHooks::Instance().FindSpriteAtlas = _savedFindAtlas;
+  }
+
+  // Two portraits per class from a loaded atlas: "Male0", "Male1", "Female0", "Female1".
+  void LoadPortraits() {
+    auto atlas = std::make_shared<engine::SpriteAtlas>("Portraits");
+    for (const char* name : {"Male0", "Male1", "Female0", "Female1"})
+      atlas->sprites.push_back(std::make_shared<engine::Sprite>(name, engine::Vector2{8, 8}));
+    _savedFindAtlas = DefinitionHooks::Instance().FindSpriteAtlas;
+    _portraitsSet = true;
+    DefinitionHooks::Instance().FindSpriteAtlas = [atlas](const std::string& name) {
+      return name == atlas->name ? atlas : nullptr;
+    };
+    auto& creation = world.Common().AddComponent<CharacterCreationData>();
+    const auto avatars = [](const char* a, const char* b) {
+      auto d = std::make_shared<AvatarDefinitions>();
+      d->Data = {SpriteReference{"", a, "Portraits"}, SpriteReference{"", b, "Portraits"}};
+      return d;
+    };
+    creation.MaleCharacterData.AvatarDefinitions = avatars("Male0", "Male1");
+    creation.FemaleCharacterData.AvatarDefinitions = avatars("Female0", "Female1");
+  }
 
   // The information popups asked for since the last call (no popup view drains the queue here).
   std::vector<std::string> TakeInfoTexts() {
@@ -72,6 +101,8 @@ class SocialWorld : public PlayerWorld {
  private:
   std::map<std::type_index, std::size_t> _seen;
   std::size_t _infoSeen = 0;
+  bool _portraitsSet = false;
+  std::function<std::shared_ptr<engine::SpriteAtlas>(const std::string&)> _savedFindAtlas;
 };
 
 }  // namespace varnhold

@@ -12,6 +12,7 @@ deps mid low
 deps side low
 deps top mid low
 testing side
+folders top lower upper
 ]=])
 
 # Every case starts from this tree, which keeps to the stack.
@@ -23,7 +24,9 @@ function(base_tree dir)
   file(WRITE ${dir}/src/mid/b.h "#pragma once\n#include \"low/a.h\"\n")
   file(WRITE ${dir}/src/mid/deep/c.cpp "#include \"../b.h\"\n")
   file(WRITE ${dir}/src/side/s.h "#pragma once\n#include \"low/a.h\"\n")
-  file(WRITE ${dir}/src/top/t.cpp "#include \"mid/b.h\"\n#include <low/a.h>\n")
+  file(WRITE ${dir}/src/top/t.cpp "#include \"mid/b.h\"\n#include <low/a.h>\n#include \"top/upper/u.h\"\n")
+  file(WRITE ${dir}/src/top/lower/l.h "#pragma once\n#include \"mid/b.h\"\n")
+  file(WRITE ${dir}/src/top/upper/u.h "#pragma once\n#include \"top/lower/l.h\"\n#include \"../lower/l.h\"\n")
   file(WRITE ${dir}/src/app/main.cpp "#include \"top/t.h\"\n")
   file(WRITE ${dir}/tests/mid/b_test.cpp "#include \"mid/b.h\"\n#include \"side/s.h\"\n#include \"fixture.h\"\n")
   file(WRITE ${dir}/tests/mid/fixture.h "#pragma once\n")
@@ -43,6 +46,11 @@ set(cases
   "unlisted link|src/top/more.cpp|#include \"side/s.h\"|1|top includes side, which its link list in CMakeLists.txt does not name"
   "unused link|src/top/t.cpp|#include \"mid/b.h\"|1|top links vh_low but includes nothing of it"
   "missing header is the compiler's|src/low/gone.cpp|#include \"top/none.h\"|0|"
+  "folder include back up|src/top/lower/back.h|#include \"top/upper/u.h\"|1|src/top/lower/back.h:1: top/lower includes \"top/upper/u.h\" of top/upper, which stands above top/lower"
+  "relative folder include back up|src/top/lower/back.cpp|#include \"../upper/u.h\"|1|top/lower includes \"../upper/u.h\" of top/upper"
+  "folder includes its module's root|src/top/upper/root.cpp|#include \"top/t.cpp\"|1|of the root of top, which stands above every folder of it"
+  "folder without a place|src/top/other/o.h|#include \"top/lower/l.h\"|1|the folder top/other has no place in the module's folder order"
+  "folders of a module without an order|src/mid/deep/d.cpp|#include \"mid/b.h\"|0|"
 )
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" fields "${case}")
@@ -72,6 +80,28 @@ foreach(case IN LISTS cases)
   endif()
 endforeach()
 file(REMOVE_RECURSE ${WORK}/case)
+
+# The checkout itself keeps to its rules, and a copy of it with one include back up between two folders of
+# the entities fails, naming the header.
+if(SOURCE_DIR AND RULES)
+  execute_process(COMMAND ${CHECKER} ${SOURCE_DIR} ${RULES} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(SEND_ERROR "the checkout: exit status ${rc}, expected 0\n${out}")
+    math(EXPR failures "${failures} + 1")
+  endif()
+  set(copy ${WORK}/checkout)
+  file(REMOVE_RECURSE ${copy})
+  file(COPY ${SOURCE_DIR}/src DESTINATION ${copy})
+  file(APPEND ${copy}/src/entities/characters/health_controller.h "#include \"entities/players/player_manager.h\"\n")
+  execute_process(COMMAND ${CHECKER} ${copy} ${RULES} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  set(expect "entities/characters includes \"entities/players/player_manager.h\" of entities/players, which stands above entities/characters")
+  string(FIND "${out}" "${expect}" at)
+  if(NOT rc EQUAL 1 OR at EQUAL -1)
+    message(SEND_ERROR "a copy with an include back up: exit status ${rc}, expected 1 and \"${expect}\"\n${out}")
+    math(EXPR failures "${failures} + 1")
+  endif()
+  file(REMOVE_RECURSE ${copy})
+endif()
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} case(s) failed")
 endif()

@@ -43,6 +43,7 @@ class HealthModifiedEventData : public IEventData {
 class CharacterStateUpdatedEventData : public IEventData {
  public:
   varnhold::CharacterState CharacterState = varnhold::CharacterState::Idle;
+  // Read during the delivery; a listener that keeps it holds an EntityHandle.
   INetworkEntity* Target = nullptr;
   bool StateFromSpawn = false;
   varnhold::CharacterState PreviousState = varnhold::CharacterState::Idle;
@@ -137,6 +138,7 @@ class PlayerTaskQuestAcceptedData : public IEventData {
 
 class StartAttackLocalPlayerEventData : public IEventData {
  public:
+  // Read during the delivery; a listener that keeps it holds an EntityHandle.
   INetworkEntity* SourceEntity = nullptr;
 };
 

@@ -1,11 +1,15 @@
 #pragma once
 
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 
 namespace varnhold {
+
+// The text parameters of an event, reported in this order.
+using AnalyticsParameters = std::vector<std::pair<std::string, std::string>>;
 
 // Where analytics events go. The analytics service registers itself under this interface; without one,
 // events are dropped.
@@ -19,10 +23,10 @@ class IAnalytics {
     return dynamic_cast<IAnalytics*>(e->singletons().Get(typeid(IAnalytics)).get());
   }
 
-  virtual void LogEvent(const std::string& name, const std::map<std::string, std::string>& parameters) = 0;
+  virtual void LogEvent(const std::string& name, const AnalyticsParameters& parameters) = 0;
 
   // Logs through the registered service, if there is one.
-  static void Log(const std::string& name, const std::map<std::string, std::string>& parameters = {}) {
+  static void Log(const std::string& name, const AnalyticsParameters& parameters = {}) {
     if (IAnalytics* analytics = Instance()) analytics->LogEvent(name, parameters);
   }
 };

@@ -22,6 +22,7 @@ class NetworkEntityComponent : public engine::Component {
   bool IsReady() const { return _networkEntity && _networkEntity->Initialized(); }
 
  private:
+  // Cleared by the entity when it unlinks, before it goes.
   INetworkEntity* _networkEntity = nullptr;
 };
 

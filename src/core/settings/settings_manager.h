@@ -146,6 +146,7 @@ class SettingsManager : public SceneSingleton<SettingsManager> {
 
   bool _qualityDirty = false;
   float _qualityTimer = 0;
+  // The local player's, from its spawn to its destroy (the local-player hook sets and clears it).
   ICombatSettingsController* _combatSettingsController = nullptr;
   engine::Ref<engine::QualityDetector> _listenedDetector;
   LocalPlayerSubscription _localPlayer;

@@ -7,7 +7,7 @@
 #include "engine/physics/cloth.h"
 #include "shared/util/logger.h"
 #include "core/services/network_entity_component.h"
-#include "entities/npcs/npc_controller.h"
+#include "entities/characters/character_body_parts.h"
 
 namespace varnhold {
 
@@ -64,7 +64,7 @@ void PlayerSlots::Awake() {
     }
     _attached[key] = std::make_shared<AsyncInstanceOperationWrapper>(slot->object());
   }
-  if (GetComponent<NpcController>()) {
+  if (GetComponent<INpcBody>()) {
     UpdateSlotsImmediate();
     UpdateSkin();
     BakeMesh(false);

@@ -6,7 +6,6 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/widgets.h"
 #include "entities/characters/icharacter_actions_controller.h"
-#include "entities/statics/static_entity.h"
 #include "ui/framework/hud_manager.h"
 #include "entities/network/istatic_entity_controller.h"
 

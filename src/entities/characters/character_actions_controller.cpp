@@ -85,7 +85,7 @@ void CharacterActionsController::ResetCached() {
   _onTargetReached = nullptr;
   NetworkEntity = nullptr;
   _moveTargetEntity.reset();
-  Target = nullptr;
+  Target.Reset();
   _pathMover.reset();
   _pathEndTile = TilePosition::NullValue;
   MountController = nullptr;
@@ -167,13 +167,13 @@ void CharacterActionsController::OnCharacterStateUpdated(const std::shared_ptr<I
     }
     _animationController->SetCharacterState(next, true);
   }
-  if (!IsValidForTarget(next)) Target = nullptr;
+  if (!IsValidForTarget(next)) Target.Reset();
 }
 
 void CharacterActionsController::StartAttack(INetworkEntity* target) {
   if (State == CS::Dead) return;
   SendStateEvent(CS::Combat, target);
-  Target = target;
+  Target = EntityHandle(target);
   LookAtTarget(target, 0);
 }
 
@@ -187,7 +187,7 @@ void CharacterActionsController::StartWork(INetworkEntity* target) {
       _animationController->SetWorkSkill(workable->SkillType());
     }
   }
-  Target = target;
+  Target = EntityHandle(target);
   LookAtTarget(target, 0);
   if (ITargetSelection* selection = ITargetSelection::Instance()) selection->RemoveSpecificTarget(body);
 }
@@ -207,7 +207,7 @@ void CharacterActionsController::ReMaterialize() {
 
 void CharacterActionsController::SetDead(float dissolveDelay) {
   // The state event clears the target, and the death's analytics name it: kept from before.
-  INetworkEntity* lastTarget = Target;
+  INetworkEntity* lastTarget = Target.Get();
   SendStateEvent(CS::Dead);
   if (_dissolve.get()) StartRoutine(DissolveWithDelay(dissolveDelay));
   SetColliderEnabled(false);
@@ -224,7 +224,7 @@ void CharacterActionsController::SetDead(float dissolveDelay) {
       sounds->PlayEventSound("sfx_player_death", ActiveTransform(), true);
     }
   }
-  Target = nullptr;
+  Target.Reset();
   _onTargetReached = nullptr;
 }
 
@@ -340,9 +340,7 @@ void CharacterActionsController::LookAtTarget(INetworkEntity* target, float time
   }
 }
 
-void CharacterActionsController::LookAtExistingTarget() {
-  if (Target) LookAtTarget(Target, 0);
-}
+void CharacterActionsController::LookAtExistingTarget() { LookAtTarget(Target.Get(), 0); }
 
 engine::Routine CharacterActionsController::UpdateTileType() { return UpdateTileTypeRoutine(); }
 
@@ -524,7 +522,7 @@ void CharacterActionsController::MovementStep() {
 void CharacterActionsController::Update() {
   MovementStep();
   if (!_animationController) return;
-  if (Target && AnimationShows(CS::Combat)) LookAtTarget(Target, 0);
+  if (INetworkEntity* target = Target.Get(); target && AnimationShows(CS::Combat)) LookAtTarget(target, 0);
   IDissolve* dissolve = _dissolve.get();
   if (dissolve && dissolve->IsDissolved() && !AnimationShows(CS::Dead))
     dissolve->ReMaterialize(nullptr, std::nullopt, 0);

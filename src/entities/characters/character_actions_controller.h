@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/events/event_data.h"
+#include "core/services/entity_handle.h"
 #include "core/services/inetwork_entity.h"
 #include "engine/math_types.h"
 #include "engine/object.h"
@@ -54,17 +55,18 @@ class CharacterActionsController : public ICharacterActionsController {
   // The glide of a short local teleport, in tiles per second.
   static constexpr float TeleportGlideSpeed = 100;
 
-  // The entity the body shows; null while the body is pooled.
+  // The entity the body shows, as its link last said: replaced at each link, unread while the body is pooled.
   INetworkEntity* NetworkEntity = nullptr;
-  // The entity attacked (Combat) or worked at (Work).
-  INetworkEntity* Target = nullptr;
+  // The entity attacked (Combat) or worked at (Work): held by handle, as it may leave the world mid-fight.
+  EntityHandle Target;
   // Tiles per second of the current path.
   float CurrentMoveSpeed = 0;
   varnhold::CharacterState State = varnhold::CharacterState::Idle;
   varnhold::TileType TileType = varnhold::TileType::Walkable;
   bool InBuilding = false;
   std::int32_t ConfigId = 0;
-  // The visual mount ridden; set and cleared by the mount.
+  // The visual mount ridden: set by the mount and cleared at its dismount's end, which a rider's leaving
+  // brings forward.
   IMountController* MountController = nullptr;
 
   void Awake() override;

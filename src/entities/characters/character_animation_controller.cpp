@@ -8,7 +8,7 @@
 #include "entities/characters/animation_event.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_body_parts.h"
-#include "entities/characters/projectile.h"
+#include "entities/characters/projectile_emitter.h"
 #include "shared/text/enum_traits.h"
 #include "shared/util/logger.h"
 
@@ -158,7 +158,7 @@ void CharacterAnimationController::SetCharacterState(CS state, bool fromServer) 
   if (state == CS::Idle && !fromServer && engine::AlmostZero(_moveDirection) && _characterActionsController) {
     CharacterActionsController& actions = *_characterActionsController;
     shown = actions.State;
-    if (IsActionState(shown) && actions.Target) actions.LookAtTarget(actions.Target, 0);
+    if (IsActionState(shown)) actions.LookAtTarget(actions.Target.Get(), 0);
   }
   if (_animator) {
     const int shownHash = StateHash(shown);

@@ -20,7 +20,7 @@ class NpcEntity : public CharacterEntity, public IServerObject {
   std::shared_ptr<ServerSpawnNpcPacket> SpawnNpcData;
   // Set by the NPC manager.
   std::shared_ptr<Npc> NpcData;
-  // The body's NPC controller, set at spawn.
+  // The body's NPC controller, set at spawn and cleared before the body goes back to its pool.
   varnhold::NpcController* NpcController = nullptr;
   std::int32_t NpcId = 0;
 

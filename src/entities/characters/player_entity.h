@@ -28,7 +28,7 @@ class PlayerEntity : public CharacterEntity {
 
   // None for an inspection entity.
   std::shared_ptr<ServerSpawnPlayerPacket> SpawnPlayerData;
-  // The body's player actions component, set at spawn.
+  // The body's player actions component, set at spawn and cleared before the body goes back to its pool.
   varnhold::PlayerActionsController* PlayerActionsController = nullptr;
   // The account-level id, distinct from the server id; finds a player across spawns.
   Guid PlayerGuid;

@@ -67,7 +67,7 @@ class CameraOrbit : public engine::Component, public ICameraOrbit {
   void AddCameraRotation(float amount) override;
   void SetDistance(float distance);
   float AddHeightOnZoom() const { return _addHeightOnZoom; }
-  void SetAddHeightOnZoom(float value);
+  void SetAddHeightOnZoom(float value) override;
   void UpdateView();
   static float ClampAngle(float angle, float min, float max);
 

@@ -31,6 +31,7 @@ class Controller {
 
  private:
   friend class varnhold::NetworkEntity;
+  // The owner: it outlives its controllers.
   varnhold::NetworkEntity* _networkEntity = nullptr;
 };
 

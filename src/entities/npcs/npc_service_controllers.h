@@ -8,7 +8,7 @@
 #include "core/events/ipacket_observer.h"
 #include "entities/input/world_object_operations.h"
 #include "entities/npcs/npc_controller.h"
-#include "entities/statics/enhancement_view_data.h"
+#include "entities/npcs/enhancement_view_data.h"
 #include "shared/inventory/inventory_data.h"
 #include "shared/inventory/inventory_slot.h"
 #include "shared/packets/info_types.h"

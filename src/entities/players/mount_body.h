@@ -16,6 +16,9 @@ class IMountBody {
   virtual void Mount(PlayerEntity& rider, Callback onMounted, bool instant) = 0;
   // dissolve: fade the mount out; otherwise it is hidden at once.
   virtual void Dismount(PlayerEntity& rider, Callback onDismounted, bool instant, bool dissolve) = 0;
+  // Ends a dismount whose sequence still runs at once, its callback included: the rider is leaving.
+  // Nothing for a body whose sequences end only when told.
+  virtual void FinishDismount() {}
   // False once the mount has dissolved out or been hidden.
   virtual bool IsVisible() const = 0;
 };

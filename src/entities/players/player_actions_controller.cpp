@@ -184,7 +184,7 @@ void PlayerActionsController::StartWork(const Guid& targetGuid) {
 
 void PlayerActionsController::CancelWork() {
   if (!CharacterActionsController) return;
-  INetworkEntity* target = CharacterActionsController->Target;
+  INetworkEntity* target = CharacterActionsController->Target.Get();
   if (InputManager* input = InputManager::Instance())
     input->RemoveSpecificTarget(target ? target->Body() : nullptr);
   CharacterActionsController->CancelAction();

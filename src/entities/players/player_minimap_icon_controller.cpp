@@ -40,11 +40,12 @@ void PlayerMinimapIconController::StopListeningToEntity() {
 void PlayerMinimapIconController::OnNetworkEntitySet() {
   // The body's previous player may still be around; it no longer decides this marker.
   StopListeningToEntity();
-  _networkEntity = _networkEntityComponent ? _networkEntityComponent->NetworkEntity() : nullptr;
-  if (!_networkEntity) return;
+  _networkEntity = EntityHandle(_networkEntityComponent ? _networkEntityComponent->NetworkEntity() : nullptr);
+  INetworkEntity* linked = _networkEntity.Get();
+  if (!linked) return;
   IPlayerManager* players = IPlayerManager::Instance();
-  if (players && players->LocalPlayerEntity() == _networkEntity) return;
-  if (const auto& observer = _networkEntity->EventInstanceObserver()) {
+  if (players && players->LocalPlayerEntity() == linked) return;
+  if (const auto& observer = linked->EventInstanceObserver()) {
     observer->Subscribe(EventType::PlayerPvpDataUpdated,
                         EventAction<IEventData>(this, &PlayerMinimapIconController::OnPvpDataUpdated));
     _listenedObserver = observer;
@@ -53,7 +54,7 @@ void PlayerMinimapIconController::OnNetworkEntitySet() {
 }
 
 void PlayerMinimapIconController::UpdateState() {
-  auto* entity = dynamic_cast<NetworkEntity*>(_networkEntity);
+  auto* entity = dynamic_cast<NetworkEntity*>(_networkEntity.Get());
   const PlayerPvpController* pvp = entity ? entity->GetController<PlayerPvpController>() : nullptr;
   if (!pvp || !_navigationElement) return;
   _navigationElement->SetIconTemplate(pvp->IsInvader() ? _invaderIcon : _normalIcon);

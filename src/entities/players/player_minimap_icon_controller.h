@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/events/event_data.h"
+#include "core/services/entity_handle.h"
 #include "core/services/inetwork_entity.h"
 #include "engine/delegate.h"
 #include "engine/object.h"
@@ -35,7 +36,8 @@ class PlayerMinimapIconController : public engine::Component {
 
   engine::Ref<engine::MarkerFrameworkElement> _navigationElement;
   engine::Ref<NetworkEntityComponent> _networkEntityComponent;
-  INetworkEntity* _networkEntity = nullptr;
+  // By handle: the pooled body outlives the player it showed.
+  EntityHandle _networkEntity;
   engine::Ref<engine::MinimapIconElement> _normalIcon;
   engine::Ref<engine::MinimapIconElement> _invaderIcon;
   // The bus of the entity listened to; it may go before this body does.

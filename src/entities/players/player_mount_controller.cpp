@@ -82,6 +82,11 @@ void PlayerMountController::Deactivate() {
 
 void PlayerMountController::OnPrepareDestroy() {
   Controller::OnPrepareDestroy();
+  if (_dismounting.Present()) {
+    const MountBody ending = _dismounting;
+    _dismounting = {};
+    ending.body->FinishDismount();
+  }
   if (!_currentMount.Present() || !_playerEntity) return;
   const MountBody mount = _currentMount;
   _currentMount = {};
@@ -166,10 +171,12 @@ void PlayerMountController::TryDismount(bool instant) {
   // Cleared before the body is asked, so that whatever its end runs already sees the player on foot.
   _mountId = InvalidMountId;
   _currentMount = {};
+  _dismounting = mount;
   std::weak_ptr<bool> alive = _alive;
   mount.body->Dismount(
       *_playerEntity,
       [this, alive, mount](IMountBody*) {
+        if (!alive.expired() && _dismounting.body == mount.body) _dismounting = {};
         // The wait runs on the pool, so that a mount whose rider despawns while it fades still returns.
         if (MountPool* pool = MountPool::Instance())
           pool->StartRoutine(ReturnWhenInvisible(mount, alive, this));

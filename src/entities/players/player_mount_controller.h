@@ -68,9 +68,13 @@ class PlayerMountController : public Controller {
   void SendMountStateUpdated();
 
   std::shared_ptr<IPacketInstanceObserver> _packetInstanceObserver;
+  // Its own entity, which owns this controller.
   PlayerEntity* _playerEntity = nullptr;
   MountBody _currentMount;
+  // The mount being got off, until its sequence ends: a rider who leaves meanwhile ends it at once.
+  MountBody _dismounting;
   std::int32_t _mountId;
+  // On its entity's body, which the entity keeps linked while its controllers live.
   CharacterActionsController* _characterActionsController = nullptr;
   DateTime _disableMountUntilTime = DateTime::MinValue;
   // Lets a dismount that ends after this controller is gone know it.

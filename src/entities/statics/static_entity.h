@@ -34,7 +34,7 @@ class StaticEntity : public NetworkEntity, public IServerObject {
                std::optional<TilePositionF> accuratePosition);
 
   std::int32_t StaticObjectId = 0;
-  // The body's controller, set when a body is linked.
+  // The body's controller, set when a body is linked and cleared when it is released.
   IStaticEntityController* StaticEntityController = nullptr;
   std::optional<TilePositionF> AccuratePosition;
   // Degrees.

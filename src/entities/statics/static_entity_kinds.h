@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "entities/input/world_object_operations.h"
-#include "entities/statics/enhancement_view_data.h"
+#include "entities/npcs/enhancement_view_data.h"
 #include "entities/statics/static_entity_controller.h"
 #include "ui/framework/screen_view.h"
 

@@ -16,6 +16,7 @@
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
 #include "world/grid_system_runtime.h"
+#include "world/icamera_orbit.h"
 #include "world/maps/imap_change_participants.h"
 #include "world/maps/ispawn_manager.h"
 #include "world/streaming/istreaming_player.h"
@@ -362,6 +363,7 @@ engine::Routine MapCollection::LoadMap(engine::Vector3 position, std::int32_t ma
     StreamerManager::SetLocalPositionSet(true);
   }
   if (auto* settings = SettingsManager::Instance()) settings->RefreshViewDistance();
+  if (auto* orbit = ICameraOrbit::OfMainCamera()) orbit->SetAddHeightOnZoom(ActiveMap->CameraAddHeightOnZoom);
 
   auto spawnPending = ISpawnManager::EnablePendingAll(false);
   co_yield spawnPending;

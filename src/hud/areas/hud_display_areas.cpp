@@ -25,7 +25,7 @@ bool AnyTaskAlert(const IPlayerTasksController& tasks) {
 void QuickActionDisplayAreaUi::Start() {
   if (_playerTasksView && !_listeningToTasks) {
     _playerTasksView->OnItemSelected +=
-        engine::Delegate<void(std::shared_ptr<PlayerTask>)>(this, &QuickActionDisplayAreaUi::OnTaskSelected);
+        engine::Delegate<void(IPlayerTaskView*)>(this, &QuickActionDisplayAreaUi::OnTaskSelected);
     _listeningToTasks = true;
   }
   LocalPlayerWidget::Start();
@@ -34,7 +34,7 @@ void QuickActionDisplayAreaUi::Start() {
 void QuickActionDisplayAreaUi::OnDestroy() {
   if (_listeningToTasks && _playerTasksView) {
     _playerTasksView->OnItemSelected -=
-        engine::Delegate<void(std::shared_ptr<PlayerTask>)>(this, &QuickActionDisplayAreaUi::OnTaskSelected);
+        engine::Delegate<void(IPlayerTaskView*)>(this, &QuickActionDisplayAreaUi::OnTaskSelected);
   }
   _listeningToTasks = false;
   LocalPlayerWidget::OnDestroy();
@@ -97,7 +97,8 @@ void QuickActionDisplayAreaUi::UpdateAlerts() {
   SetBadge(_workersButtonAlert, tasks && ((folded && tasks->ShowNotification()) || AnyTaskAlert(*tasks)));
 }
 
-void QuickActionDisplayAreaUi::OnTaskSelected(std::shared_ptr<PlayerTask> task) {
+void QuickActionDisplayAreaUi::OnTaskSelected(IPlayerTaskView* view) {
+  const std::shared_ptr<PlayerTask> task = view ? view->ShownTask() : nullptr;
   if (!task) return;
   if (auto* dialogs = HudServices::Service<IWorkerDialogs>()) dialogs->ShowCollectWorkerDialog(task);
 }

@@ -44,9 +44,10 @@ class QuickActionDisplayAreaUi : public LocalPlayerWidget {
 
  private:
   void OnTaskEvent(const std::shared_ptr<IEventData>&) { UpdateAlerts(); }
-  void OnTaskSelected(std::shared_ptr<PlayerTask> task);
+  void OnTaskSelected(IPlayerTaskView* view);
   bool Folded() const { return _tabGroup && !_tabGroup->IsExpanded(); }
 
+  // The local player's, from its spawn to its destroy (the local-player hook sets and clears it).
   INetworkEntity* _playerEntity = nullptr;
   bool _listeningToTasks = false;
 };
@@ -65,6 +66,7 @@ class SocialPanelDisplayAreaUi : public ISocialPanelDisplayArea {
   engine::SceneObject* _friendsButtonAlert = nullptr;
   engine::SceneObject* _guildButtonAlert = nullptr;
   engine::SceneObject* _collectionsButtonAlert = nullptr;
+  // A panel animation of this view's own objects.
   UiPanelAnimationController* _animationController = nullptr;
 
   void Start() override;

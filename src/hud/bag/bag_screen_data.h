@@ -41,7 +41,7 @@ class ISelectInventorySlot {
 // stack and index the chosen item is for.
 class BagScreenData : public IScreenData {
  public:
-  // Takes no part in equality: the same view of any bag is the same screen.
+  // Takes no part in equality: the same view of any bag is the same screen. Read as the screen shows.
   IBagInventoryController* Controller = nullptr;
   std::vector<ItemTypes> FilterItemTypes;
   std::vector<ItemSubCategory> FilterItemSubCategories;

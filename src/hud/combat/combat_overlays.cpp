@@ -128,7 +128,7 @@ void UnderAttackOverlay::Update() {
       INetworkEntity* attacker = h.Get();
       engine::SceneObject* body = attacker ? attacker->Body() : nullptr;
       auto* actions = body ? body->GetComponent<CharacterActionsController>() : nullptr;
-      return !actions || actions->Target != local;
+      return !actions || !actions->Target.Is(local);
     });
     if (_attackers.empty() && _playingPvpMusic) {
       StopRestore();

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/services/entity_handle.h"
 #include "engine/anim/tween.h"
 #include "engine/routine.h"
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
-#include "hud/combat/entity_handle.h"
 #include "ui/framework/local_player_widget.h"
 
 namespace varnhold {

@@ -56,6 +56,7 @@ class CombatStyleUi : public LocalPlayerWidget {
   // Logs a weapon type or style the definitions do not cover, once for each.
   void LogMissing(WeaponTypes weaponType, CombatStyleType combatStyle, const std::string& what);
 
+  // The local player's two, from its spawn to its destroy (the local-player hook sets and clears them).
   CombatSettingsController* _combatSettings = nullptr;
   IEquipmentInventoryController* _equipment = nullptr;
   WeaponTypes _currentWeaponType = WeaponTypes::None;

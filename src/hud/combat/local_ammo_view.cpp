@@ -5,7 +5,7 @@
 #include "core/definitions/item.h"
 #include "core/definitions/item_definition_manager.h"
 #include "entities/characters/ammunition_source.h"
-#include "entities/characters/projectile.h"
+#include "entities/characters/projectile_emitter.h"
 #include "entities/network/network_entity.h"
 #include "entities/players/stats_inputs.h"
 #include "shared/items/item_data.h"

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/services/entity_handle.h"
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
-#include "hud/combat/entity_handle.h"
 #include "shared/npcs/npc_data.h"
 #include "ui/framework/local_player_widget.h"
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/services/entity_handle.h"
 #include "engine/scene_object.h"
-#include "hud/combat/entity_handle.h"
 #include "shared/map/tile_position.h"
 
 namespace varnhold {

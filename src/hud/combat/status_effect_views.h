@@ -38,6 +38,7 @@ class StatusEffectHudView : public LocalPlayerWidget {
   void OnBuffUpdate(const std::shared_ptr<IEventData>&) { Refresh(); }
 
   std::vector<ImageTextItemView*> _slots;
+  // The local player's, from its spawn to its destroy (the local-player hook sets and clears it).
   PlayerBuffController* _buffs = nullptr;
 };
 

@@ -42,6 +42,7 @@ class SwitchPrimaryHUDView : public LocalPlayerWidget {
   void CompleteCoolDown();
 
   ButtonCoolDownView* _coolDown = nullptr;
+  // The local player's, from its spawn to its destroy (the local-player hook sets and clears it).
   IEquipmentInventoryController* _equipment = nullptr;
 };
 

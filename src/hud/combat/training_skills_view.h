@@ -54,6 +54,7 @@ class TrainingSkillsView : public LocalPlayerWidget {
   void OnSkillsModified(const std::shared_ptr<IEventData>&) { Refresh(); }
 
   std::map<WeaponTrainingSkill, varnhold::TrainingSkillButtonView*> _buttons;
+  // The local player's, from its spawn to its destroy (the local-player hook sets and clears it).
   CombatSettingsController* _combatSettings = nullptr;
 };
 

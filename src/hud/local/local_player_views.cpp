@@ -22,10 +22,14 @@
 namespace varnhold {
 
 std::shared_ptr<engine::Sprite> AvatarSpriteOf(const CharacterData& data) {
+  return AvatarSpriteOf(data.ClassType, data.AvatarId);
+}
+
+std::shared_ptr<engine::Sprite> AvatarSpriteOf(std::uint8_t classType, std::int32_t avatar) {
   CharacterCreationData* creation = CharacterCreationData::Instance();
   if (!creation) return nullptr;
-  const auto& avatars = creation->GetClassCharacterData(data.ClassType).AvatarDefinitions;
-  return avatars ? avatars->Get(data.AvatarId) : nullptr;
+  const auto& avatars = creation->GetClassCharacterData(classType).AvatarDefinitions;
+  return avatars ? avatars->Get(avatar) : nullptr;
 }
 
 // ---- avatar -----------------------------------------------------------------------------------------

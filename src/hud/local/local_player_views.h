@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,9 @@ class PlayerMountController;
 // The portrait sprite of a character: its class's avatar definitions at its avatar id; none while the
 // character data is not loaded.
 std::shared_ptr<engine::Sprite> AvatarSpriteOf(const CharacterData& data);
+// The same for a class type and avatar index as chat lines, guild and party entries carry them; an index
+// out of range gives the class's first avatar.
+std::shared_ptr<engine::Sprite> AvatarSpriteOf(std::uint8_t classType, std::int32_t avatar);
 
 // The local player's portrait with the party-leader mark; its button opens the player's profile.
 class LocalAvatarView : public LocalPlayerWidget {
@@ -42,6 +46,7 @@ class LocalAvatarView : public LocalPlayerWidget {
   void SetAvatar();
   void UpdatePartyLeader();
 
+  // The local player's, from its spawn to its destroy (the local-player hook sets and clears them).
   INetworkEntity* _player = nullptr;
   IPlayerPartyController* _party = nullptr;
 };
@@ -70,6 +75,7 @@ class LocalHealthView : public LocalPlayerWidget {
   void Show(std::int32_t health);
 
   UiProgressBar* _bar = nullptr;
+  // The local player's, from its spawn to its destroy (the local-player hook sets and clears it).
   INetworkEntity* _player = nullptr;
 };
 
@@ -100,6 +106,7 @@ class ToggleMountHUDView : public LocalPlayerWidget {
   void StartMountCooldown();
 
   ButtonCoolDownView* _coolDown = nullptr;
+  // The local player's, from its spawn to its destroy (the local-player hook sets and clears them).
   IEquipmentInventoryController* _equipment = nullptr;
   PlayerMountController* _mount = nullptr;
   bool _enabledState = false;

@@ -52,6 +52,7 @@ class LocalXpView : public LocalPlayerWidget {
   // Null once the player it was taken from is gone (a new local player may spawn before this view hears).
   SkillsController* Skills() const { return _playerLife.expired() ? nullptr : _skillsController; }
 
+  // The local player's, read only while _playerLife holds (Skills()).
   SkillsController* _skillsController = nullptr;
   std::weak_ptr<const void> _playerLife;
   SkillType _currentSkillType = SkillType::None;
@@ -102,6 +103,7 @@ class TrainingXpBarsView : public LocalPlayerWidget {
   void OnApplicationPause(bool paused);
   void OnApplicationFocus(bool focused);
 
+  // The local player's, read only while _playerLife holds.
   SkillsController* _skillsController = nullptr;
   CombatSettingsController* _combatSettingsController = nullptr;
   IEquipmentInventoryController* _equipmentInventoryController = nullptr;

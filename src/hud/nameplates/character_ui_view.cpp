@@ -86,7 +86,8 @@ void CharacterUiView::OnEnable() {
     }
   }
   // Back from the pool still linked to the same entity: listen again.
-  if (_networkEntity && _entityLink && _entityLink->NetworkEntity() == _networkEntity) Subscribe();
+  if (_networkEntity.Get() && _entityLink && _entityLink->NetworkEntity() == _networkEntity.Get())
+    Subscribe();
 }
 
 void CharacterUiView::OnDisable() {
@@ -96,17 +97,18 @@ void CharacterUiView::OnDisable() {
 
 void CharacterUiView::OnNetworkEntitySet() {
   Unsubscribe();
-  _networkEntity = _entityLink ? _entityLink->NetworkEntity() : nullptr;
+  _networkEntity = EntityHandle(_entityLink ? _entityLink->NetworkEntity() : nullptr);
   if (isActiveAndEnabled()) Subscribe();
 }
 
 void CharacterUiView::Subscribe() {
   Unsubscribe();
   INetworkEntity* local = LocalPlayerEntity();
-  if (!_networkEntity || _networkEntity->IsDestroyed() || !local) return;
-  const auto& observer = _networkEntity->EventInstanceObserver();
+  INetworkEntity* entity = _networkEntity.Get();
+  if (!entity || !local) return;
+  const auto& observer = entity->EventInstanceObserver();
   if (!observer) return;
-  _isLocalPlayer = _networkEntity == local;
+  _isLocalPlayer = entity == local;
   using Action = EventAction<IEventData>;
   _subscriptions = {
       {EventType::StatsModified, Action(this, &CharacterUiView::OnStatsModified)},
@@ -147,7 +149,7 @@ void CharacterUiView::Unsubscribe() {
 }
 
 bool CharacterUiView::IsLocalPlayer() const {
-  return _networkEntity && _networkEntity == LocalPlayerEntity();
+  return _networkEntity.Get() && _networkEntity.Get() == LocalPlayerEntity();
 }
 
 bool CharacterUiView::IsCurrentTarget() const {
@@ -155,13 +157,13 @@ bool CharacterUiView::IsCurrentTarget() const {
   return input && input->Target && _character && input->Target->Target() == _character;
 }
 
-std::int32_t CharacterUiView::MaxHealth() const { return EntityMaxHealthOf(_networkEntity); }
+std::int32_t CharacterUiView::MaxHealth() const { return EntityMaxHealthOf(_networkEntity.Get()); }
 
 void CharacterUiView::RefreshLevel() {
-  if (!EntityControllerOf<StatsController>(_networkEntity)) return;
-  if (_nameView) _nameView->SetLevel(EntityStatOf(_networkEntity, StatType::CombatLevel));
+  if (!EntityControllerOf<StatsController>(_networkEntity.Get())) return;
+  if (_nameView) _nameView->SetLevel(EntityStatOf(_networkEntity.Get(), StatType::CombatLevel));
   // An enemy's tier is its definition's.
-  if (const auto* npc = dynamic_cast<const NpcEntity*>(_networkEntity); npc && _tierView) {
+  if (const auto* npc = dynamic_cast<const NpcEntity*>(_networkEntity.Get()); npc && _tierView) {
     if (const auto* enemy = dynamic_cast<const EnemyNpc*>(npc->NpcData.get()))
       _tierView->SetTier(enemy->EnemyNpcData.Tier);
   }
@@ -260,7 +262,7 @@ void CharacterUiView::SetName(const std::string& characterName, const std::strin
     if (alignNameToCenter) _nameView->AlignNameToCenter();
     if (_nameView->NameText) _nameView->NameText->SetText(characterName);
   }
-  if (auto* membership = HudServices::ControllerOf<IPlayerMembershipController>(_networkEntity)) {
+  if (auto* membership = HudServices::ControllerOf<IPlayerMembershipController>(_networkEntity.Get())) {
     const MembershipType type = membership->GetMembershipType();
     SetBadge(MembershipBadge, type == MembershipType::Membership);
     SetBadge(SubscriptionSilverBadge, type == MembershipType::SubscriptionSilver);

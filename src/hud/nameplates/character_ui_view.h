@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/services/entity_handle.h"
 #include "core/services/inetwork_entity.h"
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
@@ -49,7 +50,7 @@ class CharacterUiView : public engine::Component, public INamePlateView {
   void FadeOut() override;
   void HideHealth();
 
-  INetworkEntity* Entity() const { return _networkEntity; }
+  INetworkEntity* Entity() const { return _networkEntity.Get(); }
   bool ShowNames() const { return _showNames; }
   bool IsSubscribed() const { return _subscribed; }
   CharacterHealthView* HealthView() const { return _healthView; }
@@ -88,7 +89,8 @@ class CharacterUiView : public engine::Component, public INamePlateView {
   engine::SceneObject* _character = nullptr;
   UiFaceCamera* _faceCamera = nullptr;
 
-  INetworkEntity* _networkEntity = nullptr;
+  // By handle: the pooled body is enabled again before its next link, when the old entity is gone.
+  EntityHandle _networkEntity;
   bool _isLocalPlayer = false;
   std::int32_t _currentHealth = 0;
   float _showHealthTimeSec = 0;

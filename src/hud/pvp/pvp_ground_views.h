@@ -54,6 +54,7 @@ class PvpIconView : public LocalPlayerWidget {
  private:
   TileType CurrentTileType(bool& known) const;
 
+  // The local player's, from its spawn to its destroy (the local-player hook sets and clears it).
   INetworkEntity* _localPlayer = nullptr;
   // Collision is a tile type no player stands on, so the first real one always counts as a change.
   TileType _previousTileType = TileType::Collision;

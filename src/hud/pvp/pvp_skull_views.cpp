@@ -72,15 +72,16 @@ void CharacterPvpSkullUiView::OnDestroy() {
 
 void CharacterPvpSkullUiView::OnNetworkEntitySet() {
   Unsubscribe();
-  _entity = _entityLink ? _entityLink->NetworkEntity() : nullptr;
+  _entity = EntityHandle(_entityLink ? _entityLink->NetworkEntity() : nullptr);
   // The refresh waits for the body to be enabled.
-  if (_entity) Subscribe();
+  if (_entity.Get()) Subscribe();
 }
 
 void CharacterPvpSkullUiView::OnEnable() {
   // A body linked before this view first woke missed the link's event: take its entity now.
-  if (!_entity && _entityLink && _entityLink->NetworkEntity()) _entity = _entityLink->NetworkEntity();
-  if (_entity) Subscribe();
+  if (!_entity.Get() && _entityLink && _entityLink->NetworkEntity())
+    _entity = EntityHandle(_entityLink->NetworkEntity());
+  if (_entity.Get()) Subscribe();
   Refresh();
 }
 
@@ -88,7 +89,7 @@ void CharacterPvpSkullUiView::OnDisable() { Unsubscribe(); }
 
 void CharacterPvpSkullUiView::Subscribe() {
   if (_subscribed) return;
-  auto* entity = dynamic_cast<NetworkEntity*>(_entity);
+  auto* entity = dynamic_cast<NetworkEntity*>(_entity.Get());
   if (!entity || entity->IsDestroyed() || !entity->EventInstanceObserver()) return;
   const auto& observer = entity->EventInstanceObserver();
   const EventAction<IEventData> changed(this, &CharacterPvpSkullUiView::OnChanged);
@@ -110,7 +111,7 @@ void CharacterPvpSkullUiView::Unsubscribe() {
 }
 
 void CharacterPvpSkullUiView::Refresh() {
-  auto* player = dynamic_cast<PlayerEntity*>(_entity);
+  auto* player = dynamic_cast<PlayerEntity*>(_entity.Get());
   const auto* pvp = player && !player->IsDestroyed() ? player->GetController<PlayerPvpController>() : nullptr;
   if (!pvp) return;
   const std::shared_ptr<PvpSkullLevelDefinitionObject> level = pvp->CurrentPvpSkullDefinition();

@@ -5,6 +5,7 @@
 
 #include "core/events/event_data.h"
 #include "core/events/event_instance_observer.h"
+#include "core/services/entity_handle.h"
 #include "engine/scene_object.h"
 #include "engine/ui/widgets.h"
 #include "ui/framework/local_player_widget.h"
@@ -52,7 +53,7 @@ class CharacterPvpSkullUiView : public engine::Component {
 
   void Refresh();
 
-  INetworkEntity* Entity() const { return _entity; }
+  INetworkEntity* Entity() const { return _entity.Get(); }
   bool IsSubscribed() const { return _subscribed; }
 
  private:
@@ -62,7 +63,8 @@ class CharacterPvpSkullUiView : public engine::Component {
   void OnChanged(const std::shared_ptr<IEventData>&) { Refresh(); }
 
   engine::Ref<NetworkEntityComponent> _entityLink;
-  INetworkEntity* _entity = nullptr;
+  // By handle: the pooled body outlives the entity it showed, and is enabled again before its next link.
+  EntityHandle _entity;
   std::weak_ptr<EntityEventObserver> _observer;
   bool _subscribed = false;
   bool _listening = false;

@@ -98,6 +98,8 @@ class SocketItemView : public engine::Component {
   engine::Ref<engine::SceneObject> EmptySlot;
   engine::Ref<engine::Label> Name;
   engine::Ref<NameValueListView> StatList;
+  // Bound to SelectSocket.
+  engine::Ref<engine::Button> SelectButton;
 
   void Set(std::int32_t socketId, std::shared_ptr<InventorySlot> inventorySlot);
   static NameValueRow GetPair(const StatValueFloat& stat, const EquipableItem& item);
@@ -149,6 +151,8 @@ class SkinItemView : public engine::Component {
   engine::Ref<engine::Image> Image;
   engine::Ref<engine::SceneObject> EmptySlot;
   engine::Ref<engine::Label> Name;
+  // Bound to SelectSkin.
+  engine::Ref<engine::Button> SelectButton;
   void Set(std::shared_ptr<InventorySlot> slot);
   void SelectSkin();
   const std::shared_ptr<ConsumableItem>& skinItem() const { return _skinItem; }

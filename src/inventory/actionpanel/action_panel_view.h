@@ -91,6 +91,7 @@ class ChestActionPanelContentView : public BaseActionPanelContentView {
   engine::Ref<engine::Label> ItemName;
   engine::Ref<varnhold::InformationView> InformationView;
   void Set(std::shared_ptr<ActionButtonData> actionButtonData) override;
+  const std::shared_ptr<Item>& item() const { return _item; }
 
  private:
   std::shared_ptr<Item> _item;

@@ -270,6 +270,12 @@ InformationView& InformationView::Build(engine::SceneObject& parent, std::size_t
       statList.Items.emplace_back(&row);
     }
     socket.StatList = &statList;
+    // A press on an empty socket picks its gem from the bag.
+    engine::Button& choose = B::Button(s, "Choose", {0, 0}, {400, 30});
+    choose.onClick += [ref = engine::Ref<panel::SocketItemView>(&socket)] {
+      if (ref) ref->SelectSocket();
+    };
+    socket.SelectButton = &choose;
     socketsView.SocketItems.emplace_back(&socket);
   }
   view.SocketsView = &socketsView;
@@ -278,6 +284,12 @@ InformationView& InformationView::Build(engine::SceneObject& parent, std::size_t
   skinView.Image = &B::Image(skin, "Icon", {-180, 0}, {30, 30});
   skinView.EmptySlot = &B::Rect(skin, "Empty", {-180, 0}, {30, 30});
   skinView.Name = &B::Label(skin, "Name", {0, 0}, {300, 30}, "", engine::TextKind::Rich);
+  // A press opens the wardrobe for this piece.
+  engine::Button& chooseSkin = B::Button(skin, "Choose", {0, 0}, {400, 30});
+  chooseSkin.onClick += [ref = engine::Ref<panel::SkinItemView>(&skinView)] {
+    if (ref) ref->SelectSkin();
+  };
+  skinView.SelectButton = &chooseSkin;
   view.SkinItemView = &skinView;
   // A pack's row and a horn's rewards row each open the reward information popup on a press.
   auto contentsRow = [&root](const std::string& name, float at) -> panel::ChestContentsView& {

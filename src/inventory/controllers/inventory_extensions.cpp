@@ -44,6 +44,10 @@ std::optional<bool> SkillMet(const StatValue& requirement, const SkillExperience
 
 }  // namespace
 
+std::shared_ptr<IItem> CurrentItemDefinitions::GetItemDefinition(std::int32_t serverId) {
+  return Resolve(serverId);
+}
+
 std::shared_ptr<IItem> InventorySlotExtensions::GetItemDefinition(IItemSlot& itemSlot) {
   if (itemSlot.GetItemId() == 0) return nullptr;
   if (!itemSlot.GetItem()) itemSlot.SetItem(Resolve(itemSlot.GetItemId()));
@@ -103,7 +107,7 @@ std::optional<BodyPartLocation> GetBodyMeshSlotLocationValue(const IItem& item) 
   if (type == ItemTypes::Ammo || type == ItemTypes::PetItem || type == ItemTypes::MountItem) return std::nullopt;
   std::optional<BodyPartLocation> location = GetItemTypeToBodyMeshSlotLocation(type, &item);
   if (!location) {
-    Logger::Instance().LogError("Unknown to find BodyPartLocation for ItemType '" + EnumName(type) + "'");
+    Logger::Instance().LogError("Unknown to find BodyMeshSlotLocation for ItemType '" + EnumName(type) + "'");
     return std::nullopt;
   }
   if (type == ItemTypes::MainHand && data.WeaponType == WeaponTypes::Bow) return BodyPartLocation::LeftHand;

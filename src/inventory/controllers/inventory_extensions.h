@@ -21,6 +21,13 @@ class NetworkEntity;
 class SkillsController;
 
 // Definition lookups and rarity texts of a slot; the definition is cached on the slot once resolved.
+// The container of an inventory asks for definitions at every add; the manager may come and go with its
+// scene, so this looks it up at each call (none answers none).
+class CurrentItemDefinitions : public IItemDefinitionManager {
+ public:
+  std::shared_ptr<IItem> GetItemDefinition(std::int32_t serverId) override;
+};
+
 class InventorySlotExtensions {
  public:
   // None for item id 0 (and when no item definitions are loaded).

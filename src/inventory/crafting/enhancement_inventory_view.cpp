@@ -12,7 +12,7 @@
 #include "entities/characters/player_entity.h"
 #include "entities/network/send_to_server.h"
 #include "entities/players/player_manager.h"
-#include "entities/statics/enhancement_view_data.h"
+#include "entities/npcs/enhancement_view_data.h"
 #include "hud/actions/screen_actions.h"
 #include "inventory/actionpanel/information_view.h"
 #include "inventory/actionpanel/preview_window.h"
@@ -331,8 +331,9 @@ void EnhancementInventoryView::OnActiveTabChanged(int) {
   EnhanceShow(PreviewActionPanel, false);
 }
 
-std::vector<std::shared_ptr<InventorySlot>> EnhancementInventoryView::BagEntries(
-    const std::vector<std::shared_ptr<InventorySlot>>& bag, const std::vector<std::shared_ptr<RecipeItem>>& recipes) {
+std::vector<std::shared_ptr<InventorySlot>> EnhancementInventoryView::GetAllBagItemsWithRecipe(
+    const std::vector<std::shared_ptr<InventorySlot>>& bag,
+    const std::vector<std::shared_ptr<RecipeItem>>& recipes) {
   std::vector<std::shared_ptr<InventorySlot>> entries;
   for (const auto& stack : bag) {
     if (!stack || !std::dynamic_pointer_cast<EquipableItem>(InventorySlotExtensions::GetItemDefinition(*stack)))
@@ -364,7 +365,7 @@ void EnhancementInventoryView::OnFilterItems(const std::vector<ItemTypes>& itemT
   std::vector<std::shared_ptr<InventorySlot>> stacks;
   if (bag)
     for (const auto& stack : bag->Data().ToList()) stacks.push_back(stack);
-  const auto entries = BagEntries(stacks, _recipeItems);
+  const auto entries = GetAllBagItemsWithRecipe(stacks, _recipeItems);
   UpdateSlots({entries.begin(), entries.end()}, nullptr);
 }
 

@@ -117,8 +117,9 @@ class EnhancementInventoryView : public ScreenView {
   // The confirmation's title and text for the recipe and target.
   static std::pair<std::string, std::string> ConfirmText(const RecipeItem& recipe, InventorySlot& target);
   // The bag's pieces that the recipes take, each as what its first recipe makes of it.
-  static std::vector<std::shared_ptr<InventorySlot>> BagEntries(
-      const std::vector<std::shared_ptr<InventorySlot>>& bag, const std::vector<std::shared_ptr<RecipeItem>>& recipes);
+  static std::vector<std::shared_ptr<InventorySlot>> GetAllBagItemsWithRecipe(
+      const std::vector<std::shared_ptr<InventorySlot>>& bag,
+      const std::vector<std::shared_ptr<RecipeItem>>& recipes);
 
   const std::vector<std::shared_ptr<IInventorySlot>>& ActiveItems() const { return _activeItems; }
   const std::vector<std::shared_ptr<InventorySlot>>& RecipeInventorySlots() const { return _recipeInventorySlots; }

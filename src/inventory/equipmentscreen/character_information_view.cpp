@@ -110,9 +110,10 @@ void CharacterInformationView::SetIdentity(PlayerEntity& entity) {
   }
   rows.emplace_back("Combat Level:", std::to_string(combatLevel));
   CharacterSheetSources& sources = CharacterSheetSources::Instance();
-  if (sources.EldrithPoints) {
-    if (auto points = sources.EldrithPoints(entity)) rows.emplace_back("Eldrith Points:", FormatNumber(*points, "N0"));
-  }
+  // Every row of the table shows, a player without a balance or a skull included.
+  const std::optional<std::int64_t> points =
+      sources.EldrithPoints ? sources.EldrithPoints(entity) : std::nullopt;
+  rows.emplace_back("Eldrith Points:", FormatNumber(points.value_or(0), "N0"));
   const auto data = entity.CharacterData();
   if (data && sources.FactionName) {
     rows.emplace_back("Home Faction:", engine::EscapeRichText(sources.FactionName(data->FactionId)));
@@ -128,9 +129,9 @@ void CharacterInformationView::SetIdentity(PlayerEntity& entity) {
     }
   }
   rows.emplace_back("Guild:", guildText);
-  if (const auto* pvp = entity.GetController<PlayerPvpController>()) {
-    if (auto skull = pvp->CurrentPvpSkullDefinition()) rows.emplace_back("Skull Level:", skull->Name);
-  }
+  const auto* pvp = entity.GetController<PlayerPvpController>();
+  const auto skull = pvp ? pvp->CurrentPvpSkullDefinition() : nullptr;
+  rows.emplace_back("Skull Level:", skull ? engine::EscapeRichText(skull->Name) : std::string());
   PlayerInformation->Set(rows);
 }
 

@@ -66,6 +66,7 @@ class CharacterInformationView : public engine::Component {
 
  private:
   void SetIdentity(PlayerEntity& entity);
+  // Only what Set was last given, for comparison; never read through.
   PlayerEntity* _playerEntity = nullptr;
   int _timesSet = 0;
 };

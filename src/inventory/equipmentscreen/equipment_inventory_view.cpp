@@ -21,8 +21,10 @@ constexpr EventType kDollEvents[] = {EventType::StatsModified, EventType::Equipm
 
 }  // namespace
 
+// The menu manager may show the screen in the frame its scene loads, before this first frame: the content
+// it showed stays.
 void EquipmentInventoryView::Start() {
-  if (object().childCount() > 0) object().GetChild(0)->SetActive(false);
+  if (!IsShown() && object().childCount() > 0) object().GetChild(0)->SetActive(false);
 }
 
 void EquipmentInventoryView::Show(std::shared_ptr<IScreenData> screenData) {
@@ -68,7 +70,7 @@ void EquipmentInventoryView::UpdateItemSlots() {
   PlayerEntity* local = PlayerManager::LocalPlayer();
   auto* equipment = local ? local->GetController<EquipmentInventoryController>() : nullptr;
   if (!equipment || !_inventorySlotsView) return;
-  _inventorySlotsView->UpdateItemSlots(equipment->Data(), equipment->LinkedBagItems(), true, local);
+  _inventorySlotsView->UpdateItemSlots(equipment->Data().ToList(), equipment->LinkedBagItems(), true, local);
 }
 
 void EquipmentInventoryView::SetInformation() {

@@ -67,6 +67,7 @@ class WardrobeActionPanelView : public engine::Component, public IWardrobePrevie
   engine::Routine OnPetLoaded(IPooledPet* pet);
   static void Place(engine::Component& copy, engine::SceneObject& parent);
 
+  // Read only while _playerEntityLife holds.
   PlayerEntity* _playerEntity = nullptr;
   std::weak_ptr<const void> _playerEntityLife;
   bool _autoInitialize = false;

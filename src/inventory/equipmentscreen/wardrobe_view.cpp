@@ -86,9 +86,13 @@ void WardrobeView::Initialise() {
     entry->ItemId = skin.ItemId;
     entry->ItemCount = 1;
     auto definition = InventorySlotExtensions::GetItemDefinition(*entry);
-    if (!std::dynamic_pointer_cast<ConsumableItem>(definition)) continue;
-    const ItemTypes target = WardrobeTargetOf(*definition);
-    if (target == ItemTypes::None) {
+    if (!definition) continue;
+    // Every entry with a definition stays listed; only a skin definition names the type it fits.
+    const bool isSkin = std::dynamic_pointer_cast<ConsumableItem>(definition) != nullptr;
+    const ItemTypes target = isSkin ? WardrobeTargetOf(*definition) : ItemTypes::None;
+    if (!isSkin) {
+      // Listed without a type of its own.
+    } else if (target == ItemTypes::None) {
       const auto* item = dynamic_cast<const Item*>(definition.get());
       Logger::Instance().LogError("Couldn't find skins ItemType for '" + (item ? item->name : std::to_string(skin.ItemId)) +
                                   "' from Subcategory: " + EnumName(definition->ItemData().ItemSubCategory));

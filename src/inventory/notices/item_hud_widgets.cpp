@@ -198,7 +198,7 @@ LocalEquipmentDamagedView::EquipmentStatus LocalEquipmentDamagedView::GetEquipme
   const auto* equipment = LocalControllerOf<EquipmentInventoryController>(LocalPlayer());
   if (!equipment) return EquipmentStatus::Fine;
   bool damaged = false;
-  for (const auto& slot : equipment->Data()) {
+  for (const auto& slot : equipment->Data().ToList()) {
     if (slot->Secondary) continue;
     const std::shared_ptr<InventorySlot> stack = equipment->GetLinkedBagItemEquipped(*slot);
     const auto* item = dynamic_cast<const IEquipmentItem*>((stack && stack->Item ? stack->Item : slot->Item).get());

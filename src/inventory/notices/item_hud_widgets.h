@@ -57,6 +57,7 @@ class ConsumableHUDView : public LocalPlayerWidget {
   bool IsInteractable() const;
 
   ButtonCoolDownView* _buttonCoolDownView = nullptr;
+  // The local player's, from its spawn to its destroy (the local-player hook sets and clears them).
   BagInventoryController* _bagInventoryController = nullptr;
   HealthController* _healthController = nullptr;
   std::vector<std::shared_ptr<InventorySlot>> _consumableItems;

@@ -9,14 +9,15 @@
 #include "core/events/event_data.h"
 #include "core/events/event_instance_observer.h"
 #include "entities/characters/player_entity.h"
+#include "entities/characters/stats_controller.h"
 #include "entities/network/send_to_server.h"
 #include "entities/players/player_manager.h"
 #include "entities/players/player_social_sources.h"
 #include "entities/players/skills_controller.h"
 #include "entities/statics/static_entity_kinds.h"
 #include "hud/actions/screen_actions.h"
-#include "hud/membership_offer.h"
 #include "hud/local/local_player_events.h"
+#include "hud/membership_offer.h"
 #include "inventory/actionpanel/action_panel_view.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/controllers/inventory_extensions.h"
@@ -106,18 +107,26 @@ bool RecipesContentPanelView::CanCraftRecipe(const RecipeItem& recipeItem) {
   PlayerEntity* local = PlayerManager::LocalPlayer();
   const auto* skills = local ? local->GetController<SkillsController>() : nullptr;
   if (!skills) return false;
-  return CanCraftRecipe(recipeItem, RecipeBagTotal, [skills](SkillType skill) { return skills->GetSkillLevel(skill); });
+  auto* stats = local->GetController<StatsController>();
+  return CanCraftRecipe(
+      recipeItem, RecipeBagTotal, [skills](SkillType skill) { return skills->GetSkillLevel(skill); },
+      [stats](StatType stat) { return stats ? stats->GetStat(stat) : 0; });
 }
 
 bool RecipesContentPanelView::CanCraftRecipe(const RecipeItem& recipeItem, const HeldTotal& held,
-                                             const SkillLevel& level) {
+                                             const SkillLevel& level, const StatLevel& stat) {
   for (const ItemAmountDefinition& needed : recipeItem.RecipeData.RequiredItems) {
     const std::int32_t total = held(needed.GetItemId());
     if (total <= 0 || total < needed.ItemCount) return false;
   }
-  const StatValue requirement = recipeItem.Requirement();
+  return IsRecipeRequirementMet(recipeItem.Requirement(), level, stat);
+}
+
+bool RecipesContentPanelView::IsRecipeRequirementMet(const StatValue& requirement, const SkillLevel& level,
+                                                     const StatLevel& stat) {
   if (!requirement.IsValid()) return true;
-  return level(requirement.SkillType) >= requirement.Value;
+  if (requirement.IsSkill) return level && level(requirement.SkillType) >= requirement.Value;
+  return stat && stat(requirement.StatType) >= requirement.Value;
 }
 
 std::vector<ItemTypes> RecipesContentPanelView::NarrowFilter(const std::vector<ItemTypes>& filter,
@@ -477,7 +486,9 @@ RecipeEntityScreenView& RecipeEntityScreenView::Build(engine::Scene& scene) {
   auto& manage = manageRoot.AddComponent<ManageRecipeWorkersContentPanelView>();
   manage._manageTabAlert = &alert;
   manage._tasks = &PlayerTasksView::Build(manageRoot, true);
-  manage._tasks->OnItemSelected += [](std::shared_ptr<PlayerTask> task) { WorkerDialogHelpers::ShowCollectDialog(task); };
+  manage._tasks->OnItemSelected += [](IPlayerTaskView* view) {
+    if (view) WorkerDialogHelpers::ShowCollectDialog(view->ShownTask());
+  };
   manage._banner = &NoWorkersBannerView::Build(manageRoot, "No jobs at this station");
   manageRoot.SetActive(false);
   view._managePanel = &manage;

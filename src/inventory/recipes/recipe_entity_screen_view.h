@@ -85,10 +85,16 @@ class RecipesContentPanelView : public ContentPanelView {
   // What the bag holds of an item, and the player's level in a skill.
   using HeldTotal = std::function<std::int32_t(std::int32_t itemId)>;
   using SkillLevel = std::function<std::int32_t(SkillType skill)>;
+  using StatLevel = std::function<std::int32_t(StatType stat)>;
 
-  // Every required item held in the count a craft takes, and the recipe's skill requirement met.
+  // Every required item held in the count a craft takes, and the recipe's requirement met.
   static bool CanCraftRecipe(const RecipeItem& recipeItem);
-  static bool CanCraftRecipe(const RecipeItem& recipeItem, const HeldTotal& held, const SkillLevel& level);
+  static bool CanCraftRecipe(const RecipeItem& recipeItem, const HeldTotal& held, const SkillLevel& level,
+                             const StatLevel& stat = {});
+  // A skill requirement against the player's level in that skill, a stat requirement against the player's
+  // stat; a recipe without a valid requirement always meets it.
+  static bool IsRecipeRequirementMet(const StatValue& requirement, const SkillLevel& level,
+                                     const StatLevel& stat);
   // The filter a grid of recipeCount recipes applies: above the threshold only its first type, main and
   // off hand kept together.
   static std::vector<ItemTypes> NarrowFilter(const std::vector<ItemTypes>& filter, std::size_t recipeCount);

@@ -47,6 +47,7 @@ void BagInventoryView::Show(std::shared_ptr<IScreenData> screenData) {
   auto* data = dynamic_cast<BagScreenData*>(screenData.get());
   if (data && data->Controller) {
     auto* controller = dynamic_cast<BagInventoryController*>(data->Controller);
+    if (controller) _bagOwner = EntityHandle(controller->NetworkEntity());
     if (controller && controller != _bagInventoryController) {
       _bagInventoryController = controller;
       if (_inventorySlotsView) {
@@ -58,17 +59,18 @@ void BagInventoryView::Show(std::shared_ptr<IScreenData> screenData) {
       }
     }
   }
-  if (!_inventorySlotsView || !_bagInventoryController) return;
+  if (!_inventorySlotsView || !Bag()) return;
   ScreenView::Show(screenData);
   Subscribe(true);
   _inventorySlotsView->CanOverflow = true;
   _inventorySlotsView->SlotsUntilOverflow = PlayerConstants::BagStorageUntilOverflow;
   _hasFilter = false;
   _currentFilter.clear();
+  _currentSubCategories.clear();
   _referenceInventorySlot = nullptr;
   _secondary = false;
   _referenceIndex = 0;
-  _isOnCooldown = _bagInventoryController->IsOnCooldown();
+  _isOnCooldown = Bag()->IsOnCooldown();
   UpdateSlots(nullptr, nullptr, true);
   if (_filterHeader) _filterHeader->SetActive(false);
   ClearSelections();
@@ -113,11 +115,11 @@ void BagInventoryView::Subscribe(bool subscribe) {
 
 void BagInventoryView::UpdateSlots(const std::vector<ItemTypes>* itemTypeFilter,
                                    const std::vector<ItemSubCategory>* itemSubCategories, bool resetPosition) {
-  if (!_bagInventoryController || !_inventorySlotsView) return;
+  if (!Bag() || !_inventorySlotsView) return;
   _filteredSlots.clear();
   PlayerEntity* local = PlayerManager::LocalPlayer();
   auto* worn = local ? local->GetController<EquipmentInventoryController>() : nullptr;
-  for (const auto& stack : _bagInventoryController->Data().ToList()) {
+  for (const auto& stack : Bag()->Data().ToList()) {
     if (!stack) continue;
     if (!itemTypeFilter) {
       const IItem* item = BagViewItemOf(*stack);
@@ -161,13 +163,15 @@ void BagInventoryView::FilterItems(const std::vector<ItemTypes>* filterForItemTy
                                    std::shared_ptr<IInventorySlot> referenceInventorySlot,
                                    std::int32_t referenceIndex, const std::string* headerText,
                                    const std::vector<ItemSubCategory>* itemSubCategories) {
-  if (!_inventorySlotsView || !_bagInventoryController) return;
+  if (!_inventorySlotsView || !Bag()) return;
   _referenceIndex = referenceIndex;
   _referenceInventorySlot = std::move(referenceInventorySlot);
   _secondary = secondary;
   _hasFilter = filterForItemTypes != nullptr;
   _currentFilter = filterForItemTypes ? *filterForItemTypes : std::vector<ItemTypes>{};
-  UpdateSlots(currentFilter(), itemSubCategories, true);
+  // Kept for every refresh: a bag change or a view change must not widen the filter the screen opened with.
+  _currentSubCategories = itemSubCategories ? *itemSubCategories : std::vector<ItemSubCategory>{};
+  UpdateSlots(currentFilter(), currentSubCategories(), true);
   if (!_filterHeader) return;
   _filterHeader->SetActive(_hasFilter);
   if (!_hasFilter || !_filterHeaderText) return;
@@ -178,7 +182,7 @@ void BagInventoryView::FilterItems(const std::vector<ItemTypes>* filterForItemTy
 void BagInventoryView::SetCurrentBagView(BagViewType view) {
   if (view == _currentBagView) return;
   _currentBagView = view;
-  UpdateSlots(currentFilter(), nullptr, true);
+  UpdateSlots(currentFilter(), currentSubCategories(), true);
   ClearSelections();
   const auto found = std::find_if(BagViewTypeData.begin(), BagViewTypeData.end(),
                                   [view](const varnhold::BagViewTypeData& d) { return d.BagViewType == view; });
@@ -232,7 +236,7 @@ void BagInventoryView::OnOpenedBagItem(const std::shared_ptr<IEventData>&) {
 
 void BagInventoryView::OnCompletedOpenBagItem(const std::shared_ptr<IEventData>&) {
   _openingChest = false;
-  UpdateSlots(currentFilter(), nullptr, false);
+  UpdateSlots(currentFilter(), currentSubCategories(), false);
   InventorySlotView* selected = _selectedInventorySlotView.get();
   auto* kept = dynamic_cast<InventorySlot*>(_openingChestSlot.get());
   if (kept && selected && selected->ItemSlot && _inventorySlotsView &&
@@ -247,7 +251,7 @@ void BagInventoryView::OnCompletedOpenBagItem(const std::shared_ptr<IEventData>&
 }
 
 void BagInventoryView::OnInventoryModified(const std::shared_ptr<IEventData>&) {
-  if (!_openingChest) UpdateSlots(currentFilter(), nullptr, false);
+  if (!_openingChest) UpdateSlots(currentFilter(), currentSubCategories(), false);
 }
 
 void BagInventoryView::OnMarketplaceItemsUpdated(const std::shared_ptr<IEventData>&) {
@@ -347,6 +351,12 @@ BagInventoryWindow BagInventoryWindow::Build(engine::Scene& scene) {
   view._inventoryActionPanelView = &panel;
   // The panel's button groups: the item's own action beside destroy, dismantle beside repair.
   auto* panelContent = panel.ActionContent.get();
+  // The bag has no main action of its own: its buttons act on the item.
+  if (ActionButton* primary = panelContent->PrimaryAction.get()) {
+    engine::SceneObject* buttons = primary->object().parent();
+    panelContent->PrimaryAction = nullptr;
+    engine::DestroyImmediate(buttons ? buttons : &primary->object());
+  }
   engine::SceneObject& group = BagB::Rect(panelContent->object(), "ItemButtons", {0, -380}, {420, 60});
   BagPanelButton<ItemActionButton>(group, "ItemAction", {-105, 0}, "Use");
   BagPanelButton<DestroyActionButton>(group, "Destroy", {105, 0}, "Destroy");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/services/entity_handle.h"
 #include "engine/scene_object.h"
 #include "engine/sprite.h"
 #include "engine/ui/widgets.h"
@@ -66,6 +67,10 @@ class BagInventoryView : public ScreenView, public ISelectInventorySlot {
   bool isOnCooldown() const { return _isOnCooldown; }
   bool openingChest() const { return _openingChest; }
   const std::vector<ItemTypes>* currentFilter() const { return _hasFilter ? &_currentFilter : nullptr; }
+  // The sub-categories the opening data narrowed the filter to; none without.
+  const std::vector<ItemSubCategory>* currentSubCategories() const {
+    return _hasFilter && !_currentSubCategories.empty() ? &_currentSubCategories : nullptr;
+  }
   BagInventoryController* controller() const { return _bagInventoryController; }
 
  private:
@@ -82,8 +87,13 @@ class BagInventoryView : public ScreenView, public ISelectInventorySlot {
   void OnUseItemCoolDownActive(const std::shared_ptr<IEventData>& data);
   void OnMarketplaceItemsUpdated(const std::shared_ptr<IEventData>& data);
 
+  // The bag shown, while the player it belongs to is there (a controller lives as long as its entity).
+  BagInventoryController* Bag() const { return _bagOwner.Get() ? _bagInventoryController : nullptr; }
+
   BagInventoryController* _bagInventoryController = nullptr;
+  EntityHandle _bagOwner;
   std::vector<ItemTypes> _currentFilter;
+  std::vector<ItemSubCategory> _currentSubCategories;
   bool _hasFilter = false;
   bool _isOnCooldown = false;
   engine::Ref<InventorySlotView> _selectedInventorySlotView;

@@ -79,6 +79,7 @@ class ChestInventoryController : public engine::Component, public IChestInventor
   // Held by reference: the link may go before this component when the body is destroyed.
   engine::Ref<NetworkEntityComponent> _networkEntityComponent;
   engine::Ref<RarityRayEffect> _rarityRayEffect;
+  // The linked chest, until it goes (its destroy calls DestroyChest, which clears it).
   ChestEntity* _networkEntity = nullptr;
   Guid _chestGuid;
 };

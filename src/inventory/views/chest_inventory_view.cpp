@@ -9,9 +9,13 @@
 #include "core/events/entity_event_system.h"
 #include "core/services/iplayer_manager.h"
 #include "engine/asset_system.h"
+#include "inventory/actionpanel/action_panel_view.h"
+#include "inventory/actionpanel/information_view.h"
 #include "inventory/controllers/inventory_extensions.h"
 #include "inventory/views/chest_inventory_controller.h"
+#include "inventory/views/inventory_slot_view.h"
 #include "inventory/views/inventory_slots_view.h"
+#include "ui/framework/button_view.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/popup_templates.h"
 #include "ui/framework/ui_builder.h"
@@ -25,44 +29,27 @@ void PlayChestSound(const std::string& event) {
   if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayEventSound(event);
 }
 
+// A panel's primary action: a press raises its OnActionPerformed with the selection it was given.
+ActionButton& ChestPanelButton(engine::SceneObject& parent, const std::string& name,
+                               const std::string& label) {
+  engine::SceneObject& holder = UiBuilder::Rect(parent, name, {0, -280}, {300, 80});
+  auto& action = holder.AddComponent<ActionButton>();
+  engine::Button& button = UiBuilder::Button(holder, "Button", {0, 0}, {300, 80}, label);
+  auto& buttonView = button.object().AddComponent<ButtonView>();
+  buttonView.Button = &button;
+  buttonView.Text = UiBuilder::Caption(button);
+  action.ButtonView = &buttonView;
+  button.onClick += [ref = engine::Ref<ActionButton>(&action)] {
+    if (ref) ref->PerformAction();
+  };
+  return action;
+}
+
 }  // namespace
 
 ChestInventoryViewPopupData::ChestInventoryViewPopupData(ChestInventoryControllerPtr controller)
     : ChestInventoryController(controller) {}
 ChestInventoryViewPopupData::~ChestInventoryViewPopupData() = default;
-
-// ---- ChestActionPanelView ------------------------------------------------------------------------
-
-void ChestActionPanelView::Awake() {
-  engine::Ref<ChestActionPanelView> self(this);
-  if (PrimaryButton) {
-    PrimaryButton->onClick += [self] {
-      if (self && self->_selection) self->OnPerformAction.Invoke(self->_selection);
-    };
-  }
-  if (InstructionButton) {
-    InstructionButton->onClick += [self] {
-      if (self) self->OnInstructionAction.Invoke(nullptr);
-    };
-  }
-  Select(nullptr);
-}
-
-void ChestActionPanelView::Select(std::shared_ptr<InventoryActionButtonData> data) {
-  if (data && !data->InventorySlot) data.reset();
-  _selection = std::move(data);
-  if (SelectedContent) SelectedContent->SetActive(_selection != nullptr);
-  if (InstructionContent) InstructionContent->SetActive(_selection == nullptr);
-  if (ItemName) ItemName->SetText(_selection ? InventorySlotExtensions::GetNameInColour(*_selection->InventorySlot) : "");
-}
-
-void ChestActionPanelView::SetInstructions(const std::shared_ptr<IItem>& item, const std::string& instructions) {
-  if (InstructionText) InstructionText->SetText(instructions);
-  if (InstructionIcon) {
-    auto* definition = dynamic_cast<Item*>(item.get());
-    InstructionIcon->sprite = definition ? definition->Icon() : nullptr;
-  }
-}
 
 // ---- ChestInventoryView --------------------------------------------------------------------------
 
@@ -76,13 +63,18 @@ void ChestInventoryView::Start() {
       if (self) self->OnItemSelected(view);
     };
   }
-  if (_inventoryActionPanelView) {
-    _inventoryActionPanelView->OnPerformAction += [self](std::shared_ptr<ActionButtonData> data) {
+  BaseActionPanelContentView* content =
+      _inventoryActionPanelView ? _inventoryActionPanelView->ActionContent.get() : nullptr;
+  if (content && content->PrimaryAction) {
+    content->PrimaryAction->OnActionPerformed += [self](std::shared_ptr<ActionButtonData> data) {
       if (self) self->OnPerformAction(data);
     };
-    _inventoryActionPanelView->OnInstructionAction += [self](std::shared_ptr<ActionButtonData> data) {
-      if (self) self->CollectAllItems(data);
-    };
+  }
+  if (_instructionActionPanelView && _instructionActionPanelView->PrimaryAction) {
+    _instructionActionPanelView->PrimaryAction->OnActionPerformed +=
+        [self](std::shared_ptr<ActionButtonData> data) {
+          if (self) self->CollectAllItems(data);
+        };
   }
 }
 
@@ -97,7 +89,7 @@ PopupWindow* ChestInventoryView::Initialize(std::shared_ptr<IPopupData> popupDat
   if (_inventorySlotsView) _inventorySlotsView->SetInventorySlotDisplayType(InventorySlotDisplayType::Chest);
   if (ChestInventoryController::ChestData* content = _data->ChestInventoryController->Data()) Fill(*content, true);
   if (_inventorySlotsView) _inventorySlotsView->ClearSelection();
-  if (_inventoryActionPanelView) _inventoryActionPanelView->Select(nullptr);
+  if (_inventoryActionPanelView) _inventoryActionPanelView->ClearSelection();
   return this;
 }
 
@@ -122,7 +114,9 @@ void ChestInventoryView::OnItemsModified(const InventoryData<InventorySlot>& dat
 }
 
 void ChestInventoryView::SetInstructionIcon(const std::shared_ptr<IItem>& item, const std::string& instructions) {
-  if (_inventoryActionPanelView) _inventoryActionPanelView->SetInstructions(item, instructions);
+  if (!_inventoryActionPanelView) return;
+  const auto* definition = dynamic_cast<const Item*>(item.get());
+  _inventoryActionPanelView->SetInstructionIcon(definition ? definition->Icon() : nullptr, instructions);
 }
 
 bool ChestInventoryView::IsViewingChest(const ChestInventoryController* chestInventoryController) const {
@@ -143,13 +137,9 @@ void ChestInventoryView::Hide() {
 
 void ChestInventoryView::OnItemSelected(InventorySlotView* view) {
   if (!_inventoryActionPanelView) return;
-  if (!view || !view->ItemSlot) {
-    _inventoryActionPanelView->Select(nullptr);
-    return;
-  }
   auto data = std::make_shared<InventoryActionButtonData>();
-  data->InventorySlot = view->ItemSlot;
-  data->Equipped = view->IsEquiped;
+  data->InventorySlot = view ? view->ItemSlot : nullptr;
+  data->Equipped = view && view->IsEquiped;
   data->IsOnCooldown = false;
   data->Secondary = true;
   _inventoryActionPanelView->Select(std::move(data));
@@ -184,17 +174,25 @@ ChestInventoryView& ChestInventoryView::Build(engine::SceneObject& parent) {
   v._inventorySlotsView = &gridObject.AddComponent<InventorySlotsView>();
 
   engine::SceneObject& panelObject = B::Rect(root, "ActionPanel", {330, 0}, {420, 660});
-  auto& panel = panelObject.AddComponent<ChestActionPanelView>();
+  auto& panel = panelObject.AddComponent<InventoryActionPanelView>();
+  engine::SceneObject& hint = B::Rect(panelObject, "Instructions", {0, 0}, {420, 660});
+  auto& instructions = hint.AddComponent<InstructionsView>();
+  instructions.InstructionIcon = &B::Image(hint, "Icon", {0, 180}, {160, 160});
+  instructions.Instructions = &B::Label(hint, "Text", {0, 20}, {400, 120});
+  auto& takeAll = hint.AddComponent<BaseActionPanelContentView>();
+  takeAll.PrimaryAction = &ChestPanelButton(hint, "CollectAll", "Collect All");
   engine::SceneObject& selected = B::Rect(panelObject, "Selected", {0, 0}, {420, 660});
-  panel.SelectedContent = &selected;
-  panel.ItemName = &B::Label(selected, "ItemName", {0, 260}, {400, 60}, "", engine::TextKind::Rich);
-  panel.PrimaryButton = &B::Button(selected, "Collect", {0, -270}, {300, 80}, "Collect");
-  engine::SceneObject& instructions = B::Rect(panelObject, "Instructions", {0, 0}, {420, 660});
-  panel.InstructionContent = &instructions;
-  panel.InstructionIcon = &B::Image(instructions, "Icon", {0, 180}, {160, 160});
-  panel.InstructionText = &B::Label(instructions, "Text", {0, 20}, {400, 120});
-  panel.InstructionButton = &B::Button(instructions, "CollectAll", {0, -270}, {300, 80}, "Collect All");
+  auto& content = selected.AddComponent<ChestActionPanelContentView>();
+  content.ItemName = &B::Label(selected, "ItemName", {0, 290}, {400, 50}, "", engine::TextKind::Rich);
+  content.PreviewSlot = &InventorySlotView::Build(selected, "Preview", {-140, 200}, {100, 100});
+  engine::SceneObject& description = B::Rect(selected, "Description", {0, -20}, {400, 420});
+  content.InformationView = &InformationView::Build(description);
+  content.PrimaryAction = &ChestPanelButton(selected, "Collect", "Collect");
+  panel.InstructionsContent = &instructions;
+  panel.ActionContent = &content;
+  panel.ShowActionPanel(false);
   v._inventoryActionPanelView = &panel;
+  v._instructionActionPanelView = &takeAll;
   return v;
 }
 

@@ -15,8 +15,10 @@ class AssetSystem;
 
 namespace varnhold {
 
+class BaseActionPanelContentView;
 class ChestInventoryController;
 class IItem;
+class InventoryActionPanelView;
 class InventorySlotsView;
 
 using ChestInventoryControllerRef = engine::Ref<ChestInventoryController>;
@@ -30,35 +32,14 @@ class ChestInventoryViewPopupData : public IPopupData {
   ChestInventoryControllerRef ChestInventoryController;
 };
 
-// The side panel beside the chest grid: the selected stack with its take action, and with nothing
-// selected the instructions with the take-all action. The item panel's content views can stand in for it
-// by deriving from it.
-class ChestActionPanelView : public engine::Component {
- public:
-  engine::Ref<engine::Label> ItemName, InstructionText;
-  engine::Ref<engine::Image> InstructionIcon;
-  engine::Ref<engine::Button> PrimaryButton, InstructionButton;
-  engine::Ref<engine::SceneObject> SelectedContent, InstructionContent;
-  // The take action on the selected stack, and the take-all action.
-  SlotAction OnPerformAction;
-  SlotAction OnInstructionAction;
-
-  void Awake() override;
-  // Null clears the selection and shows the instructions.
-  virtual void Select(std::shared_ptr<InventoryActionButtonData> data);
-  virtual void SetInstructions(const std::shared_ptr<IItem>& item, const std::string& instructions);
-  const std::shared_ptr<InventoryActionButtonData>& selection() const { return _selection; }
-
- private:
-  std::shared_ptr<InventoryActionButtonData> _selection;
-};
-
-// The loot chest popup: the chest's stacks in a grid, the selected one taken by the panel's action and
-// everything by the instruction panel's. Closing it tells the server the player stopped looting.
+// The loot chest popup: the chest's stacks in a grid; the side panel describes the selected one and its
+// primary action takes it, and with nothing selected the instructions' primary action takes everything.
+// Closing it tells the server the player stopped looting.
 class ChestInventoryView : public PopupWindow {
  public:
   engine::Ref<InventorySlotsView> _inventorySlotsView;
-  engine::Ref<ChestActionPanelView> _inventoryActionPanelView;
+  engine::Ref<InventoryActionPanelView> _inventoryActionPanelView;
+  engine::Ref<BaseActionPanelContentView> _instructionActionPanelView;
   std::string CollectItemAudioEvent = "ui_withdraw_item";
 
   void Start() override;

@@ -365,7 +365,8 @@ void InventorySlotView::SetSelected(bool playSound) {
 InventorySlotView& InventorySlotView::Build(engine::SceneObject& parent, const std::string& name,
                                             engine::Vector2 offset, engine::Vector2 size) {
   using B = UiBuilder;
-  engine::SceneObject& root = B::Rect(parent, name, offset, size);
+  // The cell's own background takes the tap, so an empty cell can be tapped at its centre too.
+  engine::SceneObject& root = B::Panel(parent, name, offset, size);
   auto& cell = root.AddComponent<InventorySlotView>();
   cell.RarityImage = &B::Image(root, "Rarity", {0, 0}, size);
   cell.ItemIconImage = &B::Image(root, "Icon", {0, 0}, {size.x * 0.8f, size.y * 0.8f});

@@ -123,6 +123,7 @@ class InventorySlotView : public engine::Component {
   void ShowCountText(const std::string& text);
 
   bool _selectable = false;
+  // Read only through playerEntity(), which checks _playerEntityLife.
   PlayerEntity* _playerEntity = nullptr;
   std::weak_ptr<const void> _playerEntityLife;
   engine::Tween _cooldownFade;

@@ -314,13 +314,53 @@ InventorySlotsView& InventorySlotsView::BuildGrid(engine::SceneObject& parent, e
                                                   engine::Vector2 size, int cells) {
   engine::SceneObject& grid = UiBuilder::Rect(parent, "Slots", offset, size);
   auto& slots = grid.AddComponent<InventorySlotsView>();
-  const float top = size.y / 2 - 50;
+  // The rows that do not fit the grid's height scroll into it: the cells hang from the top of a content
+  // as tall as all the rows.
+  // as tall as all the rows. Both pivots sit at the top, so a content at height 0 shows the first row.
+  engine::RectTransform& view = engine::RectOf(grid);
+  view.SetPivot({0.5f, 1});
+  view.SetAnchoredPosition({offset.x, offset.y + size.y / 2});
+  const int rows = (cells + kCellsPerRow - 1) / kCellsPerRow;
+  const float height = std::max(size.y, 110.f * static_cast<float>(rows));
+  engine::SceneObject& content = UiBuilder::Rect(grid, "Cells", {0, 0}, {size.x, height});
+  engine::RectTransform& contentRect = engine::RectOf(content);
+  contentRect.SetAnchors({0.5f, 1}, {0.5f, 1});
+  contentRect.SetPivot({0.5f, 1});
+  contentRect.SetAnchoredPosition({0, 0});
+  auto& scroll = grid.AddComponent<engine::ScrollRect>();
+  scroll.horizontal = false;
+  scroll.viewport = &view;
+  scroll.content = &contentRect;
   for (int i = 0; i < cells; ++i) {
     const float cx = -225 + 150.f * static_cast<float>(i % kCellsPerRow);
-    const float cy = top - 110.f * static_cast<float>(i / kCellsPerRow);
-    InventorySlotView::Build(grid, "Slot" + std::to_string(i), {cx, cy}, {100, 100});
+    const float cy = height / 2 - 50 - 110.f * static_cast<float>(i / kCellsPerRow);
+    InventorySlotView::Build(content, "Slot" + std::to_string(i), {cx, cy}, {100, 100});
   }
   return slots;
+}
+
+InventoryBarSlotsView& InventoryBarSlotsView::BuildRow(engine::SceneObject& parent, const std::string& name,
+                                                       engine::Vector2 offset, int cells, float cellSize) {
+  const float pitch = cellSize + 10;
+  engine::SceneObject& row =
+      UiBuilder::Rect(parent, name, offset, {pitch * static_cast<float>(cells), cellSize});
+  auto& strip = row.AddComponent<InventoryBarSlotsView>();
+  const float left = -pitch * static_cast<float>(cells - 1) / 2;
+  for (int i = 0; i < cells; ++i) {
+    engine::Button& button = UiBuilder::Button(
+        row, "Cell" + std::to_string(i), {left + pitch * static_cast<float>(i), 0}, {cellSize, cellSize});
+    auto& cell = button.object().AddComponent<InventorySlotBarView>();
+    cell.RarityImage = &UiBuilder::Image(button.object(), "Rarity", {0, 0}, {cellSize, cellSize});
+    cell.ItemIconImage = &UiBuilder::Image(button.object(), "Icon", {0, 0}, {cellSize - 10, cellSize - 10});
+    cell.ItemCount = &UiBuilder::Label(button.object(), "Count", {cellSize / 4, -cellSize / 3},
+                                       {cellSize / 2, cellSize / 4});
+    engine::Ref<InventorySlotBarView> ref(&cell);
+    button.onClick += [ref] {
+      if (ref) ref->OnSelected();
+    };
+    button.object().SetActive(false);
+  }
+  return strip;
 }
 
 }  // namespace varnhold

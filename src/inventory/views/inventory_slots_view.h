@@ -82,10 +82,18 @@ class InventorySlotBarView : public engine::Component {
   std::function<void(std::shared_ptr<IInventorySlot>)> _onSelected;
 };
 
+// A horizontal strip of item cells, one per stack; a tap on a cell hands its stack to the callback.
 class InventoryBarSlotsView : public engine::Component {
  public:
   void SetItemSlots(std::function<void(std::shared_ptr<IInventorySlot>)> onSelected,
                     const std::vector<std::shared_ptr<IInventorySlot>>& slots, bool resetPosition);
+  // The cells in strip order (the first call of SetItemSlots collects them).
+  const std::vector<engine::Ref<InventorySlotBarView>>& Cells() const { return _inventorySlotViews; }
+
+  // A strip "name" under parent of cells of cellSize side by side, centred on offset, each cell a button
+  // named "Cell0" on.
+  static InventoryBarSlotsView& BuildRow(engine::SceneObject& parent, const std::string& name,
+                                         engine::Vector2 offset, int cells, float cellSize);
 
  private:
   bool _collected = false;

@@ -85,9 +85,12 @@ RecipeItemAmountDialogViewPopupData::RecipeItemAmountDialogViewPopupData(
       IncrementMultiplier(incrementMultiplier),
       SecondsPerItem(secondsPerItem) {}
 
-std::int32_t ItemAmountDialogView::Multiplier() const {
+std::int32_t ItemAmountDialogView::Multiplier() const { return RecipeMultiplier().value_or(1); }
+
+std::optional<std::int32_t> ItemAmountDialogView::RecipeMultiplier() const {
   auto recipe = std::dynamic_pointer_cast<RecipeItemAmountDialogViewPopupData>(_data);
-  return recipe ? recipe->IncrementMultiplier : 1;
+  if (!recipe) return std::nullopt;
+  return recipe->IncrementMultiplier;
 }
 
 PopupWindow* ItemAmountDialogView::Initialize(std::shared_ptr<IPopupData> data) {
@@ -247,7 +250,8 @@ std::string ItemAmountDialogView::FormatWorkTime(std::int64_t seconds) {
   return std::to_string(seconds) + "s";
 }
 
-std::optional<std::int32_t> ItemAmountDialogView::ParseTypedAmount(const std::string& text, std::int32_t divisor) {
+std::optional<std::int32_t> ItemAmountDialogView::ParseTypedAmount(
+    const std::string& text, std::optional<std::int32_t> incrementMultiplier) {
   std::size_t begin = text.find_first_not_of(" \t\r\n");
   if (begin == std::string::npos) return std::nullopt;
   std::size_t end = text.find_last_not_of(" \t\r\n") + 1;
@@ -258,8 +262,9 @@ std::optional<std::int32_t> ItemAmountDialogView::ParseTypedAmount(const std::st
   if (stop != trimmed.c_str() + trimmed.size() || !std::isfinite(value)) return std::nullopt;
   // Hexadecimal and exponent-free infinities are not amounts a player types.
   if (trimmed.find_first_of("xXpP") != std::string::npos) return std::nullopt;
-  if (divisor > 0 && divisor != 1) {
-    value = std::trunc(value / divisor);
+  if (incrementMultiplier) {
+    // A recipe producing nothing per craft would divide by zero: the typed number is then the crafts.
+    value = std::trunc(*incrementMultiplier > 0 ? value / *incrementMultiplier : value);
   } else {
     value = std::nearbyint(value);  // the default rounding mode: half to even
   }
@@ -273,7 +278,7 @@ std::optional<std::int32_t> ItemAmountDialogView::ParseTypedAmount(const std::st
 void ItemAmountDialogView::OnAmountModified(const std::string& text) {
   if (!_data) return;
   const std::int32_t multiplier = Multiplier();
-  std::optional<std::int32_t> typed = ParseTypedAmount(text, multiplier);
+  std::optional<std::int32_t> typed = ParseTypedAmount(text, RecipeMultiplier());
   if (!typed) {
     SetField(static_cast<std::int64_t>(_currentValue) * multiplier);
     return;

@@ -85,8 +85,11 @@ class ItemAmountDialogView : public PopupWindow {
 
   // "{0}h {1}m {2}s", "{0}m {1}s" below an hour, "{0}s" below a minute.
   static std::string FormatWorkTime(std::int64_t seconds);
-  // The number the player typed, rounded half to even; none when it is no number or leaves 32 bits.
-  static std::optional<std::int32_t> ParseTypedAmount(const std::string& text, std::int32_t divisor);
+  // The number the player typed, rounded half to even; for a recipe (which counts crafts while the player
+  // types products) divided by its increment multiplier and truncated. None when it is no number or leaves
+  // 32 bits.
+  static std::optional<std::int32_t> ParseTypedAmount(const std::string& text,
+                                                      std::optional<std::int32_t> incrementMultiplier);
 
   // The dialog's layout under parent, inactive.
   static ItemAmountDialogView& Build(engine::SceneObject& parent);
@@ -96,6 +99,8 @@ class ItemAmountDialogView : public PopupWindow {
 
  private:
   std::int32_t Multiplier() const;
+  // The recipe's increment multiplier; none without recipe data.
+  std::optional<std::int32_t> RecipeMultiplier() const;
   void SetField(std::int64_t shown);
 
   std::int32_t _currentValue = 1;

@@ -287,6 +287,9 @@ void PlayerTaskRecipeManageView::OnCollectPressed() {
 }
 
 void PlayerTasksView::UpdateTaskViews() {
+  // Without a local player the rows keep what they show.
+  IPlayerManager* players = IPlayerManager::Instance();
+  if (!players || !players->LocalPlayerEntity()) return;
   _shown = LocalTasksInOrder(_staticObjectId);
   for (std::size_t i = 0; i < _rows.size(); ++i) {
     if (_rows[i]) _rows[i]->SetTask(i < _shown.size() ? _shown[i] : nullptr);
@@ -402,7 +405,7 @@ void PlayerTasksView::BuildRows(PlayerTasksView& view, bool manageRows, bool slo
     }
     engine::Ref<PlayerTaskView> rowRef(row);
     row->OnSelected += [self](PlayerTaskView* tapped) {
-      if (self && tapped && tapped->Task()) self->OnItemSelected.Invoke(tapped->Task());
+      if (self && tapped && tapped->Task()) self->OnItemSelected.Invoke(tapped);
     };
     button.onClick += [rowRef] {
       if (rowRef) rowRef->OpenTask();

@@ -20,7 +20,7 @@ class IEventData;
 
 // One job of the list: its icons, skill, item and amount, a progress bar and its countdown on the server's
 // clock, or the face of a free or members-only slot; a tap selects it.
-class PlayerTaskView : public engine::Component {
+class PlayerTaskView : public engine::Component, public IPlayerTaskView {
  public:
   static constexpr const char* kCompletedText = "Done";
   static constexpr const char* kCompletedSound = "ui_task_complete";
@@ -61,6 +61,7 @@ class PlayerTaskView : public engine::Component {
   static std::string TimeText(const PlayerTask& task, DateTime now);
   void RefreshTime(DateTime now);
   const std::shared_ptr<PlayerTask>& Task() const { return _task; }
+  std::shared_ptr<PlayerTask> ShownTask() const override { return _task; }
   bool Updating() const { return _updateRoutine.IsRunning(); }
   void OnEnable() override;
 

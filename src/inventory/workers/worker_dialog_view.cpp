@@ -280,8 +280,16 @@ void HiredWorkerDialogView::Update() {
 }
 
 void HiredWorkerDialogView::OnSpeedupButtonPressed() {
+  // The callback closes the popup; it opens again on the speed-up of the same job, whose yield it shows
+  // when the speed-up finishes the job.
+  const std::shared_ptr<PlayerTask> task = _task;
   auto callback = _onSpeedup;
   if (callback) callback();
+  PopupManager* popups = PopupManager::Instance();
+  auto* popup = popups && task ? popups->GetPopup<WorkerDialogView>() : nullptr;
+  if (!popup) return;
+  if (PopupWindow* window = popup->Initialize(std::make_shared<SpeedupWorkerDialogViewPopupData>(task, true)))
+    window->Show();
 }
 
 void HiredWorkerDialogView::Cancel() {
@@ -397,16 +405,7 @@ PopupWindow* WorkerDialogView::Initialize(std::shared_ptr<IPopupData> data) {
             if (self) self->Close();
           });
         };
-        // Without a caller's own speed-up the job is sped up here, its yield shown when that finishes it.
-        std::function<void()> speedup = close;
-        if (!collect->OnSpeedupOrCollectPressed) {
-          speedup = [self, collect] {
-            std::shared_ptr<PlayerTask> current =
-                self && self->_hired && self->_hired->Task() ? self->_hired->Task() : collect->PlayerTask;
-            if (self) self->Initialize(std::make_shared<SpeedupWorkerDialogViewPopupData>(current, true));
-          };
-        }
-        _hired->ShowPopup(collect->PlayerTask, speedup, [self, collect] {
+        _hired->ShowPopup(collect->PlayerTask, close, [self, collect] {
           if (self) self->Close();
           if (collect->OnCancelPressed) collect->OnCancelPressed();
         });

@@ -31,6 +31,7 @@ class HireWorkerDialogViewPopupData : public IPopupData {
   HireWorkerDialogViewPopupData(::varnhold::StaticEntity* staticEntity,
                                 std::function<void(std::int32_t, bool)> onHirePressed)
       : StaticEntity(staticEntity), OnHirePressed(std::move(onHirePressed)) {}
+  // Read once as the popup opens, which keeps only its id and looks the entity up afresh.
   ::varnhold::StaticEntity* StaticEntity = nullptr;
   std::function<void(std::int32_t amount, bool elite)> OnHirePressed;
 };

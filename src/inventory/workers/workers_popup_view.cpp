@@ -114,7 +114,9 @@ WorkersPopupView& WorkersPopupView::Build(engine::SceneObject& parent) {
   v._goToStoreButton = &store.object();
   v._tasks = &PlayerTasksView::Build(root, false, true);
   // The list's taps open the job's worker dialog.
-  v._tasks->OnItemSelected += [](std::shared_ptr<PlayerTask> task) { WorkerDialogHelpers::ShowCollectDialog(task); };
+  v._tasks->OnItemSelected += [](IPlayerTaskView* view) {
+    if (view) WorkerDialogHelpers::ShowCollectDialog(view->ShownTask());
+  };
   v._banner = &NoWorkersBannerView::Build(root, "No workers hired");
   return v;
 }

@@ -100,12 +100,11 @@ void AnalyticsManager::LogEvent(const std::string& analyticsEvent,
   Logger::Instance().LogInfo("Analytics Event: " + analyticsEvent + ", " + ListText(parameters));
 }
 
-void AnalyticsManager::LogEvent(const std::string& name,
-                                const std::map<std::string, std::string>& parameters) {
+void AnalyticsManager::LogEvent(const std::string& name, const AnalyticsParameters& parameters) {
   if (parameters.empty()) {
     LogEvent(name);
   } else if (parameters.size() == 1) {
-    LogEvent(name, parameters.begin()->first, parameters.begin()->second);
+    LogEvent(name, parameters.front().first, parameters.front().second);
   } else {
     std::vector<AnalyticsParameter> list;
     for (const auto& [key, value] : parameters) list.emplace_back(key, value);

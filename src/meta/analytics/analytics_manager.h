@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,7 +36,7 @@ class AnalyticsManager : public SceneSingleton<AnalyticsManager>, public IAnalyt
                 const std::string& parameterValue);
   void LogEvent(const std::string& analyticsEvent, const std::vector<AnalyticsParameter>& parameters);
   // The form the other modules reach through IAnalytics: no parameters, one, or a list.
-  void LogEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override;
+  void LogEvent(const std::string& name, const AnalyticsParameters& parameters) override;
 
   void Awake() override;
   void Start() override;

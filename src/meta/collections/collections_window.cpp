@@ -95,10 +95,15 @@ CollectionsWindow CollectionsWindow::Build(engine::Scene& scene) {
   tabGroup.TabInactive = std::make_shared<engine::Sprite>();
   engine::Button& bookTab = BookUi::Button(tabs, "Book", {0, 0}, {200, 80}, "Book");
   tabGroup.SetGroup({bookTab.object().GetComponent<engine::Image>()});
+  engine::Ref<TabGroup> tabsRef(&tabGroup);
+  bookTab.onClick += [tabsRef] {
+    if (tabsRef) tabsRef->OnTabButtonClicked(0);
+  };
   view._tabGroup = &tabGroup;
 
   engine::Ref<CollectionView> ref(&view);
-  engine::SceneObject& ownedObject = BookUi::Rect(content, "OwnedOnly", {-400, 480}, {250, 70});
+  // A panel, so that a tap on the toggle lands on it.
+  engine::SceneObject& ownedObject = BookUi::Panel(content, "OwnedOnly", {-400, 480}, {250, 70});
   BookUi::Label(ownedObject, "Label", {0, 0}, {250, 70}, "Owned");
   built.ownedOnly = &ownedObject.AddComponent<engine::Toggle>();
   built.ownedOnly->onValueChanged += [ref](bool on) {

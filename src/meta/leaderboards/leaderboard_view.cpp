@@ -70,7 +70,10 @@ bool LeaderboardViewScreenData::Equals(const IScreenData& other) const {
   return data && data->SelectedCategory == SelectedCategory;
 }
 
-std::size_t LeaderboardViewScreenData::Hash() const { return std::hash<std::string>()(SelectedCategory); }
+// The category page (no category) hashes as 0, like a screen data without a text.
+std::size_t LeaderboardViewScreenData::Hash() const {
+  return SelectedCategory.empty() ? 0 : std::hash<std::string>()(SelectedCategory);
+}
 
 // ---- category page ------------------------------------------------------------------------------------------
 

@@ -408,7 +408,7 @@ void MarketplaceSellView::OnItemSelected(varnhold::InventorySlotView* slotView) 
   std::int32_t available = bag ? InventoryData<InventorySlot>::GetStackableItemCount(stack, bag->Data().ToList())
                                : stack->ItemCount;
   if (equipment) {
-    for (const auto& worn : equipment->Data()) {
+    for (const auto& worn : equipment->Data().ToList()) {
       if (!worn || worn->ItemId != stack->ItemId) continue;
       if (auto linked = equipment->GetLinkedBagItemEquipped(*worn)) {
         available -= linked->ItemCount;

@@ -48,6 +48,7 @@ class PlayerMembershipController : public Controller,
  private:
   std::shared_ptr<IPacketInstanceObserver> _packetInstanceObserver;
   std::shared_ptr<varnhold::PlayerMembershipData> _playerMembershipData;
+  // Its own entity, which owns this controller.
   PlayerEntity* _playerEntity = nullptr;
   bool _isLocalPlayer = false;
 };

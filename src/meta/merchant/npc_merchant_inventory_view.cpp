@@ -273,7 +273,7 @@ void NpcMerchantInventoryView::OnSellItemAction(const std::shared_ptr<ActionButt
       bag ? InventoryData<InventorySlot>::GetStackableItemCount(stack, bag->Data().ToList()) : stack->ItemCount;
   std::int32_t worn = 0;
   if (equipment && overBag > 1) {
-    for (const auto& slot : equipment->Data()) {
+    for (const auto& slot : equipment->Data().ToList()) {
       if (!slot || slot->ItemId != stack->ItemId) continue;
       if (auto linked = equipment->GetLinkedBagItemEquipped(*slot)) {
         worn = linked->ItemCount;

@@ -230,15 +230,26 @@ engine::Task<std::shared_ptr<engine::Texture2D>> DataCacheRuntimeUtils::TryLoadA
   }
 
   engine::TaskCompletionSource<Texture> done;
+  // The load leaves the in-flight table before its task completes: whoever the completion wakes (a retry
+  // after a failed download above all) starts a load of its own instead of joining the finished one.
   auto finish = [done, file](std::function<Texture()> make) mutable {
+    Texture texture;
+    std::exception_ptr failure;
     try {
-      done.TrySetResult(make());
+      texture = make();
     } catch (...) {
-      done.TrySetException(std::current_exception());
+      failure = std::current_exception();
     }
-    auto& flights = InFlight::Instance();
-    std::lock_guard guard(flights.mutex);
-    flights.loads.erase(*file);
+    {
+      auto& flights = InFlight::Instance();
+      std::lock_guard guard(flights.mutex);
+      flights.loads.erase(*file);
+    }
+    if (failure) {
+      done.TrySetException(failure);
+    } else {
+      done.TrySetResult(texture);
+    }
   };
   auto task = done.GetTask();
   {

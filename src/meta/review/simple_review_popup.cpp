@@ -2,14 +2,15 @@
 
 #include <cstdlib>
 
+#include "core/services/ianalytics.h"
 #include "core/services/iplayer_manager.h"
 #include "core/settings/remote_config_manager.h"
 #include "core/threading/routine_utils.h"
-#include "entities/characters/stats_controller.h"
-#include "entities/network/network_entity.h"
 #include "engine/engine.h"
 #include "engine/key_value_store.h"
 #include "engine/platform/platform.h"
+#include "entities/characters/stats_controller.h"
+#include "entities/network/network_entity.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
 #include "shared/config/remote_config_key.h"
@@ -97,7 +98,10 @@ engine::SceneObject* SimpleReviewPopup::VisiblePanel() const {
 }
 
 void SimpleReviewPopup::LogEvent(const std::string& name, const std::string& stars) {
-  if (LogAnalyticsEvent) LogAnalyticsEvent(name, stars);
+  if (stars.empty())
+    IAnalytics::Log(name);
+  else
+    IAnalytics::Log(name, {{"stars", stars}});
 }
 
 int SimpleReviewPopup::GetSdkLevel() const { return engine().platform().osApiLevel; }

@@ -46,8 +46,6 @@ class SimpleReviewPopup : public IReviewPrompt {
   std::vector<engine::Ref<engine::Image>> Stars;
   std::vector<engine::Ref<engine::SceneObject>> _questionItems;
   std::vector<engine::Ref<engine::SceneObject>> _noneQuestionItems;
-  // Where the prompt's analytics events go (name, "stars" parameter or empty).
-  std::function<void(const std::string&, const std::string&)> LogAnalyticsEvent;
 
   static bool CanDisplay();
   bool CanBeDisplayed() const override { return CanDisplay(); }

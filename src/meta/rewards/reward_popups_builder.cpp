@@ -1,5 +1,8 @@
 #include "meta/rewards/reward_popups_builder.h"
 
+#include "inventory/views/inventory_slots_view.h"
+#include "shared/combat/skills.h"
+#include "shared/text/enum_traits.h"
 #include "ui/framework/ui_builder.h"
 
 namespace varnhold {
@@ -19,6 +22,14 @@ RewardPopupsLayout RewardPopupsLayout::Build(engine::SceneObject& popupParent) {
   toast._typeIcon = &B::Rect(toastObject, "TypeIcon", {-200, 0}, {80, 80});
   toast._typeIcon->AddComponent<engine::CanvasGroup>();
   toast._typeIconImage = &B::Image(*toast._typeIcon, "Icon", {0, 0}, {80, 80});
+  const engine::Vector2 iconSize{80, 80};
+  toast._typeData.push_back({AchievementPopupView::Type::Quest, SkillType::None,
+                             std::make_shared<engine::Sprite>("AchievementQuest", iconSize)});
+  for (SkillType skill : Skills::GeneralSkills()) {
+    toast._typeData.push_back(
+        {AchievementPopupView::Type::Skill, skill,
+         std::make_shared<engine::Sprite>("AchievementSkill" + EnumName(skill), iconSize)});
+  }
   toastObject.SetActive(false);
   layout.toast = &toast;
 
@@ -39,6 +50,8 @@ RewardPopupsLayout RewardPopupsLayout::Build(engine::SceneObject& popupParent) {
   offerView._popupTitle = &B::Label(offer, "PopupTitle", {0, 230}, {700, 60});
   offerView._descriptionTitle = &B::Label(offer, "DescriptionTitle", {0, 150}, {700, 50});
   offerView._descriptionText = &B::Label(offer, "DescriptionText", {0, 60}, {700, 120});
+  offerView._inventoryBarSlotsView =
+      &InventoryBarSlotsView::BuildRow(offer, "Slots", {0, -120}, RewardPopupsLayout::kOfferSlots, 100);
   offerView._infoPopupPosition =
       B::Rect(offer, "InfoPopupPosition", {300, 0}, {10, 10}).GetComponent<engine::RectTransform>();
   engine::Button& close = B::Button(offer, "CloseButton", {360, 240}, {60, 60}, "X");

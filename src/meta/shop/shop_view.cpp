@@ -4,14 +4,37 @@
 #include "core/settings/player_pref_helpers.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
+#include "hud/actions/popup_actions.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
+#include "inventory/actionpanel/preview_window.h"
+#include "inventory/controllers/inventory_extensions.h"
+#include "inventory/controllers/inventory_manager.h"
+#include "inventory/equipmentscreen/wardrobe_action_panel_view.h"
+#include "inventory/views/inventory_slots_view.h"
 #include "meta/membership/membership_view.h"
 #include "meta/shop/shop_screen_data.h"
 #include "shared/items/item_links.h"
 #include "ui/framework/menu_manager.h"
 
 namespace varnhold {
+
+namespace {
+
+std::string PackNameInColour(const ShopPackItem& pack) {
+  const InventoryManager* manager = InventoryManager::Instance();
+  const std::string html = manager ? manager->GetRarityColorHtml(pack.ItemData().Rarity) : "FFFFFFFF";
+  return "<color=#" + html + ">" + pack.ShopPackData->PackName + "</color>";
+}
+
+// The definition of a pack's content entry; pack data read from the bundles carries ids only.
+std::shared_ptr<IItem> ContentItem(const ItemAmountDefinition& entry) {
+  if (entry.GetItem()) return entry.GetItem();
+  ItemAmountDefinition link = entry;
+  return LinkItemDefinitionExtensions::GetItemDefinition(link);
+}
+
+}  // namespace
 
 // ---- pack views ------------------------------------------------------------------------------------------
 
@@ -23,15 +46,24 @@ void ShopPackItemView::Set(ShopSlotSelected onSelected, ShopPreviewSkin onPrevie
   _slots.clear();
   if (!_shopPackItem || !_shopPackItem->ShopPackData) return;
   const ShopPackItemData& data = *_shopPackItem->ShopPackData;
-  if (PackName) PackName->SetText(data.PackName);
+  if (PackName) PackName->SetText(PackNameInColour(*_shopPackItem));
   if (PackDescription) PackDescription->SetText(data.PackDescription);
   if (PackIcon) PackIcon->sprite = _shopPackItem->Icon();
   for (const ItemAmountDefinition& entry : data.PackItems) {
     auto slot = std::make_shared<InventorySlot>();
     slot->ItemId = entry.GetItemId();
     slot->ItemCount = entry.ItemCount;
-    slot->Item = entry.GetItem();
+    slot->Item = ContentItem(entry);
     _slots.push_back(std::move(slot));
+  }
+  if (SlotsView) {
+    const std::vector<std::shared_ptr<IInventorySlot>> cells(_slots.begin(), _slots.end());
+    engine::Ref<ShopPackItemView> self(this);
+    SlotsView->SetItemSlots(
+        [self](std::shared_ptr<IInventorySlot> slot) {
+          if (self && self->_onSelected) self->_onSelected(slot);
+        },
+        cells, true);
   }
   engine::SetActive(PreviewSkinButton, _shopPackItem->EnablePreview && _shopPackItem->ShowEnablePreview());
 }
@@ -43,7 +75,8 @@ void ShopPackItemView::SelectSlot(std::size_t index) {
 void ShopPackItemView::Preview() {
   if (!_shopPackItem || !_shopPackItem->ShopPackData || !_onPreviewSkin) return;
   std::vector<std::shared_ptr<IItem>> items;
-  for (const ItemAmountDefinition& entry : _shopPackItem->ShopPackData->PackItems) items.push_back(entry.GetItem());
+  for (const ItemAmountDefinition& entry : _shopPackItem->ShopPackData->PackItems)
+    items.push_back(ContentItem(entry));
   _onPreviewSkin(items);
 }
 
@@ -208,9 +241,12 @@ void ShopView::Show(std::shared_ptr<IScreenData> screenData) {
   }
   UpdatePurchases();
   ScreenView::Show(screenData);
+  if (_showSound) _showSound->Run();
   UpdateShopItems();
   _shopCategory = _shopCategories.empty() ? ShopCategories::General : _shopCategories.front();
   FillList(ShopPacks::InCategory(_shopPackItems, _shopCategory));
+  if (_actionPanelView) _actionPanelView->Set(nullptr);
+  if (_previewSkinPanelView) _previewSkinPanelView->CheckAndClose(true);
   ShowMembership();
   if (auto* data = dynamic_cast<ShopScreenData*>(screenData.get())) OnCategorySelected(data->ShopCategory);
 }
@@ -275,12 +311,52 @@ void ShopView::OnCategorySelected(ShopCategories category) {
   engine::SetActive(_dailyMountHornView, category == ShopCategories::Mounts);
 }
 
+ShopPackList ShopView::FilterShopItems(const ShopPackList& packs) {
+  return ShopPacks::Filter(packs, ShopPlayerLevels::LocalPlayer());
+}
+
 void ShopView::OnItemSelected(const std::shared_ptr<IInventorySlot>& slot) {
-  if (ItemSelected) ItemSelected(slot);
+  if (!_actionPanelView || !slot) return;
+  _actionPanelView->object().SetActive(true);
+  _actionPanelView->Set(slot);
+}
+
+WardrobeActionPanelView* ShopView::PreviewSkinPanel() const {
+  return _previewSkinPanelView
+             ? _previewSkinPanelView->object().GetComponentInChildren<WardrobeActionPanelView>(true)
+             : nullptr;
 }
 
 void ShopView::OnPreviewSkin(const std::vector<std::shared_ptr<IItem>>& items) {
-  if (SkinPreviewRequested) SkinPreviewRequested(items);
+  PlayerEntity* local = PlayerManager::LocalPlayer();
+  if (!_previewSkinPanelView || !local) return;
+  _previewSkinPanelView->object().SetActive(true);
+  WardrobeActionPanelView* panel = PreviewSkinPanel();
+  if (!panel) return;
+  panel->SelectInventorySlot(std::shared_ptr<const InventorySlot>());
+  panel->SetSkin(*local, false, true);
+  StartRoutine(DressPreview(items));
+}
+
+engine::Routine ShopView::DressPreview(std::vector<std::shared_ptr<IItem>> items) {
+  engine::Ref<ShopView> self(this);
+  WardrobeActionPanelView* found = PreviewSkinPanel();
+  if (!found) co_return;
+  engine::Ref<WardrobeActionPanelView> panel(found);
+  auto setUp = panel->SetPlayer();
+  co_yield setUp;
+  // Looked up again: the player may have gone while the copy was set up.
+  PlayerEntity* local = PlayerManager::LocalPlayer();
+  if (!self || !panel || !local) co_return;
+  const auto data = local->CharacterData();
+  const GenderType gender = data ? static_cast<GenderType>(data->ClassType) : GenderType::Male;
+  for (const auto& entry : items) {
+    const auto* item = dynamic_cast<const Item*>(entry.get());
+    if (!item || !item->HasBodyMeshSlot) continue;
+    const std::optional<BodyPartLocation> location = GetBodyMeshSlotLocationValue(*item);
+    if (location) panel->SetSkin(*location, item->GetTemplatePath(gender));
+  }
+  panel->TryUpdateAll();
 }
 
 void ShopView::OnMembershipUpdated(const std::shared_ptr<IEventData>&) {

@@ -6,6 +6,7 @@
 
 #include "core/events/event_data.h"
 #include "core/services/inetwork_entity.h"
+#include "engine/routine.h"
 #include "engine/scene_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
@@ -16,7 +17,12 @@
 
 namespace varnhold {
 
+class ContextWindow;
+class InventoryBarSlotsView;
 class MembershipView;
+class PlaySound;
+class PreviewActionPanelContentView;
+class WardrobeActionPanelView;
 
 using ShopSlotSelected = std::function<void(const std::shared_ptr<IInventorySlot>&)>;
 using ShopPreviewSkin = std::function<void(const std::vector<std::shared_ptr<IItem>>&)>;
@@ -28,6 +34,7 @@ class ShopPackItemView : public engine::Component {
   engine::Ref<engine::Label> PackName;
   engine::Ref<engine::Label> PackDescription;
   engine::Ref<engine::Image> PackIcon;
+  engine::Ref<InventoryBarSlotsView> SlotsView;
   engine::Ref<engine::SceneObject> PreviewSkinButton;
 
   void Set(ShopSlotSelected onSelected, ShopPreviewSkin onPreviewSkin, std::shared_ptr<ShopPackItem> pack);
@@ -118,12 +125,15 @@ class ShopView : public ScreenView {
   engine::Ref<engine::SceneObject> _packArea;
   // The mounts tab's daily horn widget.
   engine::Ref<engine::SceneObject> _dailyMountHornView;
-  // Filled by the screen with the selected slot, and by the skin preview with the pack's items; the
-  // running client wires the item details and wardrobe preview here.
-  ShopSlotSelected ItemSelected;
-  ShopPreviewSkin SkinPreviewRequested;
+  // The item preview window a content slot opens.
+  engine::Ref<PreviewActionPanelContentView> _actionPanelView;
+  // The closable window of the skin preview; its wardrobe panel dresses a copy of the player.
+  engine::Ref<ContextWindow> _previewSkinPanelView;
+  engine::Ref<PlaySound> _showSound;
 
   static ShopPackList GetShopPackItems() { return ShopPacks::Visible(); }
+  // The packs the local player may see, in the given order.
+  static ShopPackList FilterShopItems(const ShopPackList& packs);
 
   void Show(std::shared_ptr<IScreenData> screenData) override;
   void Hide() override;
@@ -146,6 +156,8 @@ class ShopView : public ScreenView {
  private:
   void FillList(const ShopPackList& packs);
   void Unsubscribe();
+  WardrobeActionPanelView* PreviewSkinPanel() const;
+  engine::Routine DressPreview(std::vector<std::shared_ptr<IItem>> items);
 
   ShopCategories _shopCategory = ShopCategories::General;
   ShopPackList _shopPackItems;

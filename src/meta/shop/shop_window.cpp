@@ -2,12 +2,17 @@
 
 #include <string>
 
+#include "hud/actions/popup_actions.h"
 #include "hud/actions/screen_actions.h"
+#include "hud/appearance/body_preview_panel.h"
+#include "inventory/actionpanel/preview_window.h"
+#include "inventory/equipmentscreen/wardrobe_action_panel_view.h"
+#include "inventory/views/inventory_slots_view.h"
 #include "meta/membership/membership_view.h"
 #include "meta/rewards/daily_mount_horn_view.h"
 #include "ui/framework/menu_manager.h"
-#include "ui/framework/ui_builder.h"
 #include "ui/framework/screen_lookup.h"
+#include "ui/framework/ui_builder.h"
 
 namespace varnhold {
 
@@ -21,6 +26,7 @@ ShopPackItemView& ShopPackRow(engine::SceneObject& parent, int index) {
   view.PackIcon = &ShopUi::Image(row, "Icon", {-480, 0}, {120, 120});
   view.PackName = &ShopUi::Label(row, "Name", {-150, 40}, {500, 50}, "", engine::TextKind::Rich);
   view.PackDescription = &ShopUi::Label(row, "Description", {-150, -20}, {500, 60});
+  view.SlotsView = &InventoryBarSlotsView::BuildRow(row, "Slots", {230, 0}, ShopWindow::kPackSlots, 60);
   engine::Button& preview = ShopUi::Button(row, "PreviewSkin", {450, 0}, {160, 70}, "Preview");
   view.PreviewSkinButton = &preview.object();
   engine::Ref<ShopPackItemView> ref(&view);
@@ -110,6 +116,29 @@ ShopWindow ShopWindow::Build(engine::Scene& scene) {
   };
   view._dailyMountHornView = &hornObject;
   built.horn = &horn;
+
+  view._actionPanelView = &PreviewActionPanelContentView::Build(content);
+  view._actionPanelView->object().SetActive(false);
+
+  // The skin preview: a copy of the player in its own window, closed by its button or a tap outside.
+  engine::SceneObject& skinWindow = ShopUi::Panel(content, "PreviewSkinWindow", {500, 0}, {600, 900});
+  auto& window = skinWindow.AddComponent<ContextWindow>();
+  engine::SceneObject& skinPanel = ShopUi::Rect(skinWindow, "WardrobePreview", {0, 0}, {600, 900});
+  const PreviewCharacter body = PreviewCharacter::Build(scene, skinPanel);
+  auto& wardrobe = skinPanel.AddComponent<WardrobeActionPanelView>();
+  wardrobe.PreviewPlayerSlots = engine::Ref<PlayerSlots>(body.Slots);
+  engine::Button& closePreview = ShopUi::Button(skinWindow, "Close", {260, 410}, {60, 60}, "X");
+  engine::Ref<ContextWindow> windowRef(&window);
+  closePreview.onClick += [windowRef] {
+    if (windowRef) windowRef->Close();
+  };
+  skinWindow.SetActive(false);
+  view._previewSkinPanelView = &window;
+  built.skinPreview = &wardrobe;
+
+  auto& showSound = root.AddComponent<PlaySound>();
+  showSound.AudioEvent = "ui_generic_open";
+  view._showSound = &showSound;
 
   CloseScreens::AddButton(content);
   canvas.object().SetActive(true);

@@ -3,6 +3,7 @@
 #include "core/definitions/definition_hooks.h"
 #include "core/settings/player_pref_helpers.h"
 #include "engine/ui/rect_transform.h"
+#include "inventory/views/inventory_slots_view.h"
 #include "shared/items/item_links.h"
 #include "ui/framework/popup_manager.h"
 
@@ -33,6 +34,15 @@ PopupWindow* StoreOfferPopupView::Initialize(std::shared_ptr<IPopupData> data) {
     slot->ItemId = entry.GetItemId();
     slot->ItemCount = entry.ItemCount;
     _slots.push_back(std::move(slot));
+  }
+  if (_inventoryBarSlotsView) {
+    const std::vector<std::shared_ptr<IInventorySlot>> cells(_slots.begin(), _slots.end());
+    engine::Ref<StoreOfferPopupView> self(this);
+    _inventoryBarSlotsView->SetItemSlots(
+        [self](std::shared_ptr<IInventorySlot> slot) {
+          if (self) self->OnItemSelected(slot);
+        },
+        cells, true);
   }
   return this;
 }

@@ -12,6 +12,8 @@
 
 namespace varnhold {
 
+class InventoryBarSlotsView;
+
 // The pack a store offer presents.
 class StoreOfferPopupViewData : public IPopupData {
  public:
@@ -25,6 +27,7 @@ class StoreOfferPopupView : public PopupWindow {
   engine::Ref<engine::Label> _popupTitle;
   engine::Ref<engine::Label> _descriptionTitle;
   engine::Ref<engine::Label> _descriptionText;
+  engine::Ref<InventoryBarSlotsView> _inventoryBarSlotsView;
   // Item details open at this spot of the screen.
   engine::Ref<engine::RectTransform> _infoPopupPosition;
 

@@ -85,6 +85,7 @@ void NpcQuestController::InitializeQuestIcons(INetworkEntity& localPlayer) {
   }
   auto* local = dynamic_cast<PlayerEntity*>(&localPlayer);
   PlayerQuestController = local ? local->GetController<varnhold::PlayerQuestController>() : nullptr;
+  _questPlayer = EntityHandle(local);
   UpdateQuestIcons();
 }
 
@@ -92,7 +93,7 @@ void NpcQuestController::OnQuestsModified(const std::shared_ptr<IEventData>&) { 
 
 void NpcQuestController::UpdateQuestIcons() {
   IEntityQuestMarker* view = EntityQuestUiView();
-  if (!view || !QuestNpc || !PlayerQuestController) return;
+  if (!view || !QuestNpc || !PlayerQuestController || !_questPlayer.Get()) return;
   view->SetQuestIconState(PlayerQuestController->GetQuestNpcState(*QuestNpc));
 }
 

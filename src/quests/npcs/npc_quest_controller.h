@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/services/entity_handle.h"
 #include "core/services/inetwork_entity.h"
 #include "core/services/local_player_subscription.h"
 #include "engine/object.h"
@@ -32,6 +33,7 @@ class NpcQuestController : public NpcController, public IWorldObjectOperations, 
  public:
   // The record of the quest last talked about, or null.
   std::shared_ptr<varnhold::PlayerQuest> PlayerQuest;
+  // The local player's, read only while _questPlayer, its owner, is there.
   varnhold::PlayerQuestController* PlayerQuestController = nullptr;
   // The definition when it is a quest giver's.
   std::shared_ptr<varnhold::QuestNpc> QuestNpc;
@@ -69,6 +71,7 @@ class NpcQuestController : public NpcController, public IWorldObjectOperations, 
   engine::MarkerFrameworkElement* _mapMarker = nullptr;
   LocalPlayerSubscription _localPlayer;
   std::weak_ptr<EntityEventObserver> _localObserver;
+  EntityHandle _questPlayer;
   std::weak_ptr<EntityEventObserver> _npcObserver;
   bool _isTalking = false;
   // The node this giver's last talk message asked the server to move to.

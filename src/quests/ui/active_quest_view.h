@@ -89,6 +89,7 @@ class ActiveQuestView : public IActiveQuestPanel {
 
   LocalPlayerSubscription _localPlayer;
   std::weak_ptr<EntityEventObserver> _observer;
+  // The local player's, from its spawn to its destroy (the local-player hook sets and clears them).
   PlayerQuestController* _playerQuestController = nullptr;
   PlayerPvpController* _playerPvpController = nullptr;
   std::optional<QuestTip> _lastQuestTip;

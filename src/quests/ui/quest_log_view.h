@@ -74,6 +74,7 @@ class QuestLogView : public engine::Component {
 
   QuestLogTab _currentTab = QuestLogTab::Active;
   Mode _mode = Mode::Quests;
+  // Looked up afresh right before each use: the player may be replaced while the log is open.
   PlayerQuestController* _playerQuestController = nullptr;
   std::vector<std::shared_ptr<PlayerQuest>> _records;
   bool _listeningToTabs = false;

@@ -73,10 +73,16 @@ engine::SceneObject& BuildChatFilterBar(engine::SceneObject& parent, engine::Vec
   return bar;
 }
 
-ChatMessageContent& BuildChatContent(engine::SceneObject& row, const char* name, float x) {
+// The speaker's avatar is the button that opens the speaker's profile.
+ChatMessageContent& BuildChatContent(engine::SceneObject& row, const char* name, float x,
+                                     engine::Ref<ChatMessage> message) {
   engine::SceneObject& o = B::Rect(row, name, {x, 0}, {860, ChatWindowLayout::kRowHeight});
   auto& content = o.AddComponent<ChatMessageContent>();
-  content.Avatar = &B::Image(o, "Avatar", {-390, 0}, {70, 70});
+  engine::Button& avatar = B::Button(o, "Avatar", {-390, 0}, {70, 70});
+  content.Avatar = avatar.object().GetComponent<engine::Image>();
+  avatar.onClick += [message] {
+    if (message) message->OpenPlayerProfile();
+  };
   content.Name = &B::Label(o, "Name", {-180, 25}, {340, 36}, "", engine::TextKind::Rich);
   content.SentTime = &B::Label(o, "SentTime", {300, 25}, {200, 30});
   content.Message = &B::Label(o, "Message", {40, -15}, {780, 50}, "", engine::TextKind::Rich);
@@ -93,10 +99,10 @@ engine::SceneObject& ChatRow(engine::Transform* parent) {
   engine::RectOf(row).SetAnchors({0.5f, 1}, {0.5f, 1});
   engine::RectOf(row).SetPivot({0.5f, 1});
   auto& message = row.AddComponent<ChatMessage>();
-  message.LocalContent = &BuildChatContent(row, "Local", 10);
-  message.RemoteContent = &BuildChatContent(row, "Remote", -10);
-  message.SystemContent = &BuildChatContent(row, "System", 0);
   engine::Ref<ChatMessage> ref(&message);
+  message.LocalContent = &BuildChatContent(row, "Local", 10, ref);
+  message.RemoteContent = &BuildChatContent(row, "Remote", -10, ref);
+  message.SystemContent = &BuildChatContent(row, "System", 0, ref);
   const auto button = [&row, ref](const char* name, float x, void (ChatMessage::*action)()) {
     engine::Button& b = B::Button(row, name, {x, 25}, {60, 30}, name);
     b.onClick += [ref, action] {

@@ -5,6 +5,7 @@
 #include "core/services/inetwork_manager.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
+#include "hud/local/local_player_views.h"
 #include "shared/social/chat_helpers.h"
 #include "shared/text/dotnet_format.h"
 #include "shared/time/date_time.h"
@@ -77,6 +78,10 @@ void ChatMessageContent::SetChatMessage(const ChatMessageData& line) {
     SetLabel(SentTime, line.SentAt ? GetSentAtNiceMessage(line.SentAt) : std::string());
     return;
   }
+  if (Avatar) {
+    std::shared_ptr<engine::Sprite> avatar = AvatarSpriteOf(line.ClassType, line.AvatarId);
+    if (avatar) Avatar->sprite = std::move(avatar);
+  }
   SetLabel(Name, SpeakerTags(line) + SpeakerName(line));
   SetLabel(Message, line.Message);
   SetLabel(SentTime, GetSentAtNiceMessage(line.SentAt));
@@ -95,8 +100,12 @@ void ChatMessage::ScrollCellIndex(int index) {
   if (chat->ActiveChannel() == ChatChannel::System) {
     if (const SystemChannelManager* feed = SystemChannelManager::Instance()) filter = feed->Filter();
   }
-  _chatMessageData = chat->GetChatMessageAtIndexConverted(index, filter ? &*filter : nullptr);
-  const ChatMessageData* line = _chatMessageData;
+  const ChatMessageData* stored = chat->GetChatMessageAtIndexConverted(index, filter ? &*filter : nullptr);
+  if (stored)
+    _chatMessageData = *stored;
+  else
+    _chatMessageData.reset();
+  const ChatMessageData* line = Shown();
   const bool remote = line && !line->IsLocal && line->MessageType == ChatMessageType::Normal;
   const bool moderatable = line && !line->PlayerGuid.IsEmpty() && line->UserLevel == UserLevel::Standard;
   const UserLevel level = LocalUserLevel();

@@ -41,14 +41,16 @@ class ChatMessage : public engine::Component, public IRecyclingListRow {
   engine::SceneObject* BlockButton = nullptr;
 
   void ScrollCellIndex(int index) override;
-  const ChatMessageData* Shown() const { return _chatMessageData; }
+  const ChatMessageData* Shown() const { return _chatMessageData ? &*_chatMessageData : nullptr; }
   void OpenPlayerProfile();
   void Mute();
   void Ban();
   void BlockConnection();
 
  private:
-  ChatMessageData* _chatMessageData = nullptr;
+  // A copy: the store drops and reuses its lines while the row stays on show, and a later press acts on
+  // the line the row shows.
+  std::optional<ChatMessageData> _chatMessageData;
 };
 
 // A line of the HUD's mini chat.

@@ -56,11 +56,7 @@ ContactsDialogLayout ContactsDialogLayout::Build(engine::SceneObject& parent) {
     Row made;
     made.view = &row;
     row.Name = &B::Label(rowObject, "Name", {-280, 0}, {260, 80}, "", engine::TextKind::Rich);
-    auto& status = B::Rect(rowObject, "Status", {-420, 0}, {20, 20}).AddComponent<PlayerFriendOnlineStatus>();
-    status.Online = &B::Rect(status.object(), "Online", {0, 0}, {20, 20});
-    status.Offline = &B::Rect(status.object(), "Offline", {0, 0}, {20, 20});
-    status.Unknown = &B::Rect(status.object(), "Unknown", {0, 0}, {20, 20});
-    row.OnlineStatus = &status;
+    row.OnlineStatus = &PlayerFriendOnlineStatus::Build(rowObject, {-420, 0}, 20);
     row.UnreadMessagesIcon = &B::Rect(rowObject, "Unread", {-140, 25}, {24, 24});
     engine::SceneObject& accepted = B::Rect(rowObject, "Accepted", {200, 0}, {440, 90});
     made.message = &B::Button(accepted, "Message", {-160, 0}, {100, 70}, "Message");

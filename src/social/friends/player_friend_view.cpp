@@ -8,6 +8,7 @@
 #include "entities/players/player_manager.h"
 #include "hud/hud_services.h"
 #include "social/friends/player_friend_controller.h"
+#include "ui/framework/ui_builder.h"
 
 namespace varnhold {
 
@@ -36,6 +37,16 @@ void PlayerFriendOnlineStatus::SetOnlineStatus(PlayerOnlineStatusType status) {
   engine::SetActive(Online, status == PlayerOnlineStatusType::Online);
   engine::SetActive(Offline, status == PlayerOnlineStatusType::Offline);
   engine::SetActive(Unknown, status == PlayerOnlineStatusType::Unknown);
+}
+
+PlayerFriendOnlineStatus& PlayerFriendOnlineStatus::Build(engine::SceneObject& parent, engine::Vector2 offset,
+                                                          float size) {
+  auto& status =
+      UiBuilder::Rect(parent, "Status", offset, {size, size}).AddComponent<PlayerFriendOnlineStatus>();
+  status.Online = &UiBuilder::Rect(status.object(), "Online", {0, 0}, {size, size});
+  status.Offline = &UiBuilder::Rect(status.object(), "Offline", {0, 0}, {size, size});
+  status.Unknown = &UiBuilder::Rect(status.object(), "Unknown", {0, 0}, {size, size});
+  return status;
 }
 
 void PlayerFriendView::SetPlayerFriend(std::shared_ptr<varnhold::PlayerFriend> entry) {

@@ -17,6 +17,9 @@ class PlayerFriendOnlineStatus : public engine::Component {
   engine::Ref<engine::SceneObject> Offline;
   engine::Ref<engine::SceneObject> Unknown;
   void SetOnlineStatus(PlayerOnlineStatusType status);
+
+  // The indicator "Status" under parent: three marks of side size on one spot.
+  static PlayerFriendOnlineStatus& Build(engine::SceneObject& parent, engine::Vector2 offset, float size);
 };
 
 // Which entries a contacts tab lists.

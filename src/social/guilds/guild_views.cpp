@@ -12,6 +12,7 @@
 #include "entities/players/player_points_source.h"
 #include "hud/actions/button_action_data.h"
 #include "hud/actions/screen_actions.h"
+#include "hud/local/local_player_views.h"
 #include "shared/guilds/guild_constants.h"
 #include "shared/guilds/guild_names.h"
 #include "shared/packets/client/guild_packets.h"
@@ -19,6 +20,7 @@
 #include "shared/text/attributes.h"
 #include "shared/text/dotnet_format.h"
 #include "shared/util/logger.h"
+#include "social/friends/player_friend_view.h"
 #include "ui/dialogs/common_dialogs.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_dialog_view.h"
@@ -151,9 +153,10 @@ void GuildInfoView::Decline() {
 void GuildMemberView::SetMember(std::shared_ptr<GuildMember> member) {
   _guildMember = std::move(member);
   if (!_guildMember) return;
+  if (Avatar) Avatar->sprite = AvatarSpriteOf(_guildMember->ClassType, _guildMember->Avatar);
   if (Name) Name->SetText(_guildMember->Name.value_or(""));
   if (CombatLevel) CombatLevel->SetText(std::to_string(_guildMember->CombatLevel));
-  if (OnlineStatus) OnlineStatus->SetText(Rules::OnlineStatusText(*_guildMember, GuildServerNow()));
+  if (OnlineStatus) OnlineStatus->SetOnlineStatus(_guildMember->OnlineStatus);
   if (LastLogin) {
     const bool offline = _guildMember->OnlineStatus == PlayerOnlineStatusType::Offline;
     LastLogin->object().SetActive(offline);

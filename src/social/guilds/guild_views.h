@@ -23,6 +23,7 @@
 namespace varnhold {
 
 class GuildMembersDialogView;
+class PlayerFriendOnlineStatus;
 class GuildMembersDonationLeaderboardDialogView;
 
 // The local player's guild controller, or null.
@@ -46,10 +47,12 @@ class GuildInfoView : public engine::Component {
   std::shared_ptr<const Guild> _guild;
 };
 
-// One member of a members-tab section.
+// One member of a members-tab section: avatar, name, combat level, the online mark and, for an offline
+// member, the time since the last login.
 class GuildMemberView : public engine::Component {
  public:
-  engine::Ref<engine::Label> Name, CombatLevel, LastLogin, OnlineStatus;
+  engine::Ref<engine::Label> Name, CombatLevel, LastLogin;
+  engine::Ref<PlayerFriendOnlineStatus> OnlineStatus;
   engine::Ref<engine::Image> Avatar;
 
   void SetMember(std::shared_ptr<GuildMember> member);

@@ -4,6 +4,7 @@
 
 #include "hud/actions/screen_actions.h"
 #include "shared/guilds/guild_constants.h"
+#include "social/friends/player_friend_view.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/ui_builder.h"
 
@@ -106,8 +107,7 @@ void BuildGuildMembersPage(engine::SceneObject& content, GuildView& view) {
       member.Avatar = &GuildUi::Image(row, "Avatar", {-120, 0}, {40, 40});
       member.Name = &GuildUi::Label(row, "Name", {-20, 0}, {140, 40});
       member.CombatLevel = &GuildUi::Label(row, "CombatLevel", {70, 0}, {40, 40});
-      member.OnlineStatus =
-          &GuildUi::Label(row, "OnlineStatus", {110, 10}, {60, 20}, "", engine::TextKind::Rich);
+      member.OnlineStatus = &PlayerFriendOnlineStatus::Build(row, {110, 10}, 20);
       member.LastLogin = &GuildUi::Label(row, "LastLogin", {110, -10}, {60, 20});
       engine::Button& open = GuildUi::Button(row, "Profile", {130, 0}, {20, 40});
       GuildBind(open, member, &GuildMemberView::OpenProfile);
@@ -374,6 +374,10 @@ GuildSearchWindow GuildSearchWindow::Build(engine::Scene& scene) {
     item.DeclineButton = &GuildButton(row, "Decline", {480, 0}, "Decline", [itemRef] {
       if (itemRef) itemRef->Decline();
     });
+    // One place for the request buttons: the row's guild and the player's requests show the one that applies.
+    for (const auto* request :
+         {&item.ApplyButton, &item.CancelApplyButton, &item.AcceptButton, &item.DeclineButton})
+      (*request)->SetActive(false);
     GuildButton(row, "View", {700, 0}, "View", [itemRef] {
       if (itemRef) itemRef->View();
     });

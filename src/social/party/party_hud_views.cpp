@@ -13,6 +13,7 @@
 #include "entities/characters/stats_controller.h"
 #include "entities/network/send_to_server.h"
 #include "entities/players/player_manager.h"
+#include "hud/local/local_player_views.h"
 #include "shared/packets/client/party_packets.h"
 #include "social/party/player_party_controller.h"
 #include "ui/framework/countdown_timer_view.h"
@@ -92,8 +93,7 @@ void PartyMemberHudView::Unwatch() {
                         EventAction<IEventData>(this, &PartyMemberHudView::OnHealthEvent));
   }
   _watchedEvents.reset();
-  _healthController = nullptr;
-  _statsController = nullptr;
+  _partner.Reset();
 }
 
 void PartyMemberHudView::StopDeathRoutine() {
@@ -131,8 +131,7 @@ void PartyMemberHudView::Initialize(const Guid& playerGuid) {
   if (!partner) return;
   Unwatch();
   _playerGuid = playerGuid;
-  _healthController = partner->GetController<HealthController>();
-  _statsController = partner->GetController<StatsController>();
+  _partner = EntityHandle(partner);
   if (const auto& events = partner->EventInstanceObserver()) {
     events->Subscribe(EventType::HealthModified,
                       EventAction<IEventData>(this, &PartyMemberHudView::OnHealthEvent));
@@ -149,9 +148,12 @@ void PartyMemberHudView::Initialize(const Guid& playerGuid) {
 void PartyMemberHudView::OnHealthEvent(const std::shared_ptr<IEventData>&) { UpdateHealth(false); }
 
 void PartyMemberHudView::UpdateHealth(bool immediate) {
-  if (!_healthController || !_statsController) return;
-  const std::int32_t maximum = _healthController->GetMaxHealth();
-  const std::int32_t health = _healthController->Health;
+  auto* partner = dynamic_cast<PlayerEntity*>(_partner.Get());
+  auto* healthController = partner ? partner->GetController<HealthController>() : nullptr;
+  auto* statsController = partner ? partner->GetController<StatsController>() : nullptr;
+  if (!healthController || !statsController) return;
+  const std::int32_t maximum = healthController->GetMaxHealth();
+  const std::int32_t health = healthController->Health;
   if (_healthBar)
     _healthBar->UpdateDisplay(std::clamp(health, 0, std::max(maximum, 0)), 0, maximum, immediate);
   if (health <= 0) {
@@ -198,6 +200,7 @@ void PartyMemberHudView::UpdateView() {
     _name->SetText(name);
   else if (_nameRichText)
     _nameRichText->SetText(name);
+  if (_profileImage) _profileImage->sprite = AvatarSpriteOf(member.ClassType, member.Avatar);
   ShowPartyObject(_disconnected, member.Disconnected);
   const bool invited = member.Rank == PartyMemberRank::Invited;
   ShowPartyObject(_invited, invited);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/services/entity_handle.h"
 #include "core/services/inetwork_entity.h"
 #include "core/services/local_player_subscription.h"
 #include "engine/anim/tween.h"
@@ -81,8 +82,8 @@ class PartyMemberHudView : public engine::Component {
 
   std::shared_ptr<varnhold::PartyMember> _partyMember;
   Guid _playerGuid;
-  HealthController* _healthController = nullptr;
-  StatsController* _statsController = nullptr;
+  // By handle, its controllers looked up at each read: the partner may leave the view at any time.
+  EntityHandle _partner;
   std::weak_ptr<EntityEventObserver> _watchedEvents;
   engine::Tween _deathRoutine;
   bool _playerSpawned = false;
@@ -201,6 +202,7 @@ class PartyHudView : public engine::Component {
   void OnPartyLeft(const std::shared_ptr<IEventData>& data);
   void Unsubscribe();
 
+  // The local player's, from its spawn to its destroy (the local-player hook sets and clears it).
   PlayerPartyController* _localPartyController = nullptr;
   std::weak_ptr<EntityEventObserver> _events;
   LocalPlayerSubscription _spawn;

@@ -92,6 +92,7 @@ class PlayerPartyController : public Controller, public IPlayerPartySource, publ
   std::shared_ptr<PartyMember> _partyMember;
   std::vector<PartyInviteData> _partyInvites;
   std::shared_ptr<IPacketInstanceObserver> _packetInstanceObserver;
+  // Its own entity, which owns this controller.
   PlayerEntity* _playerEntity = nullptr;
   bool _isLocalPlayer = false;
 };

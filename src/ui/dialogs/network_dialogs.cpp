@@ -2,6 +2,8 @@
 
 #include "core/assets/asset_manager.h"
 #include "core/scenes/scene_manager.h"
+#include "engine/engine.h"
+#include "engine/platform/platform.h"
 #include "shared/util/logger.h"
 #include "ui/dialogs/common_dialogs.h"
 #include "ui/framework/popup_manager.h"
@@ -114,6 +116,7 @@ void NetworkSceneHost::QuitApplication() {
 void NetworkSceneHost::OpenUrl(const std::string& url) {
   Logger::Instance().LogInfo("Open " + url);
   _openedUrls.push_back(url);
+  if (!url.empty()) engine().platform().OpenURL(url);
 }
 
 }  // namespace varnhold

@@ -27,7 +27,7 @@ using Direction = CharacterCustomisationView::Direction;
 
 class Recorder : public engine::Component, public IAnalytics {
  public:
-  void LogEvent(const std::string& name, const std::map<std::string, std::string>&) override {
+  void LogEvent(const std::string& name, const AnalyticsParameters&) override {
     log->push_back("analytics " + name);
   }
   std::vector<std::string>* log = nullptr;

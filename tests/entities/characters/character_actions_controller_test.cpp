@@ -191,7 +191,7 @@ TEST_F(StateMachine, StateEventsApplyTheTransitionRules) {
     k.act(*this, c, t);
     EXPECT_EQ(c.actions->State, k.state);
     EXPECT_EQ(c.animation->CharacterState, k.shown);
-    EXPECT_EQ(c.actions->Target != nullptr, k.targetSet);
+    EXPECT_EQ(c.actions->Target.Get() != nullptr, k.targetSet);
     EXPECT_EQ(c.dissolve->calls, k.dissolveCalls);
     EXPECT_EQ(c.collider->enabled(), k.colliderOn);
     EXPECT_EQ(stateEvents, k.events);
@@ -290,7 +290,7 @@ TEST_F(CharacterActions, SpawnActionWaitsForItsTargetAndCancelsThePathFirst) {
   directory->npcs[t.entity->ServerGuid()] = t.entity.get();
   Step(2);
   EXPECT_EQ(c.actions->State, CS::Combat);
-  EXPECT_EQ(c.actions->Target, t.entity.get());
+  EXPECT_EQ(c.actions->Target.Get(), t.entity.get());
   EXPECT_FALSE(c.actions->IsMoving());
 
   // Work looks among the static entities.
@@ -328,6 +328,30 @@ TEST_F(CharacterActions, DeathDissolvesOutLaterUnlessTheCharacterIsAliveAgain) {
   EXPECT_FALSE(r.dissolve->dissolved);
 }
 
+TEST_F(CharacterActions, ATargetThatLeavesMidFightIsNeverReadAgain) {
+  Character c = MakeCharacter(5, 5);
+  Character t = MakeCharacter(6, 6);
+  t.entity->AddController<TestNameController>(std::make_shared<TestNameController>("Grey Wolf"));
+  players->local = c.entity.get();
+  c.actions->StartAttack(t.entity.get());
+  Step(2);
+  ASSERT_EQ(c.actions->Target.Get(), t.entity.get());
+  // The target's entity goes (it left the world) before any cancel of the fight arrives.
+  t.entity->PrepareDestroy();
+  t.entity->Destroy();
+  t.entity.reset();
+  t.body->transform().SetPosition({5, 0, 9});
+  const engine::Quaternion facing = c.actions->ActiveTransform()->rotation();
+  Step(3);  // the fight's frames face the target while Combat shows
+  EXPECT_EQ(c.actions->State, CS::Combat);
+  EXPECT_EQ(c.actions->Target.Get(), nullptr);
+  EXPECT_TRUE(engine::Approximately(c.actions->ActiveTransform()->rotation(), facing));
+  c.actions->LookAtExistingTarget();
+  c.actions->SetDead(2);
+  EXPECT_EQ(analytics->events, std::vector<std::string>{"player_death:current_target="});
+  players->local = nullptr;
+}
+
 TEST_F(CharacterActions, LocalDeathLogsItsTarget) {
   Character c = MakeCharacter(5, 5);
   players->local = c.entity.get();
@@ -339,7 +363,7 @@ TEST_F(CharacterActions, LocalDeathLogsItsTarget) {
   c.actions->SetDead(2);
   EXPECT_EQ(analytics->events, (std::vector<std::string>{"player_death:current_target=",
                                                          "player_death:current_target=Grey Wolf"}));
-  EXPECT_EQ(c.actions->Target, nullptr);
+  EXPECT_EQ(c.actions->Target.Get(), nullptr);
   players->local = nullptr;
 }
 

@@ -135,7 +135,7 @@ class FakeMapLoader : public Registered<ILocalPlayerMapLoader> {
 
 class FakeAnalytics : public Registered<IAnalytics> {
  public:
-  void LogEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override {
+  void LogEvent(const std::string& name, const AnalyticsParameters& parameters) override {
     std::string line = name;
     for (const auto& [key, value] : parameters) line += ":" + key + "=" + value;
     events.push_back(line);
@@ -154,6 +154,7 @@ class FakeOrbit : public engine::Component, public ICameraOrbit {
   void SetTarget(engine::Transform*) override {}
   void SetOffsetTargetRotation(bool offset) override { calls.push_back(offset); }
   void AddCameraRotation(float) override {}
+  void SetAddHeightOnZoom(float) override {}
   std::vector<bool> calls;
 };
 

@@ -279,6 +279,7 @@ class RecordingOrbit : public engine::Component, public ICameraOrbit {
  public:
   void SetTarget(engine::Transform* t) override { target = t; }
   void SetOffsetTargetRotation(bool) override {}
+  void SetAddHeightOnZoom(float) override {}
   void AddCameraRotation(float) override {}
   engine::Transform* target = nullptr;
 };

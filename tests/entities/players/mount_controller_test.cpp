@@ -1,4 +1,4 @@
-#include "entities/characters/mount_controller.h"
+#include "entities/players/mount_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/definitions/item_definition_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/physics/cloth.h"
 #include "entities/appearance/bone_scales.h"
+#include "entities/bodies/item_model_pools.h"
 #include "entities/bodies/pool_body_parts.h"
 #include "entities/characters/character_animation_controller.h"
 #include "entities/characters/riding_rig.h"
@@ -54,10 +56,10 @@ class LoggedWeapons : public Controller, public IWeaponVisibility {
 
 class MountBodyTest : public PlayerWorld {
  protected:
-  Player Rider(bool local) {
-    auto add = [this](PlayerEntity& p) {
+  Player Rider(bool local, std::int32_t ridingMountId = 0) {
+    auto add = [this, ridingMountId](PlayerEntity& p) {
       p.AddController(std::make_shared<LoggedWeapons>(&log));
-      p.AddController(std::make_shared<PlayerMountController>(0));
+      p.AddController(std::make_shared<PlayerMountController>(ridingMountId));
     };
     Player p = local ? MakeLocal(add) : MakeRemote(add);
     p.body->AddComponent<engine::Animator>();
@@ -176,6 +178,71 @@ TEST_F(MountBodyTest, WeaponsComeBackOnlyWhileTheMountAndTheRidersControllerLive
     EXPECT_EQ(log, c.shown ? (Log{"hide", "weapons shown"}) : (Log{"hide"})) << c.name;
     EXPECT_EQ(p.actions->MountController, nullptr) << c.name;
   }
+}
+
+TEST_F(MountBodyTest, ARiderGoneBeforeItsDismountEndsIsLeftAloneAndTheMountsCallbackStillRuns) {
+  Player p = Rider(false);
+  MountController& mount = Mount();
+  mount.Mount(*p.entity, nullptr, true);
+  mount.Dismount(*p.entity, Note("dismounted"), false, true);
+  ASSERT_EQ(rider->RiderState(), RiderState::Dismounting);
+  log.clear();
+  Despawn(p);
+  // The clip ends on the body the freed player left.
+  rider->Start_Dismounting();
+  rider->End_Dismounting();
+  EXPECT_EQ(log, Log{"dismounted"});
+  EXPECT_EQ(rider->OnEndDismounting.ListenerCount(), 0u);
+  EXPECT_EQ(rider->OnEndMounting.ListenerCount(), 0u);
+}
+
+constexpr std::int32_t kStrider = 130;
+constexpr const char* kStriderPath = "Assets/Prefabs/Mounts/Strider.prefab";
+
+// Riders whose own mount controller takes the mount body from the pool.
+class PooledMountTest : public MountBodyTest {
+ protected:
+  PooledMountTest() {
+    auto& items = world.Common().AddComponent<ItemDefinitionManager>();
+    BundleGroupData_Items group;
+    auto item = std::make_shared<EquipableItem>();
+    item->ServerData().ServerId = kStrider;
+    item->ItemData().Type = ItemTypes::MountItem;
+    item->TemplatePath = kStriderPath;
+    group.Objects.push_back(item);
+    items.BuildTables(group);
+    world.Engine().assets().RegisterPrefab(
+        kStriderPath, [this](engine::Scene&, engine::Transform* parent) -> engine::SceneObject& {
+          engine::SceneObject& body = Mount().object();
+          if (parent) body.transform().SetParent(parent, false);
+          return body;
+        });
+    mounts = &world.Common().AddComponent<MountPool>();
+    EXPECT_TRUE(world.Run(mounts->LoadPool()));
+  }
+
+  MountPool* mounts = nullptr;
+};
+
+TEST_F(PooledMountTest, ARiderWhoLeavesMidDismountIsTakenOffAtOnceAndTheMountGoesBack) {
+  Player p = Rider(false, kStrider);
+  auto* riding = p.entity->GetController<PlayerMountController>();
+  ASSERT_TRUE(world.PumpUntil([&] { return riding->CurrentMount() != nullptr; }, 30));
+  ASSERT_EQ(rider->RiderState(), RiderState::Mounted);
+  // Any mount message while riding takes the player off, here with the animated dismount.
+  p.entity->PacketInstanceObserver()->Invoke(std::make_shared<ServerUpdateMountPacket>());
+  ASSERT_EQ(rider->RiderState(), RiderState::Dismounting);
+  ASSERT_EQ(mounts->IdleCount(kStrider), 0u);
+
+  Despawn(p);
+  EXPECT_EQ(rider->RiderState(), RiderState::Dismounted);
+  EXPECT_EQ(rider->OnEndDismounting.ListenerCount(), 0u);
+  ASSERT_TRUE(world.PumpUntil([&] { return mounts->IdleCount(kStrider) == 1; }, 30));
+  // A late end of the clip on the body it left reaches no one.
+  rider->Start_Dismounting();
+  rider->End_Dismounting();
+  world.Pump(3);
+  EXPECT_EQ(mounts->IdleCount(kStrider), 1u);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_P(StartAttackGlide, StopsOrGlidesAndACancelKeepsItOutOfCombat) {
   }
   EXPECT_EQ(attacker.actions->State == CharacterState::Combat, t.inCombat);
   if (t.inCombat) {
-    EXPECT_EQ(attacker.actions->Target, target.entity.get());
+    EXPECT_EQ(attacker.actions->Target.Get(), target.entity.get());
   }
 }
 

@@ -22,6 +22,7 @@
 #include "entities/players/player_manager.h"
 #include "entities/players/player_social_sources.h"
 #include "shared/packets/server/character_packets.h"
+#include "shared/packets/server/entity_packets.h"
 #include "support/world/test_world.h"
 
 namespace varnhold {
@@ -134,6 +135,16 @@ class PlayerWorld : public ::testing::Test {
     players->SpawnRemotePlayer(player);
     players->compose = nullptr;
     return made;
+  }
+
+  // The player leaves the world, as the server's destroy message says: the entity is freed.
+  void Despawn(Player& p) {
+    auto destroy = std::make_shared<ServerDestroyEntityPacket>();
+    destroy->ServerInstanceId = p.entity->ServerGuid();
+    std::weak_ptr<PlayerEntity> gone = p.entity;
+    p.entity.reset();
+    world.Server().Send(destroy);
+    ASSERT_TRUE(world.PumpUntil([&] { return gone.expired(); }, 30));
   }
 
   // Records the events of the given types that reach the entity, as "<name> <type>".

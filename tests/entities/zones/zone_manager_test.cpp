@@ -60,8 +60,11 @@ class World : public engine::Component,
   std::int32_t ActiveMapConfigId() const override { return 1; }
   std::shared_ptr<engine::Material> ActiveMapSkyBox() const override { return mapSky; }
 
-  void LogEvent(const std::string& name, const std::map<std::string, std::string>& p) override {
-    analytics.push_back(name + ":" + (p.count("zone_name") ? p.at("zone_name") : ""));
+  void LogEvent(const std::string& name, const AnalyticsParameters& p) override {
+    std::string zone;
+    for (const auto& [key, value] : p)
+      if (key == "zone_name") zone = value;
+    analytics.push_back(name + ":" + zone);
   }
 
   engine::Routine LoadNpcPool(std::int32_t mapId, std::int32_t configId, bool lazy,

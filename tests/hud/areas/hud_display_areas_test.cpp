@@ -143,7 +143,12 @@ TEST_F(QuickActions, WorkersTabRefreshesTheListAndASelectedTaskOpensTheDialog) {
   area->ShowWorkers();
   EXPECT_EQ(tasksView->updates, 1);
   auto task = Task(false);
-  tasksView->OnItemSelected.Invoke(task);
+  struct Row : IPlayerTaskView {
+    std::shared_ptr<PlayerTask> task;
+    std::shared_ptr<PlayerTask> ShownTask() const override { return task; }
+  } row;
+  row.task = task;
+  tasksView->OnItemSelected.Invoke(&row);
   ASSERT_EQ(managers.dialogs.size(), 1u);
   EXPECT_EQ(managers.dialogs[0], task);
 }

@@ -67,7 +67,7 @@ class OverlaysTest : public ScreenTest {
     body.AddComponent<NetworkEntityComponent>();
     a.actions = &body.AddComponent<CharacterActionsController>();
     a.entity->SetBody(&body);
-    a.actions->Target = players->localPlayer.get();
+    a.actions->Target = EntityHandle(players->localPlayer.get());
     auto data = std::make_shared<StartAttackLocalPlayerEventData>();
     data->SourceEntity = a.entity.get();
     EntityEventSystem::SendEvent(EventType::StartAttackLocalPlayer, players->localPlayer.get(), data);
@@ -96,7 +96,7 @@ TEST_F(OverlaysTest, AlarmMusicAndTheRestoreAfterTheLastAttacker) {
   EXPECT_TRUE(overlay->PlayingPvpMusic());
 
   // A target switch counts as gone at the next frame; the other still fights.
-  first.actions->Target = nullptr;
+  first.actions->Target.Reset();
   e.RunFrames(1);
   EXPECT_EQ(overlay->AttackerCount(), 1u);
   EXPECT_FALSE(overlay->RestorePending());
@@ -116,14 +116,14 @@ TEST_F(OverlaysTest, AlarmMusicAndTheRestoreAfterTheLastAttacker) {
 
 TEST_F(OverlaysTest, ANewAttackWhileTheRestoreWaitsKeepsTheEarlierMusic) {
   Attacker& first = Attack();
-  first.actions->Target = nullptr;
+  first.actions->Target.Reset();
   e.RunFrames(1);
   ASSERT_TRUE(overlay->RestorePending());
   Seconds(5);
   Attacker& again = Attack();
   EXPECT_FALSE(overlay->RestorePending());
   EXPECT_EQ(overlay->PreviousMusicPlaylist(), "World");
-  again.actions->Target = nullptr;
+  again.actions->Target.Reset();
   e.RunFrames(1);
   Seconds(15.5f);
   EXPECT_EQ(music->playing, "World");
@@ -135,7 +135,7 @@ TEST_F(OverlaysTest, DeathOrAnOutsideSwitchEndsTheEpisodeWithoutRestoring) {
   Attacker& a = Attack();
   LocalState(CharacterState::Dead, CharacterState::Combat);
   EXPECT_EQ(music->log.back(), "music stopped");
-  a.actions->Target = nullptr;
+  a.actions->Target.Reset();
   e.RunFrames(1);
   EXPECT_FALSE(overlay->RestorePending());  // no longer playing PvP music
 
@@ -143,7 +143,7 @@ TEST_F(OverlaysTest, DeathOrAnOutsideSwitchEndsTheEpisodeWithoutRestoring) {
   Attacker& b = Attack();
   music->ChangeMusicPlaylist("Town");  // from outside
   EXPECT_FALSE(overlay->PlayingPvpMusic());
-  b.actions->Target = nullptr;
+  b.actions->Target.Reset();
   Seconds(16);
   EXPECT_EQ(music->playing, "Town");
 }

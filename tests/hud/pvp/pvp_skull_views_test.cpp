@@ -169,6 +169,33 @@ TEST_F(PvpViews, ABodysViewFollowsItsEntitysEventsOnlyWhileEnabled) {
   EXPECT_FALSE(body.view->_attackerIcon->activeSelf());
 }
 
+TEST_F(PvpViews, ABodysViewOverPoolChurnLetsEachPlayerGoAndFollowsTheNext) {
+  Skulls({{0, "None"}, {100, "Grey"}, {1000, "Invader"}});
+  SetChannelRealm(1);
+  Player local = MakeLocal(AddPvp);
+  SkullBody body = MakeSkullBody();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    Player other = MakeRemote(AddPvp, 2);
+    SetRealm(*other.entity, 3);
+    body.link->SetNetworkEntity(other.entity.get());
+    Pvp(local).PlayerPvpData.RevengeTargets = {Revenge(other.entity->PlayerGuid)};
+    EntityEventSystem::SendEvent(EventType::PlayerPvpDataUpdated, other.entity.get());
+    EXPECT_TRUE(body.view->_attackerIcon->activeSelf());
+
+    // Back to the pool as the player leaves; the pool hands the body out again, switched on before the
+    // next player is linked to it.
+    body.link->ClearNetworkEntity();
+    body.body->SetActive(false);
+    Despawn(other);
+    Pvp(local).PlayerPvpData.RevengeTargets.clear();
+    body.body->SetActive(true);
+    EXPECT_EQ(body.view->Entity(), nullptr);
+    EXPECT_FALSE(body.view->IsSubscribed());
+    EXPECT_TRUE(body.view->_attackerIcon->activeSelf());  // left as it was until the next player
+  }
+}
+
 // ---- the popup ------------------------------------------------------------------------------------
 
 struct InfoPopup {

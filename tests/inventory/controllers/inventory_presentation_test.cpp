@@ -130,7 +130,7 @@ TEST(ItemBodyLocationTest, ItemsAndTheTypeTable) {
     EXPECT_EQ(GetBodyMeshSlotLocationValue(*AsPresentedItem(cases[i].item)), cases[i].location) << i;
     EXPECT_EQ(e.log().Entries().size() > before, cases[i].logged) << i;
   }
-  EXPECT_TRUE(e.log().Contains("Unknown to find BodyPartLocation for ItemType 'Ring'"));
+  EXPECT_TRUE(e.log().Contains("Unknown to find BodyMeshSlotLocation for ItemType 'Ring'"));
 
   EXPECT_EQ(ItemTypeToBodyMeshSlotLocation().size(), 8u);
   EXPECT_EQ(GetItemTypeToBodyMeshSlotLocation(ItemTypes::Ring, nullptr), std::nullopt);

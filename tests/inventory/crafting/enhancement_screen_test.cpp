@@ -15,7 +15,7 @@
 #include "core/services/ianalytics.h"
 #include "entities/players/player_world.h"
 #include "entities/players/skills_controller.h"
-#include "entities/statics/enhancement_view_data.h"
+#include "entities/npcs/enhancement_view_data.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/controllers/inventory_manager.h"
 #include "inventory/crafting/enhancement_inventory_view.h"
@@ -54,10 +54,10 @@ class ScrEnhancementData : public IEnhancementScreenData {
 class ScrAnalytics : public engine::Component, public IAnalytics {
  public:
   void Awake() override { engine().singletons().Set(typeid(IAnalytics), engine::Ref<engine::Component>(this)); }
-  void LogEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override {
+  void LogEvent(const std::string& name, const AnalyticsParameters& parameters) override {
     logged.push_back({name, parameters});
   }
-  std::vector<std::pair<std::string, std::map<std::string, std::string>>> logged;
+  std::vector<std::pair<std::string, AnalyticsParameters>> logged;
 };
 
 std::shared_ptr<InventorySlot> ScrStack(std::int32_t itemId, std::int16_t slotId, std::int32_t count = 1,
@@ -329,7 +329,7 @@ TEST_F(EnhancementScreenTest, TheConfirmedRequestAndWhereTheAnswerGoes) {
   ASSERT_EQ(analytics->logged.size(), 1u);
   EXPECT_EQ(analytics->logged[0].first, "enhancing");
   EXPECT_EQ(analytics->logged[0].second,
-            (std::map<std::string, std::string>{{"enhancing_result", "False"}, {"enhancing_item", "Item 900"}}));
+            (AnalyticsParameters{{"enhancing_result", "False"}, {"enhancing_item", "Item 900"}}));
   // With nothing selected any more, a later answer is ignored.
   Answer(true, kScrSword, kScrSwordPlus);
   EXPECT_EQ(analytics->logged.size(), 1u);
@@ -341,8 +341,8 @@ TEST_F(EnhancementScreenTest, TheConfirmedRequestAndWhereTheAnswerGoes) {
   Select(0);
   Answer(true, kScrSword, kScrSabre);
   EXPECT_TRUE(Showing(view->_actionPanelView->TransmuteResultActionContent.get()));
-  EXPECT_EQ(analytics->logged.back().second.at("enhancing_result"), "True");
-  EXPECT_EQ(analytics->logged.back().second.at("enhancing_item"), "Item 906");
+  EXPECT_EQ(analytics->logged.back().second,
+            (AnalyticsParameters{{"enhancing_result", "True"}, {"enhancing_item", "Item 906"}}));
 }
 
 }  // namespace

@@ -104,14 +104,25 @@ TEST_F(CharacterSheetTest, IdentityRowsEscapeNamesAndShowTheFactionAwayFromHome)
     std::int32_t current;
     std::vector<NameValueRow> rows;
   } cases[] = {
-      {"Orla", nullptr, 1,
-       {{"Player Name:", "Orla"}, {"Combat Level:", "7"}, {"Eldrith Points:", "1,234,567"},
-        {"Home Faction:", "Marsh"}, {"Guild:", "None"}}},
-      {"<color=red>Orla</color>", guild, 2,
-       {{"Player Name:", engine::EscapeRichText("<color=red>Orla</color>")}, {"Combat Level:", "7"},
-        {"Eldrith Points:", "1,234,567"}, {"Home Faction:", "Marsh"},
+      {"Orla",
+       nullptr,
+       1,
+       {{"Player Name:", "Orla"},
+        {"Combat Level:", "7"},
+        {"Eldrith Points:", "1,234,567"},
+        {"Home Faction:", "Marsh"},
+        {"Guild:", "None"},
+        {"Skull Level:", ""}}},
+      {"<color=red>Orla</color>",
+       guild,
+       2,
+       {{"Player Name:", engine::EscapeRichText("<color=red>Orla</color>")},
+        {"Combat Level:", "7"},
+        {"Eldrith Points:", "1,234,567"},
+        {"Home Faction:", "Marsh"},
         {"Current Faction:", engine::EscapeRichText("Hill<b>")},
-        {"Guild:", "[" + engine::EscapeRichText("<b>X") + "] Reeds"}}},
+        {"Guild:", "[" + engine::EscapeRichText("<b>X") + "] Reeds"},
+        {"Skull Level:", ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -178,7 +178,10 @@ class WardrobeTest : public PlayerWorld {
 TEST_F(WardrobeTest, TheSkinListIsFilteredOrderedAndAnUnknownSubCategoryLogged) {
   Wear({Stack(kRobeSword, 1)});
   WardrobeView& view = Open();
-  EXPECT_EQ(Ids(view.skinSlots()), (std::vector<std::int32_t>{kAshSkin, kCrestSkin, kEmberSkin, kFadedSkin, kThornSkin}));
+  // Every owned entry with a definition stays, by name: the unknown id with the stub's, the item that is no
+  // skin too (it fits no type of its own).
+  EXPECT_EQ(Ids(view.skinSlots()), (std::vector<std::int32_t>{kNoSuchSkin, kAshSkin, kCrestSkin, kEmberSkin,
+                                                              kFadedSkin, kNotASkin, kThornSkin}));
   int logged = 0;
   for (const auto& entry : world.Engine().log().Entries())
     logged += entry.message == "Couldn't find skins ItemType for 'Faded PatternAsset' from Subcategory: Skins";
@@ -188,9 +191,10 @@ TEST_F(WardrobeTest, TheSkinListIsFilteredOrderedAndAnUnknownSubCategoryLogged) 
     std::vector<std::int32_t> active;
   } cases[] = {
       {{ItemTypes::Head}, {0, kCrestSkin}},
-      {{ItemTypes::MainHand}, {0, kAshSkin, kEmberSkin, kThornSkin}},
-      {{ItemTypes::None}, {0, kAshSkin, kCrestSkin, kEmberSkin, kFadedSkin, kThornSkin}},
-      {{}, {0, kAshSkin, kCrestSkin, kEmberSkin, kFadedSkin, kThornSkin}},
+      {{ItemTypes::MainHand}, {0, kAshSkin, kEmberSkin, kNotASkin, kThornSkin}},
+      {{ItemTypes::None},
+       {0, kNoSuchSkin, kAshSkin, kCrestSkin, kEmberSkin, kFadedSkin, kNotASkin, kThornSkin}},
+      {{}, {0, kNoSuchSkin, kAshSkin, kCrestSkin, kEmberSkin, kFadedSkin, kNotASkin, kThornSkin}},
       {{ItemTypes::Cape}, {0}},
   };
   EXPECT_EQ(view.filteredTypes(), std::vector<ItemTypes>{ItemTypes::Head});

@@ -123,5 +123,40 @@ TEST(RecipePanelRules, ARecipeIsCraftableWithItsItemsAndItsSkill) {
   }
 }
 
+// A skill requirement reads the player's skill level, a stat requirement the player's stat; neither stands
+// in for the other.
+TEST(RecipePanelRules, EachRequirementKindReadsItsOwnValue) {
+  auto skill = [](SkillType type, std::int32_t value) {
+    StatValue requirement;
+    requirement.IsSkill = true;
+    requirement.SkillType = type;
+    requirement.Value = value;
+    return requirement;
+  };
+  struct Case {
+    const char* name;
+    StatValue requirement;
+    bool met;
+  };
+  // The player: Cooking 5, Enhancing 1, Defence 12, combat level 3.
+  const Case cases[] = {
+      {"cooking at its level", skill(SkillType::Cooking, 5), true},
+      {"cooking above it", skill(SkillType::Cooking, 6), false},
+      {"defence met by the stat", StatValue(StatType::Defence, 12), true},
+      {"defence above the stat", StatValue(StatType::Defence, 13), false},
+      {"a combat level stat", StatValue(StatType::CombatLevel, 3), true},
+      {"no requirement", StatValue(), true},
+  };
+  auto level = [](SkillType type) { return type == SkillType::Cooking ? 5 : 1; };
+  auto stat = [](StatType type) {
+    return type == StatType::Defence ? 12 : type == StatType::CombatLevel ? 3 : 0;
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RecipesContentPanelView::IsRecipeRequirementMet(c.requirement, level, stat), c.met) << c.name;
+  }
+  // A stat requirement is never read as the skill of the same name.
+  EXPECT_FALSE(RecipesContentPanelView::IsRecipeRequirementMet(StatValue(StatType::Defence, 2), level, {}));
+}
+
 }  // namespace
 }  // namespace varnhold

@@ -184,6 +184,27 @@ TEST_F(BagScreenWorld, TheMainViewLeavesOutWornAndSpecialStacksWhichTheFilterAnd
   EXPECT_TRUE(screen.view->isOnCooldown());
 }
 
+// The sub-categories the screen opened with narrow the grid for as long as it shows, bag changes included.
+TEST_F(BagScreenWorld, TheOpeningSubCategoryFilterStaysThroughRefreshes) {
+  Spawn({BagScreenSlot(kBagRelic, 3), BagScreenSlot(kBagParts, 4)});
+  auto data = std::make_shared<BagScreenData>();
+  data->Controller = bag;
+  data->FilterItemTypes = {ItemTypes::CraftItem};
+  data->FilterItemSubCategories = {ItemSubCategory::Parts};
+  screen.view->Show(data);
+  auto partsOnly = [&] {
+    const auto cells = FilledCells();
+    return cells.size() == 1u && cells[0]->ItemSlot->GetItemId() == kBagParts;
+  };
+  EXPECT_TRUE(partsOnly());
+  local->EventInstanceObserver()->Invoke(EventType::BagInventoryModified);
+  EXPECT_TRUE(partsOnly());
+  screen.view->Hide();
+  // Opened without them, the same types show every stack of theirs.
+  Open({ItemTypes::CraftItem});
+  EXPECT_EQ(FilledCells().size(), 2u);
+}
+
 TEST_F(BagScreenWorld, BothSelectItemFormsSelectTheCellOfTheStackOrItem) {
   Spawn({BagScreenSlot(kBagTwine, 2), BagScreenSlot(kBagGem, 3)});
   Open();

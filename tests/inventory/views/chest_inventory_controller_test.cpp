@@ -1,5 +1,7 @@
 // The loot chest's inventory on its body and its popup, against the scripted server: the open rule, the
 // walk into reach, the content and the stacks taken, closing, forced closes and a chest that went.
+#include "inventory/views/chest_inventory_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,14 +10,15 @@
 
 #include "engine/render/line_renderer.h"
 #include "entities/chests/chest_entity.h"
-#include "inventory/views/chest_inventory_controller.h"
+#include "entities/players/player_manager.h"
+#include "inventory/actionpanel/action_panel_view.h"
 #include "inventory/views/chest_inventory_view.h"
 #include "inventory/views/inventory_slots_view.h"
-#include "entities/players/player_manager.h"
 #include "item_views_world.h"
 #include "shared/packets/client/chest_packets.h"
 #include "shared/packets/client/entity_packets.h"
 #include "shared/packets/server/chest_packets.h"
+#include "ui/framework/button_view.h"
 #include "world/grid_system_runtime.h"
 #include "world/path_manager.h"
 #include "world/render/rarity_ray_effect.h"
@@ -160,7 +163,8 @@ TEST_F(ChestInventoryTest, TheContentOpensThePopupAndTakenStacksLeaveItsGrid) {
   EXPECT_TRUE(chest.controller->IsViewingThisChest());
   EXPECT_EQ(chest.controller->Data()->Count(), 3);
   EXPECT_EQ(view->_inventorySlotsView->displayType(), InventorySlotDisplayType::Chest);
-  EXPECT_EQ(view->_inventoryActionPanelView->InstructionText->text, ChestInventoryController::kInstructions);
+  EXPECT_EQ(view->_inventoryActionPanelView->InstructionsContent->Instructions->text,
+            ChestInventoryController::kInstructions);
 
   // Take the selected stack, then everything: requests only; the grid follows the server's answers.
   std::size_t mark = Mark();
@@ -169,8 +173,8 @@ TEST_F(ChestInventoryTest, TheContentOpensThePopupAndTakenStacksLeaveItsGrid) {
   auto chosen = std::dynamic_pointer_cast<InventorySlot>(second->ItemSlot);
   ASSERT_TRUE(chosen);
   view->_inventorySlotsView->OnInventorySlotSelected(second);
-  view->_inventoryActionPanelView->PrimaryButton->onClick.Invoke();
-  view->_inventoryActionPanelView->InstructionButton->onClick.Invoke();
+  view->_inventoryActionPanelView->ActionContent->PrimaryAction->ButtonView->Button->onClick.Invoke();
+  view->_instructionActionPanelView->PrimaryAction->ButtonView->Button->onClick.Invoke();
   EXPECT_EQ(Requests(mark), (std::vector<std::string>{"take 0 slot " + std::to_string(chosen->SlotId), "take all 0"}));
   EXPECT_EQ(chest.controller->Data()->Count(), 3);
 
@@ -179,8 +183,10 @@ TEST_F(ChestInventoryTest, TheContentOpensThePopupAndTakenStacksLeaveItsGrid) {
   ToChest(chest, one);
   EXPECT_EQ(chest.controller->Data()->Count(), 2);
   // The panel follows: the taken stack is no longer selected.
-  auto selection = view->_inventoryActionPanelView->selection();
-  EXPECT_TRUE(!selection || selection->InventorySlot.get() != chosen.get());
+  const bool described = view->_inventoryActionPanelView->showsContent();
+  auto selection = std::dynamic_pointer_cast<InventoryActionButtonData>(
+      view->_inventoryActionPanelView->ActionContent->PrimaryAction->actionButtonData());
+  EXPECT_TRUE(!described || !selection || selection->InventorySlot.get() != chosen.get());
   auto rest = std::make_shared<ServerDestroyChestItemsPacket>();
   rest->InventorySlots = {ViewStack(kViewEel, 3, 1), ViewStack(kViewSword, 1, 2), ViewStack(kViewCoins, 40, 3)};
   ToChest(chest, rest);

@@ -196,15 +196,28 @@ TEST_F(ItemAmountDialogTest, WorkTimesAndTypedNumbers) {
     const char* text;
   } times[] = {{0, "0s"}, {59, "59s"}, {60, "1m 0s"}, {3599, "59m 59s"}, {3600, "1h 0m 0s"}, {90061, "25h 1m 1s"}};
   for (const Time& t : times) EXPECT_EQ(ItemAmountDialogView::FormatWorkTime(t.seconds), t.text);
+  // Without recipe data the number is rounded half to even; a recipe divides by its multiplier and
+  // truncates, a multiplier of 1 included.
+  constexpr std::optional<std::int32_t> kNoRecipe;
   struct Typed {
     const char* text;
-    std::int32_t divisor;
+    std::optional<std::int32_t> multiplier;
     std::optional<std::int32_t> value;
-  } typed[] = {{"4.5", 1, 4},  {"5.5", 1, 6},          {"-0.5", 1, 0},      {"7", 3, 2},
-               {"-7", 3, -2},  {"2147483648", 1, {}}, {"nan", 1, {}},      {"0x10", 1, {}}};
+  } typed[] = {{"4.5", kNoRecipe, 4},
+               {"5.5", kNoRecipe, 6},
+               {"-0.5", kNoRecipe, 0},
+               {"2.7", kNoRecipe, 3},
+               {"2.7", 1, 2},
+               {"7", 3, 2},
+               {"-7", 3, -2},
+               {"8.9", 3, 2},
+               {"5", 0, 5},
+               {"2147483648", kNoRecipe, {}},
+               {"nan", kNoRecipe, {}},
+               {"0x10", kNoRecipe, {}}};
   for (const Typed& t : typed) {
     SCOPED_TRACE(t.text);
-    EXPECT_EQ(ItemAmountDialogView::ParseTypedAmount(t.text, t.divisor), t.value);
+    EXPECT_EQ(ItemAmountDialogView::ParseTypedAmount(t.text, t.multiplier), t.value);
   }
 }
 

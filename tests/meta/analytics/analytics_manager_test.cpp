@@ -50,13 +50,17 @@ TEST_F(AnalyticsTest, EventsWaitForNothingAndFlowOnceTheClientIsReady) {
   // The other modules' form, through the registered service.
   IAnalytics::Log("player_death", {{"current_target", ""}});
   IAnalytics::Log("create_character_start");
-  EXPECT_EQ(client().Events(),
-            (std::vector<Forwarded>{{"open_review", {}},
-                                    {"zone_entered", {{"zone_name", "Marsh"}}},
-                                    {"enhancing", {{"enhancing_result", "True"}, {"enhancing_item", "Axe"}}},
-                                    {"tutorial", {}},
-                                    {"player_death", {{"current_target", ""}}},
-                                    {"create_character_start", {}}}));
+  // Parameters keep the order they are given in, not the order of their names.
+  IAnalytics::Log("enhancing", {{"enhancing_result", "False"}, {"enhancing_item", "Axe"}});
+  EXPECT_EQ(
+      client().Events(),
+      (std::vector<Forwarded>{{"open_review", {}},
+                              {"zone_entered", {{"zone_name", "Marsh"}}},
+                              {"enhancing", {{"enhancing_result", "True"}, {"enhancing_item", "Axe"}}},
+                              {"tutorial", {}},
+                              {"player_death", {{"current_target", ""}}},
+                              {"create_character_start", {}},
+                              {"enhancing", {{"enhancing_result", "False"}, {"enhancing_item", "Axe"}}}}));
 }
 
 TEST_F(AnalyticsTest, AClientThatCannotBeReadiedDropsEverything) {

@@ -276,5 +276,17 @@ TEST_F(LeaderboardTest, ChoosingACategoryBeforeAnyAnswerChangesNothing) {
   EXPECT_EQ(Rows().size(), 3u);
 }
 
+TEST(LeaderboardScreenData, EqualByCategoryAndTheCategoryPageHashesAsZero) {
+  const LeaderboardViewScreenData page;
+  const LeaderboardViewScreenData fishing("Fishing");
+  EXPECT_EQ(page.Hash(), 0u);
+  EXPECT_EQ(LeaderboardViewScreenData("").Hash(), 0u);
+  EXPECT_EQ(fishing.Hash(), LeaderboardViewScreenData("Fishing").Hash());
+  EXPECT_NE(fishing.Hash(), 0u);
+  EXPECT_TRUE(page.Equals(LeaderboardViewScreenData("")));
+  EXPECT_TRUE(fishing.Equals(LeaderboardViewScreenData("Fishing")));
+  EXPECT_FALSE(fishing.Equals(LeaderboardViewScreenData("fishing")));
+}
+
 }  // namespace
 }  // namespace varnhold

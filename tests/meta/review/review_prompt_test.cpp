@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/events/entity_event_system.h"
 #include "core/events/packet_observer.h"
+#include "core/services/ianalytics.h"
 #include "core/settings/remote_config_data.h"
 #include "core/settings/remote_config_manager.h"
 #include "core/threading/main_thread_dispatcher.h"
@@ -44,6 +45,20 @@ class CompletedChains : public IPlayerQuestController {
   int count = 0;
 };
 
+// The analytics service of the scene: each event as "name" or "name key=value".
+class RecordingAnalytics : public engine::Component, public IAnalytics {
+ public:
+  void Awake() override {
+    engine().singletons().Set(typeid(IAnalytics), engine::Ref<engine::Component>(this));
+  }
+  void LogEvent(const std::string& name, const AnalyticsParameters& parameters) override {
+    std::string line = name;
+    for (const auto& [key, value] : parameters) line += " " + key + "=" + value;
+    if (events) events->push_back(line);
+  }
+  std::vector<std::string>* events = nullptr;
+};
+
 class ReviewPromptTest : public ::testing::Test {
  public:
   ReviewPromptTest() : scoped(clock) {
@@ -71,9 +86,7 @@ class ReviewPromptTest : public ::testing::Test {
     popups = CommonPopupBuilders::BuildPopupManagerScene(e.activeScene());
     layout = SimpleReviewPopupLayout::Build(*popups.popupParent);
     popups.manager->SetReviewPopup(layout.popup);
-    layout.popup->LogAnalyticsEvent = [this](const std::string& name, const std::string& stars) {
-      analytics.push_back(stars.empty() ? name : name + " stars=" + stars);
-    };
+    core.AddComponent<RecordingAnalytics>().events = &analytics;
     auto& host = e.CreateObject("Loader").AddComponent<engine::Component>();
     host.StartRoutine(config->Load());
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/events/entity_event_system.h"
 #include "entities/network/controller.h"
 #include "entities/players/stats_inputs.h"
@@ -8,7 +10,10 @@
 #include "meta/rewards/achievement_popup_view.h"
 #include "meta/rewards/collect_reward_popup_view.h"
 #include "meta/rewards/reward_manager.h"
+#include "meta/rewards/reward_popups_builder.h"
 #include "meta/rewards/reward_result_views.h"
+#include "shared/combat/skills.h"
+#include "shared/text/enum_traits.h"
 
 namespace varnhold {
 namespace {
@@ -229,6 +234,36 @@ TEST_F(AchievementToastTest, IconsByTypeAndSkill) {
     EXPECT_EQ(toast->_typeIcon->activeSelf(), c.icon);
     EXPECT_EQ(toast->_typeIconImage->sprite != nullptr, c.icon);
   }
+}
+
+// The authored toast: a quest toast and every general skill's toast show their own icon, without an error.
+TEST_F(MetaWorld, TheAuthoredToastHasAnIconPerQuestAndGeneralSkill) {
+  auto& parent = world.Engine().CreateObject("Popups");
+  const RewardPopupsLayout layout = RewardPopupsLayout::Build(parent);
+  AchievementPopupView& toast = *layout.toast;
+  popups->SetAchievementPopup(&toast);
+  std::vector<SkillType> kinds{SkillType::None};
+  for (SkillType skill : Skills::GeneralSkills()) kinds.push_back(skill);
+  std::set<const engine::Sprite*> icons;
+  world.Engine().log().Clear();
+  for (SkillType skill : kinds) {
+    SCOPED_TRACE(EnumName(skill));
+    auto data = std::make_shared<AchievementPopupData>();
+    data->Type =
+        skill == SkillType::None ? AchievementPopupData::Type::Quest : AchievementPopupData::Type::Skill;
+    data->SkillType = skill;
+    data->Header = "Header";
+    data->Message = "Message";
+    popups->ShowAchievementPopup(data);
+    EXPECT_TRUE(toast._typeIcon->activeSelf());
+    ASSERT_NE(toast._typeIconImage->sprite, nullptr);
+    icons.insert(toast._typeIconImage->sprite.get());
+  }
+  EXPECT_EQ(icons.size(), kinds.size()) << "each kind has its own icon";
+  std::string errors;
+  for (const auto& entry : world.Engine().log().Entries())
+    if (entry.type == engine::LogType::Error) errors += entry.message + "\n";
+  EXPECT_EQ(errors, "");
 }
 
 }  // namespace

@@ -8,14 +8,21 @@
 
 #include "core/definitions/data_assets.h"
 #include "core/definitions/definition_hooks.h"
-#include "core/events/entity_event_system.h"
 #include "core/definitions/item_definition_manager.h"
+#include "core/events/entity_event_system.h"
 #include "core/settings/player_pref_helpers.h"
+#include "engine/ui/widgets.h"
+#include "hud/actions/popup_actions.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
+#include "inventory/actionpanel/preview_window.h"
+#include "inventory/controllers/inventory_manager.h"
+#include "inventory/equipmentscreen/wardrobe_action_panel_view.h"
+#include "inventory/views/inventory_slots_view.h"
 #include "meta/membership/membership_world.h"
 #include "meta/shop/shop_screen_data.h"
 #include "shared/items/item_links.h"
+#include "ui/framework/ui_hooks.h"
 
 namespace varnhold {
 namespace {
@@ -129,10 +136,19 @@ class ShopScreenTest : public MetaWorld {
     HudServices::ResetAll();
   }
 
-  void Define(const std::vector<std::shared_ptr<ShopPackItem>>& packs) {
+  void Define(const std::vector<std::shared_ptr<ShopPackItem>>& packs,
+              const std::vector<std::shared_ptr<Item>>& contents = {}) {
     BundleGroupData_Items group;
     for (const auto& p : packs) group.Objects.push_back(p);
+    for (const auto& c : contents) group.Objects.push_back(c);
     items->BuildTables(group);
+  }
+  static std::shared_ptr<Item> Sword() {
+    auto sword = std::make_shared<Item>();
+    sword->ServerData().ServerId = kShopSword;
+    sword->ItemData().Name = "Fen Sword";
+    sword->ItemData().Type = ItemTypes::MainHand;
+    return sword;
   }
 
   ShopView& BuildScreen(int packViews, int tabViews) {
@@ -145,6 +161,7 @@ class ShopScreenTest : public MetaWorld {
       auto& pv = e.CreateObject("Pack", &list.object()).AddComponent<ShopPackItemView>();
       pv.PackName = &e.CreateObject("Name", &pv.object()).AddComponent<engine::Label>();
       pv.PreviewSkinButton = &e.CreateObject("Preview", &pv.object());
+      pv.SlotsView = &InventoryBarSlotsView::BuildRow(pv.object(), "Slots", {0, 0}, 2, 60);
       list._shopPackItemViews.emplace_back(&pv);
     }
     auto& tabs = e.CreateObject("Tabs", &content).AddComponent<ShopCategoryListView>();
@@ -161,6 +178,13 @@ class ShopScreenTest : public MetaWorld {
     view._categoryListView = &tabs;
     view._packArea = &e.CreateObject("PackArea", &content);
     view._dailyMountHornView = &e.CreateObject("Horn", &content);
+    view._actionPanelView = &PreviewActionPanelContentView::Build(content);
+    auto& skinWindow = e.CreateObject("SkinPreview", &content);
+    view._previewSkinPanelView = &skinWindow.AddComponent<ContextWindow>();
+    e.CreateObject("Wardrobe", &skinWindow).AddComponent<WardrobeActionPanelView>();
+    auto& sound = root.AddComponent<PlaySound>();
+    sound.AudioEvent = "shop_open";
+    view._showSound = &sound;
     world.Pump();
     return view;
   }
@@ -168,7 +192,7 @@ class ShopScreenTest : public MetaWorld {
   static std::vector<std::string> ListedNames(const ShopView& view) {
     std::vector<std::string> names;
     for (const auto& pv : view._shopPackItemListView->_shopPackItemViews) {
-      if (pv->object().activeSelf()) names.push_back(pv->PackName->text);
+      if (pv->object().activeSelf()) names.push_back(engine::StripRichText(pv->PackName->text));
     }
     return names;
   }
@@ -256,24 +280,67 @@ TEST_F(ShopScreenTest, PreviewOnlyForCapesAndSkins) {
   noPreview->EnablePreview = false;
   auto pet = ShopPack(3, "Pet", ShopCategories::Pets);
   Define({cape, noPreview, pet});
+  Define({cape, noPreview, pet}, {Sword()});
   ShopView& view = BuildScreen(2, 2);
-  std::vector<std::shared_ptr<IInventorySlot>> selected;
-  std::size_t previewed = 99;
-  view.ItemSelected = [&](const auto& slot) { selected.push_back(slot); };
-  view.SkinPreviewRequested = [&](const auto& items) { previewed = items.size(); };
   view.Show(std::make_shared<ShopScreenData>(ShopCategories::Capes));
   auto& packViews = view._shopPackItemListView->_shopPackItemViews;
   EXPECT_TRUE(packViews[0]->PreviewSkinButton->activeSelf());
   EXPECT_FALSE(packViews[1]->PreviewSkinButton->activeSelf());
   ASSERT_EQ(packViews[0]->Slots().size(), 1u);
   EXPECT_EQ(packViews[0]->Slots()[0]->ItemCount, 2);
-  packViews[0]->SelectSlot(0);
-  ASSERT_EQ(selected.size(), 1u);
-  EXPECT_EQ(selected[0]->GetItemId(), kShopSword);
+  // The pack's row shows one cell per content item, the rest of the strip hidden.
+  const auto& cells = packViews[0]->SlotsView->Cells();
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_TRUE(cells[0]->object().activeSelf());
+  EXPECT_FALSE(cells[1]->object().activeSelf());
+  EXPECT_EQ(cells[0]->ItemCount->text, "x2");
+  // A tap on the cell opens the item preview window with its item.
+  EXPECT_FALSE(view._actionPanelView->object().activeSelf());
+  cells[0]->object().GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(view._actionPanelView->object().activeSelf());
+  ASSERT_NE(view._actionPanelView->item(), nullptr);
+  EXPECT_EQ(view._actionPanelView->item()->ServerId(), kShopSword);
+  EXPECT_FALSE(view._previewSkinPanelView->object().activeSelf());
   packViews[0]->Preview();
-  EXPECT_EQ(previewed, 1u);
+  EXPECT_TRUE(view._previewSkinPanelView->object().activeSelf());
+  // Showing the shop again closes both windows.
+  view.Show(nullptr);
+  EXPECT_FALSE(view._actionPanelView->object().activeSelf());
+  EXPECT_FALSE(view._previewSkinPanelView->object().activeSelf());
   view.OnCategorySelected(ShopCategories::Pets);
   EXPECT_FALSE(packViews[0]->PreviewSkinButton->activeSelf());
+}
+
+TEST_F(ShopScreenTest, PackNamesInTheirRarityColourAndTheShowSound) {
+  auto& manager = world.Common().AddComponent<InventoryManager>();
+  manager.SetRarityTable(std::vector<std::shared_ptr<engine::Sprite>>(7, std::make_shared<engine::Sprite>()));
+  manager.RarityColorTable = std::vector<engine::Color>(7, engine::Color::white());
+  manager.RarityColorTable[static_cast<std::size_t>(ItemRarity::Rare)] = engine::Color(0, 0, 1, 1);
+  auto rare = ShopPack(1, "Rare Pack", ShopCategories::General);
+  rare->ItemData().Rarity = ItemRarity::Rare;
+  Define({rare});
+  ShopView& view = BuildScreen(1, 1);
+  std::vector<std::string> played;
+  UiHooks::PlayEventSound() = [&](const std::string& name) { played.push_back(name); };
+  view.Show(std::make_shared<ShopScreenData>(ShopCategories::General));
+  UiHooks::PlayEventSound() = nullptr;
+  EXPECT_EQ(view._shopPackItemListView->_shopPackItemViews[0]->PackName->text,
+            "<color=#" + manager.GetRarityColorHtml(ItemRarity::Rare) + ">Rare Pack</color>");
+  EXPECT_NE(manager.GetRarityColorHtml(ItemRarity::Rare), manager.GetRarityColorHtml(ItemRarity::Common));
+  EXPECT_EQ(played, std::vector<std::string>{"shop_open"});
+}
+
+TEST(ShopPackFilter, FilterShopItemsReadsTheLocalPlayerAndKeepsTheOrder) {
+  // Without a local player every level reads 0: a pack needing level 1 goes, one capped at 0 stays.
+  auto needs = ShopPack(1, "Needs", ShopCategories::General);
+  needs->ShowMinRequirements.Stats.push_back(ShopLevel(1));
+  auto capped = ShopPack(2, "Capped", ShopCategories::General, 5);
+  capped->ShowMaxRequirements.Stats.push_back(ShopLevel(0));
+  auto plain = ShopPack(3, "Plain", ShopCategories::General, 1);
+  const ShopPackList kept = ShopView::FilterShopItems({needs, capped, plain});
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0], capped);
+  EXPECT_EQ(kept[1], plain);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/chat_packets.h"
 #include "shared/social/chat_helpers.h"
 #include "social/chat/chat_message_rows.h"
@@ -120,6 +121,50 @@ TEST_F(ChatRowsTest, LayoutsAndModerationButtons) {
   row->ScrollCellIndex(5);
   EXPECT_EQ(Layout(), "");
   EXPECT_EQ(row->Shown(), nullptr);
+}
+
+TEST_F(ChatRowsTest, TheSpeakersAvatarAndItsProfilePress) {
+  LoadPortraits();
+  for (ChatMessageContent* content : {row->LocalContent, row->RemoteContent, row->SystemContent})
+    content->Avatar =
+        &world.Engine().CreateObject("Avatar", &content->object()).AddComponent<engine::Image>();
+  struct Case {
+    std::uint8_t classType;
+    std::uint8_t avatarId;
+    const char* shown;
+  };
+  const Case cases[] = {{0, 1, "Male1"}, {1, 0, "Female0"}, {1, 1, "Female1"}, {1, 9, "Female0"}};
+  const Guid speaker = Guid::NewGuid();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    chatManager->ClearChatMessageData();
+    auto line = std::make_shared<ServerChatMessagePacket>();
+    line->Channel = ChatChannel::Channel;
+    line->Name = "Mira";
+    line->Message = "hi";
+    line->PlayerGuid = speaker;
+    line->ClassType = c.classType;
+    line->AvatarId = c.avatarId;
+    chatManager->OnServerChatMessagePacket(line);
+    chatManager->SetActiveChannel(ChatChannel::Channel);
+    row->ScrollCellIndex(0);
+    ASSERT_NE(row->RemoteContent->Avatar->sprite, nullptr);
+    EXPECT_EQ(row->RemoteContent->Avatar->sprite->name, c.shown);
+  }
+  // The press asks for the speaker's profile, even after the store has dropped the line.
+  TakeSent<ClientPlayerInformationPacket>();
+  chatManager->ClearChatMessageData();
+  row->OpenPlayerProfile();
+  const auto asked = TakeSent<ClientPlayerInformationPacket>();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0]->PlayerGuid, speaker);
+  // A system line leaves the layout's picture as it is.
+  ChatMessageData system;
+  system.MessageType = ChatMessageType::System;
+  system.Message = "Server restart";
+  row->SystemContent->Avatar->sprite.reset();
+  row->SystemContent->SetChatMessage(system);
+  EXPECT_EQ(row->SystemContent->Avatar->sprite, nullptr);
 }
 
 TEST_F(ChatRowsTest, WhatTheLayoutsAndTheMiniChatRead) {

@@ -9,6 +9,7 @@
 #include "shared/inventory/item_constants.h"
 #include "shared/packets/client/guild_packets.h"
 #include "shared/packets/server/guild_packets.h"
+#include "social/friends/player_friend_view.h"
 #include "social/guilds/guild_windows.h"
 #include "social/guilds/player_guild_controller.h"
 #include "social/social_world.h"
@@ -141,6 +142,50 @@ TEST_F(GuildViewsTest, InformationAndManagementFollowTheShownGuildAndTheLocalRan
       manage.AllowRequests->SetIsOn(!manage.AllowRequests->isOn());
       EXPECT_EQ(TakeSent<ClientGuildAllowRequestsUpdatePacket>().size(), 1u) << c.name;
     }
+  }
+}
+
+TEST_F(GuildViewsTest, MembersShowTheirAvatarAndOneOfThreeOnlineMarks) {
+  LoadPortraits();
+  auto guild = OtherGuild(1, true);
+  const Guid guildGuid = guild->GuildData->GuildGuid;
+  guild->GuildMembers.clear();
+  struct Case {
+    const char* name;
+    std::uint8_t classType;
+    std::int32_t avatar;
+    PlayerOnlineStatusType status;
+    const char* portrait;
+    const char* mark;
+  };
+  const Case cases[] = {
+      {"On", 1, 1, PlayerOnlineStatusType::Online, "Female1", "Online"},
+      {"Off", 0, 1, PlayerOnlineStatusType::Offline, "Male1", "Offline"},
+      {"Who", 0, 7, PlayerOnlineStatusType::Unknown, "Male0", "Unknown"},
+  };
+  for (const Case& c : cases) {
+    auto entry = ViewEntry(ViewRank::R1, c.name, Guid::NewGuid(), guildGuid);
+    entry->ClassType = c.classType;
+    entry->Avatar = c.avatar;
+    entry->OnlineStatus = c.status;
+    guild->GuildMembers.push_back(entry);
+  }
+  MakeMember(std::nullopt);
+  GuildView& view = Open(guild);
+  ASSERT_NE(view.MembersView, nullptr);
+  view.MembersView->UpdateView(guild);
+  GuildMembersRankView* section = view.MembersView->Sections().at(ViewRank::R1);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    GuildMemberView& row = *section->_memberViews[i];
+    ASSERT_NE(row.Avatar->sprite, nullptr);
+    EXPECT_EQ(row.Avatar->sprite->name, cases[i].portrait);
+    std::string shown;
+    for (const auto& [mark, object] :
+         {std::pair{"Online", row.OnlineStatus->Online}, std::pair{"Offline", row.OnlineStatus->Offline},
+          std::pair{"Unknown", row.OnlineStatus->Unknown}})
+      if (object->activeSelf()) shown += mark;
+    EXPECT_EQ(shown, cases[i].mark);
   }
 }
 

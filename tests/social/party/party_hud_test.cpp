@@ -195,6 +195,24 @@ TEST_F(PartyHudTest, LeavingThePartyEmptiesTheColumn) {
     EXPECT_FALSE(frame->object().activeSelf());
 }
 
+TEST_F(PartyHudTest, AFrameShowsThePartnersAvatar) {
+  LoadPortraits();
+  Spawn({});
+  auto ann = Join("Ann");
+  ann->ClassType = 1;
+  ann->Avatar = 1;
+  auto bo = Join("Bo");
+  bo->Avatar = 5;  // out of range: the class's first
+  layout.column->UpdatePartyMembers();
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(Column(), (std::vector<std::string>{"Ann", "Bo"}));
+  const auto& frames = layout.column->ActiveFrames();
+  ASSERT_NE(frames[0]->_profileImage->sprite, nullptr);
+  EXPECT_EQ(frames[0]->_profileImage->sprite->name, "Female1");
+  ASSERT_NE(frames[1]->_profileImage->sprite, nullptr);
+  EXPECT_EQ(frames[1]->_profileImage->sprite->name, "Male0");
+}
+
 class PartnerHealthStats : public IEntityStatsCalculator {
  public:
   void CalculateStats(const varnhold::NetworkEntity&, StatTable& table) const override {

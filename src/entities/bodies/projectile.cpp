@@ -1,8 +1,7 @@
-#include "entities/characters/projectile.h"
+#include "entities/bodies/projectile.h"
 
 #include "core/definitions/item.h"
 #include "core/definitions/item_definition_manager.h"
-#include "shared/util/logger.h"
 #include "core/services/network_entity_component.h"
 #include "engine/engine.h"
 #include "engine/fx/particle_system.h"
@@ -12,15 +11,9 @@
 #include "entities/characters/character_actions_controller.h"
 #include "entities/network/network_entity.h"
 #include "shared/items/item_data.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
-
-std::shared_ptr<IItem> ItemOfLink(const LinkItemDefinition& link) {
-  if (auto item = link.GetItem()) return item;
-  if (!link.IsValidItem()) return nullptr;
-  ItemDefinitionManager* items = ItemDefinitionManager::Instance();
-  return items ? items->GetItemDefinition(link.GetItemId()) : nullptr;
-}
 
 // ---- flight ---------------------------------------------------------------------------------------------
 
@@ -29,7 +22,8 @@ void Projectile::Awake() {
   _particles = object().GetComponent<engine::ParticleSystem>();
 }
 
-void Projectile::Fire(const engine::Transform& emitter, engine::Vector3 target, const std::string& templatePath) {
+void Projectile::Fire(const engine::Transform& emitter, engine::Vector3 target,
+                      const std::string& templatePath) {
   _templatePath = templatePath;
   _flight.Kill();
   engine::Transform& body = transform();
@@ -68,7 +62,9 @@ void Projectile::Fire(const engine::Transform& emitter, engine::Vector3 target, 
   const float leg = _duration * 0.25f;
   const float rest = _duration * 0.75f;
   engine::Sequence arc = tweens.NewSequence();
-  arc.Insert(0, tweens.Move(body, start + emitter.forward() * (distance * 0.25f), leg).SetEase(engine::Ease::Linear));
+  arc.Insert(
+      0,
+      tweens.Move(body, start + emitter.forward() * (distance * 0.25f), leg).SetEase(engine::Ease::Linear));
   arc.Insert(leg, tweens.Rotate(body, engine::Quaternion::LookRotation(target - start), rest));
   arc.Insert(leg, tweens.Move(body, target, rest).SetEase(EaseType).OnComplete(done));
   _flight = arc;
@@ -96,23 +92,26 @@ std::string TemplatePathOf(const std::shared_ptr<IItem>& item) {
 
 // The body is ready: it flies at the actions' current target, or goes straight back when the target
 // went while it loaded.
-engine::Routine Launch(engine::Ref<ProjectileEmitter> emitter, engine::Ref<CharacterActionsController> actions,
-                       std::string key, NetworkEntityComponent* body) {
+engine::Routine Launch(engine::Ref<ProjectileEmitter> emitter,
+                       engine::Ref<CharacterActionsController> actions, std::string key,
+                       NetworkEntityComponent* body) {
   ItemObjectPool* pool = ItemObjectPool::Instance();
   if (!body) co_return;
-  INetworkEntity* target = emitter && actions ? actions->Target : nullptr;
+  INetworkEntity* target = emitter && actions ? actions->Target.Get() : nullptr;
   engine::SceneObject* targetBody = target && !target->IsDestroyed() ? target->Body() : nullptr;
   auto* targetActions = targetBody ? targetBody->GetComponent<CharacterActionsController>() : nullptr;
   auto* projectile = body->GetComponent<Projectile>();
   if (!targetActions || !projectile) {
-    if (!projectile) Logger::Instance().LogError("Ammunition body '" + key + "' has no projectile", false, false);
+    if (!projectile)
+      Logger::Instance().LogError("Ammunition body '" + key + "' has no projectile", false, false);
     if (pool) pool->ReturnToPool(body, key);
     co_return;
   }
   projectile->Fire(emitter->transform(), targetActions->GetMeshCentre(), key);
 }
 
-void Shoot(ProjectileEmitter& emitter, CharacterActionsController& actions, const std::shared_ptr<IItem>& ammo) {
+void Shoot(ProjectileEmitter& emitter, CharacterActionsController& actions,
+           const std::shared_ptr<IItem>& ammo) {
   std::string key = TemplatePathOf(ammo);
   ItemObjectPool* pool = ItemObjectPool::Instance();
   if (key.empty() || !pool) return;
@@ -124,10 +123,6 @@ void Shoot(ProjectileEmitter& emitter, CharacterActionsController& actions, cons
 }
 
 }  // namespace
-
-void ProjectileEmitter::Fire() {
-  if (_projectileFirer) _projectileFirer->Fire(*this);
-}
 
 void PlayerProjectileFirer::Fire(ProjectileEmitter& emitter) {
   auto* link = emitter.object().GetComponentInParent<NetworkEntityComponent>(true);

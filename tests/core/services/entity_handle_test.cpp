@@ -1,4 +1,4 @@
-#include "hud/combat/entity_handle.h"
+#include "core/services/entity_handle.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,15 @@ namespace {
 
 class HandledEntity : public StubNetworkEntity {
  public:
-  explicit HandledEntity(const Guid& id) : StubNetworkEntity(id) { RegisterObservers<FakePacketInstanceObserver>(); }
+  explicit HandledEntity(const Guid& id) : StubNetworkEntity(id) {
+    RegisterObservers<FakePacketInstanceObserver>();
+  }
+};
+
+// Made without the event system: no observer to follow it by.
+class UnobservedEntity : public StubNetworkEntity {
+ public:
+  explicit UnobservedEntity(const Guid& id) : StubNetworkEntity(id) {}
 };
 
 TEST(EntityHandleTest, AnEntityGoneWhileItsObserverIsKeptElsewhereIsNeverRead) {
@@ -36,6 +44,20 @@ TEST(EntityHandleTest, AnEntityGoneWhileItsObserverIsKeptElsewhereIsNeverRead) {
   EXPECT_EQ(handle.Observer(), nullptr);
   EXPECT_TRUE(handle.Held());
   EXPECT_FALSE(handle.Is(nullptr));
+}
+
+TEST(EntityHandleTest, AnEntityWithoutAnObserverIsHeldByItsLifeAlone) {
+  auto entity = std::make_unique<UnobservedEntity>(Guid::NewGuid());
+  EntityHandle handle(entity.get());
+  EXPECT_EQ(handle.Get(), entity.get());
+  EXPECT_EQ(handle.Observer(), nullptr);
+  entity->Destroy();
+  EXPECT_EQ(handle.Get(), nullptr);
+  entity = std::make_unique<UnobservedEntity>(Guid::NewGuid());
+  handle = EntityHandle(entity.get());
+  entity.reset();
+  EXPECT_EQ(handle.Get(), nullptr);
+  EXPECT_TRUE(handle.Held());
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-#include "entities/characters/mount_controller.h"
+#include "entities/players/mount_controller.h"
 
 #include <vector>
 
 #include "core/audio/sound_manager.h"
 #include "core/definitions/character_data_manager.h"
 #include "core/definitions/data_assets.h"
+#include "core/services/entity_handle.h"
 #include "engine/physics/cloth.h"
 #include "entities/appearance/bone_scales.h"
 #include "entities/characters/character_actions_controller.h"
@@ -24,6 +25,9 @@ namespace {
 CharacterActionsController* RiderActions(PlayerEntity& rider) {
   return dynamic_cast<CharacterActionsController*>(rider.CharacterActionsController);
 }
+
+// The rider while it is still in the world: a sequence ends on a later frame, when it may have gone.
+PlayerEntity* RiderOf(const EntityHandle& rider) { return dynamic_cast<PlayerEntity*>(rider.Get()); }
 
 SimpleRider* RiderRig(PlayerEntity& rider) {
   engine::SceneObject* body = rider.Body();
@@ -89,8 +93,15 @@ void MountController::Mount(PlayerEntity& rider, Callback onMounted, bool instan
   if (const RiderAdjustments* adjustments = _mount->GetRiderAdjustments(data ? data->GenderType() : GenderType{});
       adjustments && adjustments->MountCollider && body)
     SetClothCapsules(*body, adjustments->MountCollider);
-  PlayerEntity* riderEntity = &rider;
-  rig->OnEndMounting.AddListener([this, riderEntity, onMounted] { OnMounted(*riderEntity, onMounted); });
+  engine::Ref<engine::Component> self(this);
+  engine::Ref<SimpleRider> rigHandle(rig);
+  rig->OnEndMounting.AddListener([this, self, rigHandle, riderHandle = EntityHandle(&rider), onMounted] {
+    if (!self) return;
+    if (PlayerEntity* riderEntity = RiderOf(riderHandle))
+      OnMounted(*riderEntity, onMounted);
+    else if (rigHandle)
+      ClearRiderListeners(*rigHandle);
+  });
   if (instant) rig->ForceInstantMount();
   else rig->MountAnimal();
 }
@@ -114,13 +125,27 @@ void MountController::Dismount(PlayerEntity& rider, Callback onDismounted, bool 
   }
   // Held by handle: the rider may be pooled or destroyed before its sequence ends.
   engine::Ref<engine::Component> self(this);
-  PlayerEntity* riderEntity = &rider;
-  rig->OnEndDismounting.AddListener([this, self, riderEntity, onDismounted] {
-    if (!self) return;
-    OnDismounted(*riderEntity, onDismounted);
-  });
+  engine::Ref<SimpleRider> rigHandle(rig);
+  rig->OnEndDismounting.AddListener(
+      [this, self, rigHandle, riderHandle = EntityHandle(&rider), onDismounted] {
+        if (!self) return;
+        if (PlayerEntity* riderEntity = RiderOf(riderHandle)) {
+          OnDismounted(*riderEntity, onDismounted);
+          return;
+        }
+        // The rider went first: nothing of it is touched, and the mount still goes back.
+        if (rigHandle) ClearRiderListeners(*rigHandle);
+        if (onDismounted) onDismounted(this);
+      });
+  _dismountingRig = rig;
   if (instant) rig->ForceInstantDismount();
   else rig->DismountAnimal();
+}
+
+void MountController::FinishDismount() {
+  SimpleRider* rig = _dismountingRig.get();
+  _dismountingRig = nullptr;
+  if (rig && rig->IsDismounting()) rig->ForceInstantDismount();
 }
 
 void MountController::OnDismounted(PlayerEntity& rider, const Callback& onDismounted) {

@@ -1,4 +1,4 @@
-#include "entities/characters/player_pet_controller.h"
+#include "entities/players/player_pet_controller.h"
 
 #include <algorithm>
 #include <cmath>

@@ -27,6 +27,7 @@ class MountController : public engine::Component, public IMountBody, public IMou
 
   void Mount(PlayerEntity& rider, Callback onMounted, bool instant) override;
   void Dismount(PlayerEntity& rider, Callback onDismounted, bool instant, bool dissolve) override;
+  void FinishDismount() override;
   bool IsVisible() const override;
 
   engine::Transform& MountTransform() override { return transform(); }
@@ -40,9 +41,12 @@ class MountController : public engine::Component, public IMountBody, public IMou
   void OnDismounted(PlayerEntity& rider, const Callback& onDismounted);
   static void ClearRiderListeners(SimpleRider& rider);
 
+  // Parts of this mount's own body.
   CharacterAnimationController* _animationController = nullptr;
   IDissolve* _dissolve = nullptr;
   SimpleMount* _mount = nullptr;
+  // The rig of the rider getting off, while its sequence runs.
+  engine::Ref<SimpleRider> _dismountingRig;
 };
 
 }  // namespace varnhold

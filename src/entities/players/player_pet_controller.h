@@ -60,6 +60,7 @@ class PlayerPetController : public engine::Component, public IPooledPet, public 
   // Held by handle: the player's body may go back to its pool or be destroyed while the pet follows.
   engine::Ref<engine::SceneObject> _followTarget;
   engine::Ref<engine::SceneObject> _headTransform;
+  // Read only through LiveFollowEntity(), which checks _followLife.
   PlayerEntity* _followEntity = nullptr;
   std::weak_ptr<const void> _followLife;
   std::weak_ptr<EntityEventObserver> _subscribed;

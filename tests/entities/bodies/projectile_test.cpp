@@ -17,7 +17,7 @@
 #include "engine/anim/animator.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_animation_controller.h"
-#include "entities/characters/projectile.h"
+#include "entities/bodies/projectile.h"
 #include "entities/network/controller.h"
 #include "entities/network/network_entity.h"
 #include "shared/items/item_data.h"
@@ -93,7 +93,7 @@ class ProjectileTest : public ::testing::Test {
     targetBody.AddComponent<CharacterActionsController>();
     targetBody.transform().SetPosition({10, 0, 0});
     target->SetBody(&targetBody);
-    actions->Target = target.get();
+    actions->Target = EntityHandle(target.get());
     e.RunFrames(1);
   }
   ~ProjectileTest() override {
@@ -205,7 +205,7 @@ TEST_F(ProjectileTest, ThePlayersShotTakesTheAmmunitionItsWeaponAsksFor) {
 TEST_F(ProjectileTest, ABodyWhoseTargetWentWhileItLoadedGoesBackAtOnce) {
   equipment->weapon = Bow(false);
   emitter->Fire();
-  actions->Target = nullptr;  // before the body is ready
+  actions->Target.Reset();  // before the body is ready
   e.RunFrames(3);
   EXPECT_EQ(made[kArrow], 1);
   EXPECT_EQ(Flying(), nullptr);
@@ -219,7 +219,7 @@ TEST_F(ProjectileTest, ABodyWhoseTargetWentWhileItLoadedGoesBackAtOnce) {
   auto npc = std::make_unique<vhtest::LocalPlayerStub>(Guid::NewGuid());
   npc->Activate();
   npc->SetBody(&npcBody);
-  npcActions.Target = target.get();
+  npcActions.Target = EntityHandle(target.get());
   auto& firer = npcBody.AddComponent<NpcProjectileFirer>();
   firer._ammoItem = AmmoItemDefinition(Bolt);
   auto& npcEmitter = e.CreateObject("Bow", &npcBody).AddComponent<ProjectileEmitter>();

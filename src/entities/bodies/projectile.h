@@ -7,6 +7,7 @@
 #include "engine/math_types.h"
 #include "engine/routine.h"
 #include "engine/scene_object.h"
+#include "entities/characters/projectile_emitter.h"
 #include "shared/items/item_links.h"
 
 namespace engine {
@@ -15,9 +16,6 @@ class TrailRenderer;
 }  // namespace engine
 
 namespace varnhold {
-
-class IItem;
-class ProjectileEmitter;
 
 // The flying body of a ranged shot. Purely visual: the server has decided the hit already. It flies
 // from the emitter to the aim point and goes back to the item pool under its template path on arrival.
@@ -48,20 +46,6 @@ class Projectile : public engine::Component {
   bool _flying = false;
 };
 
-// Chooses the projectile of a shot from an emitter.
-class IProjectileFirer : public engine::Component {
- public:
-  virtual void Fire(ProjectileEmitter& emitter) = 0;
-};
-
-// Where the shots of a character body leave; the body template binds Fire to the release moment of the
-// ranged attack animation.
-class ProjectileEmitter : public engine::Component {
- public:
-  engine::Ref<IProjectileFirer> _projectileFirer;
-  void Fire();
-};
-
 // A player's shot: the ammunition of the worn weapon (the equipped one when the weapon requires it, else
 // the weapon's first ammunition). Anything missing cancels the shot silently.
 class PlayerProjectileFirer : public IProjectileFirer {
@@ -75,8 +59,5 @@ class NpcProjectileFirer : public IProjectileFirer {
   AmmoItemDefinition _ammoItem;
   void Fire(ProjectileEmitter& emitter) override;
 };
-
-// The item a link names: the resolved one, else the definition manager's of its id; none without either.
-std::shared_ptr<IItem> ItemOfLink(const LinkItemDefinition& link);
 
 }  // namespace varnhold
