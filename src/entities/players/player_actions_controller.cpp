@@ -1,8 +1,10 @@
 #include "entities/players/player_actions_controller.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/events/entity_event_system.h"
+#include "core/events/packet_observer.h"
 #include "core/services/inetwork_manager.h"
 #include "core/services/iplayer_manager.h"
 #include "engine/engine.h"
@@ -17,13 +19,13 @@
 #include "shared/packets/client/entity_packets.h"
 #include "shared/packets/server/character_packets.h"
 #include "shared/packets/server/entity_packets.h"
+#include "shared/packets/server/info_packets.h"
 #include "shared/packets/server/work_packets.h"
 #include "shared/util/logger.h"
 
 namespace varnhold {
 
 namespace {
-
 
 INetworkEntity* FindPlayer(const Guid& id) {
   IEntityDirectory* directory = IEntityDirectory::Instance();
@@ -80,10 +82,14 @@ void PlayerActionsController::UnSubscribe() {
   _packetInstanceObserver.reset();
 }
 
-void PlayerActionsController::OnDisable() { UnSubscribe(); }
+void PlayerActionsController::OnDisable() {
+  UnSubscribe();
+  StopAwaitingAttack();
+}
 
 void PlayerActionsController::OnDestroy() {
   UnSubscribe();
+  StopAwaitingAttack();
   _networkEntityComponent.Detach();
 }
 
@@ -111,8 +117,10 @@ void PlayerActionsController::OnTeleport(const std::shared_ptr<ServerPacket>& pa
 }
 
 void PlayerActionsController::OnStartAttack(const std::shared_ptr<ServerPacket>& packet) {
-  if (auto start = PacketAs<ServerStartAttackEntityPacket>(packet))
-    StartAttack(start->AttackPosition, start->TargetGuid);
+  auto start = PacketAs<ServerStartAttackEntityPacket>(packet);
+  if (!start) return;
+  if (start->TargetGuid == _awaitedAttackTarget) StopAwaitingAttack();
+  StartAttack(start->AttackPosition, start->TargetGuid);
 }
 
 void PlayerActionsController::OnCancelAttack(const std::shared_ptr<ServerPacket>&) { CancelAttack(); }
@@ -183,6 +191,8 @@ void PlayerActionsController::CancelWork() {
 }
 
 void PlayerActionsController::MoveToTargetPosition(float x, float y, float z) {
+  // A walk of the player's own choosing drops the attack it was still asking for.
+  StopAwaitingAttack();
   if (CharacterActionsController)
     CharacterActionsController->MoveToTarget(engine::Vector3{x, y, z},
                                              &PlayerActionsController::SendPositionReachedEvent);
@@ -236,6 +246,92 @@ void PlayerActionsController::SendAttack(const Guid& targetGuid) {
   auto packet = std::make_shared<ClientAttackEntityPacket>();
   packet->TargetGuid = targetGuid;
   INetworkManager::Send(packet);
+  if (PlayerActionsController* local = Local()) local->AwaitAttackAnswer(targetGuid);
+}
+
+// ---- the local player's attack refused as out of range ---------------------------------------------------
+
+PlayerActionsController* PlayerActionsController::Local() {
+  INetworkEntity* local = IPlayerManager::LocalPlayer();
+  engine::SceneObject* body = local && !local->IsDestroyed() ? local->Body() : nullptr;
+  return body ? body->GetComponent<PlayerActionsController>() : nullptr;
+}
+
+void PlayerActionsController::AwaitAttackAnswer(const Guid& targetGuid) {
+  // A press of the player's own starts the count afresh; a retry keeps it.
+  if (!_retrying || targetGuid != _awaitedAttackTarget) _outOfRangeRetries = 0;
+  _awaitedAttackTarget = targetGuid;
+  if (!_retrying) _attackAgain.Stop();
+  ListenToServerInfo(true);
+}
+
+void PlayerActionsController::StopAwaitingAttack() {
+  _awaitedAttackTarget = Guid();
+  _outOfRangeRetries = 0;
+  _attackAgain.Stop();
+  ListenToServerInfo(false);
+}
+
+void PlayerActionsController::ListenToServerInfo(bool listen) {
+  if (listen == (_infoObserver != nullptr)) return;
+  if (listen) {
+    if (!PacketObserver::Instance().IsInitialized()) return;
+    _infoObserver = &PacketObserver::Instance().GenericObserver();
+    _infoObserver->Subscribe<ServerInfoPacket>(PacketAction(this, &PlayerActionsController::OnServerInfo));
+    return;
+  }
+  if (PacketObserver::Instance().IsInitialized() &&
+      &PacketObserver::Instance().GenericObserver() == _infoObserver)
+    _infoObserver->Unsubscribe<ServerInfoPacket>(PacketAction(this, &PlayerActionsController::OnServerInfo));
+  _infoObserver = nullptr;
+}
+
+void PlayerActionsController::OnServerInfo(const std::shared_ptr<ServerPacket>& packet) {
+  auto info = PacketAs<ServerInfoPacket>(packet);
+  if (!info || _awaitedAttackTarget == Guid() || _attackAgain) return;
+  const bool outOfRange = info->Information == InfoTypes::OutOfRange ||
+                          std::find(info->Informations.begin(), info->Informations.end(),
+                                    InfoTypes::OutOfRange) != info->Informations.end();
+  // Any other answer (sight, a target gone, a refusal of the fight) is final.
+  if (!outOfRange || _outOfRangeRetries >= kOutOfRangeRetries || !enabled()) {
+    StopAwaitingAttack();
+    return;
+  }
+  ++_outOfRangeRetries;
+  _attackAgain = StartRoutine(AttackAgain(_awaitedAttackTarget));
+}
+
+engine::Routine PlayerActionsController::AttackAgain(Guid targetGuid) {
+  co_yield engine::WaitSeconds{kOutOfRangeRetrySeconds};
+  // Let go of this routine's own handle: what follows may stop the await, which must not stop it.
+  _attackAgain = engine::RoutineHandle();
+  if (targetGuid != _awaitedAttackTarget) co_return;
+  const auto* own = CharacterActionsController.get();
+  // Dead meanwhile: the refused attack is no longer wanted. (A fight that ended with its target's death may
+  // leave the state on Combat; a fight the server started has ended the wait already.)
+  if (!own || own->State == CharacterState::Dead) {
+    StopAwaitingAttack();
+    co_return;
+  }
+  IEntityDirectory* directory = IEntityDirectory::Instance();
+  INetworkEntity* target = directory ? directory->GetPlayerData(targetGuid) : nullptr;
+  if (!target && directory) target = directory->GetNpc(targetGuid);
+  engine::SceneObject* body = target && !target->IsDestroyed() ? target->Body() : nullptr;
+  std::function<void()> attack;
+  if (body) {
+    for (IWorldObjectOperations* operations : body->GetComponents<IWorldObjectOperations>()) {
+      if ((attack = operations->WorldObjectOperation("Attack"))) break;
+    }
+  }
+  if (!attack) {
+    StopAwaitingAttack();
+    co_return;
+  }
+  // The same approach as the player's press: a walk into range when the body is short of it, else the
+  // request at once.
+  _retrying = true;
+  attack();
+  _retrying = false;
 }
 
 void PlayerActionsController::SendPositionReachedEvent() {

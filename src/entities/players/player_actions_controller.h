@@ -6,6 +6,7 @@
 
 #include "core/events/ipacket_observer.h"
 #include "engine/object.h"
+#include "engine/routine.h"
 #include "entities/characters/interaction_task.h"
 #include "entities/characters/iplayer_actions_controller.h"
 #include "entities/input/world_object_operations.h"
@@ -57,6 +58,13 @@ class PlayerActionsController : public IPlayerActionsController, public IWorldOb
 
   // An attack start is still wanted once the approach to the attack tile ends.
   bool AttackAllowed() const { return _allowAttack; }
+  // The local player's attack request that the server has not answered yet, or an empty id.
+  const Guid& AwaitedAttackTarget() const { return _awaitedAttackTarget; }
+
+  // How often an attack the server refuses as out of range is asked again, and after how long: the
+  // server's copy of a walk may trail the body, which joins a new path from where it stands.
+  static constexpr int kOutOfRangeRetries = 3;
+  static constexpr float kOutOfRangeRetrySeconds = 0.5f;
 
  private:
   void OnNetworkEntitySet();
@@ -73,9 +81,21 @@ class PlayerActionsController : public IPlayerActionsController, public IWorldOb
   void OnCancelWork(const std::shared_ptr<ServerPacket>& packet);
   void OnSetAvatar(const std::shared_ptr<ServerPacket>& packet);
   void OnDebugEnemy(const std::shared_ptr<ServerPacket>& packet);
+  void OnServerInfo(const std::shared_ptr<ServerPacket>& packet);
+
+  static PlayerActionsController* Local();
+  void AwaitAttackAnswer(const Guid& targetGuid);
+  void StopAwaitingAttack();
+  void ListenToServerInfo(bool listen);
+  engine::Routine AttackAgain(Guid targetGuid);
 
   std::shared_ptr<IPacketInstanceObserver> _packetInstanceObserver;
   bool _allowAttack = false;
+  Guid _awaitedAttackTarget;
+  int _outOfRangeRetries = 0;
+  bool _retrying = false;
+  IPacketInstanceObserver* _infoObserver = nullptr;
+  engine::RoutineHandle _attackAgain;
   BodyEntityLink _networkEntityComponent;
 };
 

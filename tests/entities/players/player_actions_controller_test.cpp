@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/events/entity_event_system.h"
+#include "core/events/packet_observer.h"
 #include "entities/characters/attack_range.h"
 #include "entities/characters/chase_world.h"
 #include "entities/input/input_manager.h"
 #include "shared/characters/player_constants.h"
 #include "shared/packets/server/entity_packets.h"
+#include "shared/packets/server/info_packets.h"
 #include "shared/packets/server/work_packets.h"
 
 namespace varnhold {
@@ -43,6 +46,17 @@ class PlayerActions : public ChaseWorld {
       n += a && a->TargetGuid == target;
     }
     return n;
+  }
+
+  // The server's info message with that code, as the generic observer hands it on.
+  static void ServerSays(InfoTypes code) {
+    auto info = std::make_shared<ServerInfoPacket>();
+    info->Information = code;
+    PacketObserver::Instance().GenericObserver().Invoke(info);
+  }
+  // Frames of a little more than the wait before a refused attack is asked again.
+  void PastTheRetryWait() {
+    Step(static_cast<int>(PlayerActionsController::kOutOfRangeRetrySeconds * 60) + 2);
   }
 
   InputManager* input = nullptr;
@@ -231,6 +245,89 @@ TEST_F(PlayerActions, AGroundTapWalksThroughTheServer) {
   EXPECT_EQ(local.actions->Position(), TilePosition(9, 7));
   EXPECT_EQ(reached, 1);
 }
+
+// The server's copy of a walk can trail the body: the body stands in reach while the server still holds
+// the player short of it and refuses the attack. The attack is asked again after a moment, a few times.
+TEST_F(PlayerActions, AnAttackRefusedAsTooFarIsAskedAgainABoundedNumberOfTimes) {
+  Made& local = SpawnLocal(10, 10);
+  Made& other = SpawnPlayer(11, 10);
+  const Guid target = other.entity->ServerGuid();
+  ActionsOf(other).Attack();
+  ASSERT_EQ(AttacksSent(target), 1u);
+  EXPECT_EQ(ActionsOf(local).AwaitedAttackTarget(), target);
+  for (int retry = 1; retry <= PlayerActionsController::kOutOfRangeRetries; ++retry) {
+    ServerSays(InfoTypes::OutOfRange);
+    Step(2);
+    EXPECT_EQ(AttacksSent(target), static_cast<std::size_t>(retry)) << "asked again at once";
+    PastTheRetryWait();
+    EXPECT_EQ(AttacksSent(target), static_cast<std::size_t>(retry) + 1);
+  }
+  ServerSays(InfoTypes::OutOfRange);
+  PastTheRetryWait();
+  PastTheRetryWait();
+  EXPECT_EQ(AttacksSent(target), static_cast<std::size_t>(PlayerActionsController::kOutOfRangeRetries) + 1);
+  EXPECT_EQ(ActionsOf(local).AwaitedAttackTarget(), Guid());
+
+  // A press of the player's own after that has its retries afresh.
+  ActionsOf(other).Attack();
+  ServerSays(InfoTypes::OutOfRange);
+  PastTheRetryWait();
+  EXPECT_EQ(AttacksSent(target), static_cast<std::size_t>(PlayerActionsController::kOutOfRangeRetries) + 3);
+}
+
+// A kill ends the server's fight without a cancel, so the body may still show the fight with the dead
+// target when the next attack is refused.
+TEST_F(PlayerActions, AnAttackRefusedAfterAnEarlierKillIsAskedAgain) {
+  Made& local = SpawnLocal(10, 10);
+  Made& killed = SpawnPlayer(9, 10);
+  Made& other = SpawnPlayer(11, 10);
+  local.actions->StartAttack(killed.entity.get());
+  ASSERT_EQ(local.actions->State, CharacterState::Combat);
+  const Guid target = other.entity->ServerGuid();
+  ActionsOf(other).Attack();
+  ServerSays(InfoTypes::OutOfRange);
+  PastTheRetryWait();
+  EXPECT_EQ(AttacksSent(target), 2u);
+}
+
+struct RefusalEnd {
+  const char* name;
+  std::function<void(PlayerActions&, PlayerActions::Made& local, const Guid& target)> between;
+};
+
+class RefusedAttackEnds : public PlayerActions, public ::testing::WithParamInterface<RefusalEnd> {};
+
+TEST_P(RefusedAttackEnds, AndIsNotAskedAgain) {
+  Made& local = SpawnLocal(10, 10);
+  Made& other = SpawnPlayer(11, 10);
+  const Guid target = other.entity->ServerGuid();
+  ActionsOf(other).Attack();
+  ASSERT_EQ(AttacksSent(target), 1u);
+  GetParam().between(*this, local, target);
+  ServerSays(InfoTypes::OutOfRange);
+  PastTheRetryWait();
+  PastTheRetryWait();
+  EXPECT_EQ(AttacksSent(target), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayerActions, RefusedAttackEnds,
+    ::testing::Values(
+        RefusalEnd{"AnotherRefusal", [](PlayerActions&, PlayerActions::Made&,
+                                        const Guid&) { PlayerActions::ServerSays(InfoTypes::LineOfSight); }},
+        RefusalEnd{"TheServerStartsTheFight",
+                   [](PlayerActions& t, PlayerActions::Made& local, const Guid& target) {
+                     t.Receive(local, StartAttackOn(target, local.actions->Position()));
+                     PlayerActions::ServerSays(InfoTypes::OutOfRange);  // a late answer to nothing
+                   }},
+        RefusalEnd{"AGroundTap",
+                   [](PlayerActions&, PlayerActions::Made& local, const Guid&) {
+                     PlayerActions::ServerSays(InfoTypes::OutOfRange);
+                     PlayerActions::ActionsOf(local).MoveToTargetPosition(4, PlayerActions::kGroundHeight, 4);
+                   }},
+        RefusalEnd{"TheTargetGoes", [](PlayerActions& t, PlayerActions::Made&,
+                                       const Guid& target) { t.directory->players.erase(target); }}),
+    [](const ::testing::TestParamInfo<RefusalEnd>& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerActions, AttackRangeIsTheBareHandedDefaultWithoutEquipment) {
   Made& local = SpawnLocal(5, 5);
