@@ -52,7 +52,7 @@ class WorkEndToEnd : public WorkedWorld {
   WorkEndToEnd() : WorkedWorld("device-work-cattail", "Osric") {}
   // Short cycles and a quick respawn, so that the whole round fits a test.
   void PrepareAccount() override {
-    servers.Game(0).SetWorkSettings({TimeSpan::FromSeconds(1), TimeSpan::FromSeconds(2)});
+    servers.Game(0).SetWorkSettings({TimeSpan::FromSeconds(1), TimeSpan::FromSeconds(2), std::nullopt});
   }
 };
 
