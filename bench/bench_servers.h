@@ -5,9 +5,13 @@
 #include <time.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "client/client_scenes.h"
+#include "engine/asset_system.h"
+#include "engine/engine.h"
 #include "net/rsa_utils.h"
 #include "protocol/client/general_serializer.h"
 #include "sandbox/account_service.h"
@@ -67,5 +71,19 @@ struct Servers {
     std::filesystem::remove_all(Folder, ec);
   }
 };
+
+// The client's scenes on the sample pack, to sign in at the servers as the device (its start-up is the
+// caller's ClientScenes::Start); onEntered runs when it enters a map.
+inline void RegisterClient(engine::Engine& e, const Servers& servers, const std::string& device,
+                           std::function<void()> onEntered) {
+  e.assets().Configure({std::filesystem::path(VH_SOURCE_DIR) / "data", {}, {}, nullptr});
+  auto init = e.assets().InitializeAsync();
+  init.WaitForCompletion();
+  auto options = std::make_shared<ClientOptions>();
+  options->AuthUrl = servers.Accounts->HttpBaseUrl();
+  options->DeviceIdProvider = [device] { return device; };
+  options->OnEnteredMap = [onEntered](const std::string&) { onEntered(); };
+  ClientScenes::Register(e, options);
+}
 
 }  // namespace varnhold::bench

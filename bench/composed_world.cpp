@@ -85,14 +85,7 @@ struct World {
   }
 
   World() {
-    e.assets().Configure({fs::path(VH_SOURCE_DIR) / "data", {}, {}, nullptr});
-    auto init = e.assets().InitializeAsync();
-    init.WaitForCompletion();
-    auto options = std::make_shared<ClientOptions>();
-    options->AuthUrl = servers.Accounts->HttpBaseUrl();
-    options->DeviceIdProvider = [] { return std::string(kDevice); };
-    options->OnEnteredMap = [this](const std::string&) { entered = true; };
-    ClientScenes::Register(e, options);
+    bench::RegisterClient(e, servers, kDevice, [this] { entered = true; });
     ClientScenes::Start(e);
     bool pressed = false;
     const double start = bench::WallSeconds();

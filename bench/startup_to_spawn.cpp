@@ -40,15 +40,8 @@ void BM_StartupToSpawn(benchmark::State& state) {
     engine::EngineOptions o;
     o.device.appVersion = "0.1.0";
     engine::Engine e(o);
-    e.assets().Configure({fs::path(VH_SOURCE_DIR) / "data", {}, {}, nullptr});
-    auto init = e.assets().InitializeAsync();
-    init.WaitForCompletion();
-    auto options = std::make_shared<ClientOptions>();
-    options->AuthUrl = servers.Accounts->HttpBaseUrl();
-    options->DeviceIdProvider = [] { return std::string(kDevice); };
     bool entered = false;
-    options->OnEnteredMap = [&entered](const std::string&) { entered = true; };
-    ClientScenes::Register(e, options);
+    bench::RegisterClient(e, servers, kDevice, [&entered] { entered = true; });
     const double cpu0 = bench::ThreadCpuNs() / 1e9;
     const double wall0 = bench::WallSeconds();
     ClientScenes::Start(e);
