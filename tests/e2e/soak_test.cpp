@@ -9,14 +9,8 @@
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/character_packets.h"
 #include "support/game_harness.h"
+#include "support/sanitizers.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VH_SOAK_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VH_SOAK_UNDER_ASAN 1
-#endif
-#endif
 
 namespace varnhold {
 namespace {
@@ -69,7 +63,7 @@ TEST(SessionSoakTest, TwoHundredCyclesKeepMemoryAndSocketsFlat) {
     }
   }
   EXPECT_LE(OpenDescriptors(), descriptors);
-#if defined(VH_SOAK_UNDER_ASAN)
+#if defined(VH_UNDER_ASAN)
   // The sanitizer's quarantine keeps freed memory resident; its leak check at exit covers this build.
   (void)resident;
 #else

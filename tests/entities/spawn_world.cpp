@@ -41,7 +41,7 @@ SpawnWorld::SpawnWorld(std::uint32_t seed) : world(seed) {
   map->Place(Map, EntityType::StaticEntity, Seam, {0, 0});
   map->Place(Map, EntityType::StaticEntity, Sign, {0, 0});
 
-  auto character = [this](engine::SceneObject& o) {
+  auto character = [](engine::SceneObject& o) {
     o.AddComponent<NetworkEntityComponent>();
     o.AddComponent<BodyActions>();
     o.AddComponent<NpcController>();
@@ -61,7 +61,7 @@ SpawnWorld::SpawnWorld(std::uint32_t seed) : world(seed) {
       {kShrine, object},  {kBag, chest},      {kBareBag, bareChest}};
   for (const auto& [address, decorate] : templates) {
     e.assets().RegisterPrefab(address,
-                              [this, address = std::string(address), decorate](
+                              [this, address = std::string(address), decorate = decorate](
                                   engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
                                 engine::SceneObject& o = scene.CreateObject(address, parent);
                                 decorate(o);

@@ -24,6 +24,7 @@
 #include "shared/packets/server/character_packets.h"
 #include "shared/packets/server/entity_packets.h"
 #include "support/sandbox_harness.h"
+#include "support/sanitizers.h"
 #include "support/small_world_map.h"
 
 namespace varnhold {
@@ -139,7 +140,7 @@ TEST_F(GameServerLimitsTest, MillionsOfBadMessagesLeaveTheMemoryFlat) {
   EXPECT_EQ(drops.Unhandled, static_cast<std::uint64_t>(kMessages));
   EXPECT_LE(server->Received().size(), limits.ReceivedRecords);
   EXPECT_LE(server->LogLines().size(), limits.LogLines);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(VH_UNDER_ASAN)
   // AddressSanitizer holds freed blocks in its quarantine, so the resident size says nothing there; the
   // rings' bounds above still hold.
   EXPECT_LT(ResidentKilobytes() - before, 6 * 1024) << "kB before: " << before;

@@ -38,7 +38,7 @@ class StoreOfferPopupView : public PopupWindow {
   // Without a pack nothing is shown.
   PopupWindow* Show() override;
   void OnItemSelected(const std::shared_ptr<IInventorySlot>& slot);
-  void Close();
+  void Close() override;
 
   const std::vector<std::shared_ptr<InventorySlot>>& Slots() const { return _slots; }
 

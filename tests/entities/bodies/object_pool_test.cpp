@@ -210,7 +210,7 @@ TEST_F(ObjectPoolTest, AnEagerLoadMakesSpawnAmountCopiesPerKeyAndReportsProgress
 TEST_F(ObjectPoolTest, AnEagerTemplateThatFailsOrMatchesNoPathCountsAsFinished) {
   const char* kStray = "Assets/Prefabs/Test/Stray.prefab";
   // Its template is named after another file, so it cannot be matched back to its path.
-  e.assets().RegisterAsset(kStray, [this] {
+  e.assets().RegisterAsset(kStray, [] {
     return std::make_shared<engine::PrefabAsset>(
         "Elsewhere", [](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
           engine::SceneObject& o = scene.CreateObject("Stray", parent);

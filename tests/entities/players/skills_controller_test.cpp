@@ -32,7 +32,7 @@ class SkillsUpdate : public ::testing::Test {
     for (const auto& [type, name] : {std::pair{EventType::StatsDirty, "StatsDirty"},
                                      std::pair{EventType::StatsModified, "StatsModified"},
                                      std::pair{EventType::CombatLevelUp, "CombatLevelUp"}}) {
-      observer.Subscribe(type, [this, name](const std::shared_ptr<IEventData>&) { log.push_back(name); });
+      observer.Subscribe(type, [this, name = name](const std::shared_ptr<IEventData>&) { log.push_back(name); });
     }
     observer.Subscribe(EventType::AddXp, [this](const std::shared_ptr<IEventData>& d) {
       auto xp = std::dynamic_pointer_cast<AddXpEventData>(d);

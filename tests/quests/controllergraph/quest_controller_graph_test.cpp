@@ -66,7 +66,7 @@ struct ControllerGraphs : ::testing::Test {
     RegisterQuestDefinitionAssets(registry);
     Rebuild();
     services.ServerUtcNow = [this] { return now; };
-    services.GetQuestInstance = [this](const std::string& id) -> std::shared_ptr<QuestInstance> {
+    services.GetQuestInstance = [](const std::string& id) -> std::shared_ptr<QuestInstance> {
       if (id == "missing") return nullptr;
       auto instance = std::make_shared<QuestInstance>();
       instance->QuestNodeGraph = std::make_shared<QuestNodeGraphReference>(id);

@@ -393,7 +393,7 @@ TEST_F(GraphTest, ExportsOfTheGenericKinds) {
   EXPECT_TRUE(graph->CompleteQuestNode()->ShowQuestComplete);
   EXPECT_EQ(graph->CompleteQuestNode()->NextNode(&player), nullptr);
 
-  auto open = Load({Node("RootQuestNode", 1)});
+  auto open = Load(Json::array({Node("RootQuestNode", 1)}));
   EXPECT_THROW(open->RootNode()->ToQuestNodeData(), MissingConnectionError);
 }
 
