@@ -225,6 +225,11 @@ int HttpClient::Pending() const {
 }
 
 void HttpClient::Poll() {
+  {
+    // Most frames have nothing finished: no list is made for them.
+    std::lock_guard lock(_mutex);
+    if (_finished.empty()) return;
+  }
   std::deque<std::shared_ptr<Transfer>> done;
   {
     std::lock_guard lock(_mutex);
@@ -258,8 +263,9 @@ void HttpClient::Run() {
     curl_multi_remove_handle(multi, (*it)->easy);
     return active.erase(it);
   };
+  // Kept across rounds: swapped with the queue, so an idle round allocates nothing.
+  std::deque<std::shared_ptr<Transfer>> incoming;
   for (;;) {
-    std::deque<std::shared_ptr<Transfer>> incoming;
     {
       std::lock_guard lock(_mutex);
       if (_stop) break;
@@ -273,6 +279,7 @@ void HttpClient::Run() {
       curl_multi_add_handle(multi, t->easy);
       active.push_back(std::move(t));
     }
+    incoming.clear();
     int running = 0;
     curl_multi_perform(multi, &running);
     int queued = 0;

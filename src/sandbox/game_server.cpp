@@ -1,6 +1,4 @@
 #include "sandbox/game_server.h"
-#include "sandbox/sandbox_quests.h"
-#include "sandbox/sandbox_tasks.h"
 
 #include <pthread.h>
 #include <time.h>
@@ -20,6 +18,8 @@
 #include "sandbox/game_server_session.h"
 #include "sandbox/log_line.h"
 #include "sandbox/sandbox_crypto.h"
+#include "sandbox/sandbox_quests.h"
+#include "sandbox/sandbox_tasks.h"
 #include "sandbox/sandbox_world.h"
 #include "shared/packets/client/account_packets.h"
 #include "shared/packets/client/character_packets.h"
@@ -69,13 +69,15 @@ GameServer::GameServer(GameServerOptions options, AccountStore& accounts)
   _world->SetItems(_options.Items);
   _world->SetYieldKeeper(
       [this](std::uint32_t peer, const InventorySlot& yield) { return KeepYield(peer, yield); });
-  _world->SetLootKeeper([this](std::uint32_t killer, std::int32_t packId, std::int32_t mapId, std::int32_t configId,
+  _world->SetLootKeeper([this](std::uint32_t killer, std::int32_t packId, std::int32_t mapId,
+                               std::int32_t configId,
                                TilePosition tile) { DropChest(killer, packId, mapId, configId, tile); });
   _world->SetPriceTaker([this](std::uint32_t peer, std::int32_t itemId, std::int32_t count) {
     return TakeWorkerPrice(peer, itemId, count);
   });
-  _world->SetItemTaker(
-      [this](std::uint32_t peer, const std::vector<InventorySlot>& items) { return TakeJobItems(peer, items); });
+  _world->SetItemTaker([this](std::uint32_t peer, const std::vector<InventorySlot>& items) {
+    return TakeJobItems(peer, items);
+  });
   _world->SetTriggerKeeper([this](std::uint32_t, const Guid& trigger) {
     std::lock_guard lock(_mutex);
     _activatedTriggers.push_back(trigger);
@@ -214,6 +216,11 @@ Guid GameServer::SpawnNpc(std::int32_t mapId, std::int32_t configId, std::int32_
 void GameServer::SetFightSettings(const FightSettings& settings) {
   std::lock_guard lock(_mutex);
   _commands.push_back([this, settings] { _world->SetFightSettings(settings); });
+}
+
+void GameServer::RefuseNextAttacksAsOutOfRange(int count) {
+  std::lock_guard lock(_mutex);
+  _commands.push_back([this, count] { _world->RefuseNextAttacksAsOutOfRange(count); });
 }
 
 void GameServer::SetPvpSettings(const PvpSettings& settings) {
@@ -393,7 +400,8 @@ void GameServer::Run() {
           break;
         }
         case ServerEvent::EventKind::PeerDisconnected: {
-          if (auto it = _sessions.find(event.Peer); it != _sessions.end()) ReportDrops(event.Peer, *it->second);
+          if (auto it = _sessions.find(event.Peer); it != _sessions.end())
+            ReportDrops(event.Peer, *it->second);
           _world->Leave(event.Peer);
           ReleaseChests(event.Peer);
           if (auto it = _sessions.find(event.Peer); it != _sessions.end()) LeaveSocial(*it->second);
@@ -419,7 +427,8 @@ void GameServer::Run() {
             _received.push_back({event.Peer, opened.Message->ClientPacketType, opened.RSAWrapped, {}});
             if (auto* teleport = dynamic_cast<const ClientTeleportPlayerPacket*>(opened.Message.get()))
               _received.back().TeleportTarget = teleport->EntityInstanceGuid;
-            while (_received.size() > std::max<std::size_t>(_options.Limits.ReceivedRecords, 1)) _received.pop_front();
+            while (_received.size() > std::max<std::size_t>(_options.Limits.ReceivedRecords, 1))
+              _received.pop_front();
             silent = _stopAnswering;
           }
           if (silent) break;
@@ -449,15 +458,18 @@ bool GameServer::Charge(std::uint32_t peer, Session& session) {
   }
   session.BudgetAt = now;
   // Two seconds within the budget end a flood.
-  if (session.OverBudgetSince && (now - session.LastOverBudget).TotalSeconds() >= 2) session.OverBudgetSince.reset();
+  if (session.OverBudgetSince && (now - session.LastOverBudget).TotalSeconds() >= 2)
+    session.OverBudgetSince.reset();
   if (session.Budget >= 1) {
     session.Budget -= 1;
     return true;
   }
   if (!session.OverBudgetSince) session.OverBudgetSince = now;
   session.LastOverBudget = now;
-  NoteDrop(peer, session, "over its budget of " + std::to_string(static_cast<int>(limits.MessagesPerSecond)) +
-                              " messages a second", &GameServerDrops::OverBudget);
+  NoteDrop(peer, session,
+           "over its budget of " + std::to_string(static_cast<int>(limits.MessagesPerSecond)) +
+               " messages a second",
+           &GameServerDrops::OverBudget);
   const double flooding = (now - *session.OverBudgetSince).TotalSeconds();
   if (flooding >= limits.FloodSecondsBeforeDisconnect) {
     session.Disconnecting = true;
@@ -483,13 +495,14 @@ void GameServer::NoteDrop(std::uint32_t peer, Session& session, const std::strin
   ++session.DropsUnreported;
   session.LastDropReason = reason;
   const DateTime now = WorldClock().UtcNow();
-  if (!session.DropsReportedAt || (now - *session.DropsReportedAt).TotalSeconds() >= 1) ReportDrops(peer, session);
+  if (!session.DropsReportedAt || (now - *session.DropsReportedAt).TotalSeconds() >= 1)
+    ReportDrops(peer, session);
 }
 
 void GameServer::ReportDrops(std::uint32_t peer, Session& session) {
   if (session.DropsUnreported == 0) return;
-  Log("Dropped " + std::to_string(session.DropsUnreported) + " message" + (session.DropsUnreported == 1 ? "" : "s") +
-      " of client " + std::to_string(peer) +
+  Log("Dropped " + std::to_string(session.DropsUnreported) + " message" +
+      (session.DropsUnreported == 1 ? "" : "s") + " of client " + std::to_string(peer) +
       (session.AccountId ? " (account " + std::to_string(*session.AccountId) + ")" : std::string()) +
       ", the latest: " + session.LastDropReason);
   session.DropsUnreported = 0;
@@ -605,7 +618,8 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
       auto& zone = dynamic_cast<const ClientEnteredZonePacket&>(*message);
       std::lock_guard lock(_mutex);
       _enteredZones.push_back(zone.GameZone);
-      while (_enteredZones.size() > std::max<std::size_t>(_options.Limits.EnteredZones, 1)) _enteredZones.pop_front();
+      while (_enteredZones.size() > std::max<std::size_t>(_options.Limits.EnteredZones, 1))
+        _enteredZones.pop_front();
       return;
     }
     case ClientPacketType::ClientBindAccountPacket:
@@ -659,7 +673,8 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
     case ClientPacketType::ClientTeleportPlayerPacket:
       // An entrance or a portal of the world, else a scroll's destination.
       if (session.Spawned &&
-          _world->EnterWorldObject(peer, dynamic_cast<const ClientTeleportPlayerPacket&>(*message).EntityInstanceGuid))
+          _world->EnterWorldObject(
+              peer, dynamic_cast<const ClientTeleportPlayerPacket&>(*message).EntityInstanceGuid))
         return;
       HandleTeleportScroll(peer, session, *message);
       return;
@@ -706,9 +721,10 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
       if (HandleTaskQuests(peer, session, *message)) return;
       // World messages before the map has loaded are recorded only.
       if (session.LoadingComplete && !_world->Handle(peer, *message)) {
-        NoteDrop(peer, session,
-                 "no handler for messages of type " + std::to_string(static_cast<int>(message->ClientPacketType)),
-                 &GameServerDrops::Unhandled);
+        NoteDrop(
+            peer, session,
+            "no handler for messages of type " + std::to_string(static_cast<int>(message->ClientPacketType)),
+            &GameServerDrops::Unhandled);
       }
       return;
   }
@@ -833,7 +849,8 @@ std::shared_ptr<CharacterData> GameServer::StoredCharacter(const SandboxAccount&
   return character;
 }
 
-std::vector<std::shared_ptr<EquipmentInventorySlot>> GameServer::StoredEquipment(const SandboxAccount& account) {
+std::vector<std::shared_ptr<EquipmentInventorySlot>> GameServer::StoredEquipment(
+    const SandboxAccount& account) {
   std::vector<std::shared_ptr<EquipmentInventorySlot>> worn;
   for (const std::string& body : account.EquipmentBodies) {
     try {
@@ -976,6 +993,9 @@ void GameServer::HandleCreatePlayer(std::uint32_t peer, Session& session, const 
   account->PlayerGuid = Guid::NewGuid();
   account->CharacterName = name;
   account->Bag.clear();
+  account->EquipmentBodies.clear();
+  // The same kit as the account service's starter character: a new character can fight.
+  if (_options.Items) _options.Items->GiveStarterKit(*account);
   account->StarterBagDue = true;
   character.PlayerGuid = account->PlayerGuid;
   account->CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(character));

@@ -215,6 +215,9 @@ class GameServer {
   // The world's fights from now on: strike interval, respawn delays, damage scale per side, seed,
   // experience multiplier, frozen NPCs.
   void SetFightSettings(const FightSettings& settings);
+  // The next count attacks on a target in reach are refused as out of range ("You're too far away"), as
+  // when the server's copy of the attacker's walk trails the client's body.
+  void RefuseNextAttacksAsOutOfRange(int count);
   // The world's PvP threat, skull time and invader threat; takes effect from the next message.
   void SetPvpSettings(const PvpSettings& settings);
   // How long a mount toggle blocks the next one, on the world's clock.

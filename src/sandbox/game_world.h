@@ -181,6 +181,9 @@ class GameWorld {
   // Takes effect at once; a new seed restarts the strike draws.
   void SetFightSettings(const FightSettings& settings);
   const FightSettings& Fights() const { return _fights; }
+  // The next count attacks on a target in reach are refused as out of range, as when the world's copy of
+  // the attacker's walk trails the client's body.
+  void RefuseNextAttacksAsOutOfRange(int count) { _outOfRangeAttacks = count > 0 ? count : 0; }
   void SetPvpSettings(const PvpSettings& settings) { _pvp = settings; }
   const PvpSettings& Pvp() const { return _pvp; }
   // The player's PvP state as the world keeps it; none for a player that has not entered.
@@ -416,6 +419,8 @@ class GameWorld {
   // their guilds, parties, factions and revenge lists; none where the rule allows the fight.
   std::optional<InfoTypes> PlayerAttackRefusal(const Player& attacker, TilePosition attackerTile,
                                                const Player& target, TilePosition targetTile) const;
+  // Spends one of the refusals that RefuseNextAttacksAsOutOfRange asked for; false when none is left.
+  bool TakeOutOfRangeRefusal();
   // The attacker stops and fights from where it stands; those on the map see it start.
   void StartFight(Player& attacker, const Guid& target, TilePosition at);
   // The main-hand weapon's range, as the client's equipment reckons it.
@@ -458,6 +463,7 @@ class GameWorld {
   FightSettings _fights;
   PvpSettings _pvp;
   TimeSpan _mountCooldown = TimeSpan::FromSeconds(3);
+  int _outOfRangeAttacks = 0;
   SeededStrikeRandom _random{_fights.Seed};
   // The wanderers' own draws, so that wandering never shifts the blows of a seeded fight.
   SeededStrikeRandom _wanderRandom{_fights.Seed};

@@ -279,7 +279,9 @@ std::optional<InfoTypes> GameWorld::PlayerAttackRefusal(const Player& attacker, 
     });
   };
   const Guid guild = guildOf(a), party = partyOf(a);
-  auto zoneOf = [](const Player& p) { return p.Invader ? PlayerPvpZoneType::Invader : PlayerPvpZoneType::None; };
+  auto zoneOf = [](const Player& p) {
+    return p.Invader ? PlayerPvpZoneType::Invader : PlayerPvpZoneType::None;
+  };
   return PvpUtils::CanAttackTarget(levelOf(a), levelOf(b), zoneOf(attacker), zoneOf(target),
                                    ZoneOf(map, attackerTile), ZoneOf(map, targetTile), hunts(a, b),
                                    hunts(b, a), guild != Guid() && guild == guildOf(b),
@@ -308,7 +310,7 @@ void GameWorld::HandleAttack(std::uint32_t peer, Player& player, const Guid& tar
     const TilePosition otherTile = Advance(otherPeer, *other);
     if (const std::optional<InfoTypes> refusal = PlayerAttackRefusal(player, at, *other, otherTile)) {
       SendInfo(peer, *refusal);
-    } else if (!TilePosition::InProximity(at, otherTile, player.Reach)) {
+    } else if (!TilePosition::InProximity(at, otherTile, player.Reach) || TakeOutOfRangeRefusal()) {
       SendInfo(peer, InfoTypes::OutOfRange);
     } else if (!HasLineOfSight(map, at, otherTile)) {
       SendInfo(peer, InfoTypes::LineOfSight);
@@ -324,7 +326,8 @@ void GameWorld::HandleAttack(std::uint32_t peer, Player& player, const Guid& tar
     return;
   }
   const TilePosition npcTile = AdvanceNpc(*npc);
-  if (!TilePosition::InProximity(at, npcTile, AttackReach(player.Reach, *definition))) {
+  if (!TilePosition::InProximity(at, npcTile, AttackReach(player.Reach, *definition)) ||
+      TakeOutOfRangeRefusal()) {
     SendInfo(peer, InfoTypes::OutOfRange);
     return;
   }
@@ -344,6 +347,12 @@ void GameWorld::HandleAttack(std::uint32_t peer, Player& player, const Guid& tar
   back.TargetGuid = player.Seen->ServerInstanceId;
   back.AttackPosition = npcTile;
   SendToMap(npc->Placed.MapId, back);
+}
+
+bool GameWorld::TakeOutOfRangeRefusal() {
+  if (_outOfRangeAttacks == 0) return false;
+  --_outOfRangeAttacks;
+  return true;
 }
 
 void GameWorld::StartFight(Player& attacker, const Guid& target, TilePosition at) {
@@ -526,15 +535,16 @@ void GameWorld::Kill(std::uint32_t killer, Entity& npc) {
   npc.FightsPeer.reset();
   npc.Walking.reset();
   npc.ChaseGoal = TilePosition::NullValue;
+  // Each client is told that its attacker's fight is over, so no body is left in combat with the dead.
   for (auto& [peer, player] : _players) {
-    if (player.Fighting && player.Fighting->Target == npc.Placed.InstanceId) player.Fighting.reset();
+    if (player.Fighting && player.Fighting->Target == npc.Placed.InstanceId) EndPlayerFight(player);
   }
   auto it = _players.find(killer);
   if (it != _players.end() && definition && definition->Enemy)
     AwardExperience(killer, it->second, *definition->Enemy);
   if (it != _players.end() && _killKeeper) _killKeeper(killer, npc.Placed.ServerId);
-  if (it != _players.end() && _lootKeeper && definition && definition->Enemy && definition->Enemy->HasLootPack &&
-      definition->Enemy->LootPackItem)
+  if (it != _players.end() && _lootKeeper && definition && definition->Enemy &&
+      definition->Enemy->HasLootPack && definition->Enemy->LootPackItem)
     _lootKeeper(killer, definition->Enemy->LootPackItem->GetItemId(), npc.Placed.MapId, npc.ConfigId,
                 npc.Placed.Position);
 }
@@ -545,12 +555,10 @@ void GameWorld::Die(std::uint32_t peer, Player& player) {
   player.Walking.reset();
   EndWork(player);
   for (auto& [otherPeer, other] : _players) {
-    if (other.Fighting && other.Fighting->Target == player.Seen->ServerInstanceId) other.Fighting.reset();
+    if (other.Fighting && other.Fighting->Target == player.Seen->ServerInstanceId) EndPlayerFight(other);
   }
   for (Entity& npc : _entities) {
-    if (npc.FightsPeer != peer) continue;
-    npc.FightsPeer.reset();
-    npc.ChaseGoal = TilePosition::NullValue;
+    if (npc.FightsPeer == peer) EndNpcFight(npc);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "client/fight_player.h"
 #include "client/loading_game.h"
 #include "client/sample_pack_client.h"
+#include "client/sample_pack_world.h"
 #include "client/world_console_lines.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/health_controller.h"
@@ -32,10 +33,9 @@
 #include "shared/packets/server/character_packets.h"
 #include "shared/packets/server/entity_packets.h"
 #include "shared/packets/server/info_packets.h"
+#include "support/datagram_tap.h"
 #include "support/strength_stat_definitions.h"
 #include "ui/framework/popup_manager.h"
-#include "support/datagram_tap.h"
-#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -93,7 +93,8 @@ class FightEndToEnd : public SamplePackWorldTest {
   // Login to the sample map, every datagram tapped, until the map's entities are in view.
   void EnterWorld() {
     tap = std::make_shared<DatagramTap>();
-    SamplePackWorldTest::EnterWorld(nullptr, [this] { return Game().LoadingCompletes() >= 1 && Has("appear: npc"); });
+    SamplePackWorldTest::EnterWorld(nullptr,
+                                    [this] { return Game().LoadingCompletes() >= 1 && Has("appear: npc"); });
   }
 
   CharacterActionsController* LocalActions() const {
@@ -240,10 +241,65 @@ TEST_F(FightEndToEnd, PressingAttackWalksTheServersPathTradesBlowsKillsAndGainsE
   EXPECT_TRUE(std::any_of(healths.begin(), healths.end(),
                           [&](const auto& h) { return h->ServerInstanceId == enemyId && h->Health == 0; }));
   ASSERT_FALSE(DecodedOf<ServerSkillsUpdatePacket>().empty());
+  // The kill ended the player's fight: the server says so, and the body leaves combat.
+  ASSERT_TRUE(Run(
+      [&] {
+        const auto cancels = DecodedOf<ServerCancelAttackEntityPacket>();
+        return LocalActions()->State == CharacterState::Idle &&
+               std::any_of(cancels.begin(), cancels.end(), [&](const auto& c) {
+                 return c->ServerInstanceId == self && c->TargetGuid == enemyId;
+               });
+      },
+      10))
+      << Seen();
   // The attack went out once the player stood within reach: nothing was refused.
   EXPECT_TRUE(DecodedOf<ServerInfoPacket>().empty());
   EXPECT_TRUE(TilePosition::InProximity(LocalActions()->Position(), EnemyTile(),
                                         PlayerConstants::DefaultInteractionDistance));
+}
+
+// The server's copy of the player trails the body that the client walked into reach: the client asks
+// again after each "You're too far away" until the server lets the fight start, and the blow lands.
+TEST_F(FightEndToEnd, AnAttackRefusedAsTooFarAwayIsAskedAgainUntilTheBlowLands) {
+  constexpr int kRefusals = 2;
+  static_assert(kRefusals <= PlayerActionsController::kOutOfRangeRetries);
+  FightSettings fights;
+  fights.StrikeInterval = TimeSpan::FromMilliseconds(300);
+  fights.PlayerDamageScale = 0.2f;
+  fights.NpcsFrozen = true;
+  Game().SetFightSettings(fights);
+  Game().RefuseNextAttacksAsOutOfRange(kRefusals);
+  EnterWorld();
+  NpcEntity* enemy = SpawnEnemy();
+  ASSERT_NE(enemy, nullptr);
+  const Guid enemyId = enemy->ServerGuid();
+  const std::size_t from = view->Lines.size();
+
+  ASSERT_TRUE(FightPlayer::PressAttack(*enemy));
+  ASSERT_TRUE(Run([&] { return Has("hit: npc \"Marsh Wolf\"", from); }, 60)) << Seen() << ServerSeen();
+
+  const auto arrived = Find("walk: arrived", from), refused = Find("info: You're too far away", from),
+             attack = Find("attack: player \"Wren\" attacks npc \"Marsh Wolf\"", from),
+             struck = Find("hit: npc \"Marsh Wolf\"", from);
+  ASSERT_TRUE(arrived && refused && attack && struck) << Seen();
+  EXPECT_LT(*arrived, *refused);
+  EXPECT_LT(*refused, *attack);
+  EXPECT_LT(*attack, *struck);
+  // Each refusal was the server's, and each was answered with the same attack again.
+  const auto infos = DecodedOf<ServerInfoPacket>();
+  ASSERT_EQ(infos.size(), static_cast<std::size_t>(kRefusals)) << ServerSeen();
+  for (const auto& info : infos) EXPECT_EQ(info->Information, InfoTypes::OutOfRange);
+  const auto received = Game().Received();
+  EXPECT_EQ(std::count_if(received.begin(), received.end(),
+                          [](const GameServerRecord& r) {
+                            return r.Type == ClientPacketType::ClientAttackEntityPacket;
+                          }),
+            kRefusals + 1)
+      << ServerSeen();
+  const auto starts = DecodedOf<ServerStartAttackEntityPacket>();
+  EXPECT_TRUE(std::any_of(starts.begin(), starts.end(), [&](const auto& start) {
+    return start->ServerInstanceId == Local()->ServerGuid() && start->TargetGuid == enemyId;
+  }));
 }
 
 TEST_F(FightEndToEnd, AnEnemyThatHitsHardKillsThePlayerWhoRespawnsAtTheSpawnPoint) {

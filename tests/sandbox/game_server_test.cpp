@@ -1,10 +1,12 @@
 // The sandbox game server against a bare transport client that builds its own datagrams.
-#include "protocol/client/client_packet_wire.h"
 #include "sandbox/game_server.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include "net/enet_transport.h"
 #include "net/rsa_utils.h"
 #include "protocol/client/client_packet_serializer.h"
+#include "protocol/client/client_packet_wire.h"
 #include "protocol/client/general_serializer.h"
 #include "protocol/server/server_packet_serializer.h"
 #include "sandbox/game_world.h"
@@ -176,6 +179,38 @@ TEST_F(GameServerTest, ACreatedCharacterKeepsItsRealmAndLooksUnlessRefused) {
   EXPECT_EQ(spawned.HairIndex, 0x12);
   EXPECT_EQ(spawned.ClassType, 1);
   EXPECT_EQ(spawned.FactionId, 1);
+}
+
+// A character made on the creation screen is given the account service's starter kit: it spawns with the
+// pack's starting weapon worn, so it can fight.
+TEST_F(GameServerTest, ACreatedCharacterSpawnsWithTheStarterKit) {
+  const char* source = std::getenv("VH_SOURCE_DIR");
+  if (!source) GTEST_SKIP() << "VH_SOURCE_DIR is not set";
+  auto items =
+      std::make_shared<const SandboxItems>(SandboxItems::Load(std::filesystem::path(source) / "data"));
+  ASSERT_TRUE(items->StarterWeapon());
+  server.reset();
+  GameServerOptions options = vhtest::TestGameServerOptions();
+  options.Items = items;
+  server = std::make_unique<GameServer>(options, *store);
+  server->Start();
+  BareClient client(server->Port());
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Connected; }));
+  client.Login("device-kit");
+  ASSERT_TRUE(client.PumpUntil([&] { return !client.Of<ServerUserAuthenticatedPacket>().empty(); }));
+  ClientCreatePlayerPacket create;
+  create.ClientPacketType = ClientPacketType::ClientCreatePlayerPacket;
+  create.CharacterData = std::make_shared<CharacterData>();
+  create.CharacterData->Name = "Tamsin";
+  client.Send(create);
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Of<ServerSpawnPlayerPacket>().size() == 1; }));
+  const auto& spawned = *client.Of<ServerSpawnPlayerPacket>()[0];
+  ASSERT_FALSE(spawned.EquipmentItems.empty());
+  EXPECT_EQ(spawned.EquipmentItems.front()->ItemId, *items->StarterWeapon());
+  const auto account = store->FindByLogin(AuthType::Device, "device-kit");
+  ASSERT_TRUE(account);
+  EXPECT_TRUE(std::any_of(account->Bag.begin(), account->Bag.end(),
+                          [&](const InventorySlot& s) { return s.ItemId == *items->StarterWeapon(); }));
 }
 
 TEST_F(GameServerTest, TheChannelListHoldsThePlayersRealmAndTheServerCountsItsPlayersOnline) {

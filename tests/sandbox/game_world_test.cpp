@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -57,6 +58,8 @@ class GameWorldTest : public ::testing::Test {
       sent.Info = info->Information.value_or(InfoTypes{});
     if (auto* attack = dynamic_cast<ServerStartAttackEntityPacket*>(&message))
       sent.Target = attack->TargetGuid;
+    if (auto* cancel = dynamic_cast<ServerCancelAttackEntityPacket*>(&message))
+      sent.Target = cancel->TargetGuid;
     if (auto* health = dynamic_cast<ServerHealthEntityPacket*>(&message)) sent.Health = health->Health;
     if (auto* respawn = dynamic_cast<ServerRespawnEntityPacket*>(&message)) {
       sent.Health = respawn->Health;
@@ -444,6 +447,80 @@ TEST_F(GameWorldFightTest, APlayerKilledByTheEnemyRespawnsAtTheSpawnPointAtFullH
   EXPECT_EQ(respawns[0].Path, (std::vector<TilePosition>{{0, 0}}));
   EXPECT_EQ(world.PlayerTile(kAda), (TilePosition{0, 0}));
   EXPECT_EQ(kept.back(), (TilePosition{0, 0}));
+}
+
+// A fight that ends in a death is ended for the clients too: the killer's body and the dead player's
+// enemy do not stay in combat with the dead.
+TEST_F(GameWorldFightTest, AKillEndsTheKillersFightWithACancelAfterTheDeadlyBlow) {
+  FightSettings settings = world.Fights();
+  settings.NpcDamageScale = 0;
+  world.SetFightSettings(settings);
+  auto ada = Fighter({5, 1}, 0);
+  Enter(kBo, {1, 0});
+  Attack(kAda, wolf);
+  ASSERT_GT(StrikeUntilDead(wolf), 0);
+  for (std::uint32_t peer : {kAda, kBo}) {
+    std::vector<ServerPacketType> order;
+    Guid cancelled;
+    for (const Sent& s : sent_) {
+      if (s.Peer != peer) continue;
+      if (s.Type == ServerPacketType::ServerCancelAttackEntityPacket &&
+          s.Addressee == ada->ServerInstanceId) {
+        order.push_back(s.Type);
+        cancelled = s.Target;
+      }
+      if (s.Type == ServerPacketType::ServerHealthEntityPacket && s.Addressee == wolf && s.Health == 0)
+        order.push_back(s.Type);
+    }
+    EXPECT_EQ(order, (std::vector<ServerPacketType>{ServerPacketType::ServerHealthEntityPacket,
+                                                    ServerPacketType::ServerCancelAttackEntityPacket}))
+        << peer;
+    EXPECT_EQ(cancelled, wolf) << peer;
+  }
+  // Nothing more is struck, and no second cancel follows.
+  sent_.clear();
+  clock.Advance(TimeSpan::FromSeconds(10));
+  world.Tick();
+  EXPECT_TRUE(Of(kAda, ServerPacketType::ServerHealthEntityPacket).empty());
+  EXPECT_TRUE(Of(kAda, ServerPacketType::ServerCancelAttackEntityPacket).empty());
+}
+
+TEST_F(GameWorldFightTest, ADeadPlayersEnemyIsToldToStopFightingIt) {
+  FightSettings settings = world.Fights();
+  settings.PlayerDamageScale = 0;
+  settings.NpcDamageScale = 1000;
+  world.SetFightSettings(settings);
+  auto ada = Fighter({5, 1}, 0);
+  Attack(kAda, wolf);
+  ASSERT_GT(StrikeUntilDead(ada->ServerInstanceId, 20), 0);
+  const auto cancels = Of(kAda, ServerPacketType::ServerCancelAttackEntityPacket);
+  EXPECT_TRUE(
+      std::any_of(cancels.begin(), cancels.end(), [&](const Sent& c) { return c.Addressee == wolf; }));
+  // The wolf strikes no more: its fight is over.
+  sent_.clear();
+  clock.Advance(TimeSpan::FromSeconds(2));
+  world.Tick();
+  EXPECT_TRUE(Of(kAda, ServerPacketType::ServerHealthEntityPacket).empty());
+}
+
+TEST_F(GameWorldFightTest, TheKnobRefusesTheNextAttacksInReachAsOutOfRangeThenLetsThemThrough) {
+  auto ada = Fighter({0, 0}, 0);
+  world.RefuseNextAttacksAsOutOfRange(2);
+  // One beyond reach is refused by the reach itself and spends none of the knob's refusals.
+  Attack(kAda, wolf);
+  ada->Position = {5, 1};
+  Attack(kAda, wolf);
+  Attack(kAda, wolf);
+  auto refusals = Of(kAda, ServerPacketType::ServerInfoPacket);
+  ASSERT_EQ(refusals.size(), 3u);
+  for (const Sent& r : refusals) EXPECT_EQ(r.Info, InfoTypes::OutOfRange);
+  EXPECT_TRUE(Of(kAda, ServerPacketType::ServerStartAttackEntityPacket).empty());
+  Attack(kAda, wolf);
+  EXPECT_EQ(Of(kAda, ServerPacketType::ServerInfoPacket).size(), 3u);
+  auto starts = Of(kAda, ServerPacketType::ServerStartAttackEntityPacket);
+  ASSERT_FALSE(starts.empty());
+  EXPECT_EQ(starts[0].Addressee, ada->ServerInstanceId);
+  EXPECT_EQ(starts[0].Target, wolf);
 }
 
 TEST_F(GameWorldFightTest, EachKillSendsRisingAbsoluteTotalsOfTheTrainedSkillsAndKeepsThem) {
@@ -884,7 +961,7 @@ TEST(GameWorldSampleTest, ThePlayerWalksToTheNearestEnemyKillsItAndGainsExperien
   EXPECT_GE(enemyHealth.size(), 6u);
   EXPECT_LE(enemyHealth.size(), 15u);
   EXPECT_LT(enemyHealth.front(), 150);  // the first blow already did damage
-  ASSERT_FALSE(playerHealth.empty());  // and the enemy bit back
+  ASSERT_FALSE(playerHealth.empty());   // and the enemy bit back
   EXPECT_GT(playerHealth.back(), 0);
   // Strength, trained by default, rose by the wolf's experience base.
   ASSERT_EQ(gained.size(), 1u);
