@@ -100,6 +100,7 @@
 #include "world/map_link_manager.h"
 #include "world/path_display_manager.h"
 #include "world/path_manager.h"
+#include "world/render/fxaa.h"
 #include "world/render/resolution_renderer.h"
 #include "world/render/skybox_manager.h"
 #include "world/streaming/streamer_manager.h"
@@ -317,7 +318,7 @@ void BuildCommon(engine::Scene& scene, const std::shared_ptr<const ClientOptions
   settings.qualityDetector =
       engine::Ref<engine::QualityDetector>(&core.AddComponent<engine::QualityDetector>());
   settings.SSAO = &e.render().Pass("SSAO");
-  settings.FXAA = &e.render().Pass("FXAA");
+  settings.FXAA = &e.render().Pass(FXAARenderFeature::SwitchName);
   core.AddComponent<NetworkDialogs>();
   core.AddComponent<NetworkSceneHost>();
   auto& world = core.AddComponent<SceneSessionWorld>();
@@ -479,7 +480,7 @@ void BuildLoginMenu(engine::Scene& scene) {
   menu._playerPreviewTemplate = [](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
     engine::SceneObject& body = s.CreateObject("PlayerPreview", parent);
     CharacterSkeleton::Build(body);
-    body.AddComponent<PlayerSlots>();
+    PlayerSlots::AddTo(body);
     body.AddComponent<SkinSelector>();
     body.AddComponent<CharacterDataComponent>();
     PreviewBody::Build(body);

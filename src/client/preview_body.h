@@ -4,11 +4,10 @@
 
 namespace varnhold {
 
-// The visible parts of the login menu's preview character: skinned body parts on one skeleton that its
-// baker merges per material when it wakes, a hair part of its own material, and the blob shadow.
+// What the login menu's preview character has besides its dressed parts: the animator the dressing drives
+// and the blob shadow. The parts themselves come from the body slots, whose baker merges them.
 struct PreviewBody {
-  static constexpr const char* Rig = "Rig";
-  static constexpr const char* Hips = "Hips";
+  static constexpr const char* Shadow = "Quad";
   static void Build(engine::SceneObject& body);
 };
 

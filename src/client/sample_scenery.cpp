@@ -3,20 +3,27 @@
 #include <memory>
 
 #include "client/sample_baked_scenery.h"
+#include "engine/anim/tween_animation.h"
 #include "engine/box_collider.h"
 #include "engine/engine.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_brain.h"
 #include "engine/render/material.h"
+#include "engine/render/projector.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/renderer.h"
 #include "world/cameras/camera_manager.h"
 #include "world/cameras/virtual_camera.h"
 #include "world/render/entity_ui_parent.h"
 #include "world/render/fxaa.h"
+#include "world/render/resolution_renderer.h"
 #include "world/render/terrain_culling_system.h"
+#include "world/scenery/base_behavior.h"
+#include "world/scenery/far_ship.h"
 #include "world/scenery/house_door.h"
 #include "world/scenery/sea_buoyancy.h"
+#include "world/scenery/sfx_emitter.h"
 #include "world/scenery/show_hide_objects.h"
 
 namespace varnhold {
@@ -101,6 +108,121 @@ SplitSceneObject BuildDriftCrate(float ground) {
   return crate;
 }
 
+// A ship on the horizon: a body of its own, so that the lane's end volume notices it arrive.
+engine::SceneObject& BuildFarShip(engine::Scene& scene, engine::Transform* parent) {
+  engine::SceneObject& ship = scene.CreateObject(SampleScenery::FarShip, parent);
+  ship.AddComponent<engine::Renderer>().localBounds = {{0, 1, 0}, {4, 2, 1.5f}};
+  auto& hull = ship.AddComponent<engine::BoxCollider>();
+  hull.size = {4, 2, 1.5f};
+  hull.center = {0, 1, 0};
+  ship.AddComponent<engine::Rigidbody>().isKinematic = true;
+  ship.AddComponent<FarShip>();
+  return ship;
+}
+
+// Far out beyond the mere, ships sail a lane eastwards: each one reaching the lane's end is replaced at
+// its start. The whole sea turns slowly about the world's centre.
+SplitSceneObject BuildFarShips(float ground) {
+  SplitSceneObject sea;
+  sea.Name = SampleScenery::FarShips;
+  sea.Position = {SampleScenery::ShippingLaneStart.x, ground - 0.5f, SampleScenery::ShippingLaneStart.z};
+  SplitSceneObject right;
+  right.Name = "RightSpawnArea";
+  right.Position = {SampleScenery::ShippingLaneLength, 0, 0};
+  right.BoxSize = engine::Vector3{4, 2, 6};
+  right.IsTrigger = true;
+  SplitSceneObject left = right;
+  left.Name = "LeftSpawnArea";
+  left.Position = {0, 0, 0};
+  SplitSceneObject lane;
+  lane.Name = SampleScenery::ShippingLane;
+  lane.BoxSize = engine::Vector3{2, 4, 6};
+  lane.BoxCenter = {SampleScenery::ShippingLaneLength, 1, 0};
+  lane.IsTrigger = true;
+  lane.Components = [](engine::SceneObject& o) {
+    auto& shipping = o.AddComponent<ShippingLane>();
+    shipping.Ships = {BuildFarShip};
+    shipping.MinSpeed = 1.5f;
+    shipping.MaxSpeed = 3;
+    shipping.MoveDirection = {1, 0, 0};
+    // The lane's first ship sets out from its start with the scene.
+    auto* ship = BuildFarShip(o.scene(), &o.transform()).GetComponent<FarShip>();
+    ship->MoveDirection = shipping.MoveDirection;
+  };
+  sea.Children = {right, left, lane};
+  sea.Components = [](engine::SceneObject& o) {
+    auto& spawner = o.AddComponent<FarShipSpawner>();
+    for (engine::SceneObject* child : o.children()) {
+      auto* area = child->GetComponent<engine::BoxCollider>();
+      if (child->name == "RightSpawnArea") spawner._rightSpawnArea = engine::Ref<engine::BoxCollider>(area);
+      if (child->name == "LeftSpawnArea") spawner._leftSpawnArea = engine::Ref<engine::BoxCollider>(area);
+    }
+  };
+  return sea;
+}
+
+// The ford's water laps around whoever wades in, at random moments, until someone leaves it.
+SplitSceneObject BuildFordWater(float ground) {
+  SplitSceneObject water;
+  water.Name = SampleScenery::FordWater;
+  water.Position = {4.5f, ground + 1, 2.5f};
+  water.BoxSize = engine::Vector3{5, 3, 5};
+  water.IsTrigger = true;
+  water.Components = [](engine::SceneObject& o) {
+    auto& emitter = o.AddComponent<SfxEmitter>();
+    emitter.AudioEvent = SampleScenery::FordWaterSound;
+    emitter._isRepeating = true;
+    emitter._minRepeatDelay = 1.5f;
+    emitter._maxRepeatDelay = 4;
+  };
+  return water;
+}
+
+// The ferry's beacon by the landing: its glow on the ground pulses and its lamp turns.
+SplitSceneObject BuildFerryBeacon(float ground) {
+  SplitSceneObject beacon;
+  beacon.Name = SampleScenery::FerryBeacon;
+  beacon.Position = {8.5f, ground, 1.5f};
+  SplitSceneObject lamp;
+  lamp.Name = SampleScenery::FerryBeaconLamp;
+  lamp.Position = {0, 2.2f, 0};
+  lamp.Components = [](engine::SceneObject& o) {
+    o.AddComponent<engine::Renderer>().localBounds = {{0, 0, 0}, {0.4f, 0.4f, 0.4f}};
+    o.AddComponent<AutoRotation>().m_angleVelocity = SampleScenery::FerryBeaconDegreesPerSecond;
+  };
+  SplitSceneObject glow;
+  glow.Name = SampleScenery::FerryBeaconGlow;
+  glow.Position = {0, 2, 0};
+  glow.EulerAngles = {90, 0, 0};
+  glow.Components = [](engine::SceneObject& o) {
+    auto& projector = o.AddComponent<engine::Projector>();
+    projector.material = std::make_shared<engine::Material>("FerryBeaconGlow");
+    projector.material->SetFloat(MaterialAlpha::AlphaProperty, 1);
+    projector.orthographic = true;
+    projector.orthographicSize = 1.5f;
+    auto& fade = o.AddComponent<MaterialAlpha>();
+    fade.Projector = engine::Ref<engine::Projector>(&projector);
+    // The glow breathes between full and faint, for as long as the beacon stands.
+    auto& pulse = o.AddComponent<engine::TweenAnimation>();
+    pulse.autoPlay = true;
+    engine::Ref<MaterialAlpha> faded(&fade);
+    pulse.build = [faded](engine::TweenAnimation& self) {
+      return self.engine()
+          .tweens()
+          .To([faded] { return faded ? faded->Alpha : 0.f; },
+              [faded](float alpha) {
+                if (faded) faded->Alpha = alpha;
+              },
+              SampleScenery::FerryBeaconFaintAlpha, SampleScenery::FerryBeaconPulseSeconds)
+          .SetEase(engine::Ease::InOutSine)
+          .SetLoops(-1, engine::LoopType::Yoyo)
+          .SetLink(&self.object());
+    };
+  };
+  beacon.Children = {lamp, glow};
+  return beacon;
+}
+
 }  // namespace
 
 std::vector<SplitSceneObject> SampleScenery::Objects(const std::string& map, float groundHeight, int minX,
@@ -112,10 +234,18 @@ std::vector<SplitSceneObject> SampleScenery::Objects(const std::string& map, flo
     objects.push_back(BuildTerrain(MarshTerrain, {0, groundHeight - 1, 0}, {24, 4, 16}));
     objects.push_back(BuildTerrain(FarShelfTerrain, {6000, groundHeight - 1, 6000}, {24, 4, 16}));
   }
+  if (Inside(4, 2, minX, minZ, maxX, maxZ)) {
+    // The horizon's ships belong to the ford's cell, so that they sail wherever the player lands.
+    objects.push_back(BuildFarShips(groundHeight));
+    objects.push_back(BuildFordWater(groundHeight));
+  }
+  if (Inside(8, 1, minX, minZ, maxX, maxZ)) objects.push_back(BuildFerryBeacon(groundHeight));
   if (Inside(11, 3, minX, minZ, maxX, maxZ)) objects.push_back(BuildFerryHouse(groundHeight));
   if (Inside(20, 11, minX, minZ, maxX, maxZ)) objects.push_back(BuildDriftCrate(groundHeight));
-  if (Inside(14, 9, minX, minZ, maxX, maxZ)) objects.push_back(SampleBakedScenery::BuildReedBank(groundHeight));
-  if (Inside(17, 5, minX, minZ, maxX, maxZ)) objects.push_back(SampleBakedScenery::BuildJettyPosts(groundHeight));
+  if (Inside(14, 9, minX, minZ, maxX, maxZ))
+    objects.push_back(SampleBakedScenery::BuildReedBank(groundHeight));
+  if (Inside(17, 5, minX, minZ, maxX, maxZ))
+    objects.push_back(SampleBakedScenery::BuildJettyPosts(groundHeight));
   return objects;
 }
 
@@ -128,6 +258,8 @@ engine::VirtualCamera& WorldPresentation::Build(engine::Scene& scene, engine::Sc
   mainCamera.tag = engine::Camera::kMainCameraTag;
   mainCamera.AddComponent<engine::Camera>();
   mainCamera.AddComponent<engine::CameraBrain>().followEnabledCameras = true;
+  // A phone's screen has more pixels than the world needs: it is drawn smaller and scaled up.
+  mainCamera.AddComponent<ResolutionRenderer>().Scale = WorldResolutionDivisor;
 
   // The gameplay camera goes live as soon as it wakes; the close-up waits for a conversation.
   auto makeCamera = [&](const char* name, bool liveOnWake) -> engine::VirtualCamera& {
@@ -156,6 +288,8 @@ engine::VirtualCamera& WorldPresentation::Build(engine::Scene& scene, engine::Sc
   auto pipeline = std::make_shared<CustomPipelineAsset>();
   auto fxaa = std::make_shared<FXAARenderFeature>();
   fxaa->settings.shader = std::make_shared<engine::Shader>("Hidden/VH/FXAA");
+  // The player's anti-aliasing setting turns this switch; the volume below only makes the effect available.
+  fxaa->Switch = &e.render().Pass(FXAARenderFeature::SwitchName);
   pipeline->AddRendererFeature(fxaa);
   e.render().pipelineAsset = pipeline;
   auto profile = std::make_shared<engine::VolumeProfile>("WorldVolumeProfile");

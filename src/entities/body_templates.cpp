@@ -167,7 +167,8 @@ engine::SceneObject& BuildPlayer(engine::Scene& scene, engine::Transform* parent
   cape.AddComponent<engine::Cloth>();
   // Dressed from its looks and items: the parts hang on the shared skeleton.
   engine::SceneObject& skeleton = CharacterSkeleton::Build(body);
-  body.AddComponent<PlayerSlots>();
+  // The parts that share a material are merged into one mesh.
+  PlayerSlots::AddTo(body);
   body.AddComponent<SkinSelector>();
   body.AddComponent<CharacterDataComponent>();
   // The scenery's sound triggers answer the local body by this tag, zone colliders by this layer; a remote

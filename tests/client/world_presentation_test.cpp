@@ -1,10 +1,9 @@
-#include "client/sample_scenery.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "client/sample_map_scenes.h"
+#include "client/sample_scenery.h"
 #include "client/split_scene_builder.h"
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -12,6 +11,7 @@
 #include "engine/render/render_pipeline.h"
 #include "world/cameras/camera_manager.h"
 #include "world/cameras/virtual_camera.h"
+#include "world/render/fxaa.h"
 #include "world/scenery/house_door.h"
 #include "world/scenery/sea_buoyancy.h"
 #include "world/scenery/show_hide_objects.h"
@@ -46,7 +46,9 @@ struct GameSceneFixture : ::testing::Test {
     WorldPresentation::Build(scene, world, *mainCamera);
     e.Frame();
   }
-  engine::VirtualCamera* Rig(const char* id) { return CameraManager::Instance()->GetVirtualCamera(id)->RigCamera(); }
+  engine::VirtualCamera* Rig(const char* id) {
+    return CameraManager::Instance()->GetVirtualCamera(id)->RigCamera();
+  }
 };
 
 TEST_F(GameSceneFixture, TheGameplayCameraIsLiveAndACloseUpTakesOverAndHandsBack) {
@@ -68,6 +70,7 @@ TEST_F(GameSceneFixture, TheGameplayCameraIsLiveAndACloseUpTakesOverAndHandsBack
 
 TEST_F(GameSceneFixture, TheAntiAliasingPassFollowsThePostProcessingSwitch) {
   auto* camera = mainCamera->GetComponent<engine::Camera>();
+  e.render().Pass(FXAARenderFeature::SwitchName).SetActive(true);
   camera->renderPostProcessing = true;
   e.Frame();
   ASSERT_NE(e.render().LastRender(*camera), nullptr);
@@ -77,6 +80,18 @@ TEST_F(GameSceneFixture, TheAntiAliasingPassFollowsThePostProcessingSwitch) {
   e.Frame();
   EXPECT_TRUE(e.render().LastRender(*camera)->executed.empty());
   EXPECT_EQ(e.render().shaderWarmups, 1);
+}
+
+TEST_F(GameSceneFixture, TheAntiAliasingPassRunsOnlyWhileTheRenderersSwitchIsOn) {
+  auto* camera = mainCamera->GetComponent<engine::Camera>();
+  camera->renderPostProcessing = true;
+  engine::RenderPass& fxaa = e.render().Pass(FXAARenderFeature::SwitchName);
+  for (const bool on : {false, true, false}) {
+    fxaa.SetActive(on);
+    e.Frame();
+    ASSERT_NE(e.render().LastRender(*camera), nullptr);
+    EXPECT_EQ(e.render().LastRender(*camera)->executed.size(), on ? 1u : 0u) << on;
+  }
 }
 
 TEST(SampleSceneryTest, TheMarshCarriesADoorAHideableRoofAndAFloatingCrate) {

@@ -3,19 +3,21 @@
 // shared skeleton.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "client/console_view.h"
 #include "client/loading_game.h"
 #include "client/login_menu_view.h"
 #include "client/sample_pack_client.h"
+#include "client/sample_pack_world.h"
+#include "core/services/inetwork_manager.h"
 #include "entities/appearance/player_slots.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
-#include "core/services/inetwork_manager.h"
 #include "inventory/bag_inventory_controller.h"
+#include "mirror_request.h"
 #include "shared/packets/client/bag_packets.h"
-#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -42,8 +44,9 @@ TEST_F(DressedBodyEndToEnd, TheLocalBodyWearsThePartsOfItsLooksAfterSignIn) {
   ASSERT_NE(slots, nullptr);
   const auto dressed = [&] {
     const auto parts = slots->AttachedParts();
-    for (BodyPartLocation l : {BodyPartLocation::Head, BodyPartLocation::Hands, BodyPartLocation::Feet,
-                               BodyPartLocation::Hair, BodyPartLocation::UpperBody, BodyPartLocation::LowerBody})
+    for (BodyPartLocation l :
+         {BodyPartLocation::Head, BodyPartLocation::Hands, BodyPartLocation::Feet, BodyPartLocation::Hair,
+          BodyPartLocation::UpperBody, BodyPartLocation::LowerBody})
       if (!parts.contains(l)) return false;
     return !slots->IsRunningBake;
   };
@@ -59,21 +62,9 @@ TEST_F(DressedBodyEndToEnd, TheLocalBodyWearsThePartsOfItsLooksAfterSignIn) {
   EXPECT_EQ(mesh->bones[0], slots->Catalog().at("Bip001 Pelvis"));
 
   // The appearance mirror's request, as the appearance screen sends it: the other gender's looks.
-  auto* bag = local->FindController<BagInventoryController>();
-  ASSERT_NE(bag, nullptr);
-  auto mirror = bag->GetAllItemsOfId(kDressedMirror);
-  ASSERT_TRUE(mirror) << "the sample character carries the mirror";
-  auto looks = std::make_shared<CharacterData>(*local->CharacterData());
-  looks->ClassType = looks->ClassType == 0 ? 1 : 0;
-  const std::string other = looks->ClassType == 0 ? "Male" : "Female";
-  auto item = std::make_shared<InventorySlot>();
-  item->ItemId = mirror->ItemId;
-  item->SlotId = mirror->SlotId;
-  item->ItemCount = 1;
-  auto request = std::make_shared<ClientUseChangeCharacterBagItemPacket>();
-  request->InventorySlot.Set(item);
-  request->CharacterData = looks;
-  INetworkManager::Send(request);
+  const std::optional<std::string> mirrored = UseMirrorForTheOtherGender(*local, kDressedMirror);
+  ASSERT_TRUE(mirrored) << "the sample character carries the mirror";
+  const std::string other = *mirrored;
   ASSERT_TRUE(Run([&] {
     const auto parts = slots->AttachedParts();
     return dressed() && parts.at(BodyPartLocation::Head) == other + "Head";

@@ -2,12 +2,15 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/box_collider.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_pipeline.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -54,6 +57,66 @@ TEST(CameraRays, ARayCastFromTheScreenFindsTheGroundBelow) {
   ASSERT_EQ(Physics::RaycastNonAlloc(ray, hits, 200, 1 << 8), 1);
   EXPECT_NEAR(hits[0].distance, 19.5f, 1e-3f);
   EXPECT_EQ(Physics::RaycastNonAlloc(ray, hits, 10, 1 << 8), 0);
+}
+
+// Logs its callbacks; the first one draws the camera into a texture of its own for the render.
+class LoggingRenderCallbacks : public Component, public CameraRenderCallbacks {
+ public:
+  std::vector<std::string>* log = nullptr;
+  std::shared_ptr<RenderTexture> target;
+  void OnPreRender() override {
+    log->push_back(object().name + " pre");
+    if (target) GetComponent<Camera>()->targetTexture = target;
+  }
+  void OnPostRender() override {
+    log->push_back(object().name + " post");
+    if (target) GetComponent<Camera>()->targetTexture.reset();
+  }
+  void OnRenderImage(RenderTexture& source, RenderTexture& destination) override {
+    log->push_back(object().name + " image " + std::to_string(source.width) + "->" +
+                   std::to_string(destination.width));
+    destination.contents = source.contents;
+  }
+};
+
+TEST(CameraRenderCallbacks, RunAroundEachRenderInOrderAndHandTheImageOnToTheScreen) {
+  Engine e;
+  e.render().pipelineAsset = std::make_shared<RenderPipelineAsset>("Pipeline");
+  std::vector<std::string> log;
+  SceneObject& o = e.CreateObject("cam");
+  Camera& camera = o.AddComponent<Camera>();
+  auto& first = o.AddComponent<LoggingRenderCallbacks>();
+  first.log = &log;
+  first.target = std::make_shared<RenderTexture>(480, 270, 24);
+  auto& second = o.AddComponent<LoggingRenderCallbacks>();
+  second.log = &log;
+  auto& off = o.AddComponent<LoggingRenderCallbacks>();
+  off.log = &log;
+  off.SetEnabled(false);
+  e.Frame();
+  const std::string width = std::to_string(e.platform().screenWidth);
+  EXPECT_EQ(log, (std::vector<std::string>{"cam pre", "cam pre", "cam post", "cam post", "cam image 480->480",
+                                           "cam image 480->" + width}));
+  const CameraRenderRecord* record = e.render().LastRender(camera);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->target, first.target);
+  EXPECT_EQ(record->width, 480);
+  EXPECT_EQ(record->height, 270);
+  EXPECT_EQ(first.target->clears, 1);
+  ASSERT_NE(record->image, nullptr);
+  EXPECT_EQ(record->image->height, e.platform().screenHeight);
+  EXPECT_EQ(record->image->contents, first.target->contents);
+  EXPECT_EQ(camera.targetTexture, nullptr);
+
+  // Without callbacks the camera draws straight to the screen and nothing is handed on.
+  first.SetEnabled(false);
+  second.SetEnabled(false);
+  e.Frame();
+  record = e.render().LastRender(camera);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->target, nullptr);
+  EXPECT_EQ(record->width, e.platform().screenWidth);
+  EXPECT_EQ(record->image, nullptr);
 }
 
 TEST(RendererMaterials, TheOwnCopyIsMadeOnceFromTheSharedOneAndLeavesItUntouched) {

@@ -65,7 +65,7 @@ CharacterCreationScene CharacterCreationScene::Build(
   engine::SceneObject& stand = scene.CreateObject("PreviewStand");
   engine::SceneObject& preview = scene.CreateObject("PreviewCharacter", &stand);
   CharacterSkeleton::Build(preview);
-  preview.AddComponent<PlayerSlots>();
+  PlayerSlots::AddTo(preview);
   preview.AddComponent<SkinSelector>();
   preview.AddComponent<engine::Animator>();
   auto& look = preview.AddComponent<CharacterDataComponent>();

@@ -34,10 +34,15 @@ Vector4 Render::GetGlobalVector(const std::string& name) const {
 
 void Render::UpdateCullingGroups() {
   // A handler may make or drop groups: evaluate the ones that were there and are still there.
-  const std::vector<CullingGroup*> groups = _cullingGroups;
+  // The snapshot's storage is kept between frames; a nested pass finds it taken and makes its own.
+  thread_local std::vector<CullingGroup*> kept;
+  std::vector<CullingGroup*> groups = std::move(kept);
+  groups.assign(_cullingGroups.begin(), _cullingGroups.end());
   for (CullingGroup* group : groups) {
     if (std::find(_cullingGroups.begin(), _cullingGroups.end(), group) != _cullingGroups.end()) group->Evaluate();
   }
+  groups.clear();
+  kept = std::move(groups);
 }
 
 Color Render::GetGlobalColor(const std::string& name) const {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -20,14 +22,30 @@ void Volume::OnEnable() { engine().render().volumeStack()._volumes.push_back(thi
 
 void Volume::OnDisable() { std::erase(engine().render().volumeStack()._volumes, this); }
 
+namespace {
+// A stable sort of a few elements in place: unlike std::stable_sort it needs no buffer.
+template <class T, class Before>
+void StableSortInPlace(std::vector<T>& items, Before before) {
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    T item = std::move(items[i]);
+    std::size_t j = i;
+    for (; j > 0 && before(item, items[j - 1]); --j) items[j] = std::move(items[j - 1]);
+    items[j] = std::move(item);
+  }
+}
+}  // namespace
+
 void VolumeStack::Update() {
-  std::vector<Volume*> ordered;
+  // Kept between frames; a nested update finds it taken and makes its own.
+  thread_local std::vector<Volume*> kept;
+  std::vector<Volume*> ordered = std::move(kept);
+  ordered.clear();
   for (Volume* v : _volumes) {
     if (v->isGlobal && v->profile) ordered.push_back(v);
   }
   // Highest priority first; among equals the later-enabled volume wins.
   std::reverse(ordered.begin(), ordered.end());
-  std::stable_sort(ordered.begin(), ordered.end(), [](Volume* a, Volume* b) { return a->priority > b->priority; });
+  StableSortInPlace(ordered, [](Volume* a, Volume* b) { return a->priority > b->priority; });
   _components.clear();
   for (Volume* v : ordered) {
     for (const auto& c : v->profile->components) {
@@ -37,6 +55,7 @@ void VolumeStack::Update() {
       if (!taken) _components.push_back(c);
     }
   }
+  kept = std::move(ordered);
 }
 
 // One numbering of property names for the pipeline and the materials.
@@ -46,10 +65,13 @@ std::string PropertyName(int id) { return Shader::IDToProperty(id); }
 
 void CommandBuffer::GetTemporaryRT(int nameId, int width, int height, RenderTextureFormatKind format) {
   commands.push_back("GetTemporaryRT " + PropertyName(nameId) + " " + std::to_string(width) + "x" +
-                     std::to_string(height) + (format == RenderTextureFormatKind::DefaultHDR ? " HDR" : " LDR"));
+                     std::to_string(height) +
+                     (format == RenderTextureFormatKind::DefaultHDR ? " HDR" : " LDR"));
 }
 
-void CommandBuffer::ReleaseTemporaryRT(int nameId) { commands.push_back("ReleaseTemporaryRT " + PropertyName(nameId)); }
+void CommandBuffer::ReleaseTemporaryRT(int nameId) {
+  commands.push_back("ReleaseTemporaryRT " + PropertyName(nameId));
+}
 
 void CommandBuffer::Blit(const RenderTargetIdentifier& source, const RenderTargetIdentifier& destination,
                          const Material* material) {
@@ -73,39 +95,140 @@ void RenderPipelineAsset::AddRendererFeature(std::shared_ptr<ScriptableRendererF
   _features.push_back(std::move(feature));
 }
 
+namespace {
+
+// The camera's enabled render callbacks, in component order, into the caller's list.
+void RenderCallbacksOf(const Camera& camera, std::vector<CameraRenderCallbacks*>& out) {
+  out.clear();
+  for (const auto& component : camera.object().components()) {
+    if (component->IsDestroyed() || !component->enabled()) continue;
+    if (auto* callbacks = dynamic_cast<CameraRenderCallbacks*>(component.get())) out.push_back(callbacks);
+  }
+}
+
+// Back to a new record's state, keeping the storage of its lists.
+void ClearRecord(CameraRenderRecord& record) {
+  record.passes.clear();
+  record.executed.clear();
+  record.target.reset();
+  record.width = 0;
+  record.height = 0;
+  record.image.reset();
+}
+
+// Headless drawing leaves the colour opaque black where the camera clears it to its sky.
+constexpr Color kDrawnColor{0, 0, 0, 1};
+
+}  // namespace
+
+// The records of the frame before the last one, emptied: the next frame fills them again instead of
+// making new ones. The last frame's records stay as they are while a frame renders.
+using RenderRecords = std::map<const Camera*, std::unique_ptr<CameraRenderRecord>>;
+thread_local RenderRecords g_spareRecords;
+
 void Render::RenderCameras() {
-  if (!pipelineAsset) {
-    _renderRecords.clear();
-    return;
-  }
-  _volumeStack->Update();
-  std::map<const Camera*, std::unique_ptr<CameraRenderRecord>> records;
-  const std::vector<Camera*> cameras = _cameras;
+  if (pipelineAsset) _volumeStack->Update();
+  // The working lists are kept between frames (a nested render finds them taken and makes its own).
+  thread_local std::vector<Camera*> keptCameras;
+  thread_local std::vector<ScriptableRenderPass*> keptPasses;
+  thread_local ScriptableRenderer keptRenderer;
+  thread_local std::vector<CameraRenderCallbacks*> keptCallbacks;
+  RenderRecords spare = std::move(g_spareRecords);
+  RenderRecords records;
+  std::vector<Camera*> cameras = std::move(keptCameras);
+  cameras.assign(_cameras.begin(), _cameras.end());
+  std::vector<ScriptableRenderPass*> passes = std::move(keptPasses);
+  ScriptableRenderer renderer = std::move(keptRenderer);
+  std::vector<CameraRenderCallbacks*> callbacks = std::move(keptCallbacks);
   for (Camera* camera : cameras) {
-    auto record = std::make_unique<CameraRenderRecord>();
-    RenderingData data;
-    CameraData& c = data.cameraData;
-    c.camera = camera;
-    c.postProcessEnabled = camera->renderPostProcessing;
-    c.isHdrEnabled = pipelineAsset->supportsHDR;
+    const Ref<Camera> alive(camera);
+    // An earlier camera's callbacks may have switched this one off.
+    if (!camera->isActiveAndEnabled()) continue;
+    RenderCallbacksOf(*camera, callbacks);
+    for (CameraRenderCallbacks* c : callbacks) c->OnPreRender();
+    if (!alive) continue;
+    RenderRecords::node_type node = spare.extract(camera);
+    if (!node && !spare.empty()) {
+      // Another camera's emptied record serves as well.
+      node = spare.extract(spare.begin());
+      node.key() = camera;
+    }
+    std::unique_ptr<CameraRenderRecord> record =
+        node && node.mapped() ? std::move(node.mapped()) : std::make_unique<CameraRenderRecord>();
     const Platform& p = camera->engine().platform();
-    c.cameraTargetDescriptor = {p.screenWidth, p.screenHeight};
-    c.scaledPixelWidth = static_cast<int>(std::lround(p.screenWidth * pipelineAsset->renderScale));
-    c.scaledPixelHeight = static_cast<int>(std::lround(p.screenHeight * pipelineAsset->renderScale));
-    ScriptableRenderer renderer;
-    for (const auto& feature : pipelineAsset->RendererFeatures()) {
-      if (feature->isActive) feature->AddRenderPasses(renderer, data);
+    record->target = camera->targetTexture;
+    record->width = record->target ? record->target->width : p.screenWidth;
+    record->height = record->target ? record->target->height : p.screenHeight;
+    if (record->target) record->target->Clear(true, camera->clearFlags == ClearFlags::Skybox, kDrawnColor);
+    if (pipelineAsset) {
+      RenderingData data;
+      CameraData& c = data.cameraData;
+      c.camera = camera;
+      c.postProcessEnabled = camera->renderPostProcessing;
+      c.isHdrEnabled = pipelineAsset->supportsHDR;
+      c.cameraTargetDescriptor = {record->width, record->height};
+      c.scaledPixelWidth = static_cast<int>(std::lround(record->width * pipelineAsset->renderScale));
+      c.scaledPixelHeight = static_cast<int>(std::lround(record->height * pipelineAsset->renderScale));
+      renderer.Reset();
+      for (const auto& feature : pipelineAsset->RendererFeatures()) {
+        if (feature->isActive) feature->AddRenderPasses(renderer, data);
+      }
+      passes.assign(renderer.Queued().begin(), renderer.Queued().end());
+      StableSortInPlace(passes, [](auto* a, auto* b) { return a->renderPassEvent < b->renderPassEvent; });
+      ScriptableRenderContext context(*record);
+      for (ScriptableRenderPass* pass : passes) {
+        record->passes.push_back(pass->PassName());
+        pass->Execute(context, data);
+      }
     }
-    std::vector<ScriptableRenderPass*> passes = renderer.Queued();
-    std::stable_sort(passes.begin(), passes.end(), [](auto* a, auto* b) { return a->renderPassEvent < b->renderPassEvent; });
-    ScriptableRenderContext context(*record);
-    for (ScriptableRenderPass* pass : passes) {
-      record->passes.push_back(pass->PassName());
-      pass->Execute(context, data);
+    for (CameraRenderCallbacks* c : callbacks) c->OnPostRender();
+    if (!alive) continue;
+    if (!callbacks.empty()) {
+      // Each component's output is the next one's input; the last writes where the camera shows.
+      std::shared_ptr<RenderTexture> source = record->target;
+      if (!source) {
+        source = std::make_shared<RenderTexture>(record->width, record->height, 24);
+        source->Clear(true, true, kDrawnColor);
+      }
+      for (std::size_t i = 0; i < callbacks.size(); ++i) {
+        std::shared_ptr<RenderTexture> destination;
+        if (i + 1 < callbacks.size())
+          destination = std::make_shared<RenderTexture>(source->width, source->height, 24);
+        else if (camera->targetTexture)
+          destination = camera->targetTexture;
+        else
+          destination =
+              std::make_shared<RenderTexture>(std::max(1, p.screenWidth), std::max(1, p.screenHeight), 24);
+        callbacks[i]->OnRenderImage(*source, *destination);
+        source = std::move(destination);
+      }
+      record->image = std::move(source);
     }
-    records[camera] = std::move(record);
+    if (!pipelineAsset) continue;
+    if (auto it = records.find(camera); it != records.end()) {
+      it->second = std::move(record);
+    } else if (node) {
+      node.mapped() = std::move(record);
+      records.insert(std::move(node));
+    } else {
+      records.emplace(camera, std::move(record));
+    }
   }
-  _renderRecords = std::move(records);
+  // The last frame's records give way; what they hold goes now, as it went with them before.
+  RenderRecords last = std::exchange(_renderRecords, std::move(records));
+  for (auto& [camera, record] : last) {
+    if (record) ClearRecord(*record);
+  }
+  last.merge(spare);
+  g_spareRecords = std::move(last);
+  renderer.Reset();
+  keptRenderer = std::move(renderer);
+  passes.clear();
+  keptPasses = std::move(passes);
+  cameras.clear();
+  keptCameras = std::move(cameras);
+  callbacks.clear();
+  keptCallbacks = std::move(callbacks);
 }
 
 const CameraRenderRecord* Render::LastRender(const Camera& camera) const {

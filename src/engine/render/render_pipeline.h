@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/render/render_texture.h"
 #include "engine/render/shader.h"
 #include "engine/scene_object.h"
 
@@ -120,6 +121,27 @@ class CommandBufferPool {
 struct CameraRenderRecord {
   std::vector<std::string> passes;
   std::vector<CommandBuffer> executed;
+  // The texture the camera drew into (none: the screen) and the pixel size it drew at.
+  std::shared_ptr<RenderTexture> target;
+  int width = 0;
+  int height = 0;
+  // Where the camera's components handed its image on to (the screen's image when the camera had no
+  // target of its own left); none when no component took part in the render.
+  std::shared_ptr<RenderTexture> image;
+};
+
+// A component beside a camera that takes part in each of its renders: the engine calls it, in component
+// order, before the camera draws, after it drew, and then with the drawn image on its way out.
+class CameraRenderCallbacks {
+ public:
+  virtual ~CameraRenderCallbacks() = default;
+  // The camera's target may still be changed here.
+  virtual void OnPreRender() {}
+  virtual void OnPostRender() {}
+  // Writes the image into destination; by default a plain copy.
+  virtual void OnRenderImage(RenderTexture& source, RenderTexture& destination) {
+    destination.contents = source.contents;
+  }
 };
 
 // The context a pass executes its command lists on.
@@ -178,6 +200,11 @@ class ScriptableRenderer {
   RenderTargetIdentifier cameraColorTarget{"_CameraColorTexture"};
   void EnqueuePass(ScriptableRenderPass* pass) { _queued.push_back(pass); }
   const std::vector<ScriptableRenderPass*>& Queued() const { return _queued; }
+  // As new, keeping its storage for the next camera render.
+  void Reset() {
+    cameraColorTarget.name = "_CameraColorTexture";
+    _queued.clear();
+  }
 
  private:
   std::vector<ScriptableRenderPass*> _queued;
@@ -202,7 +229,9 @@ class RenderPipelineAsset : public Object {
 
   // Creates the feature and keeps it.
   void AddRendererFeature(std::shared_ptr<ScriptableRendererFeature> feature);
-  const std::vector<std::shared_ptr<ScriptableRendererFeature>>& RendererFeatures() const { return _features; }
+  const std::vector<std::shared_ptr<ScriptableRendererFeature>>& RendererFeatures() const {
+    return _features;
+  }
 
   virtual std::shared_ptr<Shader> terrainDetailLitShader() const { return nullptr; }
   virtual std::shared_ptr<Shader> terrainDetailGrassShader() const { return nullptr; }

@@ -40,6 +40,11 @@ std::string BodyPartFileName(const std::string& path) {
   return name;
 }
 
+PlayerSlots& PlayerSlots::AddTo(engine::SceneObject& body) {
+  body.AddComponent<BAT_SkinnedMeshBaker>().m_autoBake = false;
+  return body.AddComponent<PlayerSlots>();
+}
+
 void PlayerSlots::Awake() {
   _baker = engine::Ref<BAT_SkinnedMeshBaker>(GetComponent<BAT_SkinnedMeshBaker>());
   SlotsCatalogWalk(transform(), _catalog);

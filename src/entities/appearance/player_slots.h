@@ -54,6 +54,10 @@ class PlayerSlots : public engine::Component, public IPlayerSlots, public IPoole
       {Location::LeftHand}, {Location::RightHand}};
   bool IsRunningBake = false;
 
+  // Puts the modular body on a body with the mesh baker it drives. The baker goes first, as the slots find
+  // it when they are made, and never bakes on its own: the slots run every bake.
+  static PlayerSlots& AddTo(engine::SceneObject& body);
+
   void Awake() override;
   void OnDestroy() override;
 

@@ -15,7 +15,7 @@ PreviewCharacter PreviewCharacter::Build(engine::Scene& scene, engine::SceneObje
   CharacterSkeleton::Build(body);
   PreviewCharacter built;
   built.Body = &body;
-  built.Slots = &body.AddComponent<PlayerSlots>();
+  built.Slots = &PlayerSlots::AddTo(body);
   body.AddComponent<SkinSelector>();
   body.AddComponent<engine::Animator>();
   built.Look = &body.AddComponent<CharacterDataComponent>();

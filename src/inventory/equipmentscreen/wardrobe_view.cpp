@@ -455,7 +455,7 @@ WardrobeWindow WardrobeWindow::Build(engine::Scene& scene) {
   view._actionPanelView = &panel;
   engine::SceneObject& body = scene.CreateObject("PreviewCharacter", &previewPanel);
   CharacterSkeleton::Build(body);
-  auto& bodySlots = body.AddComponent<PlayerSlots>();
+  auto& bodySlots = PlayerSlots::AddTo(body);
   body.AddComponent<SkinSelector>();
   body.AddComponent<engine::Animator>();
   auto& look = body.AddComponent<CharacterDataComponent>();

@@ -47,7 +47,9 @@ class CustomPostProcessingPass : public engine::ScriptableRenderPass {
   virtual std::string RenderTag() const = 0;
   virtual void Setup(const engine::RenderTargetIdentifier& target) {
     _renderTargetIdentifier = target;
-    _tempRenderTargetIdentifier = {engine::PropertyName(TempColorBufferId())};
+    // Assigned, not rebuilt: a render after the first reuses the identifier's storage.
+    static const std::string tempName = engine::PropertyName(TempColorBufferId());
+    _tempRenderTargetIdentifier.name = tempName;
   }
   virtual void SetupRenderTexture(engine::CommandBuffer& commands, const engine::RenderingData& renderingData) {
     const auto& c = renderingData.cameraData;

@@ -10,7 +10,7 @@ void FXAARenderFeature::Create() {
 }
 
 void FXAARenderFeature::AddRenderPasses(engine::ScriptableRenderer& renderer, engine::RenderingData&) {
-  if (!_pass) return;
+  if (!_pass || (Switch && !Switch->active)) return;
   _pass->Setup(renderer.cameraColorTarget);
   renderer.EnqueuePass(_pass.get());
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/render.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/scene_object.h"
 #include "world/render/custom_post_processing_pass.h"
@@ -33,6 +34,11 @@ class FXAARenderFeature : public engine::ScriptableRendererFeature {
     engine::RenderPassEvent renderPassEvent = engine::RenderPassEvent::AfterRenderingPostProcessing;
     std::shared_ptr<engine::Shader> shader;
   } settings;
+
+  // The renderer's anti-aliasing switch that the player's setting turns: the pass runs only while it is
+  // on. None: nothing but the volume and the camera decide.
+  static constexpr const char* SwitchName = "FXAA";
+  engine::RenderPass* Switch = nullptr;
 
   FXAARenderFeature() : engine::ScriptableRendererFeature(FeatureName) {}
   void Create() override;

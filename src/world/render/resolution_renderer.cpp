@@ -1,10 +1,13 @@
 #include "world/render/resolution_renderer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 
@@ -12,9 +15,16 @@ void ResolutionRenderer::Awake() { _camera = GetComponent<engine::Camera>(); }
 
 void ResolutionRenderer::OnEnable() {
   const engine::Platform& screen = engine().platform();
-  // Halves round to the even size, as the engine's rounding does.
-  const int width = static_cast<int>(std::nearbyint(static_cast<float>(screen.screenWidth) / Scale));
-  const int height = static_cast<int>(std::nearbyint(static_cast<float>(screen.screenHeight) / Scale));
+  if (!(Scale > 0)) {
+    Logger::Instance().LogError("ResolutionRenderer on " + object().name + ": scale " +
+                                std::to_string(Scale) + " is not above 0; the screen's size is used");
+    Scale = 1;
+  }
+  // Halves round to the even size, as the engine's rounding does; never below one pixel.
+  const int width =
+      std::max(1, static_cast<int>(std::nearbyint(static_cast<float>(screen.screenWidth) / Scale)));
+  const int height =
+      std::max(1, static_cast<int>(std::nearbyint(static_cast<float>(screen.screenHeight) / Scale)));
   _renderTexture =
       std::make_shared<engine::RenderTexture>(width, height, 32, engine::RenderTextureFormat::ARGBHalf, true);
 }

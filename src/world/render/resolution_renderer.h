@@ -3,24 +3,24 @@
 #include <memory>
 
 #include "engine/render/camera.h"
+#include "engine/render/render_pipeline.h"
 #include "engine/render/render_texture.h"
 #include "engine/scene_object.h"
 
 namespace varnhold {
 
 // Renders its camera into a texture of a fraction of the screen's size and scales that up to the screen.
-class ResolutionRenderer : public engine::Component {
+class ResolutionRenderer : public engine::Component, public engine::CameraRenderCallbacks {
  public:
-  // The divisor of the screen size.
+  // The divisor of the screen size; one not above 0 is taken as 1.
   float Scale = 1;
   engine::FilterMode SrcFilterMode = engine::FilterMode::Bilinear;
 
   void Awake() override;
   void OnEnable() override;
-  // The camera's render callbacks.
-  void OnPreRender();
-  void OnPostRender();
-  void OnRenderImage(engine::RenderTexture& source, engine::RenderTexture& destination);
+  void OnPreRender() override;
+  void OnPostRender() override;
+  void OnRenderImage(engine::RenderTexture& source, engine::RenderTexture& destination) override;
 
   const std::shared_ptr<engine::RenderTexture>& RenderTexture() const { return _renderTexture; }
 
