@@ -1,8 +1,10 @@
 #include "engine/scene_object.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/engine.h"
 
@@ -16,16 +18,19 @@ glm::mat4 LocalMatrix(const Transform& t) {
   return glm::scale(m, glm::vec3(t.localScale.x, t.localScale.y, t.localScale.z));
 }
 
-glm::mat4 WorldMatrix(const Transform& t) {
-  glm::mat4 m = LocalMatrix(t);
-  for (const Transform* p = t.parent(); p; p = p->parent()) m = LocalMatrix(*p) * m;
-  return m;
+std::uint64_t g_worldStamps = 0;
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 Vector3 Apply(const glm::mat4& m, Vector3 v) {
   glm::vec4 r = m * glm::vec4(v.x, v.y, v.z, 1.f);
   return {r.x, r.y, r.z};
 }
+
+Vector3 Apply(const float* m, Vector3 v) { return Apply(glm::make_mat4(m), v); }
 }  // namespace
 
 // ---- Transform ---------------------------------------------------------------------------------
@@ -46,9 +51,43 @@ Transform* Transform::GetChild(int index) const {
   return c ? &c->transform() : nullptr;
 }
 
+const Transform::WorldCache& Transform::World() const {
+  // Checked from the root down, each level against the one above it; the chain is gathered first so that
+  // the walk makes one pass instead of a call per level.
+  constexpr int kChain = 32;
+  const Transform* chain[kChain];
+  int count = 0;
+  const Transform* above = this;
+  for (; above && count < kChain; above = above->parent()) chain[count++] = above;
+  // Deeper than the chain holds: the rest above is checked the same way first.
+  const WorldCache* aboveCache = above ? &above->World() : nullptr;
+  for (int i = count - 1; i >= 0; --i) {
+    const Transform& t = *chain[i];
+    const Transform* p = i + 1 < count ? chain[i + 1] : above;
+    WorldCache& w = t._world;
+    if (!(w.stamp != 0 && w.parent == p && (!aboveCache || w.parentStamp == aboveCache->stamp) &&
+          SameBits(w.localPosition, t.localPosition) && SameBits(w.localRotation, t.localRotation) &&
+          SameBits(w.localScale, t.localScale))) {
+      const glm::mat4 local = LocalMatrix(t);
+      const glm::mat4 m = aboveCache ? glm::make_mat4(aboveCache->matrix) * local : local;
+      std::memcpy(w.matrix, glm::value_ptr(m), sizeof w.matrix);
+      w.rotation = aboveCache ? aboveCache->rotation * t.localRotation : t.localRotation;
+      w.scale = aboveCache ? Vector3::Scale(aboveCache->scale, t.localScale) : t.localScale;
+      w.localPosition = t.localPosition;
+      w.localRotation = t.localRotation;
+      w.localScale = t.localScale;
+      w.parent = p;
+      w.parentStamp = aboveCache ? aboveCache->stamp : 0;
+      w.stamp = ++g_worldStamps;
+    }
+    aboveCache = &w;
+  }
+  return _world;
+}
+
 Vector3 Transform::position() const {
   const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition) : localPosition;
+  return p ? Apply(p->World().matrix, localPosition) : localPosition;
 }
 
 void Transform::SetPosition(Vector3 world) {
@@ -56,20 +95,14 @@ void Transform::SetPosition(Vector3 world) {
   localPosition = p ? p->InverseTransformPoint(world) : world;
 }
 
-Quaternion Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? p->rotation() * localRotation : localRotation;
-}
+Quaternion Transform::rotation() const { return parent() ? World().rotation : localRotation; }
 
 void Transform::SetRotation(Quaternion world) {
   const Transform* p = parent();
   localRotation = p ? Quaternion::Inverse(p->rotation()) * world : world;
 }
 
-Vector3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? Vector3::Scale(p->lossyScale(), localScale) : localScale;
-}
+Vector3 Transform::lossyScale() const { return parent() ? World().scale : localScale; }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
   Matrix4x4 m = Matrix4x4::TRS(localPosition, localRotation, localScale);
@@ -78,14 +111,14 @@ Matrix4x4 Transform::localToWorldMatrix() const {
   return m;
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const { return Apply(WorldMatrix(*this), local); }
+Vector3 Transform::TransformPoint(Vector3 local) const { return Apply(World().matrix, local); }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  return Apply(glm::inverse(WorldMatrix(*this)), world);
+  return Apply(glm::inverse(glm::make_mat4(World().matrix)), world);
 }
 
 Bounds Transform::TransformBounds(const Bounds& local) const {
-  const glm::mat4 m = WorldMatrix(*this);
+  const float* m = World().matrix;
   const Vector3 c = local.center, h = local.extents;
   Bounds b(Apply(m, c), Vector3{});
   for (int i = 0; i < 8; ++i) {

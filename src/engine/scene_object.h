@@ -58,9 +58,30 @@ class Transform {
   // The world-space box around a box given in local space.
   Bounds TransformBounds(const Bounds& local) const;
   void LookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::up());
+  // Changes whenever the world placement may have changed (a local value here or above, a new parent);
+  // equal stamps mean an equal placement, so work that follows the placement can be skipped.
+  std::uint64_t worldStamp() const { return World().stamp; }
 
  private:
+  // The world matrix (column-major), rotation and scale, with what they were made from: they hold while
+  // the local values are those they were made from and the parent's own still carry the stamp seen then.
+  // Checked on read, so that a write to the public local values needs no notice.
+  struct WorldCache {
+    float matrix[16];
+    Quaternion rotation;
+    Vector3 scale;
+    Vector3 localPosition;
+    Quaternion localRotation;
+    Vector3 localScale;
+    const Transform* parent = nullptr;
+    std::uint64_t parentStamp = 0;
+    // Unique to each making; 0: never made.
+    std::uint64_t stamp = 0;
+  };
+  const WorldCache& World() const;
+
   SceneObject* _owner;
+  mutable WorldCache _world;
 };
 
 // Base of every behaviour placed on a scene object. The engine calls the hooks in this order: Awake when

@@ -41,6 +41,21 @@ TEST(ParticleSystemTest, ParticlesStartInTheColourOfTheirMode) {
   EXPECT_EQ(ramp.Particles()[1].color, (Color{0.5f, 0, 0.5f, 0.5f}));
 }
 
+// A running game emits without end: what was emitted is kept only where asked for.
+TEST(ParticleSystemTest, EmissionsAreRecordedOnlyWhenAskedFor) {
+  Engine e;
+  auto& plain = e.CreateObject("plain").AddComponent<ParticleSystem>();
+  plain.ringBufferMode = ParticleRingBufferMode::PauseUntilReplaced;
+  plain.maxParticles = 4;
+  plain.Emit({}, 50);
+  EXPECT_EQ(plain.particleCount(), 4);
+  EXPECT_TRUE(plain.Emitted().empty());
+  auto& recorded = e.CreateObject("recorded").AddComponent<ParticleSystem>();
+  recorded.recordEmitted = true;
+  recorded.Emit({}, 3);
+  EXPECT_EQ(recorded.Emitted().size(), 3u);
+}
+
 TEST(ParticleSystemTest, AGradientHoldsItsEndKeysAndIsWhiteWithoutKeys) {
   Gradient g;
   EXPECT_EQ(g.Evaluate(0.3f), Color::white());

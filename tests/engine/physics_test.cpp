@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -174,4 +175,95 @@ TEST(Physics, ABodyInsideATriggerStaysInEveryStepAfterItsEnterUntilItLeaves) {
 }
 
 }  // namespace
+// Writes "<trigger> <event> <body>" for every report on the trigger's side.
+class PairLog : public Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void OnTriggerEnter(Collider& other) override { Add("enter", other); }
+  void OnTriggerStay(Collider& other) override { Add("stay", other); }
+  void OnTriggerExit(Collider& other) override { Add("exit", other); }
+
+ private:
+  void Add(const char* what, Collider& other) {
+    log->push_back(object().name + " " + what + " " + other.object().name);
+  }
+};
+
+bool BoundsOverlap(const Bounds& a, const Bounds& b) {
+  return a.min().x <= b.max().x && a.max().x >= b.min().x && a.min().y <= b.max().y &&
+         a.max().y >= b.min().y && a.min().z <= b.max().z && a.max().z >= b.min().z;
+}
+
+// Bodies and triggers of every size wander over and beyond each other (a wide zone, small pads, a trigger
+// that moves, one that covers the whole area); each step's reports must be those of testing every pair:
+// enters, stays and exits in the order of the bodies' and triggers' creation, exits in the order the
+// contacts began.
+TEST(Physics, TriggerReportsMatchTestingEveryPairAsThingsMove) {
+  Engine e;
+  std::vector<std::string> log;
+  std::mt19937 random(7);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  std::vector<BoxCollider*> triggers, bodies;
+  const Vector3 triggerSizes[] = {{0.5f, 1, 0.5f}, {2, 2, 2},        {1, 1, 6},
+                                  {30, 4, 30},     {1000, 10, 1000}, {3, 3, 3}};
+  for (std::size_t i = 0; i < std::size(triggerSizes); ++i) {
+    BoxCollider& t = Box(e, {uniform(-20, 20), 0, uniform(-20, 20)}, triggerSizes[i], 0);
+    t.object().name = "t" + std::to_string(i);
+    t.isTrigger = true;
+    t.object().AddComponent<PairLog>().log = &log;
+    triggers.push_back(&t);
+  }
+  for (int i = 0; i < 40; ++i) {
+    BoxCollider& b =
+        Box(e, {uniform(-20, 20), 0, uniform(-20, 20)}, {uniform(0.2f, 4), 1, uniform(0.2f, 4)}, 0);
+    b.object().name = "b" + std::to_string(i);
+    b.object().AddComponent<Rigidbody>();
+    bodies.push_back(&b);
+  }
+  std::vector<std::pair<BoxCollider*, BoxCollider*>> kept;
+  for (int step = 0; step < 120; ++step) {
+    for (BoxCollider* b : bodies) {
+      if (uniform(0, 1) < 0.3f) {
+        b->transform().localPosition += Vector3{uniform(-3, 3), 0, uniform(-3, 3)};
+      }
+    }
+    // A trigger that stood still for a while moves, and one jumps far off and back.
+    if (step % 10 == 0) triggers[1]->transform().localPosition = {uniform(-20, 20), 0, uniform(-20, 20)};
+    triggers[2]->transform().localPosition.x = step % 20 < 10 ? 500.f : 0.f;
+
+    std::vector<std::pair<BoxCollider*, BoxCollider*>> now;
+    for (BoxCollider* b : bodies) {
+      for (BoxCollider* t : triggers) {
+        if (BoundsOverlap(b->worldBounds(), t->worldBounds())) now.emplace_back(b, t);
+      }
+    }
+    auto in = [](const auto& list, const auto& pair) {
+      return std::find(list.begin(), list.end(), pair) != list.end();
+    };
+    std::vector<std::string> expected;
+    for (const auto& p : now) {
+      if (!in(kept, p)) expected.push_back(p.second->object().name + " enter " + p.first->object().name);
+    }
+    for (const auto& p : now) {
+      if (in(kept, p)) expected.push_back(p.second->object().name + " stay " + p.first->object().name);
+    }
+    std::vector<std::pair<BoxCollider*, BoxCollider*>> next;
+    for (const auto& p : kept) {
+      if (in(now, p)) {
+        next.push_back(p);
+      } else {
+        expected.push_back(p.second->object().name + " exit " + p.first->object().name);
+      }
+    }
+    for (const auto& p : now) {
+      if (!in(kept, p)) next.push_back(p);
+    }
+    kept = next;
+
+    log.clear();
+    Physics::StepTriggers(e);
+    ASSERT_EQ(log, expected) << "step " << step;
+  }
+}
+
 }  // namespace engine

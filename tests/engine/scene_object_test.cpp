@@ -189,6 +189,32 @@ TEST(Hierarchy, DestroyTakesTheWholeSubtreeAndOnlyIt) {
   EXPECT_EQ(tail, (Journal{"A.OnDisable", "B.OnDisable", "A.OnDestroy", "B.OnDestroy"}));
 }
 
+// What a dying component destroys at once inside its own tree (a merged mesh under its body, the body
+// itself) goes with that tree's teardown: each object once, none touched after it is freed.
+class DestroysOnDestroy : public engine::Component {
+ public:
+  engine::SceneObject* victim = nullptr;
+  void OnDestroy() override { engine::DestroyImmediate(victim); }
+};
+
+TEST(Hierarchy, ADyingComponentThatDestroysPartOfItsOwnTreeAtOnceLeavesItToTheTeardown) {
+  for (const char* victim : {"child", "root"}) {
+    SCOPED_TRACE(victim);
+    Journal j;
+    engine::Engine e;
+    auto& root = e.CreateObject("root");
+    auto& child = e.CreateObject("child", &root);
+    child.AddComponent<Recorder>(j, "C");
+    root.AddComponent<DestroysOnDestroy>().victim = std::string(victim) == "root" ? &root : &child;
+    engine::Ref<engine::SceneObject> childRef(child);
+    j.clear();
+    e.Destroy(&root);
+    e.Frame();
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(j, (Journal{"C.OnDisable", "C.OnDestroy"}));
+  }
+}
+
 TEST(Hierarchy, ReparentKeepsWorldPlacementOrLocalLayout) {
   engine::Engine e;
   auto& p = e.CreateObject("p");
@@ -278,6 +304,54 @@ TEST(Transform, EulerAnglesRoundTrip) {
     auto back = engine::Quaternion::Euler(q.eulerAngles());
     EXPECT_TRUE(engine::Approximately(q, back, 1e-4f)) << angles.x << "," << angles.y << "," << angles.z;
   }
+}
+
+// World placement is kept between reads: every way a parent's placement or the parent itself changes
+// must reach the children below.
+TEST(Transform, ChildrenFollowEveryChangeAbove) {
+  using engine::Approximately;
+  using engine::Quaternion;
+  using engine::Vector3;
+  engine::Engine e;
+  auto& root = e.CreateObject("root");
+  auto& mid = e.CreateObject("mid", &root);
+  auto& leaf = e.CreateObject("leaf", &mid);
+  mid.transform().localPosition = {1, 0, 0};
+  leaf.transform().localPosition = {0, 0, 2};
+  EXPECT_TRUE(Approximately(leaf.transform().position(), {1, 0, 2}, 1e-5f));
+
+  // A write to a parent's public field, and one to the root's.
+  mid.transform().localPosition.x = 3;
+  EXPECT_TRUE(Approximately(leaf.transform().position(), {3, 0, 2}, 1e-5f));
+  root.transform().localRotation = Quaternion::Euler(0, 90, 0);
+  EXPECT_TRUE(Approximately(leaf.transform().position(), {2, 0, -3}, 1e-5f));
+  EXPECT_TRUE(Approximately(leaf.transform().forward(), {1, 0, 0}, 1e-5f));
+  root.transform().localScale = {2, 2, 2};
+  EXPECT_TRUE(Approximately(leaf.transform().position(), {4, 0, -6}, 1e-5f));
+  EXPECT_TRUE(Approximately(leaf.transform().lossyScale(), {2, 2, 2}, 1e-5f));
+  EXPECT_TRUE(Approximately(leaf.transform().TransformPoint({0, 0, 1}), {6, 0, -6}, 1e-5f));
+  EXPECT_TRUE(Approximately(leaf.transform().InverseTransformPoint({6, 0, -6}), {0, 0, 1}, 1e-5f));
+
+  // Moved under another parent, keeping its local layout, then back to the root of the scene.
+  auto& other = e.CreateObject("other");
+  other.transform().localPosition = {0, 10, 0};
+  leaf.SetParent(&other, false);
+  EXPECT_TRUE(Approximately(leaf.transform().position(), {0, 10, 2}, 1e-5f));
+  EXPECT_TRUE(Approximately(leaf.transform().lossyScale(), {1, 1, 1}, 1e-5f));
+  leaf.SetParent(nullptr, false);
+  EXPECT_TRUE(Approximately(leaf.transform().position(), {0, 0, 2}, 1e-5f));
+
+  // A parent destroyed and a new one in its place: the child under it sees the new one.
+  leaf.SetParent(&mid, false);
+  EXPECT_TRUE(Approximately(leaf.transform().position(), {4, 0, -6}, 1e-5f));
+  auto& spare = e.CreateObject("spare", &root);
+  spare.transform().localPosition = {0, 1, 0};
+  leaf.SetParent(&spare, false);
+  e.DestroyImmediate(&mid);
+  auto& fresh = e.CreateObject("fresh");
+  fresh.transform().localPosition = {5, 5, 5};
+  leaf.SetParent(&fresh, false);
+  EXPECT_TRUE(Approximately(leaf.transform().position(), {5, 5, 7}, 1e-5f));
 }
 
 }  // namespace

@@ -102,7 +102,9 @@ class GuidePath : public ::testing::Test {
     display = &holder.AddComponent<PathDisplayManager>();
     display->ParticleRouteDisplayTemplate = [](engine::SceneObject& parent) -> FootStepsPlacer& {
       auto& o = parent.engine().CreateObject("walker", &parent);
-      o.AddComponent<engine::ParticleSystem>().loop = false;  // fresh walkers start non-looping
+      auto& particles = o.AddComponent<engine::ParticleSystem>();
+      particles.loop = false;  // fresh walkers start non-looping
+      particles.recordEmitted = true;
       return o.AddComponent<FootStepsPlacer>();
     };
     display->SetLocalPlayer(player);

@@ -64,7 +64,7 @@ void ParticleSystem::Emit(const EmitParams& params, int count) {
       _alive.pop_front();  // the oldest makes room
     }
     _alive.push_back({params.position, params.rotation, 0, StartColorNow()});
-    _emitted.push_back(params);
+    if (recordEmitted) _emitted.push_back(params);
   }
 }
 

@@ -52,8 +52,8 @@ struct EmitParams {
   float rotation = 0;  // degrees about the vertical axis
 };
 
-// A headless particle system: it keeps every live particle and what was emitted, so that tests see
-// what would be shown. Particles age with the game time in the component's Update.
+// A headless particle system: it keeps every live particle and, when asked, what was emitted, so that
+// tests see what would be shown. Particles age with the game time in the component's Update.
 class ParticleSystem : public Component {
  public:
   struct Particle {
@@ -71,6 +71,8 @@ class ParticleSystem : public Component {
   float duration = 1.0f;
   int burstCount = 0;
   ParticleStartColor startColor;
+  // Keeps every emission for Emitted(). Off by default: a running game emits without end.
+  bool recordEmitted = false;
 
   // Starts a cycle (or restarts it) at the object's position; with children, every particle system
   // below plays too.
@@ -86,7 +88,7 @@ class ParticleSystem : public Component {
   int particleCount() const { return static_cast<int>(_alive.size()); }
   bool IsAlive() const { return !_alive.empty(); }
   const std::deque<Particle>& Particles() const { return _alive; }
-  // Every particle emitted since the last ClearRecord, in order.
+  // With recordEmitted, every particle emitted since the last ClearRecord, in order.
   const std::vector<EmitParams>& Emitted() const { return _emitted; }
   void ClearRecord() { _emitted.clear(); }
 

@@ -29,6 +29,9 @@ class Collider : public Component {
 // Makes the colliders of its object (and below) a moving body that triggers notice.
 class Rigidbody : public Component {
  public:
+  Rigidbody();
+  ~Rigidbody() override;
+
   bool isKinematic = true;
   // Off: the body notices no trigger (a sleeping pooled body).
   bool detectCollisions = true;

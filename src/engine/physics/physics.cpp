@@ -1,11 +1,14 @@
 #include "engine/physics/physics.h"
-#include "engine/physics/cloth.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/physics/cloth.h"
 
 namespace engine {
 
@@ -113,18 +116,86 @@ struct TriggerContact {
   friend bool operator==(const TriggerContact&, const TriggerContact&) = default;
 };
 
-std::vector<TriggerContact>& Contacts() {
-  static std::vector<TriggerContact> contacts;
+bool ContactBefore(const TriggerContact& a, const TriggerContact& b) {
+  const std::less<const Collider*> less;
+  if (a.body != b.body) return less(a.body, b.body);
+  return less(a.trigger, b.trigger);
+}
+
+bool InSorted(const std::vector<TriggerContact>& sorted, const TriggerContact& c) {
+  auto it = std::lower_bound(sorted.begin(), sorted.end(), c, ContactBefore);
+  return it != sorted.end() && *it == c;
+}
+
+// The pairs overlapping after the last step, in the order they began; every change counts a version, so
+// that the sorted copy used for look-ups follows changes made by handlers and destructors.
+struct KeptContacts {
+  std::vector<TriggerContact> list;
+  std::uint64_t version = 0;
+  std::vector<TriggerContact> sorted;
+  std::uint64_t sortedVersion = ~std::uint64_t{0};
+
+  bool Has(const TriggerContact& c) {
+    if (sortedVersion != version) {
+      sorted.assign(list.begin(), list.end());
+      std::sort(sorted.begin(), sorted.end(), ContactBefore);
+      sortedVersion = version;
+    }
+    return InSorted(sorted, c);
+  }
+};
+
+KeptContacts& Contacts() {
+  static KeptContacts contacts;
   return contacts;
+}
+
+// Rigidbodies in creation order, which on one object is the order of its components.
+std::vector<Rigidbody*>& RigidbodyRegistry() {
+  static std::vector<Rigidbody*> bodies;
+  return bodies;
 }
 
 bool Live(const Collider& c, const Engine& engine) {
   return !c.IsDestroyed() && !c.IsDestroyPending() && &c.engine() == &engine && c.isActiveAndEnabled();
 }
 
-bool IsBody(const Collider& c) {
+// An object's first live rigidbody (the one its GetComponent gives).
+struct BodyOwner {
+  const SceneObject* object;
+  std::size_t registryIndex;
+  const Rigidbody* body;
+};
+
+bool OwnerBefore(const BodyOwner& a, const BodyOwner& b) {
+  const std::less<const SceneObject*> less;
+  if (a.object != b.object) return less(a.object, b.object);
+  return a.registryIndex < b.registryIndex;
+}
+
+// Sorted by object, one entry per object.
+void CollectOwners(std::vector<BodyOwner>& owners) {
+  owners.clear();
+  const auto& registry = RigidbodyRegistry();
+  for (std::size_t i = 0; i < registry.size(); ++i) {
+    const Rigidbody* rb = registry[i];
+    if (!rb->IsDestroyed()) owners.push_back({&rb->object(), i, rb});
+  }
+  std::sort(owners.begin(), owners.end(), OwnerBefore);
+  owners.erase(std::unique(owners.begin(), owners.end(),
+                           [](const BodyOwner& a, const BodyOwner& b) { return a.object == b.object; }),
+               owners.end());
+}
+
+// A collider with an enabled, collision-detecting rigidbody on its object or a parent.
+bool IsBody(const Collider& c, const std::vector<BodyOwner>& owners) {
   for (const SceneObject* o = &c.object(); o; o = o->parent()) {
-    if (auto* body = o->GetComponent<Rigidbody>(); body && body->enabled() && body->detectCollisions) return true;
+    auto it =
+        std::lower_bound(owners.begin(), owners.end(), o, [](const BodyOwner& e, const SceneObject* key) {
+          return std::less<const SceneObject*>{}(e.object, key);
+        });
+    if (it == owners.end() || it->object != o) continue;
+    if (it->body->enabled() && it->body->detectCollisions) return true;
   }
   return false;
 }
@@ -165,20 +236,177 @@ void Notify(Collider& at, Collider& other) {
   buffers[depth] = std::move(targets);
 }
 
+// The cells of a uniform grid on the ground plane (x, z) that a box covers; false when the box cannot be
+// placed on it (not finite, inverted, or over too many cells), so that it is tested against everything.
+struct CellSpan {
+  std::int64_t x0, x1, z0, z1;
+};
+
+constexpr std::int64_t kMaxCellsPerBox = 64;
+
+std::int64_t CellOf(float v, float cellSize) {
+  const double c = std::floor(static_cast<double>(v) / cellSize);
+  return static_cast<std::int64_t>(std::clamp(c, -1e9, 1e9));
+}
+
+bool SpanOf(const Bounds& b, float cellSize, CellSpan& span) {
+  const Vector3 lo = b.min(), hi = b.max();
+  if (!std::isfinite(lo.x) || !std::isfinite(hi.x) || !std::isfinite(lo.z) || !std::isfinite(hi.z))
+    return false;
+  if (lo.x > hi.x || lo.z > hi.z) return false;
+  span = {CellOf(lo.x, cellSize), CellOf(hi.x, cellSize), CellOf(lo.z, cellSize), CellOf(hi.z, cellSize)};
+  return (span.x1 - span.x0 + 1) * (span.z1 - span.z0 + 1) <= kMaxCellsPerBox;
+}
+
+std::uint64_t CellKey(std::int64_t x, std::int64_t z) {
+  return (static_cast<std::uint64_t>(x + (std::int64_t{1} << 31)) << 32) |
+         static_cast<std::uint32_t>(z + (std::int64_t{1} << 31));
+}
+
+struct GridEntry {
+  std::uint64_t key;
+  std::uint32_t trigger;
+  friend bool operator<(const GridEntry& a, const GridEntry& b) {
+    return a.key != b.key ? a.key < b.key : a.trigger < b.trigger;
+  }
+};
+
 // The working lists of one trigger pass, kept so that a warm pass allocates nothing.
 struct TriggerPassBuffers {
   std::vector<Collider*> bodies, triggers;
-  std::vector<Bounds> triggerBounds;
-  std::vector<TriggerContact> now, entered, stayed, left;
+  std::vector<Bounds> bodyBounds, triggerBounds;
+  std::vector<BodyOwner> owners;
+  // Triggers by the grid cells they cover, and those off the grid.
+  std::vector<GridEntry> grid;
+  std::vector<std::uint32_t> wide;
+  std::vector<std::uint32_t> candidates;
+  std::vector<float> footprints;
+  // Per trigger: taken as a candidate of the body at hand.
+  std::vector<std::uint32_t> seenBy;
+  std::vector<TriggerContact> now, sortedNow, entered, stayed, left;
+  // Per body of this pass, where its pairs start in `now`.
+  std::vector<std::size_t> firstPair;
+  // The last pass's triggers, bodies and pairs: a grid over the same triggers in the same places is kept,
+  // and a body in the same place over it has the same pairs.
+  std::vector<Collider*> lastBodies, lastTriggers;
+  // The objects of those colliders (a collider made where a destroyed one was may sit on another object).
+  std::vector<const SceneObject*> bodyObjects, triggerObjects, lastBodyObjects, lastTriggerObjects;
+  std::vector<Bounds> lastBodyBounds, lastTriggerBounds;
+  std::vector<TriggerContact> lastNow;
+  std::vector<std::size_t> lastFirstPair;
+  float cellSize = 1;
+  bool gridKept = false;
 };
+
+bool SameBounds(const Bounds& a, const Bounds& b) { return std::memcmp(&a, &b, sizeof(Bounds)) == 0; }
+
+template <class T, class Same>
+bool SameLists(const std::vector<T>& a, const std::vector<T>& b, Same same) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (!same(a[i], b[i])) return false;
+  }
+  return true;
+}
 
 TriggerPassBuffers& PassBuffers() {
   static TriggerPassBuffers buffers;
   return buffers;
 }
 
-bool HasContact(const std::vector<TriggerContact>& list, const TriggerContact& c) {
-  return std::find(list.begin(), list.end(), c) != list.end();
+// The grid's cell edge: the median footprint of the triggers, so that most cover one to four cells and a
+// few wide zones (tested against every body) do not coarsen it.
+float CellSizeFor(const std::vector<Bounds>& bounds, std::vector<float>& footprints) {
+  footprints.clear();
+  for (const Bounds& b : bounds) {
+    const float extent = std::max(b.size().x, b.size().z);
+    if (std::isfinite(extent) && extent > 0) footprints.push_back(extent);
+  }
+  if (footprints.empty()) return 1;
+  auto middle = footprints.begin() + static_cast<std::ptrdiff_t>(footprints.size() / 2);
+  std::nth_element(footprints.begin(), middle, footprints.end());
+  return std::clamp(*middle, 0.25f, 1e6f);
+}
+
+// Every body-trigger pair whose bounds overlap, bodies in creation order and per body the triggers in
+// creation order: the grid only picks the candidates, the exact test decides.
+void FindOverlaps(TriggerPassBuffers& pass) {
+  pass.triggerObjects.clear();
+  for (Collider* t : pass.triggers) pass.triggerObjects.push_back(&t->object());
+  const bool sameTriggers = pass.gridKept && pass.triggers == pass.lastTriggers &&
+                            pass.triggerObjects == pass.lastTriggerObjects &&
+                            SameLists(pass.triggerBounds, pass.lastTriggerBounds, SameBounds);
+  if (!sameTriggers) {
+    pass.cellSize = CellSizeFor(pass.triggerBounds, pass.footprints);
+    pass.grid.clear();
+    pass.wide.clear();
+    for (std::uint32_t i = 0; i < pass.triggers.size(); ++i) {
+      CellSpan span;
+      if (!SpanOf(pass.triggerBounds[i], pass.cellSize, span)) {
+        pass.wide.push_back(i);
+        continue;
+      }
+      for (std::int64_t x = span.x0; x <= span.x1; ++x) {
+        for (std::int64_t z = span.z0; z <= span.z1; ++z) pass.grid.push_back({CellKey(x, z), i});
+      }
+    }
+    std::sort(pass.grid.begin(), pass.grid.end());
+    pass.seenBy.assign(pass.triggers.size(), 0);
+  }
+  const float cellSize = pass.cellSize;
+  pass.firstPair.clear();
+  pass.bodyBounds.clear();
+  pass.bodyObjects.clear();
+  for (std::uint32_t bi = 0; bi < pass.bodies.size(); ++bi) {
+    Collider* b = pass.bodies[bi];
+    const Bounds bb = b->worldBounds();
+    pass.bodyBounds.push_back(bb);
+    pass.bodyObjects.push_back(&b->object());
+    pass.firstPair.push_back(pass.now.size());
+    if (sameTriggers && bi < pass.lastBodies.size() && pass.lastBodies[bi] == b &&
+        pass.lastBodyObjects[bi] == &b->object() && SameBounds(pass.lastBodyBounds[bi], bb)) {
+      const std::size_t from = pass.lastFirstPair[bi];
+      const std::size_t to =
+          bi + 1 < pass.lastFirstPair.size() ? pass.lastFirstPair[bi + 1] : pass.lastNow.size();
+      pass.now.insert(pass.now.end(), pass.lastNow.begin() + static_cast<std::ptrdiff_t>(from),
+                      pass.lastNow.begin() + static_cast<std::ptrdiff_t>(to));
+      continue;
+    }
+    pass.candidates.clear();
+    CellSpan span;
+    if (SpanOf(bb, cellSize, span)) {
+      for (std::int64_t x = span.x0; x <= span.x1; ++x) {
+        for (std::int64_t z = span.z0; z <= span.z1; ++z) {
+          const std::uint64_t key = CellKey(x, z);
+          auto it = std::lower_bound(pass.grid.begin(), pass.grid.end(), GridEntry{key, 0});
+          for (; it != pass.grid.end() && it->key == key; ++it) {
+            if (pass.seenBy[it->trigger]) continue;
+            pass.seenBy[it->trigger] = 1;
+            pass.candidates.push_back(it->trigger);
+          }
+        }
+      }
+      // Cleared for the next body, so that a kept grid's marks stay clear.
+      for (std::uint32_t i : pass.candidates) pass.seenBy[i] = 0;
+      pass.candidates.insert(pass.candidates.end(), pass.wide.begin(), pass.wide.end());
+      std::sort(pass.candidates.begin(), pass.candidates.end());
+    } else {
+      for (std::uint32_t i = 0; i < pass.triggers.size(); ++i) pass.candidates.push_back(i);
+    }
+    for (std::uint32_t i : pass.candidates) {
+      Collider* t = pass.triggers[i];
+      if (&t->object() != &b->object() && Overlap(bb, pass.triggerBounds[i])) pass.now.push_back({b, t});
+    }
+  }
+  pass.gridKept = true;
+  pass.lastTriggers.assign(pass.triggers.begin(), pass.triggers.end());
+  pass.lastTriggerBounds.assign(pass.triggerBounds.begin(), pass.triggerBounds.end());
+  pass.lastBodies.assign(pass.bodies.begin(), pass.bodies.end());
+  pass.lastBodyBounds.assign(pass.bodyBounds.begin(), pass.bodyBounds.end());
+  pass.lastBodyObjects.assign(pass.bodyObjects.begin(), pass.bodyObjects.end());
+  pass.lastTriggerObjects.assign(pass.triggerObjects.begin(), pass.triggerObjects.end());
+  pass.lastNow.assign(pass.now.begin(), pass.now.end());
+  pass.lastFirstPair.assign(pass.firstPair.begin(), pass.firstPair.end());
 }
 
 }  // namespace
@@ -189,7 +417,16 @@ Collider::~Collider() {
   auto& r = Registry();
   r.erase(std::remove(r.begin(), r.end(), this), r.end());
   auto& contacts = Contacts();
-  std::erase_if(contacts, [this](const TriggerContact& t) { return t.body == this || t.trigger == this; });
+  if (std::erase_if(contacts.list,
+                    [this](const TriggerContact& t) { return t.body == this || t.trigger == this; }))
+    ++contacts.version;
+}
+
+Rigidbody::Rigidbody() { RigidbodyRegistry().push_back(this); }
+
+Rigidbody::~Rigidbody() {
+  auto& r = RigidbodyRegistry();
+  r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
 void Physics::StepTriggers(Engine& engine) {
@@ -201,11 +438,12 @@ void Physics::StepTriggers(Engine& engine) {
   pass.entered.clear();
   pass.stayed.clear();
   pass.left.clear();
+  CollectOwners(pass.owners);
   for (Collider* c : Registry()) {
     if (!Live(*c, engine)) continue;
     if (c->isTrigger) {
       pass.triggers.push_back(c);
-    } else if (IsBody(*c)) {
+    } else if (IsBody(*c, pass.owners)) {
       pass.bodies.push_back(c);
     }
   }
@@ -213,31 +451,35 @@ void Physics::StepTriggers(Engine& engine) {
     // Each trigger's bounds once per pass, not once per body.
     pass.triggerBounds.clear();
     for (Collider* t : pass.triggers) pass.triggerBounds.push_back(t->worldBounds());
-    for (Collider* b : pass.bodies) {
-      const Bounds bb = b->worldBounds();
-      for (std::size_t i = 0; i < pass.triggers.size(); ++i) {
-        Collider* t = pass.triggers[i];
-        if (&t->object() != &b->object() && Overlap(bb, pass.triggerBounds[i])) pass.now.push_back({b, t});
-      }
-    }
+    FindOverlaps(pass);
   }
-  auto& contacts = Contacts();
-  for (const auto& c : pass.now) (HasContact(contacts, c) ? pass.stayed : pass.entered).push_back(c);
-  for (const auto& c : contacts) {
+  KeptContacts& contacts = Contacts();
+  for (const auto& c : pass.now) (contacts.Has(c) ? pass.stayed : pass.entered).push_back(c);
+  pass.sortedNow.assign(pass.now.begin(), pass.now.end());
+  std::sort(pass.sortedNow.begin(), pass.sortedNow.end(), ContactBefore);
+  for (const auto& c : contacts.list) {
     if (&c.body->engine() != &engine) continue;
-    if (!HasContact(pass.now, c)) pass.left.push_back(c);
+    if (!InSorted(pass.sortedNow, c)) pass.left.push_back(c);
   }
-  std::erase_if(contacts, [&](const TriggerContact& c) { return HasContact(pass.left, c); });
-  contacts.insert(contacts.end(), pass.entered.begin(), pass.entered.end());
+  if (!pass.left.empty()) {
+    std::erase_if(contacts.list, [&](const TriggerContact& c) {
+      return &c.body->engine() == &engine && !InSorted(pass.sortedNow, c);
+    });
+    ++contacts.version;
+  }
+  if (!pass.entered.empty()) {
+    contacts.list.insert(contacts.list.end(), pass.entered.begin(), pass.entered.end());
+    ++contacts.version;
+  }
   for (const auto& c : pass.entered) {
     Notify<&Component::OnTriggerEnter>(*c.trigger, *c.body);
     Notify<&Component::OnTriggerEnter>(*c.body, *c.trigger);
   }
   // A handler may destroy a collider of a later pair: its contact is then gone from the kept list.
   for (const auto& c : pass.stayed) {
-    if (!HasContact(contacts, c)) continue;
+    if (!contacts.Has(c)) continue;
     Notify<&Component::OnTriggerStay>(*c.trigger, *c.body);
-    if (!HasContact(contacts, c)) continue;
+    if (!contacts.Has(c)) continue;
     Notify<&Component::OnTriggerStay>(*c.body, *c.trigger);
   }
   for (const auto& c : pass.left) {

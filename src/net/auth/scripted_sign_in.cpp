@@ -130,6 +130,7 @@ void ScriptedAppleSignIn::GetCredentialState(const std::string& userId,
 }
 
 void ScriptedAppleSignIn::Update() {
+  if (_pending.empty()) return;
   // A callback may start another request; that one waits for the next pump.
   std::deque<std::function<void()>> due;
   due.swap(_pending);

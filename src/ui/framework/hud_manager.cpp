@@ -56,7 +56,8 @@ void HudView::SetCanvasCamera(engine::Camera* camera) {
   auto* canvas = GetComponent<engine::Canvas>();
   auto* scaler = GetComponent<engine::CanvasScaler>();
   if (canvas) {
-    canvas->renderMode = camera ? engine::RenderMode::ScreenSpaceCamera : engine::RenderMode::ScreenSpaceOverlay;
+    canvas->renderMode =
+        camera ? engine::RenderMode::ScreenSpaceCamera : engine::RenderMode::ScreenSpaceOverlay;
     canvas->worldCamera = camera;
   }
   if (scaler) scaler->SetEnabled(camera == nullptr);
@@ -178,6 +179,7 @@ void UiFaceCamera::LateUpdate() {
   }
   engine::Transform& cam = _mainCamera->transform();
   engine::Transform& self = transform();
+  if (_seen && *_seen == SeenNow(cam)) return;
   if (_hasFollowTransform && FollowTransform) {
     const engine::Vector3 target = FollowTransform->position() + FollowTransformOffset;
     if ((self.position() - target).sqrMagnitude() >= 1e-10f) self.SetPosition(target);
@@ -194,6 +196,22 @@ void UiFaceCamera::LateUpdate() {
     _canvas->sortingOrder = sortOrder;
     _previousSortOrder = sortOrder;
   }
+  _seen = SeenNow(cam);
+}
+
+UiFaceCamera::Seen UiFaceCamera::SeenNow(const engine::Transform& cam) const {
+  Seen seen;
+  seen.camera = _mainCamera.get();
+  seen.cameraStamp = cam.worldStamp();
+  seen.selfStamp = transform().worldStamp();
+  if (_hasFollowTransform && FollowTransform) {
+    seen.follow = FollowTransform;
+    seen.followStamp = FollowTransform->worldStamp();
+  }
+  seen.followOffset = FollowTransformOffset;
+  seen.objectScale = ObjectScale;
+  seen.canvas = _canvas;
+  return seen;
 }
 
 // ---- PlayerUiCamera ----------------------------------------------------------------------------
@@ -207,7 +225,8 @@ void PlayerUiCamera::Update() {
   const engine::Vector3 playerPosition = player->position();
   self.SetPosition(playerPosition + Offset + player->forward() * Distance);
   const engine::Vector3 angles = playerPosition - self.position();
-  self.SetRotation(engine::Quaternion::AngleAxis(180, engine::Vector3::up()) * engine::Quaternion::Euler(angles));
+  self.SetRotation(engine::Quaternion::AngleAxis(180, engine::Vector3::up()) *
+                   engine::Quaternion::Euler(angles));
 }
 
 // ---- CameraBrainHelpers ------------------------------------------------------------------------
@@ -216,14 +235,16 @@ void CameraBrainHelpers::Awake() {
   if (!brain) brain = GetComponent<engine::CameraBrain>();
   if (!brain) return;
   brain->cameraActivatedEvent.AddListener(
-      engine::Event<engine::VirtualCamera*, engine::VirtualCamera*>::Handler(this, &CameraBrainHelpers::OnCameraActivated));
+      engine::Event<engine::VirtualCamera*, engine::VirtualCamera*>::Handler(
+          this, &CameraBrainHelpers::OnCameraActivated));
   _subscribed = true;
 }
 
 void CameraBrainHelpers::OnDestroy() {
   if (_subscribed && brain && !brain->IsDestroyed()) {
     brain->cameraActivatedEvent.RemoveListener(
-        engine::Event<engine::VirtualCamera*, engine::VirtualCamera*>::Handler(this, &CameraBrainHelpers::OnCameraActivated));
+        engine::Event<engine::VirtualCamera*, engine::VirtualCamera*>::Handler(
+            this, &CameraBrainHelpers::OnCameraActivated));
   }
   _subscribed = false;
 }

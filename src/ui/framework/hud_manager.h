@@ -1,6 +1,8 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,20 @@ class UiFaceCamera : public engine::Component {
   engine::Canvas* _canvas = nullptr;
   int _previousSortOrder = INT_MIN;
   bool _hasFollowTransform = false;
+  // What the last pass saw when it ended: while none of it changes, a pass would change nothing.
+  struct Seen {
+    const engine::Camera* camera = nullptr;
+    std::uint64_t cameraStamp = 0;
+    std::uint64_t selfStamp = 0;
+    const engine::Transform* follow = nullptr;
+    std::uint64_t followStamp = 0;
+    engine::Vector3 followOffset{};
+    float objectScale = 0;
+    const engine::Canvas* canvas = nullptr;
+    friend bool operator==(const Seen&, const Seen&) = default;
+  };
+  std::optional<Seen> _seen;
+  Seen SeenNow(const engine::Transform& cam) const;
 };
 
 // A camera kept at a fixed place in front of the local player.
