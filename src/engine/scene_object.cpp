@@ -35,10 +35,7 @@ Vector3 Apply(const float* m, Vector3 v) { return Apply(glm::make_mat4(m), v); }
 
 // ---- Transform ---------------------------------------------------------------------------------
 
-Transform* Transform::parent() const {
-  SceneObject* p = _owner->parent();
-  return p ? &p->transform() : nullptr;
-}
+Transform* Transform::parent() const { return _parent; }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   _owner->SetParent(parent ? &parent->object() : nullptr, worldPositionStays);
@@ -96,6 +93,18 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const { return parent() ? World().rotation : localRotation; }
+
+void Transform::GetPositionAndRotation(Vector3& worldPosition, Quaternion& worldRotation) const {
+  const Transform* p = parent();
+  if (!p) {
+    worldPosition = localPosition;
+    worldRotation = localRotation;
+    return;
+  }
+  // Reading this level checks every level above it, so the parent's matrix is current afterwards.
+  worldRotation = World().rotation;
+  worldPosition = Apply(p->_world.matrix, localPosition);
+}
 
 void Transform::SetRotation(Quaternion world) {
   const Transform* p = parent();
@@ -294,9 +303,11 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   if (parent) {
     parent->_children.push_back(std::move(self));
     _parent = parent;
+    _transform._parent = &parent->_transform;
     if (parent->_scene != _scene) SetSceneRecursive(*parent->_scene);
   } else {
     _parent = nullptr;
+    _transform._parent = nullptr;
     _scene->_roots.push_back(std::move(self));
   }
   RefreshHierarchyState();
@@ -339,6 +350,7 @@ SceneObject& Scene::CreateObject(std::string objectName, SceneObject* parent) {
   SceneObject& ref = *object;
   if (parent) {
     ref._parent = parent;
+    ref._transform._parent = &parent->_transform;
     parent->_children.push_back(std::move(object));
     ref.RefreshHierarchyState();
   } else {

@@ -42,6 +42,8 @@ class Transform {
   void SetPosition(Vector3 world);
   Quaternion rotation() const;
   void SetRotation(Quaternion world);
+  // position() and rotation() from one read of the placement above.
+  void GetPositionAndRotation(Vector3& worldPosition, Quaternion& worldRotation) const;
   // Parent scales times the local scale per axis (exact without rotated, non-uniform parents).
   Vector3 lossyScale() const;
 
@@ -80,7 +82,11 @@ class Transform {
   };
   const WorldCache& World() const;
 
+  friend class Scene;
+  friend class SceneObject;
   SceneObject* _owner;
+  // The parent object's transform, kept by the owner with its parent: the world reads walk it.
+  Transform* _parent = nullptr;
   mutable WorldCache _world;
 };
 
@@ -114,6 +120,9 @@ class Component : public Object {
   virtual void OnTriggerExit(Collider& other) { (void)other; }
   // In every physics step after the enter, while the body and the trigger still overlap.
   virtual void OnTriggerStay(Collider& other) { (void)other; }
+  // Whether the class may answer the trigger hook of this bit (detail::TriggerHookBit): the physics step
+  // calls only those that do.
+  bool AnswersTriggerHook(std::uint8_t bit) const { return (_triggerHooks & bit) != 0; }
 
   // The first step runs inside this call. A routine cannot start on an inactive object (logged).
   RoutineHandle StartRoutine(Routine routine);
@@ -132,6 +141,8 @@ class Component : public Object {
   // The frame phases the class takes part in, and the phase lists the component is in now.
   std::uint8_t _phases = 0;
   std::uint8_t _listed = 0;
+  // The trigger hooks the class overrides; every one for a component not added through AddComponent<T>.
+  std::uint8_t _triggerHooks = 0xff;
   bool _enabled = true;
   bool _awoken = false;
   bool _enableDelivered = false;
@@ -152,6 +163,23 @@ template <class T>
 concept InheritsLateUpdate = std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
 template <class T>
 concept InheritsStart = std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+
+enum TriggerHookBit : std::uint8_t { kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4 };
+template <class T>
+concept InheritsTriggerEnter = std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>;
+template <class T>
+concept InheritsTriggerStay = std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>;
+template <class T>
+concept InheritsTriggerExit = std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>;
+
+template <class T>
+constexpr std::uint8_t TriggerHooksOf() {
+  std::uint8_t hooks = 0;
+  if (!InheritsTriggerEnter<T>) hooks |= kTriggerEnter;
+  if (!InheritsTriggerStay<T>) hooks |= kTriggerStay;
+  if (!InheritsTriggerExit<T>) hooks |= kTriggerExit;
+  return hooks;
+}
 
 template <class T>
 constexpr std::uint8_t FramePhasesOf() {
@@ -197,6 +225,7 @@ class SceneObject final : public Object {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
     static_cast<Component&>(ref)._phases = detail::FramePhasesOf<T>();
+    static_cast<Component&>(ref)._triggerHooks = detail::TriggerHooksOf<T>();
     Attach(std::move(component));
     return ref;
   }

@@ -222,14 +222,19 @@ TEST(Physics, TriggerReportsMatchTestingEveryPairAsThingsMove) {
   }
   std::vector<std::pair<BoxCollider*, BoxCollider*>> kept;
   for (int step = 0; step < 120; ++step) {
+    // Now and then nothing moves for a while: every pair stays.
+    const bool still = step >= 60 && step < 70;
     for (BoxCollider* b : bodies) {
-      if (uniform(0, 1) < 0.3f) {
+      if (!still && uniform(0, 1) < 0.3f) {
         b->transform().localPosition += Vector3{uniform(-3, 3), 0, uniform(-3, 3)};
       }
     }
-    // A trigger that stood still for a while moves, and one jumps far off and back.
-    if (step % 10 == 0) triggers[1]->transform().localPosition = {uniform(-20, 20), 0, uniform(-20, 20)};
-    triggers[2]->transform().localPosition.x = step % 20 < 10 ? 500.f : 0.f;
+    // A trigger that stood still for a while moves, one jumps far off and back, and the wide zone shifts.
+    if (!still) {
+      if (step % 10 == 0) triggers[1]->transform().localPosition = {uniform(-20, 20), 0, uniform(-20, 20)};
+      triggers[2]->transform().localPosition.x = step % 20 < 10 ? 500.f : 0.f;
+      if (step % 7 == 0) triggers[4]->transform().localPosition.z = uniform(-520, -480);
+    }
 
     std::vector<std::pair<BoxCollider*, BoxCollider*>> now;
     for (BoxCollider* b : bodies) {

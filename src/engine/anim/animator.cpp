@@ -40,7 +40,7 @@ const std::string& Animator::NameOf(int id) const {
 
 void Animator::DeclareParameter(const std::string& name) {
   const int id = StringToHash(name);
-  _declared.insert(id);
+  if (_declared.insert(id).second) ++_boolsVersion;
   _names.try_emplace(id, name);
 }
 
@@ -60,6 +60,7 @@ void Animator::SetBool(int id, bool value) {
   const bool rose = value && !slot;
   const bool fell = !value && slot;
   slot = value;
+  if (rose || fell) ++_boolsVersion;
   if (recordHistory) Record("SetBool:" + NameOf(id) + (value ? "=true" : "=false"));
   if (!rose && !fell) return;
   const auto& table = rose ? _boolTransitions : _boolFallTransitions;

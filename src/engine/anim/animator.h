@@ -90,6 +90,9 @@ class Animator : public Component {
   bool GetBool(const std::string& name) const;
   void SetBool(int id, bool value);
   bool GetBool(int id) const;
+  // Changes whenever a bool parameter or the set of declared parameters changes, so that a reader can
+  // keep what it read while it holds.
+  std::uint64_t BoolsVersion() const { return _boolsVersion; }
   void SetFloat(const std::string& name, float value);
   float GetFloat(const std::string& name) const;
   void SetInteger(const std::string& name, int value);
@@ -223,6 +226,7 @@ class Animator : public Component {
   void EachBehaviour(const State& state, F call);
 
   std::unordered_map<int, bool> _bools;
+  std::uint64_t _boolsVersion = 0;
   std::unordered_map<int, std::string> _names;
   std::unordered_set<int> _declared;
   std::map<std::string, float> _floats;

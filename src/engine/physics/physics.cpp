@@ -150,10 +150,16 @@ KeptContacts& Contacts() {
   return contacts;
 }
 
-// Rigidbodies in creation order, which on one object is the order of its components.
-std::vector<Rigidbody*>& RigidbodyRegistry() {
-  static std::vector<Rigidbody*> bodies;
-  return bodies;
+// Rigidbodies in creation order, which on one object is the order of its components; the version counts
+// every rigidbody made or gone.
+struct RigidbodyList {
+  std::vector<Rigidbody*> bodies;
+  std::uint64_t version = 0;
+};
+
+RigidbodyList& RigidbodyRegistry() {
+  static RigidbodyList list;
+  return list;
 }
 
 bool Live(const Collider& c, const Engine& engine) {
@@ -173,18 +179,29 @@ bool OwnerBefore(const BodyOwner& a, const BodyOwner& b) {
   return a.registryIndex < b.registryIndex;
 }
 
-// Sorted by object, one entry per object.
+// Every rigidbody sorted by object, then creation order; made again only when the registry changes.
+struct SortedRigidbodies {
+  std::vector<BodyOwner> all;
+  std::uint64_t version = ~std::uint64_t{0};
+};
+
+// Sorted by object, one entry per object: its first rigidbody not destroyed.
 void CollectOwners(std::vector<BodyOwner>& owners) {
-  owners.clear();
-  const auto& registry = RigidbodyRegistry();
-  for (std::size_t i = 0; i < registry.size(); ++i) {
-    const Rigidbody* rb = registry[i];
-    if (!rb->IsDestroyed()) owners.push_back({&rb->object(), i, rb});
+  static SortedRigidbodies sorted;
+  const RigidbodyList& registry = RigidbodyRegistry();
+  if (sorted.version != registry.version) {
+    sorted.all.clear();
+    for (std::size_t i = 0; i < registry.bodies.size(); ++i)
+      sorted.all.push_back({&registry.bodies[i]->object(), i, registry.bodies[i]});
+    std::sort(sorted.all.begin(), sorted.all.end(), OwnerBefore);
+    sorted.version = registry.version;
   }
-  std::sort(owners.begin(), owners.end(), OwnerBefore);
-  owners.erase(std::unique(owners.begin(), owners.end(),
-                           [](const BodyOwner& a, const BodyOwner& b) { return a.object == b.object; }),
-               owners.end());
+  owners.clear();
+  for (const BodyOwner& entry : sorted.all) {
+    if (entry.body->IsDestroyed()) continue;
+    if (!owners.empty() && owners.back().object == entry.object) continue;
+    owners.push_back(entry);
+  }
 }
 
 // A collider with an enabled, collision-detecting rigidbody on its object or a parent.
@@ -217,7 +234,7 @@ int& NotifyDepth() {
   return depth;
 }
 
-template <void (Component::*Hook)(Collider&)>
+template <void (Component::*Hook)(Collider&), std::uint8_t HookBit>
 void Notify(Collider& at, Collider& other) {
   // A handler may add components or destroy objects: walk a snapshot.
   int& depth = NotifyDepth();
@@ -226,7 +243,8 @@ void Notify(Collider& at, Collider& other) {
   std::vector<Component*> targets = std::move(buffers[depth]);
   targets.clear();
   for (const auto& c : at.object().components()) {
-    if (!c->IsDestroyed() && c->isActiveAndEnabled()) targets.push_back(c.get());
+    if (c->AnswersTriggerHook(HookBit) && !c->IsDestroyed() && c->isActiveAndEnabled())
+      targets.push_back(c.get());
   }
   ++depth;
   for (Component* c : targets) {
@@ -293,9 +311,24 @@ struct TriggerPassBuffers {
   std::vector<const SceneObject*> bodyObjects, triggerObjects, lastBodyObjects, lastTriggerObjects;
   std::vector<Bounds> lastBodyBounds, lastTriggerBounds;
   std::vector<TriggerContact> lastNow;
+  // The index in `triggers` of each pair's trigger, beside `now` and `lastNow`.
+  std::vector<std::uint32_t> nowTrigger, lastNowTrigger;
   std::vector<std::size_t> lastFirstPair;
+  // The bounds the grid was built over. Triggers that have moved off them since (a few, else the grid is
+  // built again) are left out of the grid's cells and tested against every body instead.
+  std::vector<Bounds> gridBounds;
+  std::vector<std::uint32_t> offGrid;
+  std::vector<std::uint8_t> isOffGrid;
+  // The triggers whose bounds changed since the last pass: a body's kept pairs hold for the others only.
+  std::vector<std::uint32_t> moved;
+  std::vector<std::uint8_t> hasMoved;
   float cellSize = 1;
   bool gridKept = false;
+  // The pairs a pass of this engine ended with, and the kept list's version then: while neither has
+  // changed, the kept list holds exactly these pairs of the engine, and nothing entered or left.
+  const Engine* settledEngine = nullptr;
+  std::vector<TriggerContact> settledNow;
+  std::uint64_t settledVersion = ~std::uint64_t{0};
 };
 
 bool SameBounds(const Bounds& a, const Bounds& b) { return std::memcmp(&a, &b, sizeof(Bounds)) == 0; }
@@ -331,16 +364,36 @@ float CellSizeFor(const std::vector<Bounds>& bounds, std::vector<float>& footpri
 // Every body-trigger pair whose bounds overlap, bodies in creation order and per body the triggers in
 // creation order: the grid only picks the candidates, the exact test decides.
 void FindOverlaps(TriggerPassBuffers& pass) {
+  const std::size_t triggerCount = pass.triggers.size();
   pass.triggerObjects.clear();
   for (Collider* t : pass.triggers) pass.triggerObjects.push_back(&t->object());
   const bool sameTriggers = pass.gridKept && pass.triggers == pass.lastTriggers &&
-                            pass.triggerObjects == pass.lastTriggerObjects &&
-                            SameLists(pass.triggerBounds, pass.lastTriggerBounds, SameBounds);
-  if (!sameTriggers) {
+                            pass.triggerObjects == pass.lastTriggerObjects;
+  pass.moved.clear();
+  pass.hasMoved.assign(triggerCount, 0);
+  pass.offGrid.clear();
+  pass.isOffGrid.assign(triggerCount, 0);
+  if (sameTriggers) {
+    for (std::uint32_t i = 0; i < triggerCount; ++i) {
+      if (!SameBounds(pass.triggerBounds[i], pass.lastTriggerBounds[i])) {
+        pass.moved.push_back(i);
+        pass.hasMoved[i] = 1;
+      }
+      if (!SameBounds(pass.triggerBounds[i], pass.gridBounds[i])) {
+        pass.offGrid.push_back(i);
+        pass.isOffGrid[i] = 1;
+      }
+    }
+  }
+  // A few moving triggers keep the grid; more, or other triggers, build it again.
+  const bool keepGrid = sameTriggers && pass.offGrid.size() <= std::max<std::size_t>(8, triggerCount / 32);
+  if (!keepGrid) {
+    pass.offGrid.clear();
+    pass.isOffGrid.assign(triggerCount, 0);
     pass.cellSize = CellSizeFor(pass.triggerBounds, pass.footprints);
     pass.grid.clear();
     pass.wide.clear();
-    for (std::uint32_t i = 0; i < pass.triggers.size(); ++i) {
+    for (std::uint32_t i = 0; i < triggerCount; ++i) {
       CellSpan span;
       if (!SpanOf(pass.triggerBounds[i], pass.cellSize, span)) {
         pass.wide.push_back(i);
@@ -351,12 +404,22 @@ void FindOverlaps(TriggerPassBuffers& pass) {
       }
     }
     std::sort(pass.grid.begin(), pass.grid.end());
-    pass.seenBy.assign(pass.triggers.size(), 0);
+    pass.seenBy.assign(triggerCount, 0);
+    pass.gridBounds.assign(pass.triggerBounds.begin(), pass.triggerBounds.end());
   }
   const float cellSize = pass.cellSize;
   pass.firstPair.clear();
+  pass.nowTrigger.clear();
   pass.bodyBounds.clear();
   pass.bodyObjects.clear();
+  const auto test = [&](std::uint32_t bi, std::uint32_t i, const Bounds& bb) {
+    Collider* t = pass.triggers[i];
+    Collider* b = pass.bodies[bi];
+    if (&t->object() != &b->object() && Overlap(bb, pass.triggerBounds[i])) {
+      pass.now.push_back({b, t});
+      pass.nowTrigger.push_back(i);
+    }
+  };
   for (std::uint32_t bi = 0; bi < pass.bodies.size(); ++bi) {
     Collider* b = pass.bodies[bi];
     const Bounds bb = b->worldBounds();
@@ -365,11 +428,19 @@ void FindOverlaps(TriggerPassBuffers& pass) {
     pass.firstPair.push_back(pass.now.size());
     if (sameTriggers && bi < pass.lastBodies.size() && pass.lastBodies[bi] == b &&
         pass.lastBodyObjects[bi] == &b->object() && SameBounds(pass.lastBodyBounds[bi], bb)) {
+      // The body's pairs with the triggers that stayed put hold; those that moved are tested again.
       const std::size_t from = pass.lastFirstPair[bi];
       const std::size_t to =
           bi + 1 < pass.lastFirstPair.size() ? pass.lastFirstPair[bi + 1] : pass.lastNow.size();
-      pass.now.insert(pass.now.end(), pass.lastNow.begin() + static_cast<std::ptrdiff_t>(from),
-                      pass.lastNow.begin() + static_cast<std::ptrdiff_t>(to));
+      std::size_t next = 0;
+      for (std::size_t k = from; k < to; ++k) {
+        const std::uint32_t i = pass.lastNowTrigger[k];
+        for (; next < pass.moved.size() && pass.moved[next] < i; ++next) test(bi, pass.moved[next], bb);
+        if (pass.hasMoved[i]) continue;
+        pass.now.push_back(pass.lastNow[k]);
+        pass.nowTrigger.push_back(i);
+      }
+      for (; next < pass.moved.size(); ++next) test(bi, pass.moved[next], bb);
       continue;
     }
     pass.candidates.clear();
@@ -380,7 +451,7 @@ void FindOverlaps(TriggerPassBuffers& pass) {
           const std::uint64_t key = CellKey(x, z);
           auto it = std::lower_bound(pass.grid.begin(), pass.grid.end(), GridEntry{key, 0});
           for (; it != pass.grid.end() && it->key == key; ++it) {
-            if (pass.seenBy[it->trigger]) continue;
+            if (pass.seenBy[it->trigger] || pass.isOffGrid[it->trigger]) continue;
             pass.seenBy[it->trigger] = 1;
             pass.candidates.push_back(it->trigger);
           }
@@ -389,14 +460,14 @@ void FindOverlaps(TriggerPassBuffers& pass) {
       // Cleared for the next body, so that a kept grid's marks stay clear.
       for (std::uint32_t i : pass.candidates) pass.seenBy[i] = 0;
       pass.candidates.insert(pass.candidates.end(), pass.wide.begin(), pass.wide.end());
+      pass.candidates.insert(pass.candidates.end(), pass.offGrid.begin(), pass.offGrid.end());
       std::sort(pass.candidates.begin(), pass.candidates.end());
+      // A wide trigger that moved is in both lists.
+      pass.candidates.erase(std::unique(pass.candidates.begin(), pass.candidates.end()), pass.candidates.end());
     } else {
-      for (std::uint32_t i = 0; i < pass.triggers.size(); ++i) pass.candidates.push_back(i);
+      for (std::uint32_t i = 0; i < triggerCount; ++i) pass.candidates.push_back(i);
     }
-    for (std::uint32_t i : pass.candidates) {
-      Collider* t = pass.triggers[i];
-      if (&t->object() != &b->object() && Overlap(bb, pass.triggerBounds[i])) pass.now.push_back({b, t});
-    }
+    for (std::uint32_t i : pass.candidates) test(bi, i, bb);
   }
   pass.gridKept = true;
   pass.lastTriggers.assign(pass.triggers.begin(), pass.triggers.end());
@@ -406,6 +477,7 @@ void FindOverlaps(TriggerPassBuffers& pass) {
   pass.lastBodyObjects.assign(pass.bodyObjects.begin(), pass.bodyObjects.end());
   pass.lastTriggerObjects.assign(pass.triggerObjects.begin(), pass.triggerObjects.end());
   pass.lastNow.assign(pass.now.begin(), pass.now.end());
+  pass.lastNowTrigger.assign(pass.nowTrigger.begin(), pass.nowTrigger.end());
   pass.lastFirstPair.assign(pass.firstPair.begin(), pass.firstPair.end());
 }
 
@@ -422,11 +494,16 @@ Collider::~Collider() {
     ++contacts.version;
 }
 
-Rigidbody::Rigidbody() { RigidbodyRegistry().push_back(this); }
+Rigidbody::Rigidbody() {
+  RigidbodyList& r = RigidbodyRegistry();
+  r.bodies.push_back(this);
+  ++r.version;
+}
 
 Rigidbody::~Rigidbody() {
-  auto& r = RigidbodyRegistry();
-  r.erase(std::remove(r.begin(), r.end(), this), r.end());
+  RigidbodyList& r = RigidbodyRegistry();
+  r.bodies.erase(std::remove(r.bodies.begin(), r.bodies.end(), this), r.bodies.end());
+  ++r.version;
 }
 
 void Physics::StepTriggers(Engine& engine) {
@@ -454,38 +531,50 @@ void Physics::StepTriggers(Engine& engine) {
     FindOverlaps(pass);
   }
   KeptContacts& contacts = Contacts();
-  for (const auto& c : pass.now) (contacts.Has(c) ? pass.stayed : pass.entered).push_back(c);
-  pass.sortedNow.assign(pass.now.begin(), pass.now.end());
-  std::sort(pass.sortedNow.begin(), pass.sortedNow.end(), ContactBefore);
-  for (const auto& c : contacts.list) {
-    if (&c.body->engine() != &engine) continue;
-    if (!InSorted(pass.sortedNow, c)) pass.left.push_back(c);
+  const bool settled = pass.settledEngine == &engine && contacts.version == pass.settledVersion &&
+                       pass.now == pass.settledNow;
+  if (settled) {
+    pass.stayed.assign(pass.now.begin(), pass.now.end());
+  } else {
+    for (const auto& c : pass.now) (contacts.Has(c) ? pass.stayed : pass.entered).push_back(c);
+    pass.sortedNow.assign(pass.now.begin(), pass.now.end());
+    std::sort(pass.sortedNow.begin(), pass.sortedNow.end(), ContactBefore);
+    for (const auto& c : contacts.list) {
+      if (&c.body->engine() != &engine) continue;
+      if (!InSorted(pass.sortedNow, c)) pass.left.push_back(c);
+    }
+    if (!pass.left.empty()) {
+      std::erase_if(contacts.list, [&](const TriggerContact& c) {
+        return &c.body->engine() == &engine && !InSorted(pass.sortedNow, c);
+      });
+      ++contacts.version;
+    }
+    if (!pass.entered.empty()) {
+      contacts.list.insert(contacts.list.end(), pass.entered.begin(), pass.entered.end());
+      ++contacts.version;
+    }
   }
-  if (!pass.left.empty()) {
-    std::erase_if(contacts.list, [&](const TriggerContact& c) {
-      return &c.body->engine() == &engine && !InSorted(pass.sortedNow, c);
-    });
-    ++contacts.version;
-  }
-  if (!pass.entered.empty()) {
-    contacts.list.insert(contacts.list.end(), pass.entered.begin(), pass.entered.end());
-    ++contacts.version;
-  }
+  // The kept list now holds this pass's pairs; a handler that destroys a collider changes its version.
+  const std::uint64_t versionNow = contacts.version;
   for (const auto& c : pass.entered) {
-    Notify<&Component::OnTriggerEnter>(*c.trigger, *c.body);
-    Notify<&Component::OnTriggerEnter>(*c.body, *c.trigger);
+    Notify<&Component::OnTriggerEnter, detail::kTriggerEnter>(*c.trigger, *c.body);
+    Notify<&Component::OnTriggerEnter, detail::kTriggerEnter>(*c.body, *c.trigger);
   }
   // A handler may destroy a collider of a later pair: its contact is then gone from the kept list.
+  const auto kept = [&](const TriggerContact& c) { return contacts.version == versionNow || contacts.Has(c); };
   for (const auto& c : pass.stayed) {
-    if (!contacts.Has(c)) continue;
-    Notify<&Component::OnTriggerStay>(*c.trigger, *c.body);
-    if (!contacts.Has(c)) continue;
-    Notify<&Component::OnTriggerStay>(*c.body, *c.trigger);
+    if (!kept(c)) continue;
+    Notify<&Component::OnTriggerStay, detail::kTriggerStay>(*c.trigger, *c.body);
+    if (!kept(c)) continue;
+    Notify<&Component::OnTriggerStay, detail::kTriggerStay>(*c.body, *c.trigger);
   }
   for (const auto& c : pass.left) {
-    Notify<&Component::OnTriggerExit>(*c.trigger, *c.body);
-    Notify<&Component::OnTriggerExit>(*c.body, *c.trigger);
+    Notify<&Component::OnTriggerExit, detail::kTriggerExit>(*c.trigger, *c.body);
+    Notify<&Component::OnTriggerExit, detail::kTriggerExit>(*c.body, *c.trigger);
   }
+  pass.settledEngine = &engine;
+  pass.settledNow.assign(pass.now.begin(), pass.now.end());
+  pass.settledVersion = contacts.version == versionNow ? versionNow : ~std::uint64_t{0};
   PassBuffers() = std::move(pass);
 }
 

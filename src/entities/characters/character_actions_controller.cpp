@@ -491,6 +491,10 @@ void CharacterActionsController::MovementStep() {
   // A device clock set back gives a negative step: it counts as none, so the body never walks backwards.
   float dt = std::max(_updateTimer.UpdateAndFetchElapsed(), 0.f);
   const bool moving = PathMoverExtensions::IsValid(_pathMover);
+  // Standing where a still step would change nothing: a crowd standing about costs its frames nothing.
+  if (!moving && (!MountController || MountController->StandsStill()) &&
+      (!_animationController || _animationController->StandsStill()))
+    return;
   engine::Vector3 newPosition = transform().position();
   engine::Vector3 direction{};
   if (moving) {

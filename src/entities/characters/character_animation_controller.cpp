@@ -100,6 +100,7 @@ void CharacterAnimationController::EnsureCaches() {
     if (!animator) animator = object().GetComponentInChildren<engine::Animator>(true);
     if (animator) {
       _animator = engine::Ref<engine::Animator>(animator);
+      _idleSeen = {};
       animator->applyRootMotion = false;
       animator->cullingMode = engine::AnimatorCullingMode::CullUpdateTransforms;
       _clipEventHandler = [this](const engine::AnimationClipEvent& e) { OnAnimationClipEvent(e); };
@@ -181,6 +182,20 @@ void CharacterAnimationController::Move(engine::Vector3 newPosition, engine::Vec
     if (setRotation) ApplyTransform(newPosition);
   }
   UpdateMovementAnimation(local, speed, applySpeedMultiplier);
+}
+
+bool CharacterAnimationController::StandsStill() const {
+  if (!engine::AlmostZero(_moveDirection)) return false;
+  // An action pose or death: a still step only clears the direction, which is clear.
+  if (IsActionState(CharacterState) || CharacterState == CS::Dead) return true;
+  // Else the step sets the speed to 1 and Idle, which it leaves alone only when the animator shows it.
+  const engine::Animator* animator = _animator.get();
+  if (!animator || !_statesInitialized || animator->speed != 1 || CharacterState != CS::Idle) return false;
+  // The animator's bools as they were when Idle was last seen raised: it still is.
+  if (_idleSeen.animator == animator && _idleSeen.boolsVersion == animator->BoolsVersion()) return true;
+  if (!animator->GetBool(_characterStatesToHash[static_cast<std::size_t>(CS::Idle)])) return false;
+  _idleSeen = {animator, animator->BoolsVersion()};
+  return true;
 }
 
 void CharacterAnimationController::ApplyTransform(engine::Vector3 newPosition) {

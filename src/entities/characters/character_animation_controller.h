@@ -64,6 +64,9 @@ class CharacterAnimationController : public engine::Component {
   // setRotation: the body is placed at newPosition and turned toward the direction of travel.
   void Move(engine::Vector3 newPosition, engine::Vector3 moveDirection, float speed,
             bool applySpeedMultiplier, bool setRotation);
+  // Whether a Move without a direction would change nothing now: the body already stands, and its state
+  // and animator already show it, so a standing body's frame can leave it out.
+  bool StandsStill() const;
   void SetEquippedWeapon(WeaponTypes weaponType);
   void SetWorkSkill(SkillType skill);
   // From the clip events of work animations.
@@ -89,6 +92,12 @@ class CharacterAnimationController : public engine::Component {
   std::array<int, StateCount> _characterStatesToHash{};
   bool _statesInitialized = false;
   engine::Vector3 _moveDirection{};
+  // The animator and its bools' version when the Idle bool was last read raised.
+  struct IdleSeen {
+    const engine::Animator* animator = nullptr;
+    std::uint64_t boolsVersion = 0;
+  };
+  mutable IdleSeen _idleSeen;
   engine::Ref<CharacterActionsController> _characterActionsController;
   bool _isUsingPlayerAnimator = false;
   // Weapon bool id -> the weapon types that raise it; several types may share one bool.

@@ -40,8 +40,10 @@ class IMountController {
  public:
   virtual ~IMountController() = default;
   virtual engine::Transform& MountTransform() = 0;
-  // Every frame, moving or not.
+  // Every frame while the rider moves, and while it stands until StandsStill says that a step without a
+  // direction would change nothing.
   virtual void SetMoveVector(engine::Vector3 position, engine::Vector3 direction, float speed) = 0;
+  virtual bool StandsStill() const { return false; }
 };
 
 enum class RiderState { Dismounted, Mounting, Mounted, Dismounting };

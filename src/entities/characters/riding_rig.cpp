@@ -29,6 +29,15 @@ engine::Quaternion RigFromToRotation(engine::Vector3 from, engine::Vector3 to) {
 
 float RigClamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
+// An IK goal at a bone of the mount: its place and turn, read together.
+void SetIKPlacement(engine::Animator& animator, engine::AvatarIKGoal goal, const engine::Transform& at) {
+  engine::Vector3 position;
+  engine::Quaternion rotation;
+  at.GetPositionAndRotation(position, rotation);
+  animator.SetIKPosition(goal, position);
+  animator.SetIKRotation(goal, rotation);
+}
+
 std::mt19937& RigRandom() {
   static std::mt19937 random{std::random_device{}()};
   return random;
@@ -434,10 +443,8 @@ void SimpleRider::OnAnimatorIK(float deltaTime, float fixedDeltaTime) {
     Anim->SetIKHintPositionWeight(AvatarIKHint::LeftKnee, L_IKFootWeight);
     Anim->SetIKHintPositionWeight(AvatarIKHint::RightKnee, R_IKFootWeight);
     if (!dismounted) {
-      Anim->SetIKPosition(AvatarIKGoal::LeftFoot, mount->FootLeftIK->position());
-      Anim->SetIKRotation(AvatarIKGoal::LeftFoot, mount->FootLeftIK->rotation());
-      Anim->SetIKPosition(AvatarIKGoal::RightFoot, mount->FootRightIK->position());
-      Anim->SetIKRotation(AvatarIKGoal::RightFoot, mount->FootRightIK->rotation());
+      SetIKPlacement(*Anim, AvatarIKGoal::LeftFoot, *mount->FootLeftIK);
+      SetIKPlacement(*Anim, AvatarIKGoal::RightFoot, *mount->FootRightIK);
       if (mount->KneeLeftIK) Anim->SetIKHintPosition(AvatarIKHint::LeftKnee, mount->KneeLeftIK->position());
       if (mount->KneeRightIK) Anim->SetIKHintPosition(AvatarIKHint::RightKnee, mount->KneeRightIK->position());
     }
@@ -451,10 +458,8 @@ void SimpleRider::OnAnimatorIK(float deltaTime, float fixedDeltaTime) {
       L_IKHandWeight += (1 - L_IKHandWeight) * step;
       R_IKHandWeight += (1 - R_IKHandWeight) * step;
       if (!seated) L_IKHandWeight = R_IKHandWeight = 0;
-      Anim->SetIKPosition(AvatarIKGoal::LeftHand, mount->HandLeftIK->position());
-      Anim->SetIKRotation(AvatarIKGoal::LeftHand, mount->HandLeftIK->rotation());
-      Anim->SetIKPosition(AvatarIKGoal::RightHand, mount->HandRightIK->position());
-      Anim->SetIKRotation(AvatarIKGoal::RightHand, mount->HandRightIK->rotation());
+      SetIKPlacement(*Anim, AvatarIKGoal::LeftHand, *mount->HandLeftIK);
+      SetIKPlacement(*Anim, AvatarIKGoal::RightHand, *mount->HandRightIK);
     }
     Anim->SetIKPositionWeight(AvatarIKGoal::LeftHand, L_IKHandWeight);
     Anim->SetIKRotationWeight(AvatarIKGoal::LeftHand, L_IKHandWeight);

@@ -63,6 +63,8 @@ void MountController::SetMoveVector(engine::Vector3 position, engine::Vector3 di
   if (_animationController) _animationController->Move(position, direction, speed, true, true);
 }
 
+bool MountController::StandsStill() const { return !_animationController || _animationController->StandsStill(); }
+
 void MountController::Mount(PlayerEntity& rider, Callback onMounted, bool instant) {
   engine::SceneObject* body = rider.Body();
   if (!instant && body)

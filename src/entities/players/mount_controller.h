@@ -32,6 +32,7 @@ class MountController : public engine::Component, public IMountBody, public IMou
 
   engine::Transform& MountTransform() override { return transform(); }
   void SetMoveVector(engine::Vector3 position, engine::Vector3 direction, float speed) override;
+  bool StandsStill() const override;
   void SetMountId(std::int32_t mountId) override { MountId = mountId; }
 
   SimpleMount* Rig() const { return _mount; }
