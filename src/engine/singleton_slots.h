@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <typeindex>
@@ -15,18 +17,40 @@ class Component;
 // Thread-safe: worker threads look up instances too.
 class SingletonSlots {
  public:
+  SingletonSlots() : _version(NextVersion()) {}
+  SingletonSlots(const SingletonSlots&) = delete;
+  SingletonSlots& operator=(const SingletonSlots&) = delete;
+
   Ref<Component> Get(std::type_index type) const {
     std::lock_guard lock(_mutex);
     auto it = _slots.find(type);
     return it == _slots.end() ? Ref<Component>() : it->second;
   }
+  // Get(typeid(T)).get(), without the lock and the look-up while no slot has been set since this thread
+  // last asked: the managers that components ask for every frame cost next to nothing to find.
+  template <class T>
+  Component* GetKept() const {
+    struct Kept {
+      std::uint64_t version = 0;
+      Ref<Component> component;
+    };
+    thread_local Kept kept;
+    const std::uint64_t now = _version.load(std::memory_order_acquire);
+    if (kept.version != now) {
+      kept.component = Get(typeid(T));
+      kept.version = now;
+    }
+    return kept.component.get();
+  }
   void Set(std::type_index type, Ref<Component> component) {
     std::lock_guard lock(_mutex);
     _slots[type] = std::move(component);
+    _version.store(NextVersion(), std::memory_order_release);
   }
   void Clear() {
     std::lock_guard lock(_mutex);
     _slots.clear();
+    _version.store(NextVersion(), std::memory_order_release);
   }
 
   // One T per engine, made on first use and kept until the engine goes: the registries that a higher
@@ -41,7 +65,14 @@ class SingletonSlots {
   }
 
  private:
+  // Unique across every engine's slots, so that what a thread kept from slots now gone never matches.
+  static std::uint64_t NextVersion() {
+    static std::atomic<std::uint64_t> versions{0};
+    return ++versions;
+  }
+
   mutable std::mutex _mutex;
+  std::atomic<std::uint64_t> _version;
   std::unordered_map<std::type_index, Ref<Component>> _slots;
   std::unordered_map<std::type_index, std::shared_ptr<void>> _shared;
 };

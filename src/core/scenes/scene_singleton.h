@@ -19,7 +19,7 @@ class SceneSingleton : public engine::Component {
   static T* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return static_cast<T*>(e->singletons().Get(typeid(T)).get());
+    return static_cast<T*>(e->singletons().GetKept<T>());
   }
 
   // Finishes on the first step at which the instance exists; tests again once per frame.

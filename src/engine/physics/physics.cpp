@@ -93,8 +93,10 @@ int Cast(std::span<RaycastHit> results, LayerMask mask, Test test) {
   int count = 0;
   for (Collider* c : Registry()) {
     if (count >= static_cast<int>(results.size())) break;
+    // The layer first: most casts ask for a few layers, and it rules most colliders out at once.
+    if (!Physics::LayerInMask(c->object().layer, mask)) continue;
     if (c->IsDestroyed() || c->IsDestroyPending() || &c->engine() != current) continue;
-    if (!c->isActiveAndEnabled() || !Physics::LayerInMask(c->object().layer, mask)) continue;
+    if (!c->isActiveAndEnabled()) continue;
     RaycastHit hit;
     if (!test(*c, hit)) continue;
     hit.collider = c;
