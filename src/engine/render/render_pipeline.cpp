@@ -107,12 +107,45 @@ void RenderCallbacksOf(const Camera& camera, std::vector<CameraRenderCallbacks*>
 }
 
 // Back to a new record's state, keeping the storage of its lists.
+// Images of records that gave way, held by nothing else: the next renders draw into them instead of new
+// ones, so a steady frame makes no texture.
+std::vector<std::shared_ptr<RenderTexture>>& SpareImages() {
+  thread_local std::vector<std::shared_ptr<RenderTexture>> spare;
+  return spare;
+}
+
+constexpr std::size_t kMaxSpareImages = 8;
+
+// A texture as new, of this size and the default format.
+std::shared_ptr<RenderTexture> FreshTexture(int width, int height, int depth) {
+  auto& spare = SpareImages();
+  for (auto it = spare.begin(); it != spare.end(); ++it) {
+    RenderTexture& t = **it;
+    if (t.width != width || t.height != height || t.depth != depth || t.format != RenderTextureFormat::ARGB32 ||
+        t.sRGB || it->use_count() != 1 || t.IsDestroyed())
+      continue;
+    std::shared_ptr<RenderTexture> texture = std::move(*it);
+    spare.erase(it);
+    texture->name = "RenderTexture";
+    texture->filterMode = FilterMode::Bilinear;
+    texture->contents = Color{0, 0, 0, 0};
+    texture->depthCleared = false;
+    texture->clears = 0;
+    texture->discards = 0;
+    return texture;
+  }
+  return std::make_shared<RenderTexture>(width, height, depth);
+}
+
 void ClearRecord(CameraRenderRecord& record) {
   record.passes.clear();
   record.executed.clear();
   record.target.reset();
   record.width = 0;
   record.height = 0;
+  auto& spare = SpareImages();
+  if (record.image && record.image.use_count() == 1 && spare.size() < kMaxSpareImages)
+    spare.push_back(std::move(record.image));
   record.image.reset();
 }
 
@@ -187,18 +220,17 @@ void Render::RenderCameras() {
       // Each component's output is the next one's input; the last writes where the camera shows.
       std::shared_ptr<RenderTexture> source = record->target;
       if (!source) {
-        source = std::make_shared<RenderTexture>(record->width, record->height, 24);
+        source = FreshTexture(record->width, record->height, 24);
         source->Clear(true, true, kDrawnColor);
       }
       for (std::size_t i = 0; i < callbacks.size(); ++i) {
         std::shared_ptr<RenderTexture> destination;
         if (i + 1 < callbacks.size())
-          destination = std::make_shared<RenderTexture>(source->width, source->height, 24);
+          destination = FreshTexture(source->width, source->height, 24);
         else if (camera->targetTexture)
           destination = camera->targetTexture;
         else
-          destination =
-              std::make_shared<RenderTexture>(std::max(1, p.screenWidth), std::max(1, p.screenHeight), 24);
+          destination = FreshTexture(std::max(1, p.screenWidth), std::max(1, p.screenHeight), 24);
         callbacks[i]->OnRenderImage(*source, *destination);
         source = std::move(destination);
       }
