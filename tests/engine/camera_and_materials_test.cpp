@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,43 @@ TEST(CameraRenderCallbacks, RunAroundEachRenderInOrderAndHandTheImageOnToTheScre
   EXPECT_EQ(record->target, nullptr);
   EXPECT_EQ(record->width, e.platform().screenWidth);
   EXPECT_EQ(record->image, nullptr);
+}
+
+// A screen image is drawn into again only once nothing but the renderer holds it, and it comes back as new.
+TEST(CameraRenderCallbacks, AScreenImageStillHeldIsNeverDrawnIntoAgainAndAReusedOneIsAsNew) {
+  Engine e;
+  e.render().pipelineAsset = std::make_shared<RenderPipelineAsset>("Pipeline");
+  std::vector<std::string> log;
+  SceneObject& o = e.CreateObject("cam");
+  Camera& camera = o.AddComponent<Camera>();
+  auto& callbacks = o.AddComponent<LoggingRenderCallbacks>();
+  callbacks.log = &log;
+  callbacks.target = std::make_shared<RenderTexture>(480, 270, 24);
+  const auto image = [&] { return e.render().LastRender(camera)->image.get(); };
+  e.Frame();
+  const std::shared_ptr<RenderTexture> held = e.render().LastRender(camera)->image;
+  ASSERT_NE(held, nullptr);
+  held->name = "kept by a reader";
+  std::set<const RenderTexture*> seen;
+  bool reused = false;
+  for (int frame = 0; frame < 6; ++frame) {
+    SCOPED_TRACE(frame);
+    e.Frame();
+    RenderTexture* drawn = image();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_NE(drawn, held.get());
+    EXPECT_EQ(drawn->name, "RenderTexture");
+    EXPECT_EQ(drawn->filterMode, FilterMode::Bilinear);
+    EXPECT_EQ(drawn->clears, 0);
+    reused = reused || seen.contains(drawn);
+    seen.insert(drawn);
+    // What a reader does to a frame's image must not show in a later frame's.
+    drawn->name = "drawn";
+    drawn->filterMode = FilterMode::Point;
+    drawn->Clear(true, true, Color{1, 0, 0, 1});
+  }
+  EXPECT_TRUE(reused);
+  EXPECT_EQ(held->name, "kept by a reader");
 }
 
 TEST(RendererMaterials, TheOwnCopyIsMadeOnceFromTheSharedOneAndLeavesItUntouched) {
