@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -352,6 +353,18 @@ TEST(Transform, ChildrenFollowEveryChangeAbove) {
   fresh.transform().localPosition = {5, 5, 5};
   leaf.SetParent(&fresh, false);
   EXPECT_TRUE(Approximately(leaf.transform().position(), {5, 5, 7}, 1e-5f));
+
+  // Read together, place and turn are exactly what the two reads give, at the root and below it.
+  fresh.transform().localRotation = Quaternion::Euler(0, 30, 10);
+  for (const engine::Transform* t : {&fresh.transform(), &leaf.transform()}) {
+    Vector3 position;
+    Quaternion rotation;
+    t->GetPositionAndRotation(position, rotation);
+    const Vector3 expectedPosition = t->position();
+    const Quaternion expectedRotation = t->rotation();
+    EXPECT_EQ(std::memcmp(&position, &expectedPosition, sizeof position), 0);
+    EXPECT_EQ(std::memcmp(&rotation, &expectedRotation, sizeof rotation), 0);
+  }
 }
 
 }  // namespace
