@@ -80,20 +80,27 @@ class LoggingRenderCallbacks : public Component, public CameraRenderCallbacks {
   }
 };
 
-TEST(CameraRenderCallbacks, RunAroundEachRenderInOrderAndHandTheImageOnToTheScreen) {
+// A camera under a render pipeline, with logging callbacks added beside it.
+class CameraRenderCallbackTest : public ::testing::Test {
+ protected:
+  CameraRenderCallbackTest() { e.render().pipelineAsset = std::make_shared<RenderPipelineAsset>("Pipeline"); }
+  LoggingRenderCallbacks& AddCallbacks(std::shared_ptr<RenderTexture> target = nullptr) {
+    auto& callbacks = o.AddComponent<LoggingRenderCallbacks>();
+    callbacks.log = &log;
+    callbacks.target = std::move(target);
+    return callbacks;
+  }
+
   Engine e;
-  e.render().pipelineAsset = std::make_shared<RenderPipelineAsset>("Pipeline");
   std::vector<std::string> log;
   SceneObject& o = e.CreateObject("cam");
   Camera& camera = o.AddComponent<Camera>();
-  auto& first = o.AddComponent<LoggingRenderCallbacks>();
-  first.log = &log;
-  first.target = std::make_shared<RenderTexture>(480, 270, 24);
-  auto& second = o.AddComponent<LoggingRenderCallbacks>();
-  second.log = &log;
-  auto& off = o.AddComponent<LoggingRenderCallbacks>();
-  off.log = &log;
-  off.SetEnabled(false);
+};
+
+TEST_F(CameraRenderCallbackTest, RunAroundEachRenderInOrderAndHandTheImageOnToTheScreen) {
+  auto& first = AddCallbacks(std::make_shared<RenderTexture>(480, 270, 24));
+  auto& second = AddCallbacks();
+  AddCallbacks().SetEnabled(false);
   e.Frame();
   const std::string width = std::to_string(e.platform().screenWidth);
   EXPECT_EQ(log, (std::vector<std::string>{"cam pre", "cam pre", "cam post", "cam post", "cam image 480->480",
@@ -121,15 +128,8 @@ TEST(CameraRenderCallbacks, RunAroundEachRenderInOrderAndHandTheImageOnToTheScre
 }
 
 // A screen image is drawn into again only once nothing but the renderer holds it, and it comes back as new.
-TEST(CameraRenderCallbacks, AScreenImageStillHeldIsNeverDrawnIntoAgainAndAReusedOneIsAsNew) {
-  Engine e;
-  e.render().pipelineAsset = std::make_shared<RenderPipelineAsset>("Pipeline");
-  std::vector<std::string> log;
-  SceneObject& o = e.CreateObject("cam");
-  Camera& camera = o.AddComponent<Camera>();
-  auto& callbacks = o.AddComponent<LoggingRenderCallbacks>();
-  callbacks.log = &log;
-  callbacks.target = std::make_shared<RenderTexture>(480, 270, 24);
+TEST_F(CameraRenderCallbackTest, AScreenImageStillHeldIsNeverDrawnIntoAgainAndAReusedOneIsAsNew) {
+  AddCallbacks(std::make_shared<RenderTexture>(480, 270, 24));
   const auto image = [&] { return e.render().LastRender(camera)->image.get(); };
   e.Frame();
   const std::shared_ptr<RenderTexture> held = e.render().LastRender(camera)->image;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/kept_storage.h"
 #include "engine/platform/device_profile.h"
 #include "engine/render/camera.h"
 #include "engine/render/culling_group.h"
@@ -34,15 +35,12 @@ Vector4 Render::GetGlobalVector(const std::string& name) const {
 
 void Render::UpdateCullingGroups() {
   // A handler may make or drop groups: evaluate the ones that were there and are still there.
-  // The snapshot's storage is kept between frames; a nested pass finds it taken and makes its own.
   thread_local std::vector<CullingGroup*> kept;
-  std::vector<CullingGroup*> groups = std::move(kept);
-  groups.assign(_cullingGroups.begin(), _cullingGroups.end());
-  for (CullingGroup* group : groups) {
+  KeptStorage groups(kept);
+  groups->assign(_cullingGroups.begin(), _cullingGroups.end());
+  for (CullingGroup* group : *groups) {
     if (std::find(_cullingGroups.begin(), _cullingGroups.end(), group) != _cullingGroups.end()) group->Evaluate();
   }
-  groups.clear();
-  kept = std::move(groups);
 }
 
 Color Render::GetGlobalColor(const std::string& name) const {

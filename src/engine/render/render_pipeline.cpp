@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/kept_storage.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 
@@ -36,18 +37,16 @@ void StableSortInPlace(std::vector<T>& items, Before before) {
 }  // namespace
 
 void VolumeStack::Update() {
-  // Kept between frames; a nested update finds it taken and makes its own.
   thread_local std::vector<Volume*> kept;
-  std::vector<Volume*> ordered = std::move(kept);
-  ordered.clear();
+  KeptStorage ordered(kept);
   for (Volume* v : _volumes) {
-    if (v->isGlobal && v->profile) ordered.push_back(v);
+    if (v->isGlobal && v->profile) ordered->push_back(v);
   }
   // Highest priority first; among equals the later-enabled volume wins.
-  std::reverse(ordered.begin(), ordered.end());
-  StableSortInPlace(ordered, [](Volume* a, Volume* b) { return a->priority > b->priority; });
+  std::reverse(ordered->begin(), ordered->end());
+  StableSortInPlace(*ordered, [](Volume* a, Volume* b) { return a->priority > b->priority; });
   _components.clear();
-  for (Volume* v : ordered) {
+  for (Volume* v : *ordered) {
     for (const auto& c : v->profile->components) {
       const VolumeComponent& kind = *c;
       const bool taken = std::any_of(_components.begin(), _components.end(),
@@ -55,7 +54,6 @@ void VolumeStack::Update() {
       if (!taken) _components.push_back(c);
     }
   }
-  kept = std::move(ordered);
 }
 
 // One numbering of property names for the pipeline and the materials.
@@ -161,18 +159,21 @@ thread_local RenderRecords g_spareRecords;
 
 void Render::RenderCameras() {
   if (pipelineAsset) _volumeStack->Update();
-  // The working lists are kept between frames (a nested render finds them taken and makes its own).
+  // The working lists are kept between frames (a nested render finds them taken and works in its own).
   thread_local std::vector<Camera*> keptCameras;
   thread_local std::vector<ScriptableRenderPass*> keptPasses;
   thread_local ScriptableRenderer keptRenderer;
   thread_local std::vector<CameraRenderCallbacks*> keptCallbacks;
   RenderRecords spare = std::move(g_spareRecords);
   RenderRecords records;
-  std::vector<Camera*> cameras = std::move(keptCameras);
+  KeptStorage cameraList(keptCameras);
+  KeptStorage passList(keptPasses);
+  KeptStorage callbackList(keptCallbacks);
+  std::vector<Camera*>& cameras = *cameraList;
+  std::vector<ScriptableRenderPass*>& passes = *passList;
+  std::vector<CameraRenderCallbacks*>& callbacks = *callbackList;
   cameras.assign(_cameras.begin(), _cameras.end());
-  std::vector<ScriptableRenderPass*> passes = std::move(keptPasses);
   ScriptableRenderer renderer = std::move(keptRenderer);
-  std::vector<CameraRenderCallbacks*> callbacks = std::move(keptCallbacks);
   for (Camera* camera : cameras) {
     const Ref<Camera> alive(camera);
     // An earlier camera's callbacks may have switched this one off.
@@ -255,12 +256,6 @@ void Render::RenderCameras() {
   g_spareRecords = std::move(last);
   renderer.Reset();
   keptRenderer = std::move(renderer);
-  passes.clear();
-  keptPasses = std::move(passes);
-  cameras.clear();
-  keptCameras = std::move(cameras);
-  callbacks.clear();
-  keptCallbacks = std::move(callbacks);
 }
 
 const CameraRenderRecord* Render::LastRender(const Camera& camera) const {

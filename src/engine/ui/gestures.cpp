@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/kept_storage.h"
+
 namespace engine {
 
 void GestureHost::AddGesture(std::shared_ptr<GestureRecognizer> gesture) {
@@ -37,16 +39,13 @@ void GestureHost::InjectScale(Vector2 focus, float scaleMultiplier) {
 template <class T, class F>
 void GestureHost::Each(F f) {
   // A handler may add or remove recognisers: walk a snapshot, skipping those removed meanwhile.
-  // The snapshot's storage is kept between frames; a nested walk finds it taken and makes its own.
   thread_local std::vector<std::shared_ptr<GestureRecognizer>> kept;
-  std::vector<std::shared_ptr<GestureRecognizer>> snapshot = std::move(kept);
-  snapshot.assign(_gestures.begin(), _gestures.end());
-  for (const auto& g : snapshot) {
+  KeptStorage snapshot(kept);
+  snapshot->assign(_gestures.begin(), _gestures.end());
+  for (const auto& g : *snapshot) {
     if (!HasGesture(g.get())) continue;
     if (auto* t = dynamic_cast<T*>(g.get())) f(*t);
   }
-  snapshot.clear();
-  kept = std::move(snapshot);
 }
 
 void GestureHost::Continue(GestureRecognizer& g, bool moving, Vector2 focus) {
