@@ -104,7 +104,6 @@ void RenderCallbacksOf(const Camera& camera, std::vector<CameraRenderCallbacks*>
   }
 }
 
-// Back to a new record's state, keeping the storage of its lists.
 // Images of records that gave way, held by nothing else: the next renders draw into them instead of new
 // ones, so a steady frame makes no texture.
 std::vector<std::shared_ptr<RenderTexture>>& SpareImages() {
@@ -135,6 +134,7 @@ std::shared_ptr<RenderTexture> FreshTexture(int width, int height, int depth) {
   return std::make_shared<RenderTexture>(width, height, depth);
 }
 
+// Back to a new record's state, keeping the storage of its lists; its image goes to the spares.
 void ClearRecord(CameraRenderRecord& record) {
   record.passes.clear();
   record.executed.clear();
@@ -150,12 +150,12 @@ void ClearRecord(CameraRenderRecord& record) {
 // Headless drawing leaves the colour opaque black where the camera clears it to its sky.
 constexpr Color kDrawnColor{0, 0, 0, 1};
 
-}  // namespace
-
 // The records of the frame before the last one, emptied: the next frame fills them again instead of
 // making new ones. The last frame's records stay as they are while a frame renders.
 using RenderRecords = std::map<const Camera*, std::unique_ptr<CameraRenderRecord>>;
 thread_local RenderRecords g_spareRecords;
+
+}  // namespace
 
 void Render::RenderCameras() {
   if (pipelineAsset) _volumeStack->Update();
