@@ -233,9 +233,17 @@ struct World {
   }
 };
 
-World& TheWorld() {
-  static World world;
+// Made on first use and destroyed before the program's exit, while the client thread's own state still
+// stands.
+std::unique_ptr<World>& WorldSlot() {
+  static std::unique_ptr<World> world;
   return world;
+}
+
+World& TheWorld() {
+  auto& world = WorldSlot();
+  if (!world) world = std::make_unique<World>();
+  return *world;
 }
 
 void BM_ComposedWorld(benchmark::State& state) {
@@ -300,4 +308,11 @@ BENCHMARK(BM_ComposedWorld)
 }  // namespace
 }  // namespace varnhold
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  varnhold::WorldSlot().reset();
+  return 0;
+}

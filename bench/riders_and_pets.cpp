@@ -42,7 +42,7 @@ struct BenchPlayer {
 
 engine::Transform& RigPoint(engine::Engine& e, engine::SceneObject& parent, const char* name, engine::Vector3 at) {
   engine::SceneObject& point = e.CreateObject(name, &parent);
-  point.transform().localPosition = at;
+  point.transform().SetLocalPosition(at);
   return point.transform();
 }
 

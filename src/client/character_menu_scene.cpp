@@ -26,9 +26,9 @@ void CharacterMenuScene::LoadPlayer(std::shared_ptr<CharacterData> characterData
   }
   engine::Transform* parent = _playerPreviewParent ? &_playerPreviewParent->transform() : nullptr;
   engine::SceneObject& preview = _playerPreviewTemplate(object().scene(), parent);
-  preview.transform().localPosition = {};
-  preview.transform().localScale = {1, 1, 1};
-  preview.transform().localRotation = {};
+  preview.transform().SetLocalPosition({});
+  preview.transform().SetLocalScale({1, 1, 1});
+  preview.transform().SetLocalRotation({});
   _playerPreview = engine::Ref<engine::SceneObject>(&preview);
   _previewCharacterDataComponent =
       engine::Ref<CharacterDataComponent>(preview.GetComponent<CharacterDataComponent>());

@@ -65,7 +65,7 @@ engine::TweenAnimation& Slide(engine::SceneObject& holder, engine::SceneObject& 
         .tweens()
         .To([] { return 0.f; },
             [target, from, to](float t) {
-              if (target) target->transform().localPosition = from + (to - from) * t;
+              if (target) target->transform().SetLocalPosition(from + (to - from) * t);
             },
             1, seconds)
         .SetEase(engine::Ease::OutCubic);
@@ -83,9 +83,9 @@ void BindSocialPanel(engine::SceneObject& hud) {
   for (const char* name : {"News", "Friends", "Guild", "Collections", "Workers"}) {
     if (engine::SceneObject* button = FindNamed(root, name)) button->SetParent(&content, false);
   }
-  const engine::Vector3 shown = content.transform().localPosition;
+  const engine::Vector3 shown = content.transform().localPosition();
   const engine::Vector3 hidden = shown + engine::Vector3{HudButtons::kSocialPanelHiddenOffset, 0, 0};
-  content.transform().localPosition = hidden;
+  content.transform().SetLocalPosition(hidden);
   // Wired while inactive, so that the controller wakes with both animations.
   content.SetActive(false);
   auto& animations = content.AddComponent<UiPanelAnimationController>();

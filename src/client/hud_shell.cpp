@@ -71,7 +71,7 @@ class HudMoveCompletion : public engine::Component {
 
 // Out past the screen edge nearest the element: sideways for elements nearer a side, else up or down.
 engine::Vector3 AwayFrom(engine::SceneObject& element) {
-  const engine::Vector3 at = element.transform().localPosition;
+  const engine::Vector3 at = element.transform().localPosition();
   const engine::Vector2 size = engine::RectOf(element).sizeDelta();
   if (std::abs(at.x) / kHalfWidth >= std::abs(at.y) / kHalfHeight) {
     const float sign = at.x < 0 ? -1.f : 1.f;
@@ -117,7 +117,7 @@ void HudShell::Attach(engine::SceneObject& hud, HudView& view) {
   for (engine::SceneObject* element : elements) {
     auto& slide = scene.CreateObject("Slide" + element->name, &slides).AddComponent<HudSlide>();
     slide.Element = element;
-    slide.Shown = element->transform().localPosition;
+    slide.Shown = element->transform().localPosition();
     slide.Away = AwayFrom(*element);
     slide.build = [](engine::TweenAnimation& self) {
       auto& s = static_cast<HudSlide&>(self);
@@ -127,7 +127,7 @@ void HudShell::Attach(engine::SceneObject& hud, HudView& view) {
           .To([] { return 0.f; },
               [ref](float t) {
                 if (!ref || !ref->Element) return;
-                ref->Element->transform().localPosition = ref->Shown + (ref->Away - ref->Shown) * t;
+                ref->Element->transform().SetLocalPosition(ref->Shown + (ref->Away - ref->Shown) * t);
               },
               1, kSlideSeconds)
           .SetEase(engine::Ease::OutCubic);

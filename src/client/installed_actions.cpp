@@ -108,7 +108,7 @@ class AppearAnimation : public engine::Component {
   static constexpr float kSeconds = 0.25f;
 
   void LateUpdate() override {
-    if (transform().localScale.x >= 1 || _tween.IsActive()) return;
+    if (transform().localScale().x >= 1 || _tween.IsActive()) return;
     _tween = engine().tweens().Scale(transform(), 1, kSeconds).SetEase(engine::Ease::OutCubic).SetLink(this);
   }
 

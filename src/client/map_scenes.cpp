@@ -112,16 +112,16 @@ class MapScreenPlacement : public engine::Component {
     INetworkEntity* local = IPlayerManager::LocalPlayer();
     // The player stands on the active map; another map's image has no place for them.
     if (PlayerFocus && local && local->Body() && maps && shownMap == maps->ActiveMapId()) {
-      PlayerFocus->transform().localPosition = engine::MarkerFrameworkCanvas::WorldToMapPosition(
-          local->Body()->transform().position(), *World->MinimapProfile, World->MinimapScale);
+      PlayerFocus->transform().SetLocalPosition(engine::MarkerFrameworkCanvas::WorldToMapPosition(
+          local->Body()->transform().position(), *World->MinimapProfile, World->MinimapScale));
     }
     for (Placed& placed : Markers) {
       if (!placed.Marker || !placed.Entity) continue;
       const bool onShownMap = placed.Entity->MapId == shownMap;
       if (placed.Marker->activeSelf() != onShownMap) placed.Marker->SetActive(onShownMap);
       if (onShownMap)
-        placed.Marker->transform().localPosition =
-            World->GridPositionToElementPosition(placed.Entity->Position, placed.Entity->MapId);
+        placed.Marker->transform().SetLocalPosition(
+            World->GridPositionToElementPosition(placed.Entity->Position, placed.Entity->MapId));
     }
   }
 };

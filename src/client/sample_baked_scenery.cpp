@@ -35,7 +35,7 @@ std::shared_ptr<engine::Texture2D> Plain(const std::string& name, engine::Color 
 void Place(engine::SceneObject& parent, const std::string& name, engine::Vector3 at,
            std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material) {
   engine::SceneObject& o = parent.scene().CreateObject(name, &parent);
-  o.transform().localPosition = at;
+  o.transform().SetLocalPosition(at);
   o.AddComponent<engine::MeshFilter>().sharedMesh = std::move(mesh);
   o.AddComponent<engine::MeshRenderer>().SetSharedMaterial(std::move(material));
 }

@@ -16,9 +16,9 @@ void BuildObject(engine::Scene& scene, engine::Transform* parent, const SplitSce
   // Behaviours read their scene data when they wake: hold the object asleep until it is set.
   const bool hasComponents = static_cast<bool>(description.Components);
   if (hasComponents) object.SetActive(false);
-  object.transform().localPosition = description.Position;
-  object.transform().localRotation = engine::Quaternion::Euler(description.EulerAngles);
-  object.transform().localScale = description.Scale;
+  object.transform().SetLocalPosition(description.Position);
+  object.transform().SetLocalRotation(engine::Quaternion::Euler(description.EulerAngles));
+  object.transform().SetLocalScale(description.Scale);
   object.layer = description.Layer;
   if (!description.Tag.empty()) object.tag = description.Tag;
   if (description.BoxSize) {

@@ -369,21 +369,16 @@ void Engine::DestroyComponent(Component& c) {
   }
 }
 
-namespace {
-// The roots of the trees being torn down on this thread. An OnDisable or OnDestroy that destroys an object
-// of such a tree at once leaves it to that teardown, which still walks the object.
-thread_local std::vector<const SceneObject*> t_treesTornDown;
-}  // namespace
-
 void Engine::DestroyObjectTree(SceneObject& root) {
   if (root.IsDestroyed()) return;
   for (const SceneObject* o = &root; o; o = o->_parent) {
-    if (std::find(t_treesTornDown.begin(), t_treesTornDown.end(), o) != t_treesTornDown.end()) return;
+    if (std::find(_treesTornDown.begin(), _treesTornDown.end(), o) != _treesTornDown.end()) return;
   }
-  t_treesTornDown.push_back(&root);
+  _treesTornDown.push_back(&root);
   struct Done {
-    ~Done() { t_treesTornDown.pop_back(); }
-  } done;
+    std::vector<const SceneObject*>& roots;
+    ~Done() { roots.pop_back(); }
+  } done{_treesTornDown};
   std::vector<SceneObject*> tree;
   std::vector<SceneObject*> stack{&root};
   while (!stack.empty()) {

@@ -194,6 +194,9 @@ class Engine {
   std::uint64_t _nextOrder = 1;
   int _phasePasses = 0;
   std::vector<Ref<Object>> _pendingDestroy;
+  // The roots of the trees being torn down. An OnDisable or OnDestroy that destroys an object of such a
+  // tree at once leaves it to that teardown, which still walks the object.
+  std::vector<const SceneObject*> _treesTornDown;
   std::vector<Hook> _hooks;
   // The hooks of the running pass; kept from frame to frame so that a pass allocates nothing.
   std::vector<std::shared_ptr<const std::function<void()>>> _hookPass;

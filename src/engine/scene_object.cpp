@@ -12,10 +12,12 @@ namespace engine {
 
 namespace {
 glm::mat4 LocalMatrix(const Transform& t) {
-  glm::mat4 m =
-      glm::translate(glm::mat4(1.f), glm::vec3(t.localPosition.x, t.localPosition.y, t.localPosition.z));
-  m *= glm::mat4_cast(glm::quat(t.localRotation.w, t.localRotation.x, t.localRotation.y, t.localRotation.z));
-  return glm::scale(m, glm::vec3(t.localScale.x, t.localScale.y, t.localScale.z));
+  const Vector3& p = t.localPosition();
+  const Quaternion& r = t.localRotation();
+  const Vector3& s = t.localScale();
+  glm::mat4 m = glm::translate(glm::mat4(1.f), glm::vec3(p.x, p.y, p.z));
+  m *= glm::mat4_cast(glm::quat(r.w, r.x, r.y, r.z));
+  return glm::scale(m, glm::vec3(s.x, s.y, s.z));
 }
 
 std::uint64_t g_worldStamps = 0;
@@ -48,75 +50,92 @@ Transform* Transform::GetChild(int index) const {
   return c ? &c->transform() : nullptr;
 }
 
+void Transform::PlacementChanged() {
+  if (_worldStale) return;
+  _worldStale = true;
+  for (const auto& child : _owner->_children) child->_transform.PlacementChanged();
+}
+
+void Transform::SetLocalPosition(Vector3 value) {
+  if (SameBits(value, _localPosition)) return;
+  _localPosition = value;
+  PlacementChanged();
+}
+
+void Transform::SetLocalRotation(Quaternion value) {
+  if (SameBits(value, _localRotation)) return;
+  _localRotation = value;
+  PlacementChanged();
+}
+
+void Transform::SetLocalScale(Vector3 value) {
+  if (SameBits(value, _localScale)) return;
+  _localScale = value;
+  PlacementChanged();
+}
+
+void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotation) {
+  if (SameBits(position, _localPosition) && SameBits(rotation, _localRotation)) return;
+  _localPosition = position;
+  _localRotation = rotation;
+  PlacementChanged();
+}
+
 const Transform::WorldCache& Transform::World() const {
-  // Checked from the root down, each level against the one above it; the chain is gathered first so that
-  // the walk makes one pass instead of a call per level.
-  constexpr int kChain = 32;
-  const Transform* chain[kChain];
-  int count = 0;
-  const Transform* above = this;
-  for (; above && count < kChain; above = above->parent()) chain[count++] = above;
-  // Deeper than the chain holds: the rest above is checked the same way first.
-  const WorldCache* aboveCache = above ? &above->World() : nullptr;
-  for (int i = count - 1; i >= 0; --i) {
-    const Transform& t = *chain[i];
-    const Transform* p = i + 1 < count ? chain[i + 1] : above;
-    WorldCache& w = t._world;
-    if (!(w.stamp != 0 && w.parent == p && (!aboveCache || w.parentStamp == aboveCache->stamp) &&
-          SameBits(w.localPosition, t.localPosition) && SameBits(w.localRotation, t.localRotation) &&
-          SameBits(w.localScale, t.localScale))) {
-      const glm::mat4 local = LocalMatrix(t);
-      const glm::mat4 m = aboveCache ? glm::make_mat4(aboveCache->matrix) * local : local;
-      std::memcpy(w.matrix, glm::value_ptr(m), sizeof w.matrix);
-      w.rotation = aboveCache ? aboveCache->rotation * t.localRotation : t.localRotation;
-      w.scale = aboveCache ? Vector3::Scale(aboveCache->scale, t.localScale) : t.localScale;
-      w.localPosition = t.localPosition;
-      w.localRotation = t.localRotation;
-      w.localScale = t.localScale;
-      w.parent = p;
-      w.parentStamp = aboveCache ? aboveCache->stamp : 0;
-      w.stamp = ++g_worldStamps;
-    }
-    aboveCache = &w;
+  if (!_worldStale) return _world;
+  WorldCache& w = _world;
+  const glm::mat4 local = LocalMatrix(*this);
+  if (const Transform* p = parent()) {
+    const WorldCache& above = p->World();
+    const glm::mat4 m = glm::make_mat4(above.matrix) * local;
+    std::memcpy(w.matrix, glm::value_ptr(m), sizeof w.matrix);
+    w.rotation = above.rotation * _localRotation;
+    w.scale = Vector3::Scale(above.scale, _localScale);
+  } else {
+    std::memcpy(w.matrix, glm::value_ptr(local), sizeof w.matrix);
+    w.rotation = _localRotation;
+    w.scale = _localScale;
   }
-  return _world;
+  w.stamp = ++g_worldStamps;
+  _worldStale = false;
+  return w;
 }
 
 Vector3 Transform::position() const {
   const Transform* p = parent();
-  return p ? Apply(p->World().matrix, localPosition) : localPosition;
+  return p ? Apply(p->World().matrix, _localPosition) : _localPosition;
 }
 
 void Transform::SetPosition(Vector3 world) {
   const Transform* p = parent();
-  localPosition = p ? p->InverseTransformPoint(world) : world;
+  SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
-Quaternion Transform::rotation() const { return parent() ? World().rotation : localRotation; }
+Quaternion Transform::rotation() const { return parent() ? World().rotation : _localRotation; }
 
 void Transform::GetPositionAndRotation(Vector3& worldPosition, Quaternion& worldRotation) const {
   const Transform* p = parent();
   if (!p) {
-    worldPosition = localPosition;
-    worldRotation = localRotation;
+    worldPosition = _localPosition;
+    worldRotation = _localRotation;
     return;
   }
-  // Reading this level checks every level above it, so the parent's matrix is current afterwards.
+  // Reading this level makes every level above it current, so the parent's matrix is current afterwards.
   worldRotation = World().rotation;
-  worldPosition = Apply(p->_world.matrix, localPosition);
+  worldPosition = Apply(p->_world.matrix, _localPosition);
 }
 
 void Transform::SetRotation(Quaternion world) {
   const Transform* p = parent();
-  localRotation = p ? Quaternion::Inverse(p->rotation()) * world : world;
+  SetLocalRotation(p ? Quaternion::Inverse(p->rotation()) * world : world);
 }
 
-Vector3 Transform::lossyScale() const { return parent() ? World().scale : localScale; }
+Vector3 Transform::lossyScale() const { return parent() ? World().scale : _localScale; }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-  Matrix4x4 m = Matrix4x4::TRS(localPosition, localRotation, localScale);
+  Matrix4x4 m = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
   for (const Transform* p = parent(); p; p = p->parent())
-    m = Matrix4x4::TRS(p->localPosition, p->localRotation, p->localScale) * m;
+    m = Matrix4x4::TRS(p->_localPosition, p->_localRotation, p->_localScale) * m;
   return m;
 }
 
@@ -310,6 +329,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     _transform._parent = nullptr;
     _scene->_roots.push_back(std::move(self));
   }
+  _transform.PlacementChanged();
   RefreshHierarchyState();
 
   if (worldPositionStays) {
@@ -317,8 +337,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     _transform.SetRotation(worldRotation);
     Vector3 parentScale = parent ? parent->_transform.lossyScale() : Vector3::one();
     auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-    _transform.localScale = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
-                             div(worldScale.z, parentScale.z)};
+    _transform.SetLocalScale({div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
+                              div(worldScale.z, parentScale.z)});
   }
 
   bool nowActive = activeInHierarchy();

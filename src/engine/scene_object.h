@@ -28,9 +28,15 @@ class Transform {
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
-  Vector3 localPosition{};
-  Quaternion localRotation{};
-  Vector3 localScale{1, 1, 1};
+  // Relative to the parent. A write that changes a value marks the world placement of this transform and
+  // of everything below it for making again on the next read; a write of the same value changes nothing.
+  const Vector3& localPosition() const { return _localPosition; }
+  const Quaternion& localRotation() const { return _localRotation; }
+  const Vector3& localScale() const { return _localScale; }
+  void SetLocalPosition(Vector3 value);
+  void SetLocalRotation(Quaternion value);
+  void SetLocalScale(Vector3 value);
+  void SetLocalPositionAndRotation(Vector3 position, Quaternion rotation);
 
   SceneObject& object() const { return *_owner; }
   Transform* parent() const;
@@ -65,28 +71,29 @@ class Transform {
   std::uint64_t worldStamp() const { return World().stamp; }
 
  private:
-  // The world matrix (column-major), rotation and scale, with what they were made from: they hold while
-  // the local values are those they were made from and the parent's own still carry the stamp seen then.
-  // Checked on read, so that a write to the public local values needs no notice.
+  // The world matrix (column-major), rotation and scale. Made on the first read after a change here or
+  // above; a transform that is clean has clean parents, so a read of a clean one is a look-up.
   struct WorldCache {
     float matrix[16];
     Quaternion rotation;
     Vector3 scale;
-    Vector3 localPosition;
-    Quaternion localRotation;
-    Vector3 localScale;
-    const Transform* parent = nullptr;
-    std::uint64_t parentStamp = 0;
     // Unique to each making; 0: never made.
     std::uint64_t stamp = 0;
   };
   const WorldCache& World() const;
+  // Marks this transform's world placement and those below it as stale. Stops at a stale one: everything
+  // below a stale transform is stale too.
+  void PlacementChanged();
 
   friend class Scene;
   friend class SceneObject;
   SceneObject* _owner;
   // The parent object's transform, kept by the owner with its parent: the world reads walk it.
   Transform* _parent = nullptr;
+  Vector3 _localPosition{};
+  Quaternion _localRotation{};
+  Vector3 _localScale{1, 1, 1};
+  mutable bool _worldStale = true;
   mutable WorldCache _world;
 };
 

@@ -63,7 +63,7 @@ engine::SceneObject& Fading(engine::SceneObject& body) {
 // The name and health shown above a body: a world-space canvas that faces the camera.
 engine::SceneObject& NamePlate(engine::SceneObject& body, float height) {
   engine::SceneObject& plate = Child(body, "NamePlate");
-  plate.transform().localPosition = {0, height, 0};
+  plate.transform().SetLocalPosition({0, height, 0});
   plate.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
   plate.AddComponent<UiFaceCamera>();
   engine::SceneObject& name = Child(plate, "Name");
@@ -102,7 +102,7 @@ engine::SceneObject& Character(engine::Scene& scene, engine::Transform* parent, 
 // Where a character's shots leave, at hand height; the ranged attack's clip event fires it.
 void AddLaunchPoint(engine::SceneObject& body, IProjectileFirer& firer, float height) {
   engine::SceneObject& point = Child(body, "ProjectileEmitter");
-  point.transform().localPosition = {0.3f, height, 0.3f};
+  point.transform().SetLocalPosition({0.3f, height, 0.3f});
   point.AddComponent<ProjectileEmitter>()._projectileFirer = engine::Ref<IProjectileFirer>(&firer);
 }
 
@@ -348,7 +348,7 @@ engine::SceneObject& BuildLabel(engine::Scene& scene, engine::Transform* parent)
 
 engine::Transform& RigPoint(engine::SceneObject& parent, const std::string& name, engine::Vector3 local) {
   engine::SceneObject& point = Child(parent, name);
-  point.transform().localPosition = local;
+  point.transform().SetLocalPosition(local);
   return point.transform();
 }
 
@@ -359,7 +359,7 @@ engine::SceneObject& BuildMount(engine::Scene& scene, engine::Transform* parent)
   body.AddComponent<engine::Animator>();
   Mesh(body, "Mesh");
   engine::SceneObject& saddle = Child(body, "Saddle");
-  saddle.transform().localPosition = {0, 1.4f, 0};
+  saddle.transform().SetLocalPosition({0, 1.4f, 0});
   auto& offsets = body.AddComponent<MountPointsOffsets>();
   engine::Transform& seat = RigPoint(saddle, "SeatOffset", {});
   offsets.MountPointOffset = &seat;
@@ -390,7 +390,7 @@ engine::SceneObject& BuildMount(engine::Scene& scene, engine::Transform* parent)
   int side = 1;
   for (const char* name : {"MountTriggerLeft", "MountTriggerRight"}) {
     engine::SceneObject& zone = Child(body, name);
-    zone.transform().localPosition = {side == 1 ? -0.8f : 0.8f, 0.5f, 0};
+    zone.transform().SetLocalPosition({side == 1 ? -0.8f : 0.8f, 0.5f, 0});
     zone.AddComponent<engine::SphereCollider>().isTrigger = true;
     auto& trigger = zone.AddComponent<RiderMountTrigger>();
     trigger.MountID = side;
@@ -457,7 +457,7 @@ engine::SceneObject& BuildLootChest(engine::Scene& scene, engine::Transform* par
   // Taps and the quick-loot button find the chest by its collider.
   body.AddComponent<engine::BoxCollider>();
   engine::SceneObject& rayObject = Child(body, "RarityRay");
-  rayObject.transform().localRotation = engine::Quaternion::Euler(-90, 0, 0);
+  rayObject.transform().SetLocalRotation(engine::Quaternion::Euler(-90, 0, 0));
   rayObject.AddComponent<engine::LineRenderer>().useWorldSpace = false;
   auto& ray = rayObject.AddComponent<RarityRayEffect>();
   for (const auto& member : EnumTraits<ItemRarity>::Members())

@@ -58,7 +58,7 @@ class Preview : public ::testing::Test {
     menu->_playerPreviewParent = engine::Ref<engine::SceneObject>(&e.CreateObject("Stand", &root));
     menu->_playerPreviewTemplate = [](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
       engine::SceneObject& body = s.CreateObject("PlayerPreview", parent);
-      body.transform().localPosition = {3, 4, 5};
+      body.transform().SetLocalPosition({3, 4, 5});
       body.AddComponent<PlayerSlots>();
       body.AddComponent<SkinSelector>();
       body.AddComponent<CharacterDataComponent>();
@@ -80,7 +80,7 @@ TEST_F(Preview, DressesEachLocationOnceAndLeavesOutMountsAndTheSecondarySet) {
   menu->LoadPlayer(character, {Slot(1), Slot(2, true), Slot(3), Slot(4), Slot(5), Slot(6), Slot(999)});
   engine::SceneObject* preview = menu->PlayerPreview();
   ASSERT_NE(preview, nullptr);
-  EXPECT_EQ(preview->transform().localPosition.x, 0.f);
+  EXPECT_EQ(preview->transform().localPosition().x, 0.f);
   EXPECT_EQ(preview->transform().parent(), &menu->_playerPreviewParent->transform());
   // Nothing before the next physics step.
   EXPECT_TRUE(menu->PreviewPlayerSlots()->Overrides().empty());

@@ -352,8 +352,8 @@ TEST_F(HudControlsEndToEnd, EveryHudButtonAndInstalledActionOpensWhatItNames) {
   ASSERT_TRUE(Run([&] { return rift->object().activeInHierarchy() && rift->GameZone(); }, 10)) << Seen();
   rift->GetComponent<engine::Button>()->OnPointerClick();
   engine::SceneObject* infoBox = &rift->_mapInfoBoxView->object();
-  ASSERT_TRUE(Run([&] { return infoBox->activeSelf() && infoBox->transform().localScale.x == 1; }, 5))
-      << infoBox->activeSelf() << " " << infoBox->transform().localScale.x;
+  ASSERT_TRUE(Run([&] { return infoBox->activeSelf() && infoBox->transform().localScale().x == 1; }, 5))
+      << infoBox->activeSelf() << " " << infoBox->transform().localScale().x;
   TeleportPlayer* teleport = nullptr;
   ASSERT_TRUE(
       Run([&] { return (teleport = InScene<TeleportPlayer>(e, ScreenKeys::MapWindow)) != nullptr; }, 10))

@@ -108,7 +108,8 @@ TEST_F(MapsEndToEnd, TheHudOpensTheWorldMapThatZoomsByPinchAndTellsTheRiftPortal
   const engine::Vector2 before = scroll->content->anchoredPosition();
   scroll->Drag({40, 0});
   EXPECT_EQ(scroll->content->anchoredPosition(), before);
-  ASSERT_TRUE(Run([&] { return std::fabs(scroll->content->transform().localScale.x - 2) < 0.01f; })) << Seen();
+  ASSERT_TRUE(Run([&] { return std::fabs(scroll->content->transform().localScale().x - 2) < 0.01f; }))
+      << Seen();
   EXPECT_FALSE(scroll->IsPinching());
   EXPECT_FALSE(scroll->IsPanBlocked());
 
@@ -200,18 +201,18 @@ TEST_F(MapsEndToEnd, TheMinimapShowsTheSurroundingsAndFollowsThePlayersWalk) {
   auto mapUnderPlayer = [&] {
     const engine::Vector3 at = engine::MarkerFrameworkCanvas::WorldToMapPosition(
         Local()->Body()->transform().position(), *minimap->MinimapProfile, minimap->MinimapScale);
-    const engine::Vector3 offset = minimap->Canvas->MapContainer->transform().localPosition;
+    const engine::Vector3 offset = minimap->Canvas->MapContainer->transform().localPosition();
     return std::fabs(offset.x + at.x) < 1e-3f && std::fabs(offset.y + at.y) < 1e-3f;
   };
   ASSERT_TRUE(Run(mapUnderPlayer)) << Seen();
-  const engine::Vector3 start = minimap->Canvas->MapContainer->transform().localPosition;
+  const engine::Vector3 start = minimap->Canvas->MapContainer->transform().localPosition();
   auto* actions = Local()->Body()->GetComponent<CharacterActionsController>();
   ASSERT_NE(actions, nullptr);
   bool arrived = false;
   actions->MoveToTarget(TilePosition{8, 3}, [&arrived] { arrived = true; }, 0, false);
   ASSERT_TRUE(Run([&] { return arrived; })) << Seen();
   ASSERT_TRUE(Run(mapUnderPlayer)) << Seen();
-  const engine::Vector3 end = minimap->Canvas->MapContainer->transform().localPosition;
+  const engine::Vector3 end = minimap->Canvas->MapContainer->transform().localPosition();
   EXPECT_LT(end.x, start.x - 1);  // walked east: the map slides west under the indicator
 }
 

@@ -64,7 +64,7 @@ TEST_F(WorldSceneryEndToEnd, TheMarshsShipsSoundsAndBeaconRunInTheWorld) {
       {SampleScenery::FerryBeaconLamp,
        [&engine](engine::SceneObject& lamp) -> std::function<bool()> {
          EXPECT_NE(lamp.GetComponent<AutoRotation>(), nullptr);
-         const engine::Quaternion start = lamp.transform().localRotation;
+         const engine::Quaternion start = lamp.transform().localRotation();
          const float since = engine.time().time;
          // A quarter turn a second about its own up axis: after a second of frames it stands at 90 degrees.
          return [&engine, lamp = engine::Ref<engine::SceneObject>(&lamp), start, since] {
@@ -72,7 +72,7 @@ TEST_F(WorldSceneryEndToEnd, TheMarshsShipsSoundsAndBeaconRunInTheWorld) {
            if (!lamp) return Gone();
            if (turned < 1) return false;
            const float expected = std::fmod(SampleScenery::FerryBeaconDegreesPerSecond * turned, 360.f);
-           const float angle = AngleBetween(start, lamp->transform().localRotation);
+           const float angle = AngleBetween(start, lamp->transform().localRotation());
            EXPECT_NEAR(angle, expected > 180 ? 360 - expected : expected, 1.f);
            return true;
          };
@@ -127,7 +127,7 @@ TEST_F(WorldSceneryEndToEnd, TheMarshsShipsSoundsAndBeaconRunInTheWorld) {
            EXPECT_GE(next->Speed, lane->MinSpeed);
            EXPECT_LE(next->Speed, lane->MaxSpeed);
            EXPECT_EQ(next->MoveDirection, lane->MoveDirection);
-           EXPECT_NEAR(next->transform().localPosition.x, 0, 0.5f);
+           EXPECT_NEAR(next->transform().localPosition().x, 0, 0.5f);
            return true;
          };
        }},

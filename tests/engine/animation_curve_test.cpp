@@ -37,19 +37,19 @@ TEST(AnimationCurve, AScaleTweenFollowsItsCurveOnTheFrameClock) {
   o.frameSeconds = 0.1f;
   Engine e(o);
   SceneObject& icon = e.CreateObject("Icon");
-  icon.transform().localScale = Vector3(0, 0, 0);
+  icon.transform().SetLocalScale(Vector3(0, 0, 0));
   e.tweens()
       .Scale(icon.transform(), 1, 1)
       .SetEase(AnimationCurve({{0, 0, 0, 0}, {0.5f, 1.5f, 0, 0}, {1, 1, 0, 0}}));
   e.RunFrames(5);  // half its time
-  EXPECT_NEAR(icon.transform().localScale.x, 1.5f, 1e-4f);
+  EXPECT_NEAR(icon.transform().localScale().x, 1.5f, 1e-4f);
   e.RunFrames(6);
-  EXPECT_EQ(icon.transform().localScale.x, 1);
+  EXPECT_EQ(icon.transform().localScale().x, 1);
   // An ease set afterwards replaces the curve.
   Tween t = e.tweens().Scale(icon.transform(), 0, 1).SetEase(AnimationCurve::EaseInOut());
   t.SetEase(Ease::Linear);
   e.RunFrames(5);
-  EXPECT_NEAR(icon.transform().localScale.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(icon.transform().localScale().x, 0.5f, 1e-4f);
 }
 
 }  // namespace

@@ -174,9 +174,9 @@ TEST(SkinnedMeshRenderers, WorldBoundsFollowTheTransform) {
   SceneObject& o = e.CreateObject("Mesh");
   auto& r = o.AddComponent<SkinnedMeshRenderer>();
   r.localBounds = Bounds({0, 1, 0}, {2, 2, 4});
-  o.transform().localPosition = {10, 0, 0};
-  o.transform().localScale = {2, 2, 2};
-  o.transform().localRotation = Quaternion::Euler(0, 90, 0);
+  o.transform().SetLocalPosition({10, 0, 0});
+  o.transform().SetLocalScale({2, 2, 2});
+  o.transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
   const Bounds b = r.bounds();
   EXPECT_TRUE(Approximately(b.center, {10, 2, 0}, 1e-4f));
   EXPECT_TRUE(Approximately(b.extents, {4, 2, 2}, 1e-4f));

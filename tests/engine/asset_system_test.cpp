@@ -68,7 +68,7 @@ struct Fixture {
     EXPECT_TRUE(e.assets().LoadContentPack(pack));
     e.assets().RegisterPrefab("Box", [](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
       auto& o = s.CreateObject("Box", parent);
-      o.transform().localPosition = {1, 2, 3};
+      o.transform().SetLocalPosition({1, 2, 3});
       s.CreateObject("Lid", &o);
       return o;
     });
@@ -202,14 +202,14 @@ TEST(AssetSystem, LoadsTheUnionOfLabelsAndAddressesWithAPerAssetCallback) {
 TEST(AssetSystem, InstantiatesUnderAParentAndDestroysOnRelease) {
   Fixture f("instance");
   auto& parent = f.e.CreateObject("Parent");
-  parent.transform().localPosition = {10, 0, 0};
+  parent.transform().SetLocalPosition({10, 0, 0});
   auto op = f.e.assets().InstantiateAsync("Prefabs/Box.prefab", &parent.transform());
   f.e.Frame();
   ASSERT_EQ(op.Status(), OpStatus::Succeeded);
   engine::Ref<engine::SceneObject> box(op.Result());
   ASSERT_TRUE(box);
   EXPECT_EQ(box->parent(), &parent);
-  EXPECT_EQ(box->transform().localPosition.x, 1.f);  // local layout kept
+  EXPECT_EQ(box->transform().localPosition().x, 1.f);  // local layout kept
   EXPECT_EQ(box->childCount(), 1);
   f.e.assets().Release(op);
   f.e.Frame();

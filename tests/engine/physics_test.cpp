@@ -226,14 +226,20 @@ TEST(Physics, TriggerReportsMatchTestingEveryPairAsThingsMove) {
     const bool still = step >= 60 && step < 70;
     for (BoxCollider* b : bodies) {
       if (!still && uniform(0, 1) < 0.3f) {
-        b->transform().localPosition += Vector3{uniform(-3, 3), 0, uniform(-3, 3)};
+        b->transform().SetLocalPosition(b->transform().localPosition() +
+                                        Vector3{uniform(-3, 3), 0, uniform(-3, 3)});
       }
     }
     // A trigger that stood still for a while moves, one jumps far off and back, and the wide zone shifts.
     if (!still) {
-      if (step % 10 == 0) triggers[1]->transform().localPosition = {uniform(-20, 20), 0, uniform(-20, 20)};
-      triggers[2]->transform().localPosition.x = step % 20 < 10 ? 500.f : 0.f;
-      if (step % 7 == 0) triggers[4]->transform().localPosition.z = uniform(-520, -480);
+      if (step % 10 == 0) triggers[1]->transform().SetLocalPosition({uniform(-20, 20), 0, uniform(-20, 20)});
+      Transform& far = triggers[2]->transform();
+      far.SetLocalPosition({step % 20 < 10 ? 500.f : 0.f, far.localPosition().y, far.localPosition().z});
+      if (step % 7 == 0) {
+        Transform& wandering = triggers[4]->transform();
+        wandering.SetLocalPosition(
+            {wandering.localPosition().x, wandering.localPosition().y, uniform(-520, -480)});
+      }
     }
 
     std::vector<std::pair<BoxCollider*, BoxCollider*>> now;

@@ -219,21 +219,21 @@ TEST(Hierarchy, ADyingComponentThatDestroysPartOfItsOwnTreeAtOnceLeavesItToTheTe
 TEST(Hierarchy, ReparentKeepsWorldPlacementOrLocalLayout) {
   engine::Engine e;
   auto& p = e.CreateObject("p");
-  p.transform().localPosition = {10, 0, 0};
-  p.transform().localScale = {2, 2, 2};
-  p.transform().localRotation = engine::Quaternion::Euler(0, 90, 0);
+  p.transform().SetLocalPosition({10, 0, 0});
+  p.transform().SetLocalScale({2, 2, 2});
+  p.transform().SetLocalRotation(engine::Quaternion::Euler(0, 90, 0));
   auto& c = e.CreateObject("c");
-  c.transform().localPosition = {1, 2, 3};
+  c.transform().SetLocalPosition({1, 2, 3});
 
   c.SetParent(&p, true);
   EXPECT_TRUE(engine::Approximately(c.transform().position(), {1, 2, 3}, 1e-4f));
   EXPECT_TRUE(engine::Approximately(c.transform().lossyScale(), {1, 1, 1}, 1e-5f));
 
   c.SetParent(nullptr, true);
-  EXPECT_TRUE(engine::Approximately(c.transform().localPosition, {1, 2, 3}, 1e-4f));
+  EXPECT_TRUE(engine::Approximately(c.transform().localPosition(), {1, 2, 3}, 1e-4f));
   EXPECT_EQ(e.activeScene().RootObjects().size(), 2u);
 
-  c.transform().localPosition = {1, 0, 0};
+  c.transform().SetLocalPosition({1, 0, 0});
   c.SetParent(&p, false);
   // Rotated 90 degrees about Y and scaled by 2: local +X lands on world -Z, two units away.
   EXPECT_TRUE(engine::Approximately(c.transform().position(), {10, 0, -2}, 1e-4f));
@@ -286,8 +286,8 @@ TEST(Hierarchy, ComponentQueries) {
 TEST(Transform, WorldAndLocalConversions) {
   engine::Engine e;
   auto& o = e.CreateObject("o");
-  o.transform().localPosition = {1, 2, 3};
-  o.transform().localRotation = engine::Quaternion::Euler(0, 0, 90);
+  o.transform().SetLocalPosition({1, 2, 3});
+  o.transform().SetLocalRotation(engine::Quaternion::Euler(0, 0, 90));
   EXPECT_TRUE(engine::Approximately(o.transform().TransformPoint({1, 0, 0}), {1, 3, 3}, 1e-5f));
   EXPECT_TRUE(engine::Approximately(o.transform().InverseTransformPoint({1, 3, 3}), {1, 0, 0}, 1e-5f));
   EXPECT_TRUE(engine::Approximately(o.transform().right(), {0, 1, 0}, 1e-5f));
@@ -317,17 +317,17 @@ TEST(Transform, ChildrenFollowEveryChangeAbove) {
   auto& root = e.CreateObject("root");
   auto& mid = e.CreateObject("mid", &root);
   auto& leaf = e.CreateObject("leaf", &mid);
-  mid.transform().localPosition = {1, 0, 0};
-  leaf.transform().localPosition = {0, 0, 2};
+  mid.transform().SetLocalPosition({1, 0, 0});
+  leaf.transform().SetLocalPosition({0, 0, 2});
   EXPECT_TRUE(Approximately(leaf.transform().position(), {1, 0, 2}, 1e-5f));
 
   // A write to a parent's public field, and one to the root's.
-  mid.transform().localPosition.x = 3;
+  mid.transform().SetLocalPosition({3, mid.transform().localPosition().y, mid.transform().localPosition().z});
   EXPECT_TRUE(Approximately(leaf.transform().position(), {3, 0, 2}, 1e-5f));
-  root.transform().localRotation = Quaternion::Euler(0, 90, 0);
+  root.transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
   EXPECT_TRUE(Approximately(leaf.transform().position(), {2, 0, -3}, 1e-5f));
   EXPECT_TRUE(Approximately(leaf.transform().forward(), {1, 0, 0}, 1e-5f));
-  root.transform().localScale = {2, 2, 2};
+  root.transform().SetLocalScale({2, 2, 2});
   EXPECT_TRUE(Approximately(leaf.transform().position(), {4, 0, -6}, 1e-5f));
   EXPECT_TRUE(Approximately(leaf.transform().lossyScale(), {2, 2, 2}, 1e-5f));
   EXPECT_TRUE(Approximately(leaf.transform().TransformPoint({0, 0, 1}), {6, 0, -6}, 1e-5f));
@@ -335,7 +335,7 @@ TEST(Transform, ChildrenFollowEveryChangeAbove) {
 
   // Moved under another parent, keeping its local layout, then back to the root of the scene.
   auto& other = e.CreateObject("other");
-  other.transform().localPosition = {0, 10, 0};
+  other.transform().SetLocalPosition({0, 10, 0});
   leaf.SetParent(&other, false);
   EXPECT_TRUE(Approximately(leaf.transform().position(), {0, 10, 2}, 1e-5f));
   EXPECT_TRUE(Approximately(leaf.transform().lossyScale(), {1, 1, 1}, 1e-5f));
@@ -346,16 +346,16 @@ TEST(Transform, ChildrenFollowEveryChangeAbove) {
   leaf.SetParent(&mid, false);
   EXPECT_TRUE(Approximately(leaf.transform().position(), {4, 0, -6}, 1e-5f));
   auto& spare = e.CreateObject("spare", &root);
-  spare.transform().localPosition = {0, 1, 0};
+  spare.transform().SetLocalPosition({0, 1, 0});
   leaf.SetParent(&spare, false);
   e.DestroyImmediate(&mid);
   auto& fresh = e.CreateObject("fresh");
-  fresh.transform().localPosition = {5, 5, 5};
+  fresh.transform().SetLocalPosition({5, 5, 5});
   leaf.SetParent(&fresh, false);
   EXPECT_TRUE(Approximately(leaf.transform().position(), {5, 5, 7}, 1e-5f));
 
   // Read together, place and turn are exactly what the two reads give, at the root and below it.
-  fresh.transform().localRotation = Quaternion::Euler(0, 30, 10);
+  fresh.transform().SetLocalRotation(Quaternion::Euler(0, 30, 10));
   for (const engine::Transform* t : {&fresh.transform(), &leaf.transform()}) {
     Vector3 position;
     Quaternion rotation;

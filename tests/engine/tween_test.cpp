@@ -101,14 +101,14 @@ TEST_F(Tweening, SequencesPlaceTweensCallbacksAndIntervals) {
   EXPECT_NEAR(image.fillAmount(), 0.4f, 1e-4);
   EXPECT_NEAR(group.alpha, 0.4f, 1e-4);
   EXPECT_NEAR(image.color.g, 0.5f, 1e-4);
-  EXPECT_EQ(o.transform().localScale.x, 1);
+  EXPECT_EQ(o.transform().localScale().x, 1);
   e.RunFrames(3);
   EXPECT_EQ(log, std::vector<std::string>{"mid@0.000000"});
   EXPECT_EQ(image.color, Color(1, 0, 0, 1));
   e.RunFrames(6);
-  EXPECT_NEAR(o.transform().localScale.x, 1.4f, 1e-4);
+  EXPECT_NEAR(o.transform().localScale().x, 1.4f, 1e-4);
   e.RunFrames(3);
-  EXPECT_EQ(o.transform().localScale, Vector3(2, 2, 2));
+  EXPECT_EQ(o.transform().localScale(), Vector3(2, 2, 2));
   EXPECT_EQ(log, (std::vector<std::string>{"mid@0.000000", "done"}));
 }
 
@@ -301,12 +301,12 @@ TEST_F(Tweening, AShakeReplaysWithTheSeedFadesAndReturnsToItsStart) {
   auto run = [this](std::uint32_t seed, bool snapping, bool fadeOut) {
     e.tweens().SeedRandom(seed);
     SceneObject& o = e.CreateObject("Shaken");
-    o.transform().localPosition = {10, 20, 0};
+    o.transform().SetLocalPosition({10, 20, 0});
     e.tweens().ShakePosition(o.transform(), 1.f, 5, 10, 90, snapping, fadeOut);
     std::vector<Vector3> path;
     for (int i = 0; i < 12; ++i) {
       e.RunFrames(1);
-      path.push_back(o.transform().localPosition);
+      path.push_back(o.transform().localPosition());
     }
     return path;
   };

@@ -26,7 +26,7 @@ class PathMoverTest : public ::testing::Test {
     grid->WalkableLayers = 1 << 8;
     engine::SceneObject& ground = e.CreateObject("Ground");
     ground.layer = 8;
-    ground.transform().localPosition = {0, 9.45f, 0};  // the cast box stops 0.05 above its top
+    ground.transform().SetLocalPosition({0, 9.45f, 0});  // the cast box stops 0.05 above its top
     ground.AddComponent<engine::BoxCollider>().size = {200, 1, 200};
     body = &e.CreateObject("Body");
   }

@@ -414,10 +414,10 @@ Tween Tweens::Scale(Transform& transform, Vector3 to, float duration) {
   auto s = Make(duration);
   auto from = std::make_shared<Vector3>();
   s->prepare = [o, from] {
-    if (o) *from = o->transform().localScale;
+    if (o) *from = o->transform().localScale();
   };
   s->apply = [o, from, to](float e) {
-    if (o) o->transform().localScale = *from + (to - *from) * e;
+    if (o) o->transform().SetLocalScale(*from + (to - *from) * e);
   };
   Tween t(s);
   t.SetTarget(&transform).SetLink(&transform.object());
@@ -461,7 +461,7 @@ Tween Tweens::ShakePosition(Transform& transform, float duration, float strength
   auto from = std::make_shared<Vector3>();
   s->ease = Ease::Linear;
   s->prepare = [o, from] {
-    if (o) *from = o->transform().localPosition;
+    if (o) *from = o->transform().localPosition();
   };
   s->apply = [o, from, offsets, snapping](float e) {
     if (!o) return;
@@ -470,7 +470,7 @@ Tween Tweens::ShakePosition(Transform& transform, float duration, float strength
     const float f = at - static_cast<float>(i);
     Vector3 p = *from + (*offsets)[i] + ((*offsets)[i + 1] - (*offsets)[i]) * f;
     if (snapping) p = {std::round(p.x), std::round(p.y), std::round(p.z)};
-    o->transform().localPosition = p;
+    o->transform().SetLocalPosition(p);
   };
   Tween t(s);
   t.SetTarget(&transform).SetLink(&transform.object());

@@ -33,13 +33,12 @@ Vector2 RectTransform::AnchorReference() const {
 
 Vector2 RectTransform::anchoredPosition() const {
   Vector2 ref = AnchorReference();
-  return {transform().localPosition.x - ref.x, transform().localPosition.y - ref.y};
+  return {transform().localPosition().x - ref.x, transform().localPosition().y - ref.y};
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 position) {
   Vector2 ref = AnchorReference();
-  transform().localPosition.x = ref.x + position.x;
-  transform().localPosition.y = ref.y + position.y;
+  transform().SetLocalPosition({ref.x + position.x, ref.y + position.y, transform().localPosition().z});
 }
 
 Rect RectTransform::rect() const {

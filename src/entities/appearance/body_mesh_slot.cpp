@@ -4,9 +4,9 @@ namespace varnhold {
 
 void BodyMeshSlotLocation::DoubleScale() {
   engine::Transform& t = transform();
-  if (t.localScale.x >= 2) return;
-  t.localPosition = t.localPosition * 2.f;
-  t.localScale = t.localScale * 2.f;
+  if (t.localScale().x >= 2) return;
+  t.SetLocalPosition(t.localPosition() * 2.f);
+  t.SetLocalScale(t.localScale() * 2.f);
 }
 
 void SkinItem::SetSkin(const std::shared_ptr<engine::Material>& material) {

@@ -79,20 +79,20 @@ void MountPointsOffsets::RelocateIK(engine::Transform* ik, engine::Transform* to
 }
 
 void MountPointsOffsets::ApplyOffsets(const IKOffsets& offsets) {
-  if (LeftFootOffset) LeftFootOffset->localPosition = offsets.LFoot;
-  if (RightFootOffset) RightFootOffset->localPosition = offsets.RFoot;
-  if (LeftKneeOffset) LeftKneeOffset->localPosition = offsets.LKnee;
-  if (RightKneeOffset) RightKneeOffset->localPosition = offsets.RKnee;
-  if (MountPointOffset) MountPointOffset->localPosition = offsets.MountPoint;
-  if (LeftHandOffset) LeftHandOffset->localPosition = offsets.LHand;
-  if (RightHandOffset) RightHandOffset->localPosition = offsets.RHand;
+  if (LeftFootOffset) LeftFootOffset->SetLocalPosition(offsets.LFoot);
+  if (RightFootOffset) RightFootOffset->SetLocalPosition(offsets.RFoot);
+  if (LeftKneeOffset) LeftKneeOffset->SetLocalPosition(offsets.LKnee);
+  if (RightKneeOffset) RightKneeOffset->SetLocalPosition(offsets.RKnee);
+  if (MountPointOffset) MountPointOffset->SetLocalPosition(offsets.MountPoint);
+  if (LeftHandOffset) LeftHandOffset->SetLocalPosition(offsets.LHand);
+  if (RightHandOffset) RightHandOffset->SetLocalPosition(offsets.RHand);
 }
 
 // ---- mount ----
 
 void SimpleMount::Setup() {
-  if (LeftRein) LeftReinDefault = LeftRein->localPosition;
-  if (RightRein) RightReinDefault = RightRein->localPosition;
+  if (LeftRein) LeftReinDefault = LeftRein->localPosition();
+  if (RightRein) RightReinDefault = RightRein->localPosition();
   defaultStraightSpine = straightSpine;
 }
 
@@ -131,11 +131,11 @@ void SimpleMount::Start_Dismounting() {
 }
 
 void SimpleMount::ResetLeftRein() {
-  if (LeftRein) LeftRein->localPosition = LeftReinDefault;
+  if (LeftRein) LeftRein->SetLocalPosition(LeftReinDefault);
 }
 
 void SimpleMount::ResetRightRein() {
-  if (RightRein) RightRein->localPosition = RightReinDefault;
+  if (RightRein) RightRein->SetLocalPosition(RightReinDefault);
 }
 
 bool SimpleMount::OnAnimatorBehaviourMessage(std::string_view message, float value) {
@@ -257,8 +257,8 @@ void SimpleRider::End_Mounting() {
   _riderState = varnhold::RiderState::Mounted;
   if (Montura) Montura->End_Mounting();
   if (Parent && m_root) {
-    m_root->localPosition = {};
-    m_root->localRotation = engine::Quaternion::identity();
+    m_root->SetLocalPosition({});
+    m_root->SetLocalRotation(engine::Quaternion::identity());
   }
   if (engine::Animator* mountAnimator = Montura ? Montura->Anim() : nullptr; mountAnimator && Anim) {
     Anim->updateMode = mountAnimator->updateMode;
@@ -347,8 +347,8 @@ void SimpleRider::EndDismounting() {
 }
 
 void SimpleRider::Mount_TargetTransform() {
-  transform().localPosition = MountPosition;
-  transform().localRotation = MountRotation;
+  transform().SetLocalPosition(MountPosition);
+  transform().SetLocalRotation(MountRotation);
 }
 
 void SimpleRider::RidingColliders(bool riding) {

@@ -6,7 +6,7 @@ void UiViewPoint::AddView(engine::Transform* view) {
   if (!view) return;
   _view = view;
   _oldParent = view->parent();
-  _oldPosition = view->localPosition;
+  _oldPosition = view->localPosition();
   view->SetParent(&transform(), true);
   view->SetRotation(engine::Quaternion::identity());
 }
@@ -14,8 +14,8 @@ void UiViewPoint::AddView(engine::Transform* view) {
 void UiViewPoint::RemoveView() {
   if (!_view) return;
   _view->SetParent(_oldParent, true);
-  _view->localPosition = _oldPosition;
-  _view->localRotation = engine::Quaternion::identity();
+  _view->SetLocalPosition(_oldPosition);
+  _view->SetLocalRotation(engine::Quaternion::identity());
   _view = nullptr;
   _oldParent = nullptr;
   _oldPosition = {};

@@ -133,10 +133,10 @@ void CombatStyleHudView::Start() {
   _collapsed = GetPref();
   if (_collapsed) {
     SetHeight(0);
-    if (ExpanderImage) ExpanderImage->transform().localScale = {1, 1, 1};
+    if (ExpanderImage) ExpanderImage->transform().SetLocalScale({1, 1, 1});
     ShowChildren(false);
   } else if (ExpanderImage) {
-    ExpanderImage->transform().localScale = {1, -1, 1};
+    ExpanderImage->transform().SetLocalScale({1, -1, 1});
   }
 }
 

@@ -52,8 +52,8 @@ void MapView::Show(std::shared_ptr<IScreenData> screenData) {
       auto* menus = MenuManager::Instance();
       auto* world = menus ? dynamic_cast<MarkerSystem*>(menus->MarkerSystem.get()) : nullptr;
       if (world)
-        CustomFocus->transform().localPosition =
-            world->GridPositionToElementPosition(data->FocusGridPosition, data->MapId);
+        CustomFocus->transform().SetLocalPosition(
+            world->GridPositionToElementPosition(data->FocusGridPosition, data->MapId));
       CustomFocus->SetActive(true);
       target = CustomFocus;
     }
@@ -92,7 +92,7 @@ engine::Routine MapView::CenterOnItem(engine::Ref<engine::SceneObject> target, i
 
 void MapInfoBoxView::ShowPopup(const std::string& message) {
   if (_message) _message->SetText(message);
-  transform().localScale = {0, 0, 0};
+  transform().SetLocalScale({0, 0, 0});
   object().SetActive(true);
 }
 

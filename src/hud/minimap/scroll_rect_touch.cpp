@@ -45,22 +45,22 @@ void ScrollRectTouch::Update() {
     if (!_isPinching) _isPinching = StartPinch(touches[0].position, touches[1].position);
     if (_isPinching) {
       const float d = Distance(touches[0].position, touches[1].position);
-      const float zoomNow = content ? content->transform().localScale.x : 1;
+      const float zoomNow = content ? content->transform().localScale().x : 1;
       CurrentZoom = std::clamp(_startPinchZoom * (d * zoomNow / _startPinchDist), MinZoom, MaxZoom);
     }
   } else {
     _isPinching = false;
     if (touches.empty()) _blockPan = false;
   }
-  if (content && std::fabs(content->transform().localScale.x - CurrentZoom) > ScaleTolerance) {
+  if (content && std::fabs(content->transform().localScale().x - CurrentZoom) > ScaleTolerance) {
     const float t = std::clamp(ZoomLerpSpeed * engine().time().deltaTime, 0.f, 1.f);
-    content->transform().localScale = engine::Vector3::Lerp(content->transform().localScale,
-                                                            {CurrentZoom, CurrentZoom, CurrentZoom}, t);
+    content->transform().SetLocalScale(
+        engine::Vector3::Lerp(content->transform().localScale(), {CurrentZoom, CurrentZoom, CurrentZoom}, t));
   }
 }
 
 bool ScrollRectTouch::StartPinch(engine::Vector2 a, engine::Vector2 b) {
-  const float scale = content ? content->transform().localScale.x : 1;
+  const float scale = content ? content->transform().localScale().x : 1;
   const float start = Distance(a, b) * scale;
   if (!(start > 0)) return false;
   _startPinchDist = start;
@@ -80,7 +80,7 @@ bool ScrollRectTouch::StartPinch(engine::Vector2 a, engine::Vector2 b) {
 void ScrollRectTouch::SetZoom(float zoom) {
   CurrentZoom = std::clamp(zoom, MinZoom, MaxZoom);
   if (!content) return;
-  content->transform().localScale = {CurrentZoom, CurrentZoom, CurrentZoom};
+  content->transform().SetLocalScale({CurrentZoom, CurrentZoom, CurrentZoom});
   SetPivot(content, _startContentPivot);
 }
 
@@ -88,10 +88,12 @@ void ScrollRectTouch::SetPivot(engine::RectTransform* rect, engine::Vector2 pivo
   if (!rect) return;
   const engine::Vector2 size = rect->size();
   const engine::Vector2 delta{rect->pivot().x - pivot.x, rect->pivot().y - pivot.y};
-  const float s = rect->transform().localScale.x;
+  const float s = rect->transform().localScale().x;
   rect->SetPivot(pivot);
-  rect->transform().localPosition.x -= s * size.x * delta.x;
-  rect->transform().localPosition.y -= s * size.y * delta.y;
+  engine::Vector3 at = rect->transform().localPosition();
+  at.x -= s * size.x * delta.x;
+  at.y -= s * size.y * delta.y;
+  rect->transform().SetLocalPosition(at);
 }
 
 void ScrollRectTouch::SetContentAnchoredPosition(engine::Vector2 position) {

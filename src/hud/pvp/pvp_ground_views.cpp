@@ -92,7 +92,7 @@ void PvpIconView::SetPvpIcon(TileType tileType) {
   if (!_sequence) _sequence = tweens.NewSequence();
   if (_canvas) _canvas->SetEnabled(true);
   newIcon->SetActive(true);
-  newIcon->transform().localScale = engine::Vector3(0, 0, 0);
+  newIcon->transform().SetLocalScale(engine::Vector3(0, 0, 0));
   _sequence.Append(tweens.Scale(newIcon->transform(), 1, GrowSeconds).SetEase(EntryCurve));
 }
 

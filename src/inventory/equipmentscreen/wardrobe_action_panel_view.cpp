@@ -108,8 +108,8 @@ engine::Routine WardrobeActionPanelView::SetPlayer() {
 void WardrobeActionPanelView::Place(engine::Component& copy, engine::SceneObject& parent) {
   engine::SceneObject& object = copy.object();
   object.SetParent(&parent, false);
-  object.transform().localPosition = {};
-  object.transform().localRotation = engine::Quaternion::identity();
+  object.transform().SetLocalPosition({});
+  object.transform().SetLocalRotation(engine::Quaternion::identity());
   object.SetActive(true);
   copy.SetEnabled(true);
   if (auto* dissolve = object.GetComponent<IDissolve>()) dissolve->Show();

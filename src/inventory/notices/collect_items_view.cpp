@@ -42,9 +42,9 @@ void GainItemsPopup::SetImages(const std::vector<ImageTextItem>& imageTexts,
   if (destination) {
     // A shake still running may have moved the destination: it starts again from where it stood.
     if (!_runningSequences.empty()) {
-      destination->transform().localPosition = _startDestinationPosition;
+      destination->transform().SetLocalPosition(_startDestinationPosition);
     } else {
-      _startDestinationPosition = destination->transform().localPosition;
+      _startDestinationPosition = destination->transform().localPosition();
     }
   }
   const int n = static_cast<int>(imageTexts.size());
@@ -71,7 +71,7 @@ void GainItemsPopup::SetImages(const std::vector<ImageTextItem>& imageTexts,
         frame->sprite = i < static_cast<int>(rarities.size()) ? rarities[static_cast<std::size_t>(i)] : nullptr;
       }
     }
-    slotObject.transform().localScale = {0, 0, 0};
+    slotObject.transform().SetLocalScale({0, 0, 0});
     engine::RectTransform& rect = engine::RectOf(slotObject);
     rect.SetAnchoredPosition(SlotPosition(i, n, rect.sizeDelta()));
 

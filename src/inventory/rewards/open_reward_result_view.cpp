@@ -180,7 +180,7 @@ void OpenRewardResultView::Play(const std::shared_ptr<InventorySlot>& packItem,
       PlayRevealSound(IsEpic(rarity) ? kEpicRevealSound : kNormalRevealSound);
       if (reveal && holder) {
         reveal->transform().SetParent(&holder->transform(), false);
-        reveal->transform().localPosition = {0, 0, 0};
+        reveal->transform().SetLocalPosition({0, 0, 0});
         reveal->Play();
       }
     });

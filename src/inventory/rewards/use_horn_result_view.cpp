@@ -186,9 +186,9 @@ void UseHornResultView::PlaceMount() {
   engine::SceneObject* mount = _currentMount.get();
   if (!mount) return;
   if (_mount) mount->transform().SetParent(&_mount->transform(), false);
-  mount->transform().localScale = {1, 1, 1};
-  mount->transform().localPosition = {0, 0, 0};
-  mount->transform().localRotation = engine::Quaternion::Euler(0, kRevealYawDegrees, 0);
+  mount->transform().SetLocalScale({1, 1, 1});
+  mount->transform().SetLocalPosition({0, 0, 0});
+  mount->transform().SetLocalRotation(engine::Quaternion::Euler(0, kRevealYawDegrees, 0));
   mount->SetActive(true);
   if (auto* animator = mount->GetComponentInChildren<engine::Animator>()) {
     animator->SetBool("Run", false);

@@ -71,7 +71,10 @@ void InventorySlotsView::UpdateItemSlots(const std::vector<std::shared_ptr<IInve
                                          bool isOnCooldown, const std::vector<ItemTypes>* itemTypes,
                                          bool resetPosition, const std::vector<ItemSubCategory>* itemSubCategories) {
   CollectSlotViews();
-  if (resetPosition && _scrollRect && _scrollRect->content) _scrollRect->content->transform().localPosition.y = 0;
+  if (resetPosition && _scrollRect && _scrollRect->content) {
+    engine::Transform& content = _scrollRect->content->transform();
+    content.SetLocalPosition({content.localPosition().x, 0, content.localPosition().z});
+  }
 
   _filtered.clear();
   const bool typeFilter = itemTypes && !itemTypes->empty();
@@ -240,7 +243,10 @@ void InventoryBarSlotsView::SetItemSlots(std::function<void(std::shared_ptr<IInv
     }
     _scrollRect = object().GetComponentInParent<engine::ScrollRect>();
   }
-  if (resetPosition && _scrollRect && _scrollRect->content) _scrollRect->content->transform().localPosition.y = 0;
+  if (resetPosition && _scrollRect && _scrollRect->content) {
+    engine::Transform& content = _scrollRect->content->transform();
+    content.SetLocalPosition({content.localPosition().x, 0, content.localPosition().z});
+  }
   for (std::size_t i = 0; i < _inventorySlotViews.size(); ++i) {
     InventorySlotBarView* cell = _inventorySlotViews[i].get();
     if (!cell) continue;

@@ -39,7 +39,7 @@ void RarityDropChancesView::Show(const PackItem& pack, bool showPercentages) {
     // A pack whose chances are all 0 gives every rarity 0 rather than a division by zero.
     const double p = total > 0 ? sum / total * 100.0 : 0.0;
     NameValueItemView& row = _rowTemplate(*_dropChanceParent);
-    row.transform().localScale = {1, 1, 1};
+    row.transform().SetLocalScale({1, 1, 1});
     std::string value = showPercentages ? DotNetFormat("{0:F1}%", p)
                                         : (look ? look->GetGroupDropRarityData(p).Name : std::string());
     row.Set(RarityLabel(rarity), value);

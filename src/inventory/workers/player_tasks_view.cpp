@@ -65,7 +65,7 @@ void BuildHudRowAnimations(engine::SceneObject& row) {
               [target, in](float t) {
                 if (!target) return;
                 const float s = in ? 0.8f + 0.2f * t : 1.f - 0.2f * t;
-                target->transform().localScale = {s, s, 1};
+                target->transform().SetLocalScale({s, s, 1});
               },
               1, kHudRowAnimationSeconds)
           .SetEase(in ? engine::Ease::OutCubic : engine::Ease::InCubic);

@@ -142,7 +142,7 @@ void HelperManager::EnableWorldAreaHighlight(engine::Vector3 worldPosition, floa
   _onPlayerEnterArea = std::move(onPlayerEnterArea);
   if (!_targetAreaHighlight) return;
   _targetAreaHighlight->transform().SetPosition(worldPosition);
-  _targetAreaHighlight->transform().localScale = {size, size, size};
+  _targetAreaHighlight->transform().SetLocalScale({size, size, size});
   if (auto* marker = _targetAreaHighlight->GetChild(0)) {
     if (auto* particles = marker->GetComponent<engine::ParticleSystem>()) particles->Play();
   }

@@ -103,7 +103,7 @@ EntityQuestUiView& EntityQuestUiView::Build(engine::SceneObject& body, float hei
   engine::SceneObject& root = body.scene().CreateObject("QuestUi", &body);
   // The view finds its parts when it wakes, so they come first.
   root.SetActive(false);
-  root.transform().localPosition = {0, height, 0};
+  root.transform().SetLocalPosition({0, height, 0});
   root.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
   root.AddComponent<UiFaceCamera>();
   engine::Image& icon = EntityIconImage(root, "QuestIcon");

@@ -43,7 +43,7 @@ void QuestGiverBodies::Register(engine::AssetSystem& assets, BodyTemplates::Name
 void QuestGiverBodies::AttachQuestView(engine::SceneObject& body, engine::SceneObject& plate) {
   if (!body.GetComponent<NpcController>() && !body.GetComponent<StaticEntityController>()) return;
   if (body.GetComponentInChildren<EntityQuestUiView>(true)) return;
-  EntityQuestUiView::Build(body, plate.transform().localPosition.y + QuestViewAbovePlate);
+  EntityQuestUiView::Build(body, plate.transform().localPosition().y + QuestViewAbovePlate);
 }
 
 }  // namespace varnhold

@@ -26,13 +26,13 @@ QuestTipView& TrackerTipLine(engine::SceneObject& panel, const char* name, engin
 engine::TweenAnimation& TrackerSlide(engine::SceneObject& panel, float fromX, float toX, float seconds, engine::Ease ease) {
   auto& animation = panel.AddComponent<engine::TweenAnimation>();
   engine::Ref<engine::SceneObject> target(&panel);
-  const float y = panel.transform().localPosition.y;
+  const float y = panel.transform().localPosition().y;
   animation.build = [target, fromX, toX, seconds, y, ease](engine::TweenAnimation& self) {
     return self.engine()
         .tweens()
         .To([] { return 0.f; },
             [target, fromX, toX, y](float t) {
-              if (target) target->transform().localPosition = {fromX + (toX - fromX) * t, y, 0};
+              if (target) target->transform().SetLocalPosition({fromX + (toX - fromX) * t, y, 0});
             },
             1, seconds)
         .SetEase(ease);
@@ -57,7 +57,7 @@ ActiveQuestView& ActiveQuestViewBuilder::Build(engine::SceneObject& hud) {
   marker.Image->object().SetActive(false);
   engine::Image& token = TrackerUi::Image(panel, "DailyToken", {-165, 45}, {32, 32});
 
-  const float x = panel.transform().localPosition.x;
+  const float x = panel.transform().localPosition().x;
   engine::TweenAnimation& in = TrackerSlide(panel, x - SlideDistance, x, SlideInSeconds, engine::Ease::OutCubic);
   engine::TweenAnimation& out = TrackerSlide(panel, x, x - SlideDistance, SlideOutSeconds, engine::Ease::InCubic);
   auto& bounce = panel.AddComponent<engine::TweenAnimation>();
@@ -69,7 +69,7 @@ ActiveQuestView& ActiveQuestViewBuilder::Build(engine::SceneObject& hud) {
             [bounced](float t) {
               if (!bounced) return;
               const float s = 1 + 0.08f * t;
-              bounced->transform().localScale = {s, s, 1};
+              bounced->transform().SetLocalScale({s, s, 1});
             },
             1, BounceSeconds)
         .SetLoops(2, engine::LoopType::Yoyo);

@@ -229,7 +229,7 @@ void PartyMembersHudView::Awake() {
   for (int i = 0; i < FrameCount; ++i) {
     PartyMemberHudView& frame = _partyMemberHudView(object());
     engine::RectOf(frame.object()).SetAnchoredPosition({0, 0});
-    frame.object().transform().localScale = {_scale, _scale, _scale};
+    frame.object().transform().SetLocalScale({_scale, _scale, _scale});
     // The template's marks were wired after the frame woke: it starts clear and free.
     frame.Hide();
     _unusedPartyMemberHudViews.push_back(&frame);

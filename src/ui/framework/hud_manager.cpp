@@ -162,7 +162,7 @@ void RegisterHudCanvas::Awake() {
 void UiFaceCamera::Awake() {
   _canvas = object().GetComponentInParent<engine::Canvas>(true);
   _mainCamera = engine::Camera::Main();
-  _initialScale = transform().localScale;
+  _initialScale = transform().localScale();
   _hasFollowTransform = FollowTransform != nullptr;
 }
 
@@ -189,7 +189,7 @@ void UiFaceCamera::LateUpdate() {
 
   const float distance = engine::Vector3::Dot(self.position() - cam.position(), forward);
   const engine::Vector3 scale = _initialScale * (distance * ObjectScale);
-  if ((self.localScale - scale).sqrMagnitude() >= 1e-10f) self.localScale = scale;
+  if ((self.localScale() - scale).sqrMagnitude() >= 1e-10f) self.SetLocalScale(scale);
 
   const int sortOrder = static_cast<int>(std::ceil(-distance));
   if (_canvas && sortOrder != _previousSortOrder) {

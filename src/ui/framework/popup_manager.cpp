@@ -398,7 +398,7 @@ void PopupManager::ShowItemStatsPopup(const IInventorySlot* slot, engine::Vector
     panel->object().SetActive(false);
     return;
   }
-  panel->transform().localScale = {scale, scale, scale};
+  panel->transform().SetLocalScale({scale, scale, scale});
   panel->object().SetActive(true);
   panel->transform().SetPosition({position.x, position.y, 0});
   HideLoading();

@@ -25,9 +25,10 @@ float ResizeUIToFit::Resize() {
   factor = std::clamp(factor, MinScale, MaxScale);
   for (auto& r : ToResize) {
     if (!r) continue;
-    engine::Vector3& scale = r->transform().localScale;
+    engine::Vector3 scale = r->transform().localScale();
     scale.x = factor;
     scale.y = factor;
+    r->transform().SetLocalScale(scale);
   }
   return factor;
 }

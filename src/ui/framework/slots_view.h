@@ -38,7 +38,8 @@ class SlotsView : public engine::Component {
   void UpdateSlots(const std::vector<TSlotData>& slots, bool resetPosition = false, bool canReduceSlots = true) {
     if (!_initialized) InitializeSlotViews();
     if (resetPosition && _scrollRect && _scrollRect->content) {
-      _scrollRect->content->transform().localPosition.y = 0;
+      engine::Transform& content = _scrollRect->content->transform();
+      content.SetLocalPosition({content.localPosition().x, 0, content.localPosition().z});
     }
     const int count = static_cast<int>(slots.size());
     for (int i = 0; i < static_cast<int>(_slotViews.size()); ++i) {

@@ -194,20 +194,20 @@ engine::Routine BAT_BakeGroup_Skin::AfterBake() {
 
 void BAT_SkinnedMeshBaker::NeutraliseRoot(engine::Transform& root) {
   m_parent = root.parent();
-  m_localScale = root.localScale;
-  m_localRotation = root.localRotation;
-  m_localPosition = root.localPosition;
+  m_localScale = root.localScale();
+  m_localRotation = root.localRotation();
+  m_localPosition = root.localPosition();
   root.SetParent(nullptr, true);
-  root.localScale = {1, 1, 1};
-  root.localRotation = {};
-  root.localPosition = {};
+  root.SetLocalScale({1, 1, 1});
+  root.SetLocalRotation({});
+  root.SetLocalPosition({});
 }
 
 void BAT_SkinnedMeshBaker::RestoreRoot(engine::Transform& root) {
   root.SetParent(m_parent, false);
-  root.localScale = m_localScale;
-  root.localRotation = m_localRotation;
-  root.localPosition = m_localPosition;
+  root.SetLocalScale(m_localScale);
+  root.SetLocalRotation(m_localRotation);
+  root.SetLocalPosition(m_localPosition);
 }
 
 engine::SceneObject* BAT_SkinnedMeshBaker::Bake(bool) {

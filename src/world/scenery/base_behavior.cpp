@@ -31,7 +31,8 @@ void BaseBehavior::RaiseInitState(InitState target) {
 void AutoRotation::OnUpdate() {
   if (!m_auto || !m_transform) return;
   const float degrees = m_angleVelocity * engine().time().deltaTime;
-  m_transform->localRotation = m_transform->localRotation * engine::Quaternion::AngleAxis(degrees, m_axis);
+  m_transform->SetLocalRotation(m_transform->localRotation() *
+                                engine::Quaternion::AngleAxis(degrees, m_axis));
 }
 
 void MaterialAlpha::AlphaChanged(float) {

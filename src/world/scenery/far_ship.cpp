@@ -13,11 +13,13 @@ void FarShip::Update() {
   // The rocking runs on the physics step, whatever the frame rate.
   _elapsedTime += e.time().fixedDeltaTime;
   const float wave = std::sin(_elapsedTime);
-  transform().localPosition.y -= Intensity * wave;
+  engine::Vector3 at = transform().localPosition();
+  at.y -= Intensity * wave;
+  transform().SetLocalPosition(at);
   // The quaternion's own components stand in for angles here: that is the tilt the ships were tuned with.
-  const engine::Quaternion q = transform().localRotation;
-  transform().localRotation =
-      engine::Quaternion::Euler(q.x - (FbIntensity * wave + 2), q.y, q.z + (AngularSpeed * wave + 2));
+  const engine::Quaternion q = transform().localRotation();
+  transform().SetLocalRotation(
+      engine::Quaternion::Euler(q.x - (FbIntensity * wave + 2), q.y, q.z + (AngularSpeed * wave + 2)));
 }
 
 void ShippingLane::OnTriggerEnter(engine::Collider& other) {
@@ -39,7 +41,7 @@ void ShippingLane::SpawnShip() {
   if (!builder) return;
   engine::SceneObject& ship = builder(object().scene(), &transform());
   ship.transform().SetRotation(transform().rotation());
-  ship.transform().localPosition = {0, ship.transform().localPosition.y, 0};
+  ship.transform().SetLocalPosition({0, ship.transform().localPosition().y, 0});
   if (auto* farShip = ship.GetComponent<FarShip>()) {
     farShip->Speed = speed;
     farShip->MoveDirection = MoveDirection;

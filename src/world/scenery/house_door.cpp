@@ -26,7 +26,7 @@ bool HouseDoor::IsAtTargetRotation(engine::Quaternion current, engine::Quaternio
 void HouseDoor::Start() {
   _colliderResults.fill(nullptr);
   _doorPivot = &transform();
-  _startRotation = transform().localRotation.eulerAngles();
+  _startRotation = transform().localRotation().eulerAngles();
   _doorState = DoorState::Closed;
   std::int32_t mask = 0;
   for (const char* layer : {"LocalPlayer", "RemotePlayer", "WorldObject"}) {
@@ -75,9 +75,9 @@ void HouseDoor::Update() {
     return;
   }
   const engine::Quaternion target = engine::Quaternion::Euler(_startRotation.x, yaw, _startRotation.z);
-  _doorPivot->localRotation =
-      engine::Quaternion::Slerp(_doorPivot->localRotation, target, engine().time().deltaTime * smooth);
-  if (IsAtTargetRotation(_doorPivot->localRotation, target)) _doorState = arrival;
+  _doorPivot->SetLocalRotation(
+      engine::Quaternion::Slerp(_doorPivot->localRotation(), target, engine().time().deltaTime * smooth));
+  if (IsAtTargetRotation(_doorPivot->localRotation(), target)) _doorState = arrival;
 }
 
 }  // namespace varnhold

@@ -137,8 +137,8 @@ TEST(MathExt, Clamp) {
 TEST(MathExt, FlattenedPointsOfABox) {
   engine::Engine e;
   auto& o = e.CreateObject("box");
-  o.transform().localPosition = {10, 0, 0};
-  o.transform().localScale = {2, 1, 1};
+  o.transform().SetLocalPosition({10, 0, 0});
+  o.transform().SetLocalScale({2, 1, 1});
   auto& box = o.AddComponent<engine::BoxCollider>();
   box.size = {1, 2, 4};
   box.center = {0, 1, 0};
@@ -146,7 +146,7 @@ TEST(MathExt, FlattenedPointsOfABox) {
   engine::Vector3 expected[] = {{9, 2, 2}, {11, 2, 2}, {11, 2, -2}, {9, 2, -2}};
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(engine::Approximately(p[i], expected[i], 1e-5f)) << i;
 
-  o.transform().localRotation = engine::Quaternion::Euler(0, 90, 0);
+  o.transform().SetLocalRotation(engine::Quaternion::Euler(0, 90, 0));
   p = MathExt::GetFlattenedPointsFromBoxCollider(box);
   // Rotated a quarter turn about Y: local +Z points along world +X.
   EXPECT_TRUE(engine::Approximately(p[0], {12, 2, 1}, 1e-4f));

@@ -12,7 +12,7 @@ class BoneRig : public ::testing::Test {
  protected:
   engine::SceneObject& Bone(const std::string& name, engine::SceneObject* parent, engine::Vector3 scale = {1, 1, 1}) {
     engine::SceneObject& o = e.CreateObject(name, parent);
-    o.transform().localScale = scale;
+    o.transform().SetLocalScale(scale);
     return o;
   }
   int ErrorsWith(const std::string& text) {
@@ -32,17 +32,17 @@ TEST_F(BoneRig, ApplyingWalksOnlyBelowPrefixedBonesAndResetsWhatItVisits) {
   engine::SceneObject& belowHead = Bone("Bip001 Jaw", &head, {5, 5, 5});
   auto& dictionary = root.AddComponent<BoneScaleDictionary>();
   dictionary.ApplyBoneScales({{"Bip001 Head", {1.2f, 1.2f, 1.2f}}});
-  EXPECT_EQ(root.transform().localScale, (engine::Vector3{1, 1, 1}));
-  EXPECT_EQ(head.transform().localScale, (engine::Vector3{1.2f, 1.2f, 1.2f}));
-  EXPECT_EQ(prop.transform().localScale, (engine::Vector3{1, 1, 1}));
-  EXPECT_EQ(belowProp.transform().localScale, (engine::Vector3{4, 4, 4}));  // not visited
-  EXPECT_EQ(belowHead.transform().localScale, (engine::Vector3{1, 1, 1}));
+  EXPECT_EQ(root.transform().localScale(), (engine::Vector3{1, 1, 1}));
+  EXPECT_EQ(head.transform().localScale(), (engine::Vector3{1.2f, 1.2f, 1.2f}));
+  EXPECT_EQ(prop.transform().localScale(), (engine::Vector3{1, 1, 1}));
+  EXPECT_EQ(belowProp.transform().localScale(), (engine::Vector3{4, 4, 4}));  // not visited
+  EXPECT_EQ(belowHead.transform().localScale(), (engine::Vector3{1, 1, 1}));
   // A root without the prefix is scaled alone.
   engine::SceneObject& bare = Bone("Root", nullptr);
   engine::SceneObject& child = Bone("Bip001 Head", &bare, {2, 2, 2});
   BoneScaleDictionary::RecurseChildrenApply(bare.transform(), {{"Root", {0.5f, 0.5f, 0.5f}}});
-  EXPECT_EQ(bare.transform().localScale, (engine::Vector3{0.5f, 0.5f, 0.5f}));
-  EXPECT_EQ(child.transform().localScale, (engine::Vector3{2, 2, 2}));
+  EXPECT_EQ(bare.transform().localScale(), (engine::Vector3{0.5f, 0.5f, 0.5f}));
+  EXPECT_EQ(child.transform().localScale(), (engine::Vector3{2, 2, 2}));
 }
 
 TEST_F(BoneRig, CollectingListsScalesBeyondTheTolerance) {
@@ -80,16 +80,16 @@ TEST_F(BoneRig, TheCloakBonesGoBackToTheirRestRotations) {
   engine::Transform* bones[4];
   for (int i = 0; i < 4; ++i) {
     bones[i] = &Bone("Cloak" + std::to_string(i + 1), &rider).transform();
-    bones[i]->localRotation = engine::Quaternion{0.1f * i, 0, 0, 1};
+    bones[i]->SetLocalRotation(engine::Quaternion{0.1f * i, 0, 0, 1});
   }
   helper.CloakBone1 = bones[0];
   helper.CloakBone2 = bones[1];
   helper.CloakBone3 = bones[2];
   helper.CloakBone4 = bones[3];
   rider.SetActive(true);
-  for (auto* b : bones) b->localRotation = engine::Quaternion{0.7f, 0.7f, 0, 0};
+  for (auto* b : bones) b->SetLocalRotation(engine::Quaternion{0.7f, 0.7f, 0, 0});
   helper.ResetTransforms();
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(bones[i]->localRotation, (engine::Quaternion{0.1f * i, 0, 0, 1}));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(bones[i]->localRotation(), (engine::Quaternion{0.1f * i, 0, 0, 1}));
 }
 
 TEST_F(BoneRig, APoseIsCopiedByContainedNameAndNeedsAReference) {
@@ -99,14 +99,14 @@ TEST_F(BoneRig, APoseIsCopiedByContainedNameAndNeedsAReference) {
   engine::SceneObject& tail = Bone("Tail", &rider, {3, 3, 3});
   engine::SceneObject& reference = e.CreateObject("Reference");
   engine::SceneObject& forearm = Bone("LEFT FOREARM", &reference, {2, 2, 2});  // contains "arm", any case
-  forearm.transform().localPosition = {1, 2, 3};
+  forearm.transform().SetLocalPosition({1, 2, 3});
   helper.CopyTransforms(nullptr);
   EXPECT_EQ(ErrorsWith("reference skeleton not set"), 1);
-  EXPECT_EQ(arm.transform().localScale, (engine::Vector3{1, 1, 1}));
+  EXPECT_EQ(arm.transform().localScale(), (engine::Vector3{1, 1, 1}));
   helper.CopyTransforms(&reference);
-  EXPECT_EQ(arm.transform().localPosition, (engine::Vector3{1, 2, 3}));
-  EXPECT_EQ(arm.transform().localScale, (engine::Vector3{2, 2, 2}));
-  EXPECT_EQ(tail.transform().localScale, (engine::Vector3{3, 3, 3}));  // no match keeps its values
+  EXPECT_EQ(arm.transform().localPosition(), (engine::Vector3{1, 2, 3}));
+  EXPECT_EQ(arm.transform().localScale(), (engine::Vector3{2, 2, 2}));
+  EXPECT_EQ(tail.transform().localScale(), (engine::Vector3{3, 3, 3}));  // no match keeps its values
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ class RidingRig : public ::testing::Test {
     rider = &riderObject.AddComponent<SimpleRider>();
     leftHand = &world.Engine().CreateObject("LeftHand", &riderObject).transform();
     rightHand = &world.Engine().CreateObject("RightHand", &riderObject).transform();
-    leftHand->localPosition = {-0.3f, 1.2f, 0.3f};
-    rightHand->localPosition = {0.3f, 1.2f, 0.3f};
+    leftHand->SetLocalPosition({-0.3f, 1.2f, 0.3f});
+    rightHand->SetLocalPosition({0.3f, 1.2f, 0.3f});
     rider->LeftHand = leftHand;
     rider->RightHand = rightHand;
 
@@ -57,7 +57,7 @@ class RidingRig : public ::testing::Test {
 
   engine::Transform& Point(engine::SceneObject& parent, const std::string& name, engine::Vector3 local) {
     engine::SceneObject& point = world.Engine().CreateObject(name, &parent);
-    point.transform().localPosition = local;
+    point.transform().SetLocalPosition(local);
     return point.transform();
   }
   RiderMountTrigger& AddTrigger(engine::SceneObject& on, std::int32_t mountId, std::int32_t dismountId) {
@@ -172,7 +172,7 @@ TEST_F(RidingRig, SeatingAndTheInstantDismountPlaceTheRoot) {
     EXPECT_EQ(animator->speed, mountAnimator->speed);  // the rider's animator keeps in step
     if (parent) {
       EXPECT_EQ(rider->m_root->parent(), seat);
-      EXPECT_TRUE(engine::Approximately(rider->m_root->localPosition, {}));
+      EXPECT_TRUE(engine::Approximately(rider->m_root->localPosition(), {}));
       EXPECT_TRUE(engine::Approximately(rider->m_root->position(), seat->position(), 1e-4f));
     } else {
       EXPECT_EQ(rider->m_root->parent(), nullptr);
@@ -288,10 +288,10 @@ TEST_F(RidingRig, LimbWeightsFollowTheRide) {
 
   // Reins: held by neither hand they rest; with both hands free each hand takes its own, with one free
   // the free hand holds both.
-  const engine::Vector3 leftRest = mount->LeftRein->localPosition;
+  const engine::Vector3 leftRest = mount->LeftRein->localPosition();
   mount->LeftRein->SetPosition({0, 0, 0});
   pass();
-  EXPECT_TRUE(engine::Approximately(mount->LeftRein->localPosition, leftRest));
+  EXPECT_TRUE(engine::Approximately(mount->LeftRein->localPosition(), leftRest));
   rider->WeaponInHands();
   EXPECT_FALSE(rider->freeLeftHand);
   rider->FreeBothHands();

@@ -80,7 +80,7 @@ class MountBodyTest : public PlayerWorld {
     auto& rig = o.AddComponent<SimpleMount>();
     rig.Animal = &o.transform();
     rig.MountPoint = &world.Engine().CreateObject("Seat", &o).transform();
-    rig.MountPoint->localPosition = {0, 1.4f, 0};
+    rig.MountPoint->SetLocalPosition({0, 1.4f, 0});
     auto& trigger = world.Engine().CreateObject("Side", &o).AddComponent<RiderMountTrigger>();
     trigger.MountID = 1;
     rig.MountTriggers = {&trigger};
@@ -138,7 +138,7 @@ TEST_F(MountBodyTest, AMountHandsTheMovementOverAndBack) {
     EXPECT_EQ(p.body->transform().parent(), rider->Montura->MountPoint);
 
     log.clear();
-    cloak->localRotation = engine::Quaternion::Euler(-30, 0, 0);
+    cloak->SetLocalRotation(engine::Quaternion::Euler(-30, 0, 0));
     mount.Dismount(*p.entity, Note("dismounted"), instant, true);
     if (!instant) {
       EXPECT_EQ(log, (Log{"dissolve 3"}));
@@ -151,7 +151,7 @@ TEST_F(MountBodyTest, AMountHandsTheMovementOverAndBack) {
     EXPECT_EQ(rider->RiderState(), RiderState::Dismounted);
     EXPECT_EQ(rider->Montura, nullptr);
     EXPECT_EQ(rider->OnEndDismounting.ListenerCount(), 0u);
-    EXPECT_TRUE(engine::Approximately(cloak->localRotation, engine::Quaternion::identity()));
+    EXPECT_TRUE(engine::Approximately(cloak->localRotation(), engine::Quaternion::identity()));
     EXPECT_FALSE(mount.IsVisible());
   }
 }

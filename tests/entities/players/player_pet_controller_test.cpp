@@ -44,7 +44,7 @@ class PetTest : public PlayerWorld {
   PetTest() {
     player = MakeLocal();
     engine::SceneObject& head = world.Engine().CreateObject("HairPoint", player.body);
-    head.transform().localPosition = {0, kHead, 0};
+    head.transform().SetLocalPosition({0, kHead, 0});
     head.AddComponent<BodyMeshSlotLocation>().BodyLocation = BodyPartLocation::Hair;
     player.body->AddComponent<PlayerSlots>();
     player.body->transform().SetPosition({10, 0, 10});

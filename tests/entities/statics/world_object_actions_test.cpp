@@ -157,8 +157,8 @@ TEST_F(WorldObjectActionsTest, ViewPointLendsItsPositionAndGivesTheViewBack) {
   engine::SceneObject& home = e.CreateObject("Home");
   home.transform().SetPosition({1, 2, 3});
   engine::SceneObject& view = e.CreateObject("View", &home);
-  view.transform().localPosition = {0.5f, 0, 0};
-  view.transform().localRotation = engine::Quaternion::Euler(0, 90, 0);
+  view.transform().SetLocalPosition({0.5f, 0, 0});
+  view.transform().SetLocalRotation(engine::Quaternion::Euler(0, 90, 0));
   engine::SceneObject& point = e.CreateObject("Point");
   point.transform().SetPosition({10, 0, 0});
   point.transform().SetRotation(engine::Quaternion::Euler(0, 45, 0));
@@ -175,8 +175,8 @@ TEST_F(WorldObjectActionsTest, ViewPointLendsItsPositionAndGivesTheViewBack) {
 
   lender.RemoveView();
   EXPECT_EQ(view.transform().parent(), &home.transform());
-  EXPECT_NEAR((view.transform().localPosition - engine::Vector3{0.5f, 0, 0}).magnitude(), 0, 1e-4);
-  EXPECT_TRUE(FacesForward(view.transform().localRotation));
+  EXPECT_NEAR((view.transform().localPosition() - engine::Vector3{0.5f, 0, 0}).magnitude(), 0, 1e-4);
+  EXPECT_TRUE(FacesForward(view.transform().localRotation()));
 }
 
 }  // namespace

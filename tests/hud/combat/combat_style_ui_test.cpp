@@ -146,7 +146,7 @@ class StyleColumn : public CombatHudTest {
       if (!child->activeSelf()) return false;
     return true;
   }
-  float Arrow() const { return hud.column->ExpanderImage->transform().localScale.y; }
+  float Arrow() const { return hud.column->ExpanderImage->transform().localScale().y; }
   CombatHud hud;
 };
 

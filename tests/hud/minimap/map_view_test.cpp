@@ -117,7 +117,7 @@ class MapViewTest : public MarkerTest {
     view->CustomFocus = &e.CreateObject("CustomFocus", &mapContent);
     view->MainMapButton = &e.CreateObject("MainMap", &content);
     view->Key = &e.CreateObject("Key", &content);
-    view->Focus->transform().localPosition = {300, -300, 0};
+    view->Focus->transform().SetLocalPosition({300, -300, 0});
     menu->ScrollRectTouchs.push_back(engine::Ref<engine::Component>(zoom));
     e.Frame();
   }
@@ -143,7 +143,7 @@ TEST_F(MapViewTest, OpeningWithDataShowsThatMapAndCentresOnTheFocusOneFrameLater
   EXPECT_FALSE(view->Key->activeSelf());
   EXPECT_FALSE(view->MainMapButton->activeSelf());
   EXPECT_TRUE(view->CustomFocus->activeSelf());
-  EXPECT_EQ(view->CustomFocus->transform().localPosition, (engine::Vector3{50, 25, 0}));
+  EXPECT_EQ(view->CustomFocus->transform().localPosition(), (engine::Vector3{50, 25, 0}));
   ASSERT_TRUE(maps->TempMap());
   EXPECT_EQ(maps->TempMap()->MapId(), 0);
   EXPECT_TRUE(world->ContainsMapEntity(mainMarker->InstanceId));
@@ -206,7 +206,7 @@ TEST_F(MapViewTest, TheInfoBoxShowsItsMessageFromScaleZero) {
   info.ShowPopup("A rift to the Hollows");
   EXPECT_TRUE(box.activeSelf());
   EXPECT_EQ(info._message->text, "A rift to the Hollows");
-  EXPECT_EQ(box.transform().localScale, (engine::Vector3{0, 0, 0}));
+  EXPECT_EQ(box.transform().localScale(), (engine::Vector3{0, 0, 0}));
   const int dirty = info._message->dirtyCount;
   info.UpdateText();
   EXPECT_EQ(info._message->dirtyCount, dirty + 1);

@@ -18,7 +18,7 @@ class TrackedMarkerTest : public MarkerTest {
     return element;
   }
   static engine::Vector3 IconAt(const MinimapTrackedElement& element) {
-    return element.CreatedIcon->transform().localPosition;
+    return element.CreatedIcon->transform().localPosition();
   }
 };
 

@@ -29,7 +29,7 @@ struct PinchFixture : ::testing::Test {
     engine::SceneObject& contentObject = e.CreateObject("Content", &viewObject);
     content = &contentObject.AddComponent<engine::RectTransform>();
     content->SetSizeDelta({1000, 800});
-    content->transform().localPosition = {500, 400, 0};  // the centre of the content at (500, 400)
+    content->transform().SetLocalPosition({500, 400, 0});  // the centre of the content at (500, 400)
     view = &viewObject.AddComponent<ScrollRectTouch>();
     view->content = content;
     view->RememberContentPivot();
@@ -80,9 +80,9 @@ TEST_F(PinchFixture, TheScaleEasesTowardsTheZoom) {
   Frame2({400, 400}, {600, 400});
   ASSERT_FLOAT_EQ(view->CurrentZoom, 2);
   // One frame of 0.02 s at rate 10 goes a fifth of the way.
-  EXPECT_NEAR(content->transform().localScale.x, 1.2f, 1e-4f);
+  EXPECT_NEAR(content->transform().localScale().x, 1.2f, 1e-4f);
   e.RunFrames(200);
-  EXPECT_NEAR(content->transform().localScale.x, 2, 0.002f);
+  EXPECT_NEAR(content->transform().localScale().x, 2, 0.002f);
 }
 
 TEST_F(PinchFixture, APinchZoomsAboutTheFingersMidpoint) {
@@ -146,10 +146,10 @@ TEST_F(PinchFixture, SetZoomClampsScalesAtOnceAndPutsThePivotBackWithoutMovingTh
 
   view->SetZoom(9);
   EXPECT_FLOAT_EQ(view->CurrentZoom, 2.5f);
-  EXPECT_FLOAT_EQ(content->transform().localScale.x, 2.5f);
+  EXPECT_FLOAT_EQ(content->transform().localScale().x, 2.5f);
   view->SetZoom(0.1f);
   EXPECT_FLOAT_EQ(view->CurrentZoom, 0.5f);
-  EXPECT_FLOAT_EQ(content->transform().localScale.y, 0.5f);
+  EXPECT_FLOAT_EQ(content->transform().localScale().y, 0.5f);
   ScrollRectTouch::SetPivot(nullptr, {0, 0});
 }
 

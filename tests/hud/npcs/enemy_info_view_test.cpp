@@ -130,7 +130,7 @@ TEST_F(EnemyInfo, LootCellOpensThePanelAndTapsInsideEitherKeepTheOtherOpen) {
   loot->TapCell(&wolfPelt);
   EXPECT_EQ(panel->filled, 31);
   EXPECT_TRUE(panel->object().activeSelf());
-  EXPECT_FLOAT_EQ(panel->transform().localScale.x, 0.8f);
+  EXPECT_FLOAT_EQ(panel->transform().localScale().x, 0.8f);
 
   TapAt(panel->object());  // inside the panel: the popup stays
   EXPECT_TRUE(view->object().activeSelf());

@@ -27,7 +27,7 @@ class PvpGround : public PvpViews {
   void RunSeconds(double seconds) {
     world.Pump(static_cast<int>(seconds / vhtest::TestWorld::FrameSeconds + 0.5) + 1);
   }
-  float Scale(engine::SceneObject* o) const { return o->transform().localScale.x; }
+  float Scale(engine::SceneObject* o) const { return o->transform().localScale().x; }
 
   engine::Canvas* canvas = nullptr;
   PvpIconView* icon = nullptr;

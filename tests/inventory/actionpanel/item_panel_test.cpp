@@ -444,7 +444,7 @@ TEST_F(ItemPanelWorld, ALootCellPreviewsAtItsPanelOrAtItsOwnPlace) {
   EXPECT_EQ(panel.Window->item(), potion);
   EXPECT_FLOAT_EQ(panel.transform().position().x, alone.transform().position().x);
   EXPECT_FLOAT_EQ(panel.transform().position().y, static_cast<float>(world.Engine().ui().screenHeight) * 0.5f);
-  EXPECT_FLOAT_EQ(panel.transform().localScale.x, panel::LootSlotView::kPreviewScale);
+  EXPECT_FLOAT_EQ(panel.transform().localScale().x, panel::LootSlotView::kPreviewScale);
 }
 
 TEST_F(ItemPanelWorld, ProgressBarTextsInBothForms) {

@@ -127,14 +127,14 @@ TEST_F(CollectItemsTest, EntriesAreCentredThreeToARow) {
 }
 
 TEST_F(CollectItemsTest, EntriesFlyIntoTheBagAndAReusedSlotDoesNotHideMidFlight) {
-  const engine::Vector3 bagAt = bag->transform().localPosition;
+  const engine::Vector3 bagAt = bag->transform().localPosition();
   Gain({ViewStack(kViewEel, 2), ViewStack(kViewSword, 1)});
   ImageTextItemView& first = *popup->Slots[0];
   ImageTextItemView& second = *popup->Slots[1];
-  EXPECT_EQ(first.object().transform().localScale.x, 0);
+  EXPECT_EQ(first.object().transform().localScale().x, 0);
   world.Pump(6);  // 0.2 s: the first entry has popped in
-  EXPECT_NEAR(first.object().transform().localScale.x, 1, 1e-3);
-  EXPECT_LT(second.object().transform().localScale.x, 1);
+  EXPECT_NEAR(first.object().transform().localScale().x, 1, 1e-3);
+  EXPECT_LT(second.object().transform().localScale().x, 1);
 
   // 1.0 s in, a new gain reuses both slots: the old flights end without hiding them.
   world.Pump(24);
@@ -146,7 +146,7 @@ TEST_F(CollectItemsTest, EntriesFlyIntoTheBagAndAReusedSlotDoesNotHideMidFlight)
   EXPECT_TRUE(popup->object().activeSelf());
   // The new entry lands 1.8 s after its gain, hides, and the bag button settles back where it stood.
   EXPECT_TRUE(world.PumpUntil([&] { return !first.object().activeSelf() && popup->RunningCount() == 0; }, 90));
-  EXPECT_EQ(bag->transform().localPosition, bagAt);
+  EXPECT_EQ(bag->transform().localPosition(), bagAt);
   EXPECT_EQ(Shown(), "");
 }
 

@@ -98,7 +98,7 @@ TEST_F(RewardInfoViewTest, ATappedItemOpensThePreviewAndTapsInEitherKeepBothOpen
   world.Pump();
   ASSERT_TRUE(stats->object().activeSelf());
   ASSERT_NE(stats->Window->item(), nullptr);
-  EXPECT_FLOAT_EQ(stats->transform().localScale.x, 0.8f);
+  EXPECT_FLOAT_EQ(stats->transform().localScale().x, 0.8f);
 
   TapAt(stats->object());
   EXPECT_TRUE(view->object().activeSelf());

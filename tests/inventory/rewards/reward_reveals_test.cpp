@@ -225,7 +225,7 @@ TEST_F(RewardRevealsTest, TheHornShakesBurstsAndRevealsTheMountInItsRarityColour
   engine::SceneObject* mount = horn->currentMount();
   ASSERT_NE(mount, nullptr);
   EXPECT_EQ(mount->transform().parent(), &horn->_mount->transform());
-  EXPECT_TRUE(engine::Approximately(mount->transform().localRotation, engine::Quaternion::Euler(0, 45, 0)));
+  EXPECT_TRUE(engine::Approximately(mount->transform().localRotation(), engine::Quaternion::Euler(0, 45, 0)));
   EXPECT_TRUE(horn->_continue->object().activeSelf());
   EXPECT_NE(horn->_resultText->text.find("Item 22"), std::string::npos);
   EXPECT_TRUE(horn->_characterCustomisationController->RotationEnabled);

@@ -238,16 +238,16 @@ TEST_F(PlayerTaskSlotViewTest, HudRowsPlayInAFrameAfterShowAndOutOnHide) {
   world.Pump();
   EXPECT_TRUE(in->IsPlaying());
   RunFor(0.1);
-  EXPECT_GT(row->object().transform().localScale.x, 0.8f);
-  EXPECT_LT(row->object().transform().localScale.x, 1.f);
+  EXPECT_GT(row->object().transform().localScale().x, 0.8f);
+  EXPECT_LT(row->object().transform().localScale().x, 1.f);
   RunFor(0.5);
   EXPECT_FALSE(in->IsPlaying());
-  EXPECT_FLOAT_EQ(row->object().transform().localScale.x, 1.f);
+  EXPECT_FLOAT_EQ(row->object().transform().localScale().x, 1.f);
 
   hud->Hide();
   EXPECT_TRUE(out->IsPlaying());
   RunFor(0.5);
-  EXPECT_FLOAT_EQ(row->object().transform().localScale.x, 0.8f);
+  EXPECT_FLOAT_EQ(row->object().transform().localScale().x, 0.8f);
 }
 
 TEST_F(PlayerTaskSlotViewTest, MembershipOpensTheLockedSlotsWithoutAnyJobChanging) {

@@ -79,7 +79,7 @@ TEST_F(StoreOfferPopupTest, ShowsThePackAndStoresTheShownFlag) {
   cells[1]->object().GetComponent<engine::Button>()->onClick.Invoke();
   EXPECT_EQ(details.filled, std::vector<std::int32_t>{89});
   EXPECT_TRUE(details.object().activeSelf());
-  EXPECT_FLOAT_EQ(details.transform().localScale.x, 0.8f);
+  EXPECT_FLOAT_EQ(details.transform().localScale().x, 0.8f);
 }
 
 TEST_F(StoreOfferPopupTest, AnOfferWithoutAPackShowsNothing) {

@@ -241,7 +241,7 @@ TEST_F(HelperRuntimeFixture, TheMarkerAndFillScreenCallBackWhileHeld) {
   manager->EnableWorldAreaHighlight({4, 1, 5}, 2.5f, [&entered] { ++entered; });
   EXPECT_TRUE(manager->_targetAreaHighlight->activeSelf());
   EXPECT_EQ(manager->_targetAreaHighlight->transform().position(), (engine::Vector3{4, 1, 5}));
-  EXPECT_EQ(manager->_targetAreaHighlight->transform().localScale, (engine::Vector3{2.5f, 2.5f, 2.5f}));
+  EXPECT_EQ(manager->_targetAreaHighlight->transform().localScale(), (engine::Vector3{2.5f, 2.5f, 2.5f}));
   manager->WorldAreaHighlightOnPlayerEnter();
   manager->DisableWorldAreaHighlight();
   manager->WorldAreaHighlightOnPlayerEnter();

@@ -232,13 +232,13 @@ TEST_F(QuestTracker, UntrackingDuringTheSlideInLeavesFromWhereThePanelIs) {
   world.Pump(TrackerFrames(0.3));
   ASSERT_TRUE(tracker->InAnimation->IsPlaying());
   const float inElapsed = tracker->InAnimation->Elapsed();
-  const float x = tracker->QuestView->transform().localPosition.x;
+  const float x = tracker->QuestView->transform().localPosition().x;
   quests->SetTrackedQuestId(std::nullopt);
   EXPECT_FALSE(tracker->InAnimation->IsPlaying());
   EXPECT_TRUE(tracker->OutAnimation->IsPlaying());
   EXPECT_NEAR(tracker->OutAnimation->Elapsed(), ActiveQuestViewBuilder::SlideOutSeconds - inElapsed, 1e-4);
   // Still on screen as far as it had come, give or take the curves.
-  EXPECT_LT(tracker->QuestView->transform().localPosition.x, x + ActiveQuestViewBuilder::SlideDistance);
+  EXPECT_LT(tracker->QuestView->transform().localPosition().x, x + ActiveQuestViewBuilder::SlideDistance);
   Settle();
   EXPECT_FALSE(tracker->QuestView->activeSelf());
   EXPECT_FALSE(tracker->IsAnimating());

@@ -106,10 +106,10 @@ TEST_F(Hud, ShowAndHideTwiceChangeNothingTheSecondTime) {
   hud->HideHud(false);
   EXPECT_TRUE(ElementActive(0));
   e.RunFrames(10);
-  EXPECT_FLOAT_EQ(view->_hideableHudElements[0]->transform().localPosition.y, -300);
+  EXPECT_FLOAT_EQ(view->_hideableHudElements[0]->transform().localPosition().y, -300);
   hud->ShowHud(true);
   e.Frame();
-  EXPECT_FLOAT_EQ(view->_hideableHudElements[0]->transform().localPosition.y, 0);
+  EXPECT_FLOAT_EQ(view->_hideableHudElements[0]->transform().localPosition().y, 0);
   EXPECT_TRUE(Contains(DumpUi(e), "HUD: showing"));
 }
 
@@ -175,7 +175,7 @@ TEST_F(Hud, FaceCameraLabelsFaceTheScreenAndSortByDistance) {
   auto& label = e.CreateObject("Label", &world);
   auto& target = e.CreateObject("Target");
   target.transform().SetPosition({1, 0, 3});
-  label.transform().localScale = {0.5f, 0.5f, 0.5f};
+  label.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
   auto& face = label.AddComponent<UiFaceCamera>();
   face.FollowTransform = &target.transform();
   face.FollowTransformOffset = {0, 0, 0.5f};
@@ -193,7 +193,7 @@ TEST_F(Hud, FaceCameraLabelsFaceTheScreenAndSortByDistance) {
   (void)loneFace;
   e.Frame();
   EXPECT_EQ(loneCanvas.sortingOrder, -3);
-  EXPECT_TRUE(engine::Approximately(lone.transform().localScale, {3.5f, 3.5f, 3.5f}));
+  EXPECT_TRUE(engine::Approximately(lone.transform().localScale(), {3.5f, 3.5f, 3.5f}));
   EXPECT_TRUE(engine::Approximately(lone.transform().forward(), camera->transform().forward()));
   // The same distance again: the order is not written again.
   loneCanvas.sortingOrder = 42;

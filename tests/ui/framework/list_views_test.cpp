@@ -264,9 +264,9 @@ TEST_F(Lists, FitToSizeScalesTheRowWithinItsLimits) {
     fit.Spacing = 10;
     for (int i = 0; i < 3; ++i) fit.ToResize.emplace_back(&engine::RectOf(UiBuilder::Rect(row, "E", {0, 0}, {100, 40})));
     e.Frame();
-    EXPECT_NEAR(fit.ToResize[0]->transform().localScale.x, c.factor, 1e-5) << c.width;
-    EXPECT_NEAR(fit.ToResize[2]->transform().localScale.y, c.factor, 1e-5) << c.width;
-    EXPECT_EQ(fit.ToResize[2]->transform().localScale.z, 1);
+    EXPECT_NEAR(fit.ToResize[0]->transform().localScale().x, c.factor, 1e-5) << c.width;
+    EXPECT_NEAR(fit.ToResize[2]->transform().localScale().y, c.factor, 1e-5) << c.width;
+    EXPECT_EQ(fit.ToResize[2]->transform().localScale().z, 1);
     e.Destroy(&row);
   }
 
@@ -279,9 +279,9 @@ TEST_F(Lists, FitToSizeScalesTheRowWithinItsLimits) {
   fit.FixedSize.emplace_back(&engine::RectOf(UiBuilder::Rect(row, "Icon", {0, 0}, {50, 50})));
   fit.ToResize.emplace_back(&engine::RectOf(UiBuilder::Rect(row, "Text", {0, 0}, {100, 300})));
   e.Frame();
-  EXPECT_NEAR(fit.ToResize[0]->transform().localScale.x, 150.f / 300, 1e-5);
+  EXPECT_NEAR(fit.ToResize[0]->transform().localScale().x, 150.f / 300, 1e-5);
   engine::RectOf(row).SetSizeDelta({400, 110});
-  EXPECT_NEAR(fit.ToResize[0]->transform().localScale.x, 60.f / 300, 1e-5);
+  EXPECT_NEAR(fit.ToResize[0]->transform().localScale().x, 60.f / 300, 1e-5);
 }
 
 }  // namespace

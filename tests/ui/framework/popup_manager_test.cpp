@@ -365,7 +365,7 @@ TEST_F(ManagerViews, ReviewPromptStatsPanelToastAndHandler) {
   manager->ShowItemStatsPopup(&slot, {300, 200}, 0.5f);
   EXPECT_EQ(stats.filledWith, 42);
   EXPECT_EQ(statsObject.transform().position(), engine::Vector3(300, 200, 0));
-  EXPECT_EQ(statsObject.transform().localScale, engine::Vector3(0.5f, 0.5f, 0.5f));
+  EXPECT_EQ(statsObject.transform().localScale(), engine::Vector3(0.5f, 0.5f, 0.5f));
   EXPECT_FALSE(scene.loadingScreen->activeSelf());
   manager->ShowItemStatsPopup(nullptr, {}, 1);
   EXPECT_FALSE(statsObject.activeSelf());

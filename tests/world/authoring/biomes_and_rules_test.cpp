@@ -36,7 +36,7 @@ struct Biomes : ::testing::Test {
   engine::BoxCollider& Box(OverrideRulesGraph& biome, Vector3 at, Vector3 size, float yaw = 0) {
     engine::SceneObject& o = e.CreateObject("Area", &biome.object());
     o.transform().SetPosition(at);
-    o.transform().localRotation = engine::Quaternion::Euler(0, yaw, 0);
+    o.transform().SetLocalRotation(engine::Quaternion::Euler(0, yaw, 0));
     auto& box = o.AddComponent<engine::BoxCollider>();
     box.size = size;
     return box;

@@ -26,7 +26,7 @@ engine::MeshRenderer& Place(engine::Engine& e, engine::SceneObject& parent, cons
                             std::shared_ptr<engine::Mesh> mesh,
                             std::vector<std::shared_ptr<engine::Material>> materials, float x = 0) {
   engine::SceneObject& o = e.CreateObject(name, &parent);
-  o.transform().localPosition = {x, 0, 0};
+  o.transform().SetLocalPosition({x, 0, 0});
   o.AddComponent<engine::MeshFilter>().sharedMesh = std::move(mesh);
   auto& r = o.AddComponent<engine::MeshRenderer>();
   r.SetSharedMaterials(std::move(materials));

@@ -36,7 +36,7 @@ struct TerrainFixture : ::testing::Test {
   // A terrain whose base centre lies ahead of the camera.
   TerrainCullingSystem& MakeTerrain(Vector3 size, bool disableTrees, engine::Terrain** terrain = nullptr) {
     engine::SceneObject& o = e.CreateObject("terrain");
-    o.transform().localPosition = {-size.x / 2, 0, 200};
+    o.transform().SetLocalPosition({-size.x / 2, 0, 200});
     auto& t = o.AddComponent<engine::Terrain>();
     t.terrainData.size = size;
     if (terrain) *terrain = &t;
@@ -44,8 +44,8 @@ struct TerrainFixture : ::testing::Test {
     culling.disableTrees = disableTrees;
     return culling;
   }
-  void LookAway() { camera->transform().localRotation = Quaternion::Euler(0, 180, 0); }
-  void LookAhead() { camera->transform().localRotation = Quaternion{}; }
+  void LookAway() { camera->transform().SetLocalRotation(Quaternion::Euler(0, 180, 0)); }
+  void LookAhead() { camera->transform().SetLocalRotation(Quaternion{}); }
   // Past the first check, 0.1 s after the start.
   void PastFirstCheck() { e.RunFrames(8); }
 };
@@ -80,7 +80,7 @@ TEST_F(TerrainFixture, SpheresAreSizedByTheTerrain) {
       EXPECT_FLOAT_EQ(s.position.y, base.y + c.radius * 0.5f * static_cast<float>(i));
     }
     // The spheres follow the terrain.
-    culling.transform().localPosition.x += 7;
+    culling.transform().SetLocalPosition(culling.transform().localPosition() + Vector3{7, 0, 0});
     e.Frame();
     EXPECT_FLOAT_EQ(culling.spheres[0].position.x, base.x + 7);
     e.Destroy(&culling.object());
@@ -187,14 +187,14 @@ TEST_F(TerrainFixture, TerrainSettingsHidesFoliageOnlyWhenGrassIsOff) {
 
 TEST_F(TerrainFixture, EntityUiParentTakesACanvasAndGivesItBack) {
   auto& holder = e.CreateObject("entity ui").AddComponent<EntityUiParent>();
-  holder.transform().localPosition = {100, 0, 0};
+  holder.transform().SetLocalPosition({100, 0, 0});
   engine::SceneObject& owner = e.CreateObject("npc");
   engine::SceneObject& ui = e.CreateObject("canvas", &owner);
-  ui.transform().localPosition = {0, 2, 0};
+  ui.transform().SetLocalPosition({0, 2, 0});
   auto& canvas = ui.AddComponent<engine::Canvas>();
   holder.Attach(canvas);
   EXPECT_EQ(ui.parent(), &holder.object());
-  EXPECT_FLOAT_EQ(ui.transform().localPosition.y, 2);
+  EXPECT_FLOAT_EQ(ui.transform().localPosition().y, 2);
   holder.Detach(canvas, owner.transform());
   EXPECT_EQ(ui.parent(), &owner);
   EXPECT_FLOAT_EQ(ui.transform().position().x, 0);

@@ -45,15 +45,15 @@ TEST(AutoRotation, TurnsOnceASecondAboutItsOwnUpAxis) {
   o.frameSeconds = 0.02f;
   engine::Engine e(o);
   engine::SceneObject& parent = e.CreateObject("Tilted");
-  parent.transform().localRotation = engine::Quaternion::Euler(90, 0, 0);
+  parent.transform().SetLocalRotation(engine::Quaternion::Euler(90, 0, 0));
   engine::SceneObject& o2 = e.CreateObject("Spinner", &parent);
   o2.AddComponent<AutoRotation>();
   e.RunFrames(25);  // the first frame starts it and already turns
   // Half a second: half a turn about its own y.
-  const engine::Vector3 fwd = o2.transform().localRotation * engine::Vector3::forward();
+  const engine::Vector3 fwd = o2.transform().localRotation() * engine::Vector3::forward();
   EXPECT_NEAR(fwd.z, -1, 1e-3f);
   e.RunFrames(25);
-  const engine::Vector3 back = o2.transform().localRotation * engine::Vector3::forward();
+  const engine::Vector3 back = o2.transform().localRotation() * engine::Vector3::forward();
   EXPECT_NEAR(back.z, 1, 1e-3f);
   EXPECT_NEAR(back.x, 0, 1e-3f);
 }
@@ -63,7 +63,7 @@ TEST(AutoRotation, StandsStillWhenNotAutomatic) {
   auto& r = e.CreateObject("Spinner").AddComponent<AutoRotation>();
   r.m_auto = false;
   e.RunFrames(10);
-  const engine::Vector3 fwd = r.transform().localRotation * engine::Vector3::forward();
+  const engine::Vector3 fwd = r.transform().localRotation() * engine::Vector3::forward();
   EXPECT_FLOAT_EQ(fwd.z, 1);
 }
 

@@ -38,8 +38,8 @@ std::shared_ptr<engine::Material> Sea(Vector4 a, Vector4 b, Vector4 c) {
 SeaBuoyancy& Float(engine::Engine& e, std::shared_ptr<engine::Material> sea, bool withRenderer, Quaternion rest) {
   engine::SceneObject& o = e.CreateObject("Crate");
   o.SetActive(false);
-  o.transform().localPosition = {3, 0, 7};
-  o.transform().localRotation = rest;
+  o.transform().SetLocalPosition({3, 0, 7});
+  o.transform().SetLocalRotation(rest);
   if (withRenderer) {
     auto& mesh = e.CreateObject("Mesh", &o).AddComponent<engine::Renderer>();
     mesh.localBounds = {{0, 0, 0}, {4, 1, 2}};
@@ -126,7 +126,7 @@ TEST_F(Scenery, ACharacterOpensTheDoorAndItClosesBehindThem) {
   EXPECT_EQ(door.State(), DoorState::Opening);
   EXPECT_TRUE(door.ColliderInDoorWay());
   ASSERT_TRUE(RunUntilState(e, door, DoorState::Open));
-  EXPECT_NEAR(door.transform().localRotation.eulerAngles().y, 90, 1);
+  EXPECT_NEAR(door.transform().localRotation().eulerAngles().y, 90, 1);
   npc.transform().SetPosition({20, 0, 0});
   e.RunFrames(2);
   EXPECT_EQ(door.State(), DoorState::Closing);
@@ -200,7 +200,7 @@ Lane MakeLane(engine::Engine& e, std::vector<std::string> templates) {
   Lane l;
   engine::SceneObject& o = e.CreateObject("Lane");
   o.transform().SetPosition({50, 0, 0});
-  o.transform().localRotation = Quaternion::Euler(0, 90, 0);
+  o.transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
   auto& box = o.AddComponent<engine::BoxCollider>();
   box.isTrigger = true;
   box.size = {4, 4, 4};
@@ -211,7 +211,7 @@ Lane MakeLane(engine::Engine& e, std::vector<std::string> templates) {
   for (const std::string& name : templates) {
     l.lane->Ships.push_back([name](engine::Scene& s, engine::Transform* parent) -> engine::SceneObject& {
       engine::SceneObject& ship = s.CreateObject(name, parent);
-      ship.transform().localPosition = {5, 0.7f, 9};
+      ship.transform().SetLocalPosition({5, 0.7f, 9});
       // Asleep, so that the test sees the ship as the lane placed it, before it sails.
       ship.AddComponent<FarShip>().SetEnabled(false);
       return ship;
@@ -244,9 +244,9 @@ TEST_F(Scenery, AShipReachingTheLanesEndIsReplacedAtItsStart) {
     EXPECT_GE(ship->Speed, 1);
     EXPECT_LE(ship->Speed, 3);
     EXPECT_EQ(ship->MoveDirection, (Vector3{0, 0, 1}));
-    EXPECT_FLOAT_EQ(spawned.transform().localPosition.x, 0);
-    EXPECT_FLOAT_EQ(spawned.transform().localPosition.y, 0.7f);
-    EXPECT_FLOAT_EQ(spawned.transform().localPosition.z, 0);
+    EXPECT_FLOAT_EQ(spawned.transform().localPosition().x, 0);
+    EXPECT_FLOAT_EQ(spawned.transform().localPosition().y, 0.7f);
+    EXPECT_FLOAT_EQ(spawned.transform().localPosition().z, 0);
     EXPECT_LT(Angle(spawned.transform().rotation(), l.lane->transform().rotation()), 0.1f);
     draws.emplace_back(spawned.name, ship->Speed);
     e.Destroy(&l.lane->object());
@@ -290,7 +290,7 @@ TEST_F(Scenery, AFarShipSailsAndRocks) {
   ship.Speed = 2;
   e.RunFrames(50);
   EXPECT_NEAR(o.transform().position().x, 2, 1e-3f);
-  const Vector3 tilt = o.transform().localRotation.eulerAngles();
+  const Vector3 tilt = o.transform().localRotation().eulerAngles();
   EXPECT_NE(tilt.x, 0);
   EXPECT_NE(tilt.z, 0);
 }

@@ -41,15 +41,15 @@ void MarkerFrameworkCanvas::PositionElement(MarkerFrameworkElement& element, con
   const Vector3 position = WorldToMapPosition(element.transform().position(), profile, mapScale);
   element.CachedPosition = position;
   if (MinimapIconElement* icon = element.CreatedIcon.get()) {
-    icon->transform().localPosition = position;
-    icon->transform().localScale = {elementScale, elementScale, elementScale};
+    icon->transform().SetLocalPosition(position);
+    icon->transform().SetLocalScale({elementScale, elementScale, elementScale});
   }
 }
 
 void MarkerFrameworkCanvas::ResetMinimapRotation() {
-  if (MapRotator) MapRotator->transform().localRotation = Quaternion::identity();
-  if (ElementsRotator) ElementsRotator->transform().localRotation = Quaternion::identity();
-  if (PlayerIndicator) PlayerIndicator->transform().localRotation = Quaternion::identity();
+  if (MapRotator) MapRotator->transform().SetLocalRotation(Quaternion::identity());
+  if (ElementsRotator) ElementsRotator->transform().SetLocalRotation(Quaternion::identity());
+  if (PlayerIndicator) PlayerIndicator->transform().SetLocalRotation(Quaternion::identity());
 }
 
 void MarkerFrameworkCanvas::FollowPlayer(Vector3 playerWorld, float cameraYaw, bool rotateMap,
@@ -57,14 +57,14 @@ void MarkerFrameworkCanvas::FollowPlayer(Vector3 playerWorld, float cameraYaw, b
                                          const std::vector<MarkerFrameworkElement*>& elements) {
   const Vector3 player = WorldToMapPosition(playerWorld, profile, mapScale);
   const Vector3 offset{-player.x, -player.y, 0};
-  if (MapContainer) MapContainer->transform().localPosition = offset;
-  if (ElementContainer) ElementContainer->transform().localPosition = offset;
+  if (MapContainer) MapContainer->transform().SetLocalPosition(offset);
+  if (ElementContainer) ElementContainer->transform().SetLocalPosition(offset);
   const Quaternion map = rotateMap ? Quaternion::Euler(0, 0, cameraYaw) : Quaternion::identity();
-  if (MapRotator) MapRotator->transform().localRotation = map;
-  if (ElementsRotator) ElementsRotator->transform().localRotation = map;
+  if (MapRotator) MapRotator->transform().SetLocalRotation(map);
+  if (ElementsRotator) ElementsRotator->transform().SetLocalRotation(map);
   if (PlayerIndicator)
-    PlayerIndicator->transform().localRotation =
-        rotateMap ? Quaternion::identity() : Quaternion::Euler(0, 0, -cameraYaw);
+    PlayerIndicator->transform().SetLocalRotation(rotateMap ? Quaternion::identity()
+                                                            : Quaternion::Euler(0, 0, -cameraYaw));
   for (MarkerFrameworkElement* element : elements) {
     MinimapIconElement* icon = element ? element->CreatedIcon.get() : nullptr;
     if (!icon || !icon->KeepInCircleBounds) continue;
@@ -74,7 +74,7 @@ void MarkerFrameworkCanvas::FollowPlayer(Vector3 playerWorld, float cameraYaw, b
     if (distance > Radius && distance > 0) {
       at = {player.x + fromPlayer.x / distance * Radius, player.y + fromPlayer.y / distance * Radius, 0};
     }
-    icon->transform().localPosition = at;
+    icon->transform().SetLocalPosition(at);
   }
 }
 
