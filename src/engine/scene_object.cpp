@@ -21,6 +21,7 @@ glm::mat4 LocalMatrix(const Transform& t) {
 }
 
 std::uint64_t g_worldStamps = 0;
+std::uint64_t g_parentings = 0;
 
 template <class T>
 bool SameBits(const T& a, const T& b) {
@@ -290,6 +291,8 @@ void SceneObject::RefreshHierarchyState() {
   for (const auto& child : _children) child->RefreshHierarchyState();
 }
 
+std::uint64_t SceneObject::ParentingVersion() { return g_parentings; }
+
 void SceneObject::SetSceneRecursive(Scene& scene) {
   _scene = &scene;
   for (auto& child : _children) child->SetSceneRecursive(scene);
@@ -329,6 +332,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     _transform._parent = nullptr;
     _scene->_roots.push_back(std::move(self));
   }
+  ++g_parentings;
   _transform.PlacementChanged();
   RefreshHierarchyState();
 

@@ -217,6 +217,9 @@ class SceneObject final : public Object {
   std::vector<SceneObject*> children() const;
   // Without a parent the object moves to the root of its scene.
   void SetParent(SceneObject* parent, bool worldPositionStays = true);
+  // Changes whenever an object of any scene is given another parent: what was found by walking up the
+  // parents holds while it stays the same.
+  static std::uint64_t ParentingVersion();
 
   bool activeSelf() const { return _activeSelf; }
   bool activeInHierarchy() const { return _activeInHierarchy; }

@@ -128,6 +128,49 @@ TEST(Physics, TriggersReportABodyEnteringAndLeavingOncePerPair) {
 }
 
 
+// Whether a collider is a body follows its rigidbodies and its parents from step to step, while nothing
+// moves: a rigidbody added, switched off and on, or destroyed, and the collider moved under another one.
+TEST(Physics, ABodyIsWhatItsRigidbodiesAndParentsMakeItNow) {
+  Engine e;
+  e.time().fixedDeltaTime = 1.f / 50;
+  std::vector<std::string> log;
+  BoxCollider& zone = Box(e, {0, 0, 0}, {4, 4, 4}, 0);
+  zone.object().name = "zone";
+  zone.isTrigger = true;
+  zone.object().AddComponent<TriggerLog>().log = &log;
+  BoxCollider& part = Box(e, {0, 0, 0}, {1, 1, 1}, 0);
+  part.object().name = "part";
+  SceneObject& rider = e.CreateObject("rider");
+  const auto step = [&] {
+    log.clear();
+    e.RunFrames(3);
+    return log;
+  };
+  using Log = std::vector<std::string>;
+  EXPECT_EQ(step(), Log{});
+  Rigidbody& own = part.object().AddComponent<Rigidbody>();
+  EXPECT_EQ(step(), Log{"zone enter part"});
+  own.detectCollisions = false;
+  EXPECT_EQ(step(), Log{"zone exit part"});
+  // A parent's rigidbody makes it a body again.
+  Rigidbody& above = rider.AddComponent<Rigidbody>();
+  part.object().SetParent(&rider);
+  EXPECT_EQ(step(), Log{"zone enter part"});
+  above.SetEnabled(false);
+  EXPECT_EQ(step(), Log{"zone exit part"});
+  above.SetEnabled(true);
+  EXPECT_EQ(step(), Log{"zone enter part"});
+  // Out from under it again, with its own switched off.
+  part.object().SetParent(nullptr);
+  EXPECT_EQ(step(), Log{"zone exit part"});
+  // Its own destroyed, a second one on the object takes its place.
+  own.detectCollisions = true;
+  part.object().AddComponent<Rigidbody>().detectCollisions = false;
+  EXPECT_EQ(step(), Log{"zone enter part"});
+  e.DestroyImmediate(&own);
+  EXPECT_EQ(step(), Log{"zone exit part"});
+}
+
 // Hears every step and every stay, to check a stay comes once per step between enter and exit.
 class TriggerStepLog : public Component {
  public:

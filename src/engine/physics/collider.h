@@ -1,9 +1,17 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/math_types.h"
 #include "engine/scene_object.h"
 
 namespace engine {
+
+class Rigidbody;
+namespace detail {
+struct ColliderBodyCache;
+}  // namespace detail
 
 // Base of every shape the physics queries see. A collider takes part while it is active and enabled;
 // the layer is its object's layer.
@@ -24,6 +32,15 @@ class Collider : public Component {
     (void)radius;
     return false;
   }
+
+ private:
+  friend struct detail::ColliderBodyCache;
+  // The trigger pass's record of the rigidbodies that can make this collider a body: the first one of
+  // its object and of each parent, nearest first, gathered while the rigidbodies and the parenting were
+  // at these versions.
+  std::vector<const Rigidbody*> _bodyOwners;
+  std::uint64_t _bodyOwnersRigidbodies = ~std::uint64_t{0};
+  std::uint64_t _bodyOwnersParenting = ~std::uint64_t{0};
 };
 
 // Makes the colliders of its object (and below) a moving body that triggers notice.

@@ -206,15 +206,42 @@ void CollectOwners(std::vector<BodyOwner>& owners) {
   }
 }
 
-// A collider with an enabled, collision-detecting rigidbody on its object or a parent.
-bool IsBody(const Collider& c, const std::vector<BodyOwner>& owners) {
-  for (const SceneObject* o = &c.object(); o; o = o->parent()) {
-    auto it =
-        std::lower_bound(owners.begin(), owners.end(), o, [](const BodyOwner& e, const SceneObject* key) {
+}  // namespace
+
+namespace detail {
+struct ColliderBodyCache {
+  // The collider's rigidbodies as the record has them, gathered again from `owners` (made on first need)
+  // when the rigidbodies or the parenting have changed since.
+  template <class Owners>
+  static const std::vector<const Rigidbody*>& Of(Collider& c, Owners&& owners) {
+    const std::uint64_t rigidbodies = RigidbodyRegistry().version;
+    const std::uint64_t parenting = SceneObject::ParentingVersion();
+    bool current = c._bodyOwnersRigidbodies == rigidbodies && c._bodyOwnersParenting == parenting;
+    for (const Rigidbody* body : c._bodyOwners) current = current && !body->IsDestroyed();
+    if (!current) {
+      const std::vector<BodyOwner>& all = owners();
+      c._bodyOwners.clear();
+      for (const SceneObject* o = &c.object(); o; o = o->parent()) {
+        auto it = std::lower_bound(all.begin(), all.end(), o, [](const BodyOwner& e, const SceneObject* key) {
           return std::less<const SceneObject*>{}(e.object, key);
         });
-    if (it == owners.end() || it->object != o) continue;
-    if (it->body->enabled() && it->body->detectCollisions) return true;
+        if (it != all.end() && it->object == o) c._bodyOwners.push_back(it->body);
+      }
+      c._bodyOwnersRigidbodies = rigidbodies;
+      c._bodyOwnersParenting = parenting;
+    }
+    return c._bodyOwners;
+  }
+};
+}  // namespace detail
+
+namespace {
+
+// A collider with an enabled, collision-detecting rigidbody on its object or a parent.
+template <class Owners>
+bool IsBody(Collider& c, Owners&& owners) {
+  for (const Rigidbody* body : detail::ColliderBodyCache::Of(c, owners)) {
+    if (body->enabled() && body->detectCollisions) return true;
   }
   return false;
 }
@@ -517,12 +544,17 @@ void Physics::StepTriggers(Engine& engine) {
   pass.entered.clear();
   pass.stayed.clear();
   pass.left.clear();
-  CollectOwners(pass.owners);
+  bool ownersCollected = false;
+  const auto owners = [&]() -> const std::vector<BodyOwner>& {
+    if (!ownersCollected) CollectOwners(pass.owners);
+    ownersCollected = true;
+    return pass.owners;
+  };
   for (Collider* c : Registry()) {
     if (!Live(*c, engine)) continue;
     if (c->isTrigger) {
       pass.triggers.push_back(c);
-    } else if (IsBody(*c, pass.owners)) {
+    } else if (IsBody(*c, owners)) {
       pass.bodies.push_back(c);
     }
   }

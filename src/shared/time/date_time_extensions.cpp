@@ -29,8 +29,10 @@ TimeSpan DateTimeExtensions::TimeUntilNextDay(DateTime dateTime) {
 void UpdateDateTimeTimer::Start() { _lastUpdateTime = DateTime::UtcNow(); }
 
 float UpdateDateTimeTimer::UpdateAndFetchElapsed() {
-  auto elapsed = static_cast<float>((DateTime::UtcNow() - _lastUpdateTime).TotalSeconds());
-  _lastUpdateTime = DateTime::UtcNow();
+  // One reading serves both, so no time falls between the step returned and the next one.
+  const DateTime now = DateTime::UtcNow();
+  const auto elapsed = static_cast<float>((now - _lastUpdateTime).TotalSeconds());
+  _lastUpdateTime = now;
   return elapsed;
 }
 
