@@ -10,6 +10,6 @@ Object::Object() : _life(std::make_shared<ObjectLife>()), _instanceId(g_nextInst
 
 Object::Object(std::string name_) : Object() { name = std::move(name_); }
 
-Object::~Object() { _life->alive.store(false, std::memory_order_release); }
+Object::~Object() { MarkDestroyed(); }
 
 }  // namespace engine

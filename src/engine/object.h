@@ -25,7 +25,7 @@ class Object {
   std::string name;
 
   int InstanceId() const { return _instanceId; }
-  bool IsDestroyed() const { return !_life->alive.load(std::memory_order_acquire); }
+  bool IsDestroyed() const { return _destroyed.load(std::memory_order_acquire); }
   // Destroy was asked for and the end of the frame has not come yet.
   bool IsDestroyPending() const { return _destroyPending; }
 
@@ -34,12 +34,18 @@ class Object {
  protected:
   // For objects that the engine does not own (held by shared_ptr): called at the end of the frame
   // in which Destroy was asked for; the object stays allocated but tests as destroyed.
-  void MarkDestroyed() { _life->alive.store(false, std::memory_order_release); }
+  void MarkDestroyed() {
+    _destroyed.store(true, std::memory_order_release);
+    _life->alive.store(false, std::memory_order_release);
+  }
 
  private:
   friend class Engine;
   std::shared_ptr<ObjectLife> _life;
   int _instanceId;
+  // The object's own copy of its life's end, beside its other state: the frame's checks read it
+  // without reaching for the shared life.
+  std::atomic<bool> _destroyed{false};
   bool _destroyPending = false;
 };
 
