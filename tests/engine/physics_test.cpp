@@ -169,6 +169,21 @@ TEST(Physics, ABodyIsWhatItsRigidbodiesAndParentsMakeItNow) {
   EXPECT_EQ(step(), Log{"zone enter part"});
   e.DestroyImmediate(&own);
   EXPECT_EQ(step(), Log{"zone exit part"});
+  // Under a tall stack of switched-off rigidbodies, the one at the top still counts.
+  SceneObject* top = &e.CreateObject("top");
+  Rigidbody& topBody = top->AddComponent<Rigidbody>();
+  topBody.detectCollisions = false;
+  SceneObject* under = top;
+  for (int i = 0; i < 6; ++i) {
+    SceneObject& next = e.CreateObject("level");
+    next.AddComponent<Rigidbody>().detectCollisions = false;
+    next.SetParent(under);
+    under = &next;
+  }
+  part.object().SetParent(under);
+  EXPECT_EQ(step(), Log{});
+  topBody.detectCollisions = true;
+  EXPECT_EQ(step(), Log{"zone enter part"});
 }
 
 // Hears every step and every stay, to check a stay comes once per step between enter and exit.

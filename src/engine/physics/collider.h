@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/math_types.h"
 #include "engine/scene_object.h"
@@ -37,8 +36,10 @@ class Collider : public Component {
   friend struct detail::ColliderBodyCache;
   // The trigger pass's record of the rigidbodies that can make this collider a body: the first one of
   // its object and of each parent, nearest first, gathered while the rigidbodies and the parenting were
-  // at these versions.
-  std::vector<const Rigidbody*> _bodyOwners;
+  // at these versions. More than the record holds: the pass walks the parents each time.
+  static constexpr int kBodyOwnersKept = 4;
+  const Rigidbody* _bodyOwners[kBodyOwnersKept] = {};
+  int _bodyOwnerCount = 0;
   std::uint64_t _bodyOwnersRigidbodies = ~std::uint64_t{0};
   std::uint64_t _bodyOwnersParenting = ~std::uint64_t{0};
 };

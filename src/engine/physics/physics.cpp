@@ -210,41 +210,44 @@ void CollectOwners(std::vector<BodyOwner>& owners) {
 
 namespace detail {
 struct ColliderBodyCache {
-  // The collider's rigidbodies as the record has them, gathered again from `owners` (made on first need)
-  // when the rigidbodies or the parenting have changed since.
+  // Whether an enabled, collision-detecting rigidbody is on the collider's object or a parent: from the
+  // collider's record, gathered again from `owners` (made on first need) when the rigidbodies or the
+  // parenting have changed since.
   template <class Owners>
-  static const std::vector<const Rigidbody*>& Of(Collider& c, Owners&& owners) {
+  static bool IsBody(Collider& c, Owners&& owners) {
     const std::uint64_t rigidbodies = RigidbodyRegistry().version;
     const std::uint64_t parenting = SceneObject::ParentingVersion();
-    bool current = c._bodyOwnersRigidbodies == rigidbodies && c._bodyOwnersParenting == parenting;
-    for (const Rigidbody* body : c._bodyOwners) current = current && !body->IsDestroyed();
-    if (!current) {
-      const std::vector<BodyOwner>& all = owners();
-      c._bodyOwners.clear();
-      for (const SceneObject* o = &c.object(); o; o = o->parent()) {
-        auto it = std::lower_bound(all.begin(), all.end(), o, [](const BodyOwner& e, const SceneObject* key) {
-          return std::less<const SceneObject*>{}(e.object, key);
-        });
-        if (it != all.end() && it->object == o) c._bodyOwners.push_back(it->body);
+    const std::span<const Rigidbody* const> kept(c._bodyOwners, static_cast<std::size_t>(
+                                                                     std::min(c._bodyOwnerCount, Collider::kBodyOwnersKept)));
+    bool current = c._bodyOwnersRigidbodies == rigidbodies && c._bodyOwnersParenting == parenting &&
+                   c._bodyOwnerCount <= Collider::kBodyOwnersKept;
+    for (const Rigidbody* body : kept) current = current && !body->IsDestroyed();
+    if (current) {
+      for (const Rigidbody* body : kept) {
+        if (body->enabled() && body->detectCollisions) return true;
       }
-      c._bodyOwnersRigidbodies = rigidbodies;
-      c._bodyOwnersParenting = parenting;
+      return false;
     }
-    return c._bodyOwners;
+    const std::vector<BodyOwner>& all = owners();
+    c._bodyOwnerCount = 0;
+    bool body = false;
+    for (const SceneObject* o = &c.object(); o; o = o->parent()) {
+      auto it = std::lower_bound(all.begin(), all.end(), o, [](const BodyOwner& e, const SceneObject* key) {
+        return std::less<const SceneObject*>{}(e.object, key);
+      });
+      if (it == all.end() || it->object != o) continue;
+      if (c._bodyOwnerCount < Collider::kBodyOwnersKept) c._bodyOwners[c._bodyOwnerCount] = it->body;
+      ++c._bodyOwnerCount;
+      body = body || (it->body->enabled() && it->body->detectCollisions);
+    }
+    c._bodyOwnersRigidbodies = rigidbodies;
+    c._bodyOwnersParenting = parenting;
+    return body;
   }
 };
 }  // namespace detail
 
 namespace {
-
-// A collider with an enabled, collision-detecting rigidbody on its object or a parent.
-template <class Owners>
-bool IsBody(Collider& c, Owners&& owners) {
-  for (const Rigidbody* body : detail::ColliderBodyCache::Of(c, owners)) {
-    if (body->enabled() && body->detectCollisions) return true;
-  }
-  return false;
-}
 
 bool Overlap(const Bounds& a, const Bounds& b) {
   const Vector3 amin = a.min(), amax = a.max(), bmin = b.min(), bmax = b.max();
@@ -554,7 +557,7 @@ void Physics::StepTriggers(Engine& engine) {
     if (!Live(*c, engine)) continue;
     if (c->isTrigger) {
       pass.triggers.push_back(c);
-    } else if (IsBody(*c, owners)) {
+    } else if (detail::ColliderBodyCache::IsBody(*c, owners)) {
       pass.bodies.push_back(c);
     }
   }
