@@ -365,6 +365,20 @@ TEST(Transform, ChildrenFollowEveryChangeAbove) {
     EXPECT_EQ(std::memcmp(&position, &expectedPosition, sizeof position), 0);
     EXPECT_EQ(std::memcmp(&rotation, &expectedRotation, sizeof rotation), 0);
   }
+
+  // The stamp holds while nothing changes and through a write of the same value; any change above
+  // gives a new one, also when only the parent was read between two changes.
+  const std::uint64_t leafStamp = leaf.transform().worldStamp();
+  EXPECT_EQ(leaf.transform().worldStamp(), leafStamp);
+  fresh.transform().SetLocalRotation(fresh.transform().localRotation());
+  EXPECT_EQ(leaf.transform().worldStamp(), leafStamp);
+  fresh.transform().SetLocalPosition({5, 6, 5});
+  EXPECT_TRUE(Approximately(fresh.transform().position(), {5, 6, 5}, 1e-5f));
+  fresh.transform().SetLocalPosition({5, 7, 5});
+  EXPECT_NE(leaf.transform().worldStamp(), leafStamp);
+  EXPECT_TRUE(Approximately(leaf.transform().position(),
+                            fresh.transform().TransformPoint(leaf.transform().localPosition()), 1e-5f));
+  EXPECT_NEAR(leaf.transform().position().y, 7, 1e-5f);
 }
 
 }  // namespace
