@@ -93,14 +93,20 @@ class TriggerLog : public Component {
   }
 };
 
-TEST(Physics, TriggersReportABodyEnteringAndLeavingOncePerPair) {
-  Engine e;
+// A trigger zone at the origin that logs what enters and leaves it.
+BoxCollider& LoggedZone(Engine& e, std::vector<std::string>& log) {
   e.time().fixedDeltaTime = 1.f / 50;
-  std::vector<std::string> log;
   BoxCollider& zone = Box(e, {0, 0, 0}, {4, 4, 4}, 0);
   zone.object().name = "zone";
   zone.isTrigger = true;
   zone.object().AddComponent<TriggerLog>().log = &log;
+  return zone;
+}
+
+TEST(Physics, TriggersReportABodyEnteringAndLeavingOncePerPair) {
+  Engine e;
+  std::vector<std::string> log;
+  BoxCollider& zone = LoggedZone(e, log);
   BoxCollider& walker = Box(e, {10, 0, 0}, {1, 1, 1}, 0);
   walker.object().name = "walker";
   walker.object().AddComponent<Rigidbody>();
@@ -132,12 +138,8 @@ TEST(Physics, TriggersReportABodyEnteringAndLeavingOncePerPair) {
 // moves: a rigidbody added, switched off and on, or destroyed, and the collider moved under another one.
 TEST(Physics, ABodyIsWhatItsRigidbodiesAndParentsMakeItNow) {
   Engine e;
-  e.time().fixedDeltaTime = 1.f / 50;
   std::vector<std::string> log;
-  BoxCollider& zone = Box(e, {0, 0, 0}, {4, 4, 4}, 0);
-  zone.object().name = "zone";
-  zone.isTrigger = true;
-  zone.object().AddComponent<TriggerLog>().log = &log;
+  LoggedZone(e, log);
   BoxCollider& part = Box(e, {0, 0, 0}, {1, 1, 1}, 0);
   part.object().name = "part";
   SceneObject& rider = e.CreateObject("rider");
