@@ -133,7 +133,6 @@ TEST(Physics, TriggersReportABodyEnteringAndLeavingOncePerPair) {
   EXPECT_EQ(log.size(), 2u);
 }
 
-
 // Whether a collider is a body follows its rigidbodies and its parents from step to step, while nothing
 // moves: a rigidbody added, switched off and on, or destroyed, and the collider moved under another one.
 TEST(Physics, ABodyIsWhatItsRigidbodiesAndParentsMakeItNow) {

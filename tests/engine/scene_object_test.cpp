@@ -321,7 +321,7 @@ TEST(Transform, ChildrenFollowEveryChangeAbove) {
   leaf.transform().SetLocalPosition({0, 0, 2});
   EXPECT_TRUE(Approximately(leaf.transform().position(), {1, 0, 2}, 1e-5f));
 
-  // A write to a parent's public field, and one to the root's.
+  // A write to a parent's local position, and one to the root's.
   mid.transform().SetLocalPosition({3, mid.transform().localPosition().y, mid.transform().localPosition().z});
   EXPECT_TRUE(Approximately(leaf.transform().position(), {3, 0, 2}, 1e-5f));
   root.transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));

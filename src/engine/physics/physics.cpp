@@ -217,8 +217,8 @@ struct ColliderBodyCache {
   static bool IsBody(Collider& c, Owners&& owners) {
     const std::uint64_t rigidbodies = RigidbodyRegistry().version;
     const std::uint64_t parenting = SceneObject::ParentingVersion();
-    const std::span<const Rigidbody* const> kept(c._bodyOwners, static_cast<std::size_t>(
-                                                                     std::min(c._bodyOwnerCount, Collider::kBodyOwnersKept)));
+    const std::span<const Rigidbody* const> kept(
+        c._bodyOwners, static_cast<std::size_t>(std::min(c._bodyOwnerCount, Collider::kBodyOwnersKept)));
     bool current = c._bodyOwnersRigidbodies == rigidbodies && c._bodyOwnersParenting == parenting &&
                    c._bodyOwnerCount <= Collider::kBodyOwnersKept;
     for (const Rigidbody* body : kept) current = current && !body->IsDestroyed();
