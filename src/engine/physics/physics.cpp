@@ -365,15 +365,6 @@ struct TriggerPassBuffers {
 
 bool SameBounds(const Bounds& a, const Bounds& b) { return std::memcmp(&a, &b, sizeof(Bounds)) == 0; }
 
-template <class T, class Same>
-bool SameLists(const std::vector<T>& a, const std::vector<T>& b, Same same) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (!same(a[i], b[i])) return false;
-  }
-  return true;
-}
-
 TriggerPassBuffers& PassBuffers() {
   static TriggerPassBuffers buffers;
   return buffers;

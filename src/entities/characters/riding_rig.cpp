@@ -257,8 +257,7 @@ void SimpleRider::End_Mounting() {
   _riderState = varnhold::RiderState::Mounted;
   if (Montura) Montura->End_Mounting();
   if (Parent && m_root) {
-    m_root->SetLocalPosition({});
-    m_root->SetLocalRotation(engine::Quaternion::identity());
+    m_root->SetLocalPositionAndRotation({}, engine::Quaternion::identity());
   }
   if (engine::Animator* mountAnimator = Montura ? Montura->Anim() : nullptr; mountAnimator && Anim) {
     Anim->updateMode = mountAnimator->updateMode;
@@ -347,8 +346,7 @@ void SimpleRider::EndDismounting() {
 }
 
 void SimpleRider::Mount_TargetTransform() {
-  transform().SetLocalPosition(MountPosition);
-  transform().SetLocalRotation(MountRotation);
+  transform().SetLocalPositionAndRotation(MountPosition, MountRotation);
 }
 
 void SimpleRider::RidingColliders(bool riding) {
