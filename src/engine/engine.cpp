@@ -108,16 +108,22 @@ void Engine::Register(Component& component) {
   SyncPhases(component);
 }
 
+namespace {
+constexpr std::uint8_t kFrameCalls = detail::kFixedPhase | detail::kUpdatePhase | detail::kLatePhase;
+}  // namespace
+
 void Engine::SyncPhases(Component& c) {
   std::uint8_t wanted = 0;
   const SceneObject* o = c._object;
   if (o && c._enabled && !c.IsDestroyed() && !c.IsDestroyPending() && o->_activeInHierarchy &&
       !o->_destroyPendingInHierarchy) {
-    wanted = c._phases & (detail::kFixedPhase | detail::kUpdatePhase | detail::kLatePhase);
+    wanted = c._phases & kFrameCalls;
     if (!c._started) wanted |= c._phases & detail::kStartPhase;
   }
   const std::uint8_t change = wanted ^ c._listed;
   if (!change) return;
+  // Coming back into the frame's calls (enabled, activated) wakes a sleeping component.
+  if (change & wanted & kFrameCalls) c._asleep = false;
   for (int i = 0; i < kPhaseLists; ++i) {
     const auto bit = static_cast<std::uint8_t>(1u << i);
     if (!(change & bit)) continue;
@@ -147,18 +153,30 @@ auto FirstAtOrAfter(Entries& entries, std::uint64_t order) {
 
 void Engine::ListIn(PhaseList& list, Component& c) {
   auto& entries = list.entries;
+  // Sleep skips the per-frame calls only: Start still comes.
+  const bool asleep = c._asleep && &list != &_phaseLists[kStartList];
   if (entries.empty() || entries.back().order < c._order) {
-    entries.push_back({c._order, &c});
+    entries.push_back({c._order, &c, asleep});
     return;
   }
   auto it = FirstAtOrAfter(entries, c._order);
   if (it != entries.end() && it->order == c._order) {
     it->component = &c;
+    it->asleep = asleep;
     --list.holes;
     return;
   }
-  entries.insert(it, {c._order, &c});
+  entries.insert(it, {c._order, &c, asleep});
   ++list.shifts;
+}
+
+void Engine::MarkAsleep(Component& c, bool asleep) {
+  for (int i = kFixedList; i < kPhaseLists; ++i) {
+    if (!(c._listed & (1u << i))) continue;
+    auto& entries = _phaseLists[static_cast<std::size_t>(i)].entries;
+    auto it = FirstAtOrAfter(entries, c._order);
+    if (it != entries.end() && it->order == c._order && it->component == &c) it->asleep = asleep;
+  }
 }
 
 void Engine::UnlistFrom(PhaseList& list, Component& c) {
@@ -202,7 +220,7 @@ void Engine::RunPhase(PhaseIndex phase, F f) {
     const PhaseEntry entry = list.entries[i++];
     if (entry.order >= end) break;
     last = entry.order;
-    if (entry.component) Guard([&] { f(*entry.component); });
+    if (entry.component && !entry.asleep) Guard([&] { f(*entry.component); });
   }
   --_phasePasses;
 }

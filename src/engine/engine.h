@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio.h"
 #include "engine/anim/tween.h"
+#include "engine/audio/audio.h"
 #include "engine/engine_time.h"
 #include "engine/fx/floating_text.h"
 #include "engine/key_value_store.h"
@@ -132,6 +132,8 @@ class Engine {
   struct PhaseEntry {
     std::uint64_t order;
     Component* component;  // null: left the list during a pass, removed once no pass runs
+    // Kept in its place while the component sleeps, so that waking it is a flag and not an insertion.
+    bool asleep = false;
   };
   struct PhaseList {
     std::vector<PhaseEntry> entries;
@@ -147,6 +149,8 @@ class Engine {
   void ListIn(PhaseList& list, Component& component);
   void UnlistFrom(PhaseList& list, Component& component);
   void CompactPhaseLists();
+  // Marks the component's entries in the per-frame lists asleep or awake.
+  void MarkAsleep(Component& component, bool asleep);
   template <class F>
   void RunPhase(PhaseIndex phase, F f);
   // A failing hook is logged on the exception channel and the frame goes on.

@@ -54,7 +54,15 @@ Transform* Transform::GetChild(int index) const {
 void Transform::PlacementChanged() {
   if (_worldStale) return;
   _worldStale = true;
+  for (Component* watcher : _watchers) watcher->Wake();
   for (const auto& child : _owner->_children) child->_transform.PlacementChanged();
+}
+
+Transform::~Transform() {
+  for (Component* watcher : _watchers) {
+    std::erase(watcher->_watched, this);
+    watcher->Wake();
+  }
 }
 
 void Transform::SetLocalPosition(Vector3 value) {
@@ -166,8 +174,35 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
 // ---- Component ---------------------------------------------------------------------------------
 
 Component::~Component() {
+  StopWatchingPlacements();
   // The engine takes a component out of its lists when it is destroyed; this covers any other way out.
   if (_listed && _object) _object->engine().UnlistComponent(*this);
+}
+
+void Component::Sleep() {
+  if (_asleep || !_object) return;
+  _asleep = true;
+  // Current now, so that the next change reaches each watched transform and wakes this component.
+  for (const Transform* watched : _watched) (void)watched->worldStamp();
+  _object->engine().MarkAsleep(*this, true);
+}
+
+void Component::Wake() {
+  if (!_asleep) return;
+  _asleep = false;
+  if (_object) _object->engine().MarkAsleep(*this, false);
+}
+
+void Component::WatchPlacement(Transform& watched) {
+  if (std::find(_watched.begin(), _watched.end(), &watched) != _watched.end()) return;
+  _watched.push_back(&watched);
+  watched._watchers.push_back(this);
+  (void)watched.worldStamp();
+}
+
+void Component::StopWatchingPlacements() {
+  for (Transform* watched : _watched) std::erase(watched->_watchers, this);
+  _watched.clear();
 }
 
 Transform& Component::transform() const { return _object->transform(); }

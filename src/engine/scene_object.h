@@ -16,6 +16,7 @@
 namespace engine {
 
 class Collider;
+class Component;
 
 class Engine;
 class Scene;
@@ -70,6 +71,8 @@ class Transform {
   // equal stamps mean an equal placement, so work that follows the placement can be skipped.
   std::uint64_t worldStamp() const { return World().stamp; }
 
+  ~Transform();
+
  private:
   // The world matrix (column-major), rotation and scale. Made on the first read after a change here or
   // above; a transform that is clean has clean parents, so a read of a clean one is a look-up.
@@ -81,12 +84,14 @@ class Transform {
     std::uint64_t stamp = 0;
   };
   const WorldCache& World() const;
-  // Marks this transform's world placement and those below it as stale. Stops at a stale one: everything
-  // below a stale transform is stale too.
+  // Marks this transform's world placement and those below it as stale, waking the components that watch
+  // them. Stops at a stale one: everything below a stale transform is stale too, and a watched one is made
+  // current whenever it is watched anew.
   void PlacementChanged();
 
   friend class Scene;
   friend class SceneObject;
+  friend class Component;
   SceneObject* _owner;
   // The parent object's transform, kept by the owner with its parent: the world reads walk it.
   Transform* _parent = nullptr;
@@ -95,6 +100,8 @@ class Transform {
   Vector3 _localScale{1, 1, 1};
   mutable bool _worldStale = true;
   mutable WorldCache _world;
+  // The components that sleep until this placement changes (Component::WatchPlacement).
+  std::vector<Component*> _watchers;
 };
 
 // Base of every behaviour placed on a scene object. The engine calls the hooks in this order: Awake when
@@ -131,6 +138,18 @@ class Component : public Object {
   // calls only those that do.
   bool AnswersTriggerHook(std::uint8_t bit) const { return (_triggerHooks & bit) != 0; }
 
+  // Steps out of the frame's FixedUpdate, Update and LateUpdate calls until woken, for a component whose
+  // calls would change nothing until something it hears of changes: it then costs the frame nothing.
+  // Wake, enabling or activating it again, or a change of a placement it watches wakes it. Start and
+  // the other hooks still come.
+  void Sleep();
+  void Wake();
+  bool asleep() const { return _asleep; }
+  // Until StopWatchingPlacements or either side goes away, a change of the world placement of `watched`
+  // (its own values, a parent's, a new parent) wakes this component, and so does the transform's end.
+  void WatchPlacement(Transform& watched);
+  void StopWatchingPlacements();
+
   // The first step runs inside this call. A routine cannot start on an inactive object (logged).
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(RoutineHandle& handle);
@@ -142,6 +161,7 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class Engine;
+  friend class Transform;
   SceneObject* _object = nullptr;
   // Registration order: the frame's phases visit components in it.
   std::uint64_t _order = 0;
@@ -154,6 +174,9 @@ class Component : public Object {
   bool _awoken = false;
   bool _enableDelivered = false;
   bool _started = false;
+  bool _asleep = false;
+  // The transforms whose placement wakes this component.
+  std::vector<Transform*> _watched;
 };
 
 namespace detail {

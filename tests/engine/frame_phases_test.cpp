@@ -196,4 +196,130 @@ TEST(FramePhases, HooksOverriddenPrivatelyOrInheritedAreCalled) {
                         "P.FixedUpdate", "P.Update", "P.Update", "P.LateUpdate", "P.LateUpdate"}));
 }
 
+// Notes each Update and goes back to sleep after it, watching what it is given.
+class Sleeper : public engine::Component {
+ public:
+  Sleeper(Journal& journal, std::string tag) : _journal(journal), _tag(std::move(tag)) {}
+  void Start() override { _journal.push_back(_tag + ".Start"); }
+  void Update() override {
+    _journal.push_back(_tag + ".Update");
+    Sleep();
+  }
+
+ private:
+  Journal& _journal;
+  std::string _tag;
+};
+
+TEST(FramePhases, ASleepingComponentIsSkippedUntilWoken) {
+  Journal j;
+  engine::Engine e;
+  auto& a = e.CreateObject("a").AddComponent<Sleeper>(j, "A");
+  auto& b = e.CreateObject("b").AddComponent<Actor>(j, "B");
+  auto& c = e.CreateObject("c").AddComponent<Sleeper>(j, "C");
+  // Asleep before its first frame: Start still comes, the updates do not.
+  c.Sleep();
+  e.Frame();
+  EXPECT_EQ(j, (Journal{"A.Start", "C.Start", "A.Update", "B.Update"}));
+  EXPECT_TRUE(a.asleep());
+  j.clear();
+  e.Frame();
+  EXPECT_EQ(j, (Journal{"B.Update"}));
+
+  // Woken in a pass: one later in the order comes in this pass, one earlier in the next; the order holds.
+  b.onUpdate = [&] {
+    a.Wake();
+    c.Wake();
+  };
+  j.clear();
+  e.Frame();
+  EXPECT_EQ(j, (Journal{"B.Update", "C.Update"}));
+  j.clear();
+  e.Frame();
+  EXPECT_EQ(j, (Journal{"A.Update", "B.Update"}));
+
+  // Enabled or activated again, a sleeping component is awake.
+  a.SetEnabled(false);
+  a.SetEnabled(true);
+  c.object().SetActive(false);
+  c.object().SetActive(true);
+  j.clear();
+  e.Frame();
+  EXPECT_EQ(j, (Journal{"A.Update", "B.Update", "C.Update"}));
+  EXPECT_TRUE(a.asleep() && c.asleep());
+}
+
+TEST(FramePhases, AWatchedPlacementWakesItsWatcher) {
+  Journal j;
+  engine::Engine e;
+  auto& root = e.CreateObject("root");
+  auto& watched = e.CreateObject("watched", &root);
+  auto& other = e.CreateObject("other");
+  auto& s = e.CreateObject("s").AddComponent<Sleeper>(j, "S");
+  s.WatchPlacement(watched.transform());
+  e.Frame();
+  const auto updatesAfter = [&](const std::function<void()>& change) {
+    j.clear();
+    change();
+    e.Frame();
+    return j.size();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::size_t updates;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, 0},
+      {"its own position",
+       [&] {
+         watched.transform().SetLocalPosition({1, 0, 0});
+       },
+       1},
+      {"the same position again",
+       [&] {
+         watched.transform().SetLocalPosition({1, 0, 0});
+       },
+       0},
+      {"a parent's turn", [&] { root.transform().SetLocalRotation(engine::Quaternion::Euler(0, 90, 0)); }, 1},
+      {"two changes before a frame",
+       [&] {
+         root.transform().SetLocalPosition({0, 2, 0});
+         watched.transform().SetLocalScale({2, 2, 2});
+       },
+       1},
+      {"another object's move",
+       [&] {
+         other.transform().SetLocalPosition({5, 0, 0});
+       },
+       0},
+      {"a new parent", [&] { watched.SetParent(&other); }, 1},
+      {"the new parent's move",
+       [&] {
+         other.transform().SetLocalPosition({6, 0, 0});
+       },
+       1},
+      {"the old parent's move",
+       [&] {
+         root.transform().SetLocalPosition({9, 0, 0});
+       },
+       0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(updatesAfter(c.change), c.updates) << c.what;
+
+  // The watched object's end wakes the watcher once and ends the watch; so does stopping it.
+  EXPECT_EQ(updatesAfter([&] { e.Destroy(&watched); }), 0u);  // it goes at the end of that frame
+  EXPECT_EQ(updatesAfter([] {}), 1u);
+  s.WatchPlacement(other.transform());
+  s.StopWatchingPlacements();
+  EXPECT_EQ(updatesAfter([&] { other.transform().SetLocalPosition({7, 0, 0}); }), 0u);
+
+  // A watcher that goes first leaves nothing behind in the transform it watched.
+  s.WatchPlacement(other.transform());
+  e.Destroy(&s.object());
+  e.Frame();
+  other.transform().SetLocalPosition({8, 0, 0});
+  EXPECT_EQ(updatesAfter([] {}), 0u);
+}
+
 }  // namespace

@@ -118,8 +118,19 @@ bool Animator::IsTriggerSet(const std::string& name) const {
 }
 
 const Animator::State* Animator::CurrentStateData() const {
-  auto it = _states.find(_current);
-  return it == _states.end() ? nullptr : &it->second;
+  if (!_currentDataKnown) {
+    auto it = _states.find(_current);
+    _currentData = it == _states.end() ? nullptr : &it->second;
+    _currentDataKnown = true;
+  }
+  return _currentData;
+}
+
+Animator::State& Animator::StateNamed(const std::string& state) {
+  auto [it, added] = _states.try_emplace(state);
+  // The current state may be the one just added.
+  if (added) _currentDataKnown = false;
+  return it->second;
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int) const {
@@ -201,6 +212,7 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
   if (recordHistory) Record("Play:" + shown);
   ExitCurrent();
   _current = shown;
+  _currentDataKnown = false;
   _completed = false;
   const State* s = CurrentStateData();
   _timed = s != nullptr;
@@ -211,7 +223,7 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
 }
 
 void Animator::SetStateLength(const std::string& state, float seconds, bool loop) {
-  State& s = _states[state];
+  State& s = StateNamed(state);
   s.length = seconds;
   s.loop = loop;
 }
@@ -234,12 +246,12 @@ void Animator::AddSubState(const std::string& state, const std::string& paramete
                            const std::string& subState) {
   const int id = StringToHash(parameter);
   _names.try_emplace(id, parameter);
-  _states[state].subStates.push_back({id, subState});
-  _states[subState].parent = state;
+  StateNamed(state).subStates.push_back({id, subState});
+  StateNamed(subState).parent = state;
 }
 
 void Animator::AddClipEvent(const std::string& state, float normalizedTime, AnimationClipEvent clipEvent) {
-  _states[state].clipEvents.push_back({std::clamp(normalizedTime, 0.f, 1.f), std::move(clipEvent)});
+  StateNamed(state).clipEvents.push_back({std::clamp(normalizedTime, 0.f, 1.f), std::move(clipEvent)});
 }
 
 void Animator::RaiseClipEvents(const State& state, float before, float after) {
@@ -266,7 +278,7 @@ void Animator::RaiseClipEvents(const State& state, float before, float after) {
 }
 
 void Animator::AddBehaviour(const std::string& state, std::shared_ptr<StateMachineBehaviour> behaviour) {
-  if (behaviour) _states[state].behaviours.push_back(std::move(behaviour));
+  if (behaviour) StateNamed(state).behaviours.push_back(std::move(behaviour));
 }
 
 void Animator::CompleteState() {
@@ -276,9 +288,7 @@ void Animator::CompleteState() {
   StateCompleted.Invoke(done);
 }
 
-void Animator::Update() {
-  Step(engine().time().deltaTime);
-}
+void Animator::Update() { Step(engine().time().deltaTime); }
 
 void Animator::Update(float deltaTime) {
   if (recordHistory) Record("Update:" + std::to_string(deltaTime));

@@ -123,14 +123,27 @@ class Animator : public Component {
   void ResetFloatsToDefaults();
 
   // Inverse kinematics: what the body's limb placement asks each frame after the state machine stepped.
-  void SetIKPosition(AvatarIKGoal goal, Vector3 position) { ik.goals[static_cast<int>(goal)].position = position; }
-  void SetIKRotation(AvatarIKGoal goal, Quaternion rotation) { ik.goals[static_cast<int>(goal)].rotation = rotation; }
-  void SetIKPositionWeight(AvatarIKGoal goal, float w) { ik.goals[static_cast<int>(goal)].positionWeight = w; }
-  void SetIKRotationWeight(AvatarIKGoal goal, float w) { ik.goals[static_cast<int>(goal)].rotationWeight = w; }
-  void SetIKHintPosition(AvatarIKHint hint, Vector3 position) { ik.hints[static_cast<int>(hint)].position = position; }
-  void SetIKHintPositionWeight(AvatarIKHint hint, float w) { ik.hints[static_cast<int>(hint)].positionWeight = w; }
+  void SetIKPosition(AvatarIKGoal goal, Vector3 position) {
+    ik.goals[static_cast<int>(goal)].position = position;
+  }
+  void SetIKRotation(AvatarIKGoal goal, Quaternion rotation) {
+    ik.goals[static_cast<int>(goal)].rotation = rotation;
+  }
+  void SetIKPositionWeight(AvatarIKGoal goal, float w) {
+    ik.goals[static_cast<int>(goal)].positionWeight = w;
+  }
+  void SetIKRotationWeight(AvatarIKGoal goal, float w) {
+    ik.goals[static_cast<int>(goal)].rotationWeight = w;
+  }
+  void SetIKHintPosition(AvatarIKHint hint, Vector3 position) {
+    ik.hints[static_cast<int>(hint)].position = position;
+  }
+  void SetIKHintPositionWeight(AvatarIKHint hint, float w) {
+    ik.hints[static_cast<int>(hint)].positionWeight = w;
+  }
   void SetLookAtPosition(Vector3 position) { ik.lookAt.position = position; }
-  void SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight, float clampWeight) {
+  void SetLookAtWeight(float weight, float bodyWeight, float headWeight, float eyesWeight,
+                       float clampWeight) {
     ik.lookAt = {ik.lookAt.position, weight, bodyWeight, headWeight, eyesWeight, clampWeight};
   }
   AnimatorIKState ik;
@@ -221,6 +234,8 @@ class Animator : public Component {
   void Record(const std::string& entry);
   const std::string& NameOf(int id) const;
   const State* CurrentStateData() const;
+  // The state of that name, added when there is none.
+  State& StateNamed(const std::string& state);
   void ExitCurrent();
   template <class F>
   void EachBehaviour(const State& state, F call);
@@ -232,7 +247,10 @@ class Animator : public Component {
   std::map<std::string, float> _floats;
   std::map<std::string, int> _ints;
   std::map<std::string, bool> _triggers;
+  // Never erased: a state's place stays put, so the current one's is kept.
   std::map<std::string, State> _states;
+  mutable const State* _currentData = nullptr;
+  mutable bool _currentDataKnown = false;
   std::unordered_map<int, std::vector<Transition>> _boolTransitions;
   std::unordered_map<int, std::vector<Transition>> _boolFallTransitions;
   std::string _current;

@@ -70,7 +70,6 @@ bool Contains(const auto& list, const auto& value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-
 // A marker needs only the ground plane, so no height cast is made for it.
 engine::Vector3 GridToWorld(TilePosition position, std::int32_t mapId) {
   if (auto* grid = GridSystemRuntime::Instance())
@@ -394,7 +393,10 @@ void MarkerSystem::GiveIconTemplates(MinimapTrackedElement& element) {
 
 void MarkerSystem::Untrack(MinimapTrackedElement& element) {
   std::erase(_tracked, &element);
-  if (element._system == this) element._system = nullptr;
+  if (element._system != this) return;
+  element._system = nullptr;
+  // It looks for a minimap again.
+  element.Wake();
 }
 
 void MarkerSystem::LateUpdate() {

@@ -32,6 +32,7 @@ void MinimapTrackedElement::Forget() {
   Canvas = nullptr;
   ForgetIcon();
   CachedPosition = {};
+  Wake();
 }
 
 }  // namespace varnhold

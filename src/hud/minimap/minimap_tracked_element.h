@@ -26,8 +26,10 @@ class MinimapTrackedElement : public engine::MarkerFrameworkElement, public IPoo
   bool Tracked() const { return _system != nullptr; }
 
   void OnEnable() override { Join(); }
+  // Looks for the HUD minimap until it has joined one; then sleeps until the minimap lets it go.
   void LateUpdate() override {
     if (!_system) Join();
+    if (_system) Sleep();
   }
   void OnDisable() override { Leave(); }
   void OnDestroy() override { Leave(); }

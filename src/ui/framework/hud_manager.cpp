@@ -179,7 +179,7 @@ void UiFaceCamera::LateUpdate() {
   }
   engine::Transform& cam = _mainCamera->transform();
   engine::Transform& self = transform();
-  if (_seen && *_seen == SeenNow(cam)) return;
+  if (_seen && *_seen == SeenNow(cam)) return SleepUntilMoved(cam);
   if (_hasFollowTransform && FollowTransform) {
     const engine::Vector3 target = FollowTransform->position() + FollowTransformOffset;
     if ((self.position() - target).sqrMagnitude() >= 1e-10f) self.SetPosition(target);
@@ -197,6 +197,15 @@ void UiFaceCamera::LateUpdate() {
     _previousSortOrder = sortOrder;
   }
   _seen = SeenNow(cam);
+  SleepUntilMoved(cam);
+}
+
+void UiFaceCamera::SleepUntilMoved(engine::Transform& cam) {
+  // What the pass read; the camera, when it goes, wakes the label too.
+  WatchPlacement(cam);
+  WatchPlacement(transform());
+  if (_hasFollowTransform && FollowTransform) WatchPlacement(*FollowTransform);
+  Sleep();
 }
 
 UiFaceCamera::Seen UiFaceCamera::SeenNow(const engine::Transform& cam) const {

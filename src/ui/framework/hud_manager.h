@@ -104,6 +104,8 @@ class RegisterHudCanvas : public engine::Component {
 };
 
 // A world-space label that faces the camera, keeps one size on screen and draws nearer labels on top.
+// Between passes it sleeps until the camera, the label or the followed transform moves: the fields are
+// read at the pass after such a move.
 class UiFaceCamera : public engine::Component {
  public:
   engine::Transform* FollowTransform = nullptr;
@@ -135,6 +137,7 @@ class UiFaceCamera : public engine::Component {
   };
   std::optional<Seen> _seen;
   Seen SeenNow(const engine::Transform& cam) const;
+  void SleepUntilMoved(engine::Transform& cam);
 };
 
 // A camera kept at a fixed place in front of the local player.
