@@ -1,6 +1,7 @@
 #include "entities/characters/riding_rig.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <random>
 
@@ -54,15 +55,17 @@ void AnimatorBehaviourMessage::Send(engine::Animator& animator, std::string_view
     served = receiver->OnAnimatorBehaviourMessage(message, value) || served;
   if (!served)
     Logger::Instance().LogWarn("No rider or mount operation named '" + std::string(message) + "' on " +
-                                  animator.object().name);
+                               animator.object().name);
 }
 
-void AnimatorBehaviourMessage::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {
+void AnimatorBehaviourMessage::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&,
+                                            int) {
   _ended = false;
   Send(animator, OnEnterMessage, Value);
 }
 
-void AnimatorBehaviourMessage::OnStateUpdate(engine::Animator& animator, const engine::AnimatorStateInfo& info, int) {
+void AnimatorBehaviourMessage::OnStateUpdate(engine::Animator& animator,
+                                             const engine::AnimatorStateInfo& info, int) {
   if (_ended || info.loop || info.normalizedTime < 1) return;
   _ended = true;
   Send(animator, OnEndMessage, Value);
@@ -103,7 +106,9 @@ engine::Animator* SimpleMount::Anim() const {
 const RiderAdjustments* SimpleMount::GetRiderAdjustments(GenderType gender) const {
   for (const RiderAdjustments& entry : RiderAdjustmentsList)
     if (entry.Gender == gender) return &entry;
-  const char* genderName = gender == GenderType::Male ? "Male" : gender == GenderType::Female ? "Female" : "?";
+  const char* genderName = gender == GenderType::Male     ? "Male"
+                           : gender == GenderType::Female ? "Female"
+                                                          : "?";
   Logger::Instance().LogError(std::string("Missing RiderAdjustments for GenderType: '") + genderName +
                               "' on Mount: '" + (Animal ? Animal->object().name : object().name));
   return nullptr;
@@ -139,13 +144,20 @@ void SimpleMount::ResetRightRein() {
 }
 
 bool SimpleMount::OnAnimatorBehaviourMessage(std::string_view message, float value) {
-  if (message == "End_Mounting") End_Mounting();
-  else if (message == "Start_Dismounting") Start_Dismounting();
-  else if (message == "EndDismounting") EndDismounting();
-  else if (message == "ExitMountTrigger") ExitMountTrigger();
-  else if (message == "StraightMount") StraightMount(value != 0);
-  else if (message == "PauseStraightSpine") PauseStraightSpine(value != 0);
-  else return false;
+  if (message == "End_Mounting")
+    End_Mounting();
+  else if (message == "Start_Dismounting")
+    Start_Dismounting();
+  else if (message == "EndDismounting")
+    EndDismounting();
+  else if (message == "ExitMountTrigger")
+    ExitMountTrigger();
+  else if (message == "StraightMount")
+    StraightMount(value != 0);
+  else if (message == "PauseStraightSpine")
+    PauseStraightSpine(value != 0);
+  else
+    return false;
   return true;
 }
 
@@ -272,7 +284,9 @@ void SimpleRider::DismountAnimal() {
   _riderState = varnhold::RiderState::Dismounting;
   SetBoolIfPresent(MountHash, "Mount", false);
   MountTrigger = GetMountTrigger();
-  const int side = !MountTrigger ? 0 : MountTrigger->DismountID != 0 ? MountTrigger->DismountID : MountTrigger->MountID;
+  const int side = !MountTrigger                   ? 0
+                   : MountTrigger->DismountID != 0 ? MountTrigger->DismountID
+                                                   : MountTrigger->MountID;
   SetIntIfPresent(MountSideHash, "MountSide", side);
   if (!Montura || !Montura->InstantMount()) return;
   DismountAtOnce();
@@ -395,19 +409,32 @@ void SimpleRider::Animators_Locomotion_ReSync() {
 }
 
 bool SimpleRider::OnAnimatorBehaviourMessage(std::string_view message, float value) {
-  if (message == "Start_Mounting") Start_Mounting();
-  else if (message == "End_Mounting") End_Mounting();
-  else if (message == "Start_Dismounting") Start_Dismounting();
-  else if (message == "End_Dismounting") End_Dismounting();
-  else if (message == "MountAnimal") MountAnimal();
-  else if (message == "DismountAnimal") DismountAnimal();
-  else if (message == "Mount_TargetTransform") Mount_TargetTransform();
-  else if (message == "Animators_Locomotion_ReSync") Animators_Locomotion_ReSync();
-  else if (message == "FreeRightHand") FreeRightHand(value != 0);
-  else if (message == "FreeLeftHand") FreeLeftHand(value != 0);
-  else if (message == "FreeBothHands") FreeBothHands();
-  else if (message == "WeaponInHands") WeaponInHands();
-  else return false;
+  if (message == "Start_Mounting")
+    Start_Mounting();
+  else if (message == "End_Mounting")
+    End_Mounting();
+  else if (message == "Start_Dismounting")
+    Start_Dismounting();
+  else if (message == "End_Dismounting")
+    End_Dismounting();
+  else if (message == "MountAnimal")
+    MountAnimal();
+  else if (message == "DismountAnimal")
+    DismountAnimal();
+  else if (message == "Mount_TargetTransform")
+    Mount_TargetTransform();
+  else if (message == "Animators_Locomotion_ReSync")
+    Animators_Locomotion_ReSync();
+  else if (message == "FreeRightHand")
+    FreeRightHand(value != 0);
+  else if (message == "FreeLeftHand")
+    FreeLeftHand(value != 0);
+  else if (message == "FreeBothHands")
+    FreeBothHands();
+  else if (message == "WeaponInHands")
+    WeaponInHands();
+  else
+    return false;
   return true;
 }
 
@@ -417,23 +444,140 @@ void SimpleRider::LateUpdate() {
   OnAnimatorIK(time.deltaTime, time.fixedDeltaTime);
 }
 
+SimpleRider::LimbWeights SimpleRider::NextLimbWeights(float deltaTime, float fixedDeltaTime) const {
+  const bool dismounted = _riderState == varnhold::RiderState::Dismounted;
+  const bool seated = _riderState == varnhold::RiderState::Mounted;
+  const SimpleMount& mount = *Montura;
+  LimbWeights next{L_IKFootWeight, R_IKFootWeight, L_IKHandWeight, R_IKHandWeight, SP_Weight};
+  if (mount.FootLeftIK && mount.FootRightIK) {
+    if (dismounted) {
+      next.leftFoot = next.rightFoot = 0;
+    } else if (seated) {
+      next.leftFoot = next.rightFoot = 1;
+    } else {
+      next.leftFoot = Anim->GetFloat("IKLeftFoot");
+      next.rightFoot = Anim->GetFloat("IKRightFoot");
+    }
+  }
+  if (mount.HandLeftIK && mount.HandRightIK) {
+    if (dismounted) {
+      next.leftHand = next.rightHand = 0;
+    } else {
+      const float step = RigClamp01(deltaTime * 5);
+      next.leftHand += (1 - next.leftHand) * step;
+      next.rightHand += (1 - next.rightHand) * step;
+      if (!seated) next.leftHand = next.rightHand = 0;
+    }
+  }
+  if (seated && !IsAiming) {
+    const float target = mount.straightSpine ? 1.f : 0.f;
+    const float step = fixedDeltaTime * mount.smoothSM * 0.5f;
+    next.spine =
+        next.spine < target ? std::min(target, next.spine + step) : std::max(target, next.spine - step);
+  }
+  return next;
+}
+
+SimpleRider::LimbPassInputs SimpleRider::ReadLimbPassInputs() const {
+  const SimpleMount& mount = *Montura;
+  LimbPassInputs in;
+  in.animator = Anim;
+  in.mount = Montura;
+  in.state = _riderState;
+  const engine::Transform* read[LimbPassInputs::kTransforms] = {
+      mount.FootLeftIK, mount.FootRightIK,        mount.KneeLeftIK, mount.KneeRightIK,
+      mount.HandLeftIK, mount.HandRightIK,        mount.LeftRein,   mount.RightRein,
+      mount.MountBase,  mount.MonturaSpineOffset, LeftHand,         RightHand};
+  for (int i = 0; i < LimbPassInputs::kTransforms; ++i) {
+    in.transforms[i] = read[i];
+    in.stamps[i] = read[i] ? read[i]->worldStamp() : 0;
+  }
+  in.weights = {L_IKFootWeight, R_IKFootWeight, L_IKHandWeight, R_IKHandWeight, SP_Weight};
+  in.reinOffsets[0] = LeftReinOffset;
+  in.reinOffsets[1] = RightReinOffset;
+  in.reinDefaults[0] = mount.LeftReinDefault;
+  in.reinDefaults[1] = mount.RightReinDefault;
+  in.smoothSM = mount.smoothSM;
+  in.straightSpine = mount.straightSpine;
+  in.freeLeftHand = freeLeftHand;
+  in.freeRightHand = freeRightHand;
+  in.aiming = IsAiming;
+  return in;
+}
+
+namespace {
+
+// Bit for bit: a write of a value equal but for its sign or payload is still a change.
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameBits(engine::Vector3 a, engine::Vector3 b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+bool SameBits(engine::Quaternion a, engine::Quaternion b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
+
+bool SameWeights(const auto& a, const auto& b) {
+  return SameBits(a.leftFoot, b.leftFoot) && SameBits(a.rightFoot, b.rightFoot) &&
+         SameBits(a.leftHand, b.leftHand) && SameBits(a.rightHand, b.rightHand) && SameBits(a.spine, b.spine);
+}
+
+bool SameInputs(const auto& a, const auto& b) {
+  if (a.animator != b.animator || a.mount != b.mount || a.state != b.state) return false;
+  for (int i = 0; i < a.kTransforms; ++i)
+    if (a.transforms[i] != b.transforms[i] || a.stamps[i] != b.stamps[i]) return false;
+  return SameWeights(a.weights, b.weights) && SameBits(a.reinOffsets[0], b.reinOffsets[0]) &&
+         SameBits(a.reinOffsets[1], b.reinOffsets[1]) && SameBits(a.reinDefaults[0], b.reinDefaults[0]) &&
+         SameBits(a.reinDefaults[1], b.reinDefaults[1]) && SameBits(a.smoothSM, b.smoothSM) &&
+         a.straightSpine == b.straightSpine && a.freeLeftHand == b.freeLeftHand &&
+         a.freeRightHand == b.freeRightHand && a.aiming == b.aiming;
+}
+
+bool SameIK(const engine::AnimatorIKState& a, const engine::AnimatorIKState& b) {
+  for (int i = 0; i < 4; ++i) {
+    const auto &x = a.goals[i], &y = b.goals[i];
+    if (!SameBits(x.position, y.position) || !SameBits(x.rotation, y.rotation) ||
+        !SameBits(x.positionWeight, y.positionWeight) || !SameBits(x.rotationWeight, y.rotationWeight))
+      return false;
+  }
+  for (int i = 0; i < 2; ++i)
+    if (!SameBits(a.hints[i].position, b.hints[i].position) ||
+        !SameBits(a.hints[i].positionWeight, b.hints[i].positionWeight))
+      return false;
+  const auto &x = a.lookAt, &y = b.lookAt;
+  return SameBits(x.position, y.position) && SameBits(x.weight, y.weight) &&
+         SameBits(x.bodyWeight, y.bodyWeight) && SameBits(x.headWeight, y.headWeight) &&
+         SameBits(x.eyesWeight, y.eyesWeight) && SameBits(x.clampWeight, y.clampWeight);
+}
+
+}  // namespace
+
 void SimpleRider::OnAnimatorIK(float deltaTime, float fixedDeltaTime) {
+  // Every part of the pass places against the mount.
+  if (!Anim || !Montura) return;
+  const LimbWeights next = NextLimbWeights(deltaTime, fixedDeltaTime);
+  const LimbPassInputs inputs = ReadLimbPassInputs();
+  // The pass is a function of what it reads. When the last one read all of this too and its weights
+  // stayed put, it wrote nothing new (no transform it reads has moved since, its own included); with the
+  // weights settled at this time step too, this one would write the same again.
+  const bool settled = SameWeights(next, inputs.weights);
+  if (settled && _lastLimbPassSettled && SameInputs(inputs, _lastLimbPass) && SameIK(Anim->ik, _limbPassIK))
+    return;
+  PlaceLimbs(next);
+  _lastLimbPass = inputs;
+  _lastLimbPassSettled = settled;
+  _limbPassIK = Anim->ik;
+}
+
+void SimpleRider::PlaceLimbs(const LimbWeights& weights) {
   using engine::AvatarIKGoal;
   using engine::AvatarIKHint;
-  if (!Anim) return;
   const bool dismounted = _riderState == varnhold::RiderState::Dismounted;
   const bool seated = _riderState == varnhold::RiderState::Mounted;
   SimpleMount* mount = Montura;
 
-  if (mount && mount->FootLeftIK && mount->FootRightIK) {
-    if (dismounted) {
-      L_IKFootWeight = R_IKFootWeight = 0;
-    } else if (seated) {
-      L_IKFootWeight = R_IKFootWeight = 1;
-    } else {
-      L_IKFootWeight = Anim->GetFloat("IKLeftFoot");
-      R_IKFootWeight = Anim->GetFloat("IKRightFoot");
-    }
+  if (mount->FootLeftIK && mount->FootRightIK) {
+    L_IKFootWeight = weights.leftFoot;
+    R_IKFootWeight = weights.rightFoot;
     Anim->SetIKPositionWeight(AvatarIKGoal::LeftFoot, L_IKFootWeight);
     Anim->SetIKRotationWeight(AvatarIKGoal::LeftFoot, L_IKFootWeight);
     Anim->SetIKPositionWeight(AvatarIKGoal::RightFoot, R_IKFootWeight);
@@ -444,18 +588,15 @@ void SimpleRider::OnAnimatorIK(float deltaTime, float fixedDeltaTime) {
       SetIKPlacement(*Anim, AvatarIKGoal::LeftFoot, *mount->FootLeftIK);
       SetIKPlacement(*Anim, AvatarIKGoal::RightFoot, *mount->FootRightIK);
       if (mount->KneeLeftIK) Anim->SetIKHintPosition(AvatarIKHint::LeftKnee, mount->KneeLeftIK->position());
-      if (mount->KneeRightIK) Anim->SetIKHintPosition(AvatarIKHint::RightKnee, mount->KneeRightIK->position());
+      if (mount->KneeRightIK)
+        Anim->SetIKHintPosition(AvatarIKHint::RightKnee, mount->KneeRightIK->position());
     }
   }
 
-  if (mount && mount->HandLeftIK && mount->HandRightIK) {
-    if (dismounted) {
-      L_IKHandWeight = R_IKHandWeight = 0;
-    } else {
-      const float step = RigClamp01(deltaTime * 5);
-      L_IKHandWeight += (1 - L_IKHandWeight) * step;
-      R_IKHandWeight += (1 - R_IKHandWeight) * step;
-      if (!seated) L_IKHandWeight = R_IKHandWeight = 0;
+  if (mount->HandLeftIK && mount->HandRightIK) {
+    L_IKHandWeight = weights.leftHand;
+    R_IKHandWeight = weights.rightHand;
+    if (!dismounted) {
       SetIKPlacement(*Anim, AvatarIKGoal::LeftHand, *mount->HandLeftIK);
       SetIKPlacement(*Anim, AvatarIKGoal::RightHand, *mount->HandRightIK);
     }
@@ -465,7 +606,7 @@ void SimpleRider::OnAnimatorIK(float deltaTime, float fixedDeltaTime) {
     Anim->SetIKRotationWeight(AvatarIKGoal::RightHand, R_IKHandWeight);
   }
 
-  if (seated && mount && LeftHand && RightHand) {
+  if (seated && LeftHand && RightHand) {
     const engine::Vector3 leftPoint = LeftHand->TransformPoint(LeftReinOffset);
     const engine::Vector3 rightPoint = RightHand->TransformPoint(RightReinOffset);
     if (!freeLeftHand && !freeRightHand) {
@@ -477,14 +618,13 @@ void SimpleRider::OnAnimatorIK(float deltaTime, float fixedDeltaTime) {
     }
   }
 
-  if (seated && mount && !IsAiming) {
-    const float target = mount->straightSpine ? 1.f : 0.f;
-    const float step = fixedDeltaTime * mount->smoothSM * 0.5f;
-    SP_Weight = SP_Weight < target ? std::min(target, SP_Weight + step) : std::max(target, SP_Weight - step);
+  if (seated && !IsAiming) {
+    SP_Weight = weights.spine;
     if (SP_Weight != 0) {
       if (mount->MountBase) {
         const engine::Quaternion current = mount->MountBase->rotation();
-        const engine::Quaternion upright = RigFromToRotation(mount->MountBase->up(), engine::Vector3::up()) * current;
+        const engine::Quaternion upright =
+            RigFromToRotation(mount->MountBase->up(), engine::Vector3::up()) * current;
         mount->MountBase->SetRotation(engine::Quaternion::Lerp(current, upright, SP_Weight));
       }
       if (mount->MonturaSpineOffset) Anim->SetLookAtPosition(mount->MonturaSpineOffset->position());

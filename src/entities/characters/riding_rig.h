@@ -243,6 +243,30 @@ class SimpleRider : public engine::Component, public ISimpleRider, public IAnima
   void RidingColliders(bool riding);
   void EnableListed(bool enabled);
 
+  // The limb, hand and spine weights one pass leaves, in the order of LimbPassInputs::weights.
+  struct LimbWeights {
+    float leftFoot, rightFoot, leftHand, rightHand, spine;
+  };
+  LimbWeights NextLimbWeights(float deltaTime, float fixedDeltaTime) const;
+  void PlaceLimbs(const LimbWeights& weights);
+
+  // What a limb placement pass reads besides the time step and the animator's curves: the transforms by
+  // their world stamps, the rig's settings and the weights it starts from.
+  struct LimbPassInputs {
+    static constexpr int kTransforms = 12;
+    engine::Animator* animator = nullptr;
+    SimpleMount* mount = nullptr;
+    varnhold::RiderState state = varnhold::RiderState::Dismounted;
+    const engine::Transform* transforms[kTransforms] = {};
+    std::uint64_t stamps[kTransforms] = {};
+    LimbWeights weights{};
+    engine::Vector3 reinOffsets[2]{};
+    engine::Vector3 reinDefaults[2]{};
+    float smoothSM = 0;
+    bool straightSpine = false, freeLeftHand = false, freeRightHand = false, aiming = false;
+  };
+  LimbPassInputs ReadLimbPassInputs() const;
+
   varnhold::RiderState _riderState = varnhold::RiderState::Dismounted;
   // A sequence's start raised again while it runs (its own parameter change plays the clip that calls
   // it) is ignored.
@@ -251,6 +275,12 @@ class SimpleRider : public engine::Component, public ISimpleRider, public IAnima
   CapsuleShape _defaultCollider;
   std::vector<engine::Collider*> _extraColliders;
   engine::Vector3 _dismountPosition{};
+  // The last pass that ran: what it read, whether its weights were already where it left them, and the
+  // animator's IK requests it left. A pass that would read the same again is skipped (it would write
+  // what is already there).
+  LimbPassInputs _lastLimbPass;
+  bool _lastLimbPassSettled = false;
+  engine::AnimatorIKState _limbPassIK;
 };
 
 }  // namespace varnhold

@@ -1,6 +1,7 @@
 #include "hud/minimap/marker_system.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "core/definitions/npc_definition_manager.h"
 #include "core/definitions/static_object_definition_manager.h"
@@ -76,6 +77,15 @@ engine::Vector3 GridToWorld(TilePosition position, std::int32_t mapId) {
     return grid->GridSpaceToWorldSpace(position, mapId, 0, 0, true);
   return {GridSystemRuntime::TileSize * static_cast<float>(position.X), 0,
           GridSystemRuntime::TileSize * static_cast<float>(position.Z)};
+}
+
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameBits(engine::Vector3 a, engine::Vector3 b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+bool SameBits(const engine::Rect& a, const engine::Rect& b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.width, b.width) &&
+         SameBits(a.height, b.height);
 }
 
 UserLevel LocalUserLevel() {
@@ -399,6 +409,41 @@ void MarkerSystem::Untrack(MinimapTrackedElement& element) {
   element.Wake();
 }
 
+bool MarkerSystem::PlacementHolds(const MinimapTrackedElement& element, const engine::MapProfile& profile,
+                                  float mapScale, float elementScale) {
+  // Placing reads the body's world position, the profile's bounds and size and the scales, makes the
+  // icon once, and writes the cached position and the icon's place and scale.
+  const MinimapTrackedElement::Placement& placed = element._placed;
+  if (!element.IconCreated() || placed.profile != &profile) return false;
+  const engine::MinimapIconElement* icon = element.CreatedIcon.get();
+  if (!icon || icon != placed.icon) return false;
+  if (!SameBits(placed.mapScale, mapScale) || !SameBits(placed.elementScale, elementScale) ||
+      !SameBits(placed.bounds, profile.MapBounds) || placed.textureSize[0] != profile.MapTextureSize[0] ||
+      placed.textureSize[1] != profile.MapTextureSize[1])
+    return false;
+  if (!SameBits(element.CachedPosition, placed.position)) return false;
+  const engine::Transform& at = icon->transform();
+  return SameBits(at.localPosition(), placed.position) &&
+         SameBits(at.localScale(), engine::Vector3{elementScale, elementScale, elementScale}) &&
+         element.transform().worldStamp() == placed.stamp;
+}
+
+void MarkerSystem::KeepPlacement(MinimapTrackedElement& element, const engine::MapProfile& profile,
+                                 float mapScale, float elementScale) {
+  MinimapTrackedElement::Placement& placed = element._placed;
+  const engine::MinimapIconElement* icon = element.IconCreated() ? element.CreatedIcon.get() : nullptr;
+  // Without an icon the next placement tries again.
+  placed.icon = icon;
+  placed.profile = icon ? &profile : nullptr;
+  placed.bounds = profile.MapBounds;
+  placed.textureSize[0] = profile.MapTextureSize[0];
+  placed.textureSize[1] = profile.MapTextureSize[1];
+  placed.mapScale = mapScale;
+  placed.elementScale = elementScale;
+  placed.position = element.CachedPosition;
+  placed.stamp = element.transform().worldStamp();
+}
+
 void MarkerSystem::LateUpdate() {
   engine::MarkerFrameworkSystem::LateUpdate();
   if (StaticMap || !Canvas || !MinimapProfile) return;
@@ -410,7 +455,10 @@ void MarkerSystem::LateUpdate() {
     }
     // Resolved at the first placement: the body names its icons after it has joined.
     if (!element->_templatesGiven) GiveIconTemplates(*element);
-    Canvas->PositionElement(*element, *MinimapProfile, MinimapScale, ElementScale);
+    if (!PlacementHolds(*element, *MinimapProfile, MinimapScale, ElementScale)) {
+      Canvas->PositionElement(*element, *MinimapProfile, MinimapScale, ElementScale);
+      KeepPlacement(*element, *MinimapProfile, MinimapScale, ElementScale);
+    }
     icon = element->CreatedIcon.get();
     if (icon && !icon->object().activeSelf()) icon->object().SetActive(true);
   }

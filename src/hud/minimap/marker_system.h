@@ -13,8 +13,8 @@
 #include "shared/characters/character_data.h"
 #include "shared/combat/player_pvp_data.h"
 #include "shared/map/tile_position.h"
-#include "ui/maps/iminimap_system.h"
 #include "ui/maps/imap_marker_system.h"
+#include "ui/maps/iminimap_system.h"
 
 namespace varnhold {
 
@@ -32,7 +32,9 @@ class MarkerSystemSpawnMarkers : public IMapMarkerSystem {
 
 // The marker system of the HUD minimap or of the world map: markers built from the map's entities under
 // the game's visibility rules, looked up by the map entity's instance id.
-class MarkerSystem : public engine::MarkerFrameworkSystem, public IMinimapSystem, public MarkerSystemSpawnMarkers {
+class MarkerSystem : public engine::MarkerFrameworkSystem,
+                     public IMinimapSystem,
+                     public MarkerSystemSpawnMarkers {
  public:
   // Merchants and the like closer than this (in tiles, squared) to one already shown share its marker.
   static constexpr std::int32_t kDedupeRadiusSquared = 400;
@@ -57,7 +59,8 @@ class MarkerSystem : public engine::MarkerFrameworkSystem, public IMinimapSystem
   MarkerElement* AddMapEntityToMap(std::shared_ptr<MapEntityDefinition> mapEntity,
                                    engine::MinimapIconElement* icon);
   // A spawned object's marker by its icon's address; nothing when the icon does not load.
-  void AddMapEntityToMap(std::shared_ptr<MapEntityDefinition> mapEntity, const std::string& iconAddress) override;
+  void AddMapEntityToMap(std::shared_ptr<MapEntityDefinition> mapEntity,
+                         const std::string& iconAddress) override;
   bool HidesInMiniMap(const std::string& iconAddress) const override;
   bool ContainsMapEntity(const Guid& instanceId) const override;
   bool TryGetMarker(const Guid& instanceId, MarkerElement*& element) const;
@@ -92,6 +95,11 @@ class MarkerSystem : public engine::MarkerFrameworkSystem, public IMinimapSystem
   void ListenToRotateSetting();
   void OnRotateMinimapUpdated(bool rotate);
   void GiveIconTemplates(MinimapTrackedElement& element);
+  // Whether placing a tracked element again would write only what is already there.
+  static bool PlacementHolds(const MinimapTrackedElement& element, const engine::MapProfile& profile,
+                             float mapScale, float elementScale);
+  static void KeepPlacement(MinimapTrackedElement& element, const engine::MapProfile& profile, float mapScale,
+                            float elementScale);
   engine::SceneObject& TemplateHolder() const;
 
   std::unordered_map<Guid, MarkerElement*> _byInstanceId;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/object.h"
@@ -43,6 +44,17 @@ class MinimapTrackedElement : public engine::MarkerFrameworkElement, public IPoo
 
   MarkerSystem* _system = nullptr;
   bool _templatesGiven = false;
+  // What the last placement read and wrote: while all of it holds, placing again writes the same.
+  struct Placement {
+    std::uint64_t stamp = 0;
+    const engine::MapProfile* profile = nullptr;
+    engine::Rect bounds{};
+    std::int32_t textureSize[2] = {};
+    float mapScale = 0, elementScale = 0;
+    const engine::MinimapIconElement* icon = nullptr;
+    engine::Vector3 position{};
+  };
+  Placement _placed;
 };
 
 // What targeting reads on a body: the icon its tracked marker shows, or none.

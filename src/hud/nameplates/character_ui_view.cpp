@@ -284,6 +284,9 @@ void CharacterUiView::SetPvpCanvas(bool enabled) { SetCanvasEnabled(PvpOnlyCanva
 
 void CharacterUiView::ApplyShowNames() {
   const bool setting = SettingShowNames(_showNames);
+  // The setting holds, and the names show or no switched-off canvas waits for a target: being targeted
+  // changes nothing, so the target is not looked up.
+  if (setting == _showNames && (_showNames || !_canvas || _canvas->enabled())) return;
   const bool targeted = IsCurrentTarget();
   // While targeted a change of the setting waits until the target moves away.
   if (setting != _showNames && !targeted) {
@@ -300,7 +303,8 @@ void CharacterUiView::ApplyShowNames() {
 }
 
 void CharacterUiView::Update() {
-  FadeHealth(engine().time().deltaTime);
+  // A hidden bar has nothing to fade.
+  if (_healthView && _healthView->object().activeSelf()) FadeHealth(engine().time().deltaTime);
   ApplyShowNames();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -103,14 +104,22 @@ TEST_F(RidingRig, EachStateAcceptsOrRefusesEachCall) {
       {"ForceInstantDismount", [](SimpleRider& r) { r.ForceInstantDismount(); }},
   };
   const RiderCall cases[] = {
-      {RS::Dismounted, "DismountAnimal", RS::Dismounted},     {RS::Dismounted, "End_Mounting", RS::Dismounted},
-      {RS::Dismounted, "Start_Dismounting", RS::Dismounted},  {RS::Dismounted, "ForceInstantDismount", RS::Dismounted},
-      {RS::Mounting, "MountAnimal", RS::Mounting},             {RS::Mounting, "ForceInstantMount", RS::Mounting},
-      {RS::Mounting, "End_Mounting", RS::Mounted},             {RS::Mounting, "DismountAnimal", RS::Dismounting},
-      {RS::Mounted, "MountAnimal", RS::Mounted},               {RS::Mounted, "End_Mounting", RS::Mounted},
-      {RS::Mounted, "DismountAnimal", RS::Dismounting},        {RS::Mounted, "ForceInstantDismount", RS::Dismounted},
-      {RS::Dismounting, "MountAnimal", RS::Mounting},          {RS::Dismounting, "End_Mounting", RS::Dismounting},
-      {RS::Dismounting, "Start_Dismounting", RS::Dismounting}, {RS::Dismounting, "End_Dismounting", RS::Dismounted},
+      {RS::Dismounted, "DismountAnimal", RS::Dismounted},
+      {RS::Dismounted, "End_Mounting", RS::Dismounted},
+      {RS::Dismounted, "Start_Dismounting", RS::Dismounted},
+      {RS::Dismounted, "ForceInstantDismount", RS::Dismounted},
+      {RS::Mounting, "MountAnimal", RS::Mounting},
+      {RS::Mounting, "ForceInstantMount", RS::Mounting},
+      {RS::Mounting, "End_Mounting", RS::Mounted},
+      {RS::Mounting, "DismountAnimal", RS::Dismounting},
+      {RS::Mounted, "MountAnimal", RS::Mounted},
+      {RS::Mounted, "End_Mounting", RS::Mounted},
+      {RS::Mounted, "DismountAnimal", RS::Dismounting},
+      {RS::Mounted, "ForceInstantDismount", RS::Dismounted},
+      {RS::Dismounting, "MountAnimal", RS::Mounting},
+      {RS::Dismounting, "End_Mounting", RS::Dismounting},
+      {RS::Dismounting, "Start_Dismounting", RS::Dismounting},
+      {RS::Dismounting, "End_Dismounting", RS::Dismounted},
   };
   for (const RiderCall& c : cases) {
     // Back to a dismounted rider without a mount before each row.
@@ -201,7 +210,8 @@ TEST_F(RidingRig, EventsCollidersAndSwitchedComponentsFollowTheSequences) {
   auto& capsule = rider->object().AddComponent<engine::CapsuleCollider>();
   capsule.radius = 0.3f;
   capsule.height = 1.8f;
-  auto& extra = world.Engine().CreateObject("Hitbox", &rider->object()).AddComponent<engine::SphereCollider>();
+  auto& extra =
+      world.Engine().CreateObject("Hitbox", &rider->object()).AddComponent<engine::SphereCollider>();
   auto& switched = world.Engine().CreateObject("Steering", &rider->object()).AddComponent<engine::Animator>();
   rider->MainCollider = &capsule;
   rider->MountCollider = {{0, 0.5f, 0}, 0.6f, 1.0f};
@@ -224,7 +234,8 @@ TEST_F(RidingRig, EventsCollidersAndSwitchedComponentsFollowTheSequences) {
   rider->DismountAnimal();
   rider->Start_Dismounting();
   rider->End_Dismounting();
-  EXPECT_EQ(raised, (std::vector<std::string>{"start mounting", "end mounting", "start dismounting", "end dismounting"}));
+  EXPECT_EQ(raised, (std::vector<std::string>{"start mounting", "end mounting", "start dismounting",
+                                              "end dismounting"}));
   EXPECT_TRUE(extra.enabled());
   EXPECT_TRUE(switched.enabled());
   EXPECT_FLOAT_EQ(capsule.radius, 0.3f);
@@ -244,7 +255,8 @@ TEST_F(RidingRig, BehaviourMessagesReachOnlyTheRigsOwnOperations) {
   EXPECT_EQ(rider->RiderState(), RS::Mounted);
   // A clip that calls the start when it is entered and the end when it has played out.
   animator->SetStateLength("Dismount", 0.2f);
-  animator->AddBehaviour("Dismount", std::make_shared<AnimatorBehaviourMessage>("Start_Dismounting", "End_Dismounting"));
+  animator->AddBehaviour("Dismount",
+                         std::make_shared<AnimatorBehaviourMessage>("Start_Dismounting", "End_Dismounting"));
   rider->DismountAnimal();
   animator->Play("Dismount");
   EXPECT_FALSE(mount->Mounted());
@@ -322,6 +334,112 @@ TEST_F(RidingRig, LimbWeightsFollowTheRide) {
   pass();
   EXPECT_FLOAT_EQ(goal(G::LeftFoot).positionWeight, 0.2f);
   EXPECT_EQ(goal(G::LeftHand).positionWeight, 0.f);
+}
+
+// A seated rider whose weights have come to rest: a pass that would read what the last one read is
+// skipped and leaves everything as it was; a change of any one input is followed by the next pass.
+TEST_F(RidingRig, AnUnchangedLimbPassChangesNothingAndEachInputIsFollowed) {
+  using G = engine::AvatarIKGoal;
+  float dt = 0.01f;
+  const float fixed = 0.02f;
+  auto pass = [&] { rider->OnAnimatorIK(dt, fixed); };
+  const auto& ik = animator->ik;
+  auto goal = [&](G g) { return ik.goals[static_cast<int>(g)]; };
+  Reach(RS::Mounted);
+  mount->straightSpine = false;
+
+  struct Seen {
+    engine::AnimatorIKState ik;
+    float weights[5];
+    engine::Vector3 reins[2];
+  };
+  auto seen = [&] {
+    return Seen{ik,
+                {rider->L_IKFootWeight, rider->R_IKFootWeight, rider->L_IKHandWeight, rider->R_IKHandWeight,
+                 rider->SP_Weight},
+                {mount->LeftRein->localPosition(), mount->RightRein->localPosition()}};
+  };
+  auto same = [](const Seen& a, const Seen& b) {
+    return std::memcmp(&a.ik, &b.ik, sizeof a.ik) == 0 &&
+           std::memcmp(a.weights, b.weights, sizeof a.weights) == 0 &&
+           std::memcmp(a.reins, b.reins, sizeof a.reins) == 0;
+  };
+  auto settle = [&] {
+    for (int i = 0; i < 1000; ++i) pass();
+  };
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::function<void()> check;
+  };
+  const std::vector<Case> cases = {
+      {"a foot target moves",
+       [&] {
+         mount->FootLeftIK->SetLocalPosition({-0.5f, 0.6f, 0.1f});
+       },
+       [&] { EXPECT_EQ(goal(G::LeftFoot).position, mount->FootLeftIK->position()); }},
+      {"a knee target turns with its parent",
+       [&] { mount->KneeRightIK->parent()->SetLocalRotation(engine::Quaternion::Euler(0, 30, 0)); },
+       [&] { EXPECT_EQ(ik.hints[1].position, mount->KneeRightIK->position()); }},
+      {"a hand target moves",
+       [&] {
+         mount->HandRightIK->SetLocalPosition({0.3f, 1.7f, 0.4f});
+       },
+       [&] { EXPECT_EQ(goal(G::RightHand).position, mount->HandRightIK->position()); }},
+      {"the mount moves",
+       [&] {
+         mount->transform().SetPosition({7, 0, 5});
+       },
+       [&] {
+         EXPECT_EQ(goal(G::RightFoot).position, mount->FootRightIK->position());
+         EXPECT_EQ(goal(G::LeftHand).position, mount->HandLeftIK->position());
+       }},
+      {"a rein is pulled away",
+       [&] {
+         mount->LeftRein->SetPosition({0, 0, 0});
+       },
+       [&] { EXPECT_EQ(mount->LeftRein->localPosition(), mount->LeftReinDefault); }},
+      {"the hands take the reins", [&] { rider->FreeBothHands(); },
+       [&] {
+         EXPECT_TRUE(engine::Approximately(mount->LeftRein->position(), leftHand->TransformPoint({})));
+       }},
+      {"a hand holding a rein moves",
+       [&] {
+         leftHand->SetLocalPosition({-0.4f, 1.1f, 0.2f});
+       },
+       [&] { EXPECT_TRUE(engine::Approximately(mount->LeftRein->position(), leftHand->position())); }},
+      {"the animator's request is overwritten", [&] { animator->ik.goals[0].positionWeight = 0.25f; },
+       [&] { EXPECT_EQ(goal(G::LeftFoot).positionWeight, 1.f); }},
+      {"a weight is overwritten", [&] { rider->R_IKFootWeight = 0.5f; },
+       [&] { EXPECT_EQ(rider->R_IKFootWeight, 1.f); }},
+      {"a longer time step moves the hands on",
+       [&] {
+         ASSERT_LT(rider->L_IKHandWeight, 1.f);
+         dt = 1;
+       },
+       [&] { EXPECT_EQ(goal(G::LeftHand).positionWeight, 1.f); }},
+      {"the spine straightens", [&] { mount->straightSpine = true; },
+       [&] { EXPECT_FLOAT_EQ(ik.lookAt.weight, fixed * mount->smoothSM * 0.5f); }},
+      {"the rider gets off and the curves lead",
+       [&] {
+         rider->DismountAnimal();
+         animator->SetFloat("IKLeftFoot", 0.25f);
+       },
+       [&] { EXPECT_EQ(goal(G::LeftFoot).positionWeight, 0.25f); }},
+      {"a curve moves", [&] { animator->SetFloat("IKLeftFoot", 0.75f); },
+       [&] { EXPECT_EQ(goal(G::LeftFoot).positionWeight, 0.75f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settle();
+    const Seen before = seen();
+    pass();
+    EXPECT_TRUE(same(before, seen()));
+    c.change();
+    pass();
+    c.check();
+  }
 }
 
 }  // namespace

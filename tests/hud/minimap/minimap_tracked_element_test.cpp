@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "hud/minimap/marker_fixture.h"
 
 namespace varnhold {
@@ -81,6 +85,69 @@ TEST_F(TrackedMarkerTest, TheWorldMapTracksNothingAndAMinimapGoingFirstLeavesIts
   EXPECT_FALSE(wolf.IconCreated());
   e.Destroy(&wolf.object());
   e.Frame();
+}
+
+// A frame that would place a marker where it is writes nothing; a change of any one thing the place is
+// made from is followed on the next frame.
+TEST_F(TrackedMarkerTest, AnUnchangedMarkerStaysAndEachInputIsFollowed) {
+  engine::SceneObject& pack = e.CreateObject("Pack");
+  MinimapTrackedElement& wolf = Body("Wolf", {50, 0, 25});
+  wolf.object().SetParent(&pack, true);
+  auto hud = MakeSystem(false);
+  hud.system->StartMarkerSystem(0, 0, nullptr);
+  e.Frame();
+  ASSERT_TRUE(wolf.IconCreated());
+  engine::Transform& icon = wolf.CreatedIcon->transform();
+  auto expectPlaced = [&] {
+    const float scale = hud.system->ElementScale;
+    const engine::Vector3 at = engine::MarkerFrameworkCanvas::WorldToMapPosition(
+        wolf.transform().position(), *profile, hud.system->MinimapScale);
+    EXPECT_EQ(wolf.CachedPosition, at);
+    EXPECT_EQ(icon.localPosition(), at);
+    EXPECT_EQ(icon.localScale(), (engine::Vector3{scale, scale, scale}));
+  };
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"the body moves",
+       [&] {
+         wolf.transform().SetPosition({120, 0, 60});
+       }},
+      {"the body's parent moves",
+       [&] {
+         pack.transform().SetPosition({10, 0, 5});
+       }},
+      {"the map bounds change",
+       [&] {
+         profile->MapBounds = {20, 10, 200, 100};
+       }},
+      {"the image size changes", [&] { profile->MapTextureSize[0] = 400; }},
+      {"the scales change", [&] { hud.system->SetMapProfile(kProfile, 2, 0.5f); }},
+      {"the icon is moved",
+       [&] {
+         icon.SetLocalPosition({1, 2, 0});
+       }},
+      {"the icon is scaled",
+       [&] {
+         icon.SetLocalScale({3, 3, 3});
+       }},
+      {"the cached place is cleared", [&] { wolf.CachedPosition = {}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::uint64_t iconStamp = icon.worldStamp();
+    const engine::Vector3 cached = wolf.CachedPosition;
+    e.Frame();
+    EXPECT_EQ(icon.worldStamp(), iconStamp);
+    EXPECT_EQ(wolf.CachedPosition, cached);
+    expectPlaced();
+    c.change();
+    e.Frame();
+    expectPlaced();
+  }
 }
 
 }  // namespace

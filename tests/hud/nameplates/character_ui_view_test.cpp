@@ -1,6 +1,8 @@
 #include "hud/nameplates/character_ui_view.h"
 
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "core/services/network_entity_component.h"
 #include "entities/characters/character_body_parts.h"
@@ -374,6 +376,49 @@ TEST_F(Nameplates, APooledPlateListensOnlyWhileEnabled) {
   e.Destroy(p.character);
   e.Frame();
   EXPECT_EQ(observer->SubscriberCount(EventType::HealthModified), 0u);
+}
+
+// Frame by frame, the name canvas and the health bar under the setting, the target and changes made by
+// others; the frames in between that change nothing leave every part as it is.
+TEST_F(Nameplates, NamesAndTheHealthBarFollowEachChangeFrameByFrame) {
+  INetworkEntity& other = Character(true, 20);
+  Plate p = MakePlate(e, "Other");
+  p.link->SetNetworkEntity(&other);
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool canvas, pvp;
+  };
+  const std::vector<Step> steps = {
+      {"names on and targeted", [&] { Target(p.character); }, true, false},
+      {"the target goes", [&] { Target(nullptr); }, true, false},
+      {"names off", [&] { settings->ShowNames = false; }, false, true},
+      {"another turns the canvas on", [&] { p.canvas->SetEnabled(true); }, true, true},
+      {"targeted with the canvas on", [&] { Target(p.character); }, true, true},
+      {"another turns the canvas off while targeted", [&] { p.canvas->SetEnabled(false); }, true, false},
+      {"the target goes with names off", [&] { Target(nullptr); }, false, true},
+      {"names on again", [&] { settings->ShowNames = true; }, true, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    e.Frame();
+    EXPECT_EQ(p.canvas->enabled(), step.canvas);
+    EXPECT_EQ(p.pvp->enabled(), step.pvp);
+    e.RunFrames(2);
+    EXPECT_EQ(p.canvas->enabled(), step.canvas);
+    EXPECT_EQ(p.pvp->enabled(), step.pvp);
+  }
+
+  // A hidden bar keeps what it was given; one that another shows fades from there.
+  ASSERT_FALSE(p.health->object().activeSelf());
+  p.healthGroup->alpha = 0.5f;
+  e.RunFrames(3);
+  EXPECT_EQ(p.healthGroup->alpha, 0.5f);
+  p.health->object().SetActive(true);
+  e.Frame();
+  EXPECT_LT(p.healthGroup->alpha, 0.5f);
+  EXPECT_GT(p.healthGroup->alpha, 0.f);
 }
 
 }  // namespace
