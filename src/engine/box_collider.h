@@ -15,6 +15,12 @@ class BoxCollider : public Collider {
   // The world-space axis-aligned box around the transformed box.
   Bounds bounds() const;
   Bounds worldBounds() const override { return bounds(); }
+
+ private:
+  struct Fields {
+    Vector3 size, center;
+  };
+  mutable detail::KeptPlacement<Fields, Bounds> _placed;
 };
 
 }  // namespace engine

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/box_collider.h"
 #include "engine/engine.h"
+#include "engine/physics/cloth.h"
 
 namespace engine {
 namespace {
@@ -336,4 +340,248 @@ TEST(Physics, TriggerReportsMatchTestingEveryPairAsThingsMove) {
   }
 }
 
+namespace {
+
+// A sphere, a box and a capsule on one object, under a parent and a grandparent that are placed, turned
+// and scaled.
+struct ShapeRig {
+  SceneObject* top;
+  SceneObject* parent;
+  SceneObject* holder;
+  SphereCollider* sphere;
+  BoxCollider* box;
+  CapsuleCollider* capsule;
+
+  explicit ShapeRig(Engine& e) {
+    top = &e.CreateObject("top");
+    top->transform().SetLocalPosition({3, 1, -2});
+    parent = &e.CreateObject("parent");
+    parent->SetParent(top);
+    parent->transform().SetLocalPosition({1, 2, 3});
+    parent->transform().SetLocalRotation(Quaternion::Euler(0, 30, 0));
+    parent->transform().SetLocalScale({2, 2, 2});
+    holder = &e.CreateObject("holder");
+    holder->SetParent(parent);
+    holder->transform().SetLocalPosition({0.5f, 0, 0});
+    sphere = &holder->AddComponent<SphereCollider>();
+    box = &holder->AddComponent<BoxCollider>();
+    box->size = {1, 2, 3};
+    capsule = &holder->AddComponent<CapsuleCollider>();
+  }
+
+  std::array<Bounds, 4> Read() const {
+    Vector3 c;
+    float r = 0;
+    sphere->worldSphere(c, r);
+    return {sphere->worldBounds(), box->worldBounds(), capsule->worldBounds(), Bounds(c, Vector3{r, r, r})};
+  }
+};
+
+bool SameBits(const Bounds& a, const Bounds& b) { return std::memcmp(&a, &b, sizeof(Bounds)) == 0; }
+
+// A collider's kept world shape follows every change of its shape fields and of the placement here or
+// above, and matches what a collider set up the same way makes from scratch.
+TEST(Physics, KeptWorldShapesFollowTheirFieldsAndEveryPlacementAbove) {
+  enum : unsigned { kSphere = 1, kBox = 2, kCapsule = 4, kAll = 7 };
+  // `changes`: the shapes that must move; the others keep their bits, but for a change that keeps the
+  // world placement by making it again (rounding may differ then).
+  struct Case {
+    const char* what;
+    unsigned changes;
+    std::function<void(ShapeRig&, Engine&)> change;
+    bool remade = false;
+  };
+  const Case cases[] = {
+      {"sphere radius", kSphere, [](ShapeRig& r, Engine&) { r.sphere->radius = 1.25f; }},
+      {"sphere centre", kSphere,
+       [](ShapeRig& r, Engine&) {
+         r.sphere->center = {0, 1, 0};
+       }},
+      {"box size", kBox,
+       [](ShapeRig& r, Engine&) {
+         r.box->size = {4, 1, 1};
+       }},
+      {"box centre", kBox,
+       [](ShapeRig& r, Engine&) {
+         r.box->center = {0, 0, -1};
+       }},
+      {"capsule radius", kCapsule, [](ShapeRig& r, Engine&) { r.capsule->radius = 1.5f; }},
+      {"capsule height", kCapsule, [](ShapeRig& r, Engine&) { r.capsule->height = 5; }},
+      {"capsule centre", kCapsule,
+       [](ShapeRig& r, Engine&) {
+         r.capsule->center = {1, 0, 0};
+       }},
+      {"own position", kAll,
+       [](ShapeRig& r, Engine&) {
+         r.holder->transform().SetLocalPosition({0, 0, 4});
+       }},
+      {"own rotation", kBox,
+       [](ShapeRig& r, Engine&) { r.holder->transform().SetLocalRotation(Quaternion::Euler(0, 0, 90)); }},
+      {"own scale", kAll,
+       [](ShapeRig& r, Engine&) {
+         r.holder->transform().SetLocalScale({1, 3, 1});
+       }},
+      {"parent position", kAll,
+       [](ShapeRig& r, Engine&) {
+         r.parent->transform().SetLocalPosition({-5, 0, 0});
+       }},
+      {"parent rotation", kAll,
+       [](ShapeRig& r, Engine&) { r.parent->transform().SetLocalRotation(Quaternion::Euler(0, 120, 0)); }},
+      {"parent scale", kAll,
+       [](ShapeRig& r, Engine&) {
+         r.parent->transform().SetLocalScale({0.5f, 1, 1});
+       }},
+      {"grandparent position", kAll,
+       [](ShapeRig& r, Engine&) {
+         r.top->transform().SetLocalPosition({0, 40, 0});
+       }},
+      {"another parent", kAll,
+       [](ShapeRig& r, Engine& e) {
+         SceneObject& other = e.CreateObject("other");
+         other.transform().SetPosition({100, 0, 0});
+         r.holder->SetParent(&other, false);
+       }},
+      {"no parent, keeping its place", 0, [](ShapeRig& r, Engine&) { r.holder->SetParent(nullptr, true); },
+       true},
+      {"not finite", kSphere | kBox,
+       [](ShapeRig& r, Engine&) {
+         r.sphere->radius = std::numeric_limits<float>::quiet_NaN();
+         r.box->center = {std::numeric_limits<float>::infinity(), 0, 0};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine e;
+    ShapeRig warm(e);
+    const std::array<Bounds, 4> before = warm.Read();
+    EXPECT_TRUE(SameBits(warm.Read()[1], before[1]));
+    c.change(warm, e);
+    const std::array<Bounds, 4> after = warm.Read();
+    // Set up the same way without a read before the change: made from scratch.
+    ShapeRig fresh(e);
+    c.change(fresh, e);
+    const std::array<Bounds, 4> made = fresh.Read();
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      EXPECT_TRUE(SameBits(after[i], made[i])) << "shape " << i;
+    }
+    const unsigned changed = (SameBits(before[0], after[0]) ? 0u : kSphere) |
+                             (SameBits(before[1], after[1]) ? 0u : kBox) |
+                             (SameBits(before[2], after[2]) ? 0u : kCapsule);
+    if (!c.remade) {
+      EXPECT_EQ(changed & (kAll & ~c.changes), 0u) << "changed: " << changed;
+    }
+    // A change that moves a shape moves it by more than rounding.
+    for (int i = 0; i < 3; ++i) {
+      if (c.changes & (1u << i)) {
+        EXPECT_FALSE(after[static_cast<std::size_t>(i)] == before[static_cast<std::size_t>(i)])
+            << "shape " << i;
+      }
+    }
+    // The queries see the shape where it is now.
+    if (std::isfinite(after[2].center.x)) {
+      std::array<Collider*, 8> found{};
+      const int n = Physics::OverlapSphereNonAlloc(after[2].center, 0.01f, found, -1);
+      EXPECT_NE(std::find(found.begin(), found.begin() + n, warm.capsule), found.begin() + n);
+    }
+  }
+}
+
+// Every query lists its hits in the order the colliders were created, whatever their places; a buffer
+// too short keeps the first of them. A collider made where a destroyed one was comes last.
+TEST(Physics, QueriesListHitsInCreationOrderAndAShortBufferKeepsTheFirst) {
+  Engine e;
+  std::vector<Collider*> made;
+  // Along the x axis, far and near mixed; every third a sphere, some of them triggers.
+  const float places[] = {40, -3, 12, 7, 55, 0, 21, -9, 33, 4, 16, 28};
+  for (std::size_t i = 0; i < std::size(places); ++i) {
+    SceneObject& o = e.CreateObject("c" + std::to_string(i));
+    o.transform().SetPosition({places[i], 0, 0});
+    Collider* c = nullptr;
+    if (i % 3 == 0) {
+      c = &o.AddComponent<SphereCollider>();
+    } else {
+      c = &o.AddComponent<BoxCollider>();
+    }
+    c->isTrigger = i % 4 == 1;
+    made.push_back(c);
+  }
+  // One gone from the middle, one made after it near the start of the line.
+  e.DestroyImmediate(&made[5]->object());
+  made.erase(made.begin() + 5);
+  SceneObject& late = e.CreateObject("late");
+  late.transform().SetPosition({-20, 0, 0});
+  made.push_back(&late.AddComponent<BoxCollider>());
+
+  using Query = std::function<std::vector<Collider*>(std::size_t)>;
+  const auto cast = [](auto run) -> Query {
+    return [run](std::size_t size) {
+      std::vector<RaycastHit> hits(size);
+      const int n = run(std::span<RaycastHit>(hits));
+      std::vector<Collider*> out;
+      for (int i = 0; i < n; ++i) out.push_back(hits[static_cast<std::size_t>(i)].collider);
+      return out;
+    };
+  };
+  const std::pair<const char*, Query> queries[] = {
+      {"overlap",
+       [](std::size_t size) {
+         std::vector<Collider*> found(size);
+         const int n = Physics::OverlapSphereNonAlloc({20, 0, 0}, 100, found, -1);
+         found.resize(static_cast<std::size_t>(n));
+         return found;
+       }},
+      {"ray", cast([](std::span<RaycastHit> hits) {
+         return Physics::RaycastNonAlloc({-100, 0, 0}, {1, 0, 0}, hits, 300, -1);
+       })},
+      {"sphere cast", cast([](std::span<RaycastHit> hits) {
+         return Physics::SphereCastNonAlloc({-100, 0.2f, 0}, 0.3f, {1, 0, 0}, hits, 300, -1);
+       })},
+      {"box cast", cast([](std::span<RaycastHit> hits) {
+         return Physics::BoxCastNonAlloc({-100, 0, 0.1f}, {0.2f, 0.2f, 0.2f}, {1, 0, 0}, hits, 300, -1);
+       })},
+  };
+  for (const auto& [name, query] : queries) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(query(made.size() + 4), made);
+    for (std::size_t size = 0; size <= made.size(); ++size) {
+      EXPECT_EQ(query(size),
+                std::vector<Collider*>(made.begin(), made.begin() + static_cast<std::ptrdiff_t>(size)))
+          << "buffer of " << size;
+    }
+  }
+}
+
+// Leaves its zone in a stay and runs a pass of its own there: the exit is reported in that pass.
+class LeaveInStay : public Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+  Collider* zone = nullptr;
+  void OnTriggerEnter(Collider&) override { log->push_back("enter"); }
+  void OnTriggerExit(Collider&) override { log->push_back("exit"); }
+  void OnTriggerStay(Collider&) override {
+    log->push_back("stay");
+    if (zone->enabled()) {
+      zone->SetEnabled(false);
+      log->push_back("nested pass");
+      Physics::StepTriggers(engine());
+      log->push_back("nested pass done");
+    }
+  }
+};
+
+TEST(Physics, ANestedPassReportsWhatChangedBeforeIt) {
+  Engine e;
+  std::vector<std::string> log;
+  BoxCollider& zone = Box(e, {0, 0, 0}, {4, 4, 4}, 0);
+  zone.isTrigger = true;
+  BoxCollider& walker = Box(e, {1, 0, 0}, {1, 1, 1}, 0);
+  walker.object().AddComponent<Rigidbody>();
+  auto& listener = walker.object().AddComponent<LeaveInStay>();
+  listener.log = &log;
+  listener.zone = &zone;
+  for (int i = 0; i < 4; ++i) Physics::StepTriggers(e);
+  EXPECT_EQ(log, (std::vector<std::string>{"enter", "stay", "nested pass", "exit", "nested pass done"}));
+}
+
+}  // namespace
 }  // namespace engine

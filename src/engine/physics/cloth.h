@@ -16,6 +16,13 @@ class CapsuleCollider : public Collider {
 
   // The box around the capsule, upright or not.
   Bounds worldBounds() const override;
+
+ private:
+  struct Fields {
+    float radius, height;
+    Vector3 center;
+  };
+  mutable detail::KeptPlacement<Fields, Bounds> _placed;
 };
 
 // A cloth simulation over the mesh beside it. Headless: it keeps whether it runs (the component's enabled

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/math_types.h"
 #include "engine/scene_object.h"
@@ -10,6 +11,21 @@ namespace engine {
 class Rigidbody;
 namespace detail {
 struct ColliderBodyCache;
+
+// A collider's world-space shape, kept with the placement stamp of its transform and the shape fields it
+// was made from: while both hold the same bits, so does the shape (a NaN field matches itself, so bad
+// input is kept like any other). Fields holds floats only, so that no padding takes part. Stamp 0: never
+// made.
+template <class Fields, class Value>
+struct KeptPlacement {
+  std::uint64_t stamp = 0;
+  Fields fields{};
+  Value value{};
+
+  bool Holds(std::uint64_t placement, const Fields& now) const {
+    return stamp == placement && std::memcmp(&fields, &now, sizeof(Fields)) == 0;
+  }
+};
 }  // namespace detail
 
 // Base of every shape the physics queries see. A collider takes part while it is active and enabled;
@@ -23,7 +39,8 @@ class Collider : public Component {
   // of both objects) instead of blocking them.
   bool isTrigger = false;
 
-  // The world-space box the queries test (for a box: the bounds of the transformed box).
+  // The world-space box the queries test (for a box: the bounds of the transformed box). Kept between
+  // calls while the transform's placement and the shape fields stay the same.
   virtual Bounds worldBounds() const = 0;
   // A sphere collider's world centre and radius; false for other shapes.
   virtual bool worldSphere(Vector3& center, float& radius) const {
@@ -62,6 +79,18 @@ class SphereCollider : public Collider {
 
   Bounds worldBounds() const override;
   bool worldSphere(Vector3& worldCenter, float& worldRadius) const override;
+
+ private:
+  struct Fields {
+    float radius;
+    Vector3 center;
+  };
+  struct Placed {
+    Vector3 center;
+    float radius;
+  };
+  const Placed& Place() const;
+  mutable detail::KeptPlacement<Fields, Placed> _placed;
 };
 
 }  // namespace engine

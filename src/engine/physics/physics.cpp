@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -87,16 +88,23 @@ bool RoundedSweep(Vector3 p, Vector3 v, Vector3 lo, Vector3 hi, float radius, fl
   return true;
 }
 
+// Whether a collider of the registry takes part for this engine: not destroyed, of this engine, active
+// and enabled. Read from the collider and its object directly, without a call per collider.
+bool Live(const Collider& c, const Engine* engine) {
+  if (c.IsDestroyed() || c.IsDestroyPending()) return false;
+  const SceneObject& o = c.object();
+  return &o.engine() == engine && c.enabled() && o.activeInHierarchy();
+}
+
 template <class Test>
 int Cast(std::span<RaycastHit> results, LayerMask mask, Test test) {
-  Engine* current = Engine::TryCurrent();
+  const Engine* current = Engine::TryCurrent();
   int count = 0;
   for (Collider* c : Registry()) {
     if (count >= static_cast<int>(results.size())) break;
     // The layer first: most casts ask for a few layers, and it rules most colliders out at once.
     if (!Physics::LayerInMask(c->object().layer, mask)) continue;
-    if (c->IsDestroyed() || c->IsDestroyPending() || &c->engine() != current) continue;
-    if (!c->isActiveAndEnabled()) continue;
+    if (!Live(*c, current)) continue;
     RaycastHit hit;
     if (!test(*c, hit)) continue;
     hit.collider = c;
@@ -164,10 +172,6 @@ RigidbodyList& RigidbodyRegistry() {
   return list;
 }
 
-bool Live(const Collider& c, const Engine& engine) {
-  return !c.IsDestroyed() && !c.IsDestroyPending() && &c.engine() == &engine && c.isActiveAndEnabled();
-}
-
 // An object's first live rigidbody (the one its GetComponent gives).
 struct BodyOwner {
   const SceneObject* object;
@@ -212,11 +216,9 @@ namespace detail {
 struct ColliderBodyCache {
   // Whether an enabled, collision-detecting rigidbody is on the collider's object or a parent: from the
   // collider's record, gathered again from `owners` (made on first need) when the rigidbodies or the
-  // parenting have changed since.
+  // parenting have changed since (their versions now are given).
   template <class Owners>
-  static bool IsBody(Collider& c, Owners&& owners) {
-    const std::uint64_t rigidbodies = RigidbodyRegistry().version;
-    const std::uint64_t parenting = SceneObject::ParentingVersion();
+  static bool IsBody(Collider& c, std::uint64_t rigidbodies, std::uint64_t parenting, Owners&& owners) {
     const std::span<const Rigidbody* const> kept(
         c._bodyOwners, static_cast<std::size_t>(std::min(c._bodyOwnerCount, Collider::kBodyOwnersKept)));
     bool current = c._bodyOwnersRigidbodies == rigidbodies && c._bodyOwnersParenting == parenting &&
@@ -337,7 +339,9 @@ struct TriggerPassBuffers {
   // Per body of this pass, where its pairs start in `now`.
   std::vector<std::size_t> firstPair;
   // The last pass's triggers, bodies and pairs: a grid over the same triggers in the same places is kept,
-  // and a body in the same place over it has the same pairs.
+  // and a body in the same place over it has the same pairs. `lastNow` holds the pairs of the last pass
+  // whatever it found; the others are those of the last pass that had triggers, and hold only while
+  // `gridKept` is set.
   std::vector<Collider*> lastBodies, lastTriggers;
   // The objects of those colliders (a collider made where a destroyed one was may sit on another object).
   std::vector<const SceneObject*> bodyObjects, triggerObjects, lastBodyObjects, lastTriggerObjects;
@@ -356,10 +360,10 @@ struct TriggerPassBuffers {
   std::vector<std::uint8_t> hasMoved;
   float cellSize = 1;
   bool gridKept = false;
-  // The pairs a pass of this engine ended with, and the kept list's version then: while neither has
-  // changed, the kept list holds exactly these pairs of the engine, and nothing entered or left.
+  // The engine of the last pass (whose pairs `lastNow` holds), and the kept list's version at its end:
+  // while neither has changed and the pairs are the same, the kept list holds exactly these pairs of the
+  // engine, and nothing entered or left.
   const Engine* settledEngine = nullptr;
-  std::vector<TriggerContact> settledNow;
   std::uint64_t settledVersion = ~std::uint64_t{0};
 };
 
@@ -390,8 +394,8 @@ void FindOverlaps(TriggerPassBuffers& pass) {
   const std::size_t triggerCount = pass.triggers.size();
   pass.triggerObjects.clear();
   for (Collider* t : pass.triggers) pass.triggerObjects.push_back(&t->object());
-  const bool sameTriggers = pass.gridKept && pass.triggers == pass.lastTriggers &&
-                            pass.triggerObjects == pass.lastTriggerObjects;
+  const bool sameTriggers =
+      pass.gridKept && pass.triggers == pass.lastTriggers && pass.triggerObjects == pass.lastTriggerObjects;
   pass.moved.clear();
   pass.hasMoved.assign(triggerCount, 0);
   pass.offGrid.clear();
@@ -433,7 +437,6 @@ void FindOverlaps(TriggerPassBuffers& pass) {
   const float cellSize = pass.cellSize;
   pass.firstPair.clear();
   pass.nowTrigger.clear();
-  pass.bodyBounds.clear();
   pass.bodyObjects.clear();
   const auto test = [&](std::uint32_t bi, std::uint32_t i, const Bounds& bb) {
     Collider* t = pass.triggers[i];
@@ -445,8 +448,7 @@ void FindOverlaps(TriggerPassBuffers& pass) {
   };
   for (std::uint32_t bi = 0; bi < pass.bodies.size(); ++bi) {
     Collider* b = pass.bodies[bi];
-    const Bounds bb = b->worldBounds();
-    pass.bodyBounds.push_back(bb);
+    const Bounds& bb = pass.bodyBounds[bi];
     pass.bodyObjects.push_back(&b->object());
     pass.firstPair.push_back(pass.now.size());
     if (sameTriggers && bi < pass.lastBodies.size() && pass.lastBodies[bi] == b &&
@@ -486,22 +488,24 @@ void FindOverlaps(TriggerPassBuffers& pass) {
       pass.candidates.insert(pass.candidates.end(), pass.offGrid.begin(), pass.offGrid.end());
       std::sort(pass.candidates.begin(), pass.candidates.end());
       // A wide trigger that moved is in both lists.
-      pass.candidates.erase(std::unique(pass.candidates.begin(), pass.candidates.end()), pass.candidates.end());
+      pass.candidates.erase(std::unique(pass.candidates.begin(), pass.candidates.end()),
+                            pass.candidates.end());
     } else {
       for (std::uint32_t i = 0; i < triggerCount; ++i) pass.candidates.push_back(i);
     }
     for (std::uint32_t i : pass.candidates) test(bi, i, bb);
   }
+  // This pass's lists become the last pass's by exchange (the pass that follows clears what it takes);
+  // `now` goes to `lastNow` at the end of the pass, once the reports are sorted out.
   pass.gridKept = true;
-  pass.lastTriggers.assign(pass.triggers.begin(), pass.triggers.end());
-  pass.lastTriggerBounds.assign(pass.triggerBounds.begin(), pass.triggerBounds.end());
-  pass.lastBodies.assign(pass.bodies.begin(), pass.bodies.end());
-  pass.lastBodyBounds.assign(pass.bodyBounds.begin(), pass.bodyBounds.end());
-  pass.lastBodyObjects.assign(pass.bodyObjects.begin(), pass.bodyObjects.end());
-  pass.lastTriggerObjects.assign(pass.triggerObjects.begin(), pass.triggerObjects.end());
-  pass.lastNow.assign(pass.now.begin(), pass.now.end());
-  pass.lastNowTrigger.assign(pass.nowTrigger.begin(), pass.nowTrigger.end());
-  pass.lastFirstPair.assign(pass.firstPair.begin(), pass.firstPair.end());
+  std::swap(pass.lastTriggers, pass.triggers);
+  std::swap(pass.lastTriggerBounds, pass.triggerBounds);
+  std::swap(pass.lastBodies, pass.bodies);
+  std::swap(pass.lastBodyBounds, pass.bodyBounds);
+  std::swap(pass.lastBodyObjects, pass.bodyObjects);
+  std::swap(pass.lastTriggerObjects, pass.triggerObjects);
+  std::swap(pass.lastNowTrigger, pass.nowTrigger);
+  std::swap(pass.lastFirstPair, pass.firstPair);
 }
 
 }  // namespace
@@ -530,10 +534,12 @@ Rigidbody::~Rigidbody() {
 }
 
 void Physics::StepTriggers(Engine& engine) {
-  // Taken out for the pass, so that a handler's nested pass gets fresh lists instead of these.
-  TriggerPassBuffers pass = std::move(PassBuffers());
+  // Taken out for the pass, so that a handler's nested pass starts from fresh lists instead of these.
+  TriggerPassBuffers pass = std::exchange(PassBuffers(), TriggerPassBuffers{});
   pass.bodies.clear();
   pass.triggers.clear();
+  pass.bodyBounds.clear();
+  pass.triggerBounds.clear();
   pass.now.clear();
   pass.entered.clear();
   pass.stayed.clear();
@@ -544,26 +550,30 @@ void Physics::StepTriggers(Engine& engine) {
     ownersCollected = true;
     return pass.owners;
   };
+  // Nothing below runs a handler, so the versions hold for the whole gathering.
+  const std::uint64_t rigidbodies = RigidbodyRegistry().version;
+  const std::uint64_t parenting = SceneObject::ParentingVersion();
+  // Each collider's bounds once per pass (not once per pair), while it is at hand.
   for (Collider* c : Registry()) {
-    if (!Live(*c, engine)) continue;
+    if (!Live(*c, &engine)) continue;
     if (c->isTrigger) {
       pass.triggers.push_back(c);
-    } else if (detail::ColliderBodyCache::IsBody(*c, owners)) {
+      pass.triggerBounds.push_back(c->worldBounds());
+    } else if (detail::ColliderBodyCache::IsBody(*c, rigidbodies, parenting, owners)) {
       pass.bodies.push_back(c);
+      pass.bodyBounds.push_back(c->worldBounds());
     }
   }
   if (!pass.triggers.empty()) {
-    // Each trigger's bounds once per pass, not once per body.
-    pass.triggerBounds.clear();
-    for (Collider* t : pass.triggers) pass.triggerBounds.push_back(t->worldBounds());
     FindOverlaps(pass);
+  } else {
+    // The last lists stay behind this pass's: the next pass with triggers starts over.
+    pass.gridKept = false;
   }
   KeptContacts& contacts = Contacts();
-  const bool settled = pass.settledEngine == &engine && contacts.version == pass.settledVersion &&
-                       pass.now == pass.settledNow;
-  if (settled) {
-    pass.stayed.assign(pass.now.begin(), pass.now.end());
-  } else {
+  const bool settled =
+      pass.settledEngine == &engine && contacts.version == pass.settledVersion && pass.now == pass.lastNow;
+  if (!settled) {
     for (const auto& c : pass.now) (contacts.Has(c) ? pass.stayed : pass.entered).push_back(c);
     pass.sortedNow.assign(pass.now.begin(), pass.now.end());
     std::sort(pass.sortedNow.begin(), pass.sortedNow.end(), ContactBefore);
@@ -589,8 +599,10 @@ void Physics::StepTriggers(Engine& engine) {
     Notify<&Component::OnTriggerEnter, detail::kTriggerEnter>(*c.body, *c.trigger);
   }
   // A handler may destroy a collider of a later pair: its contact is then gone from the kept list.
-  const auto kept = [&](const TriggerContact& c) { return contacts.version == versionNow || contacts.Has(c); };
-  for (const auto& c : pass.stayed) {
+  const auto kept = [&](const TriggerContact& c) {
+    return contacts.version == versionNow || contacts.Has(c);
+  };
+  for (const auto& c : settled ? pass.now : pass.stayed) {
     if (!kept(c)) continue;
     Notify<&Component::OnTriggerStay, detail::kTriggerStay>(*c.trigger, *c.body);
     if (!kept(c)) continue;
@@ -601,29 +613,47 @@ void Physics::StepTriggers(Engine& engine) {
     Notify<&Component::OnTriggerExit, detail::kTriggerExit>(*c.body, *c.trigger);
   }
   pass.settledEngine = &engine;
-  pass.settledNow.assign(pass.now.begin(), pass.now.end());
+  std::swap(pass.lastNow, pass.now);
   pass.settledVersion = contacts.version == versionNow ? versionNow : ~std::uint64_t{0};
   PassBuffers() = std::move(pass);
 }
 
 Bounds CapsuleCollider::worldBounds() const {
-  const Vector3 s = transform().lossyScale();
-  const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-  const float extent = std::max(radius, height * 0.5f) * scale;
-  return Bounds(transform().TransformPoint(center), Vector3{2 * extent, 2 * extent, 2 * extent});
+  const Transform& t = transform();
+  const std::uint64_t stamp = t.worldStamp();
+  const Fields now{radius, height, center};
+  if (!_placed.Holds(stamp, now)) {
+    const Vector3 s = t.lossyScale();
+    const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+    const float extent = std::max(radius, height * 0.5f) * scale;
+    _placed = {stamp, now, Bounds(t.TransformPoint(center), Vector3{2 * extent, 2 * extent, 2 * extent})};
+  }
+  return _placed.value;
+}
+
+const SphereCollider::Placed& SphereCollider::Place() const {
+  const Transform& t = transform();
+  const std::uint64_t stamp = t.worldStamp();
+  const Fields now{radius, center};
+  if (!_placed.Holds(stamp, now)) {
+    const Vector3 s = t.lossyScale();
+    _placed = {
+        stamp,
+        now,
+        {t.TransformPoint(center), radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)})}};
+  }
+  return _placed.value;
 }
 
 Bounds SphereCollider::worldBounds() const {
-  Vector3 c;
-  float r;
-  worldSphere(c, r);
-  return Bounds(c, Vector3{2 * r, 2 * r, 2 * r});
+  const Placed& p = Place();
+  return Bounds(p.center, Vector3{2 * p.radius, 2 * p.radius, 2 * p.radius});
 }
 
 bool SphereCollider::worldSphere(Vector3& worldCenter, float& worldRadius) const {
-  const Vector3 s = transform().lossyScale();
-  worldCenter = transform().TransformPoint(center);
-  worldRadius = radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+  const Placed& p = Place();
+  worldCenter = p.center;
+  worldRadius = p.radius;
   return true;
 }
 
@@ -676,16 +706,17 @@ int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction,
   });
 }
 
-int Physics::OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results, LayerMask layerMask,
-                                   bool includeTriggers) {
-  Engine* current = Engine::TryCurrent();
+int Physics::OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Collider*> results,
+                                   LayerMask layerMask, bool includeTriggers) {
+  const Engine* current = Engine::TryCurrent();
   radius = std::fabs(radius);
   int count = 0;
   for (Collider* c : Registry()) {
     if (count >= static_cast<int>(results.size())) break;
-    if (c->IsDestroyed() || c->IsDestroyPending() || &c->engine() != current) continue;
-    if (!c->isActiveAndEnabled() || !LayerInMask(c->object().layer, layerMask)) continue;
+    // The layer first, as in the casts.
+    if (!LayerInMask(c->object().layer, layerMask)) continue;
     if (c->isTrigger && !includeTriggers) continue;
+    if (!Live(*c, current)) continue;
     Vector3 sc;
     float sr;
     bool touches;
