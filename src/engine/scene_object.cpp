@@ -238,7 +238,11 @@ void Component::StopAllRoutines() { engine().routines().StopAll(this); }
 SceneObject::SceneObject(Engine& engine, Scene& scene, std::string name)
     : Object(std::move(name)), _engine(&engine), _scene(&scene), _transform(*this) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+  // Components, then children, then the transform they may read on their way out.
+  _components.clear();
+  _children.clear();
+}
 
 SceneObject* SceneObject::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;

@@ -92,16 +92,17 @@ class Transform {
   friend class Scene;
   friend class SceneObject;
   friend class Component;
+  // What marking a subtree stale reads of each transform comes first, next to the owner's children.
   SceneObject* _owner;
   // The parent object's transform, kept by the owner with its parent: the world reads walk it.
   Transform* _parent = nullptr;
+  mutable bool _worldStale = true;
+  // The components that sleep until this placement changes (Component::WatchPlacement).
+  std::vector<Component*> _watchers;
   Vector3 _localPosition{};
   Quaternion _localRotation{};
   Vector3 _localScale{1, 1, 1};
-  mutable bool _worldStale = true;
   mutable WorldCache _world;
-  // The components that sleep until this placement changes (Component::WatchPlacement).
-  std::vector<Component*> _watchers;
 };
 
 // Base of every behaviour placed on a scene object. The engine calls the hooks in this order: Awake when
@@ -331,9 +332,10 @@ class SceneObject final : public Object {
 
   Engine* _engine;
   Scene* _scene;
-  Transform _transform;
   SceneObject* _parent = nullptr;
+  // Before the transform: marking a subtree stale reads the two together.
   std::vector<std::unique_ptr<SceneObject>> _children;
+  Transform _transform;
   std::vector<std::unique_ptr<Component>> _components;
   bool _activeSelf = true;
   // Kept, not walked: this object and every parent active.
