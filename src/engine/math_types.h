@@ -2,9 +2,19 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <functional>
+#include <type_traits>
 
 namespace engine {
+
+// Whether two values made of floats alone (no padding) hold the same bits: a write of the same bits
+// changes nothing, while 0 against -0, or a NaN against itself, counts as what its bits say.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 struct Vector2 {
   float x = 0, y = 0;

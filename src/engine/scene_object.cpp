@@ -23,11 +23,6 @@ glm::mat4 LocalMatrix(const Transform& t) {
 std::uint64_t g_worldStamps = 0;
 std::uint64_t g_parentings = 0;
 
-template <class T>
-bool SameBits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
-
 Vector3 Apply(const glm::mat4& m, Vector3 v) {
   glm::vec4 r = m * glm::vec4(v.x, v.y, v.z, 1.f);
   return {r.x, r.y, r.z};

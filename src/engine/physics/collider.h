@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "engine/math_types.h"
 #include "engine/scene_object.h"
@@ -23,7 +22,7 @@ struct KeptPlacement {
   Value value{};
 
   bool Holds(std::uint64_t placement, const Fields& now) const {
-    return stamp == placement && std::memcmp(&fields, &now, sizeof(Fields)) == 0;
+    return stamp == placement && SameBits(fields, now);
   }
 };
 }  // namespace detail

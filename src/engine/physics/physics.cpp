@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -367,8 +366,6 @@ struct TriggerPassBuffers {
   std::uint64_t settledVersion = ~std::uint64_t{0};
 };
 
-bool SameBounds(const Bounds& a, const Bounds& b) { return std::memcmp(&a, &b, sizeof(Bounds)) == 0; }
-
 TriggerPassBuffers& PassBuffers() {
   static TriggerPassBuffers buffers;
   return buffers;
@@ -402,11 +399,11 @@ void FindOverlaps(TriggerPassBuffers& pass) {
   pass.isOffGrid.assign(triggerCount, 0);
   if (sameTriggers) {
     for (std::uint32_t i = 0; i < triggerCount; ++i) {
-      if (!SameBounds(pass.triggerBounds[i], pass.lastTriggerBounds[i])) {
+      if (!SameBits(pass.triggerBounds[i], pass.lastTriggerBounds[i])) {
         pass.moved.push_back(i);
         pass.hasMoved[i] = 1;
       }
-      if (!SameBounds(pass.triggerBounds[i], pass.gridBounds[i])) {
+      if (!SameBits(pass.triggerBounds[i], pass.gridBounds[i])) {
         pass.offGrid.push_back(i);
         pass.isOffGrid[i] = 1;
       }
@@ -452,7 +449,7 @@ void FindOverlaps(TriggerPassBuffers& pass) {
     pass.bodyObjects.push_back(&b->object());
     pass.firstPair.push_back(pass.now.size());
     if (sameTriggers && bi < pass.lastBodies.size() && pass.lastBodies[bi] == b &&
-        pass.lastBodyObjects[bi] == &b->object() && SameBounds(pass.lastBodyBounds[bi], bb)) {
+        pass.lastBodyObjects[bi] == &b->object() && SameBits(pass.lastBodyBounds[bi], bb)) {
       // The body's pairs with the triggers that stayed put hold; those that moved are tested again.
       const std::size_t from = pass.lastFirstPair[bi];
       const std::size_t to =

@@ -1,7 +1,6 @@
 #include "entities/characters/riding_rig.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <random>
 
@@ -507,46 +506,16 @@ SimpleRider::LimbPassInputs SimpleRider::ReadLimbPassInputs() const {
 
 namespace {
 
-// Bit for bit: a write of a value equal but for its sign or payload is still a change.
-bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-bool SameBits(engine::Vector3 a, engine::Vector3 b) {
-  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
-}
-bool SameBits(engine::Quaternion a, engine::Quaternion b) {
-  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
-}
-
-bool SameWeights(const auto& a, const auto& b) {
-  return SameBits(a.leftFoot, b.leftFoot) && SameBits(a.rightFoot, b.rightFoot) &&
-         SameBits(a.leftHand, b.leftHand) && SameBits(a.rightHand, b.rightHand) && SameBits(a.spine, b.spine);
-}
+using engine::SameBits;
 
 bool SameInputs(const auto& a, const auto& b) {
   if (a.animator != b.animator || a.mount != b.mount || a.state != b.state) return false;
   for (int i = 0; i < a.kTransforms; ++i)
     if (a.transforms[i] != b.transforms[i] || a.stamps[i] != b.stamps[i]) return false;
-  return SameWeights(a.weights, b.weights) && SameBits(a.reinOffsets[0], b.reinOffsets[0]) &&
-         SameBits(a.reinOffsets[1], b.reinOffsets[1]) && SameBits(a.reinDefaults[0], b.reinDefaults[0]) &&
-         SameBits(a.reinDefaults[1], b.reinDefaults[1]) && SameBits(a.smoothSM, b.smoothSM) &&
+  return SameBits(a.weights, b.weights) && SameBits(a.reinOffsets, b.reinOffsets) &&
+         SameBits(a.reinDefaults, b.reinDefaults) && SameBits(a.smoothSM, b.smoothSM) &&
          a.straightSpine == b.straightSpine && a.freeLeftHand == b.freeLeftHand &&
          a.freeRightHand == b.freeRightHand && a.aiming == b.aiming;
-}
-
-bool SameIK(const engine::AnimatorIKState& a, const engine::AnimatorIKState& b) {
-  for (int i = 0; i < 4; ++i) {
-    const auto &x = a.goals[i], &y = b.goals[i];
-    if (!SameBits(x.position, y.position) || !SameBits(x.rotation, y.rotation) ||
-        !SameBits(x.positionWeight, y.positionWeight) || !SameBits(x.rotationWeight, y.rotationWeight))
-      return false;
-  }
-  for (int i = 0; i < 2; ++i)
-    if (!SameBits(a.hints[i].position, b.hints[i].position) ||
-        !SameBits(a.hints[i].positionWeight, b.hints[i].positionWeight))
-      return false;
-  const auto &x = a.lookAt, &y = b.lookAt;
-  return SameBits(x.position, y.position) && SameBits(x.weight, y.weight) &&
-         SameBits(x.bodyWeight, y.bodyWeight) && SameBits(x.headWeight, y.headWeight) &&
-         SameBits(x.eyesWeight, y.eyesWeight) && SameBits(x.clampWeight, y.clampWeight);
 }
 
 }  // namespace
@@ -559,8 +528,8 @@ void SimpleRider::OnAnimatorIK(float deltaTime, float fixedDeltaTime) {
   // The pass is a function of what it reads. When the last one read all of this too and its weights
   // stayed put, it wrote nothing new (no transform it reads has moved since, its own included); with the
   // weights settled at this time step too, this one would write the same again.
-  const bool settled = SameWeights(next, inputs.weights);
-  if (settled && _lastLimbPassSettled && SameInputs(inputs, _lastLimbPass) && SameIK(Anim->ik, _limbPassIK))
+  const bool settled = SameBits(next, inputs.weights);
+  if (settled && _lastLimbPassSettled && SameInputs(inputs, _lastLimbPass) && SameBits(Anim->ik, _limbPassIK))
     return;
   PlaceLimbs(next);
   _lastLimbPass = inputs;

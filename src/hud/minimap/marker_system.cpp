@@ -1,7 +1,6 @@
 #include "hud/minimap/marker_system.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "core/definitions/npc_definition_manager.h"
 #include "core/definitions/static_object_definition_manager.h"
@@ -77,15 +76,6 @@ engine::Vector3 GridToWorld(TilePosition position, std::int32_t mapId) {
     return grid->GridSpaceToWorldSpace(position, mapId, 0, 0, true);
   return {GridSystemRuntime::TileSize * static_cast<float>(position.X), 0,
           GridSystemRuntime::TileSize * static_cast<float>(position.Z)};
-}
-
-bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-bool SameBits(engine::Vector3 a, engine::Vector3 b) {
-  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
-}
-bool SameBits(const engine::Rect& a, const engine::Rect& b) {
-  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.width, b.width) &&
-         SameBits(a.height, b.height);
 }
 
 UserLevel LocalUserLevel() {
@@ -417,14 +407,15 @@ bool MarkerSystem::PlacementHolds(const MinimapTrackedElement& element, const en
   if (!element.IconCreated() || placed.profile != &profile) return false;
   const engine::MinimapIconElement* icon = element.CreatedIcon.get();
   if (!icon || icon != placed.icon) return false;
-  if (!SameBits(placed.mapScale, mapScale) || !SameBits(placed.elementScale, elementScale) ||
-      !SameBits(placed.bounds, profile.MapBounds) || placed.textureSize[0] != profile.MapTextureSize[0] ||
+  if (!engine::SameBits(placed.mapScale, mapScale) || !engine::SameBits(placed.elementScale, elementScale) ||
+      !engine::SameBits(placed.bounds, profile.MapBounds) ||
+      placed.textureSize[0] != profile.MapTextureSize[0] ||
       placed.textureSize[1] != profile.MapTextureSize[1])
     return false;
-  if (!SameBits(element.CachedPosition, placed.position)) return false;
+  if (!engine::SameBits(element.CachedPosition, placed.position)) return false;
   const engine::Transform& at = icon->transform();
-  return SameBits(at.localPosition(), placed.position) &&
-         SameBits(at.localScale(), engine::Vector3{elementScale, elementScale, elementScale}) &&
+  return engine::SameBits(at.localPosition(), placed.position) &&
+         engine::SameBits(at.localScale(), engine::Vector3{elementScale, elementScale, elementScale}) &&
          element.transform().worldStamp() == placed.stamp;
 }
 
