@@ -48,12 +48,40 @@ Transform* Transform::GetChild(int index) const {
 
 void Transform::PlacementChanged() {
   if (_worldStale) return;
+  LeaveParentsCurrent();
+  MarkStale();
+}
+
+void Transform::MarkStale() {
   _worldStale = true;
   for (Component* watcher : _watchers) watcher->Wake();
-  for (const auto& child : _owner->_children) child->_transform.PlacementChanged();
+  for (Transform* child : _currentChildren) {
+    child->_currentIn = nullptr;
+    child->MarkStale();
+  }
+  _currentChildren.clear();
+}
+
+void Transform::JoinParentsCurrent() const {
+  if (!_parent) return;
+  _currentIn = _parent;
+  _currentSlot = static_cast<std::uint32_t>(_parent->_currentChildren.size());
+  _parent->_currentChildren.push_back(const_cast<Transform*>(this));
+}
+
+void Transform::LeaveParentsCurrent() const {
+  if (!_currentIn) return;
+  auto& siblings = _currentIn->_currentChildren;
+  Transform* last = siblings.back();
+  siblings[_currentSlot] = last;
+  last->_currentSlot = _currentSlot;
+  siblings.pop_back();
+  _currentIn = nullptr;
 }
 
 Transform::~Transform() {
+  LeaveParentsCurrent();
+  for (Transform* child : _currentChildren) child->_currentIn = nullptr;
   for (Component* watcher : _watchers) {
     std::erase(watcher->_watched, this);
     watcher->Wake();
@@ -102,6 +130,7 @@ const Transform::WorldCache& Transform::World() const {
   }
   w.stamp = ++g_worldStamps;
   _worldStale = false;
+  JoinParentsCurrent();
   return w;
 }
 

@@ -85,20 +85,32 @@ class Transform {
   };
   const WorldCache& World() const;
   // Marks this transform's world placement and those below it as stale, waking the components that watch
-  // them. Stops at a stale one: everything below a stale transform is stale too, and a watched one is made
-  // current whenever it is watched anew.
+  // them. Goes down only into children that are current: everything below a stale transform is stale too,
+  // and a watched one is made current whenever it is watched anew.
   void PlacementChanged();
+  // PlacementChanged's walk once this transform has left its parent's current children.
+  void MarkStale();
+  // In and out of the parent's current children: joined when the placement is made, left when it goes stale
+  // or the transform goes away.
+  void JoinParentsCurrent() const;
+  void LeaveParentsCurrent() const;
 
   friend class Scene;
   friend class SceneObject;
   friend class Component;
-  // What marking a subtree stale reads of each transform comes first, next to the owner's children.
+  // What marking a subtree stale reads of each transform comes first.
   SceneObject* _owner;
   // The parent object's transform, kept by the owner with its parent: the world reads walk it.
   Transform* _parent = nullptr;
   mutable bool _worldStale = true;
+  // While current: the parent transform whose current children hold this one (`_currentIn`), and where.
+  mutable std::uint32_t _currentSlot = 0;
   // The components that sleep until this placement changes (Component::WatchPlacement).
   std::vector<Component*> _watchers;
+  // The children whose world placement is current, in no particular order: marking stale descends into
+  // these only, as the subtree of a stale child is stale already.
+  mutable std::vector<Transform*> _currentChildren;
+  mutable const Transform* _currentIn = nullptr;
   Vector3 _localPosition{};
   Quaternion _localRotation{};
   Vector3 _localScale{1, 1, 1};
@@ -333,7 +345,6 @@ class SceneObject final : public Object {
   Engine* _engine;
   Scene* _scene;
   SceneObject* _parent = nullptr;
-  // Before the transform: marking a subtree stale reads the two together.
   std::vector<std::unique_ptr<SceneObject>> _children;
   Transform _transform;
   std::vector<std::unique_ptr<Component>> _components;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/render/matrix4x4.h"
 #include "recorder.h"
 
 namespace {
@@ -379,6 +381,78 @@ TEST(Transform, ChildrenFollowEveryChangeAbove) {
   EXPECT_TRUE(Approximately(leaf.transform().position(),
                             fresh.transform().TransformPoint(leaf.transform().localPosition()), 1e-5f));
   EXPECT_NEAR(leaf.transform().position().y, 7, 1e-5f);
+}
+
+// World placements made from scratch, down from the root: what every transform must read whatever was read
+// or written before.
+engine::Matrix4x4 WorldFromScratch(const engine::Transform& t) {
+  const engine::Matrix4x4 local =
+      engine::Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+  return t.parent() ? WorldFromScratch(*t.parent()) * local : local;
+}
+
+TEST(Transform, EveryPlacementFollowsAnyMixOfMovesReadsNewParentsAndDestroys) {
+  using engine::Approximately;
+  using engine::Quaternion;
+  using engine::SceneObject;
+  using engine::Vector3;
+  engine::Engine e;
+  std::mt19937 random(104);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const auto value = [&] { return static_cast<float>(pick(200) - 100) / 25.f; };
+  std::vector<SceneObject*> objects;
+  const auto create = [&] {
+    SceneObject* parent = objects.empty() || pick(4) == 0 ? nullptr : objects[pick(int(objects.size()))];
+    SceneObject& o = e.CreateObject("o" + std::to_string(objects.size()), parent);
+    o.transform().SetLocalPosition({value(), value(), value()});
+    objects.push_back(&o);
+  };
+  const auto isBelow = [](const SceneObject* o, const SceneObject* above) {
+    for (; o; o = o->parent())
+      if (o == above) return true;
+    return false;
+  };
+  const auto check = [&](const SceneObject& o, int step) {
+    const Vector3 expected = WorldFromScratch(o.transform()).MultiplyPoint3x4(Vector3{});
+    EXPECT_TRUE(Approximately(o.transform().position(), expected, 1e-3f * (1 + expected.magnitude())))
+        << o.name << " at step " << step;
+  };
+  for (int i = 0; i < 16; ++i) create();
+  for (int step = 0; step < 3000; ++step) {
+    SceneObject& o = *objects[pick(int(objects.size()))];
+    switch (pick(8)) {
+      case 0:
+      case 1:
+        o.transform().SetLocalPosition({value(), value(), value()});
+        break;
+      case 2:
+        o.transform().SetLocalRotation(Quaternion::Euler(value() * 20, value() * 20, value() * 20));
+        break;
+      case 3:
+        o.transform().SetLocalScale({1 + pick(3) * 0.5f, 1, 1 + pick(2) * 0.25f});
+        break;
+      case 4: {
+        SceneObject* parent = pick(5) == 0 ? nullptr : objects[pick(int(objects.size()))];
+        if (!parent || !isBelow(parent, &o)) o.SetParent(parent, pick(2) == 0);
+        break;
+      }
+      case 5: {
+        // The object and everything below it go; as many come back.
+        const std::size_t before = objects.size();
+        std::erase_if(objects, [&](SceneObject* x) { return isBelow(x, &o); });
+        e.DestroyImmediate(&o);
+        while (objects.size() < before) create();
+        break;
+      }
+      default:
+        // A read makes the object and its parents current, so that the next change has to reach them.
+        check(o, step);
+        break;
+    }
+    if (step % 100 == 99) {
+      for (const SceneObject* x : objects) check(*x, step);
+    }
+  }
 }
 
 }  // namespace
