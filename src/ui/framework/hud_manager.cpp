@@ -179,7 +179,7 @@ void UiFaceCamera::LateUpdate() {
   }
   engine::Transform& cam = _mainCamera->transform();
   engine::Transform& self = transform();
-  if (_seen && *_seen == SeenNow(cam)) return SleepUntilMoved(cam);
+  if (_seen && StillAsSeen(cam)) return SleepUntilMoved(cam);
   if (_hasFollowTransform && FollowTransform) {
     const engine::Vector3 target = FollowTransform->position() + FollowTransformOffset;
     if ((self.position() - target).sqrMagnitude() >= 1e-10f) self.SetPosition(target);
@@ -206,6 +206,17 @@ void UiFaceCamera::SleepUntilMoved(engine::Transform& cam) {
   WatchPlacement(transform());
   if (_hasFollowTransform && FollowTransform) WatchPlacement(*FollowTransform);
   Sleep();
+}
+
+bool UiFaceCamera::StillAsSeen(const engine::Transform& cam) const {
+  // The label's own placement last: a label woken by what it follows or by the camera need not make it.
+  const Seen& seen = *_seen;
+  if (seen.camera != _mainCamera.get() || seen.canvas != _canvas ||
+      seen.followOffset != FollowTransformOffset || seen.objectScale != ObjectScale)
+    return false;
+  const engine::Transform* follow = _hasFollowTransform ? FollowTransform : nullptr;
+  if (seen.follow != follow || (follow && seen.followStamp != follow->worldStamp())) return false;
+  return seen.cameraStamp == cam.worldStamp() && seen.selfStamp == transform().worldStamp();
 }
 
 UiFaceCamera::Seen UiFaceCamera::SeenNow(const engine::Transform& cam) const {

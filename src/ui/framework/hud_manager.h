@@ -133,10 +133,11 @@ class UiFaceCamera : public engine::Component {
     engine::Vector3 followOffset{};
     float objectScale = 0;
     const engine::Canvas* canvas = nullptr;
-    friend bool operator==(const Seen&, const Seen&) = default;
   };
   std::optional<Seen> _seen;
   Seen SeenNow(const engine::Transform& cam) const;
+  // Whether every field of `_seen` still equals what SeenNow would give, reading no more than it must.
+  bool StillAsSeen(const engine::Transform& cam) const;
   void SleepUntilMoved(engine::Transform& cam);
 };
 
