@@ -128,8 +128,11 @@ const Animator::State* Animator::CurrentStateData() const {
 
 Animator::State& Animator::StateNamed(const std::string& state) {
   auto [it, added] = _states.try_emplace(state);
-  // The current state may be the one just added.
-  if (added) _currentDataKnown = false;
+  // The current state may be the one just added, and then have a clip to step.
+  if (added) {
+    _currentDataKnown = false;
+    Wake();
+  }
   return it->second;
 }
 
@@ -209,6 +212,7 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
   }
   lastPlayedState = shown;
   ++playCount;
+  Wake();
   if (recordHistory) Record("Play:" + shown);
   ExitCurrent();
   _current = shown;
@@ -288,7 +292,12 @@ void Animator::CompleteState() {
   StateCompleted.Invoke(done);
 }
 
-void Animator::Update() { Step(engine().time().deltaTime); }
+void Animator::Update() {
+  Step(engine().time().deltaTime);
+  // A state without a clip, or one that has completed, steps no more until a state is played or the
+  // current one is given its clip: the frame leaves the animator alone until then.
+  if (_completed || !CurrentStateData()) Sleep();
+}
 
 void Animator::Update(float deltaTime) {
   if (recordHistory) Record("Update:" + std::to_string(deltaTime));

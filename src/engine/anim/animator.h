@@ -81,6 +81,7 @@ struct AnimatorIKState {
 // A state machine driven by named parameters. Headless: it records what was asked; a state given a
 // length runs that long (scaled by the playback speed) and then raises StateCompleted (where an animation
 // event would call back into the game), unless it loops. Parameters are kept by their name hash.
+// Between a completed state (or one without a clip) and the next Play the frame's update sleeps.
 class Animator : public Component {
  public:
   // The id of a parameter or state name; the same name always gives the same id, and no name gives 0.

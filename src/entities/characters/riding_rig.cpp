@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "core/definitions/data_assets.h"
 #include "engine/engine.h"
+#include "engine/engine_time.h"
 #include "engine/physics/collider.h"
+#include "engine/singleton_slots.h"
 #include "shared/util/logger.h"
 
 namespace varnhold {
@@ -93,6 +96,7 @@ void MountPointsOffsets::ApplyOffsets(const IKOffsets& offsets) {
 // ---- mount ----
 
 void SimpleMount::Setup() {
+  if (Rider) Rider->Wake();
   if (LeftRein) LeftReinDefault = LeftRein->localPosition();
   if (RightRein) RightReinDefault = RightRein->localPosition();
   defaultStraightSpine = straightSpine;
@@ -124,14 +128,32 @@ RiderMountTrigger* SimpleMount::GetMountTrigger() const {
 }
 
 void SimpleMount::StartMounting(SimpleRider* rider) {
+  if (Rider) Rider->Wake();
   Rider = rider;
+  if (Rider) Rider->Wake();
   mounted = true;
 }
 
 void SimpleMount::Start_Dismounting() {
+  if (Rider) Rider->Wake();
   mounted = false;
   ResetLeftRein();
   ResetRightRein();
+}
+
+void SimpleMount::EndDismounting() {
+  if (Rider) Rider->Wake();
+  Rider = nullptr;
+}
+
+void SimpleMount::StraightMount(bool value) {
+  if (Rider) Rider->Wake();
+  straightSpine = value;
+}
+
+void SimpleMount::PauseStraightSpine(bool paused) {
+  if (Rider) Rider->Wake();
+  straightSpine = paused ? false : defaultStraightSpine;
 }
 
 void SimpleMount::ResetLeftRein() {
@@ -162,6 +184,59 @@ bool SimpleMount::OnAnimatorBehaviourMessage(std::string_view message, float val
 
 // ---- rider ----
 
+// The riders asleep after a skipped limb pass, for the frame's check of its time steps: a longer time
+// step than the one a rider's pass was last skipped at, or another physics step, could move its weights.
+// One per engine, checked before the late updates.
+struct SimpleRider::Naps {
+  engine::Engine* engine = nullptr;
+  std::vector<SimpleRider*> riders;
+  // The shortest time step among the riders' and their physics step (NaN: they differ).
+  float shortest = std::numeric_limits<float>::infinity();
+  float fixedDeltaTime = 0;
+
+  void Add(SimpleRider& rider) {
+    if (!engine) {
+      engine = &rider.engine();
+      engine->AddFrameHook(engine::Engine::FramePhase::Tweens, [this] { Check(); });
+    }
+    if (!rider._napListed) {
+      if (riders.empty()) fixedDeltaTime = rider._napFixedDeltaTime;
+      riders.push_back(&rider);
+      rider._napListed = true;
+    }
+    shortest = std::min(shortest, rider._skippedUpTo);
+    if (!engine::SameBits(fixedDeltaTime, rider._napFixedDeltaTime))
+      fixedDeltaTime = std::numeric_limits<float>::quiet_NaN();
+  }
+
+  void Remove(SimpleRider& rider) {
+    std::erase(riders, &rider);
+    rider._napListed = false;
+  }
+
+  void Check() {
+    if (riders.empty()) return;
+    const engine::Time& time = engine->time();
+    if (time.deltaTime <= shortest && engine::SameBits(time.fixedDeltaTime, fixedDeltaTime)) return;
+    shortest = std::numeric_limits<float>::infinity();
+    std::erase_if(riders, [&](SimpleRider* rider) {
+      if (time.deltaTime <= rider->_skippedUpTo &&
+          engine::SameBits(time.fixedDeltaTime, rider->_napFixedDeltaTime)) {
+        shortest = std::min(shortest, rider->_skippedUpTo);
+        return false;
+      }
+      rider->_napListed = false;
+      rider->Wake();
+      return true;
+    });
+    fixedDeltaTime = time.fixedDeltaTime;
+  }
+};
+
+SimpleRider::~SimpleRider() {
+  if (_napListed && _naps) _naps->Remove(*this);
+}
+
 const int SimpleRider::IKLeftFootHash = engine::Animator::StringToHash("IKLeftFoot");
 const int SimpleRider::IKRightFootHash = engine::Animator::StringToHash("IKRightFoot");
 const int SimpleRider::IKLeftHandHash = engine::Animator::StringToHash("IKLeftHand");
@@ -170,6 +245,7 @@ const int SimpleRider::MountHash = engine::Animator::StringToHash("Mount");
 const int SimpleRider::MountSideHash = engine::Animator::StringToHash("MountSide");
 
 void SimpleRider::Setup() {
+  Wake();
   // The body's own top: the template's root is what sits on the seat (a pool above it stays put).
   if (!m_root) m_root = &transform();
   if (!Anim) Anim = GetComponent<engine::Animator>();
@@ -219,11 +295,13 @@ bool SimpleRider::CanDismount() const {
 }
 
 void SimpleRider::BeginMounting(SimpleMount* mount, RiderMountTrigger* trigger) {
+  Wake();
   Montura = mount;
   MountTrigger = trigger;
 }
 
 void SimpleRider::MountAnimal() {
+  Wake();
   if (!CanMount()) return;
   _riderState = varnhold::RiderState::Mounting;
   if (Montura->InstantMount()) {
@@ -237,6 +315,7 @@ void SimpleRider::MountAnimal() {
 }
 
 void SimpleRider::ForceInstantMount() {
+  Wake();
   if (!CanMount()) return;
   _riderState = varnhold::RiderState::Mounting;
   PlayOnRidingLayer(Montura->MountIdle());
@@ -245,6 +324,7 @@ void SimpleRider::ForceInstantMount() {
 }
 
 void SimpleRider::Start_Mounting() {
+  Wake();
   if (!Montura || _startingSequence) return;
   _startingSequence = true;
   Montura->StartMounting(this);
@@ -264,6 +344,7 @@ void SimpleRider::Start_Mounting() {
 }
 
 void SimpleRider::End_Mounting() {
+  Wake();
   if (_riderState != varnhold::RiderState::Mounting) return;
   _riderState = varnhold::RiderState::Mounted;
   if (Montura) Montura->End_Mounting();
@@ -279,6 +360,7 @@ void SimpleRider::End_Mounting() {
 }
 
 void SimpleRider::DismountAnimal() {
+  Wake();
   if (_riderState != varnhold::RiderState::Mounting && _riderState != varnhold::RiderState::Mounted) return;
   _riderState = varnhold::RiderState::Dismounting;
   SetBoolIfPresent(MountHash, "Mount", false);
@@ -292,6 +374,7 @@ void SimpleRider::DismountAnimal() {
 }
 
 void SimpleRider::ForceInstantDismount() {
+  Wake();
   if (!Montura) return;
   _riderState = varnhold::RiderState::Dismounting;
   MountTrigger = GetMountTrigger();
@@ -312,6 +395,7 @@ void SimpleRider::DismountAtOnce() {
 }
 
 void SimpleRider::Start_Dismounting() {
+  Wake();
   if (_riderState != varnhold::RiderState::Dismounting || _startingSequence) return;
   _startingSequence = true;
   if (m_root) m_root->SetParent(nullptr, true);
@@ -328,6 +412,7 @@ void SimpleRider::Start_Dismounting() {
 }
 
 void SimpleRider::End_Dismounting() {
+  Wake();
   // Only the end of a dismount: a dismount clip still finishing after an instant one has nothing to end.
   if (_riderState != varnhold::RiderState::Dismounting) return;
   _riderState = varnhold::RiderState::Dismounted;
@@ -353,12 +438,14 @@ void SimpleRider::End_Dismounting() {
 }
 
 void SimpleRider::EndDismounting() {
+  Wake();
   if (Montura) Montura->ExitMountTrigger();
   MountTrigger = nullptr;
   Montura = nullptr;
 }
 
 void SimpleRider::Mount_TargetTransform() {
+  Wake();
   transform().SetLocalPositionAndRotation(MountPosition, MountRotation);
 }
 
@@ -377,11 +464,13 @@ void SimpleRider::EnableListed(bool enabled) {
 }
 
 void SimpleRider::FreeRightHand(bool value) {
+  Wake();
   freeRightHand = !value;
   if (!value && Montura) Montura->ResetRightRein();
 }
 
 void SimpleRider::FreeLeftHand(bool value) {
+  Wake();
   freeLeftHand = !value;
   if (!value && Montura) Montura->ResetLeftRein();
 }
@@ -438,9 +527,36 @@ bool SimpleRider::OnAnimatorBehaviourMessage(std::string_view message, float val
 }
 
 void SimpleRider::LateUpdate() {
-  if (!Anim) return;
+  // Without either there is no pass: asleep until the rig's operations or Setup bring them.
+  if (!Anim || !Montura) {
+    StopWatchingPlacements();
+    _watchingLimbPass = false;
+    Sleep();
+    return;
+  }
   const engine::Time& time = engine().time();
   OnAnimatorIK(time.deltaTime, time.fixedDeltaTime);
+  if (_limbPassSkipped) {
+    Nap(time.deltaTime, time.fixedDeltaTime);
+  } else if (_watchingLimbPass) {
+    StopWatchingPlacements();
+    _watchingLimbPass = false;
+  }
+}
+
+void SimpleRider::Nap(float deltaTime, float fixedDeltaTime) {
+  // A sequence's pass reads the animator's curves, which nothing here hears of.
+  if (_riderState != varnhold::RiderState::Mounted && _riderState != varnhold::RiderState::Dismounted) return;
+  (void)deltaTime;
+  if (!_watchingLimbPass) {
+    for (engine::Transform* read : _lastLimbPass.transforms)
+      if (read) WatchPlacement(*read);
+    _watchingLimbPass = true;
+  }
+  _napFixedDeltaTime = fixedDeltaTime;
+  if (!_naps) _naps = &engine().singletons().Shared<Naps>();
+  _naps->Add(*this);
+  Sleep();
 }
 
 SimpleRider::LimbWeights SimpleRider::NextLimbWeights(float deltaTime, float fixedDeltaTime) const {
@@ -483,10 +599,12 @@ SimpleRider::LimbPassInputs SimpleRider::ReadLimbPassInputs() const {
   in.animator = Anim;
   in.mount = Montura;
   in.state = _riderState;
-  const engine::Transform* read[LimbPassInputs::kTransforms] = {
-      mount.FootLeftIK, mount.FootRightIK,        mount.KneeLeftIK, mount.KneeRightIK,
-      mount.HandLeftIK, mount.HandRightIK,        mount.LeftRein,   mount.RightRein,
-      mount.MountBase,  mount.MonturaSpineOffset, LeftHand,         RightHand};
+  // The hands place the reins only while one of them holds one.
+  const bool handsRead = _riderState == varnhold::RiderState::Mounted && (freeLeftHand || freeRightHand);
+  engine::Transform* read[LimbPassInputs::kTransforms] = {
+      mount.FootLeftIK, mount.FootRightIK,        mount.KneeLeftIK,              mount.KneeRightIK,
+      mount.HandLeftIK, mount.HandRightIK,        mount.LeftRein,                mount.RightRein,
+      mount.MountBase,  mount.MonturaSpineOffset, handsRead ? LeftHand : nullptr, handsRead ? RightHand : nullptr};
   for (int i = 0; i < LimbPassInputs::kTransforms; ++i) {
     in.transforms[i] = read[i];
     in.stamps[i] = read[i] ? read[i]->worldStamp() : 0;
@@ -529,8 +647,13 @@ void SimpleRider::OnAnimatorIK(float deltaTime, float fixedDeltaTime) {
   // stayed put, it wrote nothing new (no transform it reads has moved since, its own included); with the
   // weights settled at this time step too, this one would write the same again.
   const bool settled = SameBits(next, inputs.weights);
-  if (settled && _lastLimbPassSettled && SameInputs(inputs, _lastLimbPass) && SameBits(Anim->ik, _limbPassIK))
+  _limbPassSkipped = settled && _lastLimbPassSettled && SameInputs(inputs, _lastLimbPass) &&
+                     SameBits(Anim->ik, _limbPassIK);
+  if (_limbPassSkipped) {
+    _skippedUpTo = std::max(_skippedUpTo, deltaTime);
     return;
+  }
+  _skippedUpTo = -std::numeric_limits<float>::infinity();
   PlaceLimbs(next);
   _lastLimbPass = inputs;
   _lastLimbPassSettled = settled;
@@ -576,12 +699,12 @@ void SimpleRider::PlaceLimbs(const LimbWeights& weights) {
   }
 
   if (seated && LeftHand && RightHand) {
-    const engine::Vector3 leftPoint = LeftHand->TransformPoint(LeftReinOffset);
-    const engine::Vector3 rightPoint = RightHand->TransformPoint(RightReinOffset);
     if (!freeLeftHand && !freeRightHand) {
       mount->ResetLeftRein();
       mount->ResetRightRein();
     } else {
+      const engine::Vector3 leftPoint = LeftHand->TransformPoint(LeftReinOffset);
+      const engine::Vector3 rightPoint = RightHand->TransformPoint(RightReinOffset);
       if (mount->LeftRein) mount->LeftRein->SetPosition(freeLeftHand ? leftPoint : rightPoint);
       if (mount->RightRein) mount->RightRein->SetPosition(freeRightHand ? rightPoint : leftPoint);
     }

@@ -141,10 +141,10 @@ class SimpleMount : public engine::Component, public IAnimatorBehaviourMessageRe
   void StartMounting(SimpleRider* rider);
   void End_Mounting() {}
   void Start_Dismounting();
-  void EndDismounting() { Rider = nullptr; }
+  void EndDismounting();
   void ExitMountTrigger() {}
-  void StraightMount(bool value) { straightSpine = value; }
-  void PauseStraightSpine(bool paused) { straightSpine = paused ? false : defaultStraightSpine; }
+  void StraightMount(bool value);
+  void PauseStraightSpine(bool paused);
   void ResetLeftRein();
   void ResetRightRein();
 
@@ -160,8 +160,13 @@ class SimpleMount : public engine::Component, public IAnimatorBehaviourMessageRe
 
 // The rider side of the riding rig, on every player body: the rider's state machine, its animator
 // parameters on the riding layer, the collider and component switches and the limb placement.
+// A rider whose limb pass has nothing to do sleeps: one without a mount or an animator until it gets
+// them, a seated or dismounted one whose pass was skipped until a transform the pass reads moves, one of
+// its own or its mount's operations changes what it reads, or a frame's time step could move its weights.
+// The settings and weights are written through those operations (or Setup) once a body is in play.
 class SimpleRider : public engine::Component, public ISimpleRider, public IAnimatorBehaviourMessageReceiver {
  public:
+  ~SimpleRider() override;
   bool Parent = true;
   engine::Vector3 Gravity{0, -9.81f, 0};
   std::string MountLayer = "Mounted";
@@ -257,7 +262,8 @@ class SimpleRider : public engine::Component, public ISimpleRider, public IAnima
     engine::Animator* animator = nullptr;
     SimpleMount* mount = nullptr;
     varnhold::RiderState state = varnhold::RiderState::Dismounted;
-    const engine::Transform* transforms[kTransforms] = {};
+    // Null where the pass does not read it (the hands while neither holds a rein).
+    engine::Transform* transforms[kTransforms] = {};
     std::uint64_t stamps[kTransforms] = {};
     LimbWeights weights{};
     engine::Vector3 reinOffsets[2]{};
@@ -281,6 +287,17 @@ class SimpleRider : public engine::Component, public ISimpleRider, public IAnima
   LimbPassInputs _lastLimbPass;
   bool _lastLimbPassSettled = false;
   engine::AnimatorIKState _limbPassIK;
+  // Whether the last pass was skipped, and the longest time step a pass was skipped at since the last
+  // one that ran: a skipped pass is skipped at every shorter step too (the hands ease in by the step).
+  bool _limbPassSkipped = false;
+  float _skippedUpTo = 0;
+  // While asleep after a skipped pass: the physics step it was skipped at, and the riders asleep so.
+  float _napFixedDeltaTime = 0;
+  struct Naps;
+  Naps* _naps = nullptr;
+  bool _napListed = false;
+  bool _watchingLimbPass = false;
+  void Nap(float deltaTime, float fixedDeltaTime);
 };
 
 }  // namespace varnhold

@@ -442,5 +442,111 @@ TEST_F(RidingRig, AnUnchangedLimbPassChangesNothingAndEachInputIsFollowed) {
   }
 }
 
+// A rider whose pass has nothing to do sleeps. Each change of what its pass reads wakes it in time for
+// the next frame's pass, which then runs (so the rider is still awake after it); a change of anything
+// else leaves it asleep.
+TEST_F(RidingRig, ARestingRiderSleepsUntilWhatItsPassReadsChanges) {
+  engine::Engine& e = world.Engine();
+  Reach(RS::Mounted);
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool passRuns;
+  };
+  const std::vector<Case> cases = {
+      {"a foot target moves", [&] { mount->FootLeftIK->SetLocalPosition({-0.5f, 0.6f, 0.1f}); }, true},
+      {"the mount moves", [&] { mount->transform().SetPosition({6, 0, 5}); }, true},
+      {"a rein is pulled away", [&] { mount->LeftRein->SetPosition({0, 0, 0}); }, true},
+      {"a hand bone moves while the reins rest", [&] { leftHand->SetLocalPosition({-0.2f, 1, 0.2f}); }, false},
+      {"the seat moves the rider", [&] { seat->SetLocalPosition({0, 1.5f, 0}); }, false},
+      {"the mount's animator plays", [&] { mountAnimator->Play("Gallop"); }, false},
+      {"the hands take the reins", [&] { rider->FreeBothHands(); }, true},
+      {"a hand holding a rein moves", [&] { leftHand->SetLocalPosition({-0.4f, 1.1f, 0.2f}); }, true},
+      {"the spine is told to stay as it is", [&] { mount->StraightMount(false); }, false},
+      {"the spine straightens", [&] { mount->StraightMount(true); }, true},
+      {"the spine pauses", [&] { mount->PauseStraightSpine(true); }, true},
+      {"a longer frame moves the hands on",
+       [&] {
+         ASSERT_LT(rider->L_IKHandWeight, 1.f);
+         e.AdvanceRealTime(1);
+       },
+       true},
+      {"without physics steps the spine holds",
+       [&] {
+         e.time().fixedDeltaTime = 0;
+         mount->StraightMount(true);
+       },
+       true},
+      {"a physics step eases the spine in", [&] { e.time().fixedDeltaTime = 0.02f; }, true},
+      {"the rider gets off beside the mount",
+       [&] {
+         rider->ForceInstantDismount();
+         rider->BeginMounting(mount, mount->GetMountTrigger());
+       },
+       true},
+      {"the mount moves beside it", [&] { mount->transform().SetPosition({8, 0, 5}); }, true},
+      {"the rider leaves the mount", [&] { rider->EndDismounting(); }, false},
+      {"the mount moves without a rider", [&] { mount->transform().SetPosition({9, 0, 5}); }, false},
+      {"the rider gets on again",
+       [&] {
+         rider->BeginMounting(mount, mount->GetMountTrigger());
+         rider->ForceInstantMount();
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(world.PumpUntil([&] { return rider->asleep(); }, 1000));
+    const float spine = rider->SP_Weight;
+    c.change();
+    world.Pump();
+    EXPECT_EQ(!rider->asleep(), c.passRuns);
+    if (std::string(c.name) == "a physics step eases the spine in") {
+      EXPECT_GT(rider->SP_Weight, spine);
+    }
+  }
+  // Seated and asleep, its request of the animator is what an awake pass would leave.
+  ASSERT_TRUE(world.PumpUntil([&] { return rider->asleep(); }, 1000));
+  const engine::AnimatorIKState asleep = animator->ik;
+  rider->OnAnimatorIK(e.time().deltaTime, e.time().fixedDeltaTime);
+  EXPECT_EQ(std::memcmp(&asleep, &animator->ik, sizeof asleep), 0);
+}
+
+// An animator whose state has no clip or has completed sleeps; playing a state or giving the current
+// one its clip wakes it, so that the clip steps from the next frame on.
+TEST_F(RidingRig, ASettledAnimatorSleepsUntilAStateIsPlayed) {
+  struct Case {
+    const char* from;
+    const char* name;
+    std::function<void()> change;
+    bool steps;
+  };
+  const std::vector<Case> cases = {
+      {"Idle", "a parameter changes", [&] { animator->SetFloat(SimpleRider::WalkSpeedParameter, 2); }, false},
+      {"Idle", "a bool without a transition changes", [&] { animator->SetBool("Sitting", true); }, false},
+      {"Idle", "the riding layer plays",
+       [&] { animator->Play("Saddle", animator->GetLayerIndex("Mounted")); }, false},
+      {"Idle", "a clip is given to another state", [&] { animator->SetStateLength("Bow", 1); }, false},
+      {"Wave", "the completed state's clip lengthens", [&] { animator->SetStateLength("Wave", 5); }, false},
+      {"Idle", "a timed state plays", [&] { animator->Play("Wave"); }, true},
+      {"Idle", "a bool's transition plays a timed state", [&] { animator->SetBool("Waving", true); }, true},
+      {"Nod", "the current state is given its clip", [&] { animator->SetStateLength("Nod", 1, true); }, true},
+  };
+  animator->SetStateLength("Wave", 0.2f);
+  animator->AddBoolTransition("Waving", "Wave");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    animator->SetBool("Waving", false);
+    animator->Play(c.from);
+    ASSERT_TRUE(world.PumpUntil([&] { return animator->asleep(); }, 100));
+    c.change();
+    const float before = animator->GetCurrentAnimatorStateInfo().normalizedTime;
+    world.Pump();
+    const float after = animator->GetCurrentAnimatorStateInfo().normalizedTime;
+    EXPECT_EQ(after != before, c.steps) << before << " " << after;
+    EXPECT_EQ(!animator->asleep(), c.steps);
+  }
+}
+
 }  // namespace
 }  // namespace varnhold
