@@ -55,7 +55,7 @@ void FakeTestScene::Update() {
   const bool inSequence = _simpleRider && (_simpleRider->IsMounting() || _simpleRider->IsDismounting());
   _animationController->Move(Player->transform().position(), move, MoveSpeed, !inSequence, false);
   auto* actions = Player->GetComponent<CharacterActionsController>();
-  auto* mount = actions ? dynamic_cast<varnhold::MountController*>(actions->MountController) : nullptr;
+  auto* mount = actions ? dynamic_cast<varnhold::MountController*>(actions->MountController.get()) : nullptr;
   if (!mount) return;
   if (auto* mountAnimation = mount->GetComponent<CharacterAnimationController>())
     mountAnimation->Move(mount->transform().position(), move, MoveSpeed, true, false);

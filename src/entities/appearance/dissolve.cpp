@@ -97,7 +97,7 @@ engine::Routine Dissolve::DissolveRoutine(std::optional<engine::Color> color, fl
 engine::Routine Dissolve::ReMaterializeRoutine(std::optional<engine::Color> color, float delayStart) {
   while (_dissolveStarted) co_yield engine::NextFrame{};
   _rematerializeStarted = true;
-  _isDissolved = false;
+  SetDissolved(false);
   if (delayStart > 0) co_yield engine::WaitSeconds{_delayMaterialize.value_or(delayStart)};
   _matBlock.SetColor(DissolveEmissionColorId(), color.value_or(engine::Color::clear()));
   auto setup = SetupRoutine();
@@ -124,7 +124,7 @@ engine::Routine Dissolve::HideRoutine() {
   auto setup = SetupRoutine();
   co_yield setup;
   EnableRenderers(false);
-  _isDissolved = true;
+  SetDissolved(true);
 }
 
 void Dissolve::ApplyBlock() {
@@ -136,7 +136,7 @@ void Dissolve::ApplyBlock() {
 void Dissolve::HideInstant() {
   SetupInstant();
   EnableRenderers(false);
-  _isDissolved = true;
+  SetDissolved(true);
 }
 
 void Dissolve::Show() {
@@ -147,7 +147,7 @@ void Dissolve::Show() {
     ApplyBlock();
   }
   EnableDissolve(false);
-  _isDissolved = false;
+  SetDissolved(false);
 }
 
 void Dissolve::ResetState() {
@@ -155,7 +155,7 @@ void Dissolve::ResetState() {
   _rematerializeStarted = false;
   SetupInstant();
   EnableRenderers(false);
-  _isDissolved = true;
+  SetDissolved(true);
 }
 
 void Dissolve::OnReset() { ResetState(); }

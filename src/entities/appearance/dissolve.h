@@ -37,6 +37,7 @@ class Dissolve : public engine::Component, public IDissolve, public IPooledDisso
   void HideInstant() override;
   void Show() override;
   bool IsDissolved() const override { return _isDissolved; }
+  bool NotifiesChanges() const override { return true; }
   void ResetSetup() override;
   void OnReset();
   void SetupInstant() override;
@@ -66,6 +67,11 @@ class Dissolve : public engine::Component, public IDissolve, public IPooledDisso
   engine::Routine SetupRoutine();
   void ApplyBlock();
   void ResetState();
+  void SetDissolved(bool dissolved) {
+    if (_isDissolved == dissolved) return;
+    _isDissolved = dissolved;
+    NotifyChanged();
+  }
   PlayerSlots* FindPlayerSlots();
   static void RunAll(std::vector<Callback> callbacks);
 

@@ -56,6 +56,14 @@ I* PartOf(const engine::SceneObject& body, engine::Ref<engine::Component>& holde
 
 }  // namespace
 
+// One reading of the clock that the step timer reads per frame, taken after the frame's updates while any
+// body of the engine has slept: what a sleeping body's timer would have read in that frame's update.
+struct CharacterActionsController::FrameClockReading {
+  int hook = 0;
+  long frame = -1;
+  DateTime reading;
+};
+
 // ---- lifecycle -------------------------------------------------------------------------------------------
 
 void CharacterActionsController::Awake() {
@@ -70,7 +78,10 @@ void CharacterActionsController::Awake() {
   _entitySetHandler = engine::Delegate<void()>(this, &CharacterActionsController::OnNetworkEntitySet);
   if (_networkEntityComponent) _networkEntityComponent->OnNetworkEntitySet += _entitySetHandler;
   _grid = engine::Ref<GridSystemRuntime>(GridSystemRuntime::Instance());
-  _updateTimer.Start();
+  _frameClock = &engine().singletons().Shared<FrameClockReading>();
+  if (_animationController) _animationController->WakeOnStillnessChange(this);
+  if (IDissolve* dissolve = _dissolve.get()) dissolve->WakeOnChange(this);
+  RestartStepTimer();
 }
 
 void CharacterActionsController::OnNetworkEntitySet() {
@@ -88,12 +99,12 @@ void CharacterActionsController::ResetCached() {
   Target.Reset();
   _pathMover.reset();
   _pathEndTile = TilePosition::NullValue;
-  MountController = nullptr;
+  MountController = nullptr;  // wakes the body
   CurrentMoveSpeed = 0;
   _endTilePosition = TilePosition::NullValue;
   _previousRoutine.Stop();
   State = CS::Idle;
-  _updateTimer.Start();
+  RestartStepTimer();
 }
 
 void CharacterActionsController::Subscribe() {
@@ -108,7 +119,11 @@ void CharacterActionsController::Unsubscribe() {
   _subscribedObserver.reset();
 }
 
-void CharacterActionsController::OnDisable() { Unsubscribe(); }
+void CharacterActionsController::OnDisable() {
+  // Disabled, the body reads no clock until it is enabled again: the step then counts from its last read.
+  CatchUpStepTimer();
+  Unsubscribe();
+}
 
 void CharacterActionsController::OnDestroy() {
   if (_networkEntityComponent) _networkEntityComponent->OnNetworkEntitySet -= _entitySetHandler;
@@ -402,6 +417,7 @@ void CharacterActionsController::StartMover(float speed, std::vector<engine::Vec
   _pathMover = PathMover::Create(
       speed, std::move(points), *ActiveTransform(), _mapId,
       [this](TilePosition left) { OnTilePositionUpdated(left); }, std::move(onEnded));
+  Wake();
 }
 
 void CharacterActionsController::SetMovePath(const std::vector<TilePosition>& path, float speed) {
@@ -450,6 +466,7 @@ void CharacterActionsController::CancelPath(TilePosition finalTile, std::functio
   }();
   if (near) {
     _pathMover.reset();
+    Wake();
     _pathEndTile = TilePosition::NullValue;
     if (onStopped) onStopped();
     return;
@@ -469,6 +486,7 @@ void CharacterActionsController::CancelPath(TilePosition finalTile, std::functio
 
 void CharacterActionsController::OnMoveEnded() {
   _pathMover.reset();
+  Wake();
   _pathEndTile = TilePosition::NullValue;
   _moveTargetEntity.reset();
   _endTilePosition = TilePosition::NullValue;
@@ -524,12 +542,55 @@ void CharacterActionsController::MovementStep() {
 }
 
 void CharacterActionsController::Update() {
+  CatchUpStepTimer();
   MovementStep();
-  if (!_animationController) return;
-  if (INetworkEntity* target = Target.Get(); target && AnimationShows(CS::Combat)) LookAtTarget(target, 0);
-  IDissolve* dissolve = _dissolve.get();
-  if (dissolve && dissolve->IsDissolved() && !AnimationShows(CS::Dead))
-    dissolve->ReMaterialize(nullptr, std::nullopt, 0);
+  if (_animationController) {
+    if (INetworkEntity* target = Target.Get(); target && AnimationShows(CS::Combat)) LookAtTarget(target, 0);
+    IDissolve* dissolve = _dissolve.get();
+    if (dissolve && dissolve->IsDissolved() && !AnimationShows(CS::Dead))
+      dissolve->ReMaterialize(nullptr, std::nullopt, 0);
+  }
+  if (!HasNothingToDo()) return;
+  // Asleep, the body reads no clock: one reading per frame stands for the readings it would have made.
+  if (_frameClock && _frameClock->hook == 0) {
+    engine::Engine& e = engine();
+    FrameClockReading* clock = _frameClock;
+    clock->hook = e.AddFrameHook(engine::Engine::FramePhase::Tweens, [clock, &e] {
+      clock->frame = e.time().frameCount;
+      clock->reading = DateTime::UtcNow();
+    });
+  }
+  _sleptFrame = engine().time().frameCount;
+  Sleep();
+}
+
+bool CharacterActionsController::HasNothingToDo() const {
+  // As the update reads them: no walk, a mount and an animation that a still step leaves alone, no target
+  // to face, no dissolve to undo.
+  if (PathMoverExtensions::IsValid(_pathMover)) return false;
+  if (MountController && !MountController->StandsStill()) return false;
+  CharacterAnimationController* animation = _animationController.get();
+  if (!animation) return true;
+  if (!animation->StandsStill()) return false;
+  if (animation->CharacterState == CS::Combat && Target.Get()) return false;
+  if (const IDissolve* dissolve = _dissolve.get()) {
+    if (!dissolve->NotifiesChanges()) return false;
+    if (dissolve->IsDissolved() && animation->CharacterState != CS::Dead) return false;
+  }
+  return true;
+}
+
+void CharacterActionsController::RestartStepTimer() {
+  _updateTimer.Start();
+  _sleptFrame = -1;
+}
+
+void CharacterActionsController::CatchUpStepTimer() {
+  if (_sleptFrame < 0) return;
+  // The frame reading is taken after the updates: in an update it is the previous frame's, which is where
+  // an awake body's timer would stand; the frame the body went to sleep in its own reading holds.
+  if (_frameClock && _frameClock->frame > _sleptFrame) _updateTimer.StartFrom(_frameClock->reading);
+  _sleptFrame = -1;
 }
 
 }  // namespace varnhold

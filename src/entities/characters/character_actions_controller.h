@@ -36,10 +36,57 @@ class ISimpleRider;
 class NetworkEntityComponent;
 struct MoveTargetEntity;
 
+// The entity a character acts on, as its actions component holds it: every write wakes that component, so
+// that a component sleeping while it has nothing to do hears of a target from the write itself.
+class WakingEntityHandle : public EntityHandle {
+ public:
+  explicit WakingEntityHandle(engine::Component* owner) : _owner(owner) {}
+  WakingEntityHandle(const WakingEntityHandle&) = delete;
+  WakingEntityHandle& operator=(const WakingEntityHandle& other) {
+    return *this = static_cast<const EntityHandle&>(other);
+  }
+  WakingEntityHandle& operator=(const EntityHandle& handle) {
+    EntityHandle::operator=(handle);
+    _owner->Wake();
+    return *this;
+  }
+  void Reset() {
+    EntityHandle::Reset();
+    _owner->Wake();
+  }
+
+ private:
+  engine::Component* _owner;
+};
+
+// The mount a character rides, as its actions component holds it: setting it wakes that component.
+class WakingMountSlot {
+ public:
+  explicit WakingMountSlot(engine::Component* owner) : _owner(owner) {}
+  WakingMountSlot(const WakingMountSlot&) = delete;
+  WakingMountSlot& operator=(const WakingMountSlot&) = delete;
+  WakingMountSlot& operator=(IMountController* mount) {
+    _mount = mount;
+    _owner->Wake();
+    return *this;
+  }
+  operator IMountController*() const { return _mount; }  // NOLINT: read as the pointer it holds
+  IMountController* operator->() const { return _mount; }
+  IMountController* get() const { return _mount; }
+
+ private:
+  engine::Component* _owner;
+  IMountController* _mount = nullptr;
+};
+
 // The component on every character body (players and NPCs). It holds the character's logical state, the
 // entity it attacks or works at, the map it is on, and moves the body along the paths the server sends.
 // The server decides every state: the state changes only through the entity's CharacterStateUpdated
 // event, which this component handles like every other listener, so that all of them see one change.
+// A body standing still with nothing to do steps out of the frame (Sleep) until one of the things its
+// update reads changes; each of them wakes it where it is written: a path, a target, a mount, the body's
+// or the mount's animation, the dissolve effect (one that says it NotifiesChanges; another keeps the body
+// in the frame).
 class CharacterActionsController : public ICharacterActionsController {
  public:
   // The states in which Target survives a state change and a spawn action names a target.
@@ -58,7 +105,7 @@ class CharacterActionsController : public ICharacterActionsController {
   // The entity the body shows, as its link last said: replaced at each link, unread while the body is pooled.
   INetworkEntity* NetworkEntity = nullptr;
   // The entity attacked (Combat) or worked at (Work): held by handle, as it may leave the world mid-fight.
-  EntityHandle Target;
+  WakingEntityHandle Target{this};
   // Tiles per second of the current path.
   float CurrentMoveSpeed = 0;
   varnhold::CharacterState State = varnhold::CharacterState::Idle;
@@ -67,7 +114,7 @@ class CharacterActionsController : public ICharacterActionsController {
   std::int32_t ConfigId = 0;
   // The visual mount ridden: set by the mount and cleared at its dismount's end, which a rider's leaving
   // brings forward.
-  IMountController* MountController = nullptr;
+  WakingMountSlot MountController{this};
 
   void Awake() override;
   void OnDisable() override;
@@ -174,6 +221,11 @@ class CharacterActionsController : public ICharacterActionsController {
   void RefreshTileType();
   void StartMover(float speed, std::vector<engine::Vector3> points, std::function<void()> onEnded);
   void MovementStep();
+  // Nothing for an update to do until something it reads changes.
+  bool HasNothingToDo() const;
+  void RestartStepTimer();
+  // The step timer as it would be had it been read in the update of every frame the body slept through.
+  void CatchUpStepTimer();
   void SendMoveEvent(float timeDelta);
   engine::Routine DissolveWithDelay(float delay);
   engine::Routine SetCharacterActionForTarget(CharacterAction action);
@@ -201,6 +253,11 @@ class CharacterActionsController : public ICharacterActionsController {
   TilePosition _pathEndTile = TilePosition::NullValue;
   std::int32_t _mapId = -1;
   UpdateDateTimeTimer _updateTimer;
+  // The frame whose update last read _updateTimer before the body went to sleep; -1 while awake.
+  long _sleptFrame = -1;
+  // The engine's per-frame reading of the clock that the step timer reads, taken while bodies sleep.
+  struct FrameClockReading;
+  FrameClockReading* _frameClock = nullptr;
   float _timeSinceLastMoveEvent = 0;
   std::shared_ptr<EntityEventObserver> _subscribedObserver;
   EventAction<IEventData> _stateHandler;

@@ -105,6 +105,7 @@ void CharacterAnimationController::EnsureCaches() {
       animator->cullingMode = engine::AnimatorCullingMode::CullUpdateTransforms;
       _clipEventHandler = [this](const engine::AnimationClipEvent& e) { OnAnimationClipEvent(e); };
       animator->ClipEventRaised += _clipEventHandler;
+      StillnessMayChange();
     }
   }
   if (!_characterActionsController) {
@@ -134,6 +135,7 @@ void CharacterAnimationController::Reset() {
   _moveDirection = {};
   InitializeStateBools(playerBody);
   CharacterState = IdleCharacterState;
+  StillnessMayChange();
 }
 
 void CharacterAnimationController::InitializeStateBools(bool playerBody) {
@@ -142,6 +144,7 @@ void CharacterAnimationController::InitializeStateBools(bool playerBody) {
     _characterStatesToHash[static_cast<std::size_t>(state)] = StateHash(state);
   }
   _statesInitialized = true;
+  StillnessMayChange();
   if (!_animator) return;
   for (int id : _characterStatesToHash) {
     if (id != 0 && id != FollowAndAttackHash()) _animator->SetBool(id, id == IdleCharacterStateHash());
@@ -168,6 +171,7 @@ void CharacterAnimationController::SetCharacterState(CS state, bool fromServer) 
     }
   }
   CharacterState = shown;
+  StillnessMayChange();
 }
 
 void CharacterAnimationController::Move(engine::Vector3 newPosition, engine::Vector3 moveDirection,
@@ -182,6 +186,7 @@ void CharacterAnimationController::Move(engine::Vector3 newPosition, engine::Vec
     if (setRotation) ApplyTransform(newPosition);
   }
   UpdateMovementAnimation(local, speed, applySpeedMultiplier);
+  StillnessMayChange();
 }
 
 bool CharacterAnimationController::StandsStill() const {
@@ -198,6 +203,32 @@ bool CharacterAnimationController::StandsStill() const {
   return true;
 }
 
+void CharacterAnimationController::WakeOnStillnessChange(engine::Component* watcher) {
+  if (!watcher) return;
+  for (const auto& w : _stillnessWatchers) {
+    if (w.get() == watcher) return;
+  }
+  for (auto& w : _stillnessWatchers) {
+    if (!w) {
+      w = engine::Ref<engine::Component>(watcher);
+      return;
+    }
+  }
+  _stillnessWatchers.back() = engine::Ref<engine::Component>(watcher);
+}
+
+void CharacterAnimationController::StopWakingOnStillnessChange(const engine::Component* watcher) {
+  for (auto& w : _stillnessWatchers) {
+    if (w.get() == watcher) w.Reset();
+  }
+}
+
+void CharacterAnimationController::StillnessMayChange() const {
+  for (const auto& w : _stillnessWatchers) {
+    if (engine::Component* watcher = w.get()) watcher->Wake();
+  }
+}
+
 void CharacterAnimationController::ApplyTransform(engine::Vector3 newPosition) {
   const engine::Vector3 flat{_moveDirection.x, 0, _moveDirection.z};
   if (engine::AlmostZero(flat)) return;
@@ -205,8 +236,13 @@ void CharacterAnimationController::ApplyTransform(engine::Vector3 newPosition) {
   const float t = std::min(MovingTurnSpeed * 0.02f * engine().time().deltaTime, 1.f);
   engine::Transform& body = transform();
   const engine::Quaternion turned = engine::Quaternion::Lerp(body.rotation(), goal, t);
-  body.SetPosition(newPosition);
-  body.SetRotation(turned);
+  // Both in one write, so that the body's subtree is marked for making again once.
+  if (const engine::Transform* parent = body.parent()) {
+    body.SetLocalPositionAndRotation(parent->InverseTransformPoint(newPosition),
+                                     engine::Quaternion::Inverse(parent->rotation()) * turned);
+  } else {
+    body.SetLocalPositionAndRotation(newPosition, turned);
+  }
 }
 
 void CharacterAnimationController::UpdateMovementAnimation(engine::Vector3 direction, float speed,

@@ -67,6 +67,10 @@ class CharacterAnimationController : public engine::Component {
   // Whether a Move without a direction would change nothing now: the body already stands, and its state
   // and animator already show it, so a standing body's frame can leave it out.
   bool StandsStill() const;
+  // Until StopWakingOnStillnessChange or its end, every change that may end StandsStill wakes watcher
+  // (the body's actions, and a mount's rider's): two watchers at most, a third replaces the second.
+  void WakeOnStillnessChange(engine::Component* watcher);
+  void StopWakingOnStillnessChange(const engine::Component* watcher);
   void SetEquippedWeapon(WeaponTypes weaponType);
   void SetWorkSkill(SkillType skill);
   // From the clip events of work animations.
@@ -81,6 +85,7 @@ class CharacterAnimationController : public engine::Component {
   void EnsureCaches();
   void InitializeStateBools(bool playerBody);
   void ApplyTransform(engine::Vector3 newPosition);
+  void StillnessMayChange() const;
   void UpdateMovementAnimation(engine::Vector3 direction, float speed, bool applySpeedMultiplier);
   void BuildWeaponTable();
   bool IsPlayerBody() const;
@@ -98,6 +103,7 @@ class CharacterAnimationController : public engine::Component {
     std::uint64_t boolsVersion = 0;
   };
   mutable IdleSeen _idleSeen;
+  std::array<engine::Ref<engine::Component>, 2> _stillnessWatchers;
   engine::Ref<CharacterActionsController> _characterActionsController;
   bool _isUsingPlayerAnimator = false;
   // Weapon bool id -> the weapon types that raise it; several types may share one bool.

@@ -32,6 +32,20 @@ class IDissolve {
   virtual bool IsDissolved() const = 0;
   // Back to the dissolved start state (renderers off) for a body that is reused.
   virtual void ResetSetup() = 0;
+
+  // Whether every change of IsDissolved wakes the component given to WakeOnChange: only then may a
+  // component that acts on the effect's state sleep while that state asks nothing of it.
+  virtual bool NotifiesChanges() const { return false; }
+  void WakeOnChange(engine::Component* component) { _wakeOnChange = engine::Ref<engine::Component>(component); }
+
+ protected:
+  // For an effect that NotifiesChanges: called whenever IsDissolved changes.
+  void NotifyChanged() const {
+    if (engine::Component* component = _wakeOnChange.get()) component->Wake();
+  }
+
+ private:
+  engine::Ref<engine::Component> _wakeOnChange;
 };
 
 // The mount a character rides: it carries the rider, so while one is set the rider's own step does not

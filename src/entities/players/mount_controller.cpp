@@ -78,7 +78,11 @@ void MountController::Mount(PlayerEntity& rider, Callback onMounted, bool instan
     if (auto* pooled = dynamic_cast<IPooledDissolve*>(_dissolve)) pooled->SetupInstant();
     _dissolve->ReMaterialize(nullptr, DissolveColor, MaterializeDelay);
   }
-  if (CharacterActionsController* actions = RiderActions(rider)) actions->MountController = this;
+  if (CharacterActionsController* actions = RiderActions(rider)) {
+    actions->MountController = this;
+    // The rider's step follows this mount's animation: a change of it wakes a rider standing still.
+    if (_animationController) _animationController->WakeOnStillnessChange(actions);
+  }
   SetRiderWeapons(rider, false);
   if (rider.IsLocalPlayer()) rider.FocusCamera();
   SimpleRider* rig = RiderRig(rider);
@@ -109,6 +113,8 @@ void MountController::Mount(PlayerEntity& rider, Callback onMounted, bool instan
 }
 
 void MountController::OnMounted(PlayerEntity& rider, const Callback& onMounted) {
+  // Seated, the rider's animator runs at the mount's pace: its step sees to that.
+  if (CharacterActionsController* actions = RiderActions(rider)) actions->Wake();
   FollowActiveTransform();
   if (onMounted) onMounted(this);
   if (SimpleRider* rig = RiderRig(rider)) ClearRiderListeners(*rig);
@@ -151,8 +157,10 @@ void MountController::FinishDismount() {
 }
 
 void MountController::OnDismounted(PlayerEntity& rider, const Callback& onDismounted) {
-  if (CharacterActionsController* actions = RiderActions(rider); actions && actions->MountController == this)
+  if (CharacterActionsController* actions = RiderActions(rider); actions && actions->MountController.get() == this) {
     actions->MountController = nullptr;
+    if (_animationController) _animationController->StopWakingOnStillnessChange(actions);
+  }
   const bool local = rider.IsLocalPlayer();
   if (local) rider.FocusCamera();
   const auto* mountController = rider.GetController<PlayerMountController>();

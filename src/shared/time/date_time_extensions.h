@@ -24,6 +24,10 @@ class UpdateDateTimeTimer {
   void Start();
   // Seconds since the last reading, then a fresh reading is stored.
   float UpdateAndFetchElapsed();
+  // The reading the next step counts from.
+  DateTime LastReading() const { return _lastUpdateTime; }
+  // Counts the next step from an earlier reading of the clock, as if the timer had been read then.
+  void StartFrom(DateTime reading) { _lastUpdateTime = reading; }
 
  private:
   DateTime _lastUpdateTime;
