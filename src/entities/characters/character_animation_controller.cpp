@@ -100,7 +100,7 @@ void CharacterAnimationController::EnsureCaches() {
     if (!animator) animator = object().GetComponentInChildren<engine::Animator>(true);
     if (animator) {
       _animator = engine::Ref<engine::Animator>(animator);
-      _idleSeen = {};
+      _raisedSeen = {};
       animator->applyRootMotion = false;
       animator->cullingMode = engine::AnimatorCullingMode::CullUpdateTransforms;
       _clipEventHandler = [this](const engine::AnimationClipEvent& e) { OnAnimationClipEvent(e); };
@@ -156,7 +156,7 @@ void CharacterAnimationController::SetCharacterState(CS state, bool fromServer) 
   if (!_statesInitialized) InitializeStateBools(!object().GetComponent<INpcBody>());
   const auto index = static_cast<std::size_t>(state);
   if (index >= StateCount) return;
-  if (state == CharacterState && _animator && _animator->GetBool(_characterStatesToHash[index])) return;
+  if (state == CharacterState && _animator && StateBoolRaised(*_animator, state)) return;
 
   CS shown = state;
   if (state == CS::Idle && !fromServer && engine::AlmostZero(_moveDirection) && _characterActionsController) {
@@ -196,10 +196,16 @@ bool CharacterAnimationController::StandsStill() const {
   // Else the step sets the speed to 1 and Idle, which it leaves alone only when the animator shows it.
   const engine::Animator* animator = _animator.get();
   if (!animator || !_statesInitialized || animator->speed != 1 || CharacterState != CS::Idle) return false;
-  // The animator's bools as they were when Idle was last seen raised: it still is.
-  if (_idleSeen.animator == animator && _idleSeen.boolsVersion == animator->BoolsVersion()) return true;
-  if (!animator->GetBool(_characterStatesToHash[static_cast<std::size_t>(CS::Idle)])) return false;
-  _idleSeen = {animator, animator->BoolsVersion()};
+  return StateBoolRaised(*animator, CS::Idle);
+}
+
+bool CharacterAnimationController::StateBoolRaised(const engine::Animator& animator, CS state) const {
+  const RaisedSeen now{&animator, animator.BoolsVersion(), state};
+  if (_raisedSeen.animator == now.animator && _raisedSeen.boolsVersion == now.boolsVersion &&
+      _raisedSeen.state == state)
+    return true;
+  if (!animator.GetBool(_characterStatesToHash[static_cast<std::size_t>(state)])) return false;
+  _raisedSeen = now;
   return true;
 }
 

@@ -97,12 +97,16 @@ class CharacterAnimationController : public engine::Component {
   std::array<int, StateCount> _characterStatesToHash{};
   bool _statesInitialized = false;
   engine::Vector3 _moveDirection{};
-  // The animator and its bools' version when the Idle bool was last read raised.
-  struct IdleSeen {
+  // The animator, its bools' version and the state whose bool was last read raised: while the animator
+  // and the version hold, so does that bool.
+  struct RaisedSeen {
     const engine::Animator* animator = nullptr;
     std::uint64_t boolsVersion = 0;
+    varnhold::CharacterState state = varnhold::CharacterState::Idle;
   };
-  mutable IdleSeen _idleSeen;
+  mutable RaisedSeen _raisedSeen;
+  // Whether the animator (there) has the bool of `state` raised, read once per change of its bools.
+  bool StateBoolRaised(const engine::Animator& animator, varnhold::CharacterState state) const;
   std::array<engine::Ref<engine::Component>, 2> _stillnessWatchers;
   engine::Ref<CharacterActionsController> _characterActionsController;
   bool _isUsingPlayerAnimator = false;
