@@ -49,7 +49,10 @@ Transform* Transform::GetChild(int index) const {
 void Transform::PlacementChanged() {
   if (_worldStale) return;
   _worldStale = true;
-  for (Component* watcher : _watchers) watcher->Wake();
+  for (Component* watcher : _watchers) {
+    watcher->Wake();
+    watcher->OnStateChanged();
+  }
   for (const auto& child : _owner->_children) child->_transform.PlacementChanged();
 }
 
@@ -57,6 +60,7 @@ Transform::~Transform() {
   for (Component* watcher : _watchers) {
     std::erase(watcher->_watched, this);
     watcher->Wake();
+    watcher->OnStateChanged();
   }
 }
 

@@ -23,7 +23,7 @@ BoxCollider& Box(Engine& e, Vector3 at, Vector3 size, int layer) {
   o.layer = layer;
   o.transform().SetPosition(at);
   auto& box = o.AddComponent<BoxCollider>();
-  box.size = size;
+  box.SetSize(size);
   return box;
 }
 
@@ -78,7 +78,7 @@ TEST(Physics, SphereCastsRoundTheCornersOfBoxesAndMeetSpheres) {
 
   SceneObject& ball = e.CreateObject("ball");
   ball.transform().SetPosition({10, 0, 0});
-  ball.AddComponent<SphereCollider>().radius = 1;
+  ball.AddComponent<SphereCollider>().SetRadius(1);
   ASSERT_EQ(Physics::SphereCastNonAlloc({0, 0, 0}, 0.5f, {1, 0, 0}, hits, 20, 1), 1);
   EXPECT_NEAR(hits[0].distance, 8.5f, 1e-3f);
   ASSERT_EQ(Physics::BoxCastNonAlloc({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {1, 0, 0}, hits, 20, 1), 1);
@@ -102,7 +102,7 @@ BoxCollider& LoggedZone(Engine& e, std::vector<std::string>& log) {
   e.time().fixedDeltaTime = 1.f / 50;
   BoxCollider& zone = Box(e, {0, 0, 0}, {4, 4, 4}, 0);
   zone.object().name = "zone";
-  zone.isTrigger = true;
+  zone.SetIsTrigger(true);
   zone.object().AddComponent<TriggerLog>().log = &log;
   return zone;
 }
@@ -155,7 +155,7 @@ TEST(Physics, ABodyIsWhatItsRigidbodiesAndParentsMakeItNow) {
   EXPECT_EQ(step(), Log{});
   Rigidbody& own = part.object().AddComponent<Rigidbody>();
   EXPECT_EQ(step(), Log{"zone enter part"});
-  own.detectCollisions = false;
+  own.SetDetectCollisions(false);
   EXPECT_EQ(step(), Log{"zone exit part"});
   // A parent's rigidbody makes it a body again.
   Rigidbody& above = rider.AddComponent<Rigidbody>();
@@ -169,25 +169,25 @@ TEST(Physics, ABodyIsWhatItsRigidbodiesAndParentsMakeItNow) {
   part.object().SetParent(nullptr);
   EXPECT_EQ(step(), Log{"zone exit part"});
   // Its own destroyed, a second one on the object takes its place.
-  own.detectCollisions = true;
-  part.object().AddComponent<Rigidbody>().detectCollisions = false;
+  own.SetDetectCollisions(true);
+  part.object().AddComponent<Rigidbody>().SetDetectCollisions(false);
   EXPECT_EQ(step(), Log{"zone enter part"});
   e.DestroyImmediate(&own);
   EXPECT_EQ(step(), Log{"zone exit part"});
   // Under a tall stack of switched-off rigidbodies, the one at the top still counts.
   SceneObject* top = &e.CreateObject("top");
   Rigidbody& topBody = top->AddComponent<Rigidbody>();
-  topBody.detectCollisions = false;
+  topBody.SetDetectCollisions(false);
   SceneObject* under = top;
   for (int i = 0; i < 6; ++i) {
     SceneObject& next = e.CreateObject("level");
-    next.AddComponent<Rigidbody>().detectCollisions = false;
+    next.AddComponent<Rigidbody>().SetDetectCollisions(false);
     next.SetParent(under);
     under = &next;
   }
   part.object().SetParent(under);
   EXPECT_EQ(step(), Log{});
-  topBody.detectCollisions = true;
+  topBody.SetDetectCollisions(true);
   EXPECT_EQ(step(), Log{"zone enter part"});
 }
 
@@ -206,7 +206,7 @@ TEST(Physics, ABodyInsideATriggerStaysInEveryStepAfterItsEnterUntilItLeaves) {
   e.time().fixedDeltaTime = 1.f / 50;
   std::vector<std::string> log;
   BoxCollider& zone = Box(e, {0, 0, 0}, {4, 4, 4}, 0);
-  zone.isTrigger = true;
+  zone.SetIsTrigger(true);
   zone.object().AddComponent<TriggerStepLog>().log = &log;
   BoxCollider& walker = Box(e, {1, 0, 0}, {1, 1, 1}, 0);
   walker.object().AddComponent<Rigidbody>();
@@ -272,7 +272,7 @@ TEST(Physics, TriggerReportsMatchTestingEveryPairAsThingsMove) {
   for (std::size_t i = 0; i < std::size(triggerSizes); ++i) {
     BoxCollider& t = Box(e, {uniform(-20, 20), 0, uniform(-20, 20)}, triggerSizes[i], 0);
     t.object().name = "t" + std::to_string(i);
-    t.isTrigger = true;
+    t.SetIsTrigger(true);
     t.object().AddComponent<PairLog>().log = &log;
     triggers.push_back(&t);
   }
@@ -365,7 +365,7 @@ struct ShapeRig {
     holder->transform().SetLocalPosition({0.5f, 0, 0});
     sphere = &holder->AddComponent<SphereCollider>();
     box = &holder->AddComponent<BoxCollider>();
-    box->size = {1, 2, 3};
+    box->SetSize({1, 2, 3});
     capsule = &holder->AddComponent<CapsuleCollider>();
   }
 
@@ -392,24 +392,24 @@ TEST(Physics, KeptWorldShapesFollowTheirFieldsAndEveryPlacementAbove) {
     bool remade = false;
   };
   const Case cases[] = {
-      {"sphere radius", kSphere, [](ShapeRig& r, Engine&) { r.sphere->radius = 1.25f; }},
+      {"sphere radius", kSphere, [](ShapeRig& r, Engine&) { r.sphere->SetRadius(1.25f); }},
       {"sphere centre", kSphere,
        [](ShapeRig& r, Engine&) {
-         r.sphere->center = {0, 1, 0};
+         r.sphere->SetCenter({0, 1, 0});
        }},
       {"box size", kBox,
        [](ShapeRig& r, Engine&) {
-         r.box->size = {4, 1, 1};
+         r.box->SetSize({4, 1, 1});
        }},
       {"box centre", kBox,
        [](ShapeRig& r, Engine&) {
-         r.box->center = {0, 0, -1};
+         r.box->SetCenter({0, 0, -1});
        }},
-      {"capsule radius", kCapsule, [](ShapeRig& r, Engine&) { r.capsule->radius = 1.5f; }},
-      {"capsule height", kCapsule, [](ShapeRig& r, Engine&) { r.capsule->height = 5; }},
+      {"capsule radius", kCapsule, [](ShapeRig& r, Engine&) { r.capsule->SetRadius(1.5f); }},
+      {"capsule height", kCapsule, [](ShapeRig& r, Engine&) { r.capsule->SetHeight(5); }},
       {"capsule centre", kCapsule,
        [](ShapeRig& r, Engine&) {
-         r.capsule->center = {1, 0, 0};
+         r.capsule->SetCenter({1, 0, 0});
        }},
       {"own position", kAll,
        [](ShapeRig& r, Engine&) {
@@ -445,8 +445,8 @@ TEST(Physics, KeptWorldShapesFollowTheirFieldsAndEveryPlacementAbove) {
        true},
       {"not finite", kSphere | kBox,
        [](ShapeRig& r, Engine&) {
-         r.sphere->radius = std::numeric_limits<float>::quiet_NaN();
-         r.box->center = {std::numeric_limits<float>::infinity(), 0, 0};
+         r.sphere->SetRadius(std::numeric_limits<float>::quiet_NaN());
+         r.box->SetCenter({std::numeric_limits<float>::infinity(), 0, 0});
        }},
   };
   for (const Case& c : cases) {
@@ -502,7 +502,7 @@ TEST(Physics, QueriesListHitsInCreationOrderAndAShortBufferKeepsTheFirst) {
     } else {
       c = &o.AddComponent<BoxCollider>();
     }
-    c->isTrigger = i % 4 == 1;
+    c->SetIsTrigger(i % 4 == 1);
     made.push_back(c);
   }
   // One gone from the middle, one made after it near the start of the line.
@@ -573,7 +573,7 @@ TEST(Physics, ANestedPassReportsWhatChangedBeforeIt) {
   Engine e;
   std::vector<std::string> log;
   BoxCollider& zone = Box(e, {0, 0, 0}, {4, 4, 4}, 0);
-  zone.isTrigger = true;
+  zone.SetIsTrigger(true);
   BoxCollider& walker = Box(e, {1, 0, 0}, {1, 1, 1}, 0);
   walker.object().AddComponent<Rigidbody>();
   auto& listener = walker.object().AddComponent<LeaveInStay>();
@@ -581,6 +581,126 @@ TEST(Physics, ANestedPassReportsWhatChangedBeforeIt) {
   listener.zone = &zone;
   for (int i = 0; i < 4; ++i) Physics::StepTriggers(e);
   EXPECT_EQ(log, (std::vector<std::string>{"enter", "stay", "nested pass", "exit", "nested pass done"}));
+}
+
+// A body and a trigger zone that have settled (the pass has nothing new to find); then one change, of each
+// kind the pass must hear of, and that change undone: each comes out in the next step, and the step after
+// it finds nothing new again.
+TEST(Physics, EveryKindOfChangeReachesASettledTriggerPass) {
+  enum class Shape { Box, Sphere, Capsule };
+  // The walker stands at `at` on the x axis (under a carrier at x = 3), the zone is a box of 4 at the
+  // origin.
+  struct Rig {
+    SceneObject* carrier;
+    SceneObject* far;
+    SceneObject* walker;
+    Collider* collider;
+    Rigidbody* body;
+    BoxCollider* zone;
+  };
+  struct Case {
+    const char* what;
+    Shape shape;
+    float at;
+    std::function<void(Rig&)> change;
+    std::function<void(Rig&)> undo;  // none: the change cannot be undone
+  };
+  const auto box = [](Rig& r) { return static_cast<BoxCollider*>(r.collider); };
+  const auto sphere = [](Rig& r) { return static_cast<SphereCollider*>(r.collider); };
+  const auto capsule = [](Rig& r) { return static_cast<CapsuleCollider*>(r.collider); };
+  const Case cases[] = {
+      {"own position", Shape::Box, 1, [](Rig& r) { r.walker->transform().SetPosition({20, 0, 0}); },
+       [](Rig& r) { r.walker->transform().SetPosition({1, 0, 0}); }},
+      {"parent position", Shape::Box, 1, [](Rig& r) { r.carrier->transform().SetPosition({30, 0, 0}); },
+       [](Rig& r) { r.carrier->transform().SetPosition({3, 0, 0}); }},
+      {"parent rotation", Shape::Box, 1,
+       [](Rig& r) { r.carrier->transform().SetLocalRotation(Quaternion::Euler(0, 180, 0)); },
+       [](Rig& r) { r.carrier->transform().SetLocalRotation(Quaternion::identity()); }},
+      {"another parent", Shape::Box, 1, [](Rig& r) { r.walker->SetParent(r.far, false); },
+       [](Rig& r) { r.walker->SetParent(r.carrier, false); }},
+      {"collider switched off", Shape::Box, 1, [](Rig& r) { r.collider->SetEnabled(false); },
+       [](Rig& r) { r.collider->SetEnabled(true); }},
+      {"object inactive", Shape::Box, 1, [](Rig& r) { r.walker->SetActive(false); },
+       [](Rig& r) { r.walker->SetActive(true); }},
+      {"parent inactive", Shape::Box, 1, [](Rig& r) { r.carrier->SetActive(false); },
+       [](Rig& r) { r.carrier->SetActive(true); }},
+      {"rigidbody switched off", Shape::Box, 1, [](Rig& r) { r.body->SetEnabled(false); },
+       [](Rig& r) { r.body->SetEnabled(true); }},
+      {"rigidbody not detecting", Shape::Box, 1, [](Rig& r) { r.body->SetDetectCollisions(false); },
+       [](Rig& r) { r.body->SetDetectCollisions(true); }},
+      {"made a trigger", Shape::Box, 1, [](Rig& r) { r.collider->SetIsTrigger(true); },
+       [](Rig& r) { r.collider->SetIsTrigger(false); }},
+      {"box centre", Shape::Box, 1, [&](Rig& r) { box(r)->SetCenter({20, 0, 0}); },
+       [&](Rig& r) { box(r)->SetCenter({}); }},
+      {"box size", Shape::Box, 2.6f, [&](Rig& r) { box(r)->SetSize({2, 1, 1}); },
+       [&](Rig& r) { box(r)->SetSize({1, 1, 1}); }},
+      {"sphere radius", Shape::Sphere, 2.6f, [&](Rig& r) { sphere(r)->SetRadius(1); },
+       [&](Rig& r) { sphere(r)->SetRadius(0.5f); }},
+      {"sphere centre", Shape::Sphere, 1, [&](Rig& r) { sphere(r)->SetCenter({20, 0, 0}); },
+       [&](Rig& r) { sphere(r)->SetCenter({}); }},
+      {"capsule radius", Shape::Capsule, 3.5f, [&](Rig& r) { capsule(r)->SetRadius(2); },
+       [&](Rig& r) { capsule(r)->SetRadius(0.5f); }},
+      {"capsule height", Shape::Capsule, 3.5f, [&](Rig& r) { capsule(r)->SetHeight(4); },
+       [&](Rig& r) { capsule(r)->SetHeight(2); }},
+      {"capsule centre", Shape::Capsule, 1, [&](Rig& r) { capsule(r)->SetCenter({20, 0, 0}); },
+       [&](Rig& r) { capsule(r)->SetCenter({}); }},
+      {"zone moved", Shape::Box, 1, [](Rig& r) { r.zone->transform().SetPosition({0, 0, 40}); },
+       [](Rig& r) { r.zone->transform().SetPosition({}); }},
+      {"zone switched off", Shape::Box, 1, [](Rig& r) { r.zone->SetEnabled(false); },
+       [](Rig& r) { r.zone->SetEnabled(true); }},
+      {"zone size", Shape::Box, 1, [](Rig& r) { r.zone->SetSize({0.2f, 0.2f, 0.2f}); },
+       [](Rig& r) { r.zone->SetSize({4, 4, 4}); }},
+      {"zone no longer a trigger", Shape::Box, 1, [](Rig& r) { r.zone->SetIsTrigger(false); },
+       [](Rig& r) { r.zone->SetIsTrigger(true); }},
+      {"collider to be destroyed", Shape::Box, 1, [](Rig& r) { r.walker->engine().Destroy(r.collider); }, {}},
+      {"rigidbody destroyed", Shape::Box, 1, [](Rig& r) { r.walker->engine().DestroyImmediate(r.body); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine e;
+    std::vector<std::string> log;
+    Rig r{};
+    r.zone = &Box(e, {0, 0, 0}, {4, 4, 4}, 0);
+    r.zone->object().name = "zone";
+    r.zone->SetIsTrigger(true);
+    r.zone->object().AddComponent<PairLog>().log = &log;
+    r.carrier = &e.CreateObject("carrier");
+    r.carrier->transform().SetPosition({3, 0, 0});
+    r.far = &e.CreateObject("far");
+    r.far->transform().SetPosition({50, 0, 0});
+    r.walker = &e.CreateObject("walker");
+    r.walker->SetParent(r.carrier);
+    r.walker->transform().SetPosition({c.at, 0, 0});
+    switch (c.shape) {
+      case Shape::Box:
+        r.collider = &r.walker->AddComponent<BoxCollider>();
+        break;
+      case Shape::Sphere:
+        r.collider = &r.walker->AddComponent<SphereCollider>();
+        break;
+      case Shape::Capsule:
+        r.collider = &r.walker->AddComponent<CapsuleCollider>();
+        break;
+    }
+    r.body = &r.walker->AddComponent<Rigidbody>();
+    const auto step = [&] {
+      log.clear();
+      Physics::StepTriggers(e);
+      return log;
+    };
+    using Log = std::vector<std::string>;
+    const Log enter{"zone enter walker"}, stay{"zone stay walker"}, exit{"zone exit walker"}, none{};
+    const bool inside = c.at < 2;
+    for (int i = 0; i < 3; ++i) step();
+    EXPECT_EQ(step(), inside ? stay : none);
+    c.change(r);
+    EXPECT_EQ(step(), inside ? exit : enter);
+    EXPECT_EQ(step(), inside ? none : stay);
+    if (!c.undo) continue;
+    c.undo(r);
+    EXPECT_EQ(step(), inside ? enter : exit);
+    EXPECT_EQ(step(), inside ? stay : none);
+  }
 }
 
 }  // namespace

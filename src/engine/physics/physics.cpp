@@ -20,6 +20,18 @@ std::vector<Collider*>& Registry() {
   return colliders;
 }
 
+std::uint64_t g_colliderSequence = 0;
+// Counts every change of a rigidbody that can make colliders bodies or not: made, gone, switched on or
+// off, detecting collisions or not.
+std::uint64_t g_rigidbodyChanges = 0;
+
+// The colliders whose state, placement or shape may have changed since the last trigger pass (null: gone
+// since).
+std::vector<Collider*>& ChangedColliders() {
+  static std::vector<Collider*> changed;
+  return changed;
+}
+
 Vector3 ClampToBox(Vector3 p, Vector3 lo, Vector3 hi) {
   return {std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y), std::clamp(p.z, lo.z, hi.z)};
 }
@@ -225,7 +237,7 @@ struct ColliderBodyCache {
     for (const Rigidbody* body : kept) current = current && !body->IsDestroyed();
     if (current) {
       for (const Rigidbody* body : kept) {
-        if (body->enabled() && body->detectCollisions) return true;
+        if (body->enabled() && body->detectCollisions()) return true;
       }
       return false;
     }
@@ -239,13 +251,132 @@ struct ColliderBodyCache {
       if (it == all.end() || it->object != o) continue;
       if (c._bodyOwnerCount < Collider::kBodyOwnersKept) c._bodyOwners[c._bodyOwnerCount] = it->body;
       ++c._bodyOwnerCount;
-      body = body || (it->body->enabled() && it->body->detectCollisions);
+      body = body || (it->body->enabled() && it->body->detectCollisions());
     }
     c._bodyOwnersRigidbodies = rigidbodies;
     c._bodyOwnersParenting = parenting;
     return body;
   }
 };
+
+// What the trigger pass keeps of the colliders between steps: the bodies and the triggers of one engine,
+// each in creation order with its world bounds. Made again from the registry when it no longer holds (a
+// member gone, a rigidbody changed, another engine), otherwise brought up to date from the colliders
+// changed since: a collider watches its own placement and hears of its state, and its setters of its
+// shape. A collider left clean has a current placement, so that its next change is heard.
+struct ColliderMembership {
+  enum Role : std::uint8_t { kNone = 0, kBody = 1, kTrigger = 2 };
+  static constexpr std::size_t kNowhere = ~std::size_t{0};
+
+  struct Side {
+    std::vector<Collider*> colliders;
+    std::vector<std::uint64_t> sequences;
+    std::vector<Bounds> bounds;
+
+    void Clear() {
+      colliders.clear();
+      sequences.clear();
+      bounds.clear();
+    }
+    std::size_t Find(std::uint64_t sequence) const {
+      return static_cast<std::size_t>(std::lower_bound(sequences.begin(), sequences.end(), sequence) -
+                                      sequences.begin());
+    }
+    void Insert(Collider& c, const Bounds& b) {
+      const std::size_t at = Find(c._sequence);
+      const auto offset = static_cast<std::ptrdiff_t>(at);
+      colliders.insert(colliders.begin() + offset, &c);
+      sequences.insert(sequences.begin() + offset, c._sequence);
+      bounds.insert(bounds.begin() + offset, b);
+    }
+    void Erase(const Collider& c) {
+      const std::size_t at = Find(c._sequence);
+      if (at >= sequences.size() || sequences[at] != c._sequence) return;
+      const auto offset = static_cast<std::ptrdiff_t>(at);
+      colliders.erase(colliders.begin() + offset);
+      sequences.erase(sequences.begin() + offset);
+      bounds.erase(bounds.begin() + offset);
+    }
+  };
+
+  Side bodies, triggers;
+  const Engine* engine = nullptr;
+  bool valid = false;
+  std::uint64_t rigidbodyChanges = ~std::uint64_t{0};
+
+  Side& Of(std::uint8_t role) { return role == kBody ? bodies : triggers; }
+
+  static void MarkChanged(Collider& c) {
+    if (c._changedAt != kNowhere) return;
+    std::vector<Collider*>& changed = ChangedColliders();
+    c._changedAt = changed.size();
+    changed.push_back(&c);
+  }
+
+  template <class Owners>
+  static Role RoleOf(Collider& c, const Engine& engine, std::uint64_t rigidbodies, std::uint64_t parenting,
+                     Owners& owners) {
+    if (!Live(c, &engine)) return kNone;
+    if (c.isTrigger()) return kTrigger;
+    return ColliderBodyCache::IsBody(c, rigidbodies, parenting, owners) ? kBody : kNone;
+  }
+
+  // Whether the bodies or the triggers, or their bounds, changed since the last call.
+  template <class Owners>
+  bool Update(const Engine& e, std::uint64_t rigidbodies, std::uint64_t parenting, Owners& owners) {
+    std::vector<Collider*>& changed = ChangedColliders();
+    if (!valid || engine != &e || rigidbodyChanges != g_rigidbodyChanges) {
+      bodies.Clear();
+      triggers.Clear();
+      for (Collider* c : changed) {
+        if (c) c->_changedAt = kNowhere;
+      }
+      changed.clear();
+      for (Collider* c : Registry()) {
+        c->_role = RoleOf(*c, e, rigidbodies, parenting, owners);
+        if (c->_role != kNone) {
+          Side& side = Of(c->_role);
+          side.colliders.push_back(c);
+          side.sequences.push_back(c->_sequence);
+          side.bounds.push_back(c->worldBounds());
+        }
+        (void)c->transform().worldStamp();
+      }
+      valid = true;
+      engine = &e;
+      rigidbodyChanges = g_rigidbodyChanges;
+      return true;
+    }
+    bool any = false;
+    for (Collider* c : changed) {
+      if (!c) continue;
+      c->_changedAt = kNowhere;
+      const Role role = RoleOf(*c, e, rigidbodies, parenting, owners);
+      const Bounds b = role != kNone ? c->worldBounds() : Bounds{};
+      (void)c->transform().worldStamp();
+      if (role == c->_role) {
+        if (role == kNone) continue;
+        Side& side = Of(role);
+        const std::size_t at = side.Find(c->_sequence);
+        if (SameBits(side.bounds[at], b)) continue;
+        side.bounds[at] = b;
+        any = true;
+        continue;
+      }
+      if (c->_role != kNone) Of(c->_role).Erase(*c);
+      if (role != kNone) Of(role).Insert(*c, b);
+      c->_role = role;
+      any = true;
+    }
+    changed.clear();
+    return any;
+  }
+};
+
+ColliderMembership& Members() {
+  static ColliderMembership members;
+  return members;
+}
 }  // namespace detail
 
 namespace {
@@ -359,6 +490,9 @@ struct TriggerPassBuffers {
   std::vector<std::uint8_t> hasMoved;
   float cellSize = 1;
   bool gridKept = false;
+  // `lastNow` holds the pairs of the members as the last pass left them: while no member changes, this
+  // pass finds the same.
+  bool pairsCurrent = false;
   // The engine of the last pass (whose pairs `lastNow` holds), and the kept list's version at its end:
   // while neither has changed and the pairs are the same, the kept list holds exactly these pairs of the
   // engine, and nothing entered or left.
@@ -369,6 +503,12 @@ struct TriggerPassBuffers {
 TriggerPassBuffers& PassBuffers() {
   static TriggerPassBuffers buffers;
   return buffers;
+}
+
+// Counts the passes begun, so that a pass can tell whether a handler ran one of its own.
+std::uint64_t& PassCount() {
+  static std::uint64_t count = 0;
+  return count;
 }
 
 // The grid's cell edge: the median footprint of the triggers, so that most cover one to four cells and a
@@ -507,9 +647,12 @@ void FindOverlaps(TriggerPassBuffers& pass) {
 
 }  // namespace
 
-Collider::Collider() { Registry().push_back(this); }
+Collider::Collider() : _sequence(++g_colliderSequence) { Registry().push_back(this); }
 
 Collider::~Collider() {
+  if (_changedAt != detail::ColliderMembership::kNowhere) ChangedColliders()[_changedAt] = nullptr;
+  // The pass's lists are made again rather than searched for it (a scene unloads its colliders at once).
+  if (_role != detail::ColliderMembership::kNone) detail::Members().valid = false;
   auto& r = Registry();
   r.erase(std::remove(r.begin(), r.end(), this), r.end());
   auto& contacts = Contacts();
@@ -518,16 +661,49 @@ Collider::~Collider() {
     ++contacts.version;
 }
 
+void Collider::SetIsTrigger(bool value) {
+  if (_isTrigger == value) return;
+  _isTrigger = value;
+  ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+  // Before it is placed on an object the first state change marks it.
+  if (_watching) detail::ColliderMembership::MarkChanged(*this);
+}
+
+void Collider::OnStateChanged() {
+  if (!_watching) {
+    _watching = true;
+    WatchPlacement(transform());
+  }
+  detail::ColliderMembership::MarkChanged(*this);
+}
+
 Rigidbody::Rigidbody() {
   RigidbodyList& r = RigidbodyRegistry();
   r.bodies.push_back(this);
   ++r.version;
+  ++g_rigidbodyChanges;
 }
 
 Rigidbody::~Rigidbody() {
   RigidbodyList& r = RigidbodyRegistry();
   r.bodies.erase(std::remove(r.bodies.begin(), r.bodies.end(), this), r.bodies.end());
   ++r.version;
+  ++g_rigidbodyChanges;
+}
+
+void Rigidbody::SetDetectCollisions(bool value) {
+  if (_detectCollisions == value) return;
+  _detectCollisions = value;
+  ++g_rigidbodyChanges;
+}
+
+void Rigidbody::OnStateChanged() {
+  if (enabled() == _enabledSeen) return;
+  _enabledSeen = enabled();
+  ++g_rigidbodyChanges;
 }
 
 void Physics::StepTriggers(Engine& engine) {
@@ -550,26 +726,28 @@ void Physics::StepTriggers(Engine& engine) {
   // Nothing below runs a handler, so the versions hold for the whole gathering.
   const std::uint64_t rigidbodies = RigidbodyRegistry().version;
   const std::uint64_t parenting = SceneObject::ParentingVersion();
-  // Each collider's bounds once per pass (not once per pair), while it is at hand.
-  for (Collider* c : Registry()) {
-    if (!Live(*c, &engine)) continue;
-    if (c->isTrigger) {
-      pass.triggers.push_back(c);
-      pass.triggerBounds.push_back(c->worldBounds());
-    } else if (detail::ColliderBodyCache::IsBody(*c, rigidbodies, parenting, owners)) {
-      pass.bodies.push_back(c);
-      pass.bodyBounds.push_back(c->worldBounds());
+  detail::ColliderMembership& members = detail::Members();
+  const bool membersChanged = members.Update(engine, rigidbodies, parenting, owners);
+  const std::uint64_t passNumber = ++PassCount();
+  // Nothing changed: the pairs are the last pass's.
+  const bool samePairs = !membersChanged && pass.pairsCurrent;
+  if (samePairs) {
+    std::swap(pass.now, pass.lastNow);
+  } else {
+    pass.bodies.assign(members.bodies.colliders.begin(), members.bodies.colliders.end());
+    pass.bodyBounds.assign(members.bodies.bounds.begin(), members.bodies.bounds.end());
+    pass.triggers.assign(members.triggers.colliders.begin(), members.triggers.colliders.end());
+    pass.triggerBounds.assign(members.triggers.bounds.begin(), members.triggers.bounds.end());
+    if (!pass.triggers.empty()) {
+      FindOverlaps(pass);
+    } else {
+      // The last lists stay behind this pass's: the next pass with triggers starts over.
+      pass.gridKept = false;
     }
   }
-  if (!pass.triggers.empty()) {
-    FindOverlaps(pass);
-  } else {
-    // The last lists stay behind this pass's: the next pass with triggers starts over.
-    pass.gridKept = false;
-  }
   KeptContacts& contacts = Contacts();
-  const bool settled =
-      pass.settledEngine == &engine && contacts.version == pass.settledVersion && pass.now == pass.lastNow;
+  const bool settled = pass.settledEngine == &engine && contacts.version == pass.settledVersion &&
+                       (samePairs || pass.now == pass.lastNow);
   if (!settled) {
     for (const auto& c : pass.now) (contacts.Has(c) ? pass.stayed : pass.entered).push_back(c);
     pass.sortedNow.assign(pass.now.begin(), pass.now.end());
@@ -611,33 +789,72 @@ void Physics::StepTriggers(Engine& engine) {
   }
   pass.settledEngine = &engine;
   std::swap(pass.lastNow, pass.now);
+  // A handler's own pass has taken the changes to the members since: the next pass finds the pairs again.
+  pass.pairsCurrent = PassCount() == passNumber;
   pass.settledVersion = contacts.version == versionNow ? versionNow : ~std::uint64_t{0};
   PassBuffers() = std::move(pass);
+}
+
+namespace {
+// A shape setter's write: true when the value changes (bit for bit, so that a NaN written again is the
+// same value).
+template <class T>
+bool Write(T& field, const T& value) {
+  if (SameBits(field, value)) return false;
+  field = value;
+  return true;
+}
+}  // namespace
+
+void CapsuleCollider::SetRadius(float value) {
+  if (!Write(_radius, value)) return;
+  _placed.stamp = 0;
+  ShapeChanged();
+}
+
+void CapsuleCollider::SetHeight(float value) {
+  if (!Write(_height, value)) return;
+  _placed.stamp = 0;
+  ShapeChanged();
+}
+
+void CapsuleCollider::SetCenter(Vector3 value) {
+  if (!Write(_center, value)) return;
+  _placed.stamp = 0;
+  ShapeChanged();
 }
 
 Bounds CapsuleCollider::worldBounds() const {
   const Transform& t = transform();
   const std::uint64_t stamp = t.worldStamp();
-  const Fields now{radius, height, center};
-  if (!_placed.Holds(stamp, now)) {
+  if (!_placed.Holds(stamp)) {
     const Vector3 s = t.lossyScale();
     const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-    const float extent = std::max(radius, height * 0.5f) * scale;
-    _placed = {stamp, now, Bounds(t.TransformPoint(center), Vector3{2 * extent, 2 * extent, 2 * extent})};
+    const float extent = std::max(_radius, _height * 0.5f) * scale;
+    _placed = {stamp, Bounds(t.TransformPoint(_center), Vector3{2 * extent, 2 * extent, 2 * extent})};
   }
   return _placed.value;
+}
+
+void SphereCollider::SetRadius(float value) {
+  if (!Write(_radius, value)) return;
+  _placed.stamp = 0;
+  ShapeChanged();
+}
+
+void SphereCollider::SetCenter(Vector3 value) {
+  if (!Write(_center, value)) return;
+  _placed.stamp = 0;
+  ShapeChanged();
 }
 
 const SphereCollider::Placed& SphereCollider::Place() const {
   const Transform& t = transform();
   const std::uint64_t stamp = t.worldStamp();
-  const Fields now{radius, center};
-  if (!_placed.Holds(stamp, now)) {
+  if (!_placed.Holds(stamp)) {
     const Vector3 s = t.lossyScale();
-    _placed = {
-        stamp,
-        now,
-        {t.TransformPoint(center), radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)})}};
+    _placed = {stamp,
+               {t.TransformPoint(_center), _radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)})}};
   }
   return _placed.value;
 }
@@ -712,7 +929,7 @@ int Physics::OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Colli
     if (count >= static_cast<int>(results.size())) break;
     // The layer first, as in the casts.
     if (!LayerInMask(c->object().layer, layerMask)) continue;
-    if (c->isTrigger && !includeTriggers) continue;
+    if (c->isTrigger() && !includeTriggers) continue;
     if (!Live(*c, current)) continue;
     Vector3 sc;
     float sr;
