@@ -258,7 +258,8 @@ bool BoundsOverlap(const Bounds& a, const Bounds& b) {
 }
 
 // Bodies and triggers of every size wander over and beyond each other (a wide zone, small pads, a trigger
-// that moves, one that covers the whole area); each step's reports must be those of testing every pair:
+// that moves, one that covers the whole area), are switched off and on and resized; each step's reports must
+// be those of testing every pair:
 // enters, stays and exits in the order of the bodies' and triggers' creation, exits in the order the
 // contacts began.
 TEST(Physics, TriggerReportsMatchTestingEveryPairAsThingsMove) {
@@ -293,6 +294,18 @@ TEST(Physics, TriggerReportsMatchTestingEveryPairAsThingsMove) {
                                         Vector3{uniform(-3, 3), 0, uniform(-3, 3)});
       }
     }
+    // Now and then a body or a trigger is switched off or on, and a body takes another size.
+    if (!still && uniform(0, 1) < 0.2f) {
+      BoxCollider* b = bodies[static_cast<std::size_t>(uniform(0, 1) * 39.99f)];
+      b->SetEnabled(!b->enabled());
+    }
+    if (!still && uniform(0, 1) < 0.1f) {
+      BoxCollider* t = triggers[static_cast<std::size_t>(uniform(0, 1) * 5.99f)];
+      t->SetEnabled(!t->enabled());
+    }
+    if (!still && uniform(0, 1) < 0.2f) {
+      bodies[static_cast<std::size_t>(uniform(0, 1) * 39.99f)]->SetSize({uniform(0.2f, 4), 1, uniform(0.2f, 4)});
+    }
     // A trigger that stood still for a while moves, one jumps far off and back, and the wide zone shifts.
     if (!still) {
       if (step % 10 == 0) triggers[1]->transform().SetLocalPosition({uniform(-20, 20), 0, uniform(-20, 20)});
@@ -308,7 +321,8 @@ TEST(Physics, TriggerReportsMatchTestingEveryPairAsThingsMove) {
     std::vector<std::pair<BoxCollider*, BoxCollider*>> now;
     for (BoxCollider* b : bodies) {
       for (BoxCollider* t : triggers) {
-        if (BoundsOverlap(b->worldBounds(), t->worldBounds())) now.emplace_back(b, t);
+        if (b->enabled() && t->enabled() && BoundsOverlap(b->worldBounds(), t->worldBounds()))
+          now.emplace_back(b, t);
       }
     }
     auto in = [](const auto& list, const auto& pair) {
@@ -700,6 +714,79 @@ TEST(Physics, EveryKindOfChangeReachesASettledTriggerPass) {
     c.undo(r);
     EXPECT_EQ(step(), inside ? enter : exit);
     EXPECT_EQ(step(), inside ? stay : none);
+  }
+}
+
+// The queries see each change of a collider at once, with no physics step between: a collider at x = 1
+// (under a carrier) is found by an overlap and a downward sphere cast beside it until the change, and again
+// once it is undone; one made there after the first queries is found too.
+TEST(Physics, QueriesFollowEveryChangeOfAColliderAtOnce) {
+  struct Rig {
+    SceneObject* carrier;
+    SceneObject* far;
+    SceneObject* holder;
+    SphereCollider* sphere;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Rig&)> change;
+    std::function<void(Rig&)> undo;  // none: the change cannot be undone
+  };
+  const Case cases[] = {
+      {"own position", [](Rig& r) { r.holder->transform().SetPosition({20, 0, 0}); },
+       [](Rig& r) { r.holder->transform().SetPosition({1, 0, 0}); }},
+      {"parent position", [](Rig& r) { r.carrier->transform().SetPosition({0, 0, 30}); },
+       [](Rig& r) { r.carrier->transform().SetPosition({3, 0, 0}); }},
+      {"another parent", [](Rig& r) { r.holder->SetParent(r.far, false); },
+       [](Rig& r) { r.holder->SetParent(r.carrier, false); }},
+      {"switched off", [](Rig& r) { r.sphere->SetEnabled(false); }, [](Rig& r) { r.sphere->SetEnabled(true); }},
+      {"object inactive", [](Rig& r) { r.holder->SetActive(false); }, [](Rig& r) { r.holder->SetActive(true); }},
+      {"parent inactive", [](Rig& r) { r.carrier->SetActive(false); },
+       [](Rig& r) { r.carrier->SetActive(true); }},
+      {"centre", [](Rig& r) { r.sphere->SetCenter({0, 0, 25}); }, [](Rig& r) { r.sphere->SetCenter({}); }},
+      {"radius", [](Rig& r) { r.sphere->SetRadius(0.01f); }, [](Rig& r) { r.sphere->SetRadius(0.5f); }},
+      {"to be destroyed", [](Rig& r) { r.holder->engine().Destroy(r.sphere); }, {}},
+      {"destroyed", [](Rig& r) { r.holder->engine().DestroyImmediate(r.holder); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine e;
+    // Company around it, so that the queries have something to pass over.
+    for (int i = 0; i < 30; ++i) {
+      Box(e, {static_cast<float>(i % 6) * 7 - 20, 0, static_cast<float>(i / 6) * 7 - 20}, {1, 1, 1}, 0);
+    }
+    Rig r{};
+    r.carrier = &e.CreateObject("carrier");
+    r.carrier->transform().SetPosition({3, 0, 0});
+    r.far = &e.CreateObject("far");
+    r.far->transform().SetPosition({50, 0, 0});
+    r.holder = &e.CreateObject("holder");
+    r.holder->SetParent(r.carrier);
+    r.holder->transform().SetPosition({1, 0, 0});
+    r.sphere = &r.holder->AddComponent<SphereCollider>();
+    const auto found = [&] {
+      std::array<Collider*, 4> overlaps{};
+      const int n = Physics::OverlapSphereNonAlloc({1.2f, 0, 0}, 0.1f, overlaps, -1);
+      std::array<RaycastHit, 4> hits{};
+      const int m = Physics::SphereCastNonAlloc({1.3f, 10, 0}, 0.2f, {0, -1, 0}, hits, 20, -1);
+      EXPECT_EQ(n, m);
+      return n == 1 && overlaps[0] == r.sphere && m == 1 && hits[0].collider == r.sphere;
+    };
+    EXPECT_TRUE(found());
+    c.change(r);
+    EXPECT_FALSE(found());
+    if (c.undo) {
+      c.undo(r);
+      EXPECT_TRUE(found());
+    }
+    // One made in the same place after the queries above is found by them too.
+    SceneObject& late = e.CreateObject("late");
+    late.transform().SetPosition({1, 0, 0});
+    late.AddComponent<BoxCollider>();
+    std::array<Collider*, 4> overlaps{};
+    const int n = Physics::OverlapSphereNonAlloc({1.2f, 0, 0}, 0.1f, overlaps, -1);
+    ASSERT_GE(n, 1);
+    EXPECT_EQ(overlaps[static_cast<std::size_t>(n - 1)], late.GetComponent<BoxCollider>());
   }
 }
 
