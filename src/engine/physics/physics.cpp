@@ -163,13 +163,13 @@ QueryBox SweptBox(Vector3 from, Vector3 d, double hx, double hz) {
 
 // The colliders a query over `box` may touch, in creation order: the current engine's from its grid, or
 // the whole registry when the box is too wide for it.
-const std::vector<Collider*>& QueryColliders(const QueryBox& box);
+const std::vector<Collider*>& QueryColliders(const QueryBox& box, LayerMask mask, bool includeTriggers);
 
 template <class Test>
 int Cast(std::span<RaycastHit> results, LayerMask mask, const QueryBox& box, Test test) {
   const Engine* current = Engine::TryCurrent();
   int count = 0;
-  for (Collider* c : QueryColliders(box)) {
+  for (Collider* c : QueryColliders(box, mask, true)) {
     if (count >= static_cast<int>(results.size())) break;
     // The layer first: most casts ask for a few layers, and it rules most colliders out at once.
     if (!Physics::LayerInMask(c->object().layer, mask)) continue;
@@ -557,9 +557,9 @@ ColliderMembership& Members() {
 namespace {
 
 // Cells a query may cover before it tests every collider instead.
-constexpr std::int64_t kMaxQueryCells = 256;
+constexpr std::int64_t kMaxQueryCells = 64;
 
-const std::vector<Collider*>& QueryColliders(const QueryBox& box) {
+const std::vector<Collider*>& QueryColliders(const QueryBox& box, LayerMask mask, bool includeTriggers) {
   const Engine* current = Engine::TryCurrent();
   if (!current || !std::isfinite(box.x0) || !std::isfinite(box.z0) || !std::isfinite(box.x1) ||
       !std::isfinite(box.z1))
@@ -585,13 +585,19 @@ const std::vector<Collider*>& QueryColliders(const QueryBox& box) {
   if (x1 < x0 || z1 < z0 || (x1 - x0 + 1) * (z1 - z0 + 1) > kMaxQueryCells) return Registry();
   static std::vector<Collider*> found;
   found.clear();
+  // Those the query passes over for their layer or for being a trigger are left out here already.
+  const auto take = [&](const auto& colliders) {
+    for (Collider* c : colliders) {
+      if (Physics::LayerInMask(c->object().layer, mask) && (includeTriggers || !c->isTrigger())) found.push_back(c);
+    }
+  };
   for (std::int64_t x = x0; x <= x1; ++x) {
     for (std::int64_t z = z0; z <= z1; ++z) {
       auto it = members.grid.cells.find(CellKey(x, z));
-      if (it != members.grid.cells.end()) found.insert(found.end(), it->second.begin(), it->second.end());
+      if (it != members.grid.cells.end()) take(it->second);
     }
   }
-  found.insert(found.end(), members.grid.wide.begin(), members.grid.wide.end());
+  take(members.grid.wide);
   std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) {
     return detail::ColliderMembership::Sequence(*a) < detail::ColliderMembership::Sequence(*b);
   });
@@ -1186,7 +1192,7 @@ int Physics::OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Colli
   radius = std::fabs(radius);
   const QueryBox box = SweptBox(center, Vector3{}, radius, radius);
   int count = 0;
-  for (Collider* c : QueryColliders(box)) {
+  for (Collider* c : QueryColliders(box, layerMask, includeTriggers)) {
     if (count >= static_cast<int>(results.size())) break;
     // The layer first, as in the casts.
     if (!LayerInMask(c->object().layer, layerMask)) continue;
