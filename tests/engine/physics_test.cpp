@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -731,19 +732,21 @@ TEST(Physics, QueriesFollowEveryChangeOfAColliderAtOnce) {
     const char* what;
     std::function<void(Rig&)> change;
     std::function<void(Rig&)> undo;  // none: the change cannot be undone
+    std::optional<Vector3> movedTo{};  // where it is found after the change
   };
   const Case cases[] = {
       {"own position", [](Rig& r) { r.holder->transform().SetPosition({20, 0, 0}); },
-       [](Rig& r) { r.holder->transform().SetPosition({1, 0, 0}); }},
+       [](Rig& r) { r.holder->transform().SetPosition({1, 0, 0}); }, Vector3{20, 0, 0}},
       {"parent position", [](Rig& r) { r.carrier->transform().SetPosition({0, 0, 30}); },
-       [](Rig& r) { r.carrier->transform().SetPosition({3, 0, 0}); }},
+       [](Rig& r) { r.carrier->transform().SetPosition({3, 0, 0}); }, Vector3{-2, 0, 30}},
       {"another parent", [](Rig& r) { r.holder->SetParent(r.far, false); },
-       [](Rig& r) { r.holder->SetParent(r.carrier, false); }},
+       [](Rig& r) { r.holder->SetParent(r.carrier, false); }, Vector3{48, 0, 0}},
       {"switched off", [](Rig& r) { r.sphere->SetEnabled(false); }, [](Rig& r) { r.sphere->SetEnabled(true); }},
       {"object inactive", [](Rig& r) { r.holder->SetActive(false); }, [](Rig& r) { r.holder->SetActive(true); }},
       {"parent inactive", [](Rig& r) { r.carrier->SetActive(false); },
        [](Rig& r) { r.carrier->SetActive(true); }},
-      {"centre", [](Rig& r) { r.sphere->SetCenter({0, 0, 25}); }, [](Rig& r) { r.sphere->SetCenter({}); }},
+      {"centre", [](Rig& r) { r.sphere->SetCenter({0, 0, 25}); }, [](Rig& r) { r.sphere->SetCenter({}); },
+       Vector3{1, 0, 25}},
       {"radius", [](Rig& r) { r.sphere->SetRadius(0.01f); }, [](Rig& r) { r.sphere->SetRadius(0.5f); }},
       {"to be destroyed", [](Rig& r) { r.holder->engine().Destroy(r.sphere); }, {}},
       {"destroyed", [](Rig& r) { r.holder->engine().DestroyImmediate(r.holder); }, {}},
@@ -764,17 +767,18 @@ TEST(Physics, QueriesFollowEveryChangeOfAColliderAtOnce) {
     r.holder->SetParent(r.carrier);
     r.holder->transform().SetPosition({1, 0, 0});
     r.sphere = &r.holder->AddComponent<SphereCollider>();
-    const auto found = [&] {
+    const auto found = [&](Vector3 at = {1, 0, 0}) {
       std::array<Collider*, 4> overlaps{};
-      const int n = Physics::OverlapSphereNonAlloc({1.2f, 0, 0}, 0.1f, overlaps, -1);
+      const int n = Physics::OverlapSphereNonAlloc(at + Vector3{0.2f, 0, 0}, 0.1f, overlaps, -1);
       std::array<RaycastHit, 4> hits{};
-      const int m = Physics::SphereCastNonAlloc({1.3f, 10, 0}, 0.2f, {0, -1, 0}, hits, 20, -1);
+      const int m = Physics::SphereCastNonAlloc(at + Vector3{0.3f, 10, 0}, 0.2f, {0, -1, 0}, hits, 20, -1);
       EXPECT_EQ(n, m);
       return n == 1 && overlaps[0] == r.sphere && m == 1 && hits[0].collider == r.sphere;
     };
     EXPECT_TRUE(found());
     c.change(r);
     EXPECT_FALSE(found());
+    if (c.movedTo) EXPECT_TRUE(found(*c.movedTo));
     if (c.undo) {
       c.undo(r);
       EXPECT_TRUE(found());
