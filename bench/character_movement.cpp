@@ -51,7 +51,7 @@ void BM_NpcBodiesWalkingServerPaths(benchmark::State& state) {
     auto& ground = e.CreateObject("Ground");
     ground.layer = 8;
     ground.transform().SetPosition({256, 9.45f, 256});
-    ground.AddComponent<engine::BoxCollider>().size = {1024, 1, 1024};
+    ground.AddComponent<engine::BoxCollider>().SetSize({1024, 1, 1024});
 
     auto npc = std::make_shared<EnemyNpc>();
     npc->NpcData().NpcSpeed = 3;

@@ -127,7 +127,7 @@ void BM_NpcsWalkingAndAChase(benchmark::State& state) {
     auto& ground = e.CreateObject("Ground");
     ground.layer = 8;
     ground.transform().SetPosition({256, 9.45f, 256});
-    ground.AddComponent<engine::BoxCollider>().size = {1024, 1, 1024};
+    ground.AddComponent<engine::BoxCollider>().SetSize({1024, 1, 1024});
 
     std::mt19937 random(7);
     std::uniform_int_distribution<int> step(-2, 2);

@@ -35,14 +35,14 @@ int main() {
     engine::SceneObject& zone = e.CreateObject("zone");
     zone.transform().SetPosition({static_cast<float>(i % 20) * 6.f, 0, static_cast<float>(i / 20) * 6.f});
     auto& sphere = zone.AddComponent<engine::SphereCollider>();
-    sphere.isTrigger = true;
-    sphere.radius = 2;
+    sphere.SetIsTrigger(true);
+    sphere.SetRadius(2);
     zones.push_back(&zone.AddComponent<ZoneListener>());
   }
   std::vector<engine::SceneObject*> walkers;
   for (int i = 0; i < kWalkers; ++i) {
     engine::SceneObject& walker = e.CreateObject("walker");
-    walker.AddComponent<engine::SphereCollider>().radius = 0.5f;
+    walker.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
     walker.AddComponent<engine::Rigidbody>();
     walkers.push_back(&walker);
   }

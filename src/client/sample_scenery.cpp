@@ -113,8 +113,8 @@ engine::SceneObject& BuildFarShip(engine::Scene& scene, engine::Transform* paren
   engine::SceneObject& ship = scene.CreateObject(SampleScenery::FarShip, parent);
   ship.AddComponent<engine::Renderer>().localBounds = {{0, 1, 0}, {4, 2, 1.5f}};
   auto& hull = ship.AddComponent<engine::BoxCollider>();
-  hull.size = {4, 2, 1.5f};
-  hull.center = {0, 1, 0};
+  hull.SetSize({4, 2, 1.5f});
+  hull.SetCenter({0, 1, 0});
   ship.AddComponent<engine::Rigidbody>().isKinematic = true;
   ship.AddComponent<FarShip>();
   return ship;

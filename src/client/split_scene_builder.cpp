@@ -23,9 +23,9 @@ void BuildObject(engine::Scene& scene, engine::Transform* parent, const SplitSce
   if (!description.Tag.empty()) object.tag = description.Tag;
   if (description.BoxSize) {
     auto& box = object.AddComponent<engine::BoxCollider>();
-    box.size = *description.BoxSize;
-    box.center = description.BoxCenter;
-    box.isTrigger = description.IsTrigger;
+    box.SetSize(*description.BoxSize);
+    box.SetCenter(description.BoxCenter);
+    box.SetIsTrigger(description.IsTrigger);
     // A collider of a zone enters the zone that holds it.
     if (!zone.empty()) object.AddComponent<GameZoneCollider>();
   }

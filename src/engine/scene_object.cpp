@@ -54,7 +54,10 @@ void Transform::PlacementChanged() {
 
 void Transform::MarkStale() {
   _worldStale = true;
-  for (Component* watcher : _watchers) watcher->Wake();
+  for (Component* watcher : _watchers) {
+    watcher->Wake();
+    watcher->OnStateChanged();
+  }
   for (Transform* child : _currentChildren) {
     child->_currentIn = nullptr;
     child->MarkStale();
@@ -85,6 +88,7 @@ Transform::~Transform() {
   for (Component* watcher : _watchers) {
     std::erase(watcher->_watched, this);
     watcher->Wake();
+    watcher->OnStateChanged();
   }
 }
 

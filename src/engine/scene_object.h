@@ -171,6 +171,13 @@ class Component : public Object {
   template <class T>
   T* GetComponent() const;
 
+ protected:
+  // For a component that keeps work following its own state or a placement: called after the component
+  // may have been enabled, disabled, activated, deactivated or marked for destruction (with its object or
+  // a parent), and when a placement it watches changes or goes, asleep or not. It must not change the
+  // scene.
+  virtual void OnStateChanged() {}
+
  private:
   friend class SceneObject;
   friend class Engine;

@@ -88,8 +88,8 @@ engine::SceneObject& Character(engine::Scene& scene, engine::Transform* parent, 
   body.AddComponent<NetworkEntityComponent>();
   body.AddComponent<engine::Animator>();
   auto& collider = body.AddComponent<engine::SphereCollider>();
-  collider.radius = 0.5f;
-  collider.center = {0, height / 2, 0};
+  collider.SetRadius(0.5f);
+  collider.SetCenter({0, height / 2, 0});
   auto& rigidbody = body.AddComponent<engine::Rigidbody>();
   rigidbody.isKinematic = true;
   Mesh(body, "Mesh");
@@ -267,7 +267,7 @@ engine::SceneObject& StaticObjectParts(engine::SceneObject& body,
   glimmer.burstCount = 4;
   glimmer.startLifetime = 1.5f;
   auto& collider = body.AddComponent<engine::BoxCollider>();
-  collider.center = {0, 0.5f, 0};
+  collider.SetCenter({0, 0.5f, 0});
   Mesh(body, "Mesh");
   body.GetComponentInChildren<engine::Canvas>(true)->SetEnabled(false);
   body.AddComponent<Controller>();
@@ -334,7 +334,7 @@ engine::SceneObject& BuildTrigger(engine::Scene& scene, engine::Transform* paren
   body.AddComponent<NetworkEntityComponent>();
   // The local player's body is the only one on this layer that the zone answers.
   if (const int layer = scene.engine().render().LayerNameToNumber("LocalPlayer"); layer >= 0) body.layer = layer;
-  body.AddComponent<engine::SphereCollider>().isTrigger = true;
+  body.AddComponent<engine::SphereCollider>().SetIsTrigger(true);
   body.AddComponent<TriggerEntityController>();
   return body;
 }
@@ -391,7 +391,7 @@ engine::SceneObject& BuildMount(engine::Scene& scene, engine::Transform* parent)
   for (const char* name : {"MountTriggerLeft", "MountTriggerRight"}) {
     engine::SceneObject& zone = Child(body, name);
     zone.transform().SetLocalPosition({side == 1 ? -0.8f : 0.8f, 0.5f, 0});
-    zone.AddComponent<engine::SphereCollider>().isTrigger = true;
+    zone.AddComponent<engine::SphereCollider>().SetIsTrigger(true);
     auto& trigger = zone.AddComponent<RiderMountTrigger>();
     trigger.MountID = side;
     trigger.DismountID = side == 1 ? 0 : 3;  // the left side gets off the way it got on
@@ -403,9 +403,9 @@ engine::SceneObject& BuildMount(engine::Scene& scene, engine::Transform* parent)
   for (GenderType gender : {GenderType::Male, GenderType::Female}) {
     engine::SceneObject& capsuleObject = Child(saddle, gender == GenderType::Male ? "MaleRiderCapsule" : "FemaleRiderCapsule");
     auto& capsule = capsuleObject.AddComponent<engine::CapsuleCollider>();
-    capsule.isTrigger = true;  // only the rider's cloth collides with it
-    capsule.radius = gender == GenderType::Male ? 0.45f : 0.4f;
-    capsule.height = 1.2f;
+    capsule.SetIsTrigger(true);  // only the rider's cloth collides with it
+    capsule.SetRadius(gender == GenderType::Male ? 0.45f : 0.4f);
+    capsule.SetHeight(1.2f);
     RiderAdjustments adjustments;
     adjustments.Gender = gender;
     adjustments.RotateCloak1 = adjustments.RotateCloak2 = true;

@@ -61,7 +61,7 @@ TEST(SampleMapScenesTest, AZoneSplitHoldsEachZoneWithItsTriggerColliders) {
       EXPECT_EQ(child->layer, WorldLayers::ZoneCollider);
       auto* box = child->GetComponent<engine::BoxCollider>();
       ASSERT_NE(box, nullptr);
-      EXPECT_TRUE(box->isTrigger);
+      EXPECT_TRUE(box->isTrigger());
       EXPECT_NE(child->GetComponent<GameZoneCollider>(), nullptr);
     }
   }

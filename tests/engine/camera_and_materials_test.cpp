@@ -47,7 +47,7 @@ TEST(CameraRays, ARayCastFromTheScreenFindsTheGroundBelow) {
   Engine e;
   SceneObject& ground = e.CreateObject("ground");
   ground.layer = 8;
-  ground.AddComponent<BoxCollider>().size = {100, 1, 100};
+  ground.AddComponent<BoxCollider>().SetSize({100, 1, 100});
   SceneObject& o = e.CreateObject("camera");
   Camera& camera = o.AddComponent<Camera>();
   o.transform().SetPosition({0, 20, 0});

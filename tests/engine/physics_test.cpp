@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ BoxCollider& Box(Engine& e, Vector3 at, Vector3 size, int layer) {
   o.layer = layer;
   o.transform().SetPosition(at);
   auto& box = o.AddComponent<BoxCollider>();
-  box.size = size;
+  box.SetSize(size);
   return box;
 }
 
@@ -78,7 +79,7 @@ TEST(Physics, SphereCastsRoundTheCornersOfBoxesAndMeetSpheres) {
 
   SceneObject& ball = e.CreateObject("ball");
   ball.transform().SetPosition({10, 0, 0});
-  ball.AddComponent<SphereCollider>().radius = 1;
+  ball.AddComponent<SphereCollider>().SetRadius(1);
   ASSERT_EQ(Physics::SphereCastNonAlloc({0, 0, 0}, 0.5f, {1, 0, 0}, hits, 20, 1), 1);
   EXPECT_NEAR(hits[0].distance, 8.5f, 1e-3f);
   ASSERT_EQ(Physics::BoxCastNonAlloc({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {1, 0, 0}, hits, 20, 1), 1);
@@ -102,7 +103,7 @@ BoxCollider& LoggedZone(Engine& e, std::vector<std::string>& log) {
   e.time().fixedDeltaTime = 1.f / 50;
   BoxCollider& zone = Box(e, {0, 0, 0}, {4, 4, 4}, 0);
   zone.object().name = "zone";
-  zone.isTrigger = true;
+  zone.SetIsTrigger(true);
   zone.object().AddComponent<TriggerLog>().log = &log;
   return zone;
 }
@@ -155,7 +156,7 @@ TEST(Physics, ABodyIsWhatItsRigidbodiesAndParentsMakeItNow) {
   EXPECT_EQ(step(), Log{});
   Rigidbody& own = part.object().AddComponent<Rigidbody>();
   EXPECT_EQ(step(), Log{"zone enter part"});
-  own.detectCollisions = false;
+  own.SetDetectCollisions(false);
   EXPECT_EQ(step(), Log{"zone exit part"});
   // A parent's rigidbody makes it a body again.
   Rigidbody& above = rider.AddComponent<Rigidbody>();
@@ -169,25 +170,25 @@ TEST(Physics, ABodyIsWhatItsRigidbodiesAndParentsMakeItNow) {
   part.object().SetParent(nullptr);
   EXPECT_EQ(step(), Log{"zone exit part"});
   // Its own destroyed, a second one on the object takes its place.
-  own.detectCollisions = true;
-  part.object().AddComponent<Rigidbody>().detectCollisions = false;
+  own.SetDetectCollisions(true);
+  part.object().AddComponent<Rigidbody>().SetDetectCollisions(false);
   EXPECT_EQ(step(), Log{"zone enter part"});
   e.DestroyImmediate(&own);
   EXPECT_EQ(step(), Log{"zone exit part"});
   // Under a tall stack of switched-off rigidbodies, the one at the top still counts.
   SceneObject* top = &e.CreateObject("top");
   Rigidbody& topBody = top->AddComponent<Rigidbody>();
-  topBody.detectCollisions = false;
+  topBody.SetDetectCollisions(false);
   SceneObject* under = top;
   for (int i = 0; i < 6; ++i) {
     SceneObject& next = e.CreateObject("level");
-    next.AddComponent<Rigidbody>().detectCollisions = false;
+    next.AddComponent<Rigidbody>().SetDetectCollisions(false);
     next.SetParent(under);
     under = &next;
   }
   part.object().SetParent(under);
   EXPECT_EQ(step(), Log{});
-  topBody.detectCollisions = true;
+  topBody.SetDetectCollisions(true);
   EXPECT_EQ(step(), Log{"zone enter part"});
 }
 
@@ -206,7 +207,7 @@ TEST(Physics, ABodyInsideATriggerStaysInEveryStepAfterItsEnterUntilItLeaves) {
   e.time().fixedDeltaTime = 1.f / 50;
   std::vector<std::string> log;
   BoxCollider& zone = Box(e, {0, 0, 0}, {4, 4, 4}, 0);
-  zone.isTrigger = true;
+  zone.SetIsTrigger(true);
   zone.object().AddComponent<TriggerStepLog>().log = &log;
   BoxCollider& walker = Box(e, {1, 0, 0}, {1, 1, 1}, 0);
   walker.object().AddComponent<Rigidbody>();
@@ -258,7 +259,8 @@ bool BoundsOverlap(const Bounds& a, const Bounds& b) {
 }
 
 // Bodies and triggers of every size wander over and beyond each other (a wide zone, small pads, a trigger
-// that moves, one that covers the whole area); each step's reports must be those of testing every pair:
+// that moves, one that covers the whole area), are switched off and on and resized; each step's reports must
+// be those of testing every pair:
 // enters, stays and exits in the order of the bodies' and triggers' creation, exits in the order the
 // contacts began.
 TEST(Physics, TriggerReportsMatchTestingEveryPairAsThingsMove) {
@@ -272,7 +274,7 @@ TEST(Physics, TriggerReportsMatchTestingEveryPairAsThingsMove) {
   for (std::size_t i = 0; i < std::size(triggerSizes); ++i) {
     BoxCollider& t = Box(e, {uniform(-20, 20), 0, uniform(-20, 20)}, triggerSizes[i], 0);
     t.object().name = "t" + std::to_string(i);
-    t.isTrigger = true;
+    t.SetIsTrigger(true);
     t.object().AddComponent<PairLog>().log = &log;
     triggers.push_back(&t);
   }
@@ -293,6 +295,18 @@ TEST(Physics, TriggerReportsMatchTestingEveryPairAsThingsMove) {
                                         Vector3{uniform(-3, 3), 0, uniform(-3, 3)});
       }
     }
+    // Now and then a body or a trigger is switched off or on, and a body takes another size.
+    if (!still && uniform(0, 1) < 0.2f) {
+      BoxCollider* b = bodies[static_cast<std::size_t>(uniform(0, 1) * 39.99f)];
+      b->SetEnabled(!b->enabled());
+    }
+    if (!still && uniform(0, 1) < 0.1f) {
+      BoxCollider* t = triggers[static_cast<std::size_t>(uniform(0, 1) * 5.99f)];
+      t->SetEnabled(!t->enabled());
+    }
+    if (!still && uniform(0, 1) < 0.2f) {
+      bodies[static_cast<std::size_t>(uniform(0, 1) * 39.99f)]->SetSize({uniform(0.2f, 4), 1, uniform(0.2f, 4)});
+    }
     // A trigger that stood still for a while moves, one jumps far off and back, and the wide zone shifts.
     if (!still) {
       if (step % 10 == 0) triggers[1]->transform().SetLocalPosition({uniform(-20, 20), 0, uniform(-20, 20)});
@@ -308,7 +322,8 @@ TEST(Physics, TriggerReportsMatchTestingEveryPairAsThingsMove) {
     std::vector<std::pair<BoxCollider*, BoxCollider*>> now;
     for (BoxCollider* b : bodies) {
       for (BoxCollider* t : triggers) {
-        if (BoundsOverlap(b->worldBounds(), t->worldBounds())) now.emplace_back(b, t);
+        if (b->enabled() && t->enabled() && BoundsOverlap(b->worldBounds(), t->worldBounds()))
+          now.emplace_back(b, t);
       }
     }
     auto in = [](const auto& list, const auto& pair) {
@@ -365,7 +380,7 @@ struct ShapeRig {
     holder->transform().SetLocalPosition({0.5f, 0, 0});
     sphere = &holder->AddComponent<SphereCollider>();
     box = &holder->AddComponent<BoxCollider>();
-    box->size = {1, 2, 3};
+    box->SetSize({1, 2, 3});
     capsule = &holder->AddComponent<CapsuleCollider>();
   }
 
@@ -392,24 +407,24 @@ TEST(Physics, KeptWorldShapesFollowTheirFieldsAndEveryPlacementAbove) {
     bool remade = false;
   };
   const Case cases[] = {
-      {"sphere radius", kSphere, [](ShapeRig& r, Engine&) { r.sphere->radius = 1.25f; }},
+      {"sphere radius", kSphere, [](ShapeRig& r, Engine&) { r.sphere->SetRadius(1.25f); }},
       {"sphere centre", kSphere,
        [](ShapeRig& r, Engine&) {
-         r.sphere->center = {0, 1, 0};
+         r.sphere->SetCenter({0, 1, 0});
        }},
       {"box size", kBox,
        [](ShapeRig& r, Engine&) {
-         r.box->size = {4, 1, 1};
+         r.box->SetSize({4, 1, 1});
        }},
       {"box centre", kBox,
        [](ShapeRig& r, Engine&) {
-         r.box->center = {0, 0, -1};
+         r.box->SetCenter({0, 0, -1});
        }},
-      {"capsule radius", kCapsule, [](ShapeRig& r, Engine&) { r.capsule->radius = 1.5f; }},
-      {"capsule height", kCapsule, [](ShapeRig& r, Engine&) { r.capsule->height = 5; }},
+      {"capsule radius", kCapsule, [](ShapeRig& r, Engine&) { r.capsule->SetRadius(1.5f); }},
+      {"capsule height", kCapsule, [](ShapeRig& r, Engine&) { r.capsule->SetHeight(5); }},
       {"capsule centre", kCapsule,
        [](ShapeRig& r, Engine&) {
-         r.capsule->center = {1, 0, 0};
+         r.capsule->SetCenter({1, 0, 0});
        }},
       {"own position", kAll,
        [](ShapeRig& r, Engine&) {
@@ -445,8 +460,8 @@ TEST(Physics, KeptWorldShapesFollowTheirFieldsAndEveryPlacementAbove) {
        true},
       {"not finite", kSphere | kBox,
        [](ShapeRig& r, Engine&) {
-         r.sphere->radius = std::numeric_limits<float>::quiet_NaN();
-         r.box->center = {std::numeric_limits<float>::infinity(), 0, 0};
+         r.sphere->SetRadius(std::numeric_limits<float>::quiet_NaN());
+         r.box->SetCenter({std::numeric_limits<float>::infinity(), 0, 0});
        }},
   };
   for (const Case& c : cases) {
@@ -502,7 +517,7 @@ TEST(Physics, QueriesListHitsInCreationOrderAndAShortBufferKeepsTheFirst) {
     } else {
       c = &o.AddComponent<BoxCollider>();
     }
-    c->isTrigger = i % 4 == 1;
+    c->SetIsTrigger(i % 4 == 1);
     made.push_back(c);
   }
   // One gone from the middle, one made after it near the start of the line.
@@ -573,7 +588,7 @@ TEST(Physics, ANestedPassReportsWhatChangedBeforeIt) {
   Engine e;
   std::vector<std::string> log;
   BoxCollider& zone = Box(e, {0, 0, 0}, {4, 4, 4}, 0);
-  zone.isTrigger = true;
+  zone.SetIsTrigger(true);
   BoxCollider& walker = Box(e, {1, 0, 0}, {1, 1, 1}, 0);
   walker.object().AddComponent<Rigidbody>();
   auto& listener = walker.object().AddComponent<LeaveInStay>();
@@ -581,6 +596,202 @@ TEST(Physics, ANestedPassReportsWhatChangedBeforeIt) {
   listener.zone = &zone;
   for (int i = 0; i < 4; ++i) Physics::StepTriggers(e);
   EXPECT_EQ(log, (std::vector<std::string>{"enter", "stay", "nested pass", "exit", "nested pass done"}));
+}
+
+// A body and a trigger zone that have settled (the pass has nothing new to find); then one change, of each
+// kind the pass must hear of, and that change undone: each comes out in the next step, and the step after
+// it finds nothing new again.
+TEST(Physics, EveryKindOfChangeReachesASettledTriggerPass) {
+  enum class Shape { Box, Sphere, Capsule };
+  // The walker stands at `at` on the x axis (under a carrier at x = 3), the zone is a box of 4 at the
+  // origin.
+  struct Rig {
+    SceneObject* carrier;
+    SceneObject* far;
+    SceneObject* walker;
+    Collider* collider;
+    Rigidbody* body;
+    BoxCollider* zone;
+  };
+  struct Case {
+    const char* what;
+    Shape shape;
+    float at;
+    std::function<void(Rig&)> change;
+    std::function<void(Rig&)> undo;  // none: the change cannot be undone
+  };
+  const auto box = [](Rig& r) { return static_cast<BoxCollider*>(r.collider); };
+  const auto sphere = [](Rig& r) { return static_cast<SphereCollider*>(r.collider); };
+  const auto capsule = [](Rig& r) { return static_cast<CapsuleCollider*>(r.collider); };
+  const Case cases[] = {
+      {"own position", Shape::Box, 1, [](Rig& r) { r.walker->transform().SetPosition({20, 0, 0}); },
+       [](Rig& r) { r.walker->transform().SetPosition({1, 0, 0}); }},
+      {"parent position", Shape::Box, 1, [](Rig& r) { r.carrier->transform().SetPosition({30, 0, 0}); },
+       [](Rig& r) { r.carrier->transform().SetPosition({3, 0, 0}); }},
+      {"parent rotation", Shape::Box, 1,
+       [](Rig& r) { r.carrier->transform().SetLocalRotation(Quaternion::Euler(0, 180, 0)); },
+       [](Rig& r) { r.carrier->transform().SetLocalRotation(Quaternion::identity()); }},
+      {"another parent", Shape::Box, 1, [](Rig& r) { r.walker->SetParent(r.far, false); },
+       [](Rig& r) { r.walker->SetParent(r.carrier, false); }},
+      {"collider switched off", Shape::Box, 1, [](Rig& r) { r.collider->SetEnabled(false); },
+       [](Rig& r) { r.collider->SetEnabled(true); }},
+      {"object inactive", Shape::Box, 1, [](Rig& r) { r.walker->SetActive(false); },
+       [](Rig& r) { r.walker->SetActive(true); }},
+      {"parent inactive", Shape::Box, 1, [](Rig& r) { r.carrier->SetActive(false); },
+       [](Rig& r) { r.carrier->SetActive(true); }},
+      {"rigidbody switched off", Shape::Box, 1, [](Rig& r) { r.body->SetEnabled(false); },
+       [](Rig& r) { r.body->SetEnabled(true); }},
+      {"rigidbody not detecting", Shape::Box, 1, [](Rig& r) { r.body->SetDetectCollisions(false); },
+       [](Rig& r) { r.body->SetDetectCollisions(true); }},
+      {"made a trigger", Shape::Box, 1, [](Rig& r) { r.collider->SetIsTrigger(true); },
+       [](Rig& r) { r.collider->SetIsTrigger(false); }},
+      {"box centre", Shape::Box, 1, [&](Rig& r) { box(r)->SetCenter({20, 0, 0}); },
+       [&](Rig& r) { box(r)->SetCenter({}); }},
+      {"box size", Shape::Box, 2.6f, [&](Rig& r) { box(r)->SetSize({2, 1, 1}); },
+       [&](Rig& r) { box(r)->SetSize({1, 1, 1}); }},
+      {"sphere radius", Shape::Sphere, 2.6f, [&](Rig& r) { sphere(r)->SetRadius(1); },
+       [&](Rig& r) { sphere(r)->SetRadius(0.5f); }},
+      {"sphere centre", Shape::Sphere, 1, [&](Rig& r) { sphere(r)->SetCenter({20, 0, 0}); },
+       [&](Rig& r) { sphere(r)->SetCenter({}); }},
+      {"capsule radius", Shape::Capsule, 3.5f, [&](Rig& r) { capsule(r)->SetRadius(2); },
+       [&](Rig& r) { capsule(r)->SetRadius(0.5f); }},
+      {"capsule height", Shape::Capsule, 3.5f, [&](Rig& r) { capsule(r)->SetHeight(4); },
+       [&](Rig& r) { capsule(r)->SetHeight(2); }},
+      {"capsule centre", Shape::Capsule, 1, [&](Rig& r) { capsule(r)->SetCenter({20, 0, 0}); },
+       [&](Rig& r) { capsule(r)->SetCenter({}); }},
+      {"zone moved", Shape::Box, 1, [](Rig& r) { r.zone->transform().SetPosition({0, 0, 40}); },
+       [](Rig& r) { r.zone->transform().SetPosition({}); }},
+      {"zone switched off", Shape::Box, 1, [](Rig& r) { r.zone->SetEnabled(false); },
+       [](Rig& r) { r.zone->SetEnabled(true); }},
+      {"zone size", Shape::Box, 1, [](Rig& r) { r.zone->SetSize({0.2f, 0.2f, 0.2f}); },
+       [](Rig& r) { r.zone->SetSize({4, 4, 4}); }},
+      {"zone no longer a trigger", Shape::Box, 1, [](Rig& r) { r.zone->SetIsTrigger(false); },
+       [](Rig& r) { r.zone->SetIsTrigger(true); }},
+      {"collider to be destroyed", Shape::Box, 1, [](Rig& r) { r.walker->engine().Destroy(r.collider); }, {}},
+      {"rigidbody destroyed", Shape::Box, 1, [](Rig& r) { r.walker->engine().DestroyImmediate(r.body); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine e;
+    std::vector<std::string> log;
+    Rig r{};
+    r.zone = &Box(e, {0, 0, 0}, {4, 4, 4}, 0);
+    r.zone->object().name = "zone";
+    r.zone->SetIsTrigger(true);
+    r.zone->object().AddComponent<PairLog>().log = &log;
+    r.carrier = &e.CreateObject("carrier");
+    r.carrier->transform().SetPosition({3, 0, 0});
+    r.far = &e.CreateObject("far");
+    r.far->transform().SetPosition({50, 0, 0});
+    r.walker = &e.CreateObject("walker");
+    r.walker->SetParent(r.carrier);
+    r.walker->transform().SetPosition({c.at, 0, 0});
+    switch (c.shape) {
+      case Shape::Box:
+        r.collider = &r.walker->AddComponent<BoxCollider>();
+        break;
+      case Shape::Sphere:
+        r.collider = &r.walker->AddComponent<SphereCollider>();
+        break;
+      case Shape::Capsule:
+        r.collider = &r.walker->AddComponent<CapsuleCollider>();
+        break;
+    }
+    r.body = &r.walker->AddComponent<Rigidbody>();
+    const auto step = [&] {
+      log.clear();
+      Physics::StepTriggers(e);
+      return log;
+    };
+    using Log = std::vector<std::string>;
+    const Log enter{"zone enter walker"}, stay{"zone stay walker"}, exit{"zone exit walker"}, none{};
+    const bool inside = c.at < 2;
+    for (int i = 0; i < 3; ++i) step();
+    EXPECT_EQ(step(), inside ? stay : none);
+    c.change(r);
+    EXPECT_EQ(step(), inside ? exit : enter);
+    EXPECT_EQ(step(), inside ? none : stay);
+    if (!c.undo) continue;
+    c.undo(r);
+    EXPECT_EQ(step(), inside ? enter : exit);
+    EXPECT_EQ(step(), inside ? stay : none);
+  }
+}
+
+// The queries see each change of a collider at once, with no physics step between: a collider at x = 1
+// (under a carrier) is found by an overlap and a downward sphere cast beside it until the change, and again
+// once it is undone; one made there after the first queries is found too.
+TEST(Physics, QueriesFollowEveryChangeOfAColliderAtOnce) {
+  struct Rig {
+    SceneObject* carrier;
+    SceneObject* far;
+    SceneObject* holder;
+    SphereCollider* sphere;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Rig&)> change;
+    std::function<void(Rig&)> undo;  // none: the change cannot be undone
+    std::optional<Vector3> movedTo{};  // where it is found after the change
+  };
+  const Case cases[] = {
+      {"own position", [](Rig& r) { r.holder->transform().SetPosition({20, 0, 0}); },
+       [](Rig& r) { r.holder->transform().SetPosition({1, 0, 0}); }, Vector3{20, 0, 0}},
+      {"parent position", [](Rig& r) { r.carrier->transform().SetPosition({0, 0, 30}); },
+       [](Rig& r) { r.carrier->transform().SetPosition({3, 0, 0}); }, Vector3{-2, 0, 30}},
+      {"another parent", [](Rig& r) { r.holder->SetParent(r.far, false); },
+       [](Rig& r) { r.holder->SetParent(r.carrier, false); }, Vector3{48, 0, 0}},
+      {"switched off", [](Rig& r) { r.sphere->SetEnabled(false); }, [](Rig& r) { r.sphere->SetEnabled(true); }},
+      {"object inactive", [](Rig& r) { r.holder->SetActive(false); }, [](Rig& r) { r.holder->SetActive(true); }},
+      {"parent inactive", [](Rig& r) { r.carrier->SetActive(false); },
+       [](Rig& r) { r.carrier->SetActive(true); }},
+      {"centre", [](Rig& r) { r.sphere->SetCenter({0, 0, 25}); }, [](Rig& r) { r.sphere->SetCenter({}); },
+       Vector3{1, 0, 25}},
+      {"radius", [](Rig& r) { r.sphere->SetRadius(0.01f); }, [](Rig& r) { r.sphere->SetRadius(0.5f); }},
+      {"to be destroyed", [](Rig& r) { r.holder->engine().Destroy(r.sphere); }, {}},
+      {"destroyed", [](Rig& r) { r.holder->engine().DestroyImmediate(r.holder); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine e;
+    // Company around it, so that the queries have something to pass over.
+    for (int i = 0; i < 30; ++i) {
+      Box(e, {static_cast<float>(i % 6) * 7 - 20, 0, static_cast<float>(i / 6) * 7 - 20}, {1, 1, 1}, 0);
+    }
+    Rig r{};
+    r.carrier = &e.CreateObject("carrier");
+    r.carrier->transform().SetPosition({3, 0, 0});
+    r.far = &e.CreateObject("far");
+    r.far->transform().SetPosition({50, 0, 0});
+    r.holder = &e.CreateObject("holder");
+    r.holder->SetParent(r.carrier);
+    r.holder->transform().SetPosition({1, 0, 0});
+    r.sphere = &r.holder->AddComponent<SphereCollider>();
+    const auto found = [&](Vector3 at = {1, 0, 0}) {
+      std::array<Collider*, 4> overlaps{};
+      const int n = Physics::OverlapSphereNonAlloc(at + Vector3{0.2f, 0, 0}, 0.1f, overlaps, -1);
+      std::array<RaycastHit, 4> hits{};
+      const int m = Physics::SphereCastNonAlloc(at + Vector3{0.3f, 10, 0}, 0.2f, {0, -1, 0}, hits, 20, -1);
+      EXPECT_EQ(n, m);
+      return n == 1 && overlaps[0] == r.sphere && m == 1 && hits[0].collider == r.sphere;
+    };
+    EXPECT_TRUE(found());
+    c.change(r);
+    EXPECT_FALSE(found());
+    if (c.movedTo) EXPECT_TRUE(found(*c.movedTo));
+    if (c.undo) {
+      c.undo(r);
+      EXPECT_TRUE(found());
+    }
+    // One made in the same place after the queries above is found by them too.
+    SceneObject& late = e.CreateObject("late");
+    late.transform().SetPosition({1, 0, 0});
+    late.AddComponent<BoxCollider>();
+    std::array<Collider*, 4> overlaps{};
+    const int n = Physics::OverlapSphereNonAlloc({1.2f, 0, 0}, 0.1f, overlaps, -1);
+    ASSERT_GE(n, 1);
+    EXPECT_EQ(overlaps[static_cast<std::size_t>(n - 1)], late.GetComponent<BoxCollider>());
+  }
 }
 
 }  // namespace

@@ -336,7 +336,7 @@ TEST_F(GridSystemRuntimeTest, HeightsComeFromTheGroundCastAndTheWaterLine) {
   engine::SceneObject& ground = e.CreateObject("ground");
   ground.layer = 8;
   ground.transform().SetPosition({0, 4.45f, 0});
-  ground.AddComponent<engine::BoxCollider>().size = {40, 1, 40};
+  ground.AddComponent<engine::BoxCollider>().SetSize({40, 1, 40});
   EXPECT_NEAR(runtime->GetHeight(0, 0, 1), 6.6f, 1e-5f);
   EXPECT_NEAR(runtime->GetHeight(0, 0, 0), 5.0f, 1e-4f);
   EXPECT_NEAR(runtime->GridSpaceToWorldSpace({3, 4}, 0, 0.5f, 0.5f).y, 5.0f, 1e-4f);
@@ -363,7 +363,7 @@ TEST_F(GridSystemRuntimeTest, InBuildingOnlyOnMapZeroUnderARoof) {
   engine::SceneObject& roof = e.CreateObject("roof");
   roof.layer = 9;
   roof.transform().SetPosition({0, 12, 0});
-  roof.AddComponent<engine::BoxCollider>().size = {6, 1, 6};
+  roof.AddComponent<engine::BoxCollider>().SetSize({6, 1, 6});
   EXPECT_TRUE(runtime->IsInBuilding({0, 0, 0}, 0));
   EXPECT_FALSE(runtime->IsInBuilding({0, 0, 0}, 1));
   EXPECT_FALSE(runtime->IsInBuilding({10, 0, 0}, 0));

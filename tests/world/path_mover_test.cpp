@@ -27,7 +27,7 @@ class PathMoverTest : public ::testing::Test {
     engine::SceneObject& ground = e.CreateObject("Ground");
     ground.layer = 8;
     ground.transform().SetLocalPosition({0, 9.45f, 0});  // the cast box stops 0.05 above its top
-    ground.AddComponent<engine::BoxCollider>().size = {200, 1, 200};
+    ground.AddComponent<engine::BoxCollider>().SetSize({200, 1, 200});
     body = &e.CreateObject("Body");
   }
 

@@ -12,9 +12,9 @@ std::int64_t MathExt::Clamp(std::int64_t value, std::int64_t min, std::int64_t m
 std::array<engine::Vector3, 4> MathExt::GetFlattenedPointsFromBoxCollider(const engine::BoxCollider& box) {
   const engine::Transform& t = box.transform();
   const engine::Vector3 scale = t.lossyScale();
-  const float hx = box.size.x * scale.x / 2;
-  const float hy = box.size.y * scale.y / 2;
-  const float hz = box.size.z * scale.z / 2;
+  const float hx = box.size().x * scale.x / 2;
+  const float hy = box.size().y * scale.y / 2;
+  const float hz = box.size().z * scale.z / 2;
   const engine::Quaternion rotation = t.rotation();
   const engine::Vector3 center = box.bounds().center;
   return {center + rotation * engine::Vector3{-hx, hy, hz}, center + rotation * engine::Vector3{hx, hy, hz},

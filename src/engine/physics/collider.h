@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/math_types.h"
@@ -10,25 +11,22 @@ namespace engine {
 class Rigidbody;
 namespace detail {
 struct ColliderBodyCache;
+struct ColliderMembership;
 
-// A collider's world-space shape, kept with the placement stamp of its transform and the shape fields it
-// was made from: while both hold the same bits, so does the shape (a NaN field matches itself, so bad
-// input is kept like any other). Fields holds floats only, so that no padding takes part. Stamp 0: never
-// made.
-template <class Fields, class Value>
+// A collider's world-space shape, kept with the placement stamp of its transform it was made at: while the
+// stamp holds, so does the shape. The shape setters forget it. Stamp 0: never made.
+template <class Value>
 struct KeptPlacement {
   std::uint64_t stamp = 0;
-  Fields fields{};
   Value value{};
 
-  bool Holds(std::uint64_t placement, const Fields& now) const {
-    return stamp == placement && SameBits(fields, now);
-  }
+  bool Holds(std::uint64_t placement) const { return stamp == placement; }
 };
 }  // namespace detail
 
 // Base of every shape the physics queries see. A collider takes part while it is active and enabled;
-// the layer is its object's layer.
+// the layer is its object's layer. The shape is set through setters, so that the trigger pass hears of
+// every change: a step tests again only what changed since the last one.
 class Collider : public Component {
  public:
   Collider();
@@ -36,10 +34,11 @@ class Collider : public Component {
 
   // A trigger reports bodies entering and leaving it (OnTriggerEnter / OnTriggerExit on the components
   // of both objects) instead of blocking them.
-  bool isTrigger = false;
+  bool isTrigger() const { return _isTrigger; }
+  void SetIsTrigger(bool value);
 
   // The world-space box the queries test (for a box: the bounds of the transformed box). Kept between
-  // calls while the transform's placement and the shape fields stay the same.
+  // calls while the transform's placement and the shape stay the same.
   virtual Bounds worldBounds() const = 0;
   // A sphere collider's world centre and radius; false for other shapes.
   virtual bool worldSphere(Vector3& center, float& radius) const {
@@ -48,8 +47,23 @@ class Collider : public Component {
     return false;
   }
 
+ protected:
+  // A shape field changed: the kept world shape is to be made again, and the trigger pass tests it.
+  void ShapeChanged();
+  void OnStateChanged() override;
+
  private:
   friend struct detail::ColliderBodyCache;
+  friend struct detail::ColliderMembership;
+  bool _isTrigger = false;
+  // Watching its own transform since it was first placed on an object.
+  bool _watching = false;
+  // Where the trigger pass keeps it: 0 nowhere, 1 with the bodies, 2 with the triggers.
+  std::uint8_t _role = 0;
+  // Creation order, unique over the process.
+  std::uint64_t _sequence = 0;
+  // Its place in the list of colliders the next pass looks at again; npos: not in it.
+  std::size_t _changedAt = ~std::size_t{0};
   // The trigger pass's record of the rigidbodies that can make this collider a body: the first one of
   // its object and of each parent, nearest first, gathered while the rigidbodies and the parenting were
   // at these versions. More than the record holds: the pass walks the parents each time.
@@ -68,28 +82,36 @@ class Rigidbody : public Component {
 
   bool isKinematic = true;
   // Off: the body notices no trigger (a sleeping pooled body).
-  bool detectCollisions = true;
+  bool detectCollisions() const { return _detectCollisions; }
+  void SetDetectCollisions(bool value);
+
+ protected:
+  void OnStateChanged() override;
+
+ private:
+  bool _detectCollisions = true;
+  bool _enabledSeen = true;
 };
 
 class SphereCollider : public Collider {
  public:
-  float radius = 0.5f;
-  Vector3 center{};
+  float radius() const { return _radius; }
+  void SetRadius(float value);
+  const Vector3& center() const { return _center; }
+  void SetCenter(Vector3 value);
 
   Bounds worldBounds() const override;
   bool worldSphere(Vector3& worldCenter, float& worldRadius) const override;
 
  private:
-  struct Fields {
-    float radius;
-    Vector3 center;
-  };
   struct Placed {
     Vector3 center;
     float radius;
   };
   const Placed& Place() const;
-  mutable detail::KeptPlacement<Fields, Placed> _placed;
+  float _radius = 0.5f;
+  Vector3 _center{};
+  mutable detail::KeptPlacement<Placed> _placed;
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory_resource>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,18 @@ namespace {
 std::vector<Collider*>& Registry() {
   static std::vector<Collider*> colliders;
   return colliders;
+}
+
+std::uint64_t g_colliderSequence = 0;
+// Counts every change of a rigidbody that can make colliders bodies or not: made, gone, switched on or
+// off, detecting collisions or not.
+std::uint64_t g_rigidbodyChanges = 0;
+
+// The colliders whose state, placement or shape may have changed since the last trigger pass (null: gone
+// since).
+std::vector<Collider*>& ChangedColliders() {
+  static std::vector<Collider*> changed;
+  return changed;
 }
 
 Vector3 ClampToBox(Vector3 p, Vector3 lo, Vector3 hi) {
@@ -95,11 +109,67 @@ bool Live(const Collider& c, const Engine* engine) {
   return &o.engine() == engine && c.enabled() && o.activeInHierarchy();
 }
 
+// The cells of a uniform grid on the ground plane (x, z) that a box covers; false when the box cannot be
+// placed on it (not finite, inverted, or over too many cells), so that it is tested against everything.
+struct CellSpan {
+  std::int64_t x0, x1, z0, z1;
+};
+
+constexpr std::int64_t kMaxCellsPerBox = 64;
+
+std::int64_t CellOf(float v, float cellSize) {
+  const double c = std::floor(static_cast<double>(v) / cellSize);
+  return static_cast<std::int64_t>(std::clamp(c, -1e9, 1e9));
+}
+
+bool SpanOf(const Bounds& b, float cellSize, CellSpan& span) {
+  const Vector3 lo = b.min(), hi = b.max();
+  if (!std::isfinite(lo.x) || !std::isfinite(hi.x) || !std::isfinite(lo.z) || !std::isfinite(hi.z))
+    return false;
+  if (lo.x > hi.x || lo.z > hi.z) return false;
+  span = {CellOf(lo.x, cellSize), CellOf(hi.x, cellSize), CellOf(lo.z, cellSize), CellOf(hi.z, cellSize)};
+  return (span.x1 - span.x0 + 1) * (span.z1 - span.z0 + 1) <= kMaxCellsPerBox;
+}
+
+std::uint64_t CellKey(std::int64_t x, std::int64_t z) {
+  return (static_cast<std::uint64_t>(x + (std::int64_t{1} << 31)) << 32) |
+         static_cast<std::uint32_t>(z + (std::int64_t{1} << 31));
+}
+
+// The grid's cell edge: the median footprint of the triggers, so that most cover one to four cells and a
+// few wide zones (tested against every body) do not coarsen it.
+float CellSizeFor(const std::vector<Bounds>& bounds, std::vector<float>& footprints) {
+  footprints.clear();
+  for (const Bounds& b : bounds) {
+    const float extent = std::max(b.size().x, b.size().z);
+    if (std::isfinite(extent) && extent > 0) footprints.push_back(extent);
+  }
+  if (footprints.empty()) return 1;
+  auto middle = footprints.begin() + static_cast<std::ptrdiff_t>(footprints.size() / 2);
+  std::nth_element(footprints.begin(), middle, footprints.end());
+  return std::clamp(*middle, 0.25f, 1e6f);
+}
+
+// The ground-plane box (x, z) a query can reach; not finite: anywhere.
+struct QueryBox {
+  double x0, z0, x1, z1;
+};
+
+// The box a shape of half extents `h` covers moving from `from` by `d`.
+QueryBox SweptBox(Vector3 from, Vector3 d, double hx, double hz) {
+  const double ax = from.x, az = from.z, bx = ax + static_cast<double>(d.x), bz = az + static_cast<double>(d.z);
+  return {std::min(ax, bx) - hx, std::min(az, bz) - hz, std::max(ax, bx) + hx, std::max(az, bz) + hz};
+}
+
+// The colliders a query over `box` may touch, in creation order: the current engine's from its grid, or
+// the whole registry when the box is too wide for it.
+const std::vector<Collider*>& QueryColliders(const QueryBox& box, LayerMask mask, bool includeTriggers);
+
 template <class Test>
-int Cast(std::span<RaycastHit> results, LayerMask mask, Test test) {
+int Cast(std::span<RaycastHit> results, LayerMask mask, const QueryBox& box, Test test) {
   const Engine* current = Engine::TryCurrent();
   int count = 0;
-  for (Collider* c : Registry()) {
+  for (Collider* c : QueryColliders(box, mask, true)) {
     if (count >= static_cast<int>(results.size())) break;
     // The layer first: most casts ask for a few layers, and it rules most colliders out at once.
     if (!Physics::LayerInMask(c->object().layer, mask)) continue;
@@ -225,7 +295,7 @@ struct ColliderBodyCache {
     for (const Rigidbody* body : kept) current = current && !body->IsDestroyed();
     if (current) {
       for (const Rigidbody* body : kept) {
-        if (body->enabled() && body->detectCollisions) return true;
+        if (body->enabled() && body->detectCollisions()) return true;
       }
       return false;
     }
@@ -239,16 +309,301 @@ struct ColliderBodyCache {
       if (it == all.end() || it->object != o) continue;
       if (c._bodyOwnerCount < Collider::kBodyOwnersKept) c._bodyOwners[c._bodyOwnerCount] = it->body;
       ++c._bodyOwnerCount;
-      body = body || (it->body->enabled() && it->body->detectCollisions);
+      body = body || (it->body->enabled() && it->body->detectCollisions());
     }
     c._bodyOwnersRigidbodies = rigidbodies;
     c._bodyOwnersParenting = parenting;
     return body;
   }
 };
+
+// What the trigger pass keeps of the colliders between steps: the bodies and the triggers of one engine,
+// each in creation order with its world bounds. Made again from the registry when it no longer holds (a
+// member gone, a rigidbody changed, another engine), otherwise brought up to date from the colliders
+// changed since: a collider watches its own placement and hears of its state, and its setters of its
+// shape. A collider left clean has a current placement, so that its next change is heard.
+struct ColliderMembership {
+  // Inert: live, but neither a trigger nor a body (a wall, the ground); the queries still see it.
+  enum Role : std::uint8_t { kNone = 0, kBody = 1, kTrigger = 2, kInert = 3 };
+  static constexpr std::size_t kNowhere = ~std::size_t{0};
+
+  struct Side {
+    std::vector<Collider*> colliders;
+    std::vector<std::uint64_t> sequences;
+    std::vector<Bounds> bounds;
+
+    void Clear() {
+      colliders.clear();
+      sequences.clear();
+      bounds.clear();
+    }
+    std::size_t Find(std::uint64_t sequence) const {
+      return static_cast<std::size_t>(std::lower_bound(sequences.begin(), sequences.end(), sequence) -
+                                      sequences.begin());
+    }
+    void Insert(Collider& c, const Bounds& b) {
+      const std::size_t at = Find(c._sequence);
+      const auto offset = static_cast<std::ptrdiff_t>(at);
+      colliders.insert(colliders.begin() + offset, &c);
+      sequences.insert(sequences.begin() + offset, c._sequence);
+      bounds.insert(bounds.begin() + offset, b);
+    }
+    void Erase(const Collider& c) {
+      const std::size_t at = Find(c._sequence);
+      if (at >= sequences.size() || sequences[at] != c._sequence) return;
+      const auto offset = static_cast<std::ptrdiff_t>(at);
+      colliders.erase(colliders.begin() + offset);
+      sequences.erase(sequences.begin() + offset);
+      bounds.erase(bounds.begin() + offset);
+    }
+  };
+
+  // Every member on a grid over the ground plane (x, z), for the queries and the pairs of what changed;
+  // those that cannot be placed on it (too wide, not finite) beside it. Only cells that hold a member are
+  // kept, in a pool that keeps what they gave back: a world whose members move about allocates nothing
+  // once it has held as many cells as it holds now.
+  struct QueryGrid {
+    float cellSize = 4;
+    std::pmr::unsynchronized_pool_resource pool;
+    std::pmr::unordered_map<std::uint64_t, std::pmr::vector<Collider*>> cells{&pool};
+    std::vector<Collider*> wide;
+
+    void Clear(float size) {
+      cells.clear();
+      cellSize = size;
+      wide.clear();
+    }
+    void Add(Collider* c, const Bounds& b) {
+      CellSpan span;
+      if (!SpanOf(b, cellSize, span)) {
+        wide.push_back(c);
+        return;
+      }
+      for (std::int64_t x = span.x0; x <= span.x1; ++x) {
+        for (std::int64_t z = span.z0; z <= span.z1; ++z) cells[CellKey(x, z)].push_back(c);
+      }
+    }
+    template <class List>
+    static void Drop(List& list, const Collider* c) {
+      auto it = std::find(list.begin(), list.end(), c);
+      if (it == list.end()) return;
+      *it = list.back();
+      list.pop_back();
+    }
+    void Remove(const Collider* c, const Bounds& b) {
+      CellSpan span;
+      if (!SpanOf(b, cellSize, span)) {
+        Drop(wide, c);
+        return;
+      }
+      for (std::int64_t x = span.x0; x <= span.x1; ++x) {
+        for (std::int64_t z = span.z0; z <= span.z1; ++z) {
+          auto it = cells.find(CellKey(x, z));
+          if (it == cells.end()) continue;
+          Drop(it->second, c);
+          if (it->second.empty()) cells.erase(it);
+        }
+      }
+    }
+    void Move(Collider* c, const Bounds& from, const Bounds& to) {
+      CellSpan a, b;
+      const bool onA = SpanOf(from, cellSize, a), onB = SpanOf(to, cellSize, b);
+      if (onA && onB && a.x0 == b.x0 && a.x1 == b.x1 && a.z0 == b.z0 && a.z1 == b.z1) return;
+      Remove(c, from);
+      Add(c, to);
+    }
+  };
+
+  Side bodies, triggers, inert;
+  QueryGrid grid;
+  const Engine* engine = nullptr;
+  bool valid = false;
+  std::uint64_t rigidbodyChanges = ~std::uint64_t{0};
+  // The bodies or the triggers, or their bounds, changed since the trigger pass last looked: those listed
+  // (by sequence, repeats allowed), or every one when remade.
+  bool pairsChanged = true;
+  bool remade = true;
+  std::vector<std::uint64_t> changedBodies, changedTriggers;
+  std::vector<float> footprints;
+  std::vector<Bounds> allBounds;
+
+  Side& Of(std::uint8_t role) { return role == kBody ? bodies : role == kTrigger ? triggers : inert; }
+
+  static std::uint64_t Sequence(const Collider& c) { return c._sequence; }
+  static std::uint8_t RoleNow(const Collider& c) { return c._role; }
+
+  // Notes a change of a body or a trigger for the pass.
+  void Changed(std::uint8_t role, std::uint64_t sequence) {
+    if (role == kBody) changedBodies.push_back(sequence);
+    if (role == kTrigger) changedTriggers.push_back(sequence);
+    if (role == kBody || role == kTrigger) pairsChanged = true;
+  }
+
+  // Every member on a cell that `b` covers, and the wide ones (repeats removed); every member when `b`
+  // itself cannot be placed on the grid.
+  void Near(const Bounds& b, std::vector<Collider*>& out) const {
+    out.clear();
+    CellSpan span;
+    if (!SpanOf(b, grid.cellSize, span)) {
+      for (const Side* side : {&bodies, &triggers}) out.insert(out.end(), side->colliders.begin(), side->colliders.end());
+      return;
+    }
+    for (std::int64_t x = span.x0; x <= span.x1; ++x) {
+      for (std::int64_t z = span.z0; z <= span.z1; ++z) {
+        auto it = grid.cells.find(CellKey(x, z));
+        if (it != grid.cells.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+      }
+    }
+    out.insert(out.end(), grid.wide.begin(), grid.wide.end());
+    if (span.x0 != span.x1 || span.z0 != span.z1 || !grid.wide.empty()) {
+      std::sort(out.begin(), out.end(), std::less<const Collider*>{});
+      out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+  }
+
+  static void MarkChanged(Collider& c) {
+    if (c._changedAt != kNowhere) return;
+    std::vector<Collider*>& changed = ChangedColliders();
+    c._changedAt = changed.size();
+    changed.push_back(&c);
+  }
+
+  template <class Owners>
+  static Role RoleOf(Collider& c, const Engine& engine, std::uint64_t rigidbodies, std::uint64_t parenting,
+                     Owners& owners) {
+    if (!Live(c, &engine)) return kNone;
+    if (c.isTrigger()) return kTrigger;
+    return ColliderBodyCache::IsBody(c, rigidbodies, parenting, owners) ? kBody : kInert;
+  }
+
+  // Brings the members up to date for engine `e`.
+  template <class Owners>
+  void Update(const Engine& e, std::uint64_t rigidbodies, std::uint64_t parenting, Owners& owners) {
+    std::vector<Collider*>& changed = ChangedColliders();
+    if (!valid || engine != &e || rigidbodyChanges != g_rigidbodyChanges) {
+      bodies.Clear();
+      triggers.Clear();
+      inert.Clear();
+      for (Collider* c : changed) {
+        if (c) c->_changedAt = kNowhere;
+      }
+      changed.clear();
+      allBounds.clear();
+      for (Collider* c : Registry()) {
+        c->_role = RoleOf(*c, e, rigidbodies, parenting, owners);
+        if (c->_role != kNone) {
+          Side& side = Of(c->_role);
+          side.colliders.push_back(c);
+          side.sequences.push_back(c->_sequence);
+          side.bounds.push_back(c->worldBounds());
+          allBounds.push_back(side.bounds.back());
+        }
+        (void)c->transform().worldStamp();
+      }
+      // Cells of about twice the common footprint, in powers of two so that the cells last.
+      const float common = CellSizeFor(allBounds, footprints);
+      grid.Clear(std::clamp(std::exp2(std::round(std::log2(2 * common))), 2.f, 64.f));
+      for (Side* side : {&bodies, &triggers, &inert}) {
+        for (std::size_t i = 0; i < side->colliders.size(); ++i) grid.Add(side->colliders[i], side->bounds[i]);
+      }
+      valid = true;
+      engine = &e;
+      rigidbodyChanges = g_rigidbodyChanges;
+      pairsChanged = true;
+      remade = true;
+      changedBodies.clear();
+      changedTriggers.clear();
+      return;
+    }
+    for (Collider* c : changed) {
+      if (!c) continue;
+      c->_changedAt = kNowhere;
+      const Role role = RoleOf(*c, e, rigidbodies, parenting, owners);
+      const Bounds b = role != kNone ? c->worldBounds() : Bounds{};
+      (void)c->transform().worldStamp();
+      if (role == c->_role) {
+        if (role == kNone) continue;
+        Side& side = Of(role);
+        const std::size_t at = side.Find(c->_sequence);
+        if (SameBits(side.bounds[at], b)) continue;
+        grid.Move(c, side.bounds[at], b);
+        side.bounds[at] = b;
+        Changed(role, c->_sequence);
+        continue;
+      }
+      if (c->_role != kNone) {
+        Side& side = Of(c->_role);
+        grid.Remove(c, side.bounds[side.Find(c->_sequence)]);
+        side.Erase(*c);
+      }
+      if (role != kNone) {
+        Of(role).Insert(*c, b);
+        grid.Add(c, b);
+      }
+      Changed(c->_role, c->_sequence);
+      Changed(role, c->_sequence);
+      c->_role = role;
+    }
+    changed.clear();
+  }
+};
+
+ColliderMembership& Members() {
+  static ColliderMembership members;
+  return members;
+}
 }  // namespace detail
 
 namespace {
+
+// Cells a query may cover before it tests every collider instead.
+constexpr std::int64_t kMaxQueryCells = 64;
+
+const std::vector<Collider*>& QueryColliders(const QueryBox& box, LayerMask mask, bool includeTriggers) {
+  const Engine* current = Engine::TryCurrent();
+  if (!current || !std::isfinite(box.x0) || !std::isfinite(box.z0) || !std::isfinite(box.x1) ||
+      !std::isfinite(box.z1))
+    return Registry();
+  detail::ColliderMembership& members = detail::Members();
+  static std::vector<BodyOwner> owners;
+  bool ownersCollected = false;
+  const auto getOwners = [&]() -> const std::vector<BodyOwner>& {
+    if (!ownersCollected) CollectOwners(owners);
+    ownersCollected = true;
+    return owners;
+  };
+  members.Update(*current, RigidbodyRegistry().version, SceneObject::ParentingVersion(), getOwners);
+  // Widened beyond what rounding in the shape tests can reach, so that the grid only ever picks more.
+  const double reach = std::max({std::fabs(box.x0), std::fabs(box.z0), std::fabs(box.x1), std::fabs(box.z1)});
+  const double margin = 0.01 + 1e-4 * reach + 1e-4 * std::max(box.x1 - box.x0, box.z1 - box.z0);
+  const double cell = members.grid.cellSize;
+  const auto cellOf = [&](double v) {
+    return static_cast<std::int64_t>(std::clamp(std::floor(v / cell), -1e9, 1e9));
+  };
+  const std::int64_t x0 = cellOf(box.x0 - margin), x1 = cellOf(box.x1 + margin), z0 = cellOf(box.z0 - margin),
+                     z1 = cellOf(box.z1 + margin);
+  if (x1 < x0 || z1 < z0 || (x1 - x0 + 1) * (z1 - z0 + 1) > kMaxQueryCells) return Registry();
+  static std::vector<Collider*> found;
+  found.clear();
+  // Those the query passes over for their layer or for being a trigger are left out here already.
+  const auto take = [&](const auto& colliders) {
+    for (Collider* c : colliders) {
+      if (Physics::LayerInMask(c->object().layer, mask) && (includeTriggers || !c->isTrigger())) found.push_back(c);
+    }
+  };
+  for (std::int64_t x = x0; x <= x1; ++x) {
+    for (std::int64_t z = z0; z <= z1; ++z) {
+      auto it = members.grid.cells.find(CellKey(x, z));
+      if (it != members.grid.cells.end()) take(it->second);
+    }
+  }
+  take(members.grid.wide);
+  std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) {
+    return detail::ColliderMembership::Sequence(*a) < detail::ColliderMembership::Sequence(*b);
+  });
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  return found;
+}
 
 bool Overlap(const Bounds& a, const Bounds& b) {
   const Vector3 amin = a.min(), amax = a.max(), bmin = b.min(), bmax = b.max();
@@ -285,33 +640,6 @@ void Notify(Collider& at, Collider& other) {
   }
   --depth;
   buffers[depth] = std::move(targets);
-}
-
-// The cells of a uniform grid on the ground plane (x, z) that a box covers; false when the box cannot be
-// placed on it (not finite, inverted, or over too many cells), so that it is tested against everything.
-struct CellSpan {
-  std::int64_t x0, x1, z0, z1;
-};
-
-constexpr std::int64_t kMaxCellsPerBox = 64;
-
-std::int64_t CellOf(float v, float cellSize) {
-  const double c = std::floor(static_cast<double>(v) / cellSize);
-  return static_cast<std::int64_t>(std::clamp(c, -1e9, 1e9));
-}
-
-bool SpanOf(const Bounds& b, float cellSize, CellSpan& span) {
-  const Vector3 lo = b.min(), hi = b.max();
-  if (!std::isfinite(lo.x) || !std::isfinite(hi.x) || !std::isfinite(lo.z) || !std::isfinite(hi.z))
-    return false;
-  if (lo.x > hi.x || lo.z > hi.z) return false;
-  span = {CellOf(lo.x, cellSize), CellOf(hi.x, cellSize), CellOf(lo.z, cellSize), CellOf(hi.z, cellSize)};
-  return (span.x1 - span.x0 + 1) * (span.z1 - span.z0 + 1) <= kMaxCellsPerBox;
-}
-
-std::uint64_t CellKey(std::int64_t x, std::int64_t z) {
-  return (static_cast<std::uint64_t>(x + (std::int64_t{1} << 31)) << 32) |
-         static_cast<std::uint32_t>(z + (std::int64_t{1} << 31));
 }
 
 struct GridEntry {
@@ -359,6 +687,15 @@ struct TriggerPassBuffers {
   std::vector<std::uint8_t> hasMoved;
   float cellSize = 1;
   bool gridKept = false;
+  // `lastNow` holds the pairs of the members as the last pass left them: while no member changes, this
+  // pass finds the same, and the pairs of those that changed are found again from theirs.
+  bool pairsCurrent = false;
+  struct FoundPair {
+    std::uint64_t body, trigger;
+    TriggerContact contact;
+  };
+  std::vector<FoundPair> found;
+  std::vector<Collider*> near;
   // The engine of the last pass (whose pairs `lastNow` holds), and the kept list's version at its end:
   // while neither has changed and the pairs are the same, the kept list holds exactly these pairs of the
   // engine, and nothing entered or left.
@@ -371,18 +708,10 @@ TriggerPassBuffers& PassBuffers() {
   return buffers;
 }
 
-// The grid's cell edge: the median footprint of the triggers, so that most cover one to four cells and a
-// few wide zones (tested against every body) do not coarsen it.
-float CellSizeFor(const std::vector<Bounds>& bounds, std::vector<float>& footprints) {
-  footprints.clear();
-  for (const Bounds& b : bounds) {
-    const float extent = std::max(b.size().x, b.size().z);
-    if (std::isfinite(extent) && extent > 0) footprints.push_back(extent);
-  }
-  if (footprints.empty()) return 1;
-  auto middle = footprints.begin() + static_cast<std::ptrdiff_t>(footprints.size() / 2);
-  std::nth_element(footprints.begin(), middle, footprints.end());
-  return std::clamp(*middle, 0.25f, 1e6f);
+// Counts the passes begun, so that a pass can tell whether a handler ran one of its own.
+std::uint64_t& PassCount() {
+  static std::uint64_t count = 0;
+  return count;
 }
 
 // Every body-trigger pair whose bounds overlap, bodies in creation order and per body the triggers in
@@ -505,11 +834,76 @@ void FindOverlaps(TriggerPassBuffers& pass) {
   std::swap(pass.lastFirstPair, pass.firstPair);
 }
 
+// The pairs of this pass from the last pass's (`lastNow`, in the order of the bodies' and then the triggers'
+// creation), when only the listed members changed: their pairs are found again from the grid, the others
+// kept. The same pairs in the same order as FindOverlaps finds from scratch.
+void UpdateOverlaps(TriggerPassBuffers& pass, detail::ColliderMembership& m) {
+  using M = detail::ColliderMembership;
+  auto& changedBodies = m.changedBodies;
+  auto& changedTriggers = m.changedTriggers;
+  std::sort(changedBodies.begin(), changedBodies.end());
+  changedBodies.erase(std::unique(changedBodies.begin(), changedBodies.end()), changedBodies.end());
+  std::sort(changedTriggers.begin(), changedTriggers.end());
+  changedTriggers.erase(std::unique(changedTriggers.begin(), changedTriggers.end()), changedTriggers.end());
+  const auto listed = [](const std::vector<std::uint64_t>& list, std::uint64_t sequence) {
+    return std::binary_search(list.begin(), list.end(), sequence);
+  };
+  pass.found.clear();
+  // A changed body against every trigger near it.
+  for (const std::uint64_t s : changedBodies) {
+    const std::size_t i = m.bodies.Find(s);
+    if (i >= m.bodies.sequences.size() || m.bodies.sequences[i] != s) continue;
+    Collider* b = m.bodies.colliders[i];
+    const Bounds& bb = m.bodies.bounds[i];
+    m.Near(bb, pass.near);
+    for (Collider* t : pass.near) {
+      if (M::RoleNow(*t) != M::kTrigger) continue;
+      const std::uint64_t ts = M::Sequence(*t);
+      if (&t->object() != &b->object() && Overlap(bb, m.triggers.bounds[m.triggers.Find(ts)]))
+        pass.found.push_back({s, ts, {b, t}});
+    }
+  }
+  // A changed trigger against every body near it that did not change (those are done above).
+  for (const std::uint64_t s : changedTriggers) {
+    const std::size_t i = m.triggers.Find(s);
+    if (i >= m.triggers.sequences.size() || m.triggers.sequences[i] != s) continue;
+    Collider* t = m.triggers.colliders[i];
+    const Bounds& tb = m.triggers.bounds[i];
+    m.Near(tb, pass.near);
+    for (Collider* b : pass.near) {
+      if (M::RoleNow(*b) != M::kBody) continue;
+      const std::uint64_t bs = M::Sequence(*b);
+      if (listed(changedBodies, bs)) continue;
+      if (&t->object() != &b->object() && Overlap(m.bodies.bounds[m.bodies.Find(bs)], tb))
+        pass.found.push_back({bs, s, {b, t}});
+    }
+  }
+  std::sort(pass.found.begin(), pass.found.end(), [](const auto& a, const auto& b) {
+    return a.body != b.body ? a.body < b.body : a.trigger < b.trigger;
+  });
+  // The kept pairs and the found ones merged, in order.
+  pass.now.clear();
+  std::size_t next = 0;
+  for (const TriggerContact& c : pass.lastNow) {
+    const std::uint64_t bs = M::Sequence(*c.body), ts = M::Sequence(*c.trigger);
+    if (listed(changedBodies, bs) || listed(changedTriggers, ts)) continue;
+    for (; next < pass.found.size() && (pass.found[next].body < bs ||
+                                        (pass.found[next].body == bs && pass.found[next].trigger < ts));
+         ++next)
+      pass.now.push_back(pass.found[next].contact);
+    pass.now.push_back(c);
+  }
+  for (; next < pass.found.size(); ++next) pass.now.push_back(pass.found[next].contact);
+}
+
 }  // namespace
 
-Collider::Collider() { Registry().push_back(this); }
+Collider::Collider() : _sequence(++g_colliderSequence) { Registry().push_back(this); }
 
 Collider::~Collider() {
+  if (_changedAt != detail::ColliderMembership::kNowhere) ChangedColliders()[_changedAt] = nullptr;
+  // The pass's lists are made again rather than searched for it (a scene unloads its colliders at once).
+  if (_role != detail::ColliderMembership::kNone) detail::Members().valid = false;
   auto& r = Registry();
   r.erase(std::remove(r.begin(), r.end(), this), r.end());
   auto& contacts = Contacts();
@@ -518,16 +912,49 @@ Collider::~Collider() {
     ++contacts.version;
 }
 
+void Collider::SetIsTrigger(bool value) {
+  if (_isTrigger == value) return;
+  _isTrigger = value;
+  ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+  // Before it is placed on an object the first state change marks it.
+  if (_watching) detail::ColliderMembership::MarkChanged(*this);
+}
+
+void Collider::OnStateChanged() {
+  if (!_watching) {
+    _watching = true;
+    WatchPlacement(transform());
+  }
+  detail::ColliderMembership::MarkChanged(*this);
+}
+
 Rigidbody::Rigidbody() {
   RigidbodyList& r = RigidbodyRegistry();
   r.bodies.push_back(this);
   ++r.version;
+  ++g_rigidbodyChanges;
 }
 
 Rigidbody::~Rigidbody() {
   RigidbodyList& r = RigidbodyRegistry();
   r.bodies.erase(std::remove(r.bodies.begin(), r.bodies.end(), this), r.bodies.end());
   ++r.version;
+  ++g_rigidbodyChanges;
+}
+
+void Rigidbody::SetDetectCollisions(bool value) {
+  if (_detectCollisions == value) return;
+  _detectCollisions = value;
+  ++g_rigidbodyChanges;
+}
+
+void Rigidbody::OnStateChanged() {
+  if (enabled() == _enabledSeen) return;
+  _enabledSeen = enabled();
+  ++g_rigidbodyChanges;
 }
 
 void Physics::StepTriggers(Engine& engine) {
@@ -550,26 +977,41 @@ void Physics::StepTriggers(Engine& engine) {
   // Nothing below runs a handler, so the versions hold for the whole gathering.
   const std::uint64_t rigidbodies = RigidbodyRegistry().version;
   const std::uint64_t parenting = SceneObject::ParentingVersion();
-  // Each collider's bounds once per pass (not once per pair), while it is at hand.
-  for (Collider* c : Registry()) {
-    if (!Live(*c, &engine)) continue;
-    if (c->isTrigger) {
-      pass.triggers.push_back(c);
-      pass.triggerBounds.push_back(c->worldBounds());
-    } else if (detail::ColliderBodyCache::IsBody(*c, rigidbodies, parenting, owners)) {
-      pass.bodies.push_back(c);
-      pass.bodyBounds.push_back(c->worldBounds());
+  detail::ColliderMembership& members = detail::Members();
+  members.Update(engine, rigidbodies, parenting, owners);
+  const bool membersChanged = members.pairsChanged;
+  const bool remade = members.remade;
+  members.pairsChanged = false;
+  members.remade = false;
+  const std::uint64_t passNumber = ++PassCount();
+  // Nothing changed: the pairs are the last pass's.
+  const bool samePairs = !membersChanged && pass.pairsCurrent;
+  if (samePairs) {
+    std::swap(pass.now, pass.lastNow);
+  } else if (!remade && pass.pairsCurrent &&
+             members.changedBodies.size() + members.changedTriggers.size() <=
+                 std::max<std::size_t>(16, (members.bodies.colliders.size() + members.triggers.colliders.size()) / 8)) {
+    // A few changed: only their pairs are found again. Many: FindOverlaps goes over them all at once.
+    UpdateOverlaps(pass, members);
+    // FindOverlaps's own lists from its last pass no longer hold.
+    pass.gridKept = false;
+  } else {
+    pass.bodies.assign(members.bodies.colliders.begin(), members.bodies.colliders.end());
+    pass.bodyBounds.assign(members.bodies.bounds.begin(), members.bodies.bounds.end());
+    pass.triggers.assign(members.triggers.colliders.begin(), members.triggers.colliders.end());
+    pass.triggerBounds.assign(members.triggers.bounds.begin(), members.triggers.bounds.end());
+    if (!pass.triggers.empty()) {
+      FindOverlaps(pass);
+    } else {
+      // The last lists stay behind this pass's: the next pass with triggers starts over.
+      pass.gridKept = false;
     }
   }
-  if (!pass.triggers.empty()) {
-    FindOverlaps(pass);
-  } else {
-    // The last lists stay behind this pass's: the next pass with triggers starts over.
-    pass.gridKept = false;
-  }
+  members.changedBodies.clear();
+  members.changedTriggers.clear();
   KeptContacts& contacts = Contacts();
-  const bool settled =
-      pass.settledEngine == &engine && contacts.version == pass.settledVersion && pass.now == pass.lastNow;
+  const bool settled = pass.settledEngine == &engine && contacts.version == pass.settledVersion &&
+                       (samePairs || pass.now == pass.lastNow);
   if (!settled) {
     for (const auto& c : pass.now) (contacts.Has(c) ? pass.stayed : pass.entered).push_back(c);
     pass.sortedNow.assign(pass.now.begin(), pass.now.end());
@@ -611,33 +1053,72 @@ void Physics::StepTriggers(Engine& engine) {
   }
   pass.settledEngine = &engine;
   std::swap(pass.lastNow, pass.now);
+  // A handler's own pass has taken the changes to the members since: the next pass finds the pairs again.
+  pass.pairsCurrent = PassCount() == passNumber;
   pass.settledVersion = contacts.version == versionNow ? versionNow : ~std::uint64_t{0};
   PassBuffers() = std::move(pass);
+}
+
+namespace {
+// A shape setter's write: true when the value changes (bit for bit, so that a NaN written again is the
+// same value).
+template <class T>
+bool Write(T& field, const T& value) {
+  if (SameBits(field, value)) return false;
+  field = value;
+  return true;
+}
+}  // namespace
+
+void CapsuleCollider::SetRadius(float value) {
+  if (!Write(_radius, value)) return;
+  _placed.stamp = 0;
+  ShapeChanged();
+}
+
+void CapsuleCollider::SetHeight(float value) {
+  if (!Write(_height, value)) return;
+  _placed.stamp = 0;
+  ShapeChanged();
+}
+
+void CapsuleCollider::SetCenter(Vector3 value) {
+  if (!Write(_center, value)) return;
+  _placed.stamp = 0;
+  ShapeChanged();
 }
 
 Bounds CapsuleCollider::worldBounds() const {
   const Transform& t = transform();
   const std::uint64_t stamp = t.worldStamp();
-  const Fields now{radius, height, center};
-  if (!_placed.Holds(stamp, now)) {
+  if (!_placed.Holds(stamp)) {
     const Vector3 s = t.lossyScale();
     const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-    const float extent = std::max(radius, height * 0.5f) * scale;
-    _placed = {stamp, now, Bounds(t.TransformPoint(center), Vector3{2 * extent, 2 * extent, 2 * extent})};
+    const float extent = std::max(_radius, _height * 0.5f) * scale;
+    _placed = {stamp, Bounds(t.TransformPoint(_center), Vector3{2 * extent, 2 * extent, 2 * extent})};
   }
   return _placed.value;
+}
+
+void SphereCollider::SetRadius(float value) {
+  if (!Write(_radius, value)) return;
+  _placed.stamp = 0;
+  ShapeChanged();
+}
+
+void SphereCollider::SetCenter(Vector3 value) {
+  if (!Write(_center, value)) return;
+  _placed.stamp = 0;
+  ShapeChanged();
 }
 
 const SphereCollider::Placed& SphereCollider::Place() const {
   const Transform& t = transform();
   const std::uint64_t stamp = t.worldStamp();
-  const Fields now{radius, center};
-  if (!_placed.Holds(stamp, now)) {
+  if (!_placed.Holds(stamp)) {
     const Vector3 s = t.lossyScale();
-    _placed = {
-        stamp,
-        now,
-        {t.TransformPoint(center), radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)})}};
+    _placed = {stamp,
+               {t.TransformPoint(_center), _radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)})}};
   }
   return _placed.value;
 }
@@ -663,7 +1144,8 @@ int Physics::BoxCastNonAlloc(Vector3 center, Vector3 halfExtents, Vector3 direct
                              std::span<RaycastHit> results, float maxDistance, LayerMask layerMask) {
   if (!Normalize(direction) || !(maxDistance >= 0)) return 0;
   const Vector3 h{std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)};
-  return Cast(results, layerMask, [&](const Collider& c, RaycastHit& hit) {
+  const QueryBox box = SweptBox(center, direction * maxDistance, h.x, h.z);
+  return Cast(results, layerMask, box, [&](const Collider& c, RaycastHit& hit) {
     Vector3 sc;
     float sr;
     float t;
@@ -686,7 +1168,8 @@ int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction,
                                 std::span<RaycastHit> results, float maxDistance, LayerMask layerMask) {
   if (!Normalize(direction) || !(maxDistance >= 0)) return 0;
   radius = std::fabs(radius);
-  return Cast(results, layerMask, [&](const Collider& c, RaycastHit& hit) {
+  const QueryBox box = SweptBox(origin, direction * maxDistance, radius, radius);
+  return Cast(results, layerMask, box, [&](const Collider& c, RaycastHit& hit) {
     Vector3 sc;
     float sr;
     float t;
@@ -707,12 +1190,13 @@ int Physics::OverlapSphereNonAlloc(Vector3 center, float radius, std::span<Colli
                                    LayerMask layerMask, bool includeTriggers) {
   const Engine* current = Engine::TryCurrent();
   radius = std::fabs(radius);
+  const QueryBox box = SweptBox(center, Vector3{}, radius, radius);
   int count = 0;
-  for (Collider* c : Registry()) {
+  for (Collider* c : QueryColliders(box, layerMask, includeTriggers)) {
     if (count >= static_cast<int>(results.size())) break;
     // The layer first, as in the casts.
     if (!LayerInMask(c->object().layer, layerMask)) continue;
-    if (c->isTrigger && !includeTriggers) continue;
+    if (c->isTrigger() && !includeTriggers) continue;
     if (!Live(*c, current)) continue;
     Vector3 sc;
     float sr;

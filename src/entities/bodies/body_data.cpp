@@ -63,7 +63,7 @@ void NpcBodyData::Disable() {
   Switch(_collider, false);
   Switch(_faceCamera, false);
   for (const auto& r : _renderers) Switch(r, false);
-  if (engine::Rigidbody* rb = _rigidbody.get()) rb->detectCollisions = false;
+  if (engine::Rigidbody* rb = _rigidbody.get()) rb->SetDetectCollisions(false);
   if (engine::SceneObject* body = _body.get()) body->transform().SetPosition(DisabledPos);
 }
 
@@ -76,7 +76,7 @@ void NpcBodyData::Enable() {
   Switch(_minimapMarker, true);
   Switch(_faceCamera, true);
   for (const auto& r : _renderers) Switch(r, true);
-  if (engine::Rigidbody* rb = _rigidbody.get()) rb->detectCollisions = true;
+  if (engine::Rigidbody* rb = _rigidbody.get()) rb->SetDetectCollisions(true);
   Switch(_collider, true);
 }
 

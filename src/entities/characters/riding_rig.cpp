@@ -249,7 +249,7 @@ void SimpleRider::Setup() {
   // The body's own top: the template's root is what sits on the seat (a pool above it stays put).
   if (!m_root) m_root = &transform();
   if (!Anim) Anim = GetComponent<engine::Animator>();
-  if (MainCollider) _defaultCollider = {MainCollider->center, MainCollider->radius, MainCollider->height};
+  if (MainCollider) _defaultCollider = {MainCollider->center(), MainCollider->radius(), MainCollider->height()};
   _extraColliders.clear();
   for (engine::SceneObject* child : object().children())
     for (engine::Collider* collider : child->GetComponentsInChildren<engine::Collider>(true))
@@ -453,9 +453,9 @@ void SimpleRider::RidingColliders(bool riding) {
   for (engine::Collider* collider : _extraColliders) collider->SetEnabled(!riding);
   if (!MainCollider) return;
   const CapsuleShape& shape = riding ? MountCollider : _defaultCollider;
-  MainCollider->center = shape.center;
-  MainCollider->radius = shape.radius;
-  MainCollider->height = shape.height;
+  MainCollider->SetCenter(shape.center);
+  MainCollider->SetRadius(shape.radius);
+  MainCollider->SetHeight(shape.height);
 }
 
 void SimpleRider::EnableListed(bool enabled) {

@@ -30,7 +30,7 @@ void TriggerEntityController::Bind() {
   _sphereCollider = engine::Ref<engine::SphereCollider>(object().GetComponent<engine::SphereCollider>());
   auto definition = StaticObject();
   if (_sphereCollider && definition) {
-    _sphereCollider->radius = static_cast<float>(definition->StaticObjectData().InteractDistance);
+    _sphereCollider->SetRadius(static_cast<float>(definition->StaticObjectData().InteractDistance));
   }
   if (!Entity()) return;
   if (!_sphereCollider || !_triggerStaticObject) {
@@ -50,8 +50,8 @@ bool TriggerEntityController::LocalPlayerInside() const {
   INetworkEntity* local = IPlayerManager::LocalPlayer();
   engine::SceneObject* body = local ? local->Body() : nullptr;
   if (!body) return false;
-  const float radius = _sphereCollider->radius;
-  const engine::Vector3 centre = _sphereCollider->center + transform().position();
+  const float radius = _sphereCollider->radius();
+  const engine::Vector3 centre = _sphereCollider->center() + transform().position();
   const engine::Vector3 d = body->transform().position() - centre;
   return d.x * d.x + d.y * d.y + d.z * d.z <= radius * radius;
 }

@@ -52,7 +52,7 @@ HelperManager& HelperManagerBuilder::Finish(engine::SceneObject& root) {
     marker.layer = layer;
   marker.AddComponent<TargetAreaHighlight>();
   auto& trigger = marker.AddComponent<engine::SphereCollider>();
-  trigger.isTrigger = true;
+  trigger.SetIsTrigger(true);
   scene.CreateObject("Effect", &marker).AddComponent<engine::ParticleSystem>();
 
   auto& manager = root.AddComponent<HelperManager>();

@@ -25,16 +25,16 @@ bool OverrideRulesGraph::IsWithin(const engine::Collider& collider, engine::Vect
   const engine::Vector3 flat{point.x, 0, point.z};
   if (auto* box = dynamic_cast<const engine::BoxCollider*>(&collider)) return PointInOABB(flat, *box);
   if (auto* sphere = dynamic_cast<const engine::SphereCollider*>(&collider)) {
-    const engine::Vector3 c = sphere->transform().position() + sphere->center;
+    const engine::Vector3 c = sphere->transform().position() + sphere->center();
     const float dx = c.x - point.x, dz = c.z - point.z;
-    return dx * dx + c.y * c.y + dz * dz < sphere->radius * sphere->radius;
+    return dx * dx + c.y * c.y + dz * dz < sphere->radius() * sphere->radius();
   }
   return false;
 }
 
 bool OverrideRulesGraph::PointInOABB(engine::Vector3 point, const engine::BoxCollider& box) {
-  const engine::Vector3 local = box.transform().InverseTransformPoint(point) - box.center;
-  const engine::Vector3 half = box.size * 0.5f;
+  const engine::Vector3 local = box.transform().InverseTransformPoint(point) - box.center();
+  const engine::Vector3 half = box.size() * 0.5f;
   return std::fabs(local.x) < half.x && std::fabs(local.y) < half.y && std::fabs(local.z) < half.z;
 }
 

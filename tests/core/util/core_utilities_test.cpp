@@ -140,8 +140,8 @@ TEST(MathExt, FlattenedPointsOfABox) {
   o.transform().SetLocalPosition({10, 0, 0});
   o.transform().SetLocalScale({2, 1, 1});
   auto& box = o.AddComponent<engine::BoxCollider>();
-  box.size = {1, 2, 4};
-  box.center = {0, 1, 0};
+  box.SetSize({1, 2, 4});
+  box.SetCenter({0, 1, 0});
   auto p = MathExt::GetFlattenedPointsFromBoxCollider(box);
   engine::Vector3 expected[] = {{9, 2, 2}, {11, 2, 2}, {11, 2, -2}, {9, 2, -2}};
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(engine::Approximately(p[i], expected[i], 1e-5f)) << i;

@@ -192,7 +192,7 @@ class CharacterWorld : public EntityFixture {
     auto& ground = e.CreateObject("Ground");
     ground.layer = 8;
     ground.transform().SetPosition({32, kGroundHeight - 0.55f, 32});  // the cast box stops 0.05 above
-    ground.AddComponent<engine::BoxCollider>().size = {400, 1, 400};
+    ground.AddComponent<engine::BoxCollider>().SetSize({400, 1, 400});
 
     auto& services = e.CreateObject("Services");
     directory = &services.AddComponent<FakeDirectory>();

@@ -208,8 +208,8 @@ TEST_F(RidingRig, EventsCollidersAndSwitchedComponentsFollowTheSequences) {
   rider->OnStartDismounting.AddListener([&] { raised.push_back("start dismounting"); });
   rider->OnEndDismounting.AddListener([&] { raised.push_back("end dismounting"); });
   auto& capsule = rider->object().AddComponent<engine::CapsuleCollider>();
-  capsule.radius = 0.3f;
-  capsule.height = 1.8f;
+  capsule.SetRadius(0.3f);
+  capsule.SetHeight(1.8f);
   auto& extra =
       world.Engine().CreateObject("Hitbox", &rider->object()).AddComponent<engine::SphereCollider>();
   auto& switched = world.Engine().CreateObject("Steering", &rider->object()).AddComponent<engine::Animator>();
@@ -226,7 +226,7 @@ TEST_F(RidingRig, EventsCollidersAndSwitchedComponentsFollowTheSequences) {
   EXPECT_EQ(raised, (std::vector<std::string>{"start mounting", "end mounting"}));
   EXPECT_FALSE(extra.enabled());
   EXPECT_FALSE(switched.enabled());
-  EXPECT_FLOAT_EQ(capsule.radius, 0.6f);
+  EXPECT_FLOAT_EQ(capsule.radius(), 0.6f);
   EXPECT_FLOAT_EQ(animator->GetFloat(SimpleRider::WalkSpeedParameter), 0.7f);
   animator->SetFloat("IKLeftFoot", 0.4f);
   animator->SetFloat(SimpleRider::WalkSpeedParameter, 2);
@@ -238,8 +238,8 @@ TEST_F(RidingRig, EventsCollidersAndSwitchedComponentsFollowTheSequences) {
                                               "end dismounting"}));
   EXPECT_TRUE(extra.enabled());
   EXPECT_TRUE(switched.enabled());
-  EXPECT_FLOAT_EQ(capsule.radius, 0.3f);
-  EXPECT_FLOAT_EQ(capsule.height, 1.8f);
+  EXPECT_FLOAT_EQ(capsule.radius(), 0.3f);
+  EXPECT_FLOAT_EQ(capsule.height(), 1.8f);
   EXPECT_FLOAT_EQ(animator->GetFloat(SimpleRider::WalkSpeedParameter), 1.f);
   EXPECT_FLOAT_EQ(animator->GetFloat("IKLeftFoot"), 0.4f);  // a curve drives it
 }

@@ -61,7 +61,7 @@ struct OrbitScene {
     engine::SceneObject& o = e.CreateObject(name, parent);
     o.layer = FadeLayer;
     o.transform().SetPosition(at);
-    o.AddComponent<engine::BoxCollider>().size = {2, 2, 0.2f};
+    o.AddComponent<engine::BoxCollider>().SetSize({2, 2, 0.2f});
     o.AddComponent<engine::Renderer>().SetSharedMaterial(stone);
     return o;
   }
@@ -276,7 +276,7 @@ TEST_F(CameraOrbitTest, ACollidersParentWithRenderersIsFadedInItsPlace) {
   house.AddComponent<engine::Renderer>().SetSharedMaterial(s.stone);
   engine::SceneObject& collider = e.CreateObject("HouseCollider", &house);
   collider.layer = OrbitScene::FadeLayer;
-  collider.AddComponent<engine::BoxCollider>().size = {2, 2, 0.2f};
+  collider.AddComponent<engine::BoxCollider>().SetSize({2, 2, 0.2f});
   s.Step();
   EXPECT_TRUE(OrbitScene::SeeThrough(house));
   EXPECT_TRUE(s.orbit->IsFaded(house));
@@ -306,8 +306,8 @@ TEST_F(CameraOrbitTest, ARoofIsHiddenWhileInsideAndShownOnLeaving) {
   engine::SceneObject& roofObject = e.CreateObject("Roof");
   roofObject.layer = OrbitScene::RoofLayer;
   auto& box = roofObject.AddComponent<engine::BoxCollider>();
-  box.size = {6, 4, 6};
-  box.isTrigger = true;
+  box.SetSize({6, 4, 6});
+  box.SetIsTrigger(true);
   auto& roof = roofObject.AddComponent<RecordingRoof>();
   s.Step();
   ASSERT_FALSE(roof.calls.empty());

@@ -121,7 +121,7 @@ struct InputScene {
     engine::SceneObject& ground = e.CreateObject("Ground");
     ground.layer = vhtest::TestWorld::GroundLayer;
     ground.transform().SetPosition({0, GroundTop - 0.5f, 0});
-    ground.AddComponent<engine::BoxCollider>().size = {1000, 1, 1000};
+    ground.AddComponent<engine::BoxCollider>().SetSize({1000, 1, 1000});
 
     engine::SceneObject& cam = e.CreateObject("Camera");
     cam.tag = engine::Camera::kMainCameraTag;

@@ -320,7 +320,7 @@ TEST_F(NpcPoolTest, ABodySleepsAndWakesPartByPartInOrder) {
   EXPECT_EQ(animator->cullingMode, engine::AnimatorCullingMode::CullUpdateTransforms);
   EXPECT_EQ(animator->updateMode, engine::AnimatorUpdateMode::UnscaledTime);
   EXPECT_EQ(body->transform().position(), (engine::Vector3{0, -200, 0}));
-  EXPECT_FALSE(body->GetComponent<engine::Rigidbody>()->detectCollisions);
+  EXPECT_FALSE(body->GetComponent<engine::Rigidbody>()->detectCollisions());
 
   const std::vector<std::string> sleep = {"canvas off",    "actions off",  "npc off",
                                           "nameplate off", "animator off", "marker off",
@@ -346,7 +346,7 @@ TEST_F(NpcPoolTest, ABodySleepsAndWakesPartByPartInOrder) {
     ASSERT_EQ(taken, body);
     EXPECT_EQ(journal, wake);
     EXPECT_TRUE(cape->enabled());  // switched with the others though its object is inactive
-    EXPECT_TRUE(body->GetComponent<engine::Rigidbody>()->detectCollisions);
+    EXPECT_TRUE(body->GetComponent<engine::Rigidbody>()->detectCollisions());
     body->transform().SetPosition({7, 0, 7});
     EXPECT_EQ(body->transform().position(), (engine::Vector3{7, 0, 7}));
     journal.clear();

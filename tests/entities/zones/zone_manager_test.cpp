@@ -186,8 +186,8 @@ class ZoneFixture : public ::testing::Test {
     collider.layer = kZoneLayer;
     collider.transform().SetPosition({x, 0, z});
     auto& box = collider.AddComponent<engine::BoxCollider>();
-    box.size = {2, 10, 6};
-    box.isTrigger = true;
+    box.SetSize({2, 10, 6});
+    box.SetIsTrigger(true);
     collider.AddComponent<GameZoneCollider>();
     return parent;
   }

@@ -230,7 +230,7 @@ engine::SceneObject& TestWorld::AddGround(float height) {
   ground.layer = GroundLayer;
   // The runtime's ground cast is a box 0.05 deep: its centre stops 0.05 above the collider's top.
   ground.transform().SetPosition({0, height - 0.55f, 0});
-  ground.AddComponent<engine::BoxCollider>().size = {100000, 1, 100000};
+  ground.AddComponent<engine::BoxCollider>().SetSize({100000, 1, 100000});
   return ground;
 }
 

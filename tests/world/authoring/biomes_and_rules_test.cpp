@@ -38,7 +38,7 @@ struct Biomes : ::testing::Test {
     o.transform().SetPosition(at);
     o.transform().SetLocalRotation(engine::Quaternion::Euler(0, yaw, 0));
     auto& box = o.AddComponent<engine::BoxCollider>();
-    box.size = size;
+    box.SetSize(size);
     return box;
   }
 };
@@ -74,10 +74,10 @@ TEST_F(Biomes, TheSphereTestIgnoresThePointsHeightButNotTheSpheres) {
   engine::SceneObject& o = e.CreateObject("Round", &biome.object());
   o.transform().SetPosition({10, 0, 0});
   auto& sphere = o.AddComponent<engine::SphereCollider>();
-  sphere.radius = 3;
+  sphere.SetRadius(3);
   EXPECT_TRUE(OverrideRulesGraph::IsWithin(sphere, {11, 100, 1}));
   EXPECT_FALSE(OverrideRulesGraph::IsWithin(sphere, {13.5f, 0, 0}));
-  sphere.center = {0, 2.9f, 0};  // raised: only a thin disc around its centre is left at height 0
+  sphere.SetCenter({0, 2.9f, 0});  // raised: only a thin disc around its centre is left at height 0
   EXPECT_TRUE(OverrideRulesGraph::IsWithin(sphere, {10.5f, 0, 0}));
   EXPECT_FALSE(OverrideRulesGraph::IsWithin(sphere, {11, 0, 0}));
 }

@@ -68,7 +68,7 @@ struct SceneryFixture {
     engine::SceneObject& o = e.CreateObject(name);
     o.layer = layer;
     o.transform().SetPosition(at);
-    o.AddComponent<engine::SphereCollider>().radius = 0.5f;
+    o.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
     o.AddComponent<engine::Rigidbody>();
     auto& link = o.AddComponent<NetworkEntityComponent>();
     if (entity) link.SetNetworkEntity(entity);

@@ -202,8 +202,8 @@ Lane MakeLane(engine::Engine& e, std::vector<std::string> templates) {
   o.transform().SetPosition({50, 0, 0});
   o.transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
   auto& box = o.AddComponent<engine::BoxCollider>();
-  box.isTrigger = true;
-  box.size = {4, 4, 4};
+  box.SetIsTrigger(true);
+  box.SetSize({4, 4, 4});
   l.lane = &o.AddComponent<ShippingLane>();
   l.lane->MinSpeed = 1;
   l.lane->MaxSpeed = 3;
@@ -306,7 +306,7 @@ TEST_F(Scenery, TheSpawnerTurnsAboutTheWorldOriginAndDrawsPointsInItsAreas) {
   EXPECT_NEAR(std::fabs(std::atan2(p.z, p.x)) * 57.29578f, 9, 0.01f);
   auto& area = e.CreateObject("Area").AddComponent<engine::BoxCollider>();
   area.transform().SetPosition({10, 5, -4});
-  area.size = {2, 3, 6};
+  area.SetSize({2, 3, 6});
   for (int i = 0; i < 20; ++i) {
     const Vector3 s = spawner.GenerateSpawnPoint(area);
     EXPECT_GE(s.x, 9);
@@ -322,8 +322,8 @@ TEST_F(Scenery, TheSpawnerTurnsAboutTheWorldOriginAndDrawsPointsInItsAreas) {
 SfxEmitter& Emitter(engine::Engine& e, bool repeating) {
   engine::SceneObject& o = e.CreateObject("Shore");
   auto& box = o.AddComponent<engine::BoxCollider>();
-  box.isTrigger = true;
-  box.size = {6, 6, 6};
+  box.SetIsTrigger(true);
+  box.SetSize({6, 6, 6});
   auto& sfx = o.AddComponent<SfxEmitter>();
   sfx.AudioEvent = "sfx_gulls";
   sfx._isRepeating = repeating;
