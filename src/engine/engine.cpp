@@ -114,7 +114,7 @@ constexpr std::uint8_t kFrameCalls = detail::kFixedPhase | detail::kUpdatePhase 
 
 void Engine::SyncPhases(Component& c) {
   // Every change of what the lists follow comes through here.
-  c.OnStateChanged();
+  c.OnActivityOrPlacementChanged();
   std::uint8_t wanted = 0;
   const SceneObject* o = c._object;
   if (o && c._enabled && !c.IsDestroyed() && !c.IsDestroyPending() && o->_activeInHierarchy &&

@@ -56,7 +56,7 @@ void Transform::MarkStale() {
   _worldStale = true;
   for (Component* watcher : _watchers) {
     watcher->Wake();
-    watcher->OnStateChanged();
+    watcher->OnActivityOrPlacementChanged();
   }
   for (Transform* child : _currentChildren) {
     child->_currentIn = nullptr;
@@ -88,7 +88,7 @@ Transform::~Transform() {
   for (Component* watcher : _watchers) {
     std::erase(watcher->_watched, this);
     watcher->Wake();
-    watcher->OnStateChanged();
+    watcher->OnActivityOrPlacementChanged();
   }
 }
 

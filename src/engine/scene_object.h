@@ -176,7 +176,7 @@ class Component : public Object {
   // may have been enabled, disabled, activated, deactivated or marked for destruction (with its object or
   // a parent), and when a placement it watches changes or goes, asleep or not. It must not change the
   // scene.
-  virtual void OnStateChanged() {}
+  virtual void OnActivityOrPlacementChanged() {}
 
  private:
   friend class SceneObject;

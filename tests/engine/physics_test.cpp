@@ -778,7 +778,9 @@ TEST(Physics, QueriesFollowEveryChangeOfAColliderAtOnce) {
     EXPECT_TRUE(found());
     c.change(r);
     EXPECT_FALSE(found());
-    if (c.movedTo) EXPECT_TRUE(found(*c.movedTo));
+    if (c.movedTo) {
+      EXPECT_TRUE(found(*c.movedTo));
+    }
     if (c.undo) {
       c.undo(r);
       EXPECT_TRUE(found());

@@ -50,7 +50,7 @@ class Collider : public Component {
  protected:
   // A shape field changed: the kept world shape is to be made again, and the trigger pass tests it.
   void ShapeChanged();
-  void OnStateChanged() override;
+  void OnActivityOrPlacementChanged() override;
 
  private:
   friend struct detail::ColliderBodyCache;
@@ -86,7 +86,7 @@ class Rigidbody : public Component {
   void SetDetectCollisions(bool value);
 
  protected:
-  void OnStateChanged() override;
+  void OnActivityOrPlacementChanged() override;
 
  private:
   bool _detectCollisions = true;

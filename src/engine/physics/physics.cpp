@@ -923,7 +923,7 @@ void Collider::ShapeChanged() {
   if (_watching) detail::ColliderMembership::MarkChanged(*this);
 }
 
-void Collider::OnStateChanged() {
+void Collider::OnActivityOrPlacementChanged() {
   if (!_watching) {
     _watching = true;
     WatchPlacement(transform());
@@ -951,7 +951,7 @@ void Rigidbody::SetDetectCollisions(bool value) {
   ++g_rigidbodyChanges;
 }
 
-void Rigidbody::OnStateChanged() {
+void Rigidbody::OnActivityOrPlacementChanged() {
   if (enabled() == _enabledSeen) return;
   _enabledSeen = enabled();
   ++g_rigidbodyChanges;
