@@ -3,17 +3,11 @@
 namespace engine {
 
 void BoxCollider::SetSize(Vector3 value) {
-  if (SameBits(value, _size)) return;
-  _size = value;
-  _placed.stamp = 0;
-  ShapeChanged();
+  WriteShape(_size, value, _placed);
 }
 
 void BoxCollider::SetCenter(Vector3 value) {
-  if (SameBits(value, _center)) return;
-  _center = value;
-  _placed.stamp = 0;
-  ShapeChanged();
+  WriteShape(_center, value, _placed);
 }
 
 Bounds BoxCollider::bounds() const {

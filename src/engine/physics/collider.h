@@ -50,6 +50,15 @@ class Collider : public Component {
  protected:
   // A shape field changed: the kept world shape is to be made again, and the trigger pass tests it.
   void ShapeChanged();
+  // A shape field's setter: a value that differs bit for bit (a NaN written again is the same value) is
+  // written, the kept world shape forgotten and the change told.
+  template <class T, class Kept>
+  void WriteShape(T& field, const T& value, Kept& kept) {
+    if (SameBits(field, value)) return;
+    field = value;
+    kept.stamp = 0;
+    ShapeChanged();
+  }
   void OnActivityOrPlacementChanged() override;
 
  private:

@@ -1059,33 +1059,16 @@ void Physics::StepTriggers(Engine& engine) {
   PassBuffers() = std::move(pass);
 }
 
-namespace {
-// A shape setter's write: true when the value changes (bit for bit, so that a NaN written again is the
-// same value).
-template <class T>
-bool Write(T& field, const T& value) {
-  if (SameBits(field, value)) return false;
-  field = value;
-  return true;
-}
-}  // namespace
-
 void CapsuleCollider::SetRadius(float value) {
-  if (!Write(_radius, value)) return;
-  _placed.stamp = 0;
-  ShapeChanged();
+  WriteShape(_radius, value, _placed);
 }
 
 void CapsuleCollider::SetHeight(float value) {
-  if (!Write(_height, value)) return;
-  _placed.stamp = 0;
-  ShapeChanged();
+  WriteShape(_height, value, _placed);
 }
 
 void CapsuleCollider::SetCenter(Vector3 value) {
-  if (!Write(_center, value)) return;
-  _placed.stamp = 0;
-  ShapeChanged();
+  WriteShape(_center, value, _placed);
 }
 
 Bounds CapsuleCollider::worldBounds() const {
@@ -1101,15 +1084,11 @@ Bounds CapsuleCollider::worldBounds() const {
 }
 
 void SphereCollider::SetRadius(float value) {
-  if (!Write(_radius, value)) return;
-  _placed.stamp = 0;
-  ShapeChanged();
+  WriteShape(_radius, value, _placed);
 }
 
 void SphereCollider::SetCenter(Vector3 value) {
-  if (!Write(_center, value)) return;
-  _placed.stamp = 0;
-  ShapeChanged();
+  WriteShape(_center, value, _placed);
 }
 
 const SphereCollider::Placed& SphereCollider::Place() const {
