@@ -176,8 +176,15 @@ void Engine::MarkAsleep(Component& c, bool asleep) {
   for (int i = kFixedList; i < kPhaseLists; ++i) {
     if (!(c._listed & (1u << i))) continue;
     auto& entries = _phaseLists[static_cast<std::size_t>(i)].entries;
+    std::uint32_t& hint = c._entryHints[i - kFixedList];
+    if (hint < entries.size() && entries[hint].component == &c) {
+      entries[hint].asleep = asleep;
+      continue;
+    }
     auto it = FirstAtOrAfter(entries, c._order);
-    if (it != entries.end() && it->order == c._order && it->component == &c) it->asleep = asleep;
+    if (it == entries.end() || it->order != c._order || it->component != &c) continue;
+    it->asleep = asleep;
+    hint = static_cast<std::uint32_t>(it - entries.begin());
   }
 }
 

@@ -185,6 +185,9 @@ class Component : public Object {
   SceneObject* _object = nullptr;
   // Registration order: the frame's phases visit components in it.
   std::uint64_t _order = 0;
+  // Where the component's entry stood in each per-frame list when last looked up (entries move as others
+  // come and go, so the engine checks before it trusts one).
+  std::uint32_t _entryHints[3] = {};
   // The frame phases the class takes part in, and the phase lists the component is in now.
   std::uint8_t _phases = 0;
   std::uint8_t _listed = 0;

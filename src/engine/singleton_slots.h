@@ -42,6 +42,24 @@ class SingletonSlots {
     }
     return kept.component.get();
   }
+  // GetKept for a slot registered under an interface T that the component implements: the cast is made
+  // once per look-up, not per call.
+  template <class T>
+  T* GetKeptAs() const {
+    struct Kept {
+      std::uint64_t version = 0;
+      Ref<Component> component;
+      T* as = nullptr;
+    };
+    thread_local Kept kept;
+    const std::uint64_t now = _version.load(std::memory_order_acquire);
+    if (kept.version != now) {
+      kept.component = Get(typeid(T));
+      kept.as = dynamic_cast<T*>(kept.component.get());
+      kept.version = now;
+    }
+    return kept.component.alive() ? kept.as : nullptr;
+  }
   void Set(std::type_index type, Ref<Component> component) {
     std::lock_guard lock(_mutex);
     _slots[type] = std::move(component);

@@ -26,7 +26,7 @@ class INetworkDialogs {
   static INetworkDialogs* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return dynamic_cast<INetworkDialogs*>(e->singletons().Get(typeid(INetworkDialogs)).get());
+    return e->singletons().GetKeptAs<INetworkDialogs>();
   }
 
   // The dialog popup: a title, a message, a first button and an optional second one; with
@@ -48,7 +48,7 @@ class INetworkSceneHost {
   static INetworkSceneHost* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return dynamic_cast<INetworkSceneHost*>(e->singletons().Get(typeid(INetworkSceneHost)).get());
+    return e->singletons().GetKeptAs<INetworkSceneHost>();
   }
 
   // The loading screen's text, as given.

@@ -23,7 +23,7 @@ class ISessionWorld {
   static ISessionWorld* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return dynamic_cast<ISessionWorld*>(e->singletons().Get(typeid(ISessionWorld)).get());
+    return e->singletons().GetKeptAs<ISessionWorld>();
   }
 
   // The loading screen for a map change (not forced) with the loading progress reset.

@@ -21,7 +21,7 @@ class IRestGet {
   static IRestGet* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return dynamic_cast<IRestGet*>(e->singletons().Get(typeid(IRestGet)).get());
+    return e->singletons().GetKeptAs<IRestGet>();
   }
 
   virtual engine::Routine Get(std::string url, ResultAction resultAction, int attemptNumber) = 0;

@@ -7,7 +7,7 @@ namespace varnhold {
 IQuestControllerSource* IQuestControllerSource::Registered() {
   engine::Engine* e = engine::Engine::TryCurrent();
   if (!e) return nullptr;
-  return dynamic_cast<IQuestControllerSource*>(e->singletons().Get(typeid(IQuestControllerSource)).get());
+  return e->singletons().GetKeptAs<IQuestControllerSource>();
 }
 
 }  // namespace varnhold

@@ -27,7 +27,7 @@ class IConfirmDialogPresenter {
   static IConfirmDialogPresenter* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return dynamic_cast<IConfirmDialogPresenter*>(e->singletons().Get(typeid(IConfirmDialogPresenter)).get());
+    return e->singletons().GetKeptAs<IConfirmDialogPresenter>();
   }
 
   virtual void ShowConfirmDialog(const ConfirmDialogRequest& request) = 0;

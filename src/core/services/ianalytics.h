@@ -20,7 +20,7 @@ class IAnalytics {
   static IAnalytics* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return dynamic_cast<IAnalytics*>(e->singletons().Get(typeid(IAnalytics)).get());
+    return e->singletons().GetKeptAs<IAnalytics>();
   }
 
   virtual void LogEvent(const std::string& name, const AnalyticsParameters& parameters) = 0;

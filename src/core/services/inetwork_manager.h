@@ -20,7 +20,7 @@ class INetworkManager {
   static INetworkManager* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return dynamic_cast<INetworkManager*>(e->singletons().Get(typeid(INetworkManager)).get());
+    return e->singletons().GetKeptAs<INetworkManager>();
   }
 
   // Stamps the message's type id when unset and sends it reliably: masked with the session cipher, or

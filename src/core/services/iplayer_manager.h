@@ -27,7 +27,7 @@ class IPlayerManager {
   static IPlayerManager* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return dynamic_cast<IPlayerManager*>(e->singletons().Get(typeid(IPlayerManager)).get());
+    return e->singletons().GetKeptAs<IPlayerManager>();
   }
   // The local player of the registered manager; null without either.
   static INetworkEntity* LocalPlayer() {

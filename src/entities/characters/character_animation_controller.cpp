@@ -18,7 +18,6 @@ namespace {
 
 using CS = varnhold::CharacterState;
 
-
 int StateHash(CS state) {
   // Hashed once per state for the whole run: the names never change.
   static const std::array<int, CharacterAnimationController::StateCount> kHashes = [] {
@@ -95,7 +94,9 @@ void CharacterAnimationController::BuildWeaponTable() {
 }
 
 void CharacterAnimationController::EnsureCaches() {
-  if (!_animator) {
+  if (_animator && _characterActionsController) return;
+  const MissedAt now{engine().componentsAdded(), engine::SceneObject::ParentingVersion()};
+  if (!_animator && _animatorMissedAt != now) {
     engine::Animator* animator = object().GetComponent<engine::Animator>();
     if (!animator) animator = object().GetComponentInChildren<engine::Animator>(true);
     if (animator) {
@@ -106,11 +107,14 @@ void CharacterAnimationController::EnsureCaches() {
       _clipEventHandler = [this](const engine::AnimationClipEvent& e) { OnAnimationClipEvent(e); };
       animator->ClipEventRaised += _clipEventHandler;
       StillnessMayChange();
+    } else {
+      _animatorMissedAt = now;
     }
   }
-  if (!_characterActionsController) {
+  if (!_characterActionsController && _actionsMissedAt != now) {
     _characterActionsController =
         engine::Ref<CharacterActionsController>(object().GetComponent<CharacterActionsController>());
+    if (!_characterActionsController) _actionsMissedAt = now;
   }
 }
 

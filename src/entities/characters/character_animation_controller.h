@@ -109,6 +109,15 @@ class CharacterAnimationController : public engine::Component {
   bool StateBoolRaised(const engine::Animator& animator, varnhold::CharacterState state) const;
   std::array<engine::Ref<engine::Component>, 2> _stillnessWatchers;
   engine::Ref<CharacterActionsController> _characterActionsController;
+  // When a search for the animator (on the body or below it) or for the actions controller (on the body)
+  // last found nothing: it finds nothing again until a component is added or an object changes parent.
+  // A mount has no actions controller, and its every step looks.
+  struct MissedAt {
+    std::uint64_t componentsAdded = 0;
+    std::uint64_t parenting = 0;
+    bool operator==(const MissedAt&) const = default;
+  };
+  MissedAt _animatorMissedAt, _actionsMissedAt;
   bool _isUsingPlayerAnimator = false;
   // Weapon bool id -> the weapon types that raise it; several types may share one bool.
   std::vector<std::pair<int, std::vector<WeaponTypes>>> _weaponTypeDict;

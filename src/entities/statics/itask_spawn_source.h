@@ -16,7 +16,7 @@ class ITaskSpawnSource {
   static ITaskSpawnSource* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return dynamic_cast<ITaskSpawnSource*>(e->singletons().Get(typeid(ITaskSpawnSource)).get());
+    return e->singletons().GetKeptAs<ITaskSpawnSource>();
   }
 
   // The static-object id recorded for the task spawner; none for a spawner id it does not know.

@@ -17,7 +17,7 @@ class IMapPools {
   static IMapPools* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return dynamic_cast<IMapPools*>(e->singletons().Get(typeid(IMapPools)).get());
+    return e->singletons().GetKeptAs<IMapPools>();
   }
 
   virtual engine::Routine LoadNpcPool(std::int32_t mapId, std::int32_t configId, bool lazyPool,

@@ -20,7 +20,7 @@ namespace varnhold {
 IHelperHudText* IHelperHudText::Instance() {
   engine::Engine* e = engine::Engine::TryCurrent();
   if (!e) return nullptr;
-  return dynamic_cast<IHelperHudText*>(e->singletons().Get(typeid(IHelperHudText)).get());
+  return e->singletons().GetKeptAs<IHelperHudText>();
 }
 
 namespace {

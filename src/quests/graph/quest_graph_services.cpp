@@ -48,7 +48,7 @@ QuestGraphServices QuestGraphServices::FromManagers() {
 INpcDialogPopup* INpcDialogPopup::Registered() {
   engine::Engine* e = engine::Engine::TryCurrent();
   if (!e) return nullptr;
-  return dynamic_cast<INpcDialogPopup*>(e->singletons().Get(typeid(INpcDialogPopup)).get());
+  return e->singletons().GetKeptAs<INpcDialogPopup>();
 }
 
 }  // namespace varnhold

@@ -15,7 +15,7 @@ class IWorldObjectActionRow {
   static IWorldObjectActionRow* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return dynamic_cast<IWorldObjectActionRow*>(e->singletons().Get(typeid(IWorldObjectActionRow)).get());
+    return e->singletons().GetKeptAs<IWorldObjectActionRow>();
   }
 
   // Replaces what is shown with the target's actions, ordered by their buttons' priorities.
@@ -34,7 +34,7 @@ class IPvpTargetRule {
   static IPvpTargetRule* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return dynamic_cast<IPvpTargetRule*>(e->singletons().Get(typeid(IPvpTargetRule)).get());
+    return e->singletons().GetKeptAs<IPvpTargetRule>();
   }
   static bool IsValidTarget(engine::SceneObject* target) {
     IPvpTargetRule* rule = Instance();

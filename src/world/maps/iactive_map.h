@@ -17,7 +17,7 @@ class IActiveMap {
   static IActiveMap* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return dynamic_cast<IActiveMap*>(e->singletons().Get(typeid(IActiveMap)).get());
+    return e->singletons().GetKeptAs<IActiveMap>();
   }
 
   virtual std::int32_t ActiveMapId() const = 0;

@@ -20,7 +20,7 @@ class IMapChangeParticipants {
   static IMapChangeParticipants* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return dynamic_cast<IMapChangeParticipants*>(e->singletons().Get(typeid(IMapChangeParticipants)).get());
+    return e->singletons().GetKeptAs<IMapChangeParticipants>();
   }
 
   virtual engine::Routine LoadCinematics(std::string address) = 0;

@@ -13,7 +13,7 @@ class IMapReadiness {
   static IMapReadiness* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return dynamic_cast<IMapReadiness*>(e->singletons().Get(typeid(IMapReadiness)).get());
+    return e->singletons().GetKeptAs<IMapReadiness>();
   }
 
   // The player pool, then the NPC and static-object map pools.

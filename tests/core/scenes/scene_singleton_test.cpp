@@ -55,7 +55,8 @@ TEST(SceneSingleton, FirstBecomesInstanceAndADuplicateRemovesItself) {
 // scene's manager takes over, and the game is never left without one.
 TEST(SceneSingleton, AnInstanceOfAnUnloadedSceneMakesRoomForTheNewScenes) {
   engine::Engine e;
-  e.scenes().Register("Game", [](engine::Scene& scene) { scene.CreateObject("Manager").AddComponent<TestManager>(); });
+  e.scenes().Register(
+      "Game", [](engine::Scene& scene) { scene.CreateObject("Manager").AddComponent<TestManager>(); });
   e.scenes().Load("Game", engine::LoadSceneMode::Single);
   TestManager* first = TestManager::Instance();
   ASSERT_NE(first, nullptr);
@@ -89,6 +90,39 @@ TEST(SceneSingleton, QuietDuplicateTakesItsWholeObject) {
   EXPECT_FALSE(later);
   EXPECT_EQ(QuietManager::Instance(), &keeper);
   EXPECT_EQ(e.log().Entries().size(), 0u);
+}
+
+// An interface registered by a component of another class: the kept look-up follows every new slot, the
+// component's destruction and another engine's slots.
+class ITestService {
+ public:
+  virtual ~ITestService() = default;
+};
+class TestService : public engine::Component, public ITestService {};
+
+TEST(SceneSingleton, AnInterfaceLookUpFollowsEveryNewSlotAndTheDestroy) {
+  {
+    engine::Engine e;
+    engine::SingletonSlots& slots = e.singletons();
+    EXPECT_EQ(slots.GetKeptAs<ITestService>(), nullptr);
+    auto& first = e.CreateObject("First").AddComponent<TestService>();
+    slots.Set(typeid(ITestService), engine::Ref<engine::Component>(&first));
+    EXPECT_EQ(slots.GetKeptAs<ITestService>(), static_cast<ITestService*>(&first));
+    auto& second = e.CreateObject("Second").AddComponent<TestService>();
+    slots.Set(typeid(ITestService), engine::Ref<engine::Component>(&second));
+    EXPECT_EQ(slots.GetKeptAs<ITestService>(), static_cast<ITestService*>(&second));
+    e.Destroy(&second.object());
+    e.Frame();
+    EXPECT_EQ(slots.GetKeptAs<ITestService>(), nullptr);
+    // A component of another class in the slot is not taken for the interface.
+    auto& other = e.CreateObject("Other").AddComponent<TestManager>();
+    slots.Set(typeid(ITestService), engine::Ref<engine::Component>(&other));
+    EXPECT_EQ(slots.GetKeptAs<ITestService>(), nullptr);
+    slots.Set(typeid(ITestService), engine::Ref<engine::Component>(&first));
+    EXPECT_EQ(slots.GetKeptAs<ITestService>(), static_cast<ITestService*>(&first));
+  }
+  engine::Engine fresh;
+  EXPECT_EQ(fresh.singletons().GetKeptAs<ITestService>(), nullptr);
 }
 
 TEST(SceneSingleton, SlotsBelongToTheirEngine) {

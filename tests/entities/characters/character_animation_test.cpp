@@ -119,6 +119,38 @@ TEST_F(Animation, MovementSpeedChoosesTheClipAndItsPlaybackSpeed) {
   }
 }
 
+// A body whose animator comes after its first steps (its model loads later): the next step finds it,
+// however it came.
+TEST_F(Animation, AnAnimatorThatComesAfterTheFirstStepsIsFoundByTheNext) {
+  enum class Way { AddedToTheBody, AddedToAChild, OnAnObjectPutUnderTheBody };
+  for (Way way : {Way::AddedToTheBody, Way::AddedToAChild, Way::OnAnObjectPutUnderTheBody}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    auto& body = e.CreateObject("Body");
+    auto& model = e.CreateObject("Model", &body);
+    auto& loose = e.CreateObject("Loose");
+    engine::Animator* later =
+        way == Way::OnAnObjectPutUnderTheBody ? &loose.AddComponent<engine::Animator>() : nullptr;
+    auto& a = body.AddComponent<CharacterAnimationController>();
+    a.Reset();
+    for (int step = 0; step < 2; ++step) a.Move({1, 0, 0}, {1, 0, 0}, 4, true, true);
+    ASSERT_EQ(a.Animator(), nullptr);
+    switch (way) {
+      case Way::AddedToTheBody:
+        later = &body.AddComponent<engine::Animator>();
+        break;
+      case Way::AddedToAChild:
+        later = &model.AddComponent<engine::Animator>();
+        break;
+      case Way::OnAnObjectPutUnderTheBody:
+        loose.SetParent(&model);
+        break;
+    }
+    a.Move({1, 0, 0}, {1, 0, 0}, 4, true, true);
+    EXPECT_EQ(a.Animator(), later);
+    EXPECT_TRUE(later->GetBool("Walk"));
+  }
+}
+
 TEST_F(Animation, MovingEndsTheActionPoseAndStoppingBringsItBackFacingTheTarget) {
   Character c = MakeCharacter(5, 5);
   Character t = MakeCharacter(9, 5);
