@@ -1,6 +1,7 @@
 #include "engine/scene_object.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -179,7 +180,20 @@ Matrix4x4 Transform::localToWorldMatrix() const {
 Vector3 Transform::TransformPoint(Vector3 local) const { return Apply(World().matrix, local); }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  return Apply(glm::inverse(glm::make_mat4(World().matrix)), world);
+  // The inverses of the last placements asked about, by stamp (a stamp names one making of one
+  // placement): the bodies of a crowd share their parent, and each of their steps asks about it.
+  struct Inverse {
+    std::uint64_t stamp = 0;
+    glm::mat4 matrix{1.f};
+  };
+  thread_local std::array<Inverse, 4> inverses;
+  const WorldCache& w = World();
+  Inverse& kept = inverses[w.stamp % inverses.size()];
+  if (kept.stamp != w.stamp) {
+    kept.matrix = glm::inverse(glm::make_mat4(w.matrix));
+    kept.stamp = w.stamp;
+  }
+  return Apply(kept.matrix, world);
 }
 
 Bounds Transform::TransformBounds(const Bounds& local) const {
