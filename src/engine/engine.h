@@ -62,10 +62,10 @@ class Engine {
 
   const EngineOptions& options() const { return _options; }
   Time& time() { return _time; }
+  const Time& time() const { return _time; }
   // Changes whenever a component is added to any object of this engine: a search for a component that
   // found nothing holds while it stays the same (and, below an object, while ParentingVersion does).
   std::uint64_t componentsAdded() const { return _nextOrder; }
-  const Time& time() const { return _time; }
   Clock& clock() { return *_clock; }
   Log& log() { return _log; }
   KeyValueStore& prefs() { return *_prefs; }

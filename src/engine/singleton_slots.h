@@ -26,26 +26,11 @@ class SingletonSlots {
     auto it = _slots.find(type);
     return it == _slots.end() ? Ref<Component>() : it->second;
   }
-  // Get(typeid(T)).get(), without the lock and the look-up while no slot has been set since this thread
-  // last asked: the managers that components ask for every frame cost next to nothing to find.
+  // The component in T's slot as a T (null when there is none, it has gone, or it is no T), without the
+  // lock, the look-up and the cast while no slot has been set since this thread last asked: the managers
+  // and services that components ask for every frame cost next to nothing to find.
   template <class T>
-  Component* GetKept() const {
-    struct Kept {
-      std::uint64_t version = 0;
-      Ref<Component> component;
-    };
-    thread_local Kept kept;
-    const std::uint64_t now = _version.load(std::memory_order_acquire);
-    if (kept.version != now) {
-      kept.component = Get(typeid(T));
-      kept.version = now;
-    }
-    return kept.component.get();
-  }
-  // GetKept for a slot registered under an interface T that the component implements: the cast is made
-  // once per look-up, not per call.
-  template <class T>
-  T* GetKeptAs() const {
+  T* GetKept() const {
     struct Kept {
       std::uint64_t version = 0;
       Ref<Component> component;

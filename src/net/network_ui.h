@@ -26,7 +26,7 @@ class INetworkDialogs {
   static INetworkDialogs* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return e->singletons().GetKeptAs<INetworkDialogs>();
+    return e->singletons().GetKept<INetworkDialogs>();
   }
 
   // The dialog popup: a title, a message, a first button and an optional second one; with
@@ -48,7 +48,7 @@ class INetworkSceneHost {
   static INetworkSceneHost* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return e->singletons().GetKeptAs<INetworkSceneHost>();
+    return e->singletons().GetKept<INetworkSceneHost>();
   }
 
   // The loading screen's text, as given.

@@ -23,7 +23,7 @@ class ISessionWorld {
   static ISessionWorld* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return e->singletons().GetKeptAs<ISessionWorld>();
+    return e->singletons().GetKept<ISessionWorld>();
   }
 
   // The loading screen for a map change (not forced) with the loading progress reset.

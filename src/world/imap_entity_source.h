@@ -19,7 +19,7 @@ class IMapEntitySource {
   static IMapEntitySource* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return e->singletons().GetKeptAs<IMapEntitySource>();
+    return e->singletons().GetKept<IMapEntitySource>();
   }
 
   // The map entities of a map in one of its configurations, in their authored order; empty for a map or

@@ -21,7 +21,7 @@ class IRestGet {
   static IRestGet* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return e->singletons().GetKeptAs<IRestGet>();
+    return e->singletons().GetKept<IRestGet>();
   }
 
   virtual engine::Routine Get(std::string url, ResultAction resultAction, int attemptNumber) = 0;

@@ -7,7 +7,7 @@ namespace varnhold {
 IQuestControllerSource* IQuestControllerSource::Registered() {
   engine::Engine* e = engine::Engine::TryCurrent();
   if (!e) return nullptr;
-  return e->singletons().GetKeptAs<IQuestControllerSource>();
+  return e->singletons().GetKept<IQuestControllerSource>();
 }
 
 }  // namespace varnhold

@@ -2,11 +2,11 @@
 
 #include <typeindex>
 
-#include "shared/util/logger.h"
 #include "engine/engine.h"
 #include "engine/routine.h"
 #include "engine/scene_object.h"
 #include "engine/type_name.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 
@@ -19,7 +19,7 @@ class SceneSingleton : public engine::Component {
   static T* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return static_cast<T*>(e->singletons().GetKept<T>());
+    return e->singletons().GetKept<T>();
   }
 
   // Finishes on the first step at which the instance exists; tests again once per frame.

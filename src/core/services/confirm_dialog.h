@@ -27,7 +27,7 @@ class IConfirmDialogPresenter {
   static IConfirmDialogPresenter* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return e->singletons().GetKeptAs<IConfirmDialogPresenter>();
+    return e->singletons().GetKept<IConfirmDialogPresenter>();
   }
 
   virtual void ShowConfirmDialog(const ConfirmDialogRequest& request) = 0;

@@ -20,7 +20,7 @@ class IAnalytics {
   static IAnalytics* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return e->singletons().GetKeptAs<IAnalytics>();
+    return e->singletons().GetKept<IAnalytics>();
   }
 
   virtual void LogEvent(const std::string& name, const AnalyticsParameters& parameters) = 0;

@@ -20,7 +20,7 @@ class INetworkManager {
   static INetworkManager* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return e->singletons().GetKeptAs<INetworkManager>();
+    return e->singletons().GetKept<INetworkManager>();
   }
 
   // Stamps the message's type id when unset and sends it reliably: masked with the session cipher, or

@@ -27,7 +27,7 @@ class IPlayerManager {
   static IPlayerManager* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return e->singletons().GetKeptAs<IPlayerManager>();
+    return e->singletons().GetKept<IPlayerManager>();
   }
   // The local player of the registered manager; null without either.
   static INetworkEntity* LocalPlayer() {

@@ -16,7 +16,7 @@ class ISkyboxManager {
   static ISkyboxManager* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return e->singletons().GetKeptAs<ISkyboxManager>();
+    return e->singletons().GetKept<ISkyboxManager>();
   }
 
   // Takes the ambient colour and re-applies sky, reflection and fog (fog only at high texture quality).

@@ -19,7 +19,7 @@ template <class T>
 T* RegisteredService() {
   engine::Engine* e = engine::Engine::TryCurrent();
   if (!e) return nullptr;
-  return e->singletons().GetKeptAs<T>();
+  return e->singletons().GetKept<T>();
 }
 
 // Spawned entities by server id: the players, NPCs and static entities of the spawn managers.

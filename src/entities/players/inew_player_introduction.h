@@ -23,7 +23,7 @@ class INewPlayerIntroduction {
   static INewPlayerIntroduction* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return e->singletons().GetKeptAs<INewPlayerIntroduction>();
+    return e->singletons().GetKept<INewPlayerIntroduction>();
   }
 
   // The local player's quest controller takes the quest progress that came with the player.

@@ -16,7 +16,7 @@ class ITaskSpawnSource {
   static ITaskSpawnSource* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return e->singletons().GetKeptAs<ITaskSpawnSource>();
+    return e->singletons().GetKept<ITaskSpawnSource>();
   }
 
   // The static-object id recorded for the task spawner; none for a spawner id it does not know.

@@ -15,7 +15,7 @@ class IQuestTriggerState {
   static IQuestTriggerState* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return e->singletons().GetKeptAs<IQuestTriggerState>();
+    return e->singletons().GetKept<IQuestTriggerState>();
   }
 
   // True while the local player holds the quest, has not completed it, and its current step (or the step

@@ -17,7 +17,7 @@ class IMapPools {
   static IMapPools* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return e->singletons().GetKeptAs<IMapPools>();
+    return e->singletons().GetKept<IMapPools>();
   }
 
   virtual engine::Routine LoadNpcPool(std::int32_t mapId, std::int32_t configId, bool lazyPool,

@@ -20,7 +20,7 @@ namespace varnhold {
 IHelperHudText* IHelperHudText::Instance() {
   engine::Engine* e = engine::Engine::TryCurrent();
   if (!e) return nullptr;
-  return e->singletons().GetKeptAs<IHelperHudText>();
+  return e->singletons().GetKept<IHelperHudText>();
 }
 
 namespace {

@@ -48,7 +48,7 @@ QuestGraphServices QuestGraphServices::FromManagers() {
 INpcDialogPopup* INpcDialogPopup::Registered() {
   engine::Engine* e = engine::Engine::TryCurrent();
   if (!e) return nullptr;
-  return e->singletons().GetKeptAs<INpcDialogPopup>();
+  return e->singletons().GetKept<INpcDialogPopup>();
 }
 
 }  // namespace varnhold

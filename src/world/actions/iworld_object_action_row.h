@@ -15,7 +15,7 @@ class IWorldObjectActionRow {
   static IWorldObjectActionRow* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return e->singletons().GetKeptAs<IWorldObjectActionRow>();
+    return e->singletons().GetKept<IWorldObjectActionRow>();
   }
 
   // Replaces what is shown with the target's actions, ordered by their buttons' priorities.
@@ -34,7 +34,7 @@ class IPvpTargetRule {
   static IPvpTargetRule* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return e->singletons().GetKeptAs<IPvpTargetRule>();
+    return e->singletons().GetKept<IPvpTargetRule>();
   }
   static bool IsValidTarget(engine::SceneObject* target) {
     IPvpTargetRule* rule = Instance();

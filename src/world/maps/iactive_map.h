@@ -17,7 +17,7 @@ class IActiveMap {
   static IActiveMap* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return e->singletons().GetKeptAs<IActiveMap>();
+    return e->singletons().GetKept<IActiveMap>();
   }
 
   virtual std::int32_t ActiveMapId() const = 0;

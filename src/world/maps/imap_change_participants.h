@@ -20,7 +20,7 @@ class IMapChangeParticipants {
   static IMapChangeParticipants* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return e->singletons().GetKeptAs<IMapChangeParticipants>();
+    return e->singletons().GetKept<IMapChangeParticipants>();
   }
 
   virtual engine::Routine LoadCinematics(std::string address) = 0;

@@ -13,7 +13,7 @@ class IMapReadiness {
   static IMapReadiness* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return e->singletons().GetKeptAs<IMapReadiness>();
+    return e->singletons().GetKept<IMapReadiness>();
   }
 
   // The player pool, then the NPC and static-object map pools.

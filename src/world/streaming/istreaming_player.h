@@ -17,7 +17,7 @@ class IStreamingPlayer {
   static IStreamingPlayer* Instance() {
     engine::Engine* e = engine::Engine::TryCurrent();
     if (!e) return nullptr;
-    return e->singletons().GetKeptAs<IStreamingPlayer>();
+    return e->singletons().GetKept<IStreamingPlayer>();
   }
 
   // False from the start of a map change until the player stands at the new position: the streamers

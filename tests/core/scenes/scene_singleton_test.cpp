@@ -100,29 +100,29 @@ class ITestService {
 };
 class TestService : public engine::Component, public ITestService {};
 
-TEST(SceneSingleton, AnInterfaceLookUpFollowsEveryNewSlotAndTheDestroy) {
+TEST(SceneSingleton, AKeptLookUpFollowsEveryNewSlotTheDestroyAndTheClass) {
   {
     engine::Engine e;
     engine::SingletonSlots& slots = e.singletons();
-    EXPECT_EQ(slots.GetKeptAs<ITestService>(), nullptr);
+    EXPECT_EQ(slots.GetKept<ITestService>(), nullptr);
     auto& first = e.CreateObject("First").AddComponent<TestService>();
     slots.Set(typeid(ITestService), engine::Ref<engine::Component>(&first));
-    EXPECT_EQ(slots.GetKeptAs<ITestService>(), static_cast<ITestService*>(&first));
+    EXPECT_EQ(slots.GetKept<ITestService>(), static_cast<ITestService*>(&first));
     auto& second = e.CreateObject("Second").AddComponent<TestService>();
     slots.Set(typeid(ITestService), engine::Ref<engine::Component>(&second));
-    EXPECT_EQ(slots.GetKeptAs<ITestService>(), static_cast<ITestService*>(&second));
+    EXPECT_EQ(slots.GetKept<ITestService>(), static_cast<ITestService*>(&second));
     e.Destroy(&second.object());
     e.Frame();
-    EXPECT_EQ(slots.GetKeptAs<ITestService>(), nullptr);
+    EXPECT_EQ(slots.GetKept<ITestService>(), nullptr);
     // A component of another class in the slot is not taken for the interface.
     auto& other = e.CreateObject("Other").AddComponent<TestManager>();
     slots.Set(typeid(ITestService), engine::Ref<engine::Component>(&other));
-    EXPECT_EQ(slots.GetKeptAs<ITestService>(), nullptr);
+    EXPECT_EQ(slots.GetKept<ITestService>(), nullptr);
     slots.Set(typeid(ITestService), engine::Ref<engine::Component>(&first));
-    EXPECT_EQ(slots.GetKeptAs<ITestService>(), static_cast<ITestService*>(&first));
+    EXPECT_EQ(slots.GetKept<ITestService>(), static_cast<ITestService*>(&first));
   }
   engine::Engine fresh;
-  EXPECT_EQ(fresh.singletons().GetKeptAs<ITestService>(), nullptr);
+  EXPECT_EQ(fresh.singletons().GetKept<ITestService>(), nullptr);
 }
 
 TEST(SceneSingleton, SlotsBelongToTheirEngine) {
