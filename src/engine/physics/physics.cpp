@@ -464,7 +464,8 @@ struct ColliderMembership {
     void Unplace(std::uint32_t id) {
       const Slot& slot = slots[id];
       if (!slot.onGrid) {
-        wide.erase(std::find(wide.begin(), wide.end(), id));
+        auto it = std::find(wide.begin(), wide.end(), id);
+        if (it != wide.end()) wide.erase(it);
         return;
       }
       for (std::int64_t x = slot.span.x0; x <= slot.span.x1; ++x) {
@@ -642,8 +643,7 @@ const std::vector<Collider*>& QueryColliders(const QueryBox& box, LayerMask mask
   const auto take = [&](const auto& ids) {
     for (const std::uint32_t id : ids) {
       const detail::ColliderMembership::Slot& e = members.grid.slots[id];
-      if (Physics::LayerInMask(e.object->layer, mask) &&
-          (includeTriggers || e.role != detail::ColliderMembership::kTrigger))
+      if (Physics::LayerInMask(e.object->layer, mask) && (includeTriggers || !e.collider->isTrigger()))
         taken.push_back({e.collider, e.sequence});
     }
   };
