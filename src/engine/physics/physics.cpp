@@ -504,9 +504,9 @@ struct ColliderMembership {
     if (role == kBody || role == kTrigger) pairsChanged = true;
   }
 
-  // The members of `role` but on `object` whose bounds overlap `b`, in creation order: from the cells
-  // that `b` covers and the wide ones, or from every member of the role when `b` itself cannot be placed
-  // on the grid. Only those that overlap are sorted, and a member met in several cells is taken once.
+  // The members of `role`, but those on `object`, whose bounds overlap `b`, in creation order: from the
+  // cells that `b` covers and the wide ones, or from every member of the role when `b` itself cannot be
+  // placed on the grid. Only those that overlap are sorted; one met in several cells is taken once.
   struct Touch {
     Collider* collider;
     std::uint64_t sequence;
