@@ -262,96 +262,121 @@ bool BoundsOverlap(const Bounds& a, const Bounds& b) {
 // that moves, one that covers the whole area), are switched off and on and resized; each step's reports must
 // be those of testing every pair:
 // enters, stays and exits in the order of the bodies' and triggers' creation, exits in the order the
-// contacts began.
+// contacts began. Some of the bodies move in each step, or most, or all of them; in one world their
+// rigidbodies are switched off and on as well.
 TEST(Physics, TriggerReportsMatchTestingEveryPairAsThingsMove) {
-  Engine e;
-  std::vector<std::string> log;
-  std::mt19937 random(7);
-  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
-  std::vector<BoxCollider*> triggers, bodies;
-  const Vector3 triggerSizes[] = {{0.5f, 1, 0.5f}, {2, 2, 2},        {1, 1, 6},
-                                  {30, 4, 30},     {1000, 10, 1000}, {3, 3, 3}};
-  for (std::size_t i = 0; i < std::size(triggerSizes); ++i) {
-    BoxCollider& t = Box(e, {uniform(-20, 20), 0, uniform(-20, 20)}, triggerSizes[i], 0);
-    t.object().name = "t" + std::to_string(i);
-    t.SetIsTrigger(true);
-    t.object().AddComponent<PairLog>().log = &log;
-    triggers.push_back(&t);
-  }
-  for (int i = 0; i < 40; ++i) {
-    BoxCollider& b =
-        Box(e, {uniform(-20, 20), 0, uniform(-20, 20)}, {uniform(0.2f, 4), 1, uniform(0.2f, 4)}, 0);
-    b.object().name = "b" + std::to_string(i);
-    b.object().AddComponent<Rigidbody>();
-    bodies.push_back(&b);
-  }
-  std::vector<std::pair<BoxCollider*, BoxCollider*>> kept;
-  for (int step = 0; step < 120; ++step) {
-    // Now and then nothing moves for a while: every pair stays.
-    const bool still = step >= 60 && step < 70;
-    for (BoxCollider* b : bodies) {
-      if (!still && uniform(0, 1) < 0.3f) {
-        b->transform().SetLocalPosition(b->transform().localPosition() +
-                                        Vector3{uniform(-3, 3), 0, uniform(-3, 3)});
+  struct Case {
+    const char* what;
+    float moves;           // the chance that a body moves in a step
+    float rigidbodyFlips;  // the chance that a body's rigidbody is switched in a step
+  };
+  const Case cases[] = {
+      {"some move", 0.3f, 0},
+      {"most move", 0.7f, 0},
+      {"all move", 1, 0},
+      {"rigidbodies switched", 0.5f, 0.15f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine e;
+    std::vector<std::string> log;
+    std::mt19937 random(7);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    std::vector<BoxCollider*> triggers, bodies;
+    std::vector<Rigidbody*> rigidbodies;
+    const Vector3 triggerSizes[] = {{0.5f, 1, 0.5f}, {2, 2, 2},        {1, 1, 6},
+                                    {30, 4, 30},     {1000, 10, 1000}, {3, 3, 3}};
+    for (std::size_t i = 0; i < std::size(triggerSizes); ++i) {
+      BoxCollider& t = Box(e, {uniform(-20, 20), 0, uniform(-20, 20)}, triggerSizes[i], 0);
+      t.object().name = "t" + std::to_string(i);
+      t.SetIsTrigger(true);
+      t.object().AddComponent<PairLog>().log = &log;
+      triggers.push_back(&t);
+    }
+    for (int i = 0; i < 40; ++i) {
+      BoxCollider& b =
+          Box(e, {uniform(-20, 20), 0, uniform(-20, 20)}, {uniform(0.2f, 4), 1, uniform(0.2f, 4)}, 0);
+      b.object().name = "b" + std::to_string(i);
+      rigidbodies.push_back(&b.object().AddComponent<Rigidbody>());
+      bodies.push_back(&b);
+    }
+    std::vector<std::pair<BoxCollider*, BoxCollider*>> kept;
+    for (int step = 0; step < 120; ++step) {
+      // Now and then nothing moves for a while: every pair stays.
+      const bool still = step >= 60 && step < 70;
+      for (BoxCollider* b : bodies) {
+        if (!still && uniform(0, 1) < c.moves) {
+          b->transform().SetLocalPosition(b->transform().localPosition() +
+                                          Vector3{uniform(-3, 3), 0, uniform(-3, 3)});
+        }
       }
-    }
-    // Now and then a body or a trigger is switched off or on, and a body takes another size.
-    if (!still && uniform(0, 1) < 0.2f) {
-      BoxCollider* b = bodies[static_cast<std::size_t>(uniform(0, 1) * 39.99f)];
-      b->SetEnabled(!b->enabled());
-    }
-    if (!still && uniform(0, 1) < 0.1f) {
-      BoxCollider* t = triggers[static_cast<std::size_t>(uniform(0, 1) * 5.99f)];
-      t->SetEnabled(!t->enabled());
-    }
-    if (!still && uniform(0, 1) < 0.2f) {
-      bodies[static_cast<std::size_t>(uniform(0, 1) * 39.99f)]->SetSize({uniform(0.2f, 4), 1, uniform(0.2f, 4)});
-    }
-    // A trigger that stood still for a while moves, one jumps far off and back, and the wide zone shifts.
-    if (!still) {
-      if (step % 10 == 0) triggers[1]->transform().SetLocalPosition({uniform(-20, 20), 0, uniform(-20, 20)});
-      Transform& far = triggers[2]->transform();
-      far.SetLocalPosition({step % 20 < 10 ? 500.f : 0.f, far.localPosition().y, far.localPosition().z});
-      if (step % 7 == 0) {
-        Transform& wandering = triggers[4]->transform();
-        wandering.SetLocalPosition(
-            {wandering.localPosition().x, wandering.localPosition().y, uniform(-520, -480)});
+      // Now and then a body or a trigger is switched off or on, and a body takes another size.
+      if (!still && uniform(0, 1) < 0.2f) {
+        BoxCollider* b = bodies[static_cast<std::size_t>(uniform(0, 1) * 39.99f)];
+        b->SetEnabled(!b->enabled());
       }
-    }
+      if (!still && uniform(0, 1) < 0.1f) {
+        BoxCollider* t = triggers[static_cast<std::size_t>(uniform(0, 1) * 5.99f)];
+        t->SetEnabled(!t->enabled());
+      }
+      if (!still && uniform(0, 1) < 0.2f) {
+        bodies[static_cast<std::size_t>(uniform(0, 1) * 39.99f)]->SetSize(
+            {uniform(0.2f, 4), 1, uniform(0.2f, 4)});
+      }
+      if (!still && uniform(0, 1) < c.rigidbodyFlips) {
+        Rigidbody* r = rigidbodies[static_cast<std::size_t>(uniform(0, 1) * 39.99f)];
+        r->SetEnabled(!r->enabled());
+      }
+      // A trigger that stood still for a while moves, one jumps far off and back, and the wide zone shifts.
+      if (!still) {
+        if (step % 10 == 0)
+          triggers[1]->transform().SetLocalPosition({uniform(-20, 20), 0, uniform(-20, 20)});
+        Transform& far = triggers[2]->transform();
+        far.SetLocalPosition({step % 20 < 10 ? 500.f : 0.f, far.localPosition().y, far.localPosition().z});
+        if (step % 7 == 0) {
+          Transform& wandering = triggers[4]->transform();
+          wandering.SetLocalPosition(
+              {wandering.localPosition().x, wandering.localPosition().y, uniform(-520, -480)});
+        }
+      }
 
-    std::vector<std::pair<BoxCollider*, BoxCollider*>> now;
-    for (BoxCollider* b : bodies) {
-      for (BoxCollider* t : triggers) {
-        if (b->enabled() && t->enabled() && BoundsOverlap(b->worldBounds(), t->worldBounds()))
-          now.emplace_back(b, t);
+      std::vector<std::pair<BoxCollider*, BoxCollider*>> now;
+      for (std::size_t i = 0; i < bodies.size(); ++i) {
+        BoxCollider* b = bodies[i];
+        for (BoxCollider* t : triggers) {
+          if (b->enabled() && rigidbodies[i]->enabled() && t->enabled() &&
+              BoundsOverlap(b->worldBounds(), t->worldBounds()))
+            now.emplace_back(b, t);
+        }
       }
-    }
-    auto in = [](const auto& list, const auto& pair) {
-      return std::find(list.begin(), list.end(), pair) != list.end();
-    };
-    std::vector<std::string> expected;
-    for (const auto& p : now) {
-      if (!in(kept, p)) expected.push_back(p.second->object().name + " enter " + p.first->object().name);
-    }
-    for (const auto& p : now) {
-      if (in(kept, p)) expected.push_back(p.second->object().name + " stay " + p.first->object().name);
-    }
-    std::vector<std::pair<BoxCollider*, BoxCollider*>> next;
-    for (const auto& p : kept) {
-      if (in(now, p)) {
-        next.push_back(p);
-      } else {
-        expected.push_back(p.second->object().name + " exit " + p.first->object().name);
+      auto in = [](const auto& list, const auto& pair) {
+        return std::find(list.begin(), list.end(), pair) != list.end();
+      };
+      std::vector<std::string> expected;
+      for (const auto& p : now) {
+        if (!in(kept, p)) expected.push_back(p.second->object().name + " enter " + p.first->object().name);
       }
-    }
-    for (const auto& p : now) {
-      if (!in(kept, p)) next.push_back(p);
-    }
-    kept = next;
+      for (const auto& p : now) {
+        if (in(kept, p)) expected.push_back(p.second->object().name + " stay " + p.first->object().name);
+      }
+      std::vector<std::pair<BoxCollider*, BoxCollider*>> next;
+      for (const auto& p : kept) {
+        if (in(now, p)) {
+          next.push_back(p);
+        } else {
+          expected.push_back(p.second->object().name + " exit " + p.first->object().name);
+        }
+      }
+      for (const auto& p : now) {
+        if (!in(kept, p)) next.push_back(p);
+      }
+      kept = next;
 
-    log.clear();
-    Physics::StepTriggers(e);
-    ASSERT_EQ(log, expected) << "step " << step;
+      log.clear();
+      Physics::StepTriggers(e);
+      EXPECT_EQ(log, expected) << "step " << step;
+      if (log != expected) break;
+    }
   }
 }
 

@@ -109,26 +109,40 @@ bool Live(const Collider& c, const Engine* engine) {
   return &o.engine() == engine && c.enabled() && o.activeInHierarchy();
 }
 
-// The cells of a uniform grid on the ground plane (x, z) that a box covers; false when the box cannot be
-// placed on it (not finite, inverted, or over too many cells), so that it is tested against everything.
+}  // namespace
+
+namespace detail {
+// The cells of a uniform grid on the ground plane (x, z) that a box covers.
 struct CellSpan {
   std::int64_t x0, x1, z0, z1;
 };
+}  // namespace detail
+
+namespace {
+
+using detail::CellSpan;
 
 constexpr std::int64_t kMaxCellsPerBox = 64;
 
-std::int64_t CellOf(float v, float cellSize) {
-  const double c = std::floor(static_cast<double>(v) / cellSize);
+// `perCell`: one over the cell edge, a power of two, so that the product is the exact quotient.
+std::int64_t CellOf(double v, double perCell) {
+  const double c = std::floor(v * perCell);
   return static_cast<std::int64_t>(std::clamp(c, -1e9, 1e9));
 }
 
-bool SpanOf(const Bounds& b, float cellSize, CellSpan& span) {
+// The cells a box covers; false when the box cannot be placed on the grid (not finite, inverted, or over
+// too many cells), so that it is tested against everything.
+bool SpanOf(const Bounds& b, double perCell, CellSpan& span) {
   const Vector3 lo = b.min(), hi = b.max();
   if (!std::isfinite(lo.x) || !std::isfinite(hi.x) || !std::isfinite(lo.z) || !std::isfinite(hi.z))
     return false;
   if (lo.x > hi.x || lo.z > hi.z) return false;
-  span = {CellOf(lo.x, cellSize), CellOf(hi.x, cellSize), CellOf(lo.z, cellSize), CellOf(hi.z, cellSize)};
+  span = {CellOf(lo.x, perCell), CellOf(hi.x, perCell), CellOf(lo.z, perCell), CellOf(hi.z, perCell)};
   return (span.x1 - span.x0 + 1) * (span.z1 - span.z0 + 1) <= kMaxCellsPerBox;
+}
+
+bool SameSpan(const CellSpan& a, const CellSpan& b) {
+  return a.x0 == b.x0 && a.x1 == b.x1 && a.z0 == b.z0 && a.z1 == b.z1;
 }
 
 std::uint64_t CellKey(std::int64_t x, std::int64_t z) {
@@ -331,22 +345,26 @@ struct ColliderMembership {
     std::vector<Collider*> colliders;
     std::vector<std::uint64_t> sequences;
     std::vector<Bounds> bounds;
+    // Each one's slot on the grid.
+    std::vector<std::uint32_t> slots;
 
     void Clear() {
       colliders.clear();
       sequences.clear();
       bounds.clear();
+      slots.clear();
     }
     std::size_t Find(std::uint64_t sequence) const {
       return static_cast<std::size_t>(std::lower_bound(sequences.begin(), sequences.end(), sequence) -
                                       sequences.begin());
     }
-    void Insert(Collider& c, const Bounds& b) {
+    void Insert(Collider& c, const Bounds& b, std::uint32_t slot) {
       const std::size_t at = Find(c._sequence);
       const auto offset = static_cast<std::ptrdiff_t>(at);
       colliders.insert(colliders.begin() + offset, &c);
       sequences.insert(sequences.begin() + offset, c._sequence);
       bounds.insert(bounds.begin() + offset, b);
+      slots.insert(slots.begin() + offset, slot);
     }
     void Erase(const Collider& c) {
       const std::size_t at = Find(c._sequence);
@@ -355,62 +373,109 @@ struct ColliderMembership {
       colliders.erase(colliders.begin() + offset);
       sequences.erase(sequences.begin() + offset);
       bounds.erase(bounds.begin() + offset);
+      slots.erase(slots.begin() + offset);
     }
   };
 
-  // Every member on a grid over the ground plane (x, z), for the queries and the pairs of what changed;
-  // those that cannot be placed on it (too wide, not finite) beside it. Only cells that hold a member are
-  // kept, in a pool that keeps what they gave back: a world whose members move about allocates nothing
-  // once it has held as many cells as it holds now.
+  // A member as the grid keeps it, in a slot that stays its own while it is a member: what the pair search
+  // and the queries read of it without going to the collider, and the cells it is on.
+  struct Slot {
+    Collider* collider;
+    std::uint64_t sequence;
+    const SceneObject* object;
+    // The corners of its bounds.
+    Vector3 lo, hi;
+    CellSpan span;
+    bool onGrid;
+    std::uint8_t role;
+  };
+
+  // Every member on a grid over the ground plane (x, z), for the queries and the trigger pass; those that
+  // cannot be placed on it (too wide, not finite) beside it. Only cells that hold a member are kept, in a
+  // pool that keeps what they gave back: a world whose members move about allocates nothing once it has
+  // held as many cells as it holds now. A member that moves within its cells stays where it is.
   struct QueryGrid {
     float cellSize = 4;
+    double perCell = 0.25;
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> freeSlots;
     std::pmr::unsynchronized_pool_resource pool;
-    std::pmr::unordered_map<std::uint64_t, std::pmr::vector<Collider*>> cells{&pool};
-    std::vector<Collider*> wide;
+    std::pmr::unordered_map<std::uint64_t, std::pmr::vector<std::uint32_t>> cells{&pool};
+    std::vector<std::uint32_t> wide;
 
     void Clear(float size) {
       cells.clear();
       cellSize = size;
+      perCell = 1.0 / static_cast<double>(size);
+      slots.clear();
+      freeSlots.clear();
       wide.clear();
     }
-    void Add(Collider* c, const Bounds& b) {
-      CellSpan span;
-      if (!SpanOf(b, cellSize, span)) {
-        wide.push_back(c);
-        return;
+    std::uint32_t Add(Collider* c, std::uint8_t role, const Bounds& b) {
+      std::uint32_t id;
+      if (!freeSlots.empty()) {
+        id = freeSlots.back();
+        freeSlots.pop_back();
+      } else {
+        id = static_cast<std::uint32_t>(slots.size());
+        slots.emplace_back();
       }
-      for (std::int64_t x = span.x0; x <= span.x1; ++x) {
-        for (std::int64_t z = span.z0; z <= span.z1; ++z) cells[CellKey(x, z)].push_back(c);
-      }
+      Slot& slot = slots[id];
+      slot = {c, c->_sequence, &c->object(), b.min(), b.max(), {}, false, role};
+      slot.onGrid = SpanOf(b, perCell, slot.span);
+      Place(id);
+      return id;
     }
-    template <class List>
-    static void Drop(List& list, const Collider* c) {
-      auto it = std::find(list.begin(), list.end(), c);
+    void Remove(std::uint32_t id) {
+      Unplace(id);
+      freeSlots.push_back(id);
+    }
+    // The bounds of a member; it changes cells only when those it covers change.
+    void Move(std::uint32_t id, const Bounds& to) {
+      Slot& slot = slots[id];
+      slot.lo = to.min();
+      slot.hi = to.max();
+      CellSpan span;
+      const bool onGrid = SpanOf(to, perCell, span);
+      if (onGrid == slot.onGrid && (!onGrid || SameSpan(span, slot.span))) return;
+      Unplace(id);
+      slot.span = span;
+      slot.onGrid = onGrid;
+      Place(id);
+    }
+
+   private:
+    static void Drop(std::pmr::vector<std::uint32_t>& list, std::uint32_t id) {
+      auto it = std::find(list.begin(), list.end(), id);
       if (it == list.end()) return;
       *it = list.back();
       list.pop_back();
     }
-    void Remove(const Collider* c, const Bounds& b) {
-      CellSpan span;
-      if (!SpanOf(b, cellSize, span)) {
-        Drop(wide, c);
+    void Place(std::uint32_t id) {
+      const Slot& slot = slots[id];
+      if (!slot.onGrid) {
+        wide.push_back(id);
         return;
       }
-      for (std::int64_t x = span.x0; x <= span.x1; ++x) {
-        for (std::int64_t z = span.z0; z <= span.z1; ++z) {
+      for (std::int64_t x = slot.span.x0; x <= slot.span.x1; ++x) {
+        for (std::int64_t z = slot.span.z0; z <= slot.span.z1; ++z) cells[CellKey(x, z)].push_back(id);
+      }
+    }
+    void Unplace(std::uint32_t id) {
+      const Slot& slot = slots[id];
+      if (!slot.onGrid) {
+        auto it = std::find(wide.begin(), wide.end(), id);
+        if (it != wide.end()) wide.erase(it);
+        return;
+      }
+      for (std::int64_t x = slot.span.x0; x <= slot.span.x1; ++x) {
+        for (std::int64_t z = slot.span.z0; z <= slot.span.z1; ++z) {
           auto it = cells.find(CellKey(x, z));
           if (it == cells.end()) continue;
-          Drop(it->second, c);
+          Drop(it->second, id);
           if (it->second.empty()) cells.erase(it);
         }
       }
-    }
-    void Move(Collider* c, const Bounds& from, const Bounds& to) {
-      CellSpan a, b;
-      const bool onA = SpanOf(from, cellSize, a), onB = SpanOf(to, cellSize, b);
-      if (onA && onB && a.x0 == b.x0 && a.x1 == b.x1 && a.z0 == b.z0 && a.z1 == b.z1) return;
-      Remove(c, from);
-      Add(c, to);
     }
   };
 
@@ -439,27 +504,14 @@ struct ColliderMembership {
     if (role == kBody || role == kTrigger) pairsChanged = true;
   }
 
-  // Every member on a cell that `b` covers, and the wide ones (repeats removed); every member when `b`
-  // itself cannot be placed on the grid.
-  void Near(const Bounds& b, std::vector<Collider*>& out) const {
-    out.clear();
-    CellSpan span;
-    if (!SpanOf(b, grid.cellSize, span)) {
-      for (const Side* side : {&bodies, &triggers}) out.insert(out.end(), side->colliders.begin(), side->colliders.end());
-      return;
-    }
-    for (std::int64_t x = span.x0; x <= span.x1; ++x) {
-      for (std::int64_t z = span.z0; z <= span.z1; ++z) {
-        auto it = grid.cells.find(CellKey(x, z));
-        if (it != grid.cells.end()) out.insert(out.end(), it->second.begin(), it->second.end());
-      }
-    }
-    out.insert(out.end(), grid.wide.begin(), grid.wide.end());
-    if (span.x0 != span.x1 || span.z0 != span.z1 || !grid.wide.empty()) {
-      std::sort(out.begin(), out.end(), std::less<const Collider*>{});
-      out.erase(std::unique(out.begin(), out.end()), out.end());
-    }
-  }
+  // The members of `role`, but those on `object`, whose bounds overlap `b`, in creation order: from the
+  // cells that `b` covers and the wide ones, or from every member of the role when `b` itself cannot be
+  // placed on the grid. Only those that overlap are sorted; one met in several cells is taken once.
+  struct Touch {
+    Collider* collider;
+    std::uint64_t sequence;
+  };
+  void Touching(const Bounds& b, const SceneObject* object, std::uint8_t role, std::vector<Touch>& out) const;
 
   static void MarkChanged(Collider& c) {
     if (c._changedAt != kNowhere) return;
@@ -504,7 +556,8 @@ struct ColliderMembership {
       const float common = CellSizeFor(allBounds, footprints);
       grid.Clear(std::clamp(std::exp2(std::round(std::log2(2 * common))), 2.f, 64.f));
       for (Side* side : {&bodies, &triggers, &inert}) {
-        for (std::size_t i = 0; i < side->colliders.size(); ++i) grid.Add(side->colliders[i], side->bounds[i]);
+        for (std::size_t i = 0; i < side->colliders.size(); ++i)
+          side->slots.push_back(grid.Add(side->colliders[i], side->colliders[i]->_role, side->bounds[i]));
       }
       valid = true;
       engine = &e;
@@ -526,19 +579,18 @@ struct ColliderMembership {
         Side& side = Of(role);
         const std::size_t at = side.Find(c->_sequence);
         if (SameBits(side.bounds[at], b)) continue;
-        grid.Move(c, side.bounds[at], b);
+        grid.Move(side.slots[at], b);
         side.bounds[at] = b;
         Changed(role, c->_sequence);
         continue;
       }
       if (c->_role != kNone) {
         Side& side = Of(c->_role);
-        grid.Remove(c, side.bounds[side.Find(c->_sequence)]);
+        grid.Remove(side.slots[side.Find(c->_sequence)]);
         side.Erase(*c);
       }
       if (role != kNone) {
-        Of(role).Insert(*c, b);
-        grid.Add(c, b);
+        Of(role).Insert(*c, b, grid.Add(c, role, b));
       }
       Changed(c->_role, c->_sequence);
       Changed(role, c->_sequence);
@@ -576,19 +628,23 @@ const std::vector<Collider*>& QueryColliders(const QueryBox& box, LayerMask mask
   // Widened beyond what rounding in the shape tests can reach, so that the grid only ever picks more.
   const double reach = std::max({std::fabs(box.x0), std::fabs(box.z0), std::fabs(box.x1), std::fabs(box.z1)});
   const double margin = 0.01 + 1e-4 * reach + 1e-4 * std::max(box.x1 - box.x0, box.z1 - box.z0);
-  const double cell = members.grid.cellSize;
+  const double perCell = members.grid.perCell;
   const auto cellOf = [&](double v) {
-    return static_cast<std::int64_t>(std::clamp(std::floor(v / cell), -1e9, 1e9));
+    return static_cast<std::int64_t>(std::clamp(std::floor(v * perCell), -1e9, 1e9));
   };
   const std::int64_t x0 = cellOf(box.x0 - margin), x1 = cellOf(box.x1 + margin), z0 = cellOf(box.z0 - margin),
                      z1 = cellOf(box.z1 + margin);
   if (x1 < x0 || z1 < z0 || (x1 - x0 + 1) * (z1 - z0 + 1) > kMaxQueryCells) return Registry();
+  using Touch = detail::ColliderMembership::Touch;
+  static std::vector<Touch> taken;
   static std::vector<Collider*> found;
-  found.clear();
+  taken.clear();
   // Those the query passes over for their layer or for being a trigger are left out here already.
-  const auto take = [&](const auto& colliders) {
-    for (Collider* c : colliders) {
-      if (Physics::LayerInMask(c->object().layer, mask) && (includeTriggers || !c->isTrigger())) found.push_back(c);
+  const auto take = [&](const auto& ids) {
+    for (const std::uint32_t id : ids) {
+      const detail::ColliderMembership::Slot& e = members.grid.slots[id];
+      if (Physics::LayerInMask(e.object->layer, mask) && (includeTriggers || !e.collider->isTrigger()))
+        taken.push_back({e.collider, e.sequence});
     }
   };
   for (std::int64_t x = x0; x <= x1; ++x) {
@@ -598,18 +654,62 @@ const std::vector<Collider*>& QueryColliders(const QueryBox& box, LayerMask mask
     }
   }
   take(members.grid.wide);
-  std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) {
-    return detail::ColliderMembership::Sequence(*a) < detail::ColliderMembership::Sequence(*b);
-  });
-  found.erase(std::unique(found.begin(), found.end()), found.end());
+  std::sort(taken.begin(), taken.end(),
+            [](const Touch& a, const Touch& b) { return a.sequence < b.sequence; });
+  found.clear();
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    if (i == 0 || taken[i].sequence != taken[i - 1].sequence) found.push_back(taken[i].collider);
+  }
   return found;
 }
 
-bool Overlap(const Bounds& a, const Bounds& b) {
-  const Vector3 amin = a.min(), amax = a.max(), bmin = b.min(), bmax = b.max();
+bool Overlap(const Vector3& amin, const Vector3& amax, const Vector3& bmin, const Vector3& bmax) {
   return amin.x <= bmax.x && amax.x >= bmin.x && amin.y <= bmax.y && amax.y >= bmin.y && amin.z <= bmax.z &&
          amax.z >= bmin.z;
 }
+
+bool Overlap(const Bounds& a, const Bounds& b) { return Overlap(a.min(), a.max(), b.min(), b.max()); }
+
+}  // namespace
+
+namespace detail {
+void ColliderMembership::Touching(const Bounds& b, const SceneObject* object, std::uint8_t role,
+                                  std::vector<Touch>& out) const {
+  out.clear();
+  CellSpan span;
+  if (!SpanOf(b, grid.perCell, span)) {
+    const Side& side = role == kBody ? bodies : triggers;
+    for (std::size_t i = 0; i < side.colliders.size(); ++i) {
+      if (&side.colliders[i]->object() != object && Overlap(b, side.bounds[i]))
+        out.push_back({side.colliders[i], side.sequences[i]});
+    }
+    return;
+  }
+  const Vector3 lo = b.min(), hi = b.max();
+  const auto take = [&](const auto& ids) {
+    for (const std::uint32_t id : ids) {
+      const Slot& e = grid.slots[id];
+      if (e.role == role && e.object != object && Overlap(lo, hi, e.lo, e.hi))
+        out.push_back({e.collider, e.sequence});
+    }
+  };
+  for (std::int64_t x = span.x0; x <= span.x1; ++x) {
+    for (std::int64_t z = span.z0; z <= span.z1; ++z) {
+      auto it = grid.cells.find(CellKey(x, z));
+      if (it != grid.cells.end()) take(it->second);
+    }
+  }
+  take(grid.wide);
+  if (out.size() > 1) {
+    std::sort(out.begin(), out.end(), [](const Touch& l, const Touch& r) { return l.sequence < r.sequence; });
+    out.erase(std::unique(out.begin(), out.end(),
+                          [](const Touch& l, const Touch& r) { return l.sequence == r.sequence; }),
+              out.end());
+  }
+}
+}  // namespace detail
+
+namespace {
 
 // Snapshot buffers for the notifications, one per nesting depth (a handler may run a step of its own).
 std::vector<std::vector<Component*>>& NotifyBuffers() {
@@ -642,51 +742,12 @@ void Notify(Collider& at, Collider& other) {
   buffers[depth] = std::move(targets);
 }
 
-struct GridEntry {
-  std::uint64_t key;
-  std::uint32_t trigger;
-  friend bool operator<(const GridEntry& a, const GridEntry& b) {
-    return a.key != b.key ? a.key < b.key : a.trigger < b.trigger;
-  }
-};
-
 // The working lists of one trigger pass, kept so that a warm pass allocates nothing.
 struct TriggerPassBuffers {
-  std::vector<Collider*> bodies, triggers;
-  std::vector<Bounds> bodyBounds, triggerBounds;
   std::vector<BodyOwner> owners;
-  // Triggers by the grid cells they cover, and those off the grid.
-  std::vector<GridEntry> grid;
-  std::vector<std::uint32_t> wide;
-  std::vector<std::uint32_t> candidates;
-  std::vector<float> footprints;
-  // Per trigger: taken as a candidate of the body at hand.
-  std::vector<std::uint32_t> seenBy;
   std::vector<TriggerContact> now, sortedNow, entered, stayed, left;
-  // Per body of this pass, where its pairs start in `now`.
-  std::vector<std::size_t> firstPair;
-  // The last pass's triggers, bodies and pairs: a grid over the same triggers in the same places is kept,
-  // and a body in the same place over it has the same pairs. `lastNow` holds the pairs of the last pass
-  // whatever it found; the others are those of the last pass that had triggers, and hold only while
-  // `gridKept` is set.
-  std::vector<Collider*> lastBodies, lastTriggers;
-  // The objects of those colliders (a collider made where a destroyed one was may sit on another object).
-  std::vector<const SceneObject*> bodyObjects, triggerObjects, lastBodyObjects, lastTriggerObjects;
-  std::vector<Bounds> lastBodyBounds, lastTriggerBounds;
+  // The pairs of the last pass, whatever it found.
   std::vector<TriggerContact> lastNow;
-  // The index in `triggers` of each pair's trigger, beside `now` and `lastNow`.
-  std::vector<std::uint32_t> nowTrigger, lastNowTrigger;
-  std::vector<std::size_t> lastFirstPair;
-  // The bounds the grid was built over. Triggers that have moved off them since (a few, else the grid is
-  // built again) are left out of the grid's cells and tested against every body instead.
-  std::vector<Bounds> gridBounds;
-  std::vector<std::uint32_t> offGrid;
-  std::vector<std::uint8_t> isOffGrid;
-  // The triggers whose bounds changed since the last pass: a body's kept pairs hold for the others only.
-  std::vector<std::uint32_t> moved;
-  std::vector<std::uint8_t> hasMoved;
-  float cellSize = 1;
-  bool gridKept = false;
   // `lastNow` holds the pairs of the members as the last pass left them: while no member changes, this
   // pass finds the same, and the pairs of those that changed are found again from theirs.
   bool pairsCurrent = false;
@@ -695,7 +756,7 @@ struct TriggerPassBuffers {
     TriggerContact contact;
   };
   std::vector<FoundPair> found;
-  std::vector<Collider*> near;
+  std::vector<detail::ColliderMembership::Touch> touching;
   // The engine of the last pass (whose pairs `lastNow` holds), and the kept list's version at its end:
   // while neither has changed and the pairs are the same, the kept list holds exactly these pairs of the
   // engine, and nothing entered or left.
@@ -715,123 +776,16 @@ std::uint64_t& PassCount() {
 }
 
 // Every body-trigger pair whose bounds overlap, bodies in creation order and per body the triggers in
-// creation order: the grid only picks the candidates, the exact test decides.
-void FindOverlaps(TriggerPassBuffers& pass) {
-  const std::size_t triggerCount = pass.triggers.size();
-  pass.triggerObjects.clear();
-  for (Collider* t : pass.triggers) pass.triggerObjects.push_back(&t->object());
-  const bool sameTriggers =
-      pass.gridKept && pass.triggers == pass.lastTriggers && pass.triggerObjects == pass.lastTriggerObjects;
-  pass.moved.clear();
-  pass.hasMoved.assign(triggerCount, 0);
-  pass.offGrid.clear();
-  pass.isOffGrid.assign(triggerCount, 0);
-  if (sameTriggers) {
-    for (std::uint32_t i = 0; i < triggerCount; ++i) {
-      if (!SameBits(pass.triggerBounds[i], pass.lastTriggerBounds[i])) {
-        pass.moved.push_back(i);
-        pass.hasMoved[i] = 1;
-      }
-      if (!SameBits(pass.triggerBounds[i], pass.gridBounds[i])) {
-        pass.offGrid.push_back(i);
-        pass.isOffGrid[i] = 1;
-      }
-    }
+// creation order: the members' grid picks the candidates, the exact test decides.
+void FindOverlaps(TriggerPassBuffers& pass, const detail::ColliderMembership& m) {
+  using M = detail::ColliderMembership;
+  pass.now.clear();
+  if (m.triggers.colliders.empty()) return;
+  for (std::size_t i = 0; i < m.bodies.colliders.size(); ++i) {
+    Collider* b = m.bodies.colliders[i];
+    m.Touching(m.bodies.bounds[i], &b->object(), M::kTrigger, pass.touching);
+    for (const M::Touch& t : pass.touching) pass.now.push_back({b, t.collider});
   }
-  // A few moving triggers keep the grid; more, or other triggers, build it again.
-  const bool keepGrid = sameTriggers && pass.offGrid.size() <= std::max<std::size_t>(8, triggerCount / 32);
-  if (!keepGrid) {
-    pass.offGrid.clear();
-    pass.isOffGrid.assign(triggerCount, 0);
-    pass.cellSize = CellSizeFor(pass.triggerBounds, pass.footprints);
-    pass.grid.clear();
-    pass.wide.clear();
-    for (std::uint32_t i = 0; i < triggerCount; ++i) {
-      CellSpan span;
-      if (!SpanOf(pass.triggerBounds[i], pass.cellSize, span)) {
-        pass.wide.push_back(i);
-        continue;
-      }
-      for (std::int64_t x = span.x0; x <= span.x1; ++x) {
-        for (std::int64_t z = span.z0; z <= span.z1; ++z) pass.grid.push_back({CellKey(x, z), i});
-      }
-    }
-    std::sort(pass.grid.begin(), pass.grid.end());
-    pass.seenBy.assign(triggerCount, 0);
-    pass.gridBounds.assign(pass.triggerBounds.begin(), pass.triggerBounds.end());
-  }
-  const float cellSize = pass.cellSize;
-  pass.firstPair.clear();
-  pass.nowTrigger.clear();
-  pass.bodyObjects.clear();
-  const auto test = [&](std::uint32_t bi, std::uint32_t i, const Bounds& bb) {
-    Collider* t = pass.triggers[i];
-    Collider* b = pass.bodies[bi];
-    if (&t->object() != &b->object() && Overlap(bb, pass.triggerBounds[i])) {
-      pass.now.push_back({b, t});
-      pass.nowTrigger.push_back(i);
-    }
-  };
-  for (std::uint32_t bi = 0; bi < pass.bodies.size(); ++bi) {
-    Collider* b = pass.bodies[bi];
-    const Bounds& bb = pass.bodyBounds[bi];
-    pass.bodyObjects.push_back(&b->object());
-    pass.firstPair.push_back(pass.now.size());
-    if (sameTriggers && bi < pass.lastBodies.size() && pass.lastBodies[bi] == b &&
-        pass.lastBodyObjects[bi] == &b->object() && SameBits(pass.lastBodyBounds[bi], bb)) {
-      // The body's pairs with the triggers that stayed put hold; those that moved are tested again.
-      const std::size_t from = pass.lastFirstPair[bi];
-      const std::size_t to =
-          bi + 1 < pass.lastFirstPair.size() ? pass.lastFirstPair[bi + 1] : pass.lastNow.size();
-      std::size_t next = 0;
-      for (std::size_t k = from; k < to; ++k) {
-        const std::uint32_t i = pass.lastNowTrigger[k];
-        for (; next < pass.moved.size() && pass.moved[next] < i; ++next) test(bi, pass.moved[next], bb);
-        if (pass.hasMoved[i]) continue;
-        pass.now.push_back(pass.lastNow[k]);
-        pass.nowTrigger.push_back(i);
-      }
-      for (; next < pass.moved.size(); ++next) test(bi, pass.moved[next], bb);
-      continue;
-    }
-    pass.candidates.clear();
-    CellSpan span;
-    if (SpanOf(bb, cellSize, span)) {
-      for (std::int64_t x = span.x0; x <= span.x1; ++x) {
-        for (std::int64_t z = span.z0; z <= span.z1; ++z) {
-          const std::uint64_t key = CellKey(x, z);
-          auto it = std::lower_bound(pass.grid.begin(), pass.grid.end(), GridEntry{key, 0});
-          for (; it != pass.grid.end() && it->key == key; ++it) {
-            if (pass.seenBy[it->trigger] || pass.isOffGrid[it->trigger]) continue;
-            pass.seenBy[it->trigger] = 1;
-            pass.candidates.push_back(it->trigger);
-          }
-        }
-      }
-      // Cleared for the next body, so that a kept grid's marks stay clear.
-      for (std::uint32_t i : pass.candidates) pass.seenBy[i] = 0;
-      pass.candidates.insert(pass.candidates.end(), pass.wide.begin(), pass.wide.end());
-      pass.candidates.insert(pass.candidates.end(), pass.offGrid.begin(), pass.offGrid.end());
-      std::sort(pass.candidates.begin(), pass.candidates.end());
-      // A wide trigger that moved is in both lists.
-      pass.candidates.erase(std::unique(pass.candidates.begin(), pass.candidates.end()),
-                            pass.candidates.end());
-    } else {
-      for (std::uint32_t i = 0; i < triggerCount; ++i) pass.candidates.push_back(i);
-    }
-    for (std::uint32_t i : pass.candidates) test(bi, i, bb);
-  }
-  // This pass's lists become the last pass's by exchange (the pass that follows clears what it takes);
-  // `now` goes to `lastNow` at the end of the pass, once the reports are sorted out.
-  pass.gridKept = true;
-  std::swap(pass.lastTriggers, pass.triggers);
-  std::swap(pass.lastTriggerBounds, pass.triggerBounds);
-  std::swap(pass.lastBodies, pass.bodies);
-  std::swap(pass.lastBodyBounds, pass.bodyBounds);
-  std::swap(pass.lastBodyObjects, pass.bodyObjects);
-  std::swap(pass.lastTriggerObjects, pass.triggerObjects);
-  std::swap(pass.lastNowTrigger, pass.nowTrigger);
-  std::swap(pass.lastFirstPair, pass.firstPair);
 }
 
 // The pairs of this pass from the last pass's (`lastNow`, in the order of the bodies' and then the triggers'
@@ -849,33 +803,22 @@ void UpdateOverlaps(TriggerPassBuffers& pass, detail::ColliderMembership& m) {
     return std::binary_search(list.begin(), list.end(), sequence);
   };
   pass.found.clear();
-  // A changed body against every trigger near it.
+  // A changed body against every trigger it touches.
   for (const std::uint64_t s : changedBodies) {
     const std::size_t i = m.bodies.Find(s);
     if (i >= m.bodies.sequences.size() || m.bodies.sequences[i] != s) continue;
     Collider* b = m.bodies.colliders[i];
-    const Bounds& bb = m.bodies.bounds[i];
-    m.Near(bb, pass.near);
-    for (Collider* t : pass.near) {
-      if (M::RoleNow(*t) != M::kTrigger) continue;
-      const std::uint64_t ts = M::Sequence(*t);
-      if (&t->object() != &b->object() && Overlap(bb, m.triggers.bounds[m.triggers.Find(ts)]))
-        pass.found.push_back({s, ts, {b, t}});
-    }
+    m.Touching(m.bodies.bounds[i], &b->object(), M::kTrigger, pass.touching);
+    for (const M::Touch& t : pass.touching) pass.found.push_back({s, t.sequence, {b, t.collider}});
   }
-  // A changed trigger against every body near it that did not change (those are done above).
+  // A changed trigger against every body it touches that did not change (those are done above).
   for (const std::uint64_t s : changedTriggers) {
     const std::size_t i = m.triggers.Find(s);
     if (i >= m.triggers.sequences.size() || m.triggers.sequences[i] != s) continue;
     Collider* t = m.triggers.colliders[i];
-    const Bounds& tb = m.triggers.bounds[i];
-    m.Near(tb, pass.near);
-    for (Collider* b : pass.near) {
-      if (M::RoleNow(*b) != M::kBody) continue;
-      const std::uint64_t bs = M::Sequence(*b);
-      if (listed(changedBodies, bs)) continue;
-      if (&t->object() != &b->object() && Overlap(m.bodies.bounds[m.bodies.Find(bs)], tb))
-        pass.found.push_back({bs, s, {b, t}});
+    m.Touching(m.triggers.bounds[i], &t->object(), M::kBody, pass.touching);
+    for (const M::Touch& b : pass.touching) {
+      if (!listed(changedBodies, b.sequence)) pass.found.push_back({b.sequence, s, {b.collider, t}});
     }
   }
   std::sort(pass.found.begin(), pass.found.end(), [](const auto& a, const auto& b) {
@@ -960,10 +903,6 @@ void Rigidbody::OnActivityOrPlacementChanged() {
 void Physics::StepTriggers(Engine& engine) {
   // Taken out for the pass, so that a handler's nested pass starts from fresh lists instead of these.
   TriggerPassBuffers pass = std::exchange(PassBuffers(), TriggerPassBuffers{});
-  pass.bodies.clear();
-  pass.triggers.clear();
-  pass.bodyBounds.clear();
-  pass.triggerBounds.clear();
   pass.now.clear();
   pass.entered.clear();
   pass.stayed.clear();
@@ -989,23 +928,12 @@ void Physics::StepTriggers(Engine& engine) {
   if (samePairs) {
     std::swap(pass.now, pass.lastNow);
   } else if (!remade && pass.pairsCurrent &&
-             members.changedBodies.size() + members.changedTriggers.size() <=
-                 std::max<std::size_t>(16, (members.bodies.colliders.size() + members.triggers.colliders.size()) / 8)) {
-    // A few changed: only their pairs are found again. Many: FindOverlaps goes over them all at once.
+             members.changedBodies.size() + members.changedTriggers.size() <
+                 members.bodies.colliders.size()) {
+    // Fewer changed than there are bodies: only their pairs are found again. More: every body's are.
     UpdateOverlaps(pass, members);
-    // FindOverlaps's own lists from its last pass no longer hold.
-    pass.gridKept = false;
   } else {
-    pass.bodies.assign(members.bodies.colliders.begin(), members.bodies.colliders.end());
-    pass.bodyBounds.assign(members.bodies.bounds.begin(), members.bodies.bounds.end());
-    pass.triggers.assign(members.triggers.colliders.begin(), members.triggers.colliders.end());
-    pass.triggerBounds.assign(members.triggers.bounds.begin(), members.triggers.bounds.end());
-    if (!pass.triggers.empty()) {
-      FindOverlaps(pass);
-    } else {
-      // The last lists stay behind this pass's: the next pass with triggers starts over.
-      pass.gridKept = false;
-    }
+    FindOverlaps(pass, members);
   }
   members.changedBodies.clear();
   members.changedTriggers.clear();
