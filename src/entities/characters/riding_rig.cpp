@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <random>
 
@@ -32,13 +33,12 @@ engine::Quaternion RigFromToRotation(engine::Vector3 from, engine::Vector3 to) {
 
 float RigClamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
-// An IK goal at a bone of the mount: its place and turn, read together.
+// An IK goal at a bone of the mount: its place and turn, made from its parent's world placement the way
+// the bone's own is made (the same values), so that the bone's own is not made for them.
 void SetIKPlacement(engine::Animator& animator, engine::AvatarIKGoal goal, const engine::Transform& at) {
-  engine::Vector3 position;
-  engine::Quaternion rotation;
-  at.GetPositionAndRotation(position, rotation);
-  animator.SetIKPosition(goal, position);
-  animator.SetIKRotation(goal, rotation);
+  const engine::Transform* parent = at.parent();
+  animator.SetIKPosition(goal, at.position());
+  animator.SetIKRotation(goal, parent ? parent->rotation() * at.localRotation() : at.localRotation());
 }
 
 std::mt19937& RigRandom() {
@@ -549,8 +549,8 @@ void SimpleRider::Nap(float deltaTime, float fixedDeltaTime) {
   if (_riderState != varnhold::RiderState::Mounted && _riderState != varnhold::RiderState::Dismounted) return;
   (void)deltaTime;
   if (!_watchingLimbPass) {
-    for (engine::Transform* read : _lastLimbPass.transforms)
-      if (read) WatchPlacement(*read);
+    for (const ReadPlacement& read : _lastLimbPass.transforms)
+      if (read.transform) WatchPlacement(*read.transform);
     _watchingLimbPass = true;
   }
   _napFixedDeltaTime = fixedDeltaTime;
@@ -593,21 +593,61 @@ SimpleRider::LimbWeights SimpleRider::NextLimbWeights(float deltaTime, float fix
   return next;
 }
 
-SimpleRider::LimbPassInputs SimpleRider::ReadLimbPassInputs() const {
+SimpleRider::LimbPassInputs SimpleRider::ReadLimbPassInputs(const LimbWeights& next) const {
   const SimpleMount& mount = *Montura;
   LimbPassInputs in;
   in.animator = Anim;
   in.mount = Montura;
   in.state = _riderState;
-  // The hands place the reins only while one of them holds one.
-  const bool handsRead = _riderState == varnhold::RiderState::Mounted && (freeLeftHand || freeRightHand);
-  engine::Transform* read[LimbPassInputs::kTransforms] = {
-      mount.FootLeftIK, mount.FootRightIK,        mount.KneeLeftIK,              mount.KneeRightIK,
-      mount.HandLeftIK, mount.HandRightIK,        mount.LeftRein,                mount.RightRein,
-      mount.MountBase,  mount.MonturaSpineOffset, handsRead ? LeftHand : nullptr, handsRead ? RightHand : nullptr};
-  for (int i = 0; i < LimbPassInputs::kTransforms; ++i) {
-    in.transforms[i] = read[i];
-    in.stamps[i] = read[i] ? read[i]->worldStamp() : 0;
+  enum Slot { kFootL, kFootR, kKneeL, kKneeR, kHandL, kHandR, kReinL, kReinR, kBase, kSpine, kLeftHand, kRightHand };
+  auto world = [&](Slot slot, engine::Transform* t) {
+    if (t) in.transforms[slot] = {t, PlacementRead::World, nullptr, t->worldStamp()};
+  };
+  auto underParent = [&](Slot slot, engine::Transform* t) {
+    if (!t) return;
+    const engine::Transform* parent = t->parent();
+    in.transforms[slot] = {t, PlacementRead::UnderParent, parent, parent ? parent->worldStamp() : 0,
+                           t->localPosition(), t->localRotation()};
+  };
+  auto localPosition = [&](Slot slot, engine::Transform* t) {
+    if (t) in.transforms[slot] = {t, PlacementRead::LocalPosition, nullptr, 0, t->localPosition()};
+  };
+  if (_riderState != varnhold::RiderState::Mounted) {
+    // Off the seat or in a sequence: every target of the mount by its world placement.
+    engine::Transform* read[] = {mount.FootLeftIK, mount.FootRightIK, mount.KneeLeftIK,  mount.KneeRightIK,
+                                 mount.HandLeftIK, mount.HandRightIK, mount.LeftRein,    mount.RightRein,
+                                 mount.MountBase,  mount.MonturaSpineOffset};
+    for (int i = 0; i < static_cast<int>(std::size(read)); ++i) world(static_cast<Slot>(i), read[i]);
+  } else {
+    // Seated: what PlaceLimbs places by, each read as it reads it. The limb targets and the spine point
+    // are placed from their parents' world placements (their own are not made).
+    if (mount.FootLeftIK && mount.FootRightIK) {
+      underParent(kFootL, mount.FootLeftIK);
+      underParent(kFootR, mount.FootRightIK);
+      underParent(kKneeL, mount.KneeLeftIK);
+      underParent(kKneeR, mount.KneeRightIK);
+    }
+    if (mount.HandLeftIK && mount.HandRightIK) {
+      underParent(kHandL, mount.HandLeftIK);
+      underParent(kHandR, mount.HandRightIK);
+    }
+    if (LeftHand && RightHand) {
+      if (!freeLeftHand && !freeRightHand) {
+        // Put back at their rest: the same again once there.
+        localPosition(kReinL, mount.LeftRein);
+        localPosition(kReinR, mount.RightRein);
+      } else {
+        // Placed in the world at the hands: set through their parents.
+        underParent(kReinL, mount.LeftRein);
+        underParent(kReinR, mount.RightRein);
+        world(kLeftHand, LeftHand);
+        world(kRightHand, RightHand);
+      }
+    }
+    if (!IsAiming && next.spine != 0) {
+      world(kBase, mount.MountBase);
+      underParent(kSpine, mount.MonturaSpineOffset);
+    }
   }
   in.weights = {L_IKFootWeight, R_IKFootWeight, L_IKHandWeight, R_IKHandWeight, SP_Weight};
   in.reinOffsets[0] = LeftReinOffset;
@@ -626,10 +666,15 @@ namespace {
 
 using engine::SameBits;
 
+bool SameRead(const auto& a, const auto& b) {
+  return a.transform == b.transform && a.read == b.read && a.parent == b.parent && a.stamp == b.stamp &&
+         SameBits(a.localPosition, b.localPosition) && SameBits(a.localRotation, b.localRotation);
+}
+
 bool SameInputs(const auto& a, const auto& b) {
   if (a.animator != b.animator || a.mount != b.mount || a.state != b.state) return false;
   for (int i = 0; i < a.kTransforms; ++i)
-    if (a.transforms[i] != b.transforms[i] || a.stamps[i] != b.stamps[i]) return false;
+    if (!SameRead(a.transforms[i], b.transforms[i])) return false;
   return SameBits(a.weights, b.weights) && SameBits(a.reinOffsets, b.reinOffsets) &&
          SameBits(a.reinDefaults, b.reinDefaults) && SameBits(a.smoothSM, b.smoothSM) &&
          a.straightSpine == b.straightSpine && a.freeLeftHand == b.freeLeftHand &&
@@ -642,7 +687,7 @@ void SimpleRider::OnAnimatorIK(float deltaTime, float fixedDeltaTime) {
   // Every part of the pass places against the mount.
   if (!Anim || !Montura) return;
   const LimbWeights next = NextLimbWeights(deltaTime, fixedDeltaTime);
-  const LimbPassInputs inputs = ReadLimbPassInputs();
+  const LimbPassInputs inputs = ReadLimbPassInputs(next);
   // The pass is a function of what it reads. When the last one read all of this too and its weights
   // stayed put, it wrote nothing new (no transform it reads has moved since, its own included); with the
   // weights settled at this time step too, this one would write the same again.

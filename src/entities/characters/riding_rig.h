@@ -255,23 +255,38 @@ class SimpleRider : public engine::Component, public ISimpleRider, public IAnima
   LimbWeights NextLimbWeights(float deltaTime, float fixedDeltaTime) const;
   void PlaceLimbs(const LimbWeights& weights);
 
-  // What a limb placement pass reads besides the time step and the animator's curves: the transforms by
-  // their world stamps, the rig's settings and the weights it starts from.
+  // How a pass reads a transform it places by, and so what its values there follow from: its own world
+  // placement (by the stamp); its local place and turn under its parent's world placement, from which its
+  // world place and turn are made as its own would be; or its local position alone (a rein put back at its
+  // rest).
+  enum class PlacementRead : std::uint8_t { None, World, UnderParent, LocalPosition };
+  struct ReadPlacement {
+    engine::Transform* transform = nullptr;
+    PlacementRead read = PlacementRead::None;
+    // UnderParent: the parent (none for a transform at the top, whose local values are its world ones).
+    const engine::Transform* parent = nullptr;
+    // World: the transform's world stamp; UnderParent: the parent's (0 without one).
+    std::uint64_t stamp = 0;
+    engine::Vector3 localPosition{};
+    engine::Quaternion localRotation{};
+  };
+  // What a limb placement pass reads besides the time step and the animator's curves: the transforms
+  // (only those this pass places by), the rig's settings and the weights it starts from.
   struct LimbPassInputs {
     static constexpr int kTransforms = 12;
     engine::Animator* animator = nullptr;
     SimpleMount* mount = nullptr;
     varnhold::RiderState state = varnhold::RiderState::Dismounted;
-    // Null where the pass does not read it (the hands while neither holds a rein).
-    engine::Transform* transforms[kTransforms] = {};
-    std::uint64_t stamps[kTransforms] = {};
+    // In the order of the mount's targets, reins, base and spine point, then the rider's hands.
+    ReadPlacement transforms[kTransforms] = {};
     LimbWeights weights{};
     engine::Vector3 reinOffsets[2]{};
     engine::Vector3 reinDefaults[2]{};
     float smoothSM = 0;
     bool straightSpine = false, freeLeftHand = false, freeRightHand = false, aiming = false;
   };
-  LimbPassInputs ReadLimbPassInputs() const;
+  // `next`: the weights this pass leaves, which decide whether it straightens the spine.
+  LimbPassInputs ReadLimbPassInputs(const LimbWeights& next) const;
 
   varnhold::RiderState _riderState = varnhold::RiderState::Dismounted;
   // A sequence's start raised again while it runs (its own parameter change plays the clip that calls
