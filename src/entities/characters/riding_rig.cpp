@@ -41,6 +41,13 @@ void SetIKPlacement(engine::Animator& animator, engine::AvatarIKGoal goal, const
   animator.SetIKRotation(goal, parent ? parent->rotation() * at.localRotation() : at.localRotation());
 }
 
+// Starts loading a transform's memory for a read that comes soon.
+void Prefetch(const engine::Transform* transform) {
+  if (!transform) return;
+  const char* at = reinterpret_cast<const char*>(transform);
+  for (std::size_t line = 0; line < sizeof(engine::Transform); line += 64) __builtin_prefetch(at + line);
+}
+
 std::mt19937& RigRandom() {
   static std::mt19937 random{std::random_device{}()};
   return random;
@@ -549,8 +556,8 @@ void SimpleRider::Nap(float deltaTime, float fixedDeltaTime) {
   if (_riderState != varnhold::RiderState::Mounted && _riderState != varnhold::RiderState::Dismounted) return;
   (void)deltaTime;
   if (!_watchingLimbPass) {
-    for (const ReadPlacement& read : _lastLimbPass.transforms)
-      if (read.transform) WatchPlacement(*read.transform);
+    for (engine::Transform* read : _lastLimbPass.transforms)
+      if (read) WatchPlacement(*read);
     _watchingLimbPass = true;
   }
   _napFixedDeltaTime = fixedDeltaTime;
@@ -593,61 +600,55 @@ SimpleRider::LimbWeights SimpleRider::NextLimbWeights(float deltaTime, float fix
   return next;
 }
 
-SimpleRider::LimbPassInputs SimpleRider::ReadLimbPassInputs(const LimbWeights& next) const {
+void SimpleRider::LimbPassReads(const LimbWeights& next, LimbPassRead (&reads)[kLimbPassReads]) const {
+  const SimpleMount& mount = *Montura;
+  enum Slot { kFootL, kFootR, kKneeL, kKneeR, kHandL, kHandR, kReinL, kReinR, kBase, kSpine, kLeftHand, kRightHand };
+  if (_riderState != varnhold::RiderState::Mounted) {
+    // Off the seat or in a sequence: every target of the mount.
+    engine::Transform* read[] = {mount.FootLeftIK, mount.FootRightIK, mount.KneeLeftIK,  mount.KneeRightIK,
+                                 mount.HandLeftIK, mount.HandRightIK, mount.LeftRein,    mount.RightRein,
+                                 mount.MountBase,  mount.MonturaSpineOffset};
+    for (int i = 0; i < static_cast<int>(std::size(read)); ++i) reads[i] = {read[i], MadeFrom::World};
+    return;
+  }
+  // Seated: what PlaceLimbs places by. The limb targets and the spine point are placed from their parents'
+  // world placements, the reins at the hands through theirs.
+  if (mount.FootLeftIK && mount.FootRightIK) {
+    reads[kFootL] = {mount.FootLeftIK, MadeFrom::Parent};
+    reads[kFootR] = {mount.FootRightIK, MadeFrom::Parent};
+    reads[kKneeL] = {mount.KneeLeftIK, MadeFrom::Parent};
+    reads[kKneeR] = {mount.KneeRightIK, MadeFrom::Parent};
+  }
+  if (mount.HandLeftIK && mount.HandRightIK) {
+    reads[kHandL] = {mount.HandLeftIK, MadeFrom::Parent};
+    reads[kHandR] = {mount.HandRightIK, MadeFrom::Parent};
+  }
+  if (LeftHand && RightHand) {
+    if (!freeLeftHand && !freeRightHand) {
+      reads[kReinL] = {mount.LeftRein, MadeFrom::Local};
+      reads[kReinR] = {mount.RightRein, MadeFrom::Local};
+    } else {
+      reads[kReinL] = {mount.LeftRein, MadeFrom::Parent};
+      reads[kReinR] = {mount.RightRein, MadeFrom::Parent};
+      reads[kLeftHand] = {LeftHand, MadeFrom::World};
+      reads[kRightHand] = {RightHand, MadeFrom::World};
+    }
+  }
+  if (!IsAiming && next.spine != 0) {
+    reads[kBase] = {mount.MountBase, MadeFrom::World};
+    reads[kSpine] = {mount.MonturaSpineOffset, MadeFrom::Parent};
+  }
+}
+
+SimpleRider::LimbPassInputs SimpleRider::ReadLimbPassInputs(const LimbPassRead (&reads)[kLimbPassReads]) const {
   const SimpleMount& mount = *Montura;
   LimbPassInputs in;
   in.animator = Anim;
   in.mount = Montura;
   in.state = _riderState;
-  enum Slot { kFootL, kFootR, kKneeL, kKneeR, kHandL, kHandR, kReinL, kReinR, kBase, kSpine, kLeftHand, kRightHand };
-  auto world = [&](Slot slot, engine::Transform* t) {
-    if (t) in.transforms[slot] = {t, PlacementRead::World, nullptr, t->worldStamp()};
-  };
-  auto underParent = [&](Slot slot, engine::Transform* t) {
-    if (!t) return;
-    const engine::Transform* parent = t->parent();
-    in.transforms[slot] = {t, PlacementRead::UnderParent, parent, parent ? parent->worldStamp() : 0,
-                           t->localPosition(), t->localRotation()};
-  };
-  auto localPosition = [&](Slot slot, engine::Transform* t) {
-    if (t) in.transforms[slot] = {t, PlacementRead::LocalPosition, nullptr, 0, t->localPosition()};
-  };
-  if (_riderState != varnhold::RiderState::Mounted) {
-    // Off the seat or in a sequence: every target of the mount by its world placement.
-    engine::Transform* read[] = {mount.FootLeftIK, mount.FootRightIK, mount.KneeLeftIK,  mount.KneeRightIK,
-                                 mount.HandLeftIK, mount.HandRightIK, mount.LeftRein,    mount.RightRein,
-                                 mount.MountBase,  mount.MonturaSpineOffset};
-    for (int i = 0; i < static_cast<int>(std::size(read)); ++i) world(static_cast<Slot>(i), read[i]);
-  } else {
-    // Seated: what PlaceLimbs places by, each read as it reads it. The limb targets and the spine point
-    // are placed from their parents' world placements (their own are not made).
-    if (mount.FootLeftIK && mount.FootRightIK) {
-      underParent(kFootL, mount.FootLeftIK);
-      underParent(kFootR, mount.FootRightIK);
-      underParent(kKneeL, mount.KneeLeftIK);
-      underParent(kKneeR, mount.KneeRightIK);
-    }
-    if (mount.HandLeftIK && mount.HandRightIK) {
-      underParent(kHandL, mount.HandLeftIK);
-      underParent(kHandR, mount.HandRightIK);
-    }
-    if (LeftHand && RightHand) {
-      if (!freeLeftHand && !freeRightHand) {
-        // Put back at their rest: the same again once there.
-        localPosition(kReinL, mount.LeftRein);
-        localPosition(kReinR, mount.RightRein);
-      } else {
-        // Placed in the world at the hands: set through their parents.
-        underParent(kReinL, mount.LeftRein);
-        underParent(kReinR, mount.RightRein);
-        world(kLeftHand, LeftHand);
-        world(kRightHand, RightHand);
-      }
-    }
-    if (!IsAiming && next.spine != 0) {
-      world(kBase, mount.MountBase);
-      underParent(kSpine, mount.MonturaSpineOffset);
-    }
+  for (int i = 0; i < LimbPassInputs::kTransforms; ++i) {
+    in.transforms[i] = reads[i].transform;
+    in.stamps[i] = reads[i].transform ? reads[i].transform->worldStamp() : 0;
   }
   in.weights = {L_IKFootWeight, R_IKFootWeight, L_IKHandWeight, R_IKHandWeight, SP_Weight};
   in.reinOffsets[0] = LeftReinOffset;
@@ -666,15 +667,10 @@ namespace {
 
 using engine::SameBits;
 
-bool SameRead(const auto& a, const auto& b) {
-  return a.transform == b.transform && a.read == b.read && a.parent == b.parent && a.stamp == b.stamp &&
-         SameBits(a.localPosition, b.localPosition) && SameBits(a.localRotation, b.localRotation);
-}
-
 bool SameInputs(const auto& a, const auto& b) {
   if (a.animator != b.animator || a.mount != b.mount || a.state != b.state) return false;
   for (int i = 0; i < a.kTransforms; ++i)
-    if (!SameRead(a.transforms[i], b.transforms[i])) return false;
+    if (a.transforms[i] != b.transforms[i] || a.stamps[i] != b.stamps[i]) return false;
   return SameBits(a.weights, b.weights) && SameBits(a.reinOffsets, b.reinOffsets) &&
          SameBits(a.reinDefaults, b.reinDefaults) && SameBits(a.smoothSM, b.smoothSM) &&
          a.straightSpine == b.straightSpine && a.freeLeftHand == b.freeLeftHand &&
@@ -687,20 +683,46 @@ void SimpleRider::OnAnimatorIK(float deltaTime, float fixedDeltaTime) {
   // Every part of the pass places against the mount.
   if (!Anim || !Montura) return;
   const LimbWeights next = NextLimbWeights(deltaTime, fixedDeltaTime);
-  const LimbPassInputs inputs = ReadLimbPassInputs(next);
+  LimbPassRead reads[kLimbPassReads];
+  LimbPassReads(next, reads);
+  // The world stamps the placements are made from, which the pass reads anyway. The transforms lie apart
+  // in memory and each read waits for its own: they are asked for all together first, so that the waits
+  // overlap.
+  const engine::Transform* from[kLimbPassReads] = {};
+  for (const LimbPassRead& read : reads) Prefetch(read.transform);
+  for (int i = 0; i < kLimbPassReads; ++i) {
+    if (!reads[i].transform || reads[i].from == MadeFrom::Local) continue;
+    from[i] = reads[i].from == MadeFrom::World ? reads[i].transform : reads[i].transform->parent();
+    Prefetch(from[i]);
+  }
+  std::uint64_t madeFrom = 0;
+  for (const engine::Transform* made : from)
+    if (made) madeFrom += made->worldStamp();
+  const bool moved = madeFrom != _limbPassMadeFrom;
+  _limbPassMadeFrom = madeFrom;
+  _limbPassSkipped = false;
+  if (moved) {
+    // Placements that move are followed without keeping what was read: the next pass keeps it.
+    _skippedUpTo = -std::numeric_limits<float>::infinity();
+    PlaceLimbs(next);
+    _lastLimbPassKept = false;
+    return;
+  }
+  const LimbPassInputs inputs = ReadLimbPassInputs(reads);
   // The pass is a function of what it reads. When the last one read all of this too and its weights
   // stayed put, it wrote nothing new (no transform it reads has moved since, its own included); with the
   // weights settled at this time step too, this one would write the same again.
   const bool settled = SameBits(next, inputs.weights);
-  _limbPassSkipped = settled && _lastLimbPassSettled && SameInputs(inputs, _lastLimbPass) &&
-                     SameBits(Anim->ik, _limbPassIK);
-  if (_limbPassSkipped) {
+  if (settled && _lastLimbPassKept && _lastLimbPassSettled && SameInputs(inputs, _lastLimbPass) &&
+      SameBits(Anim->ik, _limbPassIK)) {
+    _limbPassSkipped = true;
     _skippedUpTo = std::max(_skippedUpTo, deltaTime);
     return;
   }
   _skippedUpTo = -std::numeric_limits<float>::infinity();
   PlaceLimbs(next);
   _lastLimbPass = inputs;
+  _lastLimbPassKept = true;
   _lastLimbPassSettled = settled;
   _limbPassIK = Anim->ik;
 }
