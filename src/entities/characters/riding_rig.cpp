@@ -602,12 +602,25 @@ SimpleRider::LimbWeights SimpleRider::NextLimbWeights(float deltaTime, float fix
 
 void SimpleRider::LimbPassReads(const LimbWeights& next, LimbPassRead (&reads)[kLimbPassReads]) const {
   const SimpleMount& mount = *Montura;
-  enum Slot { kFootL, kFootR, kKneeL, kKneeR, kHandL, kHandR, kReinL, kReinR, kBase, kSpine, kLeftHand, kRightHand };
+  enum Slot {
+    kFootL,
+    kFootR,
+    kKneeL,
+    kKneeR,
+    kHandL,
+    kHandR,
+    kReinL,
+    kReinR,
+    kBase,
+    kSpine,
+    kLeftHand,
+    kRightHand
+  };
   if (_riderState != varnhold::RiderState::Mounted) {
     // Off the seat or in a sequence: every target of the mount.
-    engine::Transform* read[] = {mount.FootLeftIK, mount.FootRightIK, mount.KneeLeftIK,  mount.KneeRightIK,
-                                 mount.HandLeftIK, mount.HandRightIK, mount.LeftRein,    mount.RightRein,
-                                 mount.MountBase,  mount.MonturaSpineOffset};
+    engine::Transform* read[] = {
+        mount.FootLeftIK,  mount.FootRightIK, mount.KneeLeftIK, mount.KneeRightIK, mount.HandLeftIK,
+        mount.HandRightIK, mount.LeftRein,    mount.RightRein,  mount.MountBase,   mount.MonturaSpineOffset};
     for (int i = 0; i < static_cast<int>(std::size(read)); ++i) reads[i] = {read[i], MadeFrom::World};
     return;
   }
@@ -640,7 +653,8 @@ void SimpleRider::LimbPassReads(const LimbWeights& next, LimbPassRead (&reads)[k
   }
 }
 
-SimpleRider::LimbPassInputs SimpleRider::ReadLimbPassInputs(const LimbPassRead (&reads)[kLimbPassReads]) const {
+SimpleRider::LimbPassInputs SimpleRider::ReadLimbPassInputs(
+    const LimbPassRead (&reads)[kLimbPassReads]) const {
   const SimpleMount& mount = *Montura;
   LimbPassInputs in;
   in.animator = Anim;

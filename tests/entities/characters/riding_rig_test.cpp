@@ -551,9 +551,8 @@ TEST_F(RidingRig, ASettledAnimatorSleepsUntilAStateIsPlayed) {
   }
 }
 
-
-// The limb pass read in full, the way it read before it read only what each pass places by: every goal
-// from its bone's own world placement. A ride is compared against it bit for bit.
+// The limb pass computed in full every time, each goal from its bone's own world placement: a ride is
+// compared against it bit for bit.
 engine::Quaternion ReferenceFromTo(engine::Vector3 from, engine::Vector3 to) {
   from = from.normalized();
   to = to.normalized();
@@ -628,11 +627,13 @@ void ReferenceLimbPass(SimpleRider& r, float deltaTime, float fixedDeltaTime) {
   if (seated && !r.IsAiming) {
     const float target = mount.straightSpine ? 1.f : 0.f;
     const float step = fixedDeltaTime * mount.smoothSM * 0.5f;
-    r.SP_Weight = r.SP_Weight < target ? std::min(target, r.SP_Weight + step) : std::max(target, r.SP_Weight - step);
+    r.SP_Weight =
+        r.SP_Weight < target ? std::min(target, r.SP_Weight + step) : std::max(target, r.SP_Weight - step);
     if (r.SP_Weight != 0) {
       if (mount.MountBase) {
         const engine::Quaternion current = mount.MountBase->rotation();
-        const engine::Quaternion upright = ReferenceFromTo(mount.MountBase->up(), engine::Vector3::up()) * current;
+        const engine::Quaternion upright =
+            ReferenceFromTo(mount.MountBase->up(), engine::Vector3::up()) * current;
         mount.MountBase->SetRotation(engine::Quaternion::Lerp(current, upright, r.SP_Weight));
       }
       if (mount.MonturaSpineOffset) anim.SetLookAtPosition(mount.MonturaSpineOffset->position());
@@ -653,7 +654,7 @@ struct RideRig {
     mount->Animal = mount->MountBase = &body->transform();
     engine::Transform& saddle = Point(e, *body, "Saddle", {0, 1.4f, 0});
     mount->MountPoint = &Point(e, saddle.object(), "Seat", {});
-    engine::Transform** targets[] = {&mount->FootLeftIK, &mount->FootRightIK, &mount->KneeLeftIK,
+    engine::Transform** targets[] = {&mount->FootLeftIK,  &mount->FootRightIK, &mount->KneeLeftIK,
                                      &mount->KneeRightIK, &mount->HandLeftIK,  &mount->HandRightIK};
     for (int i = 0; i < 6; ++i) {
       holders[i] = &Point(e, saddle.object(), "Holder", {0.1f * i - 0.3f, 0.2f * (i / 2) - 0.6f, 0.1f * i});
@@ -673,7 +674,8 @@ struct RideRig {
     animator->DeclareFloat("IKLeftFoot", 0, true);
     animator->DeclareFloat("IKRightFoot", 0, true);
     rider = &riderObject.AddComponent<SimpleRider>();
-    engine::Transform& spine = Point(e, Point(e, riderObject, "Skeleton", {0, 0.9f, 0}).object(), "Chest", {0, 0.4f, 0});
+    engine::Transform& spine =
+        Point(e, Point(e, riderObject, "Skeleton", {0, 0.9f, 0}).object(), "Chest", {0, 0.4f, 0});
     hands[0] = rider->LeftHand = &Point(e, spine.object(), "LeftHand", {-0.3f, 0.1f, 0.3f});
     hands[1] = rider->RightHand = &Point(e, spine.object(), "RightHand", {0.3f, 0.1f, 0.3f});
     rider->LeftReinOffset = {0, 0, 0.05f};
@@ -693,8 +695,8 @@ struct RideRig {
       bytes.insert(bytes.end(), at, at + sizeof value);
     };
     add(animator->ik);
-    for (float w : {rider->L_IKFootWeight, rider->R_IKFootWeight, rider->L_IKHandWeight, rider->R_IKHandWeight,
-                    rider->SP_Weight})
+    for (float w : {rider->L_IKFootWeight, rider->R_IKFootWeight, rider->L_IKHandWeight,
+                    rider->R_IKHandWeight, rider->SP_Weight})
       add(w);
     add(mount->LeftRein->localPosition());
     add(mount->RightRein->localPosition());
@@ -724,8 +726,23 @@ TEST(RidingRigRide, EveryFrameLeavesWhatTheFullPassLeaves) {
   reference.rider->SetEnabled(false);
   std::mt19937 random(104);
   std::uniform_real_distribution<float> unit(-1, 1);
-  enum Op { kMove, kTurn, kTilt, kHolder, kTarget, kTargetScale, kHand, kRein, kFree, kAim, kSpine, kTime,
-            kCurves, kSequence, kCount };
+  enum Op {
+    kMove,
+    kTurn,
+    kTilt,
+    kHolder,
+    kTarget,
+    kTargetScale,
+    kHand,
+    kRein,
+    kFree,
+    kAim,
+    kSpine,
+    kTime,
+    kCurves,
+    kSequence,
+    kCount
+  };
   std::vector<int> seated(kCount, 0);
   int asleepSeated = 0;
   for (int change = 0; change < 20000; ++change) {
@@ -738,26 +755,43 @@ TEST(RidingRigRide, EveryFrameLeavesWhatTheFullPassLeaves) {
       SimpleRider& r = *rig->rider;
       SimpleMount& m = *rig->mount;
       switch (op) {
-        case kMove: body.SetPosition(body.position() + engine::Vector3{a, 0, b}); break;
-        case kTurn: body.SetRotation(engine::Quaternion::Euler(0, 180 * a, 0)); break;
-        case kTilt: body.SetRotation(engine::Quaternion::Euler(20 * a, 180 * b, 20 * c)); break;
+        case kMove:
+          body.SetPosition(body.position() + engine::Vector3{a, 0, b});
+          break;
+        case kTurn:
+          body.SetRotation(engine::Quaternion::Euler(0, 180 * a, 0));
+          break;
+        case kTilt:
+          body.SetRotation(engine::Quaternion::Euler(20 * a, 180 * b, 20 * c));
+          break;
         case kHolder:
-          rig->holders[pick % 6]->SetLocalPositionAndRotation({a, b, c}, engine::Quaternion::Euler(90 * a, 90 * b, 0));
+          rig->holders[pick % 6]->SetLocalPositionAndRotation({a, b, c},
+                                                              engine::Quaternion::Euler(90 * a, 90 * b, 0));
           break;
         case kTarget: {
-          engine::Transform* targets[] = {m.FootLeftIK, m.FootRightIK, m.KneeLeftIK,        m.KneeRightIK,
+          engine::Transform* targets[] = {m.FootLeftIK, m.FootRightIK, m.KneeLeftIK,         m.KneeRightIK,
                                           m.HandLeftIK, m.HandRightIK, m.MonturaSpineOffset, m.LeftRein};
           engine::Transform& t = *targets[pick % 8];
-          if (pick % 3) t.SetLocalPosition({a * 0.1f, b * 0.1f, c * 0.1f});
-          else t.SetLocalRotation(engine::Quaternion::Euler(45 * a, 45 * b, 45 * c));
+          if (pick % 3)
+            t.SetLocalPosition({a * 0.1f, b * 0.1f, c * 0.1f});
+          else
+            t.SetLocalRotation(engine::Quaternion::Euler(45 * a, 45 * b, 45 * c));
           break;
         }
-        case kTargetScale: m.FootRightIK->SetLocalScale({1 + a * 0.5f, 1, 1}); break;
-        case kHand: rig->hands[pick % 2]->SetLocalPosition({a * 0.4f, b * 0.2f, 0.3f + c * 0.1f}); break;
-        case kRein: (pick % 2 ? m.RightRein : m.LeftRein)->SetPosition({a, 1 + b, c}); break;
+        case kTargetScale:
+          m.FootRightIK->SetLocalScale({1 + a * 0.5f, 1, 1});
+          break;
+        case kHand:
+          rig->hands[pick % 2]->SetLocalPosition({a * 0.4f, b * 0.2f, 0.3f + c * 0.1f});
+          break;
+        case kRein:
+          (pick % 2 ? m.RightRein : m.LeftRein)->SetPosition({a, 1 + b, c});
+          break;
         case kFree:
-          if (pick % 2) r.FreeLeftHand(pick % 4 < 2);
-          else r.FreeRightHand(pick % 4 < 2);
+          if (pick % 2)
+            r.FreeLeftHand(pick % 4 < 2);
+          else
+            r.FreeRightHand(pick % 4 < 2);
           break;
         case kAim:
           // A setting written once a body is in play wakes the rider (its operations do so themselves).
@@ -765,8 +799,10 @@ TEST(RidingRigRide, EveryFrameLeavesWhatTheFullPassLeaves) {
           r.Wake();
           break;
         case kSpine:
-          if (pick % 2) m.StraightMount(pick % 4 < 2);
-          else m.PauseStraightSpine(pick % 4 < 2);
+          if (pick % 2)
+            m.StraightMount(pick % 4 < 2);
+          else
+            m.PauseStraightSpine(pick % 4 < 2);
           break;
         case kCurves:
           rig->animator->SetFloat("IKLeftFoot", (a + 1) / 2);
@@ -775,20 +811,35 @@ TEST(RidingRigRide, EveryFrameLeavesWhatTheFullPassLeaves) {
         case kSequence:
           // Mostly getting on, to ride much of the time.
           switch (pick % 12) {
-            case 0: r.BeginMounting(&m, m.GetMountTrigger()); break;
-            case 1: r.MountAnimal(); break;
-            case 2: r.Start_Mounting(); break;
-            case 3: r.End_Mounting(); break;
-            case 4: r.DismountAnimal(); break;
-            case 5: r.ForceInstantDismount(); break;
-            case 6: r.End_Dismounting(); break;
+            case 0:
+              r.BeginMounting(&m, m.GetMountTrigger());
+              break;
+            case 1:
+              r.MountAnimal();
+              break;
+            case 2:
+              r.Start_Mounting();
+              break;
+            case 3:
+              r.End_Mounting();
+              break;
+            case 4:
+              r.DismountAnimal();
+              break;
+            case 5:
+              r.ForceInstantDismount();
+              break;
+            case 6:
+              r.End_Dismounting();
+              break;
             default:
               r.BeginMounting(&m, m.GetMountTrigger());
               r.ForceInstantMount();
               break;
           }
           break;
-        default: break;
+        default:
+          break;
       }
     }
     if (op == kTime) {
