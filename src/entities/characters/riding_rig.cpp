@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <random>
 
@@ -32,13 +33,19 @@ engine::Quaternion RigFromToRotation(engine::Vector3 from, engine::Vector3 to) {
 
 float RigClamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
-// An IK goal at a bone of the mount: its place and turn, read together.
+// An IK goal at a bone of the mount: its place and turn, made from its parent's world placement the way
+// the bone's own is made (the same values), so that the bone's own is not made for them.
 void SetIKPlacement(engine::Animator& animator, engine::AvatarIKGoal goal, const engine::Transform& at) {
-  engine::Vector3 position;
-  engine::Quaternion rotation;
-  at.GetPositionAndRotation(position, rotation);
-  animator.SetIKPosition(goal, position);
-  animator.SetIKRotation(goal, rotation);
+  const engine::Transform* parent = at.parent();
+  animator.SetIKPosition(goal, at.position());
+  animator.SetIKRotation(goal, parent ? parent->rotation() * at.localRotation() : at.localRotation());
+}
+
+// Starts loading a transform's memory for a read that comes soon.
+void Prefetch(const engine::Transform* transform) {
+  if (!transform) return;
+  const char* at = reinterpret_cast<const char*>(transform);
+  for (std::size_t line = 0; line < sizeof(engine::Transform); line += 64) __builtin_prefetch(at + line);
 }
 
 std::mt19937& RigRandom() {
@@ -593,21 +600,69 @@ SimpleRider::LimbWeights SimpleRider::NextLimbWeights(float deltaTime, float fix
   return next;
 }
 
-SimpleRider::LimbPassInputs SimpleRider::ReadLimbPassInputs() const {
+void SimpleRider::LimbPassReads(const LimbWeights& next, LimbPassRead (&reads)[kLimbPassReads]) const {
+  const SimpleMount& mount = *Montura;
+  enum Slot {
+    kFootL,
+    kFootR,
+    kKneeL,
+    kKneeR,
+    kHandL,
+    kHandR,
+    kReinL,
+    kReinR,
+    kBase,
+    kSpine,
+    kLeftHand,
+    kRightHand
+  };
+  if (_riderState != varnhold::RiderState::Mounted) {
+    // Off the seat or in a sequence: every target of the mount.
+    engine::Transform* read[] = {
+        mount.FootLeftIK,  mount.FootRightIK, mount.KneeLeftIK, mount.KneeRightIK, mount.HandLeftIK,
+        mount.HandRightIK, mount.LeftRein,    mount.RightRein,  mount.MountBase,   mount.MonturaSpineOffset};
+    for (int i = 0; i < static_cast<int>(std::size(read)); ++i) reads[i] = {read[i], MadeFrom::World};
+    return;
+  }
+  // Seated: what PlaceLimbs places by. The limb targets and the spine point are placed from their parents'
+  // world placements, the reins at the hands through theirs.
+  if (mount.FootLeftIK && mount.FootRightIK) {
+    reads[kFootL] = {mount.FootLeftIK, MadeFrom::Parent};
+    reads[kFootR] = {mount.FootRightIK, MadeFrom::Parent};
+    reads[kKneeL] = {mount.KneeLeftIK, MadeFrom::Parent};
+    reads[kKneeR] = {mount.KneeRightIK, MadeFrom::Parent};
+  }
+  if (mount.HandLeftIK && mount.HandRightIK) {
+    reads[kHandL] = {mount.HandLeftIK, MadeFrom::Parent};
+    reads[kHandR] = {mount.HandRightIK, MadeFrom::Parent};
+  }
+  if (LeftHand && RightHand) {
+    if (!freeLeftHand && !freeRightHand) {
+      reads[kReinL] = {mount.LeftRein, MadeFrom::Local};
+      reads[kReinR] = {mount.RightRein, MadeFrom::Local};
+    } else {
+      reads[kReinL] = {mount.LeftRein, MadeFrom::Parent};
+      reads[kReinR] = {mount.RightRein, MadeFrom::Parent};
+      reads[kLeftHand] = {LeftHand, MadeFrom::World};
+      reads[kRightHand] = {RightHand, MadeFrom::World};
+    }
+  }
+  if (!IsAiming && next.spine != 0) {
+    reads[kBase] = {mount.MountBase, MadeFrom::World};
+    reads[kSpine] = {mount.MonturaSpineOffset, MadeFrom::Parent};
+  }
+}
+
+SimpleRider::LimbPassInputs SimpleRider::ReadLimbPassInputs(
+    const LimbPassRead (&reads)[kLimbPassReads]) const {
   const SimpleMount& mount = *Montura;
   LimbPassInputs in;
   in.animator = Anim;
   in.mount = Montura;
   in.state = _riderState;
-  // The hands place the reins only while one of them holds one.
-  const bool handsRead = _riderState == varnhold::RiderState::Mounted && (freeLeftHand || freeRightHand);
-  engine::Transform* read[LimbPassInputs::kTransforms] = {
-      mount.FootLeftIK, mount.FootRightIK,        mount.KneeLeftIK,              mount.KneeRightIK,
-      mount.HandLeftIK, mount.HandRightIK,        mount.LeftRein,                mount.RightRein,
-      mount.MountBase,  mount.MonturaSpineOffset, handsRead ? LeftHand : nullptr, handsRead ? RightHand : nullptr};
   for (int i = 0; i < LimbPassInputs::kTransforms; ++i) {
-    in.transforms[i] = read[i];
-    in.stamps[i] = read[i] ? read[i]->worldStamp() : 0;
+    in.transforms[i] = reads[i].transform;
+    in.stamps[i] = reads[i].transform ? reads[i].transform->worldStamp() : 0;
   }
   in.weights = {L_IKFootWeight, R_IKFootWeight, L_IKHandWeight, R_IKHandWeight, SP_Weight};
   in.reinOffsets[0] = LeftReinOffset;
@@ -642,20 +697,46 @@ void SimpleRider::OnAnimatorIK(float deltaTime, float fixedDeltaTime) {
   // Every part of the pass places against the mount.
   if (!Anim || !Montura) return;
   const LimbWeights next = NextLimbWeights(deltaTime, fixedDeltaTime);
-  const LimbPassInputs inputs = ReadLimbPassInputs();
+  LimbPassRead reads[kLimbPassReads];
+  LimbPassReads(next, reads);
+  // The world stamps the placements are made from, which the pass reads anyway. The transforms lie apart
+  // in memory and each read waits for its own: they are asked for all together first, so that the waits
+  // overlap.
+  const engine::Transform* from[kLimbPassReads] = {};
+  for (const LimbPassRead& read : reads) Prefetch(read.transform);
+  for (int i = 0; i < kLimbPassReads; ++i) {
+    if (!reads[i].transform || reads[i].from == MadeFrom::Local) continue;
+    from[i] = reads[i].from == MadeFrom::World ? reads[i].transform : reads[i].transform->parent();
+    Prefetch(from[i]);
+  }
+  std::uint64_t madeFrom = 0;
+  for (const engine::Transform* made : from)
+    if (made) madeFrom += made->worldStamp();
+  const bool moved = madeFrom != _limbPassMadeFrom;
+  _limbPassMadeFrom = madeFrom;
+  _limbPassSkipped = false;
+  if (moved) {
+    // Placements that move are followed without keeping what was read: the next pass keeps it.
+    _skippedUpTo = -std::numeric_limits<float>::infinity();
+    PlaceLimbs(next);
+    _lastLimbPassKept = false;
+    return;
+  }
+  const LimbPassInputs inputs = ReadLimbPassInputs(reads);
   // The pass is a function of what it reads. When the last one read all of this too and its weights
   // stayed put, it wrote nothing new (no transform it reads has moved since, its own included); with the
   // weights settled at this time step too, this one would write the same again.
   const bool settled = SameBits(next, inputs.weights);
-  _limbPassSkipped = settled && _lastLimbPassSettled && SameInputs(inputs, _lastLimbPass) &&
-                     SameBits(Anim->ik, _limbPassIK);
-  if (_limbPassSkipped) {
+  if (settled && _lastLimbPassKept && _lastLimbPassSettled && SameInputs(inputs, _lastLimbPass) &&
+      SameBits(Anim->ik, _limbPassIK)) {
+    _limbPassSkipped = true;
     _skippedUpTo = std::max(_skippedUpTo, deltaTime);
     return;
   }
   _skippedUpTo = -std::numeric_limits<float>::infinity();
   PlaceLimbs(next);
   _lastLimbPass = inputs;
+  _lastLimbPassKept = true;
   _lastLimbPassSettled = settled;
   _limbPassIK = Anim->ik;
 }

@@ -255,14 +255,26 @@ class SimpleRider : public engine::Component, public ISimpleRider, public IAnima
   LimbWeights NextLimbWeights(float deltaTime, float fixedDeltaTime) const;
   void PlaceLimbs(const LimbWeights& weights);
 
+  // The transforms a pass places by, in the order of LimbPassInputs::transforms, and what each one's
+  // values there are made from: its own world placement, its parent's (its local values under it) or its
+  // local values alone (a rein put back at its rest). Null where this pass does not read it.
+  enum class MadeFrom : std::uint8_t { World, Parent, Local };
+  struct LimbPassRead {
+    engine::Transform* transform = nullptr;
+    MadeFrom from = MadeFrom::World;
+  };
+  static constexpr int kLimbPassReads = 12;
+  // `next`: the weights this pass leaves, which decide whether it straightens the spine.
+  void LimbPassReads(const LimbWeights& next, LimbPassRead (&reads)[kLimbPassReads]) const;
+
   // What a limb placement pass reads besides the time step and the animator's curves: the transforms by
   // their world stamps, the rig's settings and the weights it starts from.
   struct LimbPassInputs {
-    static constexpr int kTransforms = 12;
+    static constexpr int kTransforms = kLimbPassReads;
     engine::Animator* animator = nullptr;
     SimpleMount* mount = nullptr;
     varnhold::RiderState state = varnhold::RiderState::Dismounted;
-    // Null where the pass does not read it (the hands while neither holds a rein).
+    // Null where the pass does not read it.
     engine::Transform* transforms[kTransforms] = {};
     std::uint64_t stamps[kTransforms] = {};
     LimbWeights weights{};
@@ -271,7 +283,7 @@ class SimpleRider : public engine::Component, public ISimpleRider, public IAnima
     float smoothSM = 0;
     bool straightSpine = false, freeLeftHand = false, freeRightHand = false, aiming = false;
   };
-  LimbPassInputs ReadLimbPassInputs() const;
+  LimbPassInputs ReadLimbPassInputs(const LimbPassRead (&reads)[kLimbPassReads]) const;
 
   varnhold::RiderState _riderState = varnhold::RiderState::Dismounted;
   // A sequence's start raised again while it runs (its own parameter change plays the clip that calls
@@ -281,11 +293,19 @@ class SimpleRider : public engine::Component, public ISimpleRider, public IAnima
   CapsuleShape _defaultCollider;
   std::vector<engine::Collider*> _extraColliders;
   engine::Vector3 _dismountPosition{};
-  // The last pass that ran: what it read, whether its weights were already where it left them, and the
-  // animator's IK requests it left. A pass that would read the same again is skipped (it would write
-  // what is already there).
+  // The last pass that ran and kept its inputs: what it read, whether its weights were already where it
+  // left them, and the animator's IK requests it left. A pass that would read the same again is skipped
+  // (it would write what is already there).
   LimbPassInputs _lastLimbPass;
   bool _lastLimbPassSettled = false;
+  // Whether _lastLimbPass holds what the last pass read. A pass whose placements moved since the last one
+  // (the mount walks) runs without taking its inputs, which would make the world placements of every
+  // target for nothing; the next one that finds them where they were takes them.
+  bool _lastLimbPassKept = false;
+  // The sum of the world stamps the last pass's placements were made from. Stamps only grow, so with the
+  // same transforms read a change of any of them changes the sum; an equal sum proves nothing and leads to
+  // the full comparison.
+  std::uint64_t _limbPassMadeFrom = 0;
   engine::AnimatorIKState _limbPassIK;
   // Whether the last pass was skipped, and the longest time step a pass was skipped at since the last
   // one that ran: a skipped pass is skipped at every shorter step too (the hands ease in by the step).

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -546,6 +549,315 @@ TEST_F(RidingRig, ASettledAnimatorSleepsUntilAStateIsPlayed) {
     EXPECT_EQ(after != before, c.steps) << before << " " << after;
     EXPECT_EQ(!animator->asleep(), c.steps);
   }
+}
+
+// The limb pass computed in full every time, each goal from its bone's own world placement: a ride is
+// compared against it bit for bit.
+engine::Quaternion ReferenceFromTo(engine::Vector3 from, engine::Vector3 to) {
+  from = from.normalized();
+  to = to.normalized();
+  const float dot = std::clamp(engine::Vector3::Dot(from, to), -1.f, 1.f);
+  engine::Vector3 axis = engine::Vector3::Cross(from, to);
+  if (axis.sqrMagnitude() < 1e-12f) {
+    if (dot > 0) return engine::Quaternion::identity();
+    axis = engine::Vector3::Cross(from, engine::Vector3::right());
+    if (axis.sqrMagnitude() < 1e-12f) axis = engine::Vector3::Cross(from, engine::Vector3::forward());
+  }
+  return engine::Quaternion::AngleAxis(std::acos(dot) * 57.29578f, axis.normalized());
+}
+
+void ReferenceLimbPass(SimpleRider& r, float deltaTime, float fixedDeltaTime) {
+  using G = engine::AvatarIKGoal;
+  using H = engine::AvatarIKHint;
+  if (!r.Anim || !r.Montura) return;
+  engine::Animator& anim = *r.Anim;
+  SimpleMount& mount = *r.Montura;
+  const bool dismounted = r.RiderState() == RS::Dismounted;
+  const bool seated = r.RiderState() == RS::Mounted;
+  auto goalAt = [&](G goal, const engine::Transform& at) {
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    at.GetPositionAndRotation(position, rotation);
+    anim.SetIKPosition(goal, position);
+    anim.SetIKRotation(goal, rotation);
+  };
+  if (mount.FootLeftIK && mount.FootRightIK) {
+    r.L_IKFootWeight = dismounted ? 0.f : seated ? 1.f : anim.GetFloat("IKLeftFoot");
+    r.R_IKFootWeight = dismounted ? 0.f : seated ? 1.f : anim.GetFloat("IKRightFoot");
+    anim.SetIKPositionWeight(G::LeftFoot, r.L_IKFootWeight);
+    anim.SetIKRotationWeight(G::LeftFoot, r.L_IKFootWeight);
+    anim.SetIKPositionWeight(G::RightFoot, r.R_IKFootWeight);
+    anim.SetIKRotationWeight(G::RightFoot, r.R_IKFootWeight);
+    anim.SetIKHintPositionWeight(H::LeftKnee, r.L_IKFootWeight);
+    anim.SetIKHintPositionWeight(H::RightKnee, r.R_IKFootWeight);
+    if (!dismounted) {
+      goalAt(G::LeftFoot, *mount.FootLeftIK);
+      goalAt(G::RightFoot, *mount.FootRightIK);
+      if (mount.KneeLeftIK) anim.SetIKHintPosition(H::LeftKnee, mount.KneeLeftIK->position());
+      if (mount.KneeRightIK) anim.SetIKHintPosition(H::RightKnee, mount.KneeRightIK->position());
+    }
+  }
+  if (mount.HandLeftIK && mount.HandRightIK) {
+    if (dismounted) {
+      r.L_IKHandWeight = r.R_IKHandWeight = 0;
+    } else {
+      const float step = std::clamp(deltaTime * 5, 0.f, 1.f);
+      r.L_IKHandWeight += (1 - r.L_IKHandWeight) * step;
+      r.R_IKHandWeight += (1 - r.R_IKHandWeight) * step;
+      if (!seated) r.L_IKHandWeight = r.R_IKHandWeight = 0;
+      goalAt(G::LeftHand, *mount.HandLeftIK);
+      goalAt(G::RightHand, *mount.HandRightIK);
+    }
+    anim.SetIKPositionWeight(G::LeftHand, r.L_IKHandWeight);
+    anim.SetIKRotationWeight(G::LeftHand, r.L_IKHandWeight);
+    anim.SetIKPositionWeight(G::RightHand, r.R_IKHandWeight);
+    anim.SetIKRotationWeight(G::RightHand, r.R_IKHandWeight);
+  }
+  if (seated && r.LeftHand && r.RightHand) {
+    if (!r.freeLeftHand && !r.freeRightHand) {
+      mount.ResetLeftRein();
+      mount.ResetRightRein();
+    } else {
+      const engine::Vector3 leftPoint = r.LeftHand->TransformPoint(r.LeftReinOffset);
+      const engine::Vector3 rightPoint = r.RightHand->TransformPoint(r.RightReinOffset);
+      if (mount.LeftRein) mount.LeftRein->SetPosition(r.freeLeftHand ? leftPoint : rightPoint);
+      if (mount.RightRein) mount.RightRein->SetPosition(r.freeRightHand ? rightPoint : leftPoint);
+    }
+  }
+  if (seated && !r.IsAiming) {
+    const float target = mount.straightSpine ? 1.f : 0.f;
+    const float step = fixedDeltaTime * mount.smoothSM * 0.5f;
+    r.SP_Weight =
+        r.SP_Weight < target ? std::min(target, r.SP_Weight + step) : std::max(target, r.SP_Weight - step);
+    if (r.SP_Weight != 0) {
+      if (mount.MountBase) {
+        const engine::Quaternion current = mount.MountBase->rotation();
+        const engine::Quaternion upright =
+            ReferenceFromTo(mount.MountBase->up(), engine::Vector3::up()) * current;
+        mount.MountBase->SetRotation(engine::Quaternion::Lerp(current, upright, r.SP_Weight));
+      }
+      if (mount.MonturaSpineOffset) anim.SetLookAtPosition(mount.MonturaSpineOffset->position());
+      anim.SetLookAtWeight(r.SP_Weight, 0.6f, 1.f, 0.f, 0.5f);
+    }
+  }
+}
+
+// A rider and a mount built the way the body templates build them: the mount under a pool, its targets
+// under offset holders on the saddle, the rider seated on the saddle's seat and its hands down a skeleton.
+struct RideRig {
+  RideRig(engine::Engine& e, const std::string& name) {
+    engine::SceneObject& pool = e.CreateObject(name + "Pool");
+    pool.transform().SetLocalPositionAndRotation({1, 0, -2}, engine::Quaternion::Euler(0, 20, 0));
+    body = &e.CreateObject(name + "Mount", &pool);
+    body->AddComponent<engine::Animator>();
+    mount = &body->AddComponent<SimpleMount>();
+    mount->Animal = mount->MountBase = &body->transform();
+    engine::Transform& saddle = Point(e, *body, "Saddle", {0, 1.4f, 0});
+    mount->MountPoint = &Point(e, saddle.object(), "Seat", {});
+    engine::Transform** targets[] = {&mount->FootLeftIK,  &mount->FootRightIK, &mount->KneeLeftIK,
+                                     &mount->KneeRightIK, &mount->HandLeftIK,  &mount->HandRightIK};
+    for (int i = 0; i < 6; ++i) {
+      holders[i] = &Point(e, saddle.object(), "Holder", {0.1f * i - 0.3f, 0.2f * (i / 2) - 0.6f, 0.1f * i});
+      *targets[i] = &Point(e, holders[i]->object(), "Target", {});
+    }
+    mount->LeftRein = &Point(e, *body, "ReinL", {-0.1f, 1.5f, 0.9f});
+    mount->RightRein = &Point(e, *body, "ReinR", {0.1f, 1.5f, 0.9f});
+    mount->MonturaSpineOffset = &Point(e, *body, "Spine", {0, 1.8f, 1.2f});
+    mount->straightSpine = true;
+    mount->smoothSM = 2;
+    mount->MountTriggers = {&e.CreateObject("Trigger", body).AddComponent<RiderMountTrigger>()};
+    mount->Setup();
+
+    engine::SceneObject& riderObject = e.CreateObject(name + "Rider");
+    animator = &riderObject.AddComponent<engine::Animator>();
+    animator->AddLayer("Mounted");
+    animator->DeclareFloat("IKLeftFoot", 0, true);
+    animator->DeclareFloat("IKRightFoot", 0, true);
+    rider = &riderObject.AddComponent<SimpleRider>();
+    engine::Transform& spine =
+        Point(e, Point(e, riderObject, "Skeleton", {0, 0.9f, 0}).object(), "Chest", {0, 0.4f, 0});
+    hands[0] = rider->LeftHand = &Point(e, spine.object(), "LeftHand", {-0.3f, 0.1f, 0.3f});
+    hands[1] = rider->RightHand = &Point(e, spine.object(), "RightHand", {0.3f, 0.1f, 0.3f});
+    rider->LeftReinOffset = {0, 0, 0.05f};
+    rider->RightReinOffset = {0, 0.01f, 0.05f};
+  }
+  static engine::Transform& Point(engine::Engine& e, engine::SceneObject& parent, const std::string& name,
+                                  engine::Vector3 local) {
+    engine::Transform& point = e.CreateObject(name, &parent).transform();
+    point.SetLocalPosition(local);
+    return point;
+  }
+  // What the pass leaves, bit for bit.
+  std::vector<unsigned char> Left() const {
+    std::vector<unsigned char> bytes;
+    auto add = [&](const auto& value) {
+      const auto* at = reinterpret_cast<const unsigned char*>(&value);
+      bytes.insert(bytes.end(), at, at + sizeof value);
+    };
+    add(animator->ik);
+    for (float w : {rider->L_IKFootWeight, rider->R_IKFootWeight, rider->L_IKHandWeight,
+                    rider->R_IKHandWeight, rider->SP_Weight})
+      add(w);
+    add(mount->LeftRein->localPosition());
+    add(mount->RightRein->localPosition());
+    add(body->transform().localPosition());
+    add(body->transform().localRotation());
+    return bytes;
+  }
+
+  engine::SceneObject* body = nullptr;
+  SimpleMount* mount = nullptr;
+  engine::Transform* holders[6] = {};
+  engine::Transform* hands[2] = {};
+  engine::Animator* animator = nullptr;
+  SimpleRider* rider = nullptr;
+};
+
+// A seeded ride through the frame of random changes to everything a pass may read (the mount walking and
+// tilting, targets, holders and hands moving, reins pulled, hands freed, aiming, the spine, time steps,
+// curves, getting on and off), each followed by a few unchanged frames: after
+// every frame the rider, whose pass runs, is skipped or sleeps, leaves what the full pass leaves, bit for
+// bit. The reference rig's rider is switched off; the full pass is run on it after each frame.
+TEST(RidingRigRide, EveryFrameLeavesWhatTheFullPassLeaves) {
+  vhtest::TestWorld world;
+  engine::Engine& e = world.Engine();
+  RideRig subject(e, "Subject");
+  RideRig reference(e, "Reference");
+  reference.rider->SetEnabled(false);
+  std::mt19937 random(104);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  enum Op {
+    kMove,
+    kTurn,
+    kTilt,
+    kHolder,
+    kTarget,
+    kTargetScale,
+    kHand,
+    kRein,
+    kFree,
+    kAim,
+    kSpine,
+    kTime,
+    kCurves,
+    kSequence,
+    kCount
+  };
+  std::vector<int> seated(kCount, 0);
+  int asleepSeated = 0;
+  for (int change = 0; change < 20000; ++change) {
+    const int op = static_cast<int>(random() % kCount);
+    const float a = unit(random), b = unit(random), c = unit(random);
+    const int pick = static_cast<int>(random() % 24);
+    if (subject.rider->RiderState() == RS::Mounted) ++seated[op];
+    for (RideRig* rig : {&subject, &reference}) {
+      engine::Transform& body = rig->body->transform();
+      SimpleRider& r = *rig->rider;
+      SimpleMount& m = *rig->mount;
+      switch (op) {
+        case kMove:
+          body.SetPosition(body.position() + engine::Vector3{a, 0, b});
+          break;
+        case kTurn:
+          body.SetRotation(engine::Quaternion::Euler(0, 180 * a, 0));
+          break;
+        case kTilt:
+          body.SetRotation(engine::Quaternion::Euler(20 * a, 180 * b, 20 * c));
+          break;
+        case kHolder:
+          rig->holders[pick % 6]->SetLocalPositionAndRotation({a, b, c},
+                                                              engine::Quaternion::Euler(90 * a, 90 * b, 0));
+          break;
+        case kTarget: {
+          engine::Transform* targets[] = {m.FootLeftIK, m.FootRightIK, m.KneeLeftIK,         m.KneeRightIK,
+                                          m.HandLeftIK, m.HandRightIK, m.MonturaSpineOffset, m.LeftRein};
+          engine::Transform& t = *targets[pick % 8];
+          if (pick % 3)
+            t.SetLocalPosition({a * 0.1f, b * 0.1f, c * 0.1f});
+          else
+            t.SetLocalRotation(engine::Quaternion::Euler(45 * a, 45 * b, 45 * c));
+          break;
+        }
+        case kTargetScale:
+          m.FootRightIK->SetLocalScale({1 + a * 0.5f, 1, 1});
+          break;
+        case kHand:
+          rig->hands[pick % 2]->SetLocalPosition({a * 0.4f, b * 0.2f, 0.3f + c * 0.1f});
+          break;
+        case kRein:
+          (pick % 2 ? m.RightRein : m.LeftRein)->SetPosition({a, 1 + b, c});
+          break;
+        case kFree:
+          if (pick % 2)
+            r.FreeLeftHand(pick % 4 < 2);
+          else
+            r.FreeRightHand(pick % 4 < 2);
+          break;
+        case kAim:
+          // A setting written once a body is in play wakes the rider (its operations do so themselves).
+          r.IsAiming = pick % 3 == 0;
+          r.Wake();
+          break;
+        case kSpine:
+          if (pick % 2)
+            m.StraightMount(pick % 4 < 2);
+          else
+            m.PauseStraightSpine(pick % 4 < 2);
+          break;
+        case kCurves:
+          rig->animator->SetFloat("IKLeftFoot", (a + 1) / 2);
+          rig->animator->SetFloat("IKRightFoot", (b + 1) / 2);
+          break;
+        case kSequence:
+          // Mostly getting on, to ride much of the time.
+          switch (pick % 12) {
+            case 0:
+              r.BeginMounting(&m, m.GetMountTrigger());
+              break;
+            case 1:
+              r.MountAnimal();
+              break;
+            case 2:
+              r.Start_Mounting();
+              break;
+            case 3:
+              r.End_Mounting();
+              break;
+            case 4:
+              r.DismountAnimal();
+              break;
+            case 5:
+              r.ForceInstantDismount();
+              break;
+            case 6:
+              r.End_Dismounting();
+              break;
+            default:
+              r.BeginMounting(&m, m.GetMountTrigger());
+              r.ForceInstantMount();
+              break;
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    if (op == kTime) {
+      // A longer frame, and physics steps of none, the usual or a long one.
+      e.AdvanceRealTime(pick % 4 == 0 ? 0.25 : 0);
+      e.time().fixedDeltaTime = pick % 3 == 0 ? 0.f : pick % 3 == 1 ? 0.02f : 0.5f;
+    }
+    for (int frame = static_cast<int>(random() % 4); frame >= 0; --frame) {
+      world.Pump();
+      ReferenceLimbPass(*reference.rider, e.time().deltaTime, e.time().fixedDeltaTime);
+      ASSERT_EQ(subject.rider->RiderState(), reference.rider->RiderState());
+      ASSERT_TRUE(subject.Left() == reference.Left()) << "change " << change << " (" << op << ")";
+      if (subject.rider->asleep() && subject.rider->RiderState() == RS::Mounted) ++asleepSeated;
+    }
+  }
+  // Every kind of change came while seated, where the pass reads least, and seated riders slept.
+  for (int op = 0; op < kCount; ++op) EXPECT_GT(seated[op], 300) << op;
+  EXPECT_GT(asleepSeated, 3000);
 }
 
 }  // namespace
