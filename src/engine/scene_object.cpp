@@ -34,8 +34,6 @@ Vector3 Apply(const float* m, Vector3 v) { return Apply(glm::make_mat4(m), v); }
 
 // ---- Transform ---------------------------------------------------------------------------------
 
-Transform* Transform::parent() const { return _parent; }
-
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   _owner->SetParent(parent ? &parent->object() : nullptr, worldPositionStays);
 }
@@ -246,10 +244,6 @@ void Component::StopWatchingPlacements() {
   for (Transform* watched : _watched) std::erase(watched->_watchers, this);
   _watched.clear();
 }
-
-Transform& Component::transform() const { return _object->transform(); }
-
-Engine& Component::engine() const { return _object->engine(); }
 
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;

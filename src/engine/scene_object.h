@@ -396,6 +396,10 @@ class Scene {
   bool _loaded = true;
 };
 
+inline Transform* Transform::parent() const { return _parent; }
+inline Transform& Component::transform() const { return _object->transform(); }
+inline Engine& Component::engine() const { return _object->engine(); }
+
 // Switches an object on or off when there is one.
 inline void SetActive(const Ref<SceneObject>& object, bool active) {
   if (object) object->SetActive(active);

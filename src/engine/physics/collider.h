@@ -71,6 +71,8 @@ class Collider : public Component {
   std::uint8_t _role = 0;
   // Creation order, unique over the process.
   std::uint64_t _sequence = 0;
+  // Where the trigger pass last found it among the members of its role.
+  mutable std::uint32_t _memberAt = 0;
   // Its place in the list of colliders the next pass looks at again; npos: not in it.
   std::size_t _changedAt = ~std::size_t{0};
   // The trigger pass's record of the rigidbodies that can make this collider a body: the first one of

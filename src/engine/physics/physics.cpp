@@ -171,7 +171,8 @@ struct QueryBox {
 
 // The box a shape of half extents `h` covers moving from `from` by `d`.
 QueryBox SweptBox(Vector3 from, Vector3 d, double hx, double hz) {
-  const double ax = from.x, az = from.z, bx = ax + static_cast<double>(d.x), bz = az + static_cast<double>(d.z);
+  const double ax = from.x, az = from.z, bx = ax + static_cast<double>(d.x),
+               bz = az + static_cast<double>(d.z);
   return {std::min(ax, bx) - hx, std::min(az, bz) - hz, std::max(ax, bx) + hx, std::max(az, bz) + hz};
 }
 
@@ -357,6 +358,15 @@ struct ColliderMembership {
     std::size_t Find(std::uint64_t sequence) const {
       return static_cast<std::size_t>(std::lower_bound(sequences.begin(), sequences.end(), sequence) -
                                       sequences.begin());
+    }
+    // Find for a member, trying first where it stood when last found: places shift only as members come
+    // and go, and a moving crowd is looked up every frame.
+    std::size_t FindMember(const Collider& c) const {
+      const std::size_t hint = c._memberAt;
+      if (hint < sequences.size() && sequences[hint] == c._sequence) return hint;
+      const std::size_t at = Find(c._sequence);
+      c._memberAt = static_cast<std::uint32_t>(at);
+      return at;
     }
     void Insert(Collider& c, const Bounds& b, std::uint32_t slot) {
       const std::size_t at = Find(c._sequence);
@@ -577,7 +587,7 @@ struct ColliderMembership {
       if (role == c->_role) {
         if (role == kNone) continue;
         Side& side = Of(role);
-        const std::size_t at = side.Find(c->_sequence);
+        const std::size_t at = side.FindMember(*c);
         if (SameBits(side.bounds[at], b)) continue;
         grid.Move(side.slots[at], b);
         side.bounds[at] = b;
@@ -586,7 +596,7 @@ struct ColliderMembership {
       }
       if (c->_role != kNone) {
         Side& side = Of(c->_role);
-        grid.Remove(side.slots[side.Find(c->_sequence)]);
+        grid.Remove(side.slots[side.FindMember(*c)]);
         side.Erase(*c);
       }
       if (role != kNone) {
@@ -830,8 +840,8 @@ void UpdateOverlaps(TriggerPassBuffers& pass, detail::ColliderMembership& m) {
   for (const TriggerContact& c : pass.lastNow) {
     const std::uint64_t bs = M::Sequence(*c.body), ts = M::Sequence(*c.trigger);
     if (listed(changedBodies, bs) || listed(changedTriggers, ts)) continue;
-    for (; next < pass.found.size() && (pass.found[next].body < bs ||
-                                        (pass.found[next].body == bs && pass.found[next].trigger < ts));
+    for (; next < pass.found.size() &&
+           (pass.found[next].body < bs || (pass.found[next].body == bs && pass.found[next].trigger < ts));
          ++next)
       pass.now.push_back(pass.found[next].contact);
     pass.now.push_back(c);
@@ -987,17 +997,11 @@ void Physics::StepTriggers(Engine& engine) {
   PassBuffers() = std::move(pass);
 }
 
-void CapsuleCollider::SetRadius(float value) {
-  WriteShape(_radius, value, _placed);
-}
+void CapsuleCollider::SetRadius(float value) { WriteShape(_radius, value, _placed); }
 
-void CapsuleCollider::SetHeight(float value) {
-  WriteShape(_height, value, _placed);
-}
+void CapsuleCollider::SetHeight(float value) { WriteShape(_height, value, _placed); }
 
-void CapsuleCollider::SetCenter(Vector3 value) {
-  WriteShape(_center, value, _placed);
-}
+void CapsuleCollider::SetCenter(Vector3 value) { WriteShape(_center, value, _placed); }
 
 Bounds CapsuleCollider::worldBounds() const {
   const Transform& t = transform();
@@ -1011,21 +1015,18 @@ Bounds CapsuleCollider::worldBounds() const {
   return _placed.value;
 }
 
-void SphereCollider::SetRadius(float value) {
-  WriteShape(_radius, value, _placed);
-}
+void SphereCollider::SetRadius(float value) { WriteShape(_radius, value, _placed); }
 
-void SphereCollider::SetCenter(Vector3 value) {
-  WriteShape(_center, value, _placed);
-}
+void SphereCollider::SetCenter(Vector3 value) { WriteShape(_center, value, _placed); }
 
 const SphereCollider::Placed& SphereCollider::Place() const {
   const Transform& t = transform();
   const std::uint64_t stamp = t.worldStamp();
   if (!_placed.Holds(stamp)) {
     const Vector3 s = t.lossyScale();
-    _placed = {stamp,
-               {t.TransformPoint(_center), _radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)})}};
+    _placed = {
+        stamp,
+        {t.TransformPoint(_center), _radius * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)})}};
   }
   return _placed.value;
 }
