@@ -105,6 +105,7 @@ void MarkerSystem::OnDestroy() {
   Elements.clear();
   for (auto* tracked : _tracked) tracked->Forget();
   _tracked.clear();
+  _slots.clear();
   _byInstanceId.clear();
   _assets.Release();
 }
@@ -377,6 +378,10 @@ void MarkerSystem::Track(MinimapTrackedElement& element) {
   element.System = this;
   element.Canvas = Canvas.get();
   _tracked.push_back(&element);
+  TrackedSlot& slot = _slots.emplace_back();
+  slot.element = &element;
+  slot.body = &element.object();
+  slot.at = &element.transform();
 }
 
 void MarkerSystem::GiveIconTemplates(MinimapTrackedElement& element) {
@@ -393,65 +398,83 @@ void MarkerSystem::GiveIconTemplates(MinimapTrackedElement& element) {
 
 void MarkerSystem::Untrack(MinimapTrackedElement& element) {
   std::erase(_tracked, &element);
+  std::erase_if(_slots, [&](const TrackedSlot& slot) { return slot.element == &element; });
   if (element._system != this) return;
   element._system = nullptr;
   // It looks for a minimap again.
   element.Wake();
 }
 
-bool MarkerSystem::PlacementHolds(const MinimapTrackedElement& element, const engine::MapProfile& profile,
-                                  float mapScale, float elementScale) {
-  // Placing reads the body's world position, the profile's bounds and size and the scales, makes the
-  // icon once, and writes the cached position and the icon's place and scale.
-  const MinimapTrackedElement::Placement& placed = element._placed;
-  if (!element.IconCreated() || placed.profile != &profile) return false;
-  const engine::MinimapIconElement* icon = element.CreatedIcon.get();
-  if (!icon || icon != placed.icon) return false;
-  if (!engine::SameBits(placed.mapScale, mapScale) || !engine::SameBits(placed.elementScale, elementScale) ||
-      !engine::SameBits(placed.bounds, profile.MapBounds) ||
-      placed.textureSize[0] != profile.MapTextureSize[0] ||
-      placed.textureSize[1] != profile.MapTextureSize[1])
-    return false;
-  if (!engine::SameBits(element.CachedPosition, placed.position)) return false;
-  const engine::Transform& at = icon->transform();
-  return engine::SameBits(at.localPosition(), placed.position) &&
-         engine::SameBits(at.localScale(), engine::Vector3{elementScale, elementScale, elementScale}) &&
-         element.transform().worldStamp() == placed.stamp;
+void MarkerSystem::NoteInputs(const engine::MapProfile& profile) {
+  PlacementInputs& seen = _inputs;
+  if (_inputsVersion && seen.profile == &profile && engine::SameBits(seen.bounds, profile.MapBounds) &&
+      seen.textureSize[0] == profile.MapTextureSize[0] && seen.textureSize[1] == profile.MapTextureSize[1] &&
+      engine::SameBits(seen.mapScale, MinimapScale) && engine::SameBits(seen.elementScale, ElementScale))
+    return;
+  seen.profile = &profile;
+  seen.bounds = profile.MapBounds;
+  seen.textureSize[0] = profile.MapTextureSize[0];
+  seen.textureSize[1] = profile.MapTextureSize[1];
+  seen.mapScale = MinimapScale;
+  seen.elementScale = ElementScale;
+  ++_inputsVersion;
 }
 
-void MarkerSystem::KeepPlacement(MinimapTrackedElement& element, const engine::MapProfile& profile,
-                                 float mapScale, float elementScale) {
-  MinimapTrackedElement::Placement& placed = element._placed;
-  const engine::MinimapIconElement* icon = element.IconCreated() ? element.CreatedIcon.get() : nullptr;
-  // Without an icon the next placement tries again.
-  placed.icon = icon;
-  placed.profile = icon ? &profile : nullptr;
-  placed.bounds = profile.MapBounds;
-  placed.textureSize[0] = profile.MapTextureSize[0];
-  placed.textureSize[1] = profile.MapTextureSize[1];
-  placed.mapScale = mapScale;
-  placed.elementScale = elementScale;
-  placed.position = element.CachedPosition;
-  placed.stamp = element.transform().worldStamp();
+bool MarkerSystem::PlacementHolds(const TrackedSlot& slot, engine::Vector3 iconScale) const {
+  // Each read below goes straight from the slot; the element's icon is the one placed when it is held
+  // by the same pointer and life, and then it lives when the slot's copy does.
+  const MinimapTrackedElement& element = *slot.element;
+  if (slot.inputs != _inputsVersion || !slot.iconAt) return false;
+  const engine::Ref<engine::MinimapIconElement>& created = element.CreatedIcon;
+  if (!element.IconCreated() || created.RawPointer() != slot.icon.RawPointer() ||
+      created.LifeBlock() != slot.icon.LifeBlock() || !slot.icon.alive())
+    return false;
+  return engine::SameBits(element.CachedPosition, slot.position) &&
+         engine::SameBits(slot.iconAt->localPosition(), slot.position) &&
+         engine::SameBits(slot.iconAt->localScale(), iconScale) && slot.at->worldStamp() == slot.stamp;
+}
+
+void MarkerSystem::KeepPlacement(TrackedSlot& slot) const {
+  const MinimapTrackedElement& element = *slot.element;
+  engine::MinimapIconElement* icon = element.IconCreated() ? element.CreatedIcon.get() : nullptr;
+  // Without an icon the next frame places it again.
+  if (!icon) {
+    slot.icon.Reset();
+    slot.iconAt = nullptr;
+    slot.iconObject = nullptr;
+  } else if (slot.icon.RawPointer() != icon || slot.icon.LifeBlock() != element.CreatedIcon.LifeBlock()) {
+    slot.icon = element.CreatedIcon;
+    slot.iconAt = &icon->transform();
+    slot.iconObject = &icon->object();
+  }
+  slot.inputs = _inputsVersion;
+  slot.position = element.CachedPosition;
+  slot.stamp = slot.at->worldStamp();
 }
 
 void MarkerSystem::LateUpdate() {
   engine::MarkerFrameworkSystem::LateUpdate();
   if (StaticMap || !Canvas || !MinimapProfile) return;
-  for (MinimapTrackedElement* element : _tracked) {
-    engine::MinimapIconElement* icon = element->CreatedIcon.get();
-    if (PlayerObject && &element->object() == PlayerObject.get()) {
-      if (icon) icon->object().SetActive(false);
+  const engine::MapProfile& profile = *MinimapProfile;
+  NoteInputs(profile);
+  const engine::Vector3 iconScale{ElementScale, ElementScale, ElementScale};
+  for (TrackedSlot& slot : _slots) {
+    MinimapTrackedElement& element = *slot.element;
+    if (PlayerObject && slot.body == PlayerObject.get()) {
+      if (engine::MinimapIconElement* icon = element.CreatedIcon.get()) icon->object().SetActive(false);
       continue;
     }
     // Resolved at the first placement: the body names its icons after it has joined.
-    if (!element->_templatesGiven) GiveIconTemplates(*element);
-    if (!PlacementHolds(*element, *MinimapProfile, MinimapScale, ElementScale)) {
-      Canvas->PositionElement(*element, *MinimapProfile, MinimapScale, ElementScale);
-      KeepPlacement(*element, *MinimapProfile, MinimapScale, ElementScale);
+    if (!element._templatesGiven) GiveIconTemplates(element);
+    engine::SceneObject* iconObject = nullptr;
+    if (PlacementHolds(slot, iconScale)) {
+      iconObject = slot.iconObject;
+    } else {
+      Canvas->PositionElement(element, profile, MinimapScale, ElementScale);
+      KeepPlacement(slot);
+      if (engine::MinimapIconElement* icon = element.CreatedIcon.get()) iconObject = &icon->object();
     }
-    icon = element->CreatedIcon.get();
-    if (icon && !icon->object().activeSelf()) icon->object().SetActive(true);
+    if (iconObject && !iconObject->activeSelf()) iconObject->SetActive(true);
   }
 }
 

@@ -95,11 +95,35 @@ class MarkerSystem : public engine::MarkerFrameworkSystem,
   void ListenToRotateSetting();
   void OnRotateMinimapUpdated(bool rotate);
   void GiveIconTemplates(MinimapTrackedElement& element);
-  // Whether placing a tracked element again would write only what is already there.
-  static bool PlacementHolds(const MinimapTrackedElement& element, const engine::MapProfile& profile,
-                             float mapScale, float elementScale);
-  static void KeepPlacement(MinimapTrackedElement& element, const engine::MapProfile& profile, float mapScale,
-                            float elementScale);
+
+  // A tracked marker as its frame's check reads it: where each thing read lives, so that the reads of one
+  // marker do not wait on one another, and what its last placement read and wrote. Placing reads the
+  // body's world position, the profile's bounds and size and the scales, makes the icon once, and writes
+  // the cached position and the icon's place and scale.
+  struct TrackedSlot {
+    MinimapTrackedElement* element = nullptr;
+    const engine::SceneObject* body = nullptr;
+    const engine::Transform* at = nullptr;
+    // The icon placed, held so that whether it still lives is read without going through the element.
+    engine::Ref<engine::MinimapIconElement> icon;
+    const engine::Transform* iconAt = nullptr;
+    engine::SceneObject* iconObject = nullptr;
+    std::uint64_t stamp = 0;
+    // The version of `_inputs` it was placed under; 0: never placed.
+    std::uint64_t inputs = 0;
+    engine::Vector3 position{};
+  };
+  // What every placement reads of the system and its profile, counted up at each change.
+  struct PlacementInputs {
+    const engine::MapProfile* profile = nullptr;
+    engine::Rect bounds{};
+    std::int32_t textureSize[2] = {};
+    float mapScale = 0, elementScale = 0;
+  };
+  void NoteInputs(const engine::MapProfile& profile);
+  // Whether placing the marker again would write only what is already there.
+  bool PlacementHolds(const TrackedSlot& slot, engine::Vector3 iconScale) const;
+  void KeepPlacement(TrackedSlot& slot) const;
   engine::SceneObject& TemplateHolder() const;
 
   std::unordered_map<Guid, MarkerElement*> _byInstanceId;
@@ -109,6 +133,10 @@ class MarkerSystem : public engine::MarkerFrameworkSystem,
   engine::Ref<SettingsManager> _rotateSettings;
   BoolEvent::Handler _rotateHandler;
   std::vector<MinimapTrackedElement*> _tracked;
+  // One per entry of `_tracked`, in its order.
+  std::vector<TrackedSlot> _slots;
+  PlacementInputs _inputs;
+  std::uint64_t _inputsVersion = 0;
 };
 
 }  // namespace varnhold

@@ -17,6 +17,10 @@ class MarkerSystem;
 // It joins the HUD minimap while its body is active, as soon as that minimap exists, and leaves it with
 // its icon when the body goes; a pooled body's pool switches it off while the body sleeps.
 class MinimapTrackedElement : public engine::MarkerFrameworkElement, public IPooledBodyPart {
+  // First, near the fields of the base that the minimap's frame check reads with it.
+  MarkerSystem* _system = nullptr;
+  bool _templatesGiven = false;
+
  public:
   BodyPartRole PooledRole() const override { return BodyPartRole::MinimapMarker; }
 
@@ -41,20 +45,6 @@ class MinimapTrackedElement : public engine::MarkerFrameworkElement, public IPoo
   void Leave();
   // The minimap went first: its icons went with it.
   void Forget();
-
-  MarkerSystem* _system = nullptr;
-  bool _templatesGiven = false;
-  // What the last placement read and wrote: while all of it holds, placing again writes the same.
-  struct Placement {
-    std::uint64_t stamp = 0;
-    const engine::MapProfile* profile = nullptr;
-    engine::Rect bounds{};
-    std::int32_t textureSize[2] = {};
-    float mapScale = 0, elementScale = 0;
-    const engine::MinimapIconElement* icon = nullptr;
-    engine::Vector3 position{};
-  };
-  Placement _placed;
 };
 
 // What targeting reads on a body: the icon its tracked marker shows, or none.

@@ -172,22 +172,57 @@ void UiFaceCamera::OnEnable() {
   _cameraTransform = _mainCamera ? &_mainCamera->transform() : nullptr;
 }
 
-void UiFaceCamera::LateUpdate() {
-  if (!_mainCamera) {
-    _mainCamera = engine::Camera::Main();
-    if (!_mainCamera) return;
+namespace {
+// The camera's placement as the labels read it, made once per change of the camera for all of them.
+struct CameraView {
+  const engine::Transform* transform = nullptr;
+  std::uint64_t stamp = 0;
+  engine::Vector3 position{};
+  engine::Vector3 forward{};
+  engine::Vector3 up{};
+};
+
+const CameraView& ViewOf(const engine::Transform& cam) {
+  // Stamps are unique to each making of a placement, so a camera made anew at the same address differs.
+  thread_local CameraView view;
+  const std::uint64_t stamp = cam.worldStamp();
+  if (view.transform != &cam || view.stamp != stamp) {
+    engine::Quaternion rotation;
+    cam.GetPositionAndRotation(view.position, rotation);
+    view.forward = rotation * engine::Vector3::forward();
+    view.up = rotation * engine::Vector3::up();
+    view.transform = &cam;
+    view.stamp = stamp;
   }
-  engine::Transform& cam = _mainCamera->transform();
+  return view;
+}
+}  // namespace
+
+void UiFaceCamera::LateUpdate() {
+  engine::Camera* camera = _mainCamera.get();
+  if (!camera) {
+    _mainCamera = engine::Camera::Main();
+    camera = _mainCamera.get();
+    if (!camera) return;
+  }
+  engine::Transform& cam = camera->transform();
   engine::Transform& self = transform();
-  if (_seen && StillAsSeen(cam)) return SleepUntilMoved(cam);
+  if (_seen && StillAsSeen(cam, self)) return SleepUntilMoved(cam, self);
   if (_hasFollowTransform && FollowTransform) {
     const engine::Vector3 target = FollowTransform->position() + FollowTransformOffset;
     if ((self.position() - target).sqrMagnitude() >= 1e-10f) self.SetPosition(target);
   }
-  const engine::Vector3 forward = cam.forward();
-  self.LookAt(self.position() + forward, cam.up());
+  const CameraView& view = ViewOf(cam);
+  const engine::Vector3 forward = view.forward;
+  const engine::Vector3 up = view.up;
+  const engine::Vector3 cameraPosition = view.position;
+  // Turning the label moves nothing, so its position is read once.
+  const engine::Vector3 position = self.position();
+  // As Transform::LookAt towards a point one forward ahead: that point less the position, not the forward.
+  const engine::Vector3 direction = (position + forward) - position;
+  if (!(direction.sqrMagnitude() < 1e-12f)) TurnTo(self, engine::Quaternion::LookRotation(direction, up));
 
-  const float distance = engine::Vector3::Dot(self.position() - cam.position(), forward);
+  const float distance = engine::Vector3::Dot(position - cameraPosition, forward);
   const engine::Vector3 scale = _initialScale * (distance * ObjectScale);
   if ((self.localScale() - scale).sqrMagnitude() >= 1e-10f) self.SetLocalScale(scale);
 
@@ -196,34 +231,58 @@ void UiFaceCamera::LateUpdate() {
     _canvas->sortingOrder = sortOrder;
     _previousSortOrder = sortOrder;
   }
-  _seen = SeenNow(cam);
-  SleepUntilMoved(cam);
+  _seen = SeenNow(cam, self);
+  SleepUntilMoved(cam, self);
 }
 
-void UiFaceCamera::SleepUntilMoved(engine::Transform& cam) {
-  // What the pass read; the camera, when it goes, wakes the label too.
+void UiFaceCamera::TurnTo(engine::Transform& self, engine::Quaternion world) {
+  const engine::Transform* parent = self.parent();
+  if (!parent) return self.SetLocalRotation(world);
+  const engine::Quaternion parentRotation = parent->rotation();
+  if (!_inverseKnown || !engine::SameBits(parentRotation, _parentRotation)) {
+    _parentRotation = parentRotation;
+    _inverseParentRotation = engine::Quaternion::Inverse(parentRotation);
+    _inverseKnown = true;
+  }
+  self.SetLocalRotation(_inverseParentRotation * world);
+}
+
+void UiFaceCamera::SleepUntilMoved(engine::Transform& cam, engine::Transform& self) {
+  // What the pass read; the camera, when it goes, wakes the label too. Sleeping makes each of them
+  // current, so that its next change wakes the label.
   WatchPlacement(cam);
-  WatchPlacement(transform());
+  WatchPlacement(self);
   if (_hasFollowTransform && FollowTransform) WatchPlacement(*FollowTransform);
   Sleep();
 }
 
-bool UiFaceCamera::StillAsSeen(const engine::Transform& cam) const {
+bool UiFaceCamera::StillAsSeen(const engine::Transform& cam, const engine::Transform& self) const {
   // The label's own placement last: a label woken by what it follows or by the camera need not make it.
+  // A placement made again with the same values counts as unchanged: a pass over what the last pass
+  // left writes nothing.
   const Seen& seen = *_seen;
   if (seen.camera != _mainCamera.get() || seen.canvas != _canvas ||
       seen.followOffset != FollowTransformOffset || seen.objectScale != ObjectScale)
     return false;
   const engine::Transform* follow = _hasFollowTransform ? FollowTransform : nullptr;
   if (seen.follow != follow || (follow && seen.followStamp != follow->worldStamp())) return false;
-  return seen.cameraStamp == cam.worldStamp() && seen.selfStamp == transform().worldStamp();
+  if (seen.cameraStamp != cam.worldStamp()) return false;
+  const engine::Transform* parent = self.parent();
+  if (seen.parent != parent || (parent && seen.parentStamp != parent->worldStamp())) return false;
+  return engine::SameBits(seen.localPosition, self.localPosition()) &&
+         engine::SameBits(seen.localRotation, self.localRotation()) &&
+         engine::SameBits(seen.localScale, self.localScale());
 }
 
-UiFaceCamera::Seen UiFaceCamera::SeenNow(const engine::Transform& cam) const {
+UiFaceCamera::Seen UiFaceCamera::SeenNow(const engine::Transform& cam, const engine::Transform& self) const {
   Seen seen;
   seen.camera = _mainCamera.get();
   seen.cameraStamp = cam.worldStamp();
-  seen.selfStamp = transform().worldStamp();
+  seen.parent = self.parent();
+  seen.parentStamp = seen.parent ? seen.parent->worldStamp() : 0;
+  seen.localPosition = self.localPosition();
+  seen.localRotation = self.localRotation();
+  seen.localScale = self.localScale();
   if (_hasFollowTransform && FollowTransform) {
     seen.follow = FollowTransform;
     seen.followStamp = FollowTransform->worldStamp();

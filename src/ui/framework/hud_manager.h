@@ -123,11 +123,17 @@ class UiFaceCamera : public engine::Component {
   engine::Canvas* _canvas = nullptr;
   int _previousSortOrder = INT_MIN;
   bool _hasFollowTransform = false;
-  // What the last pass saw when it ended: while none of it changes, a pass would change nothing.
+  // What the last pass saw when it ended: while none of it changes, a pass would change nothing. The
+  // label's own placement is seen as its parent's and its own local values, so that a label whose body
+  // moved is not placed once to learn that and again after the pass.
   struct Seen {
     const engine::Camera* camera = nullptr;
     std::uint64_t cameraStamp = 0;
-    std::uint64_t selfStamp = 0;
+    const engine::Transform* parent = nullptr;
+    std::uint64_t parentStamp = 0;
+    engine::Vector3 localPosition{};
+    engine::Quaternion localRotation{};
+    engine::Vector3 localScale{};
     const engine::Transform* follow = nullptr;
     std::uint64_t followStamp = 0;
     engine::Vector3 followOffset{};
@@ -135,10 +141,16 @@ class UiFaceCamera : public engine::Component {
     const engine::Canvas* canvas = nullptr;
   };
   std::optional<Seen> _seen;
-  Seen SeenNow(const engine::Transform& cam) const;
+  // The parent's world rotation the label was last turned under, and its inverse.
+  engine::Quaternion _parentRotation{};
+  engine::Quaternion _inverseParentRotation{};
+  bool _inverseKnown = false;
+  Seen SeenNow(const engine::Transform& cam, const engine::Transform& self) const;
   // Whether every field of `_seen` still equals what SeenNow would give, reading no more than it must.
-  bool StillAsSeen(const engine::Transform& cam) const;
-  void SleepUntilMoved(engine::Transform& cam);
+  bool StillAsSeen(const engine::Transform& cam, const engine::Transform& self) const;
+  // Gives the label this world rotation, as Transform::SetRotation would.
+  void TurnTo(engine::Transform& self, engine::Quaternion world);
+  void SleepUntilMoved(engine::Transform& cam, engine::Transform& self);
 };
 
 // A camera kept at a fixed place in front of the local player.

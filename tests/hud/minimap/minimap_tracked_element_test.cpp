@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "hud/minimap/marker_fixture.h"
@@ -148,6 +150,102 @@ TEST_F(TrackedMarkerTest, AnUnchangedMarkerStaysAndEachInputIsFollowed) {
     e.Frame();
     expectPlaced();
   }
+}
+
+// Through a seeded walk of everything a tracked marker's place is made from, and of direct writes to what
+// the placement writes, every marker ends each frame where placing it from scratch would put it, bit for
+// bit; a frame where nothing changed writes no icon.
+TEST_F(TrackedMarkerTest, MarkersEndEachFrameWherePlacingThemAfreshWould) {
+  std::mt19937 random(104);
+  auto between = [&](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  engine::SceneObject& pack = e.CreateObject("Pack");
+  std::vector<MinimapTrackedElement*> bodies;
+  for (int i = 0; i < 6; ++i) {
+    MinimapTrackedElement& body = Body("Body" + std::to_string(i), {between(0, 200), 0, between(0, 100)});
+    if (i % 3 == 0) body.object().SetParent(&pack, true);
+    bodies.push_back(&body);
+  }
+  auto hud = MakeSystem(false);
+  hud.system->StartMarkerSystem(0, 0, nullptr);
+  e.Frame();
+
+  int stillFrames = 0;
+  for (int step = 0; step < 400 && !HasFailure(); ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const int action = std::uniform_int_distribution<int>(0, 10)(random);
+    MinimapTrackedElement& one = *bodies[random() % bodies.size()];
+    engine::Transform* icon = one.IconCreated() && one.CreatedIcon ? &one.CreatedIcon->transform() : nullptr;
+    switch (action) {
+      case 0:
+      case 1:
+        one.transform().SetPosition(one.transform().position() +
+                                    engine::Vector3{between(-3, 3), between(-1, 1), between(-3, 3)});
+        break;
+      case 2:
+        pack.transform().SetLocalPositionAndRotation(
+            pack.transform().localPosition() + engine::Vector3{between(-5, 5), 0, between(-5, 5)},
+            engine::Quaternion::Euler(0, between(-30, 30), 0));
+        break;
+      case 3:
+        one.CachedPosition = random() % 2 ? engine::Vector3{} : engine::Vector3{between(-9, 9), 1, 0};
+        break;
+      case 4:
+        if (icon) icon->SetLocalPosition({between(-9, 9), between(-9, 9), 0});
+        break;
+      case 5:
+        if (icon) icon->SetLocalScale({2, 2, 2});
+        break;
+      case 6:
+        if (icon) icon->object().SetActive(false);
+        break;
+      case 7:
+        profile->MapBounds = {between(-20, 20), between(-20, 20), between(150, 250), between(80, 120)};
+        break;
+      case 8:
+        hud.system->SetMapProfile(kProfile, between(0.5f, 2), between(0.5f, 2));
+        break;
+      case 9: {
+        // Gone and back within one frame: a new icon.
+        one.object().SetActive(false);
+        one.object().SetActive(true);
+        break;
+      }
+      default: {
+        // Moved and put back.
+        const engine::Vector3 was = one.transform().localPosition();
+        one.transform().SetLocalPosition(was + engine::Vector3{1, 0, 0});
+        one.transform().SetLocalPosition(was);
+        break;
+      }
+    }
+    const bool still = action == 10 || (action >= 4 && action <= 6 && !icon);
+    std::vector<std::uint64_t> stamps;
+    for (MinimapTrackedElement* body : bodies)
+      stamps.push_back(body->IconCreated() && body->CreatedIcon ? body->CreatedIcon->transform().worldStamp()
+                                                                : 0);
+    e.Frame();
+    const float scale = hud.system->ElementScale;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+      SCOPED_TRACE(bodies[i]->object().name);
+      const MinimapTrackedElement& body = *bodies[i];
+      ASSERT_TRUE(body.Tracked());
+      ASSERT_TRUE(body.IconCreated() && body.CreatedIcon);
+      const engine::Transform& placed = body.CreatedIcon->transform();
+      const engine::Vector3 expected = engine::MarkerFrameworkCanvas::WorldToMapPosition(
+          body.transform().position(), *profile, hud.system->MinimapScale);
+      EXPECT_TRUE(engine::SameBits(body.CachedPosition, expected));
+      EXPECT_TRUE(engine::SameBits(placed.localPosition(), expected));
+      EXPECT_TRUE(engine::SameBits(placed.localScale(), engine::Vector3{scale, scale, scale}));
+      EXPECT_TRUE(placed.object().activeSelf());
+      if (still) {
+        EXPECT_EQ(placed.worldStamp(), stamps[i]);
+      }
+    }
+    if (still) ++stillFrames;
+  }
+  EXPECT_GT(stillFrames, 20);
 }
 
 }  // namespace

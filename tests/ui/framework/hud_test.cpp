@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "engine/render/camera_brain.h"
@@ -217,6 +220,156 @@ TEST_F(Hud, FollowingLabelMovesToItsTarget) {
   EXPECT_TRUE(engine::Approximately(label.transform().position(), {1, 1, 3}));
 }
 
+// Labels that skip passes and keep what they read end every frame where a label made that frame from the
+// same values ends after its first pass, bit for bit, through a seeded walk of what a label sees: its body
+// walking and turning, a parent above the body, the camera, a direct write to the label, a move undone
+// before the frame, its scale field changed with a move, the followed transform, and frames where nothing
+// changes, which write nothing.
+TEST_F(Hud, FaceCameraLabelsEndEachFrameAsAFreshLabelWould) {
+  std::mt19937 random(104);
+  auto between = [&](float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(random);
+  };
+  auto& group = e.CreateObject("Group");
+  group.transform().SetPosition({400, 0, -250});
+  auto& body = e.CreateObject("Body", &group);
+  auto& target = e.CreateObject("Target");
+  target.transform().SetPosition({390, 1, -260});
+  engine::Transform& cam = camera->transform();
+  cam.SetPosition({380, 12, -290});
+  cam.SetRotation(engine::Quaternion::Euler(20, 10, 0));
+
+  struct Spec {
+    const char* name;
+    engine::SceneObject* parent;
+    engine::Vector3 local;
+    engine::Vector3 initialScale;
+    float objectScale;
+    engine::Transform* follow;
+  };
+  const std::vector<Spec> specs = {
+      {"Plate", &body, {0, 2.1f, 0}, {0.01f, 0.01f, 0.01f}, 1, nullptr},
+      {"QuestIcon", &body, {0, 2.6f, 0}, {0.02f, 0.02f, 0.02f}, 1.5f, nullptr},
+      {"Loose", &group, {1, 3, 1}, {0.5f, 0.5f, 0.5f}, 0.25f, nullptr},
+      {"Follower", nullptr, {0, 0, 0}, {1, 1, 1}, 0.5f, &target.transform()},
+  };
+  // Whether it follows and its first scale are read when the label wakes, so both come before.
+  auto make = [&](const Spec& spec, const engine::Transform* like, float objectScale) -> UiFaceCamera& {
+    auto& o = e.CreateObject(spec.name, spec.parent);
+    o.SetActive(false);
+    o.transform().SetLocalScale(spec.initialScale);
+    o.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
+    auto& face = o.AddComponent<UiFaceCamera>();
+    face.FollowTransform = spec.follow;
+    face.FollowTransformOffset = {0, 0.5f, 0};
+    face.ObjectScale = objectScale;
+    o.SetActive(true);
+    if (like) {
+      o.transform().SetLocalPositionAndRotation(like->localPosition(), like->localRotation());
+      o.transform().SetLocalScale(like->localScale());
+    } else {
+      o.transform().SetLocalPosition(spec.local);
+    }
+    return face;
+  };
+  std::vector<UiFaceCamera*> labels;
+  for (const Spec& spec : specs) labels.push_back(&make(spec, nullptr, spec.objectScale));
+  e.Frame();
+
+  int stillFrames = 0;
+  for (int step = 0; step < 400 && !HasFailure(); ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const int action = std::uniform_int_distribution<int>(0, 9)(random);
+    engine::Transform& walker = body.transform();
+    engine::Transform& label =
+        labels[std::uniform_int_distribution<std::size_t>(0, labels.size() - 1)(random)]->transform();
+    switch (action) {
+      case 0:
+      case 1:
+        walker.SetLocalPosition(walker.localPosition() +
+                                engine::Vector3{between(-0.1f, 0.1f), 0, between(-0.1f, 0.1f)});
+        break;
+      case 2:
+        walker.SetLocalRotation(engine::Quaternion::Euler(0, between(0, 360), 0));
+        break;
+      case 3:
+        group.transform().SetLocalPositionAndRotation(
+            group.transform().localPosition() + engine::Vector3{between(-1, 1), 0, between(-1, 1)},
+            engine::Quaternion::Euler(0, between(-30, 30), 0));
+        break;
+      case 4:
+        cam.SetPosition(cam.position() + engine::Vector3{between(-2, 2), between(-1, 1), between(-2, 2)});
+        cam.SetRotation(engine::Quaternion::Euler(between(5, 40), between(-30, 30), 0));
+        break;
+      case 5:
+        // Each of the label's own values written alone.
+        switch (random() % 3) {
+          case 0:
+            label.SetLocalPosition(label.localPosition() + engine::Vector3{0, between(-0.2f, 0.2f), 0});
+            break;
+          case 1:
+            label.SetLocalRotation(engine::Quaternion::Euler(0, between(0, 360), 0));
+            break;
+          default:
+            label.SetLocalScale(label.localScale() * 1.5f);
+            break;
+        }
+        break;
+      case 6: {
+        const engine::Vector3 was = walker.localPosition();
+        walker.SetLocalPosition(was + engine::Vector3{1, 0, 0});
+        walker.SetLocalPosition(was);
+        break;
+      }
+      case 7:
+        // The field is read at the pass after a move of the label.
+        labels[random() % labels.size()]->ObjectScale = between(0.1f, 2);
+        for (UiFaceCamera* face : labels)
+          face->transform().SetLocalPosition(face->transform().localPosition() +
+                                             engine::Vector3{0, 0.01f, 0});
+        break;
+      case 8:
+        target.transform().SetPosition(target.transform().position() +
+                                       engine::Vector3{between(-0.3f, 0.3f), 0, between(-0.3f, 0.3f)});
+        break;
+      default:
+        break;
+    }
+    std::vector<UiFaceCamera*> fresh;
+    std::vector<std::uint64_t> stamps;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      fresh.push_back(&make(specs[i], &labels[i]->transform(), labels[i]->ObjectScale));
+      stamps.push_back(labels[i]->transform().worldStamp());
+    }
+    e.Frame();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      SCOPED_TRACE(specs[i].name);
+      const engine::Transform& kept = labels[i]->transform();
+      const engine::Transform& made = fresh[i]->transform();
+      EXPECT_TRUE(engine::SameBits(kept.localPosition(), made.localPosition()));
+      EXPECT_TRUE(engine::SameBits(kept.localRotation(), made.localRotation()));
+      EXPECT_TRUE(engine::SameBits(kept.localScale(), made.localScale()));
+      EXPECT_EQ(labels[i]->GetComponent<engine::Canvas>()->sortingOrder,
+                fresh[i]->GetComponent<engine::Canvas>()->sortingOrder);
+      // Both against the camera as it is now, so that a view of the camera kept too long shows.
+      EXPECT_TRUE(engine::Approximately(kept.forward(), cam.forward(), 1e-4f));
+      const float distance = engine::Vector3::Dot(kept.position() - cam.position(), cam.forward());
+      EXPECT_TRUE(engine::Approximately(kept.localScale(),
+                                        specs[i].initialScale * (distance * labels[i]->ObjectScale),
+                                        1e-3f * std::abs(distance)));
+      if (action == 9) {
+        EXPECT_EQ(kept.worldStamp(), stamps[i]);
+      }
+    }
+    if (action == 9) ++stillFrames;
+    for (UiFaceCamera* made : fresh) {
+      made->object().SetActive(false);
+      e.Destroy(&made->object());
+    }
+  }
+  EXPECT_GT(stillFrames, 20);
+}
+
 TEST_F(Hud, PlayerCameraKeepsItsPlaceInFrontOfThePlayer) {
   auto& player = e.CreateObject("Player");
   player.transform().SetPosition({10, 0, 5});
@@ -262,6 +415,7 @@ TEST_F(Hud, BlendWatchStartsOnceAndReportsTheEnd) {
 class CountingWidget : public LocalPlayerWidget {
  public:
   int refreshes = 0, events = 0, spawnedFrame = -1;
+
  protected:
   std::vector<Subscription> LocalPlayerSubscriptions() override {
     return {{EventType::ScreenShown, EventAction<IEventData>(this, &CountingWidget::OnEvent)},
