@@ -17,20 +17,6 @@ namespace varnhold {
 
 namespace {
 
-// The rotation that turns one direction onto another.
-engine::Quaternion RigFromToRotation(engine::Vector3 from, engine::Vector3 to) {
-  from = from.normalized();
-  to = to.normalized();
-  const float dot = std::clamp(engine::Vector3::Dot(from, to), -1.f, 1.f);
-  engine::Vector3 axis = engine::Vector3::Cross(from, to);
-  if (axis.sqrMagnitude() < 1e-12f) {
-    if (dot > 0) return engine::Quaternion::identity();
-    axis = engine::Vector3::Cross(from, engine::Vector3::right());
-    if (axis.sqrMagnitude() < 1e-12f) axis = engine::Vector3::Cross(from, engine::Vector3::forward());
-  }
-  return engine::Quaternion::AngleAxis(std::acos(dot) * 57.29578f, axis.normalized());
-}
-
 float RigClamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
 // An IK goal at a bone of the mount: its place and turn, made from its parent's world placement the way
@@ -54,6 +40,19 @@ std::mt19937& RigRandom() {
 }
 
 }  // namespace
+
+engine::Quaternion RigFromToRotation(engine::Vector3 from, engine::Vector3 to) {
+  from = from.normalized();
+  to = to.normalized();
+  const float dot = std::clamp(engine::Vector3::Dot(from, to), -1.f, 1.f);
+  engine::Vector3 axis = engine::Vector3::Cross(from, to);
+  if (axis.sqrMagnitude() < 1e-12f) {
+    if (dot > 0) return engine::Quaternion::identity();
+    axis = engine::Vector3::Cross(from, engine::Vector3::right());
+    if (axis.sqrMagnitude() < 1e-12f) axis = engine::Vector3::Cross(from, engine::Vector3::forward());
+  }
+  return engine::Quaternion::AngleAxis(std::acos(dot) * 57.29578f, axis.normalized());
+}
 
 // ---- behaviour messages ----
 
@@ -256,7 +255,8 @@ void SimpleRider::Setup() {
   // The body's own top: the template's root is what sits on the seat (a pool above it stays put).
   if (!m_root) m_root = &transform();
   if (!Anim) Anim = GetComponent<engine::Animator>();
-  if (MainCollider) _defaultCollider = {MainCollider->center(), MainCollider->radius(), MainCollider->height()};
+  if (MainCollider)
+    _defaultCollider = {MainCollider->center(), MainCollider->radius(), MainCollider->height()};
   _extraColliders.clear();
   for (engine::SceneObject* child : object().children())
     for (engine::Collider* collider : child->GetComponentsInChildren<engine::Collider>(true))

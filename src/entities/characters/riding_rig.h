@@ -18,6 +18,9 @@ namespace varnhold {
 class SimpleMount;
 struct IKOffsets;
 
+// The rotation that turns one direction onto another (the shortest one).
+engine::Quaternion RigFromToRotation(engine::Vector3 from, engine::Vector3 to);
+
 // The animator's state behaviours reach the rider and the mount by the name of an operation. Content
 // decides the names, so each component serves a fixed table of its own operations; any other name is
 // logged and ignored.

@@ -553,19 +553,6 @@ TEST_F(RidingRig, ASettledAnimatorSleepsUntilAStateIsPlayed) {
 
 // The limb pass computed in full every time, each goal from its bone's own world placement: a ride is
 // compared against it bit for bit.
-engine::Quaternion ReferenceFromTo(engine::Vector3 from, engine::Vector3 to) {
-  from = from.normalized();
-  to = to.normalized();
-  const float dot = std::clamp(engine::Vector3::Dot(from, to), -1.f, 1.f);
-  engine::Vector3 axis = engine::Vector3::Cross(from, to);
-  if (axis.sqrMagnitude() < 1e-12f) {
-    if (dot > 0) return engine::Quaternion::identity();
-    axis = engine::Vector3::Cross(from, engine::Vector3::right());
-    if (axis.sqrMagnitude() < 1e-12f) axis = engine::Vector3::Cross(from, engine::Vector3::forward());
-  }
-  return engine::Quaternion::AngleAxis(std::acos(dot) * 57.29578f, axis.normalized());
-}
-
 void ReferenceLimbPass(SimpleRider& r, float deltaTime, float fixedDeltaTime) {
   using G = engine::AvatarIKGoal;
   using H = engine::AvatarIKHint;
@@ -633,7 +620,7 @@ void ReferenceLimbPass(SimpleRider& r, float deltaTime, float fixedDeltaTime) {
       if (mount.MountBase) {
         const engine::Quaternion current = mount.MountBase->rotation();
         const engine::Quaternion upright =
-            ReferenceFromTo(mount.MountBase->up(), engine::Vector3::up()) * current;
+            RigFromToRotation(mount.MountBase->up(), engine::Vector3::up()) * current;
         mount.MountBase->SetRotation(engine::Quaternion::Lerp(current, upright, r.SP_Weight));
       }
       if (mount.MonturaSpineOffset) anim.SetLookAtPosition(mount.MonturaSpineOffset->position());
