@@ -239,7 +239,7 @@ TEST_F(Hud, FaceCameraLabelsEndEachFrameAsAFreshLabelWould) {
   cam.SetPosition({380, 12, -290});
   cam.SetRotation(engine::Quaternion::Euler(20, 10, 0));
 
-  struct Spec {
+  struct LabelSetup {
     const char* name;
     engine::SceneObject* parent;
     engine::Vector3 local;
@@ -247,20 +247,20 @@ TEST_F(Hud, FaceCameraLabelsEndEachFrameAsAFreshLabelWould) {
     float objectScale;
     engine::Transform* follow;
   };
-  const std::vector<Spec> specs = {
+  const std::vector<LabelSetup> setups = {
       {"Plate", &body, {0, 2.1f, 0}, {0.01f, 0.01f, 0.01f}, 1, nullptr},
       {"QuestIcon", &body, {0, 2.6f, 0}, {0.02f, 0.02f, 0.02f}, 1.5f, nullptr},
       {"Loose", &group, {1, 3, 1}, {0.5f, 0.5f, 0.5f}, 0.25f, nullptr},
       {"Follower", nullptr, {0, 0, 0}, {1, 1, 1}, 0.5f, &target.transform()},
   };
   // Whether it follows and its first scale are read when the label wakes, so both come before.
-  auto make = [&](const Spec& spec, const engine::Transform* like, float objectScale) -> UiFaceCamera& {
-    auto& o = e.CreateObject(spec.name, spec.parent);
+  auto make = [&](const LabelSetup& setup, const engine::Transform* like, float objectScale) -> UiFaceCamera& {
+    auto& o = e.CreateObject(setup.name, setup.parent);
     o.SetActive(false);
-    o.transform().SetLocalScale(spec.initialScale);
+    o.transform().SetLocalScale(setup.initialScale);
     o.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
     auto& face = o.AddComponent<UiFaceCamera>();
-    face.FollowTransform = spec.follow;
+    face.FollowTransform = setup.follow;
     face.FollowTransformOffset = {0, 0.5f, 0};
     face.ObjectScale = objectScale;
     o.SetActive(true);
@@ -268,12 +268,12 @@ TEST_F(Hud, FaceCameraLabelsEndEachFrameAsAFreshLabelWould) {
       o.transform().SetLocalPositionAndRotation(like->localPosition(), like->localRotation());
       o.transform().SetLocalScale(like->localScale());
     } else {
-      o.transform().SetLocalPosition(spec.local);
+      o.transform().SetLocalPosition(setup.local);
     }
     return face;
   };
   std::vector<UiFaceCamera*> labels;
-  for (const Spec& spec : specs) labels.push_back(&make(spec, nullptr, spec.objectScale));
+  for (const LabelSetup& setup : setups) labels.push_back(&make(setup, nullptr, setup.objectScale));
   e.Frame();
 
   int stillFrames = 0;
@@ -338,12 +338,12 @@ TEST_F(Hud, FaceCameraLabelsEndEachFrameAsAFreshLabelWould) {
     std::vector<UiFaceCamera*> fresh;
     std::vector<std::uint64_t> stamps;
     for (std::size_t i = 0; i < labels.size(); ++i) {
-      fresh.push_back(&make(specs[i], &labels[i]->transform(), labels[i]->ObjectScale));
+      fresh.push_back(&make(setups[i], &labels[i]->transform(), labels[i]->ObjectScale));
       stamps.push_back(labels[i]->transform().worldStamp());
     }
     e.Frame();
     for (std::size_t i = 0; i < labels.size(); ++i) {
-      SCOPED_TRACE(specs[i].name);
+      SCOPED_TRACE(setups[i].name);
       const engine::Transform& kept = labels[i]->transform();
       const engine::Transform& made = fresh[i]->transform();
       EXPECT_TRUE(engine::SameBits(kept.localPosition(), made.localPosition()));
@@ -355,7 +355,7 @@ TEST_F(Hud, FaceCameraLabelsEndEachFrameAsAFreshLabelWould) {
       EXPECT_TRUE(engine::Approximately(kept.forward(), cam.forward(), 1e-4f));
       const float distance = engine::Vector3::Dot(kept.position() - cam.position(), cam.forward());
       EXPECT_TRUE(engine::Approximately(kept.localScale(),
-                                        specs[i].initialScale * (distance * labels[i]->ObjectScale),
+                                        setups[i].initialScale * (distance * labels[i]->ObjectScale),
                                         1e-3f * std::abs(distance)));
       if (action == 9) {
         EXPECT_EQ(kept.worldStamp(), stamps[i]);
