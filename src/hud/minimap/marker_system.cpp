@@ -103,8 +103,7 @@ void MarkerSystem::OnDestroy() {
   }
   for (auto* element : Elements) static_cast<MarkerElement*>(element)->_owner = nullptr;
   Elements.clear();
-  for (auto* tracked : _tracked) tracked->Forget();
-  _tracked.clear();
+  for (const TrackedSlot& slot : _slots) slot.element->Forget();
   _slots.clear();
   _byInstanceId.clear();
   _assets.Release();
@@ -377,7 +376,6 @@ void MarkerSystem::Track(MinimapTrackedElement& element) {
   element._system = this;
   element.System = this;
   element.Canvas = Canvas.get();
-  _tracked.push_back(&element);
   TrackedSlot& slot = _slots.emplace_back();
   slot.element = &element;
   slot.body = &element.object();
@@ -396,8 +394,14 @@ void MarkerSystem::GiveIconTemplates(MinimapTrackedElement& element) {
   }
 }
 
+std::vector<MinimapTrackedElement*> MarkerSystem::TrackedElements() const {
+  std::vector<MinimapTrackedElement*> out;
+  out.reserve(_slots.size());
+  for (const TrackedSlot& slot : _slots) out.push_back(slot.element);
+  return out;
+}
+
 void MarkerSystem::Untrack(MinimapTrackedElement& element) {
-  std::erase(_tracked, &element);
   std::erase_if(_slots, [&](const TrackedSlot& slot) { return slot.element == &element; });
   if (element._system != this) return;
   element._system = nullptr;

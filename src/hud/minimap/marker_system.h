@@ -78,8 +78,8 @@ class MarkerSystem : public engine::MarkerFrameworkSystem,
   // player's own, which the player indicator stands for). Refreshes leave them alone.
   void Track(MinimapTrackedElement& element);
   void Untrack(MinimapTrackedElement& element);
-  std::size_t TrackedCount() const { return _tracked.size(); }
-  const std::vector<MinimapTrackedElement*>& TrackedElements() const { return _tracked; }
+  std::size_t TrackedCount() const { return _slots.size(); }
+  std::vector<MinimapTrackedElement*> TrackedElements() const;
   void LateUpdate() override;
 
  private:
@@ -132,8 +132,7 @@ class MarkerSystem : public engine::MarkerFrameworkSystem,
   mutable engine::Ref<engine::SceneObject> _templateHolder;
   engine::Ref<SettingsManager> _rotateSettings;
   BoolEvent::Handler _rotateHandler;
-  std::vector<MinimapTrackedElement*> _tracked;
-  // One per entry of `_tracked`, in its order.
+  // The tracked markers, in the order they came.
   std::vector<TrackedSlot> _slots;
   PlacementInputs _inputs;
   std::uint64_t _inputsVersion = 0;
