@@ -12,13 +12,19 @@
 namespace engine {
 
 namespace {
+// Translation times rotation times scale, written out: the rotation's columns scaled, the position last.
+// The same values as multiplying the three matrices (whose other terms are all zero), but for the sign of
+// a zero.
 glm::mat4 LocalMatrix(const Transform& t) {
   const Vector3& p = t.localPosition();
   const Quaternion& r = t.localRotation();
   const Vector3& s = t.localScale();
-  glm::mat4 m = glm::translate(glm::mat4(1.f), glm::vec3(p.x, p.y, p.z));
-  m *= glm::mat4_cast(glm::quat(r.w, r.x, r.y, r.z));
-  return glm::scale(m, glm::vec3(s.x, s.y, s.z));
+  glm::mat4 m = glm::mat4_cast(glm::quat(r.w, r.x, r.y, r.z));
+  m[0] *= s.x;
+  m[1] *= s.y;
+  m[2] *= s.z;
+  m[3] = glm::vec4(p.x, p.y, p.z, 1.f);
+  return m;
 }
 
 std::uint64_t g_worldStamps = 0;
