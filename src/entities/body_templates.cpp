@@ -352,7 +352,7 @@ engine::Transform& RigPoint(engine::SceneObject& parent, const std::string& name
   return point.transform();
 }
 
-// A mount and its rig: the seat with the limb targets under their per-character offsets, the reins, two
+// A mount and its rig: the seat and the limb targets, placed by their per-character offsets, the reins, two
 // triggers (one a side) and the rider's cloak and cloth adjustments per gender.
 engine::SceneObject& BuildMount(engine::Scene& scene, engine::Transform* parent) {
   engine::SceneObject& body = scene.CreateObject("Mount", parent);
@@ -363,10 +363,12 @@ engine::SceneObject& BuildMount(engine::Scene& scene, engine::Transform* parent)
   auto& offsets = body.AddComponent<MountPointsOffsets>();
   engine::Transform& seat = RigPoint(saddle, "SeatOffset", {});
   offsets.MountPointOffset = &seat;
+  // Each limb target is its own offset, as the seat is: the rider's offsets move the target itself, and a
+  // walking mount keeps one transform per limb current, not two.
   auto limb = [&](const std::string& name, engine::Vector3 at, engine::Transform*& offset) -> engine::Transform* {
-    engine::Transform& holder = RigPoint(saddle, name + "Offset", at);
-    offset = &holder;
-    return &RigPoint(holder.object(), name, {});
+    engine::Transform& target = RigPoint(saddle, name, at);
+    offset = &target;
+    return &target;
   };
   auto& mount = body.AddComponent<SimpleMount>();
   mount.Animal = &body.transform();
