@@ -1,6 +1,9 @@
 #include "engine/math_types.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -47,9 +50,10 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
   return FromGlm(glm::angleAxis(glm::radians(degrees), ToGlm(n)));
 }
 
-Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+namespace {
+Quaternion MakeLookRotation(Vector3 forward, Vector3 up) {
   Vector3 f = forward.normalized();
-  if (f.sqrMagnitude() == 0) return identity();
+  if (f.sqrMagnitude() == 0) return Quaternion::identity();
   Vector3 r = Vector3::Cross(up, f).normalized();
   if (r.sqrMagnitude() == 0) {
     // Forward parallel to up: any perpendicular right axis will do.
@@ -58,6 +62,26 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
   Vector3 u = Vector3::Cross(f, r);
   glm::mat3 basis(ToGlm(r), ToGlm(u), ToGlm(f));
   return FromGlm(glm::normalize(glm::quat_cast(basis)));
+}
+}  // namespace
+
+Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+  // Asked for the same directions again and again (the labels facing one camera, bodies walking along the
+  // grid), so the last answers are kept by the bits of what was asked: the same bits give the same answer.
+  struct Kept {
+    Vector3 forward, up;
+    Quaternion rotation;
+    bool made = false;
+  };
+  thread_local std::array<Kept, 16> kept;
+  const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  const std::uint32_t hash = (bits(forward.x) * 0x9E3779B1u) ^ (bits(forward.y) * 0x85EBCA77u) ^
+                             (bits(forward.z) * 0xC2B2AE3Du) ^ (bits(up.x) * 0x27D4EB2Fu) ^
+                             (bits(up.y) * 0x165667B1u) ^ (bits(up.z) * 0xD3A2646Cu);
+  Kept& slot = kept[(hash ^ (hash >> 16)) % kept.size()];
+  if (slot.made && SameBits(slot.forward, forward) && SameBits(slot.up, up)) return slot.rotation;
+  slot = {forward, up, MakeLookRotation(forward, up), true};
+  return slot.rotation;
 }
 
 Quaternion Quaternion::Inverse(Quaternion q) { return FromGlm(glm::inverse(ToGlm(q))); }
