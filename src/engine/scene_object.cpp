@@ -61,7 +61,7 @@ void Transform::MarkStale() {
   _worldStale = true;
   for (Component* watcher : _watchers) {
     watcher->Wake();
-    watcher->OnActivityOrPlacementChanged();
+    watcher->OnPlacementChanged();
   }
   for (Transform* child : _currentChildren) {
     child->_currentIn = nullptr;

@@ -177,6 +177,8 @@ class Component : public Object {
   // a parent), and when a placement it watches changes or goes, asleep or not. It must not change the
   // scene.
   virtual void OnActivityOrPlacementChanged() {}
+  // A watched placement changed, and nothing else: by default the same as the call above.
+  virtual void OnPlacementChanged() { OnActivityOrPlacementChanged(); }
 
  private:
   friend class SceneObject;

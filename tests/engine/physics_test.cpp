@@ -670,6 +670,25 @@ TEST(Physics, EveryKindOfChangeReachesASettledTriggerPass) {
        [](Rig& r) { r.body->SetDetectCollisions(true); }},
       {"made a trigger", Shape::Box, 1, [](Rig& r) { r.collider->SetIsTrigger(true); },
        [](Rig& r) { r.collider->SetIsTrigger(false); }},
+      // A move first, so that the pass has the collider down as moved when the other change comes.
+      {"moved a little, then switched off", Shape::Box, 1,
+       [](Rig& r) {
+         r.walker->transform().SetPosition({1.5f, 0, 0});
+         r.collider->SetEnabled(false);
+       },
+       [](Rig& r) { r.collider->SetEnabled(true); }},
+      {"moved a little, then made a trigger", Shape::Box, 1,
+       [](Rig& r) {
+         r.walker->transform().SetPosition({1.5f, 0, 0});
+         r.collider->SetIsTrigger(true);
+       },
+       [](Rig& r) { r.collider->SetIsTrigger(false); }},
+      {"moved a little, then its object inactive", Shape::Box, 1,
+       [](Rig& r) {
+         r.walker->transform().SetPosition({1.5f, 0, 0});
+         r.walker->SetActive(false);
+       },
+       [](Rig& r) { r.walker->SetActive(true); }},
       {"box centre", Shape::Box, 1, [&](Rig& r) { box(r)->SetCenter({20, 0, 0}); },
        [&](Rig& r) { box(r)->SetCenter({}); }},
       {"box size", Shape::Box, 2.6f, [&](Rig& r) { box(r)->SetSize({2, 1, 1}); },

@@ -60,6 +60,7 @@ class Collider : public Component {
     ShapeChanged();
   }
   void OnActivityOrPlacementChanged() override;
+  void OnPlacementChanged() override;
 
  private:
   friend struct detail::ColliderBodyCache;
@@ -69,6 +70,9 @@ class Collider : public Component {
   bool _watching = false;
   // Where the trigger pass keeps it: 0 nowhere, 1 with the bodies, 2 with the triggers.
   std::uint8_t _role = 0;
+  // Something besides its placement changed since the pass last looked (its activity, its shape), so its
+  // role is to be found again.
+  bool _roleMayChange = true;
   // Creation order, unique over the process.
   std::uint64_t _sequence = 0;
   // Where the trigger pass last found it among the members of its role.

@@ -523,7 +523,9 @@ struct ColliderMembership {
   };
   void Touching(const Bounds& b, const SceneObject* object, std::uint8_t role, std::vector<Touch>& out) const;
 
-  static void MarkChanged(Collider& c) {
+  // `placementOnly`: only the collider's placement changed, which leaves its role as it is.
+  static void MarkChanged(Collider& c, bool placementOnly = false) {
+    if (!placementOnly) c._roleMayChange = true;
     if (c._changedAt != kNowhere) return;
     std::vector<Collider*>& changed = ChangedColliders();
     c._changedAt = changed.size();
@@ -553,6 +555,7 @@ struct ColliderMembership {
       allBounds.clear();
       for (Collider* c : Registry()) {
         c->_role = RoleOf(*c, e, rigidbodies, parenting, owners);
+        c->_roleMayChange = false;
         if (c->_role != kNone) {
           Side& side = Of(c->_role);
           side.colliders.push_back(c);
@@ -581,7 +584,12 @@ struct ColliderMembership {
     for (Collider* c : changed) {
       if (!c) continue;
       c->_changedAt = kNowhere;
-      const Role role = RoleOf(*c, e, rigidbodies, parenting, owners);
+      // A move alone keeps the role: whether the collider is live and a trigger is told as a state change,
+      // a rigidbody's change makes the lists again above, and a body's owners hold while the parenting does.
+      const bool roleHolds = !c->_roleMayChange && c->_role != kNone &&
+                             (c->_role == kTrigger || c->_bodyOwnersParenting == parenting);
+      c->_roleMayChange = false;
+      const Role role = roleHolds ? static_cast<Role>(c->_role) : RoleOf(*c, e, rigidbodies, parenting, owners);
       const Bounds b = role != kNone ? c->worldBounds() : Bounds{};
       (void)c->transform().worldStamp();
       if (role == c->_role) {
@@ -883,6 +891,8 @@ void Collider::OnActivityOrPlacementChanged() {
   }
   detail::ColliderMembership::MarkChanged(*this);
 }
+
+void Collider::OnPlacementChanged() { detail::ColliderMembership::MarkChanged(*this, true); }
 
 Rigidbody::Rigidbody() {
   RigidbodyList& r = RigidbodyRegistry();
