@@ -119,13 +119,14 @@ void Engine::SyncPhases(Component& c) {
   const SceneObject* o = c._object;
   if (o && c._enabled && !c.IsDestroyed() && !c.IsDestroyPending() && o->_activeInHierarchy &&
       !o->_destroyPendingInHierarchy) {
-    wanted = c._phases & kFrameCalls;
-    if (!c._started) wanted |= c._phases & detail::kStartPhase;
+    // The per-frame lists hold started components only, so that a pass calls each entry without asking.
+    wanted = c._started ? c._phases & kFrameCalls : c._phases & detail::kStartPhase;
   }
   const std::uint8_t change = wanted ^ c._listed;
   if (!change) return;
-  // Coming back into the frame's calls (enabled, activated) wakes a sleeping component.
-  if (change & wanted & kFrameCalls) c._asleep = false;
+  // Coming back into the frame (enabled, activated) wakes a sleeping component; moving on from the start
+  // list to the per-frame ones does not.
+  if (wanted && !c._listed) c._asleep = false;
   for (int i = 0; i < kPhaseLists; ++i) {
     const auto bit = static_cast<std::uint8_t>(1u << i);
     if (!(change & bit)) continue;
@@ -259,18 +260,14 @@ void Engine::Frame() {
     _physicsAccumulator += _time.deltaTime;
     for (int steps = 0; _physicsAccumulator >= _time.fixedDeltaTime && steps < 100; ++steps) {
       _physicsAccumulator -= _time.fixedDeltaTime;
-      RunPhase(kFixedList, [](Component& c) {
-        if (c._started) c.FixedUpdate();
-      });
+      RunPhase(kFixedList, [](Component& c) { c.FixedUpdate(); });
       Guard([this] { Physics::StepTriggers(*this); });
       RunHooks(FramePhase::PhysicsStep);
       _routines->ResumePhysicsStep();
     }
   }
 
-  RunPhase(kUpdateList, [](Component& c) {
-    if (c._started) c.Update();
-  });
+  RunPhase(kUpdateList, [](Component& c) { c.Update(); });
   Guard([&] { _ui->DispatchPointer(); });
   Guard([&] { _ui->gestures().Dispatch(); });
   _routines->ResumeFrame();
@@ -278,9 +275,7 @@ void Engine::Frame() {
   Guard([&] { _floatingText->Update(_time.deltaTime, _time.frameCount); });
   RunHooks(FramePhase::Tweens);
   RunHooks(FramePhase::AsyncCompletions);
-  RunPhase(kLateList, [](Component& c) {
-    if (c._started) c.LateUpdate();
-  });
+  RunPhase(kLateList, [](Component& c) { c.LateUpdate(); });
   Guard([&] { _render->UpdateCullingGroups(); });
   Guard([&] { _render->RenderCameras(); });
   _routines->ResumeEndOfFrame();

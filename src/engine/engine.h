@@ -129,8 +129,9 @@ class Engine {
 
   // The frame's phases: components not started yet, then per physics step, per frame and after the
   // frame's updates. Each list holds, in registration order, the components that take part in the phase
-  // and are active and enabled now; it follows every change of those (enabling, activation of the object
-  // or a parent, reparenting, destruction) as it happens, so a pass sees the change at once.
+  // and are active and enabled now (started ones only, past the start list); it follows every change of
+  // those (enabling, activation of the object or a parent, reparenting, destruction, the start) as it
+  // happens, so a pass sees the change at once.
   enum PhaseIndex { kStartList, kFixedList, kUpdateList, kLateList, kPhaseLists };
   struct PhaseEntry {
     std::uint64_t order;
