@@ -38,13 +38,34 @@ const std::string& Animator::NameOf(int id) const {
   return it == _names.end() ? kUnknown : it->second;
 }
 
+const Animator::Parameter* Animator::FindParameter(int id) const {
+  auto it = std::lower_bound(_parameters.begin(), _parameters.end(), id,
+                             [](const Parameter& p, int key) { return p.id < key; });
+  return it != _parameters.end() && it->id == id ? &*it : nullptr;
+}
+
+Animator::Parameter& Animator::ParameterSlot(int id) {
+  auto it = std::lower_bound(_parameters.begin(), _parameters.end(), id,
+                             [](const Parameter& p, int key) { return p.id < key; });
+  if (it == _parameters.end() || it->id != id) it = _parameters.insert(it, Parameter{id});
+  return *it;
+}
+
 void Animator::DeclareParameter(const std::string& name) {
   const int id = StringToHash(name);
-  if (_declared.insert(id).second) ++_boolsVersion;
+  Parameter& p = ParameterSlot(id);
+  if (!p.declared) ++_boolsVersion;
+  p.declared = true;
+  _anyDeclared = true;
   _names.try_emplace(id, name);
 }
 
-bool Animator::HasParameter(int id) const { return id != 0 && (_declared.empty() || _declared.contains(id)); }
+bool Animator::HasParameter(int id) const {
+  if (id == 0) return false;
+  if (!_anyDeclared) return true;
+  const Parameter* p = FindParameter(id);
+  return p && p->declared;
+}
 
 void Animator::SetBool(const std::string& name, bool value) {
   const int id = StringToHash(name);
@@ -56,7 +77,7 @@ bool Animator::GetBool(const std::string& name) const { return GetBool(StringToH
 
 void Animator::SetBool(int id, bool value) {
   if (!HasParameter(id)) return;
-  bool& slot = _bools[id];
+  bool& slot = ParameterSlot(id).value;
   const bool rose = value && !slot;
   const bool fell = !value && slot;
   slot = value;
@@ -81,8 +102,8 @@ bool Animator::IsCurrentOrSubState(const std::string& state) const {
 
 bool Animator::GetBool(int id) const {
   if (!HasParameter(id)) return false;
-  auto it = _bools.find(id);
-  return it != _bools.end() && it->second;
+  const Parameter* p = FindParameter(id);
+  return p && p->value;
 }
 
 void Animator::SetFloat(const std::string& name, float value) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/event.h"
@@ -241,10 +240,20 @@ class Animator : public Component {
   template <class F>
   void EachBehaviour(const State& state, F call);
 
-  std::unordered_map<int, bool> _bools;
+  // A bool parameter's value and whether the controller declares the id (of any type), in rising id
+  // order: a body's few dozen lie in one small block, looked up by halving.
+  struct Parameter {
+    int id = 0;
+    bool declared = false;
+    bool value = false;
+  };
+  const Parameter* FindParameter(int id) const;
+  Parameter& ParameterSlot(int id);
+
+  std::vector<Parameter> _parameters;
+  bool _anyDeclared = false;
   std::uint64_t _boolsVersion = 0;
   std::unordered_map<int, std::string> _names;
-  std::unordered_set<int> _declared;
   std::map<std::string, float> _floats;
   std::map<std::string, int> _ints;
   std::map<std::string, bool> _triggers;
