@@ -8,12 +8,21 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/object_memory.h"
+
 namespace {
-std::atomic<long long> g_allocations{0};
-}
+// The general heap's allocations, counted here, and the engine's objects, which have memory of their own.
+struct AllocationCount {
+  std::atomic<long long> heap{0};
+  long long load(std::memory_order order = std::memory_order_seq_cst) const {
+    return heap.load(order) + engine::ObjectMemoryAllocations();
+  }
+};
+AllocationCount g_allocations;
+}  // namespace
 
 void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  g_allocations.heap.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }

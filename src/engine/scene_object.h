@@ -10,6 +10,7 @@
 
 #include "engine/math_types.h"
 #include "engine/object.h"
+#include "engine/object_memory.h"
 #include "engine/render/matrix4x4.h"
 #include "engine/routine.h"
 
@@ -106,10 +107,10 @@ class Transform {
   // While current: the parent transform whose current children hold this one (`_currentIn`), and where.
   mutable std::uint32_t _currentSlot = 0;
   // The components that sleep until this placement changes (Component::WatchPlacement).
-  std::vector<Component*> _watchers;
+  ObjectVector<Component*> _watchers;
   // The children whose world placement is current, in no particular order: marking stale descends into
   // these only, as the subtree of a stale child is stale already.
-  mutable std::vector<Transform*> _currentChildren;
+  mutable ObjectVector<Transform*> _currentChildren;
   mutable const Transform* _currentIn = nullptr;
   Vector3 _localPosition{};
   Quaternion _localRotation{};
@@ -201,7 +202,7 @@ class Component : public Object {
   bool _started = false;
   bool _asleep = false;
   // The transforms whose placement wakes this component.
-  std::vector<Transform*> _watched;
+  ObjectVector<Transform*> _watched;
 };
 
 namespace detail {
