@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/object_memory.h"
 #include "shared/map/bresenham_utils.h"
 #include "world/grid_system_runtime.h"
 
@@ -46,14 +47,16 @@ std::shared_ptr<PathMover> PathMover::Create(float moveSpeed, std::vector<engine
                                              const engine::Transform& objectToMove, std::int32_t mapId,
                                              TileCallback onTilePositionUpdated, EndCallback onMoveEnded) {
   if (!(moveSpeed > 0) || !std::isfinite(moveSpeed) || movePath.empty()) return nullptr;
-  return std::make_shared<PathMover>(moveSpeed, std::move(movePath), objectToMove, mapId,
-                                     std::move(onTilePositionUpdated), std::move(onMoveEnded));
+  // Beside the bodies it moves: a walking crowd reads every mover each frame.
+  return std::allocate_shared<PathMover>(engine::ObjectMemoryAllocator<PathMover>(), moveSpeed,
+                                         std::move(movePath), objectToMove, mapId,
+                                         std::move(onTilePositionUpdated), std::move(onMoveEnded));
 }
 
 PathMover::PathMover(float moveSpeed, std::vector<engine::Vector3> movePath,
                      const engine::Transform& objectToMove, std::int32_t mapId,
                      TileCallback onTilePositionUpdated, EndCallback onMoveEnded)
-    : _movePath(std::move(movePath)),
+    : _movePath(movePath.begin(), movePath.end()),
       _mapId(mapId),
       _onTilePositionUpdated(std::move(onTilePositionUpdated)),
       _onMoveEnded(std::move(onMoveEnded)),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/math_types.h"
+#include "engine/object_memory.h"
 #include "engine/scene_object.h"
 #include "shared/map/tile_position.h"
 
@@ -50,7 +51,7 @@ class PathMover {
   void EndPath();
   float SampleHeight(engine::Vector3 at);
 
-  std::vector<engine::Vector3> _movePath;
+  engine::ObjectVector<engine::Vector3> _movePath;
   std::size_t _head = 0;   // the queue is _movePath from _head on
   bool _queueOpen = true;  // false once the path has ended
   std::int32_t _mapId;
