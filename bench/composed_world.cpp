@@ -58,6 +58,8 @@ constexpr std::int32_t kMount = 130;
 constexpr int kFrames = 300;
 constexpr int kSettleFrames = 240;
 constexpr int kFramesPerPath = 60;
+// The paths are walked in wall-clock time, as on a device; a path of two tiles ends well within this.
+constexpr double kPathSeconds = 2;
 
 
 enum class Kind { Player, Npc, Static, Chest };
@@ -77,6 +79,7 @@ struct World {
   TilePosition centre;
   std::int32_t mapId = 0;
   bool entered = false;
+  double lastPathsAt = -kPathSeconds;
 
   static engine::EngineOptions Options() {
     engine::EngineOptions o;
@@ -219,6 +222,7 @@ struct World {
 
   // Every player and NPC walks two tiles out from home or back.
   void NewPaths() {
+    lastPathsAt = bench::WallSeconds();
     for (Body& b : bodies) {
       if (b.kind != Kind::Player && b.kind != Kind::Npc) continue;
       const TilePosition out{b.home.X + 2, b.home.Z};
@@ -263,8 +267,15 @@ void BM_ComposedWorld(benchmark::State& state) {
     return;
   }
   world.Grow(count);
-  // Walks of the previous run end first.
-  if (!walking) world.e.RunFrames(kSettleFrames);
+  // Walks of the previous run end first: frames paced as on a device until the last path has run out,
+  // since frames run at full speed would measure bodies still walking.
+  if (!walking) {
+    while (bench::WallSeconds() - world.lastPathsAt < kPathSeconds) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+      world.e.Frame();
+    }
+    world.e.RunFrames(kSettleFrames);
+  }
   for (auto _ : state) {
     std::vector<double> frameUs;
     frameUs.reserve(kFrames);
