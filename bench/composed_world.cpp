@@ -61,7 +61,6 @@ constexpr int kFramesPerPath = 60;
 // The paths are walked in wall-clock time, as on a device; a path of two tiles ends well within this.
 constexpr double kPathSeconds = 2;
 
-
 enum class Kind { Player, Npc, Static, Chest };
 
 struct Body {

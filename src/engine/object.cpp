@@ -9,7 +9,8 @@ std::atomic<int> g_nextInstanceId{1};
 }
 
 Object::Object()
-    : _life(std::allocate_shared<ObjectLife>(ObjectMemoryAllocator<ObjectLife>())), _instanceId(g_nextInstanceId.fetch_add(1)) {}
+    : _life(std::allocate_shared<ObjectLife>(ObjectMemoryAllocator<ObjectLife>())),
+      _instanceId(g_nextInstanceId.fetch_add(1)) {}
 
 Object::Object(std::string name_) : Object() { name = std::move(name_); }
 

@@ -73,13 +73,14 @@ class ObjectBlocks {
     block = start + ((kBlockBytes - address % kBlockBytes) % kBlockBytes);
     if (block > start) munmap(start, static_cast<std::size_t>(block - start));
     char* tail = block + kBlockBytes;
-    if (tail < start + 2 * kBlockBytes) munmap(tail, static_cast<std::size_t>(start + 2 * kBlockBytes - tail));
+    if (tail < start + 2 * kBlockBytes)
+      munmap(tail, static_cast<std::size_t>(start + 2 * kBlockBytes - tail));
 #if defined(MADV_HUGEPAGE)
     // Only a hint: where large pages are not to be had, the block stays in small ones.
     madvise(block, kBlockBytes, MADV_HUGEPAGE);
 #endif
 #else
-    block = static_cast<char*>(::operator new(kBlockBytes, std::align_val_t{kBlockBytes}));
+    block = static_cast<char*>(::operator new (kBlockBytes, std::align_val_t{kBlockBytes}));
 #endif
     _next = block;
     _end = block + kBlockBytes;

@@ -53,7 +53,8 @@ TEST(ObjectMemory, LiveMemoryNeverOverlapsWhateverTheSizesAndTheOrderOfFrees) {
     }
   }
   for (int round = 0; round < 200; ++round) {
-    for (std::size_t size : kSizes) kept.push_back(Take(size + static_cast<std::size_t>(round % 3), NextMark(mark)));
+    for (std::size_t size : kSizes)
+      kept.push_back(Take(size + static_cast<std::size_t>(round % 3), NextMark(mark)));
   }
 
   for (const Held& h : kept) {
@@ -62,7 +63,8 @@ TEST(ObjectMemory, LiveMemoryNeverOverlapsWhateverTheSizesAndTheOrderOfFrees) {
   }
   std::sort(kept.begin(), kept.end(), [](const Held& a, const Held& b) { return a.memory < b.memory; });
   for (std::size_t i = 1; i < kept.size(); ++i)
-    ASSERT_LE(kept[i - 1].memory + kept[i - 1].size, kept[i].memory) << kept[i - 1].size << " " << kept[i].size;
+    ASSERT_LE(kept[i - 1].memory + kept[i - 1].size, kept[i].memory)
+        << kept[i - 1].size << " " << kept[i].size;
   for (const Held& h : kept) FreeObjectMemory(h.memory, h.size);
 }
 
