@@ -113,7 +113,7 @@ void* AllocateObjectMemory(std::size_t size) {
   return ::operator new(size);
 }
 
-void FreeObjectMemory(void* memory, std::size_t size) noexcept {
+void FreeObjectMemory(void* memory, [[maybe_unused]] std::size_t size) noexcept {
   if (!memory) return;
 #if !defined(VH_OBJECTS_FROM_HEAP)
   if (ObjectBlocks::Serves(size)) return Blocks().Give(memory, size);
