@@ -3,8 +3,9 @@
 // managers, pools and templates: remote players (half of them riding, each with its name plate and rig),
 // enemies and villagers, static objects and loot chests. Frames with everything standing still, then with
 // every player and NPC walking server paths (a new path each second). Reported are the client thread's
-// processor time per frame and per body (the same world without the added bodies is N = 0), and the heap
-// allocations per frame. One client serves every count, growing from one to the next.
+// processor time per frame and per body (the same world without the added bodies is N = 0), the heap
+// allocations per frame and the frames that allocate at all. One client serves every count, growing from
+// one to the next.
 
 #include <benchmark/benchmark.h>
 
@@ -279,6 +280,7 @@ void BM_ComposedWorld(benchmark::State& state) {
     std::vector<double> frameUs;
     frameUs.reserve(kFrames);
     long long allocations = 0;
+    int framesAllocating = 0;
     for (int frame = 0; frame < kFrames; ++frame) {
       // The paths arrive as they would from the network, before the frame that handles them.
       if (walking && frame % kFramesPerPath == 0) world.NewPaths();
@@ -286,7 +288,9 @@ void BM_ComposedWorld(benchmark::State& state) {
       const double start = bench::ThreadCpuNs();
       world.e.Frame();
       frameUs.push_back((bench::ThreadCpuNs() - start) / 1e3);
-      allocations += g_allocations.load(std::memory_order_relaxed) - before;
+      const long long made = g_allocations.load(std::memory_order_relaxed) - before;
+      allocations += made;
+      if (made > 0) ++framesAllocating;
     }
     std::vector<double> sorted = frameUs;
     std::sort(sorted.begin(), sorted.end());
@@ -298,6 +302,9 @@ void BM_ComposedWorld(benchmark::State& state) {
     state.counters["frame_us_p99"] = bench::Percentile99(frameUs);
     state.counters["us_per_body"] = count > 0 ? median / count : 0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / kFrames;
+    // A ship reaching the end of its lane is destroyed and another made, and lists grow the first time a
+    // crowd that large walks: those frames allocate, steady ones do not.
+    state.counters["frames_allocating"] = framesAllocating;
     state.counters["bodies_shown"] = world.Shown();
   }
 }
