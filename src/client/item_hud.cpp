@@ -7,7 +7,7 @@
 #include "inventory/rewards/open_reward_result_view.h"
 #include "inventory/rewards/reward_result_layouts.h"
 #include "inventory/rewards/use_horn_result_view.h"
-#include "meta/rewards/reward_result_views.h"
+#include "meta/rewards/populate_reward_manager.h"
 #include "ui/framework/button_cool_down_view.h"
 #include "ui/framework/highlights.h"
 #include "ui/framework/ui_builder.h"

@@ -1,6 +1,6 @@
 #include "client/social_scenes.h"
 
-#include "client/profile_panels.h"
+#include "client/profile_equipment_panels.h"
 #include "hud/hud_services.h"
 #include "meta/analytics/analytics_manager.h"
 #include "meta/shop/store_membership_offer_popup_builder.h"

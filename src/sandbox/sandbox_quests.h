@@ -10,7 +10,7 @@
 #include "sandbox/account_store.h"
 #include "shared/packets/info_types.h"
 #include "shared/quests/player_quest.h"
-#include "shared/quests/quest_pack_export.h"
+#include "shared/quests/quest_export_records.h"
 #include "shared/stats/stats.h"
 #include "shared/time/date_time.h"
 

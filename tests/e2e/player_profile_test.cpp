@@ -11,7 +11,7 @@
 #include <string>
 
 #include "inventory/equipmentscreen/wardrobe_action_panel_view.h"
-#include "client/profile_panels.h"
+#include "client/profile_equipment_panels.h"
 #include "client/sample_pack_world.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"

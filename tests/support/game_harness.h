@@ -13,7 +13,7 @@
 #include "engine/engine.h"
 #include "net/network_manager.h"
 #include "sandbox/game_server.h"
-#include "shared/quests/quest_pack_export.h"
+#include "shared/quests/quest_export_records.h"
 #include "support/sandbox_harness.h"
 #include "support/session_fakes.h"
 

@@ -11,7 +11,7 @@
 #include "core/threading/main_thread_timer.h"
 #include "engine/routine.h"
 #include "hud/hud_controllers.h"
-#include "meta/rewards/reward_result_views.h"
+#include "meta/rewards/populate_reward_manager.h"
 #include "meta/shop/shop_packs.h"
 #include "shared/time/time_span.h"
 

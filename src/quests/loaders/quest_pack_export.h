@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "shared/quests/quest_pack_export.h"
+#include "shared/quests/quest_export_records.h"
 
 namespace varnhold {
 

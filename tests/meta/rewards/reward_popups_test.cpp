@@ -11,7 +11,7 @@
 #include "meta/rewards/collect_reward_popup_view.h"
 #include "meta/rewards/reward_manager.h"
 #include "meta/rewards/reward_popups_builder.h"
-#include "meta/rewards/reward_result_views.h"
+#include "meta/rewards/populate_reward_manager.h"
 #include "shared/combat/skills.h"
 #include "shared/text/enum_traits.h"
 

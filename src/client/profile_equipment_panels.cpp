@@ -1,4 +1,4 @@
-#include "client/profile_panels.h"
+#include "client/profile_equipment_panels.h"
 
 #include "entities/characters/player_entity.h"
 #include "engine/ui/rect_transform.h"
