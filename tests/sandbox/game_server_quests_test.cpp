@@ -63,6 +63,8 @@ bool QuestsWaitFor(const std::function<bool()>& done) {
 constexpr std::int32_t kQuestWolfId = 50;
 constexpr std::int32_t kQuestGiver = 30;
 constexpr std::int32_t kQuestReward = 7;
+constexpr std::int32_t kQuestBlade = 8;
+constexpr std::int32_t kQuestBladeDurability = 40;
 
 // "hunt": root 1 -> dialog 2 -> kill two of 50 (moves on) 3 -> give three of 7 4 (no room: 6) -> complete
 // 5; "walk": root 1 -> helper 2 -> dialog 3 -> wait for the zone "Reeds" 4 -> complete 5 (a record
@@ -98,7 +100,12 @@ std::shared_ptr<const QuestPackExport> QuestsOfOurOwn() {
   guide.Nodes = {QuestRecordNode<RootQuestNodeData>(T::RootQuestNode, 1, {2}),
                  QuestRecordNode<QuestNodeData>(T::DialogDisplayActionQuestNode, 2, {3}),
                  QuestRecordNode<CompleteQuestNodeData>(T::CompleteQuestNode, 3, {})};
-  pack->Quests = {{"hunt", hunt}, {"walk", walk}, {"guide", guide}};
+  QuestGraphExport arms{"arms", QuestType::Quest, false, QuestNodeId(1), {}};
+  auto blade = QuestRecordNode<GiveItemActionQuestNodeData>(T::GiveItemActionQuestNode, 2, {3, 3});
+  blade->Items = {{kQuestBlade, 1}};
+  arms.Nodes = {QuestRecordNode<RootQuestNodeData>(T::RootQuestNode, 1, {2}), blade,
+                QuestRecordNode<CompleteQuestNodeData>(T::CompleteQuestNode, 3, {})};
+  pack->Quests = {{"hunt", hunt}, {"walk", walk}, {"guide", guide}, {"arms", arms}};
   using C = QuestControllerNodeType;
   QuestControllerExport giver{"ctrl.guide", false, QuestNodeId(1), {}};
   auto done = ControllerRecordNode<RequiredQuestCompletedQuestControllerNodeData>(
@@ -142,6 +149,15 @@ class GameServerQuestsTest : public ::testing::Test {
     reed->ItemData().Name = "Reed";
     reed->ItemData().ItemStackSize = 100;
     items->Objects[kQuestReward] = reed;
+    items->Names[kQuestBlade] = "Blade";
+    items->Definitions[kQuestBlade].ItemStackSize = 1;
+    items->Equipables[kQuestBlade].HasDurability = true;
+    items->Equipables[kQuestBlade].MaxDurability = kQuestBladeDurability;
+    auto blade = std::make_shared<Item>();
+    blade->ServerData().ServerId = kQuestBlade;
+    blade->ItemData().Name = "Blade";
+    blade->ItemData().ItemStackSize = 1;
+    items->Objects[kQuestBlade] = blade;
     GameServerOptions options = vhtest::TestGameServerOptions();
     options.Items = items;
     options.Quests = QuestsOfOurOwn();
@@ -285,6 +301,7 @@ TEST_F(GameServerQuestsTest, AMetKillRequirementGivesTheRewardIntoTheBagAndCompl
   ASSERT_EQ(gained.size(), 1u);
   EXPECT_EQ(gained[0]->InventorySlot->ItemId, kQuestReward);
   EXPECT_EQ(gained[0]->InventorySlot->ItemCount, 3);
+  EXPECT_EQ(gained[0]->InventorySlot->Durability, 0);
 
   // Kept with the account: after a restart the next spawn carries the completed record and the bag the
   // reward.
@@ -301,6 +318,26 @@ TEST_F(GameServerQuestsTest, AMetKillRequirementGivesTheRewardIntoTheBagAndCompl
   server->ClearQuests(accountId);
   EXPECT_TRUE(again->PumpUntil([&] { return !again->Of<ServerClearQuestsPacket>().empty(); }, 10));
   EXPECT_TRUE(store->FindById(accountId)->Quests.empty());
+}
+
+// A reward that wears arrives whole, as a new piece does; one that does not has no durability.
+TEST_F(GameServerQuestsTest, ARewardThatWearsArrivesWhole) {
+  auto client = PlayWith({QuestAt("arms", 1)});
+  std::size_t seen = 0;
+  client->Send(ProgressOf("arms", 1));
+  auto done = Next<ServerProgressQuestPacket>(*client, seen);
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(done->PlayerQuest->Complete);
+  const auto gained = client->Of<ServerAddBagItemPacket>();
+  ASSERT_EQ(gained.size(), 1u);
+  EXPECT_EQ(gained[0]->InventorySlot->ItemId, kQuestBlade);
+  EXPECT_EQ(gained[0]->InventorySlot->Durability, kQuestBladeDurability);
+  EXPECT_TRUE(QuestsWaitFor([&] {
+    const auto kept = store->FindById(accountId)->Bag;
+    return std::any_of(kept.begin(), kept.end(), [](const InventorySlot& slot) {
+      return slot.ItemId == kQuestBlade && slot.Durability == kQuestBladeDurability;
+    });
+  }));
 }
 
 TEST_F(GameServerQuestsTest, ATalkStartsTheGiversQuestAndMovesItThroughItsPages) {
