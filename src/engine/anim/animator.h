@@ -11,6 +11,7 @@
 #include "engine/event.h"
 #include "engine/math_types.h"
 #include "engine/scene_object.h"
+#include "engine/sleeper_inputs.h"
 
 namespace engine {
 
@@ -175,7 +176,8 @@ class Animator : public Component {
   std::string controllerName;
   // The skeleton description the controller drives (content decides, like the controller).
   std::string avatarName;
-  float speed = 1;
+  // The playback speed. Components that sleep while it stays as it is listen in `readers`.
+  Tracked<float, Animator> speed{this, 1};
   bool applyRootMotion = true;
   AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
   // Kept as set; the headless animator always runs on game time.
@@ -194,6 +196,10 @@ class Animator : public Component {
   void RaiseClipEvent(const AnimationClipEvent& clipEvent) { ClipEventRaised.Invoke(clipEvent); }
 
   void Update() override;
+
+  // The components that read this animator's playback while they sleep: a change of its speed wakes them.
+  Readers readers;
+  void InputChanged() { readers.WakeAll(); }
 
  private:
   struct Layer {

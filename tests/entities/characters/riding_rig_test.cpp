@@ -200,7 +200,7 @@ TEST_F(RidingRig, SeatingAndTheInstantDismountPlaceTheRoot) {
     EXPECT_EQ(animator->speed, 1.f);
     EXPECT_FALSE(mount->Mounted());
     EXPECT_EQ(mount->Rider, nullptr);
-    EXPECT_EQ(rider->Montura, nullptr);
+    EXPECT_EQ(rider->Montura(), nullptr);
   }
 }
 
@@ -556,9 +556,9 @@ TEST_F(RidingRig, ASettledAnimatorSleepsUntilAStateIsPlayed) {
 void ReferenceLimbPass(SimpleRider& r, float deltaTime, float fixedDeltaTime) {
   using G = engine::AvatarIKGoal;
   using H = engine::AvatarIKHint;
-  if (!r.Anim || !r.Montura) return;
+  if (!r.Anim || !r.Montura()) return;
   engine::Animator& anim = *r.Anim;
-  SimpleMount& mount = *r.Montura;
+  SimpleMount& mount = *r.Montura();
   const bool dismounted = r.RiderState() == RS::Dismounted;
   const bool seated = r.RiderState() == RS::Mounted;
   auto goalAt = [&](G goal, const engine::Transform& at) {
@@ -589,8 +589,8 @@ void ReferenceLimbPass(SimpleRider& r, float deltaTime, float fixedDeltaTime) {
       r.L_IKHandWeight = r.R_IKHandWeight = 0;
     } else {
       const float step = std::clamp(deltaTime * 5, 0.f, 1.f);
-      r.L_IKHandWeight += (1 - r.L_IKHandWeight) * step;
-      r.R_IKHandWeight += (1 - r.R_IKHandWeight) * step;
+      r.L_IKHandWeight = r.L_IKHandWeight + (1 - r.L_IKHandWeight) * step;
+      r.R_IKHandWeight = r.R_IKHandWeight + (1 - r.R_IKHandWeight) * step;
       if (!seated) r.L_IKHandWeight = r.R_IKHandWeight = 0;
       goalAt(G::LeftHand, *mount.HandLeftIK);
       goalAt(G::RightHand, *mount.HandRightIK);
@@ -641,8 +641,9 @@ struct RideRig {
     mount->Animal = mount->MountBase = &body->transform();
     engine::Transform& saddle = Point(e, *body, "Saddle", {0, 1.4f, 0});
     mount->MountPoint = &Point(e, saddle.object(), "Seat", {});
-    engine::Transform** targets[] = {&mount->FootLeftIK,  &mount->FootRightIK, &mount->KneeLeftIK,
-                                     &mount->KneeRightIK, &mount->HandLeftIK,  &mount->HandRightIK};
+    engine::Tracked<engine::Transform*, SimpleMount>* targets[] = {&mount->FootLeftIK, &mount->FootRightIK,
+                                                                   &mount->KneeLeftIK, &mount->KneeRightIK,
+                                                                   &mount->HandLeftIK, &mount->HandRightIK};
     for (int i = 0; i < 6; ++i) {
       holders[i] = &Point(e, saddle.object(), "Holder", {0.1f * i - 0.3f, 0.2f * (i / 2) - 0.6f, 0.1f * i});
       *targets[i] = &Point(e, holders[i]->object(), "Target", {});
@@ -682,8 +683,9 @@ struct RideRig {
       bytes.insert(bytes.end(), at, at + sizeof value);
     };
     add(animator->ik);
-    for (float w : {rider->L_IKFootWeight, rider->R_IKFootWeight, rider->L_IKHandWeight,
-                    rider->R_IKHandWeight, rider->SP_Weight})
+    for (float w :
+         std::initializer_list<float>{rider->L_IKFootWeight, rider->R_IKFootWeight, rider->L_IKHandWeight,
+                                      rider->R_IKHandWeight, rider->SP_Weight})
       add(w);
     add(mount->LeftRein->localPosition());
     add(mount->RightRein->localPosition());
@@ -781,9 +783,8 @@ TEST(RidingRigRide, EveryFrameLeavesWhatTheFullPassLeaves) {
             r.FreeRightHand(pick % 4 < 2);
           break;
         case kAim:
-          // A setting written once a body is in play wakes the rider (its operations do so themselves).
+          // A setting written while the rider sleeps wakes it.
           r.IsAiming = pick % 3 == 0;
-          r.Wake();
           break;
         case kSpine:
           if (pick % 2)

@@ -135,7 +135,7 @@ TEST_F(MountBodyTest, AMountHandsTheMovementOverAndBack) {
     // Carried by the mount's own movement.
     mount.SetMoveVector({6, 0, 4}, {1, 0, 0}, 3);
     EXPECT_TRUE(engine::Approximately(mount.transform().position(), {6, 0, 4}));
-    EXPECT_EQ(p.body->transform().parent(), rider->Montura->MountPoint);
+    EXPECT_EQ(p.body->transform().parent(), rider->Montura()->MountPoint);
 
     log.clear();
     cloak->SetLocalRotation(engine::Quaternion::Euler(-30, 0, 0));
@@ -149,7 +149,7 @@ TEST_F(MountBodyTest, AMountHandsTheMovementOverAndBack) {
     EXPECT_EQ(p.actions->ActiveTransform(), &p.body->transform());
     EXPECT_TRUE(cloth->capsuleColliders.empty());
     EXPECT_EQ(rider->RiderState(), RiderState::Dismounted);
-    EXPECT_EQ(rider->Montura, nullptr);
+    EXPECT_EQ(rider->Montura(), nullptr);
     EXPECT_EQ(rider->OnEndDismounting.ListenerCount(), 0u);
     EXPECT_TRUE(engine::Approximately(cloak->localRotation(), engine::Quaternion::identity()));
     EXPECT_FALSE(mount.IsVisible());
