@@ -176,7 +176,7 @@ class Animator : public Component {
   std::string controllerName;
   // The skeleton description the controller drives (content decides, like the controller).
   std::string avatarName;
-  // The playback speed. Components that sleep while it stays as it is listen in `readers`.
+  // The playback speed; a change of it wakes the readers.
   Tracked<float, Animator> speed{this, 1};
   bool applyRootMotion = true;
   AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
@@ -197,9 +197,11 @@ class Animator : public Component {
 
   void Update() override;
 
-  // The components that read this animator's playback while they sleep: a change of its speed wakes them.
+  // The components that read this animator's playback speed, or bools named below, while they sleep: a
+  // change of either wakes them, and so does a declaration (which changes what the reads give).
   Readers readers;
   void InputChanged() { readers.WakeAll(); }
+  void WakeReadersOnBool(int id);
 
  private:
   struct Layer {
@@ -252,6 +254,7 @@ class Animator : public Component {
     int id = 0;
     bool declared = false;
     bool value = false;
+    bool wakesReaders = false;
   };
   const Parameter* FindParameter(int id) const;
   Parameter& ParameterSlot(int id);

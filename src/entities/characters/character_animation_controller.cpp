@@ -105,8 +105,9 @@ void CharacterAnimationController::EnsureCaches() {
     if (animator) {
       _animator = engine::Ref<engine::Animator>(animator);
       _raisedSeen.Forget();
-      // The watchers read its playback speed, which others may write too.
+      // The watchers read its playback speed and state bools, which others may write too.
       _stillnessWatchers.ForEach([&](engine::Component& watcher) { animator->readers.Add(watcher); });
+      if (_statesInitialized) WakeReadersOnStateBools(*animator);
       animator->applyRootMotion = false;
       animator->cullingMode = engine::AnimatorCullingMode::CullUpdateTransforms;
       _clipEventHandler = [this](const engine::AnimationClipEvent& e) { OnAnimationClipEvent(e); };
@@ -155,6 +156,7 @@ void CharacterAnimationController::InitializeStateBools(bool playerBody) {
   _statesInitialized = true;
   StillnessMayChange();
   if (!_animator) return;
+  WakeReadersOnStateBools(*_animator);
   for (int id : _characterStatesToHash) {
     if (id != 0 && id != FollowAndAttackHash()) _animator->SetBool(id, id == IdleCharacterStateHash());
   }
@@ -229,6 +231,10 @@ void CharacterAnimationController::StopWakingOnStillnessChange(const engine::Com
 }
 
 void CharacterAnimationController::StillnessMayChange() const { _stillnessWatchers.WakeAll(); }
+
+void CharacterAnimationController::WakeReadersOnStateBools(engine::Animator& animator) const {
+  for (int id : _characterStatesToHash) animator.WakeReadersOnBool(id);
+}
 
 void CharacterAnimationController::ApplyTransform(engine::Vector3 newPosition) {
   const engine::Vector3 flat{_moveDirection.x, 0, _moveDirection.z};

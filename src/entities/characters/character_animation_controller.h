@@ -70,7 +70,7 @@ class CharacterAnimationController : public engine::Component {
   // and animator already show it, so a standing body's frame can leave it out.
   bool StandsStill() const;
   // Until StopWakingOnStillnessChange or its end, every change that may end StandsStill wakes watcher
-  // (the body's actions, and a mount's rider's), the animator's playback speed included.
+  // (the body's actions, and a mount's rider's), the animator's playback speed and bools included.
   void WakeOnStillnessChange(engine::Component* watcher);
   void StopWakingOnStillnessChange(const engine::Component* watcher);
   // CharacterState was written with another value.
@@ -90,6 +90,8 @@ class CharacterAnimationController : public engine::Component {
   void InitializeStateBools(bool playerBody);
   void ApplyTransform(engine::Vector3 newPosition);
   void StillnessMayChange() const;
+  // A write of a state bool on the animator by anyone wakes the watchers.
+  void WakeReadersOnStateBools(engine::Animator& animator) const;
   void UpdateMovementAnimation(engine::Vector3 direction, float speed, bool applySpeedMultiplier);
   void BuildWeaponTable();
   bool IsPlayerBody() const;

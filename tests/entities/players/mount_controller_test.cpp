@@ -196,6 +196,43 @@ TEST_F(MountBodyTest, ARiderGoneBeforeItsDismountEndsIsLeftAloneAndTheMountsCall
   EXPECT_EQ(rider->OnEndMounting.ListenerCount(), 0u);
 }
 
+// While a rider stands still on its mount, a change of the mount's animation (its shown state, its
+// animator's playback speed) wakes the rider's actions; once the rider is off, taken off at once or by
+// the clip after its player left, nothing the old mount's animation does wakes them.
+TEST_F(MountBodyTest, ADismountedRiderIsNotWokenByItsOldMount) {
+  for (bool playerLeftFirst : {false, true}) {
+    SCOPED_TRACE(playerLeftFirst ? "the player left before the dismount ended" : "taken off at once");
+    Player p = Rider(false);
+    CharacterActionsController* actions = p.actions;
+    MountController& mount = Mount();
+    auto* animation = mount.GetComponent<CharacterAnimationController>();
+    auto* animator = mount.GetComponent<engine::Animator>();
+    mount.Mount(*p.entity, nullptr, true);
+    ASSERT_TRUE(world.PumpUntil([&] { return actions->asleep(); }, 100));
+    animator->speed = 2;
+    EXPECT_FALSE(actions->asleep());
+    ASSERT_TRUE(world.PumpUntil([&] { return actions->asleep(); }, 100));
+    animation->SetCharacterState(CharacterState::Combat, true);
+    EXPECT_FALSE(actions->asleep());
+    animation->SetCharacterState(CharacterState::Idle, true);
+
+    if (playerLeftFirst) {
+      mount.Dismount(*p.entity, nullptr, false, true);
+      Despawn(p);
+      rider->Start_Dismounting();
+      rider->End_Dismounting();
+    } else {
+      mount.Dismount(*p.entity, nullptr, true, true);
+    }
+    ASSERT_TRUE(world.PumpUntil([&] { return actions->asleep(); }, 100));
+    animator->speed = 3;
+    animation->SetCharacterState(CharacterState::Combat, true);
+    animation->Move(mount.transform().position(), {1, 0, 0}, 3, true, true);
+    EXPECT_TRUE(actions->asleep());
+    mount.object().SetActive(false);
+  }
+}
+
 constexpr std::int32_t kStrider = 130;
 constexpr const char* kStriderPath = "Assets/Prefabs/Mounts/Strider.prefab";
 
