@@ -338,8 +338,7 @@ void GameServer::HandleTalkNpcQuest(std::uint32_t peer, Session& session, const 
       if (record) SendQuestProgress(peer, session, *record, true);
       return;
     }
-    record->CurrentProgress = *talk.ProgressTo;
-    _quests->RunOn(*record, now, bag, refusal);
+    _quests->MoveTo(*record, *talk.ProgressTo, now, bag, refusal);
     answer(*record);
     if (!record->Complete) return;
     // A finished quest of a chain hands on to the next one.
