@@ -283,7 +283,8 @@ void InputField::Type(std::string_view utf8) {
         onValueChanged.Invoke(_text);
       }
     }
-    if (_characterLimit > 0 && DecodeUtf8(_text).size() >= static_cast<std::size_t>(_characterLimit)) continue;
+    if (_characterLimit > 0 && DecodeUtf8(_text).size() >= static_cast<std::size_t>(_characterLimit))
+      continue;
     if (onValidateInput) c = onValidateInput(_text, c);
     if (c == 0) continue;
     std::string next = _text;
@@ -380,7 +381,8 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
     if (p && p->GetComponentInParent<Canvas>()) continue;
     out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
 }
 
@@ -395,7 +397,8 @@ void UiSystem::LayoutCanvases() {
         scaler && scaler->enabled() && canvas->renderMode != RenderMode::WorldSpace) {
       // Only a root canvas is scaled: one inside another takes the scale of the one above.
       auto* rect = o.GetComponent<RectTransform>();
-      const bool root = !(o.parent() && o.parent()->GetComponentInParent<Canvas>()) && (!rect || !rect->parentRect());
+      const bool root =
+          !(o.parent() && o.parent()->GetComponentInParent<Canvas>()) && (!rect || !rect->parentRect());
       if (root) factor = scaler->ScaleFactorFor(screen);
     }
     // A canvas the scaler has never touched keeps its own scale.

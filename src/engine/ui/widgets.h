@@ -64,7 +64,6 @@ class CanvasGroup : public Component {
   bool blocksRaycasts = true;
 };
 
-
 // Anything drawn: a colour and whether it catches taps.
 class Graphic : public Component {
  public:
