@@ -30,6 +30,7 @@
 #include "engine/bundle_check.h"
 #include "engine/content_pack.h"
 #include "engine/engine.h"
+#include "engine/platform/process_stop.h"
 #include "net/network_manager.h"
 #include "net/rest_utils.h"
 #include "net/rsa_utils.h"
@@ -552,7 +553,13 @@ int main(int argc, char** argv) {
     int loginFrames = 0;
     int code = 0;
     std::string stoppedAt;  // where a run that failed stopped, for its last line
+    // Stopped and continued (Ctrl-Z, then fg): from here the app goes to the background and comes back,
+    // acted on between frames.
+    engine::ProcessStopWatch stops;
+    if (!engine::ProcessStopWatch::InstallHandlers()) std::fprintf(stderr, "varnhold: cannot watch for stops\n");
     for (long n = 0; !g_quit && (args.frames < 0 || n < args.frames); ++n) {
+      // Between frames: a stop recorded by the handler pauses the app and stops the process here.
+      stops.Poll(engine.platform(), engine.timers());
       engine.Frame();
       // The player presses Play once the login menu has been up for a moment.
       varnhold::LoadingGame* game = varnhold::ConsoleView::FindLoadingGame(engine);
