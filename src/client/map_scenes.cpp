@@ -143,12 +143,10 @@ class MapScreenPlacement : public engine::Component {
 // The sample marsh's rift portal: a tappable marker over the hag circle's map entity whose tap fills the
 // info box. The spawner's definition and the map entity come from the loaded pack; without either the
 // marker is left out.
-void BuildRiftPortalMarker(engine::SceneObject& overlay, MapInfoBoxView& infoBox,
-                           MapScreenPlacement& placement) {
+void BuildRiftPortalMarker(engine::SceneObject& overlay, MapInfoBoxView& infoBox, MapScreenPlacement& placement) {
   auto* statics = StaticObjectDefinitionManager::Instance();
-  auto spawner =
-      statics ? statics->GetStaticObjectDefinition<EntitySpawnerStaticObject>(MapScenes::kRiftSpawnerId)
-              : nullptr;
+  auto spawner = statics ? statics->GetStaticObjectDefinition<EntitySpawnerStaticObject>(MapScenes::kRiftSpawnerId)
+                         : nullptr;
   const MapCollection* maps = MapCollection::Instance();
   const auto id = Guid::TryParse(MapScenes::kRiftMapEntity);
   auto entity = maps && id ? maps->GetMapEntity(*id) : nullptr;
@@ -178,10 +176,8 @@ void BuildRiftPortalMarker(engine::SceneObject& overlay, MapInfoBoxView& infoBox
 void MapScenes::Register(engine::Engine& engine) {
   engine::MapProfile::Register(engine.dataAssets());
   for (const MapIconKind& kind : kMapIconKinds) {
-    engine.assets().RegisterPrefab(
-        kind.Builder, [kind](engine::Scene& scene, engine::Transform* parent) -> engine::SceneObject& {
-          return BuildMapIcon(kind, scene, parent);
-        });
+    engine.assets().RegisterPrefab(kind.Builder, [kind](engine::Scene& scene, engine::Transform* parent)
+                                                     -> engine::SceneObject& { return BuildMapIcon(kind, scene, parent); });
   }
   engine.scenes().Register(ScreenKeys::MapWindow, BuildMapWindow,
                            "Assets/Scenes/" + std::string(ScreenKeys::MapWindow) + ".scene");

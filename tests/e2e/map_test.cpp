@@ -14,14 +14,14 @@
 #include "client/sample_pack_world.h"
 #include "engine/ui/input.h"
 #include "entities/characters/character_actions_controller.h"
-#include "entities/characters/npc_entity.h"
-#include "entities/npcs/npc_enemy_controller.h"
 #include "hud/actions/request_actions.h"
 #include "hud/actions/screen_actions.h"
 #include "hud/minimap/map_view.h"
 #include "hud/minimap/marker_element.h"
 #include "hud/minimap/marker_system.h"
 #include "hud/minimap/minimap_tracked_element.h"
+#include "entities/npcs/npc_enemy_controller.h"
+#include "entities/characters/npc_entity.h"
 #include "hud/minimap/rift_portal_map_element.h"
 #include "hud/minimap/scroll_rect_touch.h"
 #include "inventory/bag_inventory_controller.h"
@@ -93,7 +93,7 @@ TEST_F(MapsEndToEnd, TheHudOpensTheWorldMapThatZoomsByPinchAndTellsTheRiftPortal
   const Shown shown[] = {{"trader", kMapTrader, true},     {"bank", kMapBank, false},
                          {"wolf", kMapWolf, false},        {"waystone", kMapWaystone, true},
                          {"hearth", kMapHearth, true},     {"ferry teleport", kMapFerry, true},
-                         {"signpost", kMapSignpost, true}, {"ferryman's quest offer", kMapFerryman, true}};
+                         {"signpost", kMapSignpost, true},  {"ferryman's quest offer", kMapFerryman, true}};
   for (const Shown& s : shown) EXPECT_EQ(world->ContainsMapEntity(s.entity), s.marked) << s.name;
   EXPECT_EQ(world->MarkerCount(), 7u);
 
@@ -246,8 +246,7 @@ TEST_F(MapsEndToEnd, TheMinimapShowsTheSurroundingsAndFollowsThePlayersWalk) {
   auto* actions = Local()->Body()->GetComponent<CharacterActionsController>();
   ASSERT_NE(actions, nullptr);
   bool arrived = false;
-  actions->MoveToTarget(
-      TilePosition{8, 3}, [&arrived] { arrived = true; }, 0, false);
+  actions->MoveToTarget(TilePosition{8, 3}, [&arrived] { arrived = true; }, 0, false);
   ASSERT_TRUE(Run([&] { return arrived; })) << Seen();
   ASSERT_TRUE(Run(mapUnderPlayer)) << Seen();
   const engine::Vector3 end = minimap->Canvas->MapContainer->transform().localPosition();

@@ -4,8 +4,8 @@
 
 #include "hud/actions/screen_actions.h"
 #include "ui/framework/menu_manager.h"
-#include "ui/framework/screen_lookup.h"
 #include "ui/framework/ui_builder.h"
+#include "ui/framework/screen_lookup.h"
 
 namespace varnhold {
 
@@ -17,18 +17,13 @@ engine::SceneObject& RankRow(engine::Transform* parent) {
   engine::SceneObject& row = parent->object().scene().CreateObject("LeaderboardRank", parent);
   row.AddComponent<engine::RectTransform>();
   auto& view = row.AddComponent<LeaderboardRankView>();
-  view.BackgroundOne =
-      engine::Ref<engine::SceneObject>(&B::Image(row, "BackgroundOne", {0, 0}, {1200, 70}).object());
-  view.BackgroundTwo =
-      engine::Ref<engine::SceneObject>(&B::Image(row, "BackgroundTwo", {0, 0}, {1200, 70}).object());
+  view.BackgroundOne = engine::Ref<engine::SceneObject>(&B::Image(row, "BackgroundOne", {0, 0}, {1200, 70}).object());
+  view.BackgroundTwo = engine::Ref<engine::SceneObject>(&B::Image(row, "BackgroundTwo", {0, 0}, {1200, 70}).object());
   view.GoldCup = engine::Ref<engine::SceneObject>(&B::Image(row, "GoldCup", {-550, 0}, {60, 60}).object());
-  view.SilverCup =
-      engine::Ref<engine::SceneObject>(&B::Image(row, "SilverCup", {-550, 0}, {60, 60}).object());
-  view.BronzeCup =
-      engine::Ref<engine::SceneObject>(&B::Image(row, "BronzeCup", {-550, 0}, {60, 60}).object());
+  view.SilverCup = engine::Ref<engine::SceneObject>(&B::Image(row, "SilverCup", {-550, 0}, {60, 60}).object());
+  view.BronzeCup = engine::Ref<engine::SceneObject>(&B::Image(row, "BronzeCup", {-550, 0}, {60, 60}).object());
   view.Rank = engine::Ref<engine::Label>(&B::Label(row, "Rank", {-550, 0}, {80, 60}));
-  view.PlayerName = engine::Ref<engine::Label>(
-      &B::Label(row, "PlayerName", {-200, 0}, {600, 60}, "", engine::TextKind::Rich));
+  view.PlayerName = engine::Ref<engine::Label>(&B::Label(row, "PlayerName", {-200, 0}, {600, 60}, "", engine::TextKind::Rich));
   view.Level = engine::Ref<engine::Label>(&B::Label(row, "Level", {250, 0}, {150, 60}));
   view.Exp = engine::Ref<engine::Label>(&B::Label(row, "Exp", {480, 0}, {250, 60}));
   engine::Button& select = row.AddComponent<engine::Button>();
@@ -51,10 +46,8 @@ LeaderboardWindow LeaderboardWindow::Build(engine::Scene& scene) {
   built.view = &view;
   view.Icons = LeaderboardView::DefaultIcons();
   engine::SceneObject& content = B::Stretched(root, "Content");
-  view.Header = engine::Ref<engine::Label>(
-      &B::Label(content, "Header", {0, 480}, {800, 80}, "Leaderboard", engine::TextKind::Rich));
-  view.NoEntries = engine::Ref<engine::SceneObject>(
-      &B::Label(content, "NoEntries", {0, 0}, {800, 80}, "No entries").object());
+  view.Header = engine::Ref<engine::Label>(&B::Label(content, "Header", {0, 480}, {800, 80}, "Leaderboard", engine::TextKind::Rich));
+  view.NoEntries = engine::Ref<engine::SceneObject>(&B::Label(content, "NoEntries", {0, 0}, {800, 80}, "No entries").object());
   view.NoEntries->SetActive(false);
 
   engine::SceneObject& categories = B::Rect(content, "Categories", {0, -40}, {1800, 900});
@@ -66,12 +59,10 @@ LeaderboardWindow LeaderboardWindow::Build(engine::Scene& scene) {
     engine::SceneObject& o = B::Rect(categoriesContent, "Category" + std::to_string(i), {x, y}, {430, 100});
     auto& category = o.AddComponent<LeaderboardCategoryView>();
     category.CategoryIcon = engine::Ref<engine::Image>(&B::Image(o, "Icon", {-170, 0}, {80, 80}));
-    category.CategoryName =
-        engine::Ref<engine::Label>(&B::Label(o, "Name", {40, 20}, {330, 45}, "", engine::TextKind::Rich));
+    category.CategoryName = engine::Ref<engine::Label>(&B::Label(o, "Name", {40, 20}, {330, 45}, "", engine::TextKind::Rich));
     engine::SceneObject& leader = B::Rect(o, "Leader", {40, -25}, {330, 45});
     category.LeaderLayoutGroup = engine::Ref<engine::SceneObject>(&leader);
-    category.LeaderName = engine::Ref<engine::Label>(
-        &B::Label(leader, "LeaderName", {0, 0}, {330, 45}, "", engine::TextKind::Rich));
+    category.LeaderName = engine::Ref<engine::Label>(&B::Label(leader, "LeaderName", {0, 0}, {330, 45}, "", engine::TextKind::Rich));
     engine::Button& press = o.AddComponent<engine::Button>();
     engine::Ref<LeaderboardCategoryView> ref(&category);
     press.onClick += [ref] {
@@ -86,17 +77,15 @@ LeaderboardWindow LeaderboardWindow::Build(engine::Scene& scene) {
   engine::SceneObject& board = B::Rect(content, "Leaderboard", {0, -40}, {1300, 900});
   engine::SceneObject& header = B::Rect(board, "Header", {0, 400}, {1200, 70});
   auto& rankHeader = header.AddComponent<LeaderboardRankListView>();
-  rankHeader.HeaderName = engine::Ref<engine::Label>(
-      &B::Label(header, "HeaderName", {-200, 0}, {600, 60}, "", engine::TextKind::Rich));
-  rankHeader.LevelColumn = engine::Ref<engine::SceneObject>(
-      &B::Label(header, "LevelColumn", {250, 0}, {150, 60}, "Level").object());
-  rankHeader.ExperianceColumnName =
-      engine::Ref<engine::Label>(&B::Label(header, "ValueColumn", {480, 0}, {250, 60}));
+  rankHeader.HeaderName = engine::Ref<engine::Label>(&B::Label(header, "HeaderName", {-200, 0}, {600, 60}, "", engine::TextKind::Rich));
+  rankHeader.LevelColumn = engine::Ref<engine::SceneObject>(&B::Label(header, "LevelColumn", {250, 0}, {150, 60}, "Level").object());
+  rankHeader.ExperianceColumnName = engine::Ref<engine::Label>(&B::Label(header, "ValueColumn", {480, 0}, {250, 60}));
   view.LeaderboardRankListView = engine::Ref<LeaderboardRankListView>(&rankHeader);
   view.YourRank = engine::Ref<engine::Label>(&B::Label(board, "YourRank", {450, -420}, {300, 60}));
   view.LeaderboardScroll = engine::Ref<engine::RecyclingScrollList>(
-      &B::RecyclingList(board, {0, -20}, {1200, 760}, 70,
-                        [](engine::Transform* parent) -> engine::SceneObject& { return RankRow(parent); }));
+      &B::RecyclingList(board, {0, -20}, {1200, 760}, 70, [](engine::Transform* parent) -> engine::SceneObject& {
+        return RankRow(parent);
+      }));
   view.Leaderboard = engine::Ref<engine::SceneObject>(&board);
   board.SetActive(false);
 
