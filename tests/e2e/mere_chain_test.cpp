@@ -12,23 +12,24 @@
 
 #include "client/fight_player.h"
 #include "client/sample_pack_world.h"
+#include "engine/ui/widgets.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/npc_entity.h"
 #include "entities/input/input_manager.h"
 #include "entities/input/iworld_object_actions.h"
 #include "entities/npcs/npc_manager.h"
 #include "entities/statics/work_entity_controllers.h"
-#include "hud/badges/local_badge_buttons.h"
 #include "quests/highlights/quest_helpers.h"
 #include "quests/loaders/quest_pack_export.h"
 #include "quests/player_quest_controller.h"
 #include "quests/tracking/quest_manager.h"
+#include "quests/ui/active_quest_view.h"
 #include "quests/ui/quest_log_action_panel.h"
 #include "quests/ui/quest_log_popup_view.h"
 #include "quests/ui/quest_log_view.h"
 #include "sandbox/sandbox_maps.h"
-#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
+#include "tap_when_reachable.h"
 #include "ui/framework/popup_manager.h"
 
 namespace varnhold {
@@ -115,7 +116,7 @@ class MereChainEndToEnd : private MereChainExportInstalled, public SamplePackWor
     engine::Button* button = nullptr;
     if (!Run([&] { return (button = FightPlayer::RowButton(action)) != nullptr; }, 10))
       return ::testing::AssertionFailure() << "the action row of " << body.name << " offers no such action";
-    return vhtest::TapCentre(e, *button);
+    return vhtest::TapWhenReachable(e, *button);
   }
   NpcEntity* Ferryman() const {
     for (const auto& npc : NpcManager::Instance()->Spawned())
@@ -178,17 +179,25 @@ TEST_F(MereChainEndToEnd, TheFerrymanOffersTheOmensAndTheChainIsPlayedToBothRewa
       << ServerLines();
   ASSERT_TRUE(QuestHelpers::CanCollectReward(*Held("quest.mere_watch")));
 
-  // The HUD's quest log button opens the log on the watch, the only quest held; its Collect rewards it.
-  auto* badges = testing::InScene<LocalQuestsButtonView>(e, "HUD");
-  ASSERT_TRUE(badges && badges->Button);
-  ASSERT_TRUE(vhtest::TapCentre(e, *badges->Button));
+  // The HUD's tracker follows the watch; its panel opens the log on it, whose Collect rewards it.
+  ActiveQuestView* tracker = nullptr;
+  ASSERT_TRUE(Run(
+      [&] {
+        tracker = testing::InScene<ActiveQuestView>(e, "HUD");
+        return tracker && tracker->QuestView && tracker->QuestView->activeInHierarchy();
+      },
+      10))
+      << Seen();
+  engine::Button* panel = tracker->QuestView->GetComponentInChildren<engine::Button>(true);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *panel));
   ASSERT_TRUE(Run([&] { return Log() != nullptr; }, 10)) << Seen();
   QuestLogView& list = *Log()->QuestLogView;
   ASSERT_TRUE(Run([&] { return list.SelectedQuestId == "quest.mere_watch"; }, 10));
   QuestLogRewardView& rewards = *list.ActionPanel->RewardView;
   ASSERT_TRUE(Run([&] { return rewards.CollectButton->object().activeInHierarchy(); }, 10));
   const std::int32_t tokens = BagCount(kTokens), tonics = BagCount(kTonic);
-  ASSERT_TRUE(vhtest::TapCentre(e, *rewards.CollectButton));
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *rewards.CollectButton));
   ASSERT_TRUE(Run([&] { return Held("quest.mere_watch")->Complete; }, 20)) << ServerLines();
   EXPECT_EQ(Held("quest.mere_watch")->CurrentProgress, kWatchDone);
   ASSERT_TRUE(Run([&] { return BagCount(kTokens) == tokens + 25 && BagCount(kTonic) == tonics + 2; }, 20))

@@ -13,7 +13,7 @@
 #include "entities/characters/npc_entity.h"
 #include "sandbox/sandbox_maps.h"
 #include "shared/packets/info_types.h"
-#include "support/finger_tap.h"
+#include "tap_when_reachable.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/screen_view.h"
@@ -59,12 +59,12 @@ class StuckEndToEnd : public SamplePackWorldTest {
   ::testing::AssertionResult PressStuck() {
     engine::Button* settings = NamedButton("HUD", "SettingsButton");
     if (!settings) return ::testing::AssertionFailure() << "the HUD has no settings button";
-    if (auto tapped = vhtest::TapCentre(e, *settings); !tapped) return tapped;
+    if (auto tapped = vhtest::TapWhenReachable(e, *settings); !tapped) return tapped;
     if (!Run([&] { return ScreenOpen(ScreenKeys::SettingsWindow); }, 10))
       return ::testing::AssertionFailure() << "the settings screen did not open";
     engine::Button* stuck = NamedButton(ScreenKeys::SettingsWindow, "Stuck");
     if (!stuck) return ::testing::AssertionFailure() << "the settings screen has no stuck button";
-    return vhtest::TapCentre(e, *stuck);
+    return vhtest::TapWhenReachable(e, *stuck);
   }
   void CloseScreens() {
     MenuManager::Instance()->CloseScreens();
@@ -98,7 +98,7 @@ TEST_F(StuckEndToEnd, TheStuckPlayerIsTeleportedToTheSpawnPointButNotInAFight) {
   ASSERT_TRUE(FightPlayer::TapEnemy(*enemy));
   engine::Button* attack = nullptr;
   ASSERT_TRUE(Run([&] { return (attack = FightPlayer::RowButton(ActionTypes::Attack)) != nullptr; }, 10));
-  ASSERT_TRUE(vhtest::TapCentre(e, *attack));
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *attack));
   ASSERT_TRUE(Run([&] { return Actions()->State == CharacterState::Combat; }, 30)) << Seen();
   const TilePosition fighting = Actions()->Position();
   ASSERT_TRUE(PressStuck());
