@@ -8,10 +8,10 @@
 #include "engine/engine.h"
 #include "entities/zones/zone_manager.h"
 #include "quests/helper/helper_manager.h"
+#include "shared/text/dotnet_format.h"
 #include "ui/dialogs/common_dialogs.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/maps/cinematic_manager.h"
-#include "shared/text/dotnet_format.h"
 
 namespace varnhold {
 

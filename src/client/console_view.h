@@ -13,7 +13,8 @@ class LoadingGame;
 
 // What a player would see, as text: one line whenever the loading text or bar, the loading hint, the
 // version label, the popup shown, the screen, the entered map, a cinematic's caption or skip hint or the
-// new-player helper's text changes, and the world's lines as they happen (WorldConsoleLines). Lives on a kept object, so it outlasts reloads.
+// new-player helper's text changes, and the world's lines as they happen (WorldConsoleLines). Lives on a kept
+// object, so it outlasts reloads.
 class ConsoleView : public engine::Component {
  public:
   std::function<void(const std::string&)> Sink;

@@ -195,8 +195,8 @@ void HelperScene::HookHudButtons(engine::SceneObject& hud) {
                   ButtonType::OpenBagInventoryButton, HighlightArrowType::Left);
   // The action row's buttons are laid into the row's slots when a target offers them; the row tells their
   // listeners of a tap on the slot.
-  HelperSceneHook(hud, "TalkQuestNpcButton", HighlightableType::TalkQuestNpcButton, ButtonType::TalkQuestNpcButton,
-                  HighlightArrowType::Above);
+  HelperSceneHook(hud, "TalkQuestNpcButton", HighlightableType::TalkQuestNpcButton,
+                  ButtonType::TalkQuestNpcButton, HighlightArrowType::Above);
   HelperSceneHook(hud, "AttackButton", HighlightableType::AttackEnemyButton, ButtonType::AttackEnemyButton,
                   HighlightArrowType::Above);
   HelperSceneHook(hud, "Expand", HighlightableType::OpenSocialPanelButton, ButtonType::OpenSocialPanelButton,

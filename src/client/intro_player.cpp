@@ -59,12 +59,12 @@ bool IntroPlayer::SkipCinematic(engine::Engine& engine, double now) {
   if (_cinematicSince < 0) _cinematicSince = now;
   // A player watches the film until its first words, then skips the rest.
   const bool watched = !cinematics->Caption().empty() || now - _cinematicSince > kWatchSeconds;
-  if (!watched || (_lastTapAt >= 0 && now - _lastTapAt < kTapSeconds)) return true;
+  if (!watched || ++_framesSinceTap < kFramesBetweenTaps) return true;
   engine::Button* skip = CinematicSkipButton(*cinematics);
   auto* rect = skip ? skip->object().GetComponent<engine::RectTransform>() : nullptr;
   if (!rect) return true;
   engine.input().InjectMouseDown(engine::UiSystem::CenterOnScreen(*rect));
-  _lastTapAt = now;
+  _framesSinceTap = 0;
   _print("press: Skip");
   return true;
 }

@@ -25,8 +25,8 @@ class IntroPlayer {
   static constexpr double kHoldSeconds = 120;
   // A cinematic without captions is skipped after this long.
   static constexpr double kWatchSeconds = 3;
-  // Between two taps, so that each one is dispatched and answered before the next.
-  static constexpr double kTapSeconds = 0.3;
+  // Frames between two taps, so that each one is dispatched and answered before the next.
+  static constexpr int kFramesBetweenTaps = 2;
   // The drag's movement per frame, as a share of the screen's width; the pinch's spread per frame.
   static constexpr float kDragShare = 0.006f;
   static constexpr float kPinchScale = 1.02f;
@@ -49,7 +49,7 @@ class IntroPlayer {
   double _holdSeconds;
   double _startedAt = -1;
   double _cinematicSince = -1;
-  double _lastTapAt = -1;
+  int _framesSinceTap = kFramesBetweenTaps;
   const TrackCameraHelperAction* _answered = nullptr;
   Outcome _outcome = Outcome::Holding;
   std::string _failure;

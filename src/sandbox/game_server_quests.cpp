@@ -20,8 +20,8 @@ struct QuestBagRun {
   bool Changed = false;
 };
 
-SandboxQuestAccess QuestBagOf(SandboxBag& bag, QuestBagRun& run, const std::function<bool(std::int32_t)>& known,
-                              const SandboxItems* items) {
+SandboxQuestAccess QuestBagOf(SandboxBag& bag, QuestBagRun& run,
+                              const std::function<bool(std::int32_t)>& known, const SandboxItems* items) {
   SandboxQuestAccess access;
   access.Give = [&bag, &run, known, items](const std::vector<ItemIdQuantityData>& given) {
     std::vector<std::shared_ptr<InventorySlot>> stacks;

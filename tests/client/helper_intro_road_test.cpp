@@ -71,7 +71,8 @@ TEST(HelperIntroRoad, TheOpeningHelpersEndMarksTheDeviceAsShown) {
   auto& introduction = e.CreateObject("Quests").AddComponent<NewPlayerIntroduction>();
   e.RunFrames(1);
   bool deckhand = false;
-  introduction.StartHelperStep(INewPlayerIntroduction::IntroShipTalkToDeckhand, [&deckhand] { deckhand = true; });
+  introduction.StartHelperStep(INewPlayerIntroduction::IntroShipTalkToDeckhand,
+                               [&deckhand] { deckhand = true; });
   HelperManager::Instance()->ButtonTapped(ButtonType::TalkQuestNpcButton);
   EXPECT_TRUE(deckhand);
   EXPECT_FALSE(e.prefs().HasKey(NewPlayerIntroduction::IntroductionShownKey));

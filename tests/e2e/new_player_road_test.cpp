@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "client/fight_player.h"
 #include "client/helper_scene.h"
+#include "client/intro_player.h"
 #include "client/sample_pack_world.h"
 #include "client/sample_scenery.h"
 #include "core/settings/player_pref_helpers.h"
@@ -45,6 +49,7 @@
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/panel_widgets.h"
 #include "ui/maps/cinematic_manager.h"
+#include "world/cameras/camera_manager.h"
 #include "world/cameras/virtual_camera.h"
 
 namespace varnhold {
@@ -55,14 +60,6 @@ const Guid kRoadLanternReturn = Guid::Parse("1a17e400-0000-4000-8000-00000000000
 const Guid kRoadLanternDone = Guid::Parse("1a17e400-0000-4000-8000-000000000009");
 const Guid kRoadLedgerDone = Guid::Parse("1ed9e400-0000-4000-8000-000000000006");
 const Guid kRoadMarshGuideDone = Guid::Parse("9a1de400-0000-4000-8000-000000000003");
-
-// The servers of the fixture take their quests by the client's export; set before they are made.
-struct RoadQuestExport {
-  RoadQuestExport() {
-    vhtest::SandboxServers::QuestExport() = [](const std::filesystem::path& pack) { return ExportQuestPack(pack); };
-  }
-  ~RoadQuestExport() { vhtest::SandboxServers::QuestExport() = nullptr; }
-};
 
 engine::SceneObject* NamedBelow(engine::SceneObject& parent, const std::string& name) {
   for (engine::SceneObject* child : parent.children()) {
@@ -83,7 +80,7 @@ engine::SceneObject* Named(engine::Engine& e, const std::string& sceneName, cons
   return nullptr;
 }
 
-class NewPlayerRoadEndToEnd : private RoadQuestExport, public SamplePackWorldTest {
+class NewPlayerRoadEndToEnd : private SamplePackQuestExport, public SamplePackWorldTest {
  protected:
   explicit NewPlayerRoadEndToEnd(const std::string& device = "device-new-player-road")
       : SamplePackWorldTest(device, "Ysolde") {}
@@ -124,7 +121,9 @@ class NewPlayerRoadEndToEnd : private RoadQuestExport, public SamplePackWorldTes
     EXPECT_NE(found, nullptr) << name;
     return *found;
   }
-  PlayerQuestController* Quests() const { return Local() ? Local()->GetController<PlayerQuestController>() : nullptr; }
+  PlayerQuestController* Quests() const {
+    return Local() ? Local()->GetController<PlayerQuestController>() : nullptr;
+  }
   std::shared_ptr<PlayerQuest> Held(const std::string& questId) const {
     return Quests() ? Quests()->GetProgressForQuest(questId) : nullptr;
   }
@@ -141,6 +140,23 @@ class NewPlayerRoadEndToEnd : private RoadQuestExport, public SamplePackWorldTes
     ScreenView* screen = nullptr;
     return menus && menus->TryGetScreen(key, screen) && screen && screen->object().activeInHierarchy();
   }
+  // Taps the ferryman in the world and answers the action row's Talk button, once both are there; null
+  // when either is not.
+  engine::Button* FerrymansTalkButton() {
+    NpcEntity* ferryman = nullptr;
+    Run(
+        [&] {
+          for (const auto& npc : NpcManager::Instance()->Spawned())
+            if (npc->NpcData && npc->NpcData->ServerData().ServerId == kRoadFerryman && npc->Body())
+              ferryman = npc.get();
+          return ferryman != nullptr;
+        },
+        20);
+    if (!ferryman || !FightPlayer::TapEnemy(*ferryman)) return nullptr;
+    engine::Button* talk = nullptr;
+    Run([&] { return (talk = FightPlayer::RowButton(ActionTypes::TalkQuestNpc)) != nullptr; }, 5);
+    return talk;
+  }
   std::string ServerLines() {
     std::string seen;
     for (const auto& line : servers.Game(0).LogLines()) seen += "  server: " + line + "\n";
@@ -155,7 +171,8 @@ TEST_F(NewPlayerRoadEndToEnd, TheIntroductionsFilmsPlayWithTheHudAwayThenTheCame
   ASSERT_NE(films, nullptr);
 
   // The first film over everything, the HUD switched off; its first words show, and two taps skip it.
-  ASSERT_TRUE(Run([&] { return films->IsShowing() && films->ActiveCinematic() == Cinematic::IntroPart1; }, 20))
+  ASSERT_TRUE(
+      Run([&] { return films->IsShowing() && films->ActiveCinematic() == Cinematic::IntroPart1; }, 20))
       << Seen();
   EXPECT_FALSE(Hud()->View()->object().activeSelf());
   ASSERT_TRUE(Run([&] { return films->Caption() == "The marsh remembers every traveller."; }, 10)) << Seen();
@@ -167,7 +184,8 @@ TEST_F(NewPlayerRoadEndToEnd, TheIntroductionsFilmsPlayWithTheHudAwayThenTheCame
   ASSERT_TRUE(Tap(*skip));
 
   // The second one follows and is watched to its end.
-  ASSERT_TRUE(Run([&] { return films->IsShowing() && films->ActiveCinematic() == Cinematic::IntroPart2; }, 10))
+  ASSERT_TRUE(
+      Run([&] { return films->IsShowing() && films->ActiveCinematic() == Cinematic::IntroPart2; }, 10))
       << Seen();
   EXPECT_FALSE(Hud()->View()->object().activeSelf());
   ASSERT_TRUE(Run([&] { return films->Caption() == "Find the ford before nightfall."; }, 10)) << Seen();
@@ -181,7 +199,8 @@ TEST_F(NewPlayerRoadEndToEnd, TheIntroductionsFilmsPlayWithTheHudAwayThenTheCame
   EXPECT_EQ(e.prefs().GetInt(NewPlayerIntroduction::IntroductionShownKey), 1);
 
   // A drag turns the camera a quarter turn; a pinch zooms.
-  const engine::Vector2 centre{static_cast<float>(e.ui().screenWidth) / 2, static_cast<float>(e.ui().screenHeight) / 2};
+  const engine::Vector2 centre{static_cast<float>(e.ui().screenWidth) / 2,
+                               static_cast<float>(e.ui().screenHeight) / 2};
   for (int frame = 0; frame < 600 && HelperText() != "Pinch to zoom in and out"; ++frame) {
     e.gestures().InjectPan(centre, {12, 0});
     e.Frame();
@@ -196,15 +215,8 @@ TEST_F(NewPlayerRoadEndToEnd, TheIntroductionsFilmsPlayWithTheHudAwayThenTheCame
   // The HUD comes back and the talk with the ferryman is pointed at; his Talk button ends the lesson.
   ASSERT_TRUE(Run([&] { return HudShows(); }, 5)) << Seen();
   ASSERT_TRUE(Run([&] { return HelperText() == HelperScene::TalkToFerrymanText; }, 5)) << Seen();
-  NpcEntity* ferryman = nullptr;
-  ASSERT_TRUE(Run([&] {
-    for (const auto& npc : NpcManager::Instance()->Spawned())
-      if (npc->NpcData && npc->NpcData->ServerData().ServerId == kRoadFerryman && npc->Body()) ferryman = npc.get();
-    return ferryman != nullptr;
-  }, 20)) << Seen();
-  ASSERT_TRUE(FightPlayer::TapEnemy(*ferryman));
-  engine::Button* talk = nullptr;
-  ASSERT_TRUE(Run([&] { return (talk = FightPlayer::RowButton(ActionTypes::TalkQuestNpc)) != nullptr; }, 5));
+  engine::Button* talk = FerrymansTalkButton();
+  ASSERT_NE(talk, nullptr) << Seen();
   EXPECT_EQ(Helpers()->CurrentHighlightable(), HighlightableType::TalkQuestNpcButton);
   ASSERT_FALSE(RunningHelperDone());
   ASSERT_TRUE(Tap(*talk));
@@ -219,6 +231,36 @@ TEST_F(NewPlayerRoadEndToEnd, TheIntroductionsFilmsPlayWithTheHudAwayThenTheCame
     EXPECT_TRUE(Has(line)) << line << "\n" << Seen();
 }
 
+// The app's run gets through the introduction as a player does (watching each film to its first words,
+// skipping the rest, dragging and pinching for the camera lesson), and then its fight can start.
+TEST_F(NewPlayerRoadEndToEnd, TheAppsPlayerGetsThroughTheIntroductionBeforeItFights) {
+  e.prefs().DeleteKey(NewPlayerIntroduction::IntroductionShownKey);
+  EnterWorld();
+  std::vector<std::string> pressed;
+  IntroPlayer intro([&pressed](const std::string& line) { pressed.push_back(line); });
+  const auto started = std::chrono::steady_clock::now();
+  const auto seconds = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  };
+  IntroPlayer::Outcome outcome = IntroPlayer::Outcome::Holding;
+  // Once a frame, as the app's loop does, for a generous while.
+  while (outcome == IntroPlayer::Outcome::Holding && seconds() < 60) {
+    e.Frame();
+    outcome = intro.Frame(e, seconds());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(outcome, IntroPlayer::Outcome::Free) << intro.Failure() << Seen();
+  EXPECT_EQ(pressed, (std::vector<std::string>{"press: Skip", "press: Skip", "press: Skip", "press: Skip",
+                                               "press: drag to turn the camera", "press: pinch to zoom"}));
+  EXPECT_EQ(Running(), "IntroShipTalkToDeckhand");
+  EXPECT_TRUE(Has("cinematic: The marsh remembers every traveller.")) << Seen();
+  EXPECT_TRUE(Has("cinematic: Find the ford before nightfall.")) << Seen();
+  // The world is the player's: the nearest enemy can be attacked.
+  NpcEntity* enemy = nullptr;
+  ASSERT_TRUE(Run([&] { return (enemy = FightPlayer::NearestEnemy()) != nullptr; }, 20)) << Seen();
+  EXPECT_TRUE(FightPlayer::PressAttack(*enemy));
+}
+
 // A returning device whose player has no quest yet: the introduction is not shown again.
 TEST_F(NewPlayerRoadEndToEnd, ADeviceThatShowedTheIntroductionGoesStraightToTheWorld) {
   EnterWorld();
@@ -230,8 +272,8 @@ TEST_F(NewPlayerRoadEndToEnd, ADeviceThatShowedTheIntroductionGoesStraightToTheW
   EXPECT_TRUE(HudShows());
 }
 
-// The lantern's chain and the marsh guide done, the next guide starts at login: the ford's fly-over, then the ferryman's sabre
-// and crown in the bag and the sabre equipped from the bag screen.
+// The lantern's chain and the marsh guide done, the next guide starts at login: the ford's fly-over, then the
+// ferryman's sabre and crown in the bag and the sabre equipped from the bag screen.
 class NewPlayerGuideEndToEnd : public NewPlayerRoadEndToEnd {
  protected:
   NewPlayerGuideEndToEnd() : NewPlayerRoadEndToEnd("device-new-player-guide") {}
@@ -257,11 +299,7 @@ class NewPlayerGuideEndToEnd : public NewPlayerRoadEndToEnd {
 
 TEST_F(NewPlayerGuideEndToEnd, TheFordGuidePlaysTheFlyoverThenHasTheSabreEquippedFromTheBag) {
   EnterWorld();
-  VirtualCamera* flyover = nullptr;
-  for (engine::Scene* scene : e.scenes().Loaded())
-    for (engine::SceneObject* root : scene->RootObjects())
-      for (auto* camera : root->GetComponentsInChildren<VirtualCamera>(true))
-        if (camera->CameraId() == WorldPresentation::FlyoverCamera) flyover = camera;
+  VirtualCamera* flyover = CameraManager::Instance()->GetVirtualCamera(WorldPresentation::FlyoverCamera);
   ASSERT_NE(flyover, nullptr);
 
   // The fly-over, with the HUD out of the way, ends with its camera's animation.
@@ -269,12 +307,14 @@ TEST_F(NewPlayerGuideEndToEnd, TheFordGuidePlaysTheFlyoverThenHasTheSabreEquippe
   ASSERT_TRUE(Held("quest.guide.ford"));
   EXPECT_TRUE(flyover->RigCamera()->enabled());
   EXPECT_FALSE(Hud()->IsHudShowing);
-  ASSERT_TRUE(Run([&] { return Running() == "EquipItem"; }, WorldPresentation::FlyoverSeconds + 20)) << ServerLines();
+  ASSERT_TRUE(Run([&] { return Running() == "EquipItem"; }, WorldPresentation::FlyoverSeconds + 20))
+      << ServerLines();
   EXPECT_FALSE(flyover->RigCamera()->enabled());
   ASSERT_TRUE(Run([&] { return HudShows() && FadedIn(); }, 10)) << Seen();
 
   // The gifts arrive; the bag's button is pointed at and opens the bag, where the sabre is picked out.
-  ASSERT_TRUE(Run([&] { return BagCount(kRoadSabre) == 1 && BagCount(kRoadCrown) == 1; }, 10)) << ServerLines();
+  ASSERT_TRUE(Run([&] { return BagCount(kRoadSabre) == 1 && BagCount(kRoadCrown) == 1; }, 10))
+      << ServerLines();
   ASSERT_TRUE(Run([&] { return HelperText() == "Open your bag"; }, 5)) << Seen();
   EXPECT_EQ(Helpers()->CurrentHighlightable(), HighlightableType::OpenBagInventoryButton);
   ASSERT_TRUE(Tap(HudObject("BagButton")));
@@ -293,11 +333,14 @@ TEST_F(NewPlayerGuideEndToEnd, TheFordGuidePlaysTheFlyoverThenHasTheSabreEquippe
   ASSERT_TRUE(Run([&] { return Held("quest.guide.ford")->Complete; }, 20)) << ServerLines();
   EXPECT_TRUE(Local()->GetController<EquipmentInventoryController>()->IsEquipped(kRoadSabre));
   EXPECT_TRUE(RunningHelperDone());
-  ASSERT_TRUE(Run([&] {
-    for (const auto& record : Account().Quests)
-      if (record.QuestId == "quest.guide.ford") return record.Complete;
-    return false;
-  }, 10)) << ServerLines();
+  ASSERT_TRUE(Run(
+      [&] {
+        for (const auto& record : Account().Quests)
+          if (record.QuestId == "quest.guide.ford") return record.Complete;
+        return false;
+      },
+      10))
+      << ServerLines();
 }
 
 // The lantern's last talk: its chain hands on to the ferry ledger, whose first node starts the walk to the
@@ -319,28 +362,24 @@ class LedgerHelperEndToEnd : public NewPlayerRoadEndToEnd {
 TEST_F(LedgerHelperEndToEnd, TheLanternsLastTalkStartsTheLedgersWalkToTheWolves) {
   EnterWorld();
   ASSERT_TRUE(Run([&] { return FadedIn() && HudShows(); }, 10)) << Seen();
-  NpcEntity* ferryman = nullptr;
-  ASSERT_TRUE(Run([&] {
-    for (const auto& npc : NpcManager::Instance()->Spawned())
-      if (npc->NpcData && npc->NpcData->ServerData().ServerId == kRoadFerryman && npc->Body()) ferryman = npc.get();
-    return ferryman != nullptr;
-  }, 20)) << Seen();
-  ASSERT_TRUE(FightPlayer::TapEnemy(*ferryman));
-  engine::Button* talk = nullptr;
-  ASSERT_TRUE(Run([&] { return (talk = FightPlayer::RowButton(ActionTypes::TalkQuestNpc)) != nullptr; }, 5));
+  engine::Button* talk = FerrymansTalkButton();
+  ASSERT_NE(talk, nullptr) << Seen();
   ASSERT_TRUE(Tap(*talk));
 
   // The ferryman's thanks, read to the end with his Continue button.
   for (int press = 0; press < 10 && !Held("quest.ferry_ledger"); ++press) {
     NpcSimpleDialogView* page = nullptr;
-    if (!Run([&] { return (page = ShownPopup<NpcSimpleDialogView>()) || Held("quest.ferry_ledger"); }, 20)) break;
+    if (!Run([&] { return (page = ShownPopup<NpcSimpleDialogView>()) || Held("quest.ferry_ledger"); }, 20))
+      break;
     if (!page) break;
     engine::SceneObject* next = NamedBelow(page->object(), "Continue");
     ASSERT_NE(next, nullptr);
     ASSERT_TRUE(Tap(*next));
     e.RunFrames(5);
   }
-  ASSERT_TRUE(Run([&] { return Held("quest.lantern") && Held("quest.lantern")->Complete && Held("quest.ferry_ledger"); }, 20))
+  ASSERT_TRUE(Run(
+      [&] { return Held("quest.lantern") && Held("quest.lantern")->Complete && Held("quest.ferry_ledger"); },
+      20))
       << ServerLines();
 
   // The ledger, tracked as the chain's next quest, marks the wolves' clearing.
@@ -386,11 +425,14 @@ TEST_F(CollectionsHelperEndToEnd, TheFirstEntryOfTheBookLeadsThePlayerToTheBook)
   ASSERT_TRUE(Run([&] { return (crown = bag->_inventorySlotsView->FindView(kRoadCrown)) != nullptr; }, 10));
   ASSERT_TRUE(Tap(*crown));
   ItemActionButton* add = nullptr;
-  ASSERT_TRUE(Run([&] {
-    add = PanelItemAction(*bag);
-    return add && bag->_inventoryActionPanelView->showsContent() &&
-           add->label() == Attributes::GetDescription(ActionTypes::AddCollections);
-  }, 5)) << Seen();
+  ASSERT_TRUE(Run(
+      [&] {
+        add = PanelItemAction(*bag);
+        return add && bag->_inventoryActionPanelView->showsContent() &&
+               add->label() == Attributes::GetDescription(ActionTypes::AddCollections);
+      },
+      5))
+      << Seen();
   ASSERT_TRUE(Tap(*add->ButtonView->Button));
 
   // The helper closes the bag and covers the screen with the guide's figure until a tap.
@@ -410,7 +452,8 @@ TEST_F(CollectionsHelperEndToEnd, TheFirstEntryOfTheBookLeadsThePlayerToTheBook)
   ASSERT_TRUE(Run([&] { return HelperText() == "Open the collection book"; }, 5)) << Seen();
   EXPECT_EQ(Helpers()->CurrentHighlightable(), HighlightableType::OpenCollectionsButton);
   engine::SceneObject& book = HudObject("Collections");
-  ASSERT_TRUE(Run([&] { return vhtest::WhatTakesTapAt(e, book).empty(); }, 5)) << vhtest::WhatTakesTapAt(e, book);
+  ASSERT_TRUE(Run([&] { return vhtest::WhatTakesTapAt(e, book).empty(); }, 5))
+      << vhtest::WhatTakesTapAt(e, book);
   EXPECT_FALSE(PlayerPrefHelpers::GetBoolPref(PlayerCollectionsController::CollectionsHelperPlayerPref));
   ASSERT_TRUE(Tap(book));
   ASSERT_TRUE(Run([&] { return RunningHelperDone(); }, 5)) << Seen();

@@ -523,7 +523,8 @@ void PlayerManager::AfterFirstMapLoad() {
   if (introduction && local) {
     // Any failure to answer leaves the player out of the introduction.
     try {
-      newPlayer = introduction->IsNewPlayer(*local) && IsIntroductionMap(local->MapId(), local->MapConfigId()) &&
+      newPlayer = introduction->IsNewPlayer(*local) &&
+                  IsIntroductionMap(local->MapId(), local->MapConfigId()) &&
                   introduction->CombatLevel(*local) == 1;
     } catch (...) {
       newPlayer = false;

@@ -117,7 +117,9 @@ TEST_F(CollectionBookTest, WholeBookNewEntriesAndTheirMarks) {
 // The helpers' side, as the helper manager serves it: which helper starts, and its completion.
 class RecordingHelpers : public engine::Component, public INewPlayerHelpers {
  public:
-  void Awake() override { engine().singletons().Set(typeid(INewPlayerHelpers), engine::Ref<engine::Component>(this)); }
+  void Awake() override {
+    engine().singletons().Set(typeid(INewPlayerHelpers), engine::Ref<engine::Component>(this));
+  }
   void StartHelperOfType(std::int32_t helperType, std::function<void()> onComplete) override {
     started.push_back(helperType);
     complete = std::move(onComplete);
