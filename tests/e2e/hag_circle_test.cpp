@@ -132,11 +132,10 @@ TEST_F(HagCircleEndToEnd, TheHagComesAtDawnHerArrowsFlyAndLandAndSheLeavesWhenHe
       },
       60))
       << Seen() << " from the hag " << fromHag << " mid-flight " << midFlight;
-  // The player's arrows land: she is hurt.
+  // Her arrows land: the player is hurt.
   ASSERT_TRUE(Run(
       [&] {
-        NpcEntity* target = Spawned(kBogHag);
-        auto* health = target ? target->GetController<HealthController>() : nullptr;
+        auto* health = Local() ? Local()->GetController<HealthController>() : nullptr;
         return health && health->Health < health->GetMaxHealth();
       },
       30))
