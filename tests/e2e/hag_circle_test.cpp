@@ -19,7 +19,7 @@
 #include "protocol/client/general_serializer.h"
 #include "sandbox/sandbox_crypto.h"
 #include "shared/inventory/inventory_slot.h"
-#include "tap_when_reachable.h"
+#include "support/finger_tap.h"
 
 namespace varnhold {
 namespace {

@@ -29,7 +29,7 @@
 #include "quests/ui/quest_log_view.h"
 #include "sandbox/sandbox_maps.h"
 #include "support/scene_lookup.h"
-#include "tap_when_reachable.h"
+#include "support/finger_tap.h"
 #include "ui/framework/popup_manager.h"
 
 namespace varnhold {

@@ -13,7 +13,7 @@
 #include "entities/characters/npc_entity.h"
 #include "sandbox/sandbox_maps.h"
 #include "shared/packets/info_types.h"
-#include "tap_when_reachable.h"
+#include "support/finger_tap.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/screen_view.h"
