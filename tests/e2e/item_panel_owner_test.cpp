@@ -11,6 +11,8 @@
 
 #include "client/profile_equipment_panels.h"
 #include "client/sample_pack_world.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
 #include "hud/actions/screen_actions.h"
@@ -102,6 +104,11 @@ class ItemPanelOwnerEndToEnd : public SamplePackWorldTest {
     Run([&] { return vhtest::WhatTakesTapAt(e, control.object()).empty(); });
     return vhtest::TapCentre(e, control);
   }
+  // A finger's press at the centre of a control that takes no taps, to show that nothing answers it.
+  void PressAtCentre(const engine::Component& control) {
+    e.input().InjectMouseDown(
+        engine::UiSystem::CenterOnScreen(*control.object().GetComponent<engine::RectTransform>()));
+  }
   bool ScreenShown(const std::string& key) { return MenuManager::Instance()->IsScreenOpen(key); }
   // Every screen closed, and gone.
   bool CloseScreens() {
@@ -174,12 +181,14 @@ TEST_F(ItemPanelOwnerEndToEnd, AnotherPlayersSabreShowsItsRowsWithoutPressesAndT
   EXPECT_FALSE(socket.SelectButton->interactable);
   EXPECT_FALSE(skin.SelectButton->interactable);
 
-  // The finger reaches both rows; neither opens the player's bag or wardrobe, nor sends anything.
-  ASSERT_TRUE(Tap(*socket.SelectButton));
+  // A finger on either row presses nothing: neither opens the player's bag or wardrobe, nor sends anything.
+  EXPECT_FALSE(vhtest::TapCentre(e, *socket.SelectButton));
+  PressAtCentre(*socket.SelectButton);
   ASSERT_TRUE(Frames());
   EXPECT_FALSE(ScreenShown(ScreenKeys::BagInventory)) << Seen();
   ASSERT_TRUE(panels->Preview->object().activeSelf()) << "a press on the description keeps it open";
-  ASSERT_TRUE(Tap(*skin.SelectButton));
+  EXPECT_FALSE(vhtest::TapCentre(e, *skin.SelectButton));
+  PressAtCentre(*skin.SelectButton);
   ASSERT_TRUE(Frames());
   EXPECT_FALSE(ScreenShown(panel::SkinItemView::kWardrobeScreen)) << Seen();
   EXPECT_EQ(Sent(ClientPacketType::ClientSocketItemPacket), 0);
