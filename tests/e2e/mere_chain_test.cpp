@@ -5,6 +5,7 @@
 // reed beds and collects the watch's reward in the quest log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,8 +29,8 @@
 #include "quests/ui/quest_log_popup_view.h"
 #include "quests/ui/quest_log_view.h"
 #include "sandbox/sandbox_maps.h"
-#include "support/scene_lookup.h"
 #include "support/finger_tap.h"
+#include "support/scene_lookup.h"
 #include "ui/framework/popup_manager.h"
 
 namespace varnhold {
@@ -110,6 +111,13 @@ class MereChainEndToEnd : private MereChainExportInstalled, public SamplePackWor
     auto* actions = body.GetComponent<IWorldObjectActions>();
     InputManager* input = InputManager::Instance();
     if (!actions || !input) return ::testing::AssertionFailure() << body.name << " takes no tap";
+    // A body that has just come offers its actions once its data have arrived: aim at it only then.
+    const auto offers = [&] {
+      const ActionTypeActions& offered = actions->Actions();
+      return std::any_of(offered.begin(), offered.end(),
+                         [action](const ActionTypeAction& a) { return a.ActionType == action; });
+    };
+    if (!Run(offers, 10)) return ::testing::AssertionFailure() << body.name << " never offers the action";
     if (input->Target && input->Target->Target() == &body) input->OnTargetLost();
     if (!input->SetWorldObjectTarget(actions, false))
       return ::testing::AssertionFailure() << body.name << " is no target";
