@@ -45,6 +45,8 @@ const Guid kOmensCollect = Guid::Parse("3e7e0400-0000-4000-8000-000000000007");
 const Guid kOmensDone = Guid::Parse("3e7e0400-0000-4000-8000-000000000011");
 const Guid kWatchRewardReady = Guid::Parse("3e7f0400-0000-4000-8000-000000000004");
 const Guid kWatchDone = Guid::Parse("3e7f0400-0000-4000-8000-000000000003");
+const Guid kMarshGuideDone = Guid::Parse("9a1de400-0000-4000-8000-000000000003");
+const Guid kFordGuideDone = Guid::Parse("9a2de400-0000-4000-8000-000000000005");
 // The cattail bed's spawner stands on this tile; the quest's teleport lands here.
 const TilePosition kCattailBed{6, 10};
 const TilePosition kTeleportLanding{2, 1};
@@ -73,7 +75,10 @@ class MereChainEndToEnd : private MereChainExportInstalled, public SamplePackWor
   void PrepareAccount() override {
     servers.Game(0).SetWorkSettings({TimeSpan::FromSeconds(1), std::nullopt, std::nullopt});
     SandboxAccount account = Account();
-    account.Quests = {Finished("quest.lantern", kLanternDone), Finished("quest.ferry_ledger", kLedgerDone)};
+    // The guides are behind the player too: a guide's helper step holds the taps while it runs, and the
+    // ford guide starts on the walk out to the mere.
+    account.Quests = {Finished("quest.lantern", kLanternDone), Finished("quest.ferry_ledger", kLedgerDone),
+                      Finished("quest.guide.marsh", kMarshGuideDone), Finished("quest.guide.ford", kFordGuideDone)};
     servers.Accounts()->Accounts().Update(account);
     maps = SandboxMaps::Load(SamplePackClient::Pack());
   }
@@ -121,6 +126,8 @@ class MereChainEndToEnd : private MereChainExportInstalled, public SamplePackWor
     if (input->Target && input->Target->Target() == &body) input->OnTargetLost();
     if (!input->SetWorldObjectTarget(actions, false))
       return ::testing::AssertionFailure() << body.name << " is no target";
+    if (!input->Target || input->Target->Target() != &body)
+      return ::testing::AssertionFailure() << body.name << " is not selected: a helper step holds the taps\n" << Seen();
     engine::Button* button = nullptr;
     if (!Run([&] { return (button = FightPlayer::RowButton(action)) != nullptr; }, 10))
       return ::testing::AssertionFailure() << "the action row of " << body.name << " offers no such action";
