@@ -78,7 +78,8 @@ class MereChainEndToEnd : private MereChainExportInstalled, public SamplePackWor
     // The guides are behind the player too: a guide's helper step holds the taps while it runs, and the
     // ford guide starts on the walk out to the mere.
     account.Quests = {Finished("quest.lantern", kLanternDone), Finished("quest.ferry_ledger", kLedgerDone),
-                      Finished("quest.guide.marsh", kMarshGuideDone), Finished("quest.guide.ford", kFordGuideDone)};
+                      Finished("quest.guide.marsh", kMarshGuideDone),
+                      Finished("quest.guide.ford", kFordGuideDone)};
     servers.Accounts()->Accounts().Update(account);
     maps = SandboxMaps::Load(SamplePackClient::Pack());
   }
@@ -127,7 +128,8 @@ class MereChainEndToEnd : private MereChainExportInstalled, public SamplePackWor
     if (!input->SetWorldObjectTarget(actions, false))
       return ::testing::AssertionFailure() << body.name << " is no target";
     if (!input->Target || input->Target->Target() != &body)
-      return ::testing::AssertionFailure() << body.name << " is not selected: a helper step holds the taps\n" << Seen();
+      return ::testing::AssertionFailure() << body.name << " is not selected: a helper step holds the taps\n"
+                                           << Seen();
     engine::Button* button = nullptr;
     if (!Run([&] { return (button = FightPlayer::RowButton(action)) != nullptr; }, 10))
       return ::testing::AssertionFailure() << "the action row of " << body.name << " offers no such action";

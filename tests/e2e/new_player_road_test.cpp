@@ -41,6 +41,7 @@
 #include "quests/loaders/quest_pack_export.h"
 #include "quests/player_quest_controller.h"
 #include "quests/tracking/new_player_introduction.h"
+#include "quests/ui/quest_log_popup_view.h"
 #include "shared/text/attributes.h"
 #include "support/finger_tap.h"
 #include "support/scene_lookup.h"
@@ -48,6 +49,7 @@
 #include "ui/framework/hud_manager.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/panel_widgets.h"
+#include "ui/framework/popup_manager.h"
 #include "ui/maps/cinematic_manager.h"
 #include "world/cameras/camera_manager.h"
 #include "world/cameras/virtual_camera.h"
@@ -341,6 +343,29 @@ TEST_F(NewPlayerGuideEndToEnd, TheFordGuidePlaysTheFlyoverThenHasTheSabreEquippe
       },
       10))
       << ServerLines();
+
+  // The guide's end is the tutorial's: back from the bag, the quest log's and the shop's shortcuts are
+  // there, and a tap on the quest log's opens it.
+  ASSERT_TRUE(Run([&] { return Held("Tutorial_Complete") && Held("Tutorial_Complete")->Complete; }, 10))
+      << ServerLines();
+  EXPECT_TRUE(Quests()->IsTutorialComplete());
+  engine::Button* close = nullptr;
+  for (engine::Button* button : bag->object().GetComponentsInChildren<engine::Button>(false))
+    if (button->object().name == "Close") close = button;
+  ASSERT_NE(close, nullptr);
+  ASSERT_TRUE(Tap(*close));
+  ASSERT_TRUE(Run([&] { return HudShows(); }, 10)) << Seen();
+  ASSERT_TRUE(Run([&] { return HudObject("QuestsButton").activeInHierarchy(); }, 10)) << Seen();
+  EXPECT_TRUE(HudObject("ShopButton").activeInHierarchy());
+  ASSERT_TRUE(Tap(HudObject("QuestsButton")));
+  ASSERT_TRUE(Run(
+      [&] {
+        auto* popups = PopupManager::Instance();
+        auto* log = popups ? popups->GetPopup<QuestLogPopupView>() : nullptr;
+        return log && log->object().activeInHierarchy();
+      },
+      10))
+      << Seen();
 }
 
 // The lantern's last talk: its chain hands on to the ferry ledger, whose first node starts the walk to the
