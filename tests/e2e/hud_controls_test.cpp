@@ -200,7 +200,7 @@ TEST_F(HudControlsEndToEnd, TheHudStepsAsideUnderScreensTalksAndCinematicsAndCom
   // A cinematic switches the HUD off while it plays and on when it ends.
   CinematicManager* cinematics = CinematicManager::Instance();
   ASSERT_NE(cinematics, nullptr);
-  // The marsh names no cinematics of its own; the pack's intro clips stand in.
+  // The marsh's cinematics come with its map; waiting on their load makes sure they are there.
   bool loaded = false;
   auto load = [](CinematicManager& manager, bool& done) -> engine::Routine {
     auto inner = manager.Load("Assets/Data/Cinematics/SaltreedMarsh.asset");
