@@ -92,7 +92,7 @@ TEST_F(Ui, ATapClicksTheControlDrawnTopmostUnderIt) {
   Button& b = MakeButton("Back", {500, 250}, {400, 200}, back);
   MakeButton("Front", {500, 250}, {100, 50}, front);
   SceneObject& label = Box("Caption", {100, 100}, {80, 40}, &b.object());
-  label.AddComponent<Label>().text = "Back";  // a label does not catch taps
+  label.AddComponent<Label>().text = "Back";                               // a label does not catch taps
   MakeButton("Hud", {100, 100}, {80, 40}, hud, &e.CreateObject("Other"));  // not below a canvas
 
   Tap({500, 250});
@@ -160,8 +160,12 @@ TEST_F(Ui, TogglesSlidersAndInputFieldsNotifyOnlyOnChange) {
   field.onEndEdit += [&](std::string t) { ends.push_back(t); };
   Tap({200, 200});
   EXPECT_TRUE(field.isFocused());
-  field.Type("a!\xC3\xA9" "cde");  // the validator drops '!', the limit the rest
-  EXPECT_EQ(field.text(), "a\xC3\xA9" "cd");
+  field.Type(
+      "a!\xC3\xA9"
+      "cde");  // the validator drops '!', the limit the rest
+  EXPECT_EQ(field.text(),
+            "a\xC3\xA9"
+            "cd");
   EXPECT_EQ(changes.size(), 4u);
   field.SetText("wxyz12");
   EXPECT_EQ(field.text(), "wxyz");
@@ -226,15 +230,17 @@ TEST(CanvasScaler, TheFactorFollowsTheScreenByWidthHeightOrBetween) {
     float factor;
   };
   const Vector2 screen{1000, 500};
-  for (const Case& c : {Case{{1000, 500}, 0, 1}, Case{{1000, 500}, 1, 1}, Case{{2000, 500}, 0, 0.5f},
-                        Case{{2000, 500}, 1, 1}, Case{{2000, 500}, 0.5f, 0.70710678f}, Case{{500, 1000}, 0.5f, 1},
-                        Case{{500, 500}, 0, 2}, Case{{500, 500}, 7, 1},  // the match is held to 0..1
-                        Case{{0, 500}, 0, 1}, Case{{-100, 500}, 0, 1}, Case{{1000, 0}, 1, 1}}) {
+  for (const Case& c :
+       {Case{{1000, 500}, 0, 1}, Case{{1000, 500}, 1, 1}, Case{{2000, 500}, 0, 0.5f}, Case{{2000, 500}, 1, 1},
+        Case{{2000, 500}, 0.5f, 0.70710678f}, Case{{500, 1000}, 0.5f, 1}, Case{{500, 500}, 0, 2},
+        Case{{500, 500}, 7, 1},  // the match is held to 0..1
+        Case{{0, 500}, 0, 1}, Case{{-100, 500}, 0, 1}, Case{{1000, 0}, 1, 1}}) {
     Engine e;
     auto& scaler = e.CreateObject("Canvas").AddComponent<CanvasScaler>();
     scaler.referenceResolution = c.reference;
     scaler.matchWidthOrHeight = c.match;
-    EXPECT_FLOAT_EQ(scaler.ScaleFactorFor(screen), c.factor) << c.reference.x << "x" << c.reference.y << " " << c.match;
+    EXPECT_FLOAT_EQ(scaler.ScaleFactorFor(screen), c.factor)
+        << c.reference.x << "x" << c.reference.y << " " << c.match;
   }
   Engine e;
   EXPECT_EQ(e.CreateObject("Canvas").AddComponent<CanvasScaler>().ScaleFactorFor({0, 0}), 1);
