@@ -23,6 +23,7 @@
 #include "client/console_view.h"
 #include "client/error_lines.h"
 #include "client/fight_player.h"
+#include "client/intro_player.h"
 #include "client/loading_game.h"
 #include "core/scenes/scene_manager.h"
 #include "engine/asset_system.h"
@@ -546,6 +547,8 @@ int main(int argc, char** argv) {
     // once the kill's experience has arrived.
     varnhold::FightPlayer fighter([](const std::string& line) { std::printf("%s\n", line.c_str()); },
                                   varnhold::FightPlayer::Bounds{});
+    // A new character is first led through the introduction; the fight starts once it lets go.
+    varnhold::IntroPlayer intro([](const std::string& line) { std::printf("%s\n", line.c_str()); });
     const auto started = Clock::now();
     int loginFrames = 0;
     int code = 0;
@@ -605,7 +608,16 @@ int main(int argc, char** argv) {
       }
       if (!args.untilWorld && entered) {
         const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-        const varnhold::FightPlayer::Outcome outcome = fighter.Frame(view.World(), seconds);
+        const varnhold::IntroPlayer::Outcome introduced = intro.Frame(engine, seconds);
+        if (introduced == varnhold::IntroPlayer::Outcome::Failed) {
+          std::printf("stopped: %s\n", intro.Failure().c_str());
+          std::fprintf(stderr, "varnhold: the introduction did not end: %s\n", intro.Failure().c_str());
+          code = 4;
+          break;
+        }
+        const varnhold::FightPlayer::Outcome outcome = introduced == varnhold::IntroPlayer::Outcome::Free
+                                                           ? fighter.Frame(view.World(), seconds)
+                                                           : varnhold::FightPlayer::Outcome::Playing;
         if (outcome == varnhold::FightPlayer::Outcome::Done) {
           std::printf("quit: the kill's experience arrived\n");
           break;
