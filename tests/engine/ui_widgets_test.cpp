@@ -320,5 +320,96 @@ TEST_F(Ui, OnlyScreenSpaceRootCanvasesAreScaled) {
   EXPECT_EQ(RectOf(inner).size(), Vector2(500, 250));
 }
 
+// The layout keeps no view of its own that a change could leave behind: each change to a scaled canvas, its
+// scaler or its place is followed by the next frame, and so is the change back.
+TEST(CanvasScaler, TheLayoutFollowsEveryChangeOfTheScalerAndItsCanvas) {
+  struct World {
+    Engine e;
+    SceneObject* hud = nullptr;
+    SceneObject* other = nullptr;
+    CanvasScaler* scaler = nullptr;
+    World() {
+      e.ui().screenWidth = 1000;
+      e.ui().screenHeight = 500;
+      hud = &e.CreateObject("Hud");
+      hud->AddComponent<Canvas>();
+      RectOf(*hud).Stretch();
+      AddScaler();
+      other = &e.CreateObject("Other");
+      other->AddComponent<Canvas>();
+      RectOf(*other).Stretch();
+    }
+    void AddScaler() {
+      scaler = &hud->AddComponent<CanvasScaler>();
+      scaler->referenceResolution = {500, 250};  // a factor of 2 on this screen
+    }
+    Canvas& canvas() { return *hud->GetComponent<Canvas>(); }
+  };
+  struct Case {
+    const char* change;
+    void (*apply)(World&);
+    float factor;
+    void (*back)(World&);
+    float after;
+  };
+  const Case cases[] = {
+      {"scaler disabled", [](World& w) { w.scaler->SetEnabled(false); }, 1,
+       [](World& w) { w.scaler->SetEnabled(true); }, 2},
+      {"scaler destroyed, then a new one added", [](World& w) { DestroyImmediate(w.scaler); }, 1,
+       [](World& w) { w.AddScaler(); }, 2},
+      {"scaler destroyed at the end of the frame", [](World& w) { w.e.Destroy(w.scaler); }, 1,
+       [](World& w) { w.AddScaler(); }, 2},
+      {"canvas moved into another canvas", [](World& w) { w.hud->SetParent(w.other); }, 1,
+       [](World& w) { w.hud->SetParent(static_cast<SceneObject*>(nullptr)); }, 2},
+      {"canvas made world-space", [](World& w) { w.canvas().renderMode = RenderMode::WorldSpace; }, 1,
+       [](World& w) { w.canvas().renderMode = RenderMode::ScreenSpaceCamera; }, 2},
+      {"screen resized", [](World& w) { w.e.ui().screenWidth = 2000; }, 4,
+       [](World& w) { w.e.ui().screenWidth = 1000; }, 2},
+      // Hidden, a canvas keeps the scale it was laid out at.
+      {"canvas hidden", [](World& w) { w.hud->SetActive(false); }, 2,
+       [](World& w) { w.hud->SetActive(true); }, 2},
+      {"canvas disabled", [](World& w) { w.canvas().SetEnabled(false); }, 2,
+       [](World& w) { w.canvas().SetEnabled(true); }, 2},
+      {"canvas hidden and its scaler disabled meanwhile",
+       [](World& w) {
+         w.hud->SetActive(false);
+         w.scaler->SetEnabled(false);
+       },
+       2, [](World& w) { w.hud->SetActive(true); }, 1},
+      {"canvas hidden and its scaler replaced meanwhile",
+       [](World& w) {
+         w.hud->SetActive(false);
+         DestroyImmediate(w.scaler);
+         w.AddScaler();  // enabled only when its object is shown
+         w.scaler->referenceResolution = {250, 125};
+       },
+       2, [](World& w) { w.hud->SetActive(true); }, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    World w;
+    w.e.Frame();
+    ASSERT_EQ(w.canvas().scaleFactor(), 2);
+    c.apply(w);
+    w.e.RunFrames(2);  // a destroy at the end of the first
+    EXPECT_EQ(w.canvas().scaleFactor(), c.factor);
+    EXPECT_EQ(w.hud->transform().localScale(), Vector3(c.factor, c.factor, c.factor));
+    c.back(w);
+    w.e.RunFrames(2);
+    EXPECT_EQ(w.canvas().scaleFactor(), c.after);
+    EXPECT_EQ(w.hud->transform().localScale(), Vector3(c.after, c.after, c.after));
+  }
+
+  // A scaler put on an object before its canvas scales the canvas once it comes.
+  World w;
+  SceneObject& late = w.e.CreateObject("Late");
+  late.AddComponent<CanvasScaler>().referenceResolution = {250, 125};
+  w.e.Frame();
+  auto& canvas = late.AddComponent<Canvas>();
+  RectOf(late).Stretch();
+  w.e.Frame();
+  EXPECT_EQ(canvas.scaleFactor(), 4);
+}
+
 }  // namespace
 }  // namespace engine

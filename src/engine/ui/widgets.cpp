@@ -397,8 +397,9 @@ void UiSystem::LayoutCanvases() {
   std::erase_if(_scalers, [](const Ref<CanvasScaler>& s) { return !s; });
   for (const auto& ref : _scalers) {
     CanvasScaler* scaler = ref.get();
-    if (!scaler->isActiveAndEnabled()) continue;
     SceneObject& o = scaler->object();
+    // A canvas follows the first scaler on its object, and only while that one is enabled.
+    if (!scaler->isActiveAndEnabled() || o.GetComponent<CanvasScaler>() != scaler) continue;
     auto* canvas = o.GetComponent<Canvas>();
     if (!canvas || !canvas->isActiveAndEnabled()) continue;
     float factor = 1;
@@ -412,13 +413,19 @@ void UiSystem::LayoutCanvases() {
     if (factor != canvas->_scaleFactor) canvas->ApplyScaleFactor(factor);
     _laidOut.push_back(canvas);
   }
-  // A canvas whose scaler is gone or off gets its pixels back; one the scaler has never touched keeps its
-  // own scale.
+  // A scaled canvas left out: an enabled one has lost its scaler and gets its pixels back; a disabled one
+  // keeps its scale until it is enabled again, as it would with its scaler. One the scaler has never
+  // touched keeps its own scale.
   for (const auto& ref : _scaled) {
     Canvas* canvas = ref.get();
-    if (canvas && canvas->_scaleFactor != 1 &&
-        std::find(_laidOut.begin(), _laidOut.end(), canvas) == _laidOut.end())
+    if (!canvas || canvas->_scaleFactor == 1 ||
+        std::find(_laidOut.begin(), _laidOut.end(), canvas) != _laidOut.end())
+      continue;
+    if (canvas->isActiveAndEnabled()) {
       canvas->ApplyScaleFactor(1);
+    } else {
+      _laidOut.push_back(canvas);
+    }
   }
   _scaled.clear();
   for (Canvas* canvas : _laidOut) {
