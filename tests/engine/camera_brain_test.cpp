@@ -19,7 +19,8 @@ TEST(CameraBrain, ActivationsReportTheCameraBlendedFromAndBlendForTheirTime) {
   auto& a = e.CreateObject("A").AddComponent<VirtualCamera>();
   auto& b = e.CreateObject("B").AddComponent<VirtualCamera>();
   std::vector<std::pair<VirtualCamera*, VirtualCamera*>> seen;
-  brain.cameraActivatedEvent.AddListener([&](VirtualCamera* now, VirtualCamera* from) { seen.emplace_back(now, from); });
+  brain.cameraActivatedEvent.AddListener(
+      [&](VirtualCamera* now, VirtualCamera* from) { seen.emplace_back(now, from); });
 
   brain.Activate(a);
   EXPECT_FALSE(brain.IsBlending());  // a cut from nothing
@@ -45,7 +46,9 @@ TEST(CameraBrain, TheCameraTakesTheLiveLensWhenItGoesLiveAndWheneverItChanges) {
   wide.lens = {70, 0.5f, 120};
   auto& close = e.CreateObject("Close").AddComponent<VirtualCamera>();
   close.lens = {35, 0.1f, 40};
-  const auto lensOf = [](const Camera& c) { return VirtualCamera::Lens{c.fieldOfView, c.nearClipPlane, c.farClipPlane}; };
+  const auto lensOf = [](const Camera& c) {
+    return VirtualCamera::Lens{c.fieldOfView, c.nearClipPlane, c.farClipPlane};
+  };
 
   e.Frame();
   EXPECT_EQ(lensOf(camera), (VirtualCamera::Lens{60, 0.3f, 1000}));  // nothing live: the camera's own

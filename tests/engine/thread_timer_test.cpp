@@ -201,7 +201,8 @@ TEST(RealTimer, DisposeWaitsForATickInFlight) {
   };
   timer->Start();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!inside && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (!inside && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(inside);
   timer.reset();
   EXPECT_TRUE(finished);

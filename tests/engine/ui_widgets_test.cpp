@@ -92,7 +92,7 @@ TEST_F(Ui, ATapClicksTheControlDrawnTopmostUnderIt) {
   Button& b = MakeButton("Back", {500, 250}, {400, 200}, back);
   MakeButton("Front", {500, 250}, {100, 50}, front);
   SceneObject& label = Box("Caption", {100, 100}, {80, 40}, &b.object());
-  label.AddComponent<Label>().text = "Back";  // a label does not catch taps
+  label.AddComponent<Label>().text = "Back";                               // a label does not catch taps
   MakeButton("Hud", {100, 100}, {80, 40}, hud, &e.CreateObject("Other"));  // not below a canvas
 
   Tap({500, 250});
@@ -160,8 +160,12 @@ TEST_F(Ui, TogglesSlidersAndInputFieldsNotifyOnlyOnChange) {
   field.onEndEdit += [&](std::string t) { ends.push_back(t); };
   Tap({200, 200});
   EXPECT_TRUE(field.isFocused());
-  field.Type("a!\xC3\xA9" "cde");  // the validator drops '!', the limit the rest
-  EXPECT_EQ(field.text(), "a\xC3\xA9" "cd");
+  field.Type(
+      "a!\xC3\xA9"
+      "cde");  // the validator drops '!', the limit the rest
+  EXPECT_EQ(field.text(),
+            "a\xC3\xA9"
+            "cd");
   EXPECT_EQ(changes.size(), 4u);
   field.SetText("wxyz12");
   EXPECT_EQ(field.text(), "wxyz");
@@ -226,15 +230,17 @@ TEST(CanvasScaler, TheFactorFollowsTheScreenByWidthHeightOrBetween) {
     float factor;
   };
   const Vector2 screen{1000, 500};
-  for (const Case& c : {Case{{1000, 500}, 0, 1}, Case{{1000, 500}, 1, 1}, Case{{2000, 500}, 0, 0.5f},
-                        Case{{2000, 500}, 1, 1}, Case{{2000, 500}, 0.5f, 0.70710678f}, Case{{500, 1000}, 0.5f, 1},
-                        Case{{500, 500}, 0, 2}, Case{{500, 500}, 7, 1},  // the match is held to 0..1
-                        Case{{0, 500}, 0, 1}, Case{{-100, 500}, 0, 1}, Case{{1000, 0}, 1, 1}}) {
+  for (const Case& c :
+       {Case{{1000, 500}, 0, 1}, Case{{1000, 500}, 1, 1}, Case{{2000, 500}, 0, 0.5f}, Case{{2000, 500}, 1, 1},
+        Case{{2000, 500}, 0.5f, 0.70710678f}, Case{{500, 1000}, 0.5f, 1}, Case{{500, 500}, 0, 2},
+        Case{{500, 500}, 7, 1},  // the match is held to 0..1
+        Case{{0, 500}, 0, 1}, Case{{-100, 500}, 0, 1}, Case{{1000, 0}, 1, 1}}) {
     Engine e;
     auto& scaler = e.CreateObject("Canvas").AddComponent<CanvasScaler>();
     scaler.referenceResolution = c.reference;
     scaler.matchWidthOrHeight = c.match;
-    EXPECT_FLOAT_EQ(scaler.ScaleFactorFor(screen), c.factor) << c.reference.x << "x" << c.reference.y << " " << c.match;
+    EXPECT_FLOAT_EQ(scaler.ScaleFactorFor(screen), c.factor)
+        << c.reference.x << "x" << c.reference.y << " " << c.match;
   }
   Engine e;
   EXPECT_EQ(e.CreateObject("Canvas").AddComponent<CanvasScaler>().ScaleFactorFor({0, 0}), 1);
@@ -312,6 +318,97 @@ TEST_F(Ui, OnlyScreenSpaceRootCanvasesAreScaled) {
   EXPECT_EQ(canvasObject->GetComponent<Canvas>()->scaleFactor(), 2);
   EXPECT_EQ(inner.transform().lossyScale(), Vector3(2, 2, 2));
   EXPECT_EQ(RectOf(inner).size(), Vector2(500, 250));
+}
+
+// The layout keeps no view of its own that a change could leave behind: each change to a scaled canvas, its
+// scaler or its place is followed by the next frame, and so is the change back.
+TEST(CanvasScaler, TheLayoutFollowsEveryChangeOfTheScalerAndItsCanvas) {
+  struct World {
+    Engine e;
+    SceneObject* hud = nullptr;
+    SceneObject* other = nullptr;
+    CanvasScaler* scaler = nullptr;
+    World() {
+      e.ui().screenWidth = 1000;
+      e.ui().screenHeight = 500;
+      hud = &e.CreateObject("Hud");
+      hud->AddComponent<Canvas>();
+      RectOf(*hud).Stretch();
+      AddScaler();
+      other = &e.CreateObject("Other");
+      other->AddComponent<Canvas>();
+      RectOf(*other).Stretch();
+    }
+    void AddScaler() {
+      scaler = &hud->AddComponent<CanvasScaler>();
+      scaler->referenceResolution = {500, 250};  // a factor of 2 on this screen
+    }
+    Canvas& canvas() { return *hud->GetComponent<Canvas>(); }
+  };
+  struct Case {
+    const char* change;
+    void (*apply)(World&);
+    float factor;
+    void (*back)(World&);
+    float after;
+  };
+  const Case cases[] = {
+      {"scaler disabled", [](World& w) { w.scaler->SetEnabled(false); }, 1,
+       [](World& w) { w.scaler->SetEnabled(true); }, 2},
+      {"scaler destroyed, then a new one added", [](World& w) { DestroyImmediate(w.scaler); }, 1,
+       [](World& w) { w.AddScaler(); }, 2},
+      {"scaler destroyed at the end of the frame", [](World& w) { w.e.Destroy(w.scaler); }, 1,
+       [](World& w) { w.AddScaler(); }, 2},
+      {"canvas moved into another canvas", [](World& w) { w.hud->SetParent(w.other); }, 1,
+       [](World& w) { w.hud->SetParent(static_cast<SceneObject*>(nullptr)); }, 2},
+      {"canvas made world-space", [](World& w) { w.canvas().renderMode = RenderMode::WorldSpace; }, 1,
+       [](World& w) { w.canvas().renderMode = RenderMode::ScreenSpaceCamera; }, 2},
+      {"screen resized", [](World& w) { w.e.ui().screenWidth = 2000; }, 4,
+       [](World& w) { w.e.ui().screenWidth = 1000; }, 2},
+      // Hidden, a canvas keeps the scale it was laid out at.
+      {"canvas hidden", [](World& w) { w.hud->SetActive(false); }, 2,
+       [](World& w) { w.hud->SetActive(true); }, 2},
+      {"canvas disabled", [](World& w) { w.canvas().SetEnabled(false); }, 2,
+       [](World& w) { w.canvas().SetEnabled(true); }, 2},
+      {"canvas hidden and its scaler disabled meanwhile",
+       [](World& w) {
+         w.hud->SetActive(false);
+         w.scaler->SetEnabled(false);
+       },
+       2, [](World& w) { w.hud->SetActive(true); }, 1},
+      {"canvas hidden and its scaler replaced meanwhile",
+       [](World& w) {
+         w.hud->SetActive(false);
+         DestroyImmediate(w.scaler);
+         w.AddScaler();  // enabled only when its object is shown
+         w.scaler->referenceResolution = {250, 125};
+       },
+       2, [](World& w) { w.hud->SetActive(true); }, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    World w;
+    w.e.Frame();
+    ASSERT_EQ(w.canvas().scaleFactor(), 2);
+    c.apply(w);
+    w.e.RunFrames(2);  // a destroy at the end of the first
+    EXPECT_EQ(w.canvas().scaleFactor(), c.factor);
+    EXPECT_EQ(w.hud->transform().localScale(), Vector3(c.factor, c.factor, c.factor));
+    c.back(w);
+    w.e.RunFrames(2);
+    EXPECT_EQ(w.canvas().scaleFactor(), c.after);
+    EXPECT_EQ(w.hud->transform().localScale(), Vector3(c.after, c.after, c.after));
+  }
+
+  // A scaler put on an object before its canvas scales the canvas once it comes.
+  World w;
+  SceneObject& late = w.e.CreateObject("Late");
+  late.AddComponent<CanvasScaler>().referenceResolution = {250, 125};
+  w.e.Frame();
+  auto& canvas = late.AddComponent<Canvas>();
+  RectOf(late).Stretch();
+  w.e.Frame();
+  EXPECT_EQ(canvas.scaleFactor(), 4);
 }
 
 }  // namespace

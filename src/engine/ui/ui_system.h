@@ -10,6 +10,7 @@
 namespace engine {
 
 class Canvas;
+class CanvasScaler;
 class Graphic;
 class InputField;
 class RectTransform;
@@ -50,14 +51,22 @@ class UiSystem {
 
  private:
   friend class Canvas;
+  friend class CanvasScaler;
   friend class InputField;
   void Add(Canvas* canvas);
   void Remove(Canvas* canvas);
+  void AddScaler(CanvasScaler* scaler);
+  void RemoveScaler(CanvasScaler* scaler);
   void SetFocused(InputField* field);
 
   Input _input;
   GestureHost _gestures;
   std::vector<Ref<Canvas>> _canvases;
+  // Enabled canvas scalers in the order they were enabled, the canvases laid out at a factor other than 1,
+  // and the working list of a layout pass.
+  std::vector<Ref<CanvasScaler>> _scalers;
+  std::vector<Ref<Canvas>> _scaled;
+  std::vector<Canvas*> _laidOut;
   Ref<InputField> _focused;
 };
 

@@ -90,6 +90,9 @@ void Canvas::ApplyScaleFactor(float factor) {
   if (auto* rect = GetComponent<RectTransform>()) rect->SetScreenScale(factor);
 }
 
+void CanvasScaler::OnEnable() { engine().ui().AddScaler(this); }
+void CanvasScaler::OnDisable() { engine().ui().RemoveScaler(this); }
+
 float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
   const Vector2 reference = referenceResolution;
   if (!(reference.x > 0) || !(reference.y > 0) || !(screen.x > 0) || !(screen.y > 0)) return 1;
@@ -388,22 +391,55 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
 
 void UiSystem::LayoutCanvases() {
   const Vector2 screen{static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
-  for (const auto& ref : _canvases) {
-    Canvas* canvas = ref.get();
+  // Only the canvases of enabled scalers are looked at, and those scaled before (whose scaler may have
+  // gone): a world full of name plates costs nothing here.
+  _laidOut.clear();
+  std::erase_if(_scalers, [](const Ref<CanvasScaler>& s) { return !s; });
+  for (const auto& ref : _scalers) {
+    CanvasScaler* scaler = ref.get();
+    SceneObject& o = scaler->object();
+    // A canvas follows the first scaler on its object, and only while that one is enabled.
+    if (!scaler->isActiveAndEnabled() || o.GetComponent<CanvasScaler>() != scaler) continue;
+    auto* canvas = o.GetComponent<Canvas>();
     if (!canvas || !canvas->isActiveAndEnabled()) continue;
     float factor = 1;
-    SceneObject& o = canvas->object();
-    if (auto* scaler = o.GetComponent<CanvasScaler>();
-        scaler && scaler->enabled() && canvas->renderMode != RenderMode::WorldSpace) {
-      // Only a root canvas is scaled: one inside another takes the scale of the one above.
+    // Only a root screen-space canvas is scaled: one inside another takes the scale of the one above.
+    if (canvas->renderMode != RenderMode::WorldSpace) {
       auto* rect = o.GetComponent<RectTransform>();
       const bool root =
           !(o.parent() && o.parent()->GetComponentInParent<Canvas>()) && (!rect || !rect->parentRect());
       if (root) factor = scaler->ScaleFactorFor(screen);
     }
-    // A canvas the scaler has never touched keeps its own scale.
     if (factor != canvas->_scaleFactor) canvas->ApplyScaleFactor(factor);
+    _laidOut.push_back(canvas);
   }
+  // A scaled canvas left out: an enabled one has lost its scaler and gets its pixels back; a disabled one
+  // keeps its scale until it is enabled again, as it would with its scaler. One the scaler has never
+  // touched keeps its own scale.
+  for (const auto& ref : _scaled) {
+    Canvas* canvas = ref.get();
+    if (!canvas || canvas->_scaleFactor == 1 ||
+        std::find(_laidOut.begin(), _laidOut.end(), canvas) != _laidOut.end())
+      continue;
+    if (canvas->isActiveAndEnabled()) {
+      canvas->ApplyScaleFactor(1);
+    } else {
+      _laidOut.push_back(canvas);
+    }
+  }
+  _scaled.clear();
+  for (Canvas* canvas : _laidOut) {
+    if (canvas->_scaleFactor != 1) _scaled.emplace_back(canvas);
+  }
+}
+
+void UiSystem::AddScaler(CanvasScaler* scaler) {
+  RemoveScaler(scaler);
+  _scalers.emplace_back(scaler);
+}
+
+void UiSystem::RemoveScaler(CanvasScaler* scaler) {
+  std::erase_if(_scalers, [scaler](const Ref<CanvasScaler>& s) { return !s || s.get() == scaler; });
 }
 
 void UiSystem::Add(Canvas* canvas) {

@@ -54,6 +54,9 @@ class CanvasScaler : public Component {
   // Screen pixels per canvas unit on a screen of that size; 1 when the reference or the screen has no
   // size or the factor is not a finite positive number.
   float ScaleFactorFor(Vector2 screen) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 // Multiplies the alpha of everything below it; blocksRaycasts false lets taps through.

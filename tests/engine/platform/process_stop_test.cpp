@@ -19,7 +19,8 @@ struct StopFixture {
   ThreadTimer background{600000};
 
   StopFixture() {
-    e.platform().applicationPause.AddListener([this](bool paused) { seen.push_back(paused ? "pause" : "resume"); });
+    e.platform().applicationPause.AddListener(
+        [this](bool paused) { seen.push_back(paused ? "pause" : "resume"); });
     background.SetAutoReset(false);
     // Read on the timer's worker while the main thread waits for it in AdvanceMs.
     background.Elapsed += [this](ThreadTimer*, ElapsedArgs) {
@@ -78,7 +79,8 @@ TEST(ProcessStopWatch, ContinuesThatEndNoStopOfItsOwnChangeNothing) {
 
 TEST(ProcessStopWatch, TheInstalledHandlersRecordTheSignals) {
   StopFixture f;
-  struct sigaction stop {}, resume {};
+  struct sigaction stop {
+  }, resume{};
   ASSERT_EQ(sigaction(SIGTSTP, nullptr, &stop), 0);
   ASSERT_EQ(sigaction(SIGCONT, nullptr, &resume), 0);
   ProcessStopWatch watch([] {});
