@@ -549,6 +549,63 @@ TEST(AccountService, OneAddressHoldsAtMostItsShareOfConnections) {
   EXPECT_EQ(res->status, 200);
 }
 
+// The cap counts a connection from its arrival, not from when a worker takes it up: with every worker
+// held by the address's own partial requests (a header byte now and then), its 33rd connection is refused
+// at once, whether it comes right behind the others or after they have been held and trickling a while;
+// once they let go the address is served again.
+TEST(AccountService, TheCapRefusesThe33rdHeldRequestFromOneAddress) {
+  struct Row {
+    const char* Name;
+    bool WaitUntilHeld;
+  };
+  const Row rows[] = {{"right behind the held ones", false}, {"after they have trickled a while", true}};
+  TempFolder data;
+  AccountServiceOptions options = QuietOptions(data.Path());
+  ASSERT_EQ(options.MaxConnectionsPerAddress, 32u);
+  // No worker to spare: a count taken when a worker starts on a connection would let the 33rd wait in
+  // the queue and come in as soon as a held one ends.
+  options.WorkerThreads = 32;
+  options.ReadTimeout = std::chrono::seconds(60);
+  options.RequestDeadline = std::chrono::seconds(60);
+  AccountService service(options);
+  service.Start();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 32; ++i) {
+      held.push_back(std::make_unique<RawConnection>(service.HttpPort(), "127.0.0.4"));
+      if (!held.back()->Bound()) GTEST_SKIP() << "127.0.0.4 cannot be bound here";
+      ASSERT_TRUE(held.back()->Connected());
+      ASSERT_TRUE(held.back()->Send("GET /api/asset/version_android HTTP/1.1\r\nX-Slow: "));
+    }
+    if (row.WaitUntilHeld) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (service.ConnectionsHeld("127.0.0.4") < 32 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      for (int trickle = 0; trickle < 3; ++trickle) {
+        for (auto& connection : held) ASSERT_TRUE(connection->Send("x"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      }
+    }
+    RawConnection extra(service.HttpPort(), "127.0.0.4");
+    ASSERT_TRUE(extra.Connected());
+    ASSERT_TRUE(extra.Ended(30000));
+    EXPECT_NE(extra.Received.find("503 Service Unavailable"), std::string::npos) << extra.Received;
+    EXPECT_EQ(service.ConnectionsHeld("127.0.0.4"), 32u);
+    // Each held one is still waiting for the rest of its request.
+    for (auto& connection : held) EXPECT_FALSE(connection->Ended(0));
+    held.clear();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (service.ConnectionsHeld("127.0.0.4") > 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(service.ConnectionsHeld("127.0.0.4"), 0u);
+    RawConnection again(service.HttpPort(), "127.0.0.4");
+    ASSERT_TRUE(again.Send("GET /api/asset/version_android HTTP/1.1\r\nHost: x\r\n\r\n"));
+    ASSERT_TRUE(again.Ended(30000));
+    EXPECT_NE(again.Received.find("200 OK"), std::string::npos) << again.Received;
+  }
+}
+
 // A flood of refused connections is reported as the game server reports its drops: the first at once,
 // then at most once a second with a count, and what is left at the stop; no refusal goes uncounted.
 TEST(AccountService, RefusedConnectionsAreReportedAtMostOnceASecondWithTheirCount) {
