@@ -645,25 +645,21 @@ ConnectionLimits AccountService::Limits() {
 
 void AccountService::Start() {
   const std::size_t workers = std::max<std::size_t>(_options.WorkerThreads, 1);
-  // The server's routes, its listener, and the port it took.
-  auto listen = [&](auto server, bool https, int port, std::unique_ptr<httplib::Server>& routes,
-                    std::unique_ptr<GuardedListener>& listener) {
-    Configure(*server);
-    Route(*server, https);
-    server->PrepareTables(TableRequests(_options.DataFolder / "content"));
-    const ConnectionLimits limits = Limits();
-    listener = std::make_unique<GuardedListener>(https ? "HTTPS" : "HTTP", limits, workers,
-                                                 [server = server.get(), limits](int socket, auto deadline) {
-                                                   server->Serve(socket, deadline, limits);
-                                                 });
-    routes = std::move(server);
-    return listener->Listen(_options.BindAddress, port);
-  };
   try {
     // Both ports are taken before either serves: a port in use ends the start with nothing left running.
-    if (_options.HttpPort >= 0)
-      _httpPort =
-          listen(std::make_unique<GuardedHttpServer>(), false, _options.HttpPort, _http, _httpListener);
+    if (_options.HttpPort >= 0) {
+      auto server = std::make_unique<GuardedHttpServer>();
+      Configure(*server);
+      Route(*server, false);
+      server->PrepareTables(TableRequests(_options.DataFolder / "content"));
+      const ConnectionLimits limits = Limits();
+      _httpListener = std::make_unique<GuardedListener>(
+          "HTTP", limits, workers, [server = server.get(), limits](int socket, auto deadline) {
+            server->Serve(socket, deadline, limits);
+          });
+      _http = std::move(server);
+      _httpPort = _httpListener->Listen(_options.BindAddress, _options.HttpPort);
+    }
     if (_options.HttpsPort >= 0) {
       auto server = std::make_unique<GuardedHttpsServer>(_options.TlsCertificateFile.c_str(),
                                                          _options.TlsPrivateKeyFile.c_str());
@@ -671,7 +667,16 @@ void AccountService::Start() {
         throw std::runtime_error("cannot load the TLS certificate " + _options.TlsCertificateFile +
                                  " or its key " + _options.TlsPrivateKeyFile);
       }
-      _httpsPort = listen(std::move(server), true, _options.HttpsPort, _https, _httpsListener);
+      Configure(*server);
+      Route(*server, true);
+      server->PrepareTables(TableRequests(_options.DataFolder / "content"));
+      const ConnectionLimits limits = Limits();
+      _httpsListener = std::make_unique<GuardedListener>(
+          "HTTPS", limits, workers, [server = server.get(), limits](int socket, auto deadline) {
+            server->Serve(socket, deadline, limits);
+          });
+      _https = std::move(server);
+      _httpsPort = _httpsListener->Listen(_options.BindAddress, _options.HttpsPort);
     }
     for (auto* listener : {_httpListener.get(), _httpsListener.get()})
       if (listener) listener->Start();
