@@ -551,14 +551,19 @@ TEST(AccountService, OneAddressHoldsAtMostItsShareOfConnections) {
 
 // The cap counts a connection from its arrival, not from when a worker takes it up: with every worker
 // held by the address's own partial requests (a header byte now and then), its 33rd connection is refused
-// at once, whether it comes right behind the others or after they have been held and trickling a while;
-// once they let go the address is served again.
+// at once, whether it comes right behind the others, among more arrivals than the cap, or in rounds of new
+// connections after the held ones have trickled a while; once they let go the address is served again.
 TEST(AccountService, TheCapRefusesThe33rdHeldRequestFromOneAddress) {
   struct Row {
     const char* Name;
-    bool WaitUntilHeld;
+    int Arrivals;  // partial requests sent at once; those beyond the cap are refused
+    bool Trickle;  // the held ones send a header byte between the rounds
+    int Rounds;
+    int PerRound;
   };
-  const Row rows[] = {{"right behind the held ones", false}, {"after they have trickled a while", true}};
+  const Row rows[] = {{"right behind the held ones", 32, false, 1, 1},
+                      {"among more arrivals than the cap", 40, false, 1, 1},
+                      {"in rounds after trickling a while", 40, true, 4, 50}};
   TempFolder data;
   AccountServiceOptions options = QuietOptions(data.Path());
   ASSERT_EQ(options.MaxConnectionsPerAddress, 32u);
@@ -569,36 +574,63 @@ TEST(AccountService, TheCapRefusesThe33rdHeldRequestFromOneAddress) {
   options.RequestDeadline = std::chrono::seconds(60);
   AccountService service(options);
   service.Start();
+  const auto waitHeld = [&](std::size_t count) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (service.ConnectionsHeld("127.0.0.4") != count && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return service.ConnectionsHeld("127.0.0.4") == count;
+  };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
-    std::vector<std::unique_ptr<RawConnection>> held;
-    for (int i = 0; i < 32; ++i) {
-      held.push_back(std::make_unique<RawConnection>(service.HttpPort(), "127.0.0.4"));
-      if (!held.back()->Bound()) GTEST_SKIP() << "127.0.0.4 cannot be bound here";
-      ASSERT_TRUE(held.back()->Connected());
-      ASSERT_TRUE(held.back()->Send("GET /api/asset/version_android HTTP/1.1\r\nX-Slow: "));
+    std::vector<std::unique_ptr<RawConnection>> arrivals;
+    for (int i = 0; i < row.Arrivals; ++i) {
+      arrivals.push_back(std::make_unique<RawConnection>(service.HttpPort(), "127.0.0.4"));
+      if (!arrivals.back()->Bound()) GTEST_SKIP() << "127.0.0.4 cannot be bound here";
+      ASSERT_TRUE(arrivals.back()->Connected());
     }
-    if (row.WaitUntilHeld) {
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-      while (service.ConnectionsHeld("127.0.0.4") < 32 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      for (int trickle = 0; trickle < 3; ++trickle) {
-        for (auto& connection : held) ASSERT_TRUE(connection->Send("x"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(waitHeld(32));
+    // The ones beyond the cap are answered 503 and closed; the others stay, waiting for their request.
+    std::vector<bool> ended(arrivals.size(), false);
+    int refused = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (refused < row.Arrivals - 32 && std::chrono::steady_clock::now() < until) {
+      for (std::size_t i = 0; i < arrivals.size(); ++i) {
+        if (ended[i] || !arrivals[i]->Ended(1)) continue;
+        ended[i] = true;
+        ++refused;
+        EXPECT_NE(arrivals[i]->Received.find("503 Service Unavailable"), std::string::npos) << arrivals[i]->Received;
       }
     }
-    RawConnection extra(service.HttpPort(), "127.0.0.4");
-    ASSERT_TRUE(extra.Connected());
-    ASSERT_TRUE(extra.Ended(30000));
-    EXPECT_NE(extra.Received.find("503 Service Unavailable"), std::string::npos) << extra.Received;
-    EXPECT_EQ(service.ConnectionsHeld("127.0.0.4"), 32u);
+    ASSERT_EQ(refused, row.Arrivals - 32);
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (std::size_t i = 0; i < arrivals.size(); ++i)
+      if (!ended[i]) held.push_back(std::move(arrivals[i]));
+    ASSERT_EQ(held.size(), 32u);
+    for (auto& connection : held) ASSERT_TRUE(connection->Send("GET /api/asset/version_android HTTP/1.1\r\nX-Slow: "));
+    for (int round = 0; round < row.Rounds; ++round) {
+      SCOPED_TRACE(round);
+      if (row.Trickle) {
+        for (int trickle = 0; trickle < 3; ++trickle) {
+          for (auto& connection : held) ASSERT_TRUE(connection->Send("x"));
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+      }
+      std::vector<std::unique_ptr<RawConnection>> extra;
+      for (int i = 0; i < row.PerRound; ++i) {
+        extra.push_back(std::make_unique<RawConnection>(service.HttpPort(), "127.0.0.4"));
+        ASSERT_TRUE(extra.back()->Connected());
+      }
+      for (auto& connection : extra) {
+        ASSERT_TRUE(connection->Ended(30000));
+        EXPECT_NE(connection->Received.find("503 Service Unavailable"), std::string::npos) << connection->Received;
+      }
+      EXPECT_EQ(service.ConnectionsHeld("127.0.0.4"), 32u);
+    }
     // Each held one is still waiting for the rest of its request.
     for (auto& connection : held) EXPECT_FALSE(connection->Ended(0));
     held.clear();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (service.ConnectionsHeld("127.0.0.4") > 0 && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ(service.ConnectionsHeld("127.0.0.4"), 0u);
+    arrivals.clear();
+    ASSERT_TRUE(waitHeld(0));
     RawConnection again(service.HttpPort(), "127.0.0.4");
     ASSERT_TRUE(again.Send("GET /api/asset/version_android HTTP/1.1\r\nHost: x\r\n\r\n"));
     ASSERT_TRUE(again.Ended(30000));
