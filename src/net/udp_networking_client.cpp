@@ -350,8 +350,8 @@ void UdpNetworkingClient::OnPeerDisconnected(INetPeer&, const DisconnectInfo& di
                      false);
   } else if (outcome.Event == GlobalEventType::NetworkDisconnected && loginUnanswered) {
     // Lost while "Logging in": the dialog says only that the connection is gone, the log says which.
-    _logger.LogError("The game server at " + Endpoint() + " went away before answering the login: " +
-                         ReasonText(disconnectInfo.Reason),
+    _logger.LogError("The game server at " + Endpoint() +
+                         " went away before answering the login: " + ReasonText(disconnectInfo.Reason),
                      false);
   }
   std::shared_ptr<IGlobalEventData> data;

@@ -288,8 +288,9 @@ TEST_F(SessionClientTest, DisconnectReasonTable) {
       EXPECT_EQ(_engine.log().Contains("Could not connect to the game server at 10.1.2.3:7777"),
                 *c.Event == GlobalEventType::NetworkFailedToConnect);
       // One lost while its login waits for an answer names it too.
-      EXPECT_EQ(_engine.log().Contains("The game server at 10.1.2.3:7777 went away before answering the login: "),
-                *c.Event == GlobalEventType::NetworkDisconnected);
+      EXPECT_EQ(
+          _engine.log().Contains("The game server at 10.1.2.3:7777 went away before answering the login: "),
+          *c.Event == GlobalEventType::NetworkDisconnected);
       _engine.log().Clear();
       if (c.WithReason) {
         EXPECT_EQ(_events[0].Reason(), static_cast<std::int32_t>(c.Reason));
@@ -711,9 +712,9 @@ TEST_F(SessionOverEnetTest, AServerLostDuringTheLoginIsNamed) {
     options.Settings.ConnectTimeoutMs = 10000;
     // Only the silent server is waited out; the others end the attempt themselves.
     options.Settings.DisconnectTimeoutMs = loss == Loss::Silent ? 1500 : 600000;
-    auto client = UdpNetworkingClient::Create("127.0.0.1", static_cast<std::uint16_t>(port), Logger::Instance(),
-                                              PacketObserver::Instance(), "1.4.2", _clientSerializer,
-                                              _serverSerializer, std::move(options));
+    auto client = UdpNetworkingClient::Create("127.0.0.1", static_cast<std::uint16_t>(port),
+                                              Logger::Instance(), PacketObserver::Instance(), "1.4.2",
+                                              _clientSerializer, _serverSerializer, std::move(options));
     client->Connect();
     PeerId peer = 0;
     bool loginArrived = false;

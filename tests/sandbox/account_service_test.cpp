@@ -598,7 +598,8 @@ TEST(AccountService, TheCapRefusesThe33rdHeldRequestFromOneAddress) {
         if (ended[i] || !arrivals[i]->Ended(1)) continue;
         ended[i] = true;
         ++refused;
-        EXPECT_NE(arrivals[i]->Received.find("503 Service Unavailable"), std::string::npos) << arrivals[i]->Received;
+        EXPECT_NE(arrivals[i]->Received.find("503 Service Unavailable"), std::string::npos)
+            << arrivals[i]->Received;
       }
     }
     ASSERT_EQ(refused, row.Arrivals - 32);
@@ -606,7 +607,8 @@ TEST(AccountService, TheCapRefusesThe33rdHeldRequestFromOneAddress) {
     for (std::size_t i = 0; i < arrivals.size(); ++i)
       if (!ended[i]) held.push_back(std::move(arrivals[i]));
     ASSERT_EQ(held.size(), 32u);
-    for (auto& connection : held) ASSERT_TRUE(connection->Send("GET /api/asset/version_android HTTP/1.1\r\nX-Slow: "));
+    for (auto& connection : held)
+      ASSERT_TRUE(connection->Send("GET /api/asset/version_android HTTP/1.1\r\nX-Slow: "));
     for (int round = 0; round < row.Rounds; ++round) {
       SCOPED_TRACE(round);
       if (row.Trickle) {
@@ -622,7 +624,8 @@ TEST(AccountService, TheCapRefusesThe33rdHeldRequestFromOneAddress) {
       }
       for (auto& connection : extra) {
         ASSERT_TRUE(connection->Ended(30000));
-        EXPECT_NE(connection->Received.find("503 Service Unavailable"), std::string::npos) << connection->Received;
+        EXPECT_NE(connection->Received.find("503 Service Unavailable"), std::string::npos)
+            << connection->Received;
       }
       EXPECT_EQ(service.ConnectionsHeld("127.0.0.4"), 32u);
     }
