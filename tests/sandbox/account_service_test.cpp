@@ -745,6 +745,49 @@ TEST(AccountService, APortInUseIsRefusedNotShared) {
   }
 }
 
+// A start whose HTTPS port is taken fails naming it, every time, and leaves nothing behind: the HTTP
+// server it had already set up on a free port takes no connection, and the service stops at once.
+TEST(AccountService, AStartOnATakenHttpsPortNamesItAndLeavesNothingRunning) {
+  const vhtest::TestKeys& keys = vhtest::TestKeys::Shared();
+  const auto withTls = [&](const fs::path& folder) {
+    AccountServiceOptions options = QuietOptions(folder);
+    options.TlsCertificateFile = keys.ServerCertificateFile.string();
+    options.TlsPrivateKeyFile = keys.ServerKeyFile.string();
+    return options;
+  };
+  TempFolder data;
+  AccountServiceOptions holderOptions = withTls(data.Path());
+  holderOptions.HttpPort = -1;
+  holderOptions.HttpsPort = 0;
+  AccountService holder(holderOptions);
+  holder.Start();
+  for (int start = 0; start < 20; ++start) {
+    SCOPED_TRACE(start);
+    TempFolder other;
+    AccountServiceOptions options = withTls(other.Path());
+    options.HttpPort = 0;
+    options.HttpsPort = holder.HttpsPort();
+    AccountService second(options);
+    try {
+      second.Start();
+      FAIL() << "a second service bound the HTTPS port in use";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "cannot listen for HTTPS on TCP 127.0.0.1:" +
+                                           std::to_string(holder.HttpsPort()) + ": Address already in use");
+    }
+    ASSERT_GT(second.HttpPort(), 0);
+    RawConnection http(second.HttpPort(), "127.0.0.1");
+    EXPECT_FALSE(http.Connected()) << "the HTTP port is still open";
+    second.Stop();
+  }
+  // The holder is untouched.
+  httplib::SSLClient client("127.0.0.1", holder.HttpsPort());
+  client.enable_server_certificate_verification(false);
+  auto res = client.Get("/api/asset/version_android");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+}
+
 TEST(AccountService, NewDeviceAccountsGetTheStarterCharacter) {
   TempFolder data;
   AccountServiceOptions options = QuietOptions(data.Path());
