@@ -1,24 +1,22 @@
 // A new player's first sign-in at the social hub (its spawn's Online) with 0, 5,000 and 50,000 players
-// seen before, each with a friend: the time the game server's thread spends in it, and the bytes the
-// process writes for it until it is on the disk. The goal is flat: the same whatever the players seen.
+// seen before, each with a friend: the processor time the game server's thread spends in it, and the bytes
+// the process writes for it until it is on the disk. The goal is flat: the same whatever the players seen.
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "bench_support.h"
 #include "sandbox/sandbox_social.h"
 
 namespace {
 
 using namespace varnhold;
-using Clock = std::chrono::steady_clock;
 
 std::filesystem::path Fresh(const std::string& name) {
   auto path =
@@ -62,9 +60,11 @@ void FirstSignIn(benchmark::State& state) {
   const int seen = static_cast<int>(state.range(0));
   const auto folder = Fresh(std::to_string(seen));
   SandboxSocial::Options options;
-  options.File = folder / "social.json";
-  WriteSeenPlayers(options.File, seen);
-  SandboxSocial hub(options, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+  options.Database = folder / "accounts.db";
+  options.ImportFile = folder / SandboxSocial::kImportFile;
+  WriteSeenPlayers(options.ImportFile, seen);
+  // The players seen are moved into the database as an older build's file would be.
+  SandboxSocial hub(options, [](const std::string&) {});
   double bytes = 0;
   int signIns = 0;
   for (auto _ : state) {
@@ -73,14 +73,16 @@ void FirstSignIn(benchmark::State& state) {
     card.Name = "Newcomer" + std::to_string(signIns);
     card.FactionId = 1;
     const std::int64_t before = BytesWritten();
-    const auto start = Clock::now();
+    const double start = bench::ThreadCpuNs();
     auto records = hub.Online(card, {});
-    const auto took = Clock::now() - start;
+    const double took = bench::ThreadCpuNs() - start;
     benchmark::DoNotOptimize(records);
+    // Written off the caller's thread: counted until it is on the disk.
+    if (!hub.Flush()) state.SkipWithError("the newcomer's record was not stored");
     bytes += static_cast<double>(BytesWritten() - before);
     ++signIns;
     hub.Offline(card.PlayerGuid);
-    state.SetIterationTime(std::chrono::duration<double>(took).count());
+    state.SetIterationTime(took * 1e-9);
   }
   state.counters["bytes_written"] = benchmark::Counter(bytes / std::max(signIns, 1));
   std::filesystem::remove_all(folder);

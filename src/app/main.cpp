@@ -184,7 +184,8 @@ struct LocalSandbox {
     game.Channels = [this] { return varnhold::WithLiveChannels(Service->World().Channels, LiveChannels()); };
     game.Factions = [service] { return service->World().Factions; };
     varnhold::SandboxSocial::Options social;
-    social.File = folder / "social.json";
+    social.Database = Service->Accounts().File();
+    social.ImportFile = folder / varnhold::SandboxSocial::kImportFile;
     social.SameFactionGroup = [service](std::int32_t a, std::int32_t b) {
       return varnhold::SandboxSocial::InOneFactionGroup(service->World().Factions, a, b);
     };

@@ -1,5 +1,7 @@
 // The local servers alone: the account service over HTTP and HTTPS on loopback, with its data folder, and
 // the game servers of two channels beside it.
+#include <signal.h>
+
 #include <algorithm>
 #include <charconv>
 #include <csignal>
@@ -13,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "sandbox/account_service.h"
 #include "quests/loaders/quest_pack_export.h"
+#include "sandbox/account_service.h"
 #include "sandbox/game_server.h"
 #include "sandbox/sandbox_crypto.h"
 
@@ -165,7 +167,8 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<varnhold::GameServer>> games;
     games.reserve(2);  // the servers read the list from their threads
     varnhold::SandboxSocial::Options socialOptions;
-    socialOptions.File = data / "social.json";
+    socialOptions.Database = service.Accounts().File();
+    socialOptions.ImportFile = data / varnhold::SandboxSocial::kImportFile;
     socialOptions.SameFactionGroup = [&service](std::int32_t a, std::int32_t b) {
       return varnhold::SandboxSocial::InOneFactionGroup(service.World().Factions, a, b);
     };
@@ -226,8 +229,15 @@ int main(int argc, char** argv) {
       std::cout << "account service: " << service.HttpsBaseUrl() << " (certificate " << certFile << ")"
                 << std::endl;
     }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // The first SIGINT or SIGTERM stops the servers in order; the handler is then the default again, so
+    // that a second one ends the process at once, whatever the stop is waiting for. Before this point the
+    // default ends it too.
+    struct sigaction stop {};
+    stop.sa_handler = OnSignal;
+    stop.sa_flags = SA_RESETHAND;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
     while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     for (auto& server : games) server->Stop();
     service.Stop();

@@ -263,6 +263,8 @@ class NetworkManager : public SceneSingleton<NetworkManager>,
   // sends (an account-body key not its own, say), or failing on its side.
   enum class SignInFailure { None, Unreachable, Refused, ServiceFailed };
   SignInFailure _signInFailure = SignInFailure::None;
+  // The cause as the log names it ("Failed to find information: ...").
+  std::string _signInFailureCause;
   bool _registered = false;
   bool _reconnectSubscribed = false;
   // A server that closes every login asking for a reconnect would otherwise be signed in to again at

@@ -58,6 +58,7 @@ void NetworkManager::DoPlayerAuthentication(const std::string& authToken, varnho
   request.DeviceType = DeviceType;
   request.ClientVersion = ApplicationVersion;
   _signInFailure = SignInFailure::None;
+  _signInFailureCause.clear();
   std::weak_ptr<bool> alive = _alive;
   auto failure = std::make_shared<engine::HttpResponse>();
   auto onAnswer = [this, alive, failure](std::shared_ptr<PlayerAuthResponse> response) {
@@ -76,7 +77,10 @@ void NetworkManager::DoPlayerAuthentication(const std::string& authToken, varnho
 
 void NetworkManager::OnAuthResponse(std::shared_ptr<PlayerAuthResponse> authResponse) {
   if (!authResponse) {
-    Logger::Instance().LogError("Failed to find information");
+    // What was not found, and why: the account service's answer to this sign-in.
+    Logger::Instance().LogError(
+        "Failed to find information: no sign-in answer from " + NetworkConfig.Data.AuthUrl + "api/Auth (" +
+        (_signInFailureCause.empty() ? "the request could not be made" : _signInFailureCause) + ")");
     OnServerInformationReady();
     return;
   }
@@ -101,6 +105,7 @@ void NetworkManager::OnAuthResponse(std::shared_ptr<PlayerAuthResponse> authResp
   if (authResponse->AuthTokenOutDated && GetAuthManager(authResponse->AuthType, provider)) {
     if (_tokenRefreshed) {
       Logger::Instance().LogError("The sign-in token was refused again after a refresh");
+      _signInFailureCause = "the provider token was refused again after a refresh";
       OnAuthResponse(nullptr);
       return;
     }
@@ -140,6 +145,7 @@ void NetworkManager::OnAuthResponse(std::shared_ptr<PlayerAuthResponse> authResp
 }
 
 void NetworkManager::NoteSignInFailure(const engine::HttpResponse& failure) {
+  _signInFailureCause = failure.error;
   if (failure.status >= 400 && failure.status < 500) {
     _signInFailure = SignInFailure::Refused;
     const std::string source = RSAUtils::PublicKeySource();

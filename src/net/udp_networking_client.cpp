@@ -338,6 +338,7 @@ void UdpNetworkingClient::OnNetworkReceive(INetPeer&, const NetPacketReader& rea
 
 void UdpNetworkingClient::OnPeerDisconnected(INetPeer&, const DisconnectInfo& disconnectInfo) {
   if (_closed) return;
+  const bool loginUnanswered = _loginSentAt.has_value();
   Close();
   LogInfo("CloseStatusCode: " + std::to_string(disconnectInfo.SocketErrorCode) + " " +
           ReasonText(disconnectInfo.Reason));
@@ -346,6 +347,11 @@ void UdpNetworkingClient::OnPeerDisconnected(INetPeer&, const DisconnectInfo& di
   if (outcome.Event == GlobalEventType::NetworkFailedToConnect) {
     _logger.LogError("Could not connect to the game server at " + Endpoint() + ": " +
                          ReasonText(disconnectInfo.Reason),
+                     false);
+  } else if (outcome.Event == GlobalEventType::NetworkDisconnected && loginUnanswered) {
+    // Lost while "Logging in": the dialog says only that the connection is gone, the log says which.
+    _logger.LogError("The game server at " + Endpoint() +
+                         " went away before answering the login: " + ReasonText(disconnectInfo.Reason),
                      false);
   }
   std::shared_ptr<IGlobalEventData> data;

@@ -1,8 +1,7 @@
 #include "sandbox/account_service.h"
 
-#include <httplib.h>
-
 #include <arpa/inet.h>
+#include <httplib.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
@@ -13,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -23,6 +23,7 @@
 #include <type_traits>
 
 #include "protocol/client/general_serializer.h"
+#include "sandbox/guarded_listener.h"
 #include "sandbox/log_line.h"
 #include "sandbox/sandbox_items.h"
 #include "shared/text/enum_traits.h"
@@ -67,20 +68,6 @@ TestIdentityProvider::Identity ProviderIdentity(const TestIdentityProvider* iden
 // provider's user id for provider tokens.
 std::string LoginCredential(const TestIdentityProvider* identities, AuthType type, const std::string& credential) {
   return IsProvider(type) ? ProviderIdentity(identities, type, credential).Subject : credential;
-}
-
-
-std::string PeerAddress(int socket) {
-  sockaddr_storage address{};
-  socklen_t length = sizeof address;
-  char text[INET6_ADDRSTRLEN] = "";
-  if (getpeername(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return {};
-  if (address.ss_family == AF_INET) {
-    inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&address)->sin_addr, text, sizeof text);
-  } else if (address.ss_family == AF_INET6) {
-    inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&address)->sin6_addr, text, sizeof text);
-  }
-  return text;
 }
 
 void SetSocketTimeout(int socket, int option, std::chrono::milliseconds timeout) {
@@ -179,137 +166,89 @@ class DeadlineStream : public httplib::Stream {
 
 }  // namespace
 
-// The connections each address holds at once; refused beyond the cap.
-class ConnectionGate {
+// The routes of one of the service's servers, serving a connection's request under the limits of the
+// listener that took it (the listener accepts, counts and refuses; the library only reads and answers).
+//
+// The library makes some tables on first use, from whichever thread needs them first: the request methods
+// it knows (read for every request), its patterns for a Range header and for a served file's extension.
+// It is compiled on its own, so nothing a thread sanitizer sees orders one worker's first use before
+// another worker's read. PrepareTables runs a request of each kind through the routes on the thread that
+// starts the service, before any worker exists: the workers then only ever read those tables.
+template <class Library>
+class RoutedServer : public Library {
  public:
-  explicit ConnectionGate(std::size_t perAddress) : _perAddress(std::max<std::size_t>(perAddress, 1)) {}
-  bool Enter(const std::string& address) {
-    std::lock_guard lock(_mutex);
-    std::size_t& held = _held[address];
-    if (held >= _perAddress) return false;
-    ++held;
-    return true;
-  }
-  std::size_t Held(const std::string& address) {
-    std::lock_guard lock(_mutex);
-    auto it = _held.find(address);
-    return it == _held.end() ? 0 : it->second;
-  }
-  void Leave(const std::string& address) {
-    std::lock_guard lock(_mutex);
-    auto it = _held.find(address);
-    if (it != _held.end() && --it->second == 0) _held.erase(it);
+  using Library::Library;
+
+  void PrepareTables(const std::vector<std::string>& targets) {
+    for (const std::string& target : targets) {
+      httplib::detail::BufferStream stream;
+      const std::string request = "GET " + target + " HTTP/1.1\r\nHost: sandbox\r\nRange: bytes=0-0\r\n\r\n";
+      stream.write(request.data(), request.size());
+      Answer(stream);
+    }
   }
 
- private:
-  std::size_t _perAddress;
-  std::mutex _mutex;
-  std::map<std::string, std::size_t> _held;
+ protected:
+  void Answer(httplib::Stream& stream) {
+    bool closed = false;
+    this->process_request(stream, true, closed, [](httplib::Request&) {});
+  }
 };
 
+class GuardedHttpServer : public RoutedServer<httplib::Server> {
+ public:
+  void Serve(int socket, std::chrono::steady_clock::time_point deadline, const ConnectionLimits& limits) {
+    DeadlineStream stream(socket, nullptr, deadline, limits.ReadTimeout, limits.WriteTimeout);
+    Answer(stream);
+  }
+};
 
-// Limits of one connection: its request's deadline, the time-outs, and the cap of its address.
-struct ConnectionLimits {
-  std::chrono::milliseconds Deadline;
-  std::chrono::milliseconds ReadTimeout;
-  std::chrono::milliseconds WriteTimeout{5000};
-  ConnectionGate* Gate = nullptr;
-  // A refused connection's address and cause.
-  std::function<void(const std::string&, const std::string&)> Refused;
+// The same over TLS: the handshake counts against the request's deadline too.
+class GuardedHttpsServer : public RoutedServer<httplib::SSLServer> {
+ public:
+  using RoutedServer::RoutedServer;
+
+  void Serve(int socket, std::chrono::steady_clock::time_point deadline, const ConnectionLimits& limits) {
+    std::unique_ptr<SSL, decltype(&SSL_free)> ssl(SSL_new(ssl_context()), &SSL_free);
+    if (!ssl || SSL_set_fd(ssl.get(), socket) != 1) return;
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    SetSocketTimeout(socket, SO_RCVTIMEO, left);
+    SetSocketTimeout(socket, SO_SNDTIMEO, limits.WriteTimeout);
+    if (SSL_accept(ssl.get()) != 1) {
+      ERR_clear_error();
+      return;
+    }
+    DeadlineStream stream(socket, ssl.get(), deadline, limits.ReadTimeout, limits.WriteTimeout);
+    Answer(stream);
+    SSL_shutdown(ssl.get());
+    ERR_clear_error();
+  }
 };
 
 namespace {
 
-// Serves one connection (one request: no keep-alive) under the limits. A write to a client that went away
-// fails with EPIPE on this thread instead of raising SIGPIPE for the process.
-template <class Serve>
-bool ServeGuarded(int socket, const ConnectionLimits& limits, const Serve& serve) {
-  const std::string address = PeerAddress(socket);
-  bool served = false;
-  if (limits.Gate->Enter(address)) {
-    sigset_t pipe, old;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe, &old);
-    served = serve(std::chrono::steady_clock::now() + limits.Deadline);
-    const timespec none{0, 0};
-    while (sigtimedwait(&pipe, nullptr, &none) > 0) {
-    }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    limits.Gate->Leave(address);
-  } else {
-    static constexpr char kBusy[] =
-        "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-    ::send(socket, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (limits.Refused) limits.Refused(address, "it holds too many already");
-    // Closing with the client's request still unread would reset the connection, and a reset makes the
-    // client drop the answer unread: end the writing side, then read what it sent (briefly, and a bounded
-    // amount) so that the close is a clean end.
-    ::shutdown(socket, SHUT_WR);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-    char sink[4096];
-    std::size_t drained = 0;
-    while (drained < 65536 && std::chrono::steady_clock::now() < until) {
-      pollfd ready{socket, POLLIN, 0};
-      if (::poll(&ready, 1, 50) <= 0) break;
-      const ssize_t got = ::recv(socket, sink, sizeof sink, MSG_DONTWAIT);
-      if (got <= 0) break;
-      drained += static_cast<std::size_t>(got);
-    }
+// The requests that make the library's tables before the workers run: any path, and a file of the
+// content pack when one is served (a name the request line carries as it is).
+std::vector<std::string> TableRequests(const std::filesystem::path& content) {
+  std::vector<std::string> targets{"/"};
+  std::error_code error;
+  if (!std::filesystem::is_directory(content, error)) return targets;
+  for (auto it = std::filesystem::recursive_directory_iterator(content, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (!it->is_regular_file(error)) continue;
+    const std::string relative = std::filesystem::relative(it->path(), content, error).generic_string();
+    const bool plain = !relative.empty() && std::all_of(relative.begin(), relative.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-' || c == '/';
+    });
+    if (!plain) continue;
+    targets.push_back("/content/" + relative);
+    break;
   }
-  ::shutdown(socket, SHUT_RDWR);
-  ::close(socket);
-  return served;
+  return targets;
 }
 
 }  // namespace
-
-// The service's HTTP server: each connection under the service's limits.
-class GuardedHttpServer : public httplib::Server {
- public:
-  explicit GuardedHttpServer(ConnectionLimits limits) : _limits(std::move(limits)) {}
-
- private:
-  bool process_and_close_socket(socket_t sock) override {
-    return ServeGuarded(sock, _limits, [&](std::chrono::steady_clock::time_point deadline) {
-      DeadlineStream stream(sock, nullptr, deadline, _limits.ReadTimeout, _limits.WriteTimeout);
-      bool closed = false;
-      return process_request(stream, true, closed, [](httplib::Request&) {});
-    });
-  }
-
-  ConnectionLimits _limits;
-};
-
-// The same over TLS: the handshake counts against the request's deadline too.
-class GuardedHttpsServer : public httplib::SSLServer {
- public:
-  GuardedHttpsServer(const char* certificate, const char* key, ConnectionLimits limits)
-      : httplib::SSLServer(certificate, key), _limits(std::move(limits)) {}
-
- private:
-  bool process_and_close_socket(socket_t sock) override {
-    return ServeGuarded(sock, _limits, [&](std::chrono::steady_clock::time_point deadline) {
-      std::unique_ptr<SSL, decltype(&SSL_free)> ssl(SSL_new(ssl_context()), &SSL_free);
-      if (!ssl || SSL_set_fd(ssl.get(), sock) != 1) return false;
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      SetSocketTimeout(sock, SO_RCVTIMEO, left);
-      SetSocketTimeout(sock, SO_SNDTIMEO, _limits.WriteTimeout);
-      if (SSL_accept(ssl.get()) != 1) {
-        ERR_clear_error();
-        return false;
-      }
-      DeadlineStream stream(sock, ssl.get(), deadline, _limits.ReadTimeout, _limits.WriteTimeout);
-      bool closed = false;
-      const bool ok = process_request(stream, true, closed, [](httplib::Request&) {});
-      SSL_shutdown(ssl.get());
-      ERR_clear_error();
-      return ok;
-    });
-  }
-
-  ConnectionLimits _limits;
-};
 
 std::optional<std::string> AccountService::IssueRecoveryKey(std::int32_t accountId) {
   if (!_accounts->FindById(accountId)) return std::nullopt;
@@ -684,29 +623,11 @@ void AccountService::Route(httplib::Server& server, bool https) {
   if (std::filesystem::is_directory(content)) server.set_mount_point("/content", content.string());
 }
 
-int AccountService::Bind(httplib::Server& server, int port, const char* what) {
+void AccountService::Configure(httplib::Server& server) const {
   server.set_payload_max_length(_options.MaxBodyBytes);
   server.set_read_timeout(_options.ReadTimeout);
-  const std::size_t workers = std::max<std::size_t>(_options.WorkerThreads, 1);
-  server.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
   // One request per connection: stopping never waits for an idle client connection to time out.
   server.set_keep_alive_max_count(1);
-  // The library's default also sets SO_REUSEPORT, with which a second service shares a port in use and
-  // the kernel splits the requests between the two. The port is this service's alone.
-  server.set_socket_options([](int socket) {
-    int yes = 1;
-    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-  });
-  const std::string where = std::string("cannot listen for ") + what + " on TCP " + _options.BindAddress + ":";
-  errno = 0;
-  if (port == 0) {
-    const int bound = server.bind_to_any_port(_options.BindAddress);
-    if (bound < 0) throw std::runtime_error(where + "0 (any free port): " + (errno ? std::strerror(errno) : "the socket cannot be made"));
-    return bound;
-  }
-  if (server.bind_to_port(_options.BindAddress, port)) return port;
-  throw std::runtime_error(where + std::to_string(port) + ": " +
-                           (errno ? std::strerror(errno) : "the socket cannot be made"));
 }
 
 ConnectionLimits AccountService::Limits() {
@@ -714,7 +635,7 @@ ConnectionLimits AccountService::Limits() {
   ConnectionLimits limits;
   limits.Deadline = _options.RequestDeadline;
   limits.ReadTimeout = _options.ReadTimeout;
-  limits.Gate = _gate.get();
+  limits.Gate = _gate;
   if (!_refusals) _refusals = std::make_shared<RefusalLog>([this](const std::string& line) { Log(line); });
   limits.Refused = [refusals = _refusals](const std::string& address, const std::string& cause) {
     refusals->Note(address, cause);
@@ -723,36 +644,51 @@ ConnectionLimits AccountService::Limits() {
 }
 
 void AccountService::Start() {
-  if (_options.HttpPort >= 0) {
-    _http = std::make_unique<GuardedHttpServer>(Limits());
-    Route(*_http, false);
-    _httpPort = Bind(*_http, _options.HttpPort, "HTTP");
-    _httpThread = std::thread([this] { _http->listen_after_bind(); });
-  }
-  if (_options.HttpsPort >= 0) {
-    _https = std::make_unique<GuardedHttpsServer>(_options.TlsCertificateFile.c_str(),
-                                                  _options.TlsPrivateKeyFile.c_str(), Limits());
-    if (!_https->is_valid()) {
-      throw std::runtime_error("cannot load the TLS certificate " + _options.TlsCertificateFile + " or its key " +
-                               _options.TlsPrivateKeyFile);
+  const std::size_t workers = std::max<std::size_t>(_options.WorkerThreads, 1);
+  try {
+    // Both ports are taken before either serves: a port in use ends the start with nothing left running.
+    if (_options.HttpPort >= 0) {
+      auto server = std::make_unique<GuardedHttpServer>();
+      Configure(*server);
+      Route(*server, false);
+      server->PrepareTables(TableRequests(_options.DataFolder / "content"));
+      const ConnectionLimits limits = Limits();
+      _httpListener = std::make_unique<GuardedListener>(
+          "HTTP", limits, workers, [server = server.get(), limits](int socket, auto deadline) {
+            server->Serve(socket, deadline, limits);
+          });
+      _http = std::move(server);
+      _httpPort = _httpListener->Listen(_options.BindAddress, _options.HttpPort);
     }
-    Route(*_https, true);
-    _httpsPort = Bind(*_https, _options.HttpsPort, "HTTPS");
-    _httpsThread = std::thread([this] { _https->listen_after_bind(); });
-  }
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  for (auto* server : {_http.get(), _https.get()}) {
-    while (server && !server->is_running() && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (_options.HttpsPort >= 0) {
+      auto server = std::make_unique<GuardedHttpsServer>(_options.TlsCertificateFile.c_str(),
+                                                         _options.TlsPrivateKeyFile.c_str());
+      if (!server->is_valid()) {
+        throw std::runtime_error("cannot load the TLS certificate " + _options.TlsCertificateFile +
+                                 " or its key " + _options.TlsPrivateKeyFile);
+      }
+      Configure(*server);
+      Route(*server, true);
+      server->PrepareTables(TableRequests(_options.DataFolder / "content"));
+      const ConnectionLimits limits = Limits();
+      _httpsListener = std::make_unique<GuardedListener>(
+          "HTTPS", limits, workers, [server = server.get(), limits](int socket, auto deadline) {
+            server->Serve(socket, deadline, limits);
+          });
+      _https = std::move(server);
+      _httpsPort = _httpsListener->Listen(_options.BindAddress, _options.HttpsPort);
     }
+    for (auto* listener : {_httpListener.get(), _httpsListener.get()})
+      if (listener) listener->Start();
+  } catch (...) {
+    Stop();
+    throw;
   }
 }
 
 void AccountService::Stop() {
-  if (_http) _http->stop();
-  if (_https) _https->stop();
-  if (_httpThread.joinable()) _httpThread.join();
-  if (_httpsThread.joinable()) _httpsThread.join();
+  for (auto* listener : {_httpListener.get(), _httpsListener.get()})
+    if (listener) listener->Stop();
   if (_refusals) _refusals->Flush();
 }
 

@@ -26,6 +26,7 @@ class Server;
 namespace varnhold {
 
 class ConnectionGate;
+class GuardedListener;
 struct ConnectionLimits;
 struct SandboxItems;
 class RefusalLog;
@@ -102,7 +103,9 @@ class AccountService {
   AccountService(const AccountService&) = delete;
   AccountService& operator=(const AccountService&) = delete;
 
-  // Binds and starts serving; throws std::runtime_error when a port cannot be bound.
+  // Binds both ports, then serves; throws std::runtime_error naming the port when one cannot be bound
+  // ("cannot listen for HTTPS on TCP 127.0.0.1:8443: Address already in use"), with nothing left
+  // running. Stop may come at any moment and ends every thread of the service.
   void Start();
   void Stop();
 
@@ -143,7 +146,7 @@ class AccountService {
   // The starter character with its kit.
   void GiveStarterCharacter(SandboxAccount& account) const;
   void Route(httplib::Server& server, bool https);
-  int Bind(httplib::Server& server, int port, const char* what);
+  void Configure(httplib::Server& server) const;
   void Keep(std::uint64_t id, SandboxRequestRecord record);
   ConnectionLimits Limits();
 
@@ -163,10 +166,11 @@ class AccountService {
   std::uint64_t _nextRequestId = 0;
   std::shared_ptr<ConnectionGate> _gate;  // both servers' connections, by address
   std::shared_ptr<RefusalLog> _refusals;  // both servers' refusals
+  // The routes of each server, and the listener that serves them.
   std::unique_ptr<httplib::Server> _http;
   std::unique_ptr<httplib::Server> _https;
-  std::thread _httpThread;
-  std::thread _httpsThread;
+  std::unique_ptr<GuardedListener> _httpListener;
+  std::unique_ptr<GuardedListener> _httpsListener;
   int _httpPort = -1;
   int _httpsPort = -1;
 };

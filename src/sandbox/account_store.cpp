@@ -1,23 +1,19 @@
 #include "sandbox/account_store.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 #include "protocol/client/general_serializer.h"
 #include "sandbox/log_line.h"
 #include "sandbox/sandbox_crypto.h"
+#include "sandbox/sandbox_database.h"
 #include "sandbox/sandbox_json.h"
 #include "shared/characters/character_data.h"
 #include "shared/text/text_utils.h"
@@ -214,42 +210,11 @@ std::vector<SandboxAccount> ReadImportFile(const std::filesystem::path& file) {
 
 // One connection, used by the constructor and then by the writer thread alone.
 struct AccountStore::Database {
-  sqlite3* Db = nullptr;
+  SandboxDatabase Connection;
   sqlite3_stmt* Upsert = nullptr;
   sqlite3_stmt* Remove = nullptr;
-  sqlite3_stmt* Meta = nullptr;
-  // The file as it was opened: a database removed or replaced under the service takes no more writes.
-  dev_t Device = 0;
-  ino_t Inode = 0;
 
-  ~Database() {
-    for (sqlite3_stmt* s : {Upsert, Remove, Meta}) sqlite3_finalize(s);
-    if (Db) sqlite3_close(Db);
-  }
-
-  std::string Error() const { return Db ? sqlite3_errmsg(Db) : "out of memory"; }
-
-  void Exec(const char* sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(Db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-      std::string text = message ? message : Error();
-      sqlite3_free(message);
-      throw std::runtime_error(text);
-    }
-  }
-
-  sqlite3_stmt* Prepare(const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(Db, sql, -1, &statement, nullptr) != SQLITE_OK) throw std::runtime_error(Error());
-    return statement;
-  }
-
-  void Step(sqlite3_stmt* statement) {
-    const int rc = sqlite3_step(statement);
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    if (rc != SQLITE_DONE) throw std::runtime_error(Error());
-  }
+  explicit Database(const std::filesystem::path& file) : Connection(file) {}
 
   void PutRow(const SandboxAccount& a) {
     const std::string data = AccountJson(a).dump();
@@ -257,22 +222,7 @@ struct AccountStore::Database {
     sqlite3_bind_int(Upsert, 2, a.HasCharacter ? 1 : 0);
     sqlite3_bind_text(Upsert, 3, a.CharacterName.c_str(), static_cast<int>(a.CharacterName.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(Upsert, 4, data.c_str(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
-    Step(Upsert);
-  }
-
-  void PutMeta(const char* key, const std::string& value) {
-    sqlite3_bind_text(Meta, 1, key, -1, SQLITE_STATIC);
-    sqlite3_bind_text(Meta, 2, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    Step(Meta);
-  }
-
-  std::optional<std::string> GetMeta(const char* key) {
-    sqlite3_stmt* q = Prepare("SELECT value FROM meta WHERE key = ?1");
-    sqlite3_bind_text(q, 1, key, -1, SQLITE_STATIC);
-    std::optional<std::string> value;
-    if (sqlite3_step(q) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-    sqlite3_finalize(q);
-    return value;
+    Connection.Step(Upsert);
   }
 };
 
@@ -311,60 +261,43 @@ void AccountStore::GiveCharacter(SandboxAccount& account, const std::string& nam
 void AccountStore::Open(const std::filesystem::path& importFile) {
   if (!importFile.empty()) SandboxCrypto::RemoveStaleTemporaries(importFile);
   const std::string where = "the accounts database " + _file.string();
-  // Made owner-only before SQLite opens it: its journal files take the same permissions.
-  if (!std::filesystem::exists(_file)) {
-    const int fd = ::open(_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) throw std::runtime_error(where + " cannot be made: " + std::strerror(errno));
-    ::close(fd);
-  }
-  _db = std::make_unique<Database>();
   // The old file could not be read: named as that file, not as the database.
   struct ImportError : std::runtime_error {
     using std::runtime_error::runtime_error;
   };
   try {
-    if (sqlite3_open_v2(_file.c_str(), &_db->Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-      throw std::runtime_error(_db->Error());
-    struct stat st {};
-    if (::stat(_file.c_str(), &st) != 0) throw std::runtime_error(std::strerror(errno));
-    _db->Device = st.st_dev;
-    _db->Inode = st.st_ino;
-    sqlite3_busy_timeout(_db->Db, 5000);
-    _db->Exec("PRAGMA journal_mode=WAL");
-    // Every commit reaches the disk before it returns.
-    _db->Exec("PRAGMA synchronous=FULL");
-    _db->Exec("BEGIN IMMEDIATE");
-    _db->Exec(
-        "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+    _db = std::make_unique<Database>(_file);
+    SandboxDatabase& db = _db->Connection;
+    db.Exec("BEGIN IMMEDIATE");
+    db.Exec(
         "CREATE TABLE IF NOT EXISTS accounts (id INTEGER PRIMARY KEY, has_character INTEGER NOT NULL,"
         " character_name TEXT NOT NULL, data TEXT NOT NULL)");
-    _db->Upsert = _db->Prepare(
+    _db->Upsert = db.Prepare(
         "INSERT INTO accounts (id, has_character, character_name, data) VALUES (?1, ?2, ?3, ?4)"
         " ON CONFLICT(id) DO UPDATE SET has_character = excluded.has_character,"
         " character_name = excluded.character_name, data = excluded.data");
-    _db->Remove = _db->Prepare("DELETE FROM accounts WHERE id = ?1");
-    _db->Meta = _db->Prepare(
-        "INSERT INTO meta (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    _db->Remove = db.Prepare("DELETE FROM accounts WHERE id = ?1");
     // A new database takes the old file's accounts in the same transaction that makes it: a kill during
     // the import leaves a database that imports again at the next start.
-    if (!_db->GetMeta("schema")) {
+    if (!db.GetMeta("schema")) {
       std::vector<SandboxAccount> imported;
       if (!importFile.empty() && std::filesystem::exists(importFile)) {
         try {
           imported = ReadImportFile(importFile);
         } catch (const std::exception& e) {
+          db.Rollback();
           throw ImportError("the accounts file " + importFile.string() + " cannot be read (left as it is): " +
                             e.what());
         }
         _imported = imported.size();
       }
       for (const SandboxAccount& a : imported) _db->PutRow(a);
-      _db->PutMeta("schema", "1");
-      if (_imported) _db->PutMeta("imported", importFile.string());
+      db.PutMeta("schema", "1");
+      if (_imported) db.PutMeta("imported", importFile.string());
     }
-    _db->Exec("COMMIT");
-    if (auto next = _db->GetMeta("next_id")) _nextId = std::max(_nextId, std::stoi(*next));
-    sqlite3_stmt* rows = _db->Prepare("SELECT id, data FROM accounts ORDER BY id");
+    db.Exec("COMMIT");
+    if (auto next = db.GetMeta("next_id")) _nextId = std::max(_nextId, std::stoi(*next));
+    sqlite3_stmt* rows = db.Prepare("SELECT id, data FROM accounts ORDER BY id");
     int rc;
     while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
       const std::int32_t id = sqlite3_column_int(rows, 0);
@@ -375,12 +308,11 @@ void AccountStore::Open(const std::filesystem::path& importFile) {
         Put(id, &account);
         _nextId = std::max(_nextId, id + 1);
       } catch (const std::exception& e) {
-        sqlite3_finalize(rows);
         throw std::runtime_error("the account " + std::to_string(id) + " is damaged: " + e.what());
       }
     }
-    sqlite3_finalize(rows);
-    if (rc != SQLITE_DONE) throw std::runtime_error(_db->Error());
+    if (rc != SQLITE_DONE) throw std::runtime_error(db.Error());
+    sqlite3_reset(rows);
   } catch (const ImportError&) {
     _db.reset();
     throw;
@@ -486,28 +418,25 @@ void AccountStore::WriterLoop() {
       auto step = [&](const char* name) {
         if (hook) hook(name);
       };
-      struct stat st {};
-      if (::stat(_file.c_str(), &st) != 0)
-        throw std::runtime_error("the database " + _file.string() + " is gone: " + std::strerror(errno));
-      if (st.st_dev != _db->Device || st.st_ino != _db->Inode)
-        throw std::runtime_error("the database " + _file.string() + " was replaced while in use");
+      SandboxDatabase& db = _db->Connection;
+      db.CheckStillOpenFile();
       step("begin");
-      _db->Exec("BEGIN IMMEDIATE");
+      db.Exec("BEGIN IMMEDIATE");
       try {
         for (const auto& [id, account] : rows) {
           if (account) {
             _db->PutRow(*account);
           } else {
             sqlite3_bind_int(_db->Remove, 1, id);
-            _db->Step(_db->Remove);
+            db.Step(_db->Remove);
           }
           step("row");
         }
-        _db->PutMeta("next_id", std::to_string(nextId));
+        db.PutMeta("next_id", std::to_string(nextId));
         step("commit");
-        _db->Exec("COMMIT");
+        db.Exec("COMMIT");
       } catch (...) {
-        sqlite3_exec(_db->Db, "ROLLBACK", nullptr, nullptr, nullptr);
+        db.Rollback();
         throw;
       }
       step("committed");

@@ -96,7 +96,7 @@ Answer SandboxSocial::RenameGuild(const Guid& from, const std::string& name) {
     message->Name = name;
     return message;
   });
-  Save();
+  Store({{SocialStore::Table::Guilds, guild.Data->GuildGuid}});
   return GuildDone(InfoTypes::Success);
 }
 
@@ -110,7 +110,7 @@ Answer SandboxSocial::SetGuildPrefix(const Guid& from, const std::string& prefix
     message->Prefix = prefix;
     return message;
   });
-  Save();
+  Store({{SocialStore::Table::Guilds, guild.Data->GuildGuid}});
   return GuildDone(InfoTypes::Success);
 }
 
@@ -127,7 +127,7 @@ Answer SandboxSocial::SetGuildDescription(const Guid& from, const std::string& d
     message->Description = description;
     return message;
   });
-  Save();
+  Store({{SocialStore::Table::Guilds, guild->Data->GuildGuid}});
   return GuildDone(InfoTypes::Success);
 }
 
@@ -143,7 +143,7 @@ Answer SandboxSocial::SetGuildAllowRequests(const Guid& from, bool allowRequests
     message->AllowRequests = allowRequests;
     return message;
   });
-  Save();
+  Store({{SocialStore::Table::Guilds, guild->Data->GuildGuid}});
   return GuildDone(InfoTypes::Success);
 }
 
@@ -166,7 +166,7 @@ Answer SandboxSocial::DisbandGuild(const Guid& from) {
     }
   }
   _guilds.erase(guildGuid);
-  Save();
+  Store({{SocialStore::Table::Guilds, guildGuid}});
   return GuildDone(InfoTypes::GuildDisbanded);
 }
 
@@ -196,7 +196,7 @@ Answer SandboxSocial::SetGuildMemberLevel(const Guid& from, const Guid& target, 
     }
     me->Rank = ScreenRank::Leader;
     tell(*me);
-    Save();
+    Store({{SocialStore::Table::Guilds, guild->Data->GuildGuid}});
     return GuildDone(InfoTypes::GuildPlayerRankUpdatedToLeader);
   }
   const bool isLeader = me->Rank == ScreenRank::Leader;
@@ -208,12 +208,12 @@ Answer SandboxSocial::SetGuildMemberLevel(const Guid& from, const Guid& target, 
     entry->Rank = ScreenRank::Leader;
     tell(*me);
     tell(*entry);
-    Save();
+    Store({{SocialStore::Table::Guilds, guild->Data->GuildGuid}});
     return GuildDone(InfoTypes::GuildPlayerRankUpdatedToLeader);
   }
   entry->Rank = rank;
   tell(*entry);
-  Save();
+  Store({{SocialStore::Table::Guilds, guild->Data->GuildGuid}});
   return GuildDone(InfoTypes::GuildPlayerRankUpdated);
 }
 
@@ -249,7 +249,8 @@ Answer SandboxSocial::DonateToGuild(const Guid& from, std::int64_t points, Guild
   me->WeekDonated += points;
   me->LastDonatedDate = Now();
   SendToGuild(*guild, from, [&] { return ScreenMemberMessage(*me); });
-  Save();
+  // The donor's balance and the guild's points go down and up together.
+  Store({{SocialStore::Table::Players, from}, {SocialStore::Table::Guilds, data.GuildGuid}});
   return GuildDone(InfoTypes::EpDonated);
 }
 
@@ -265,12 +266,13 @@ Answer SandboxSocial::SetGuildStarSkill(const Guid& from, std::optional<GuildSki
     message->Skill = skill;
     return message;
   });
-  Save();
+  Store({{SocialStore::Table::Guilds, guild->Data->GuildGuid}});
   return GuildDone(InfoTypes::Success);
 }
 
 void SandboxSocial::SetGuildLastLogin(const Guid& playerGuid, std::optional<DateTime> lastLogin) {
   std::lock_guard lock(_mutex);
+  std::vector<RecordKey> changed;
   for (auto& [guid, guild] : _guilds) {
     if (auto entry = ScreenEntryOf(guild.Members, playerGuid)) {
       if (lastLogin) {
@@ -278,9 +280,10 @@ void SandboxSocial::SetGuildLastLogin(const Guid& playerGuid, std::optional<Date
       } else {
         entry->LastLoginDateTime.reset();
       }
+      changed.emplace_back(SocialStore::Table::Guilds, guid);
     }
   }
-  Save();
+  Store(changed);
 }
 
 }  // namespace varnhold

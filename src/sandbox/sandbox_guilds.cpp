@@ -38,12 +38,24 @@ std::shared_ptr<ServerPacket> GuildEntryGoneMessage(const Guid& guildGuid) {
   return message;
 }
 
+// The guild's record with the others a change touched, to be stored together.
+std::vector<std::pair<SocialStore::Table, Guid>> GuildRecords(const Guid& guild,
+                                                              const std::vector<Guid>& others = {}) {
+  std::vector<std::pair<SocialStore::Table, Guid>> records{{SocialStore::Table::Guilds, guild}};
+  for (const Guid& other : others) records.emplace_back(SocialStore::Table::Guilds, other);
+  return records;
+}
+
 }  // namespace
 
 SandboxSocial::GuildRecord* SandboxSocial::MemberGuild(const Guid& playerGuid) {
-  for (auto& [guid, guild] : _guilds) {
-    auto entry = GuildEntryOf(guild.Members, playerGuid);
-    if (entry && entry->Rank >= GuildRank::R1) return &guild;
+  auto listed = _guildsOf.find(playerGuid);
+  if (listed == _guildsOf.end()) return nullptr;
+  for (const Guid& guid : listed->second) {
+    auto guild = _guilds.find(guid);
+    if (guild == _guilds.end()) continue;
+    auto entry = GuildEntryOf(guild->second.Members, playerGuid);
+    if (entry && entry->Rank >= GuildRank::R1) return &guild->second;
   }
   return nullptr;
 }
@@ -64,8 +76,12 @@ std::shared_ptr<varnhold::Guild> SandboxSocial::GuildSnapshot(const GuildRecord&
 std::vector<std::shared_ptr<GuildMember>> SandboxSocial::OwnGuildEntries(const Guid& playerGuid) const {
   std::lock_guard lock(_mutex);
   std::vector<std::shared_ptr<GuildMember>> own;
-  for (const auto& [guid, guild] : _guilds) {
-    auto entry = GuildEntryOf(guild.Members, playerGuid);
+  auto listed = _guildsOf.find(playerGuid);
+  if (listed == _guildsOf.end()) return own;
+  for (const Guid& guid : listed->second) {
+    auto guild = _guilds.find(guid);
+    if (guild == _guilds.end()) continue;
+    auto entry = GuildEntryOf(guild->second.Members, playerGuid);
     if (entry && entry->Rank <= GuildRank::Requested) own.push_back(std::make_shared<GuildMember>(*entry));
   }
   return own;
@@ -101,13 +117,15 @@ void SandboxSocial::SendToGuild(const GuildRecord& guild, const Guid& concerned,
   if (!reached) SendTo(concerned, make());
 }
 
-void SandboxSocial::JoinGuild(GuildRecord& guild, const std::shared_ptr<GuildMember>& entry) {
+std::vector<Guid> SandboxSocial::JoinGuild(GuildRecord& guild, const std::shared_ptr<GuildMember>& entry) {
   // The player's invites and applications elsewhere lapse.
+  std::vector<Guid> changed;
   for (auto& [guid, other] : _guilds) {
     if (&other == &guild) continue;
     auto pending = GuildEntryOf(other.Members, entry->PlayerGuid);
     if (!pending) continue;
     std::erase(other.Members, pending);
+    changed.push_back(guid);
     SendToGuild(other, Guid(), [&] { return GuildLeaveMessage(entry->PlayerGuid); });
   }
   entry->Rank = entry->Rank == GuildRank::Leader ? GuildRank::Leader : GuildRank::R1;
@@ -118,6 +136,7 @@ void SandboxSocial::JoinGuild(GuildRecord& guild, const std::shared_ptr<GuildMem
   auto join = std::make_shared<ServerGuildJoinPacket>();
   join->Guild = GuildSnapshot(guild);
   SendTo(entry->PlayerGuid, join);
+  return changed;
 }
 
 std::optional<InfoTypes> SandboxSocial::CreateGuild(const Guid& leader, const std::string& name,
@@ -139,8 +158,7 @@ std::optional<InfoTypes> SandboxSocial::CreateGuild(const Guid& leader, const st
   auto entry = NewGuildEntry(leader, guild.Data->GuildGuid, GuildRank::Leader);
   guild.Members.push_back(entry);
   GuildRecord& held = _guilds[guild.Data->GuildGuid] = std::move(guild);
-  JoinGuild(held, entry);
-  Save();
+  Store(GuildRecords(held.Data->GuildGuid, JoinGuild(held, entry)));
   return std::nullopt;
 }
 
@@ -155,8 +173,7 @@ std::optional<InfoTypes> SandboxSocial::ApplyOrAcceptGuildInvite(const Guid& pla
     return InfoTypes::GuildNotValidForFaction;
   auto entry = GuildEntryOf(guild.Members, playerGuid);
   if (entry && entry->Rank == GuildRank::Invited) {
-    JoinGuild(guild, entry);
-    Save();
+    Store(GuildRecords(guildGuid, JoinGuild(guild, entry)));
     return std::nullopt;
   }
   if (entry) return InfoTypes::PlayerGuildExistingInvite;
@@ -164,7 +181,7 @@ std::optional<InfoTypes> SandboxSocial::ApplyOrAcceptGuildInvite(const Guid& pla
   entry = NewGuildEntry(playerGuid, guildGuid, GuildRank::Requested);
   guild.Members.push_back(entry);
   SendToGuild(guild, playerGuid, [&] { return GuildMemberMessage(*entry); });
-  Save();
+  Store(GuildRecords(guildGuid));
   return std::nullopt;
 }
 
@@ -176,7 +193,7 @@ std::optional<InfoTypes> SandboxSocial::CancelGuildRequest(const Guid& playerGui
   std::erase(found->second.Members, entry);
   SendToGuild(found->second, Guid(), [&] { return GuildLeaveMessage(playerGuid); });
   SendTo(playerGuid, GuildEntryGoneMessage(guildGuid));
-  Save();
+  Store(GuildRecords(guildGuid));
   return std::nullopt;
 }
 
@@ -193,7 +210,7 @@ std::optional<InfoTypes> SandboxSocial::InviteToGuild(const Guid& from, const Gu
   auto entry = NewGuildEntry(target, guild->Data->GuildGuid, GuildRank::Invited);
   guild->Members.push_back(entry);
   SendToGuild(*guild, target, [&] { return GuildMemberMessage(*entry); });
-  Save();
+  Store(GuildRecords(guild->Data->GuildGuid));
   return std::nullopt;
 }
 
@@ -205,8 +222,7 @@ std::optional<InfoTypes> SandboxSocial::AcceptGuildMember(const Guid& from, cons
   auto entry = GuildEntryOf(guild->Members, target);
   if (!entry || entry->Rank != GuildRank::Requested) return InfoTypes::PlayerGuildRequestNotFound;
   if (MemberGuild(target)) return InfoTypes::PlayerInGuild;
-  JoinGuild(*guild, entry);
-  Save();
+  Store(GuildRecords(guild->Data->GuildGuid, JoinGuild(*guild, entry)));
   return std::nullopt;
 }
 
@@ -223,7 +239,7 @@ std::optional<InfoTypes> SandboxSocial::RemoveGuildMember(const Guid& from, cons
   SendToGuild(*guild, target, [&] { return GuildLeaveMessage(target); });
   std::erase(guild->Members, entry);
   if (!wasMember) SendTo(target, GuildEntryGoneMessage(guild->Data->GuildGuid));
-  Save();
+  Store(GuildRecords(guild->Data->GuildGuid));
   return std::nullopt;
 }
 
@@ -241,8 +257,9 @@ std::optional<InfoTypes> SandboxSocial::LeaveGuild(const Guid& playerGuid) {
   std::erase(guild->Members, GuildEntryOf(guild->Members, playerGuid));
   const bool empty = std::none_of(guild->Members.begin(), guild->Members.end(),
                                   [](const auto& entry) { return entry->Rank >= GuildRank::R1; });
-  if (empty) _guilds.erase(guild->Data->GuildGuid);
-  Save();
+  const Guid guildGuid = guild->Data->GuildGuid;
+  if (empty) _guilds.erase(guildGuid);
+  Store(GuildRecords(guildGuid));
   return std::nullopt;
 }
 
@@ -266,7 +283,7 @@ std::vector<std::int32_t> SandboxSocial::CollectionOf(const Guid& playerGuid) co
 bool SandboxSocial::AddToCollection(const Guid& playerGuid, std::int32_t itemId) {
   std::lock_guard lock(_mutex);
   if (!_collections[playerGuid].insert(itemId).second) return false;
-  Save();
+  Store({{SocialStore::Table::Collections, playerGuid}});
   return true;
 }
 
@@ -280,7 +297,7 @@ std::vector<std::int32_t> SandboxSocial::SkinsOf(const Guid& playerGuid) const {
 void SandboxSocial::GrantSkins(const Guid& playerGuid, const std::vector<std::int32_t>& skinItemIds) {
   std::lock_guard lock(_mutex);
   _skins[playerGuid].insert(skinItemIds.begin(), skinItemIds.end());
-  Save();
+  Store({{SocialStore::Table::Skins, playerGuid}});
 }
 
 void SandboxSocial::SetListings(const Guid& playerGuid, const std::vector<MarketplaceItem>& listings) {
@@ -310,14 +327,14 @@ std::optional<std::int16_t> SandboxSocial::LentStack(const Guid& playerGuid, std
 void SandboxSocial::Lend(const Guid& playerGuid, std::int32_t itemId, std::int16_t slotId) {
   std::lock_guard lock(_mutex);
   _lentStacks[playerGuid][itemId] = slotId;
-  Save();
+  Store({{SocialStore::Table::Lent, playerGuid}});
 }
 
 void SandboxSocial::EndLoan(const Guid& playerGuid, std::int32_t itemId) {
   std::lock_guard lock(_mutex);
   auto player = _lentStacks.find(playerGuid);
   if (player == _lentStacks.end() || player->second.erase(itemId) == 0) return;
-  Save();
+  Store({{SocialStore::Table::Lent, playerGuid}});
 }
 
 }  // namespace varnhold

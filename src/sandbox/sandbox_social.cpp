@@ -1,11 +1,8 @@
 #include "sandbox/sandbox_social.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "sandbox/sandbox_crypto.h"
-#include "sandbox/sandbox_json.h"
 #include "shared/packets/server/chat_packets.h"
 #include "shared/packets/server/party_packets.h"
 #include "shared/packets/server/work_packets.h"
@@ -23,79 +20,20 @@ std::shared_ptr<T> Make() {
 
 bool Full(const std::shared_ptr<PartyMember>& m) { return m->Rank > Rank::Invited; }
 
-void PutOptionalText(nlohmann::json& object, const char* key, const std::optional<std::string>& text) {
-  if (text) object[key] = *text;
-}
-
-std::optional<std::string> OptionalText(const nlohmann::json& object, const char* key) {
-  auto it = object.find(key);
-  if (it == object.end()) return std::nullopt;
-  return it->get<std::string>();
-}
-
-template <class E>
-E StoredEnum(const nlohmann::json& value, const char* what) {
-  const E e = static_cast<E>(WholeNumber<std::int32_t>(value));
-  if (!FindEnumMember(e)) throw std::runtime_error(std::string("bad ") + what);
-  return e;
-}
-
-nlohmann::json StoredIds(const std::map<Guid, std::set<std::int32_t>>& table) {
-  nlohmann::json out = nlohmann::json::object();
-  for (const auto& [guid, ids] : table)
-    if (!ids.empty()) out[guid.ToString()] = std::vector<std::int32_t>(ids.begin(), ids.end());
-  return out;
-}
-
-std::map<Guid, std::set<std::int32_t>> ReadStoredIds(const nlohmann::json& file, const char* key) {
-  std::map<Guid, std::set<std::int32_t>> table;
-  auto it = file.find(key);
-  if (it == file.end()) return table;
-  for (const auto& [guid, ids] : it->items()) {
-    if (!ids.is_array()) throw std::runtime_error(std::string("not a list in ") + key);
-    auto& into = table[Guid::Parse(guid)];
-    for (const auto& id : ids) into.insert(WholeNumber<std::int32_t>(id));
-  }
-  return table;
-}
-
-nlohmann::json StoredGuildMember(const GuildMember& entry) {
-  nlohmann::json out{{"player", entry.PlayerGuid.ToString()},
-                     {"rank", static_cast<int>(entry.Rank)},
-                     {"avatar", entry.Avatar},
-                     {"classType", entry.ClassType},
-                     {"combatLevel", entry.CombatLevel},
-                     {"donated", entry.TotalDonatedEp},
-                     {"weekDonated", entry.WeekDonated}};
-  PutOptionalText(out, "name", entry.Name);
-  PutOptionalText(out, "lastLogin", entry.LastLoginDateTime);
-  if (entry.LastDonatedDate) out["lastDonated"] = entry.LastDonatedDate->Ticks();
-  return out;
-}
-
-std::shared_ptr<GuildMember> ReadGuildMember(const nlohmann::json& value, const Guid& guildGuid) {
-  auto entry = std::make_shared<GuildMember>();
-  entry->PlayerGuid = Guid::Parse(value.at("player").get<std::string>());
-  entry->GuildGuid = guildGuid;
-  entry->Rank = StoredEnum<GuildMemberRank>(value.at("rank"), "guild rank");
-  entry->Name = OptionalText(value, "name");
-  entry->Avatar = WholeNumber<std::int32_t>(value.at("avatar"));
-  entry->ClassType = WholeNumber<std::uint8_t>(value.at("classType"));
-  entry->CombatLevel = WholeNumber<std::int32_t>(value.at("combatLevel"));
-  entry->LastLoginDateTime = OptionalText(value, "lastLogin");
-  entry->TotalDonatedEp = WholeNumber<std::int64_t>(value.at("donated"));
-  entry->WeekDonated = WholeNumber<std::int64_t>(value.at("weekDonated"));
-  if (value.contains("lastDonated"))
-    entry->LastDonatedDate = DateTime(WholeNumber<std::int64_t>(value.at("lastDonated")), DateTimeKind::Utc);
-  return entry;
-}
-
 }  // namespace
 
 SandboxSocial::SandboxSocial(Options options, std::function<void(const std::string&)> log)
     : _options(std::move(options)), _log(std::move(log)) {
   if (!_log) _log = [](const std::string&) {};
-  Load();
+  Open();
+}
+
+SandboxSocial::~SandboxSocial() { _store.reset(); }
+
+bool SandboxSocial::Flush() { return _store && _store->Flush(); }
+
+void SandboxSocial::SetWriteStepHook(std::function<void(const char*)> hook) {
+  if (_store) _store->SetWriteStepHook(std::move(hook));
 }
 
 bool SandboxSocial::InOneFactionGroup(const std::vector<FactionInformation>& factions, std::int32_t a,
@@ -131,7 +69,7 @@ SandboxSocial::SpawnRecords SandboxSocial::Online(const PlayerCard& card, Delive
   record.Name = card.Name;
   record.FactionId = card.FactionId;
   _online[card.PlayerGuid] = {card, std::move(deliver), owner};
-  if (renamed) Save();
+  if (renamed) Store({{SocialStore::Table::Players, card.PlayerGuid}});
   SpawnRecords records;
   if (auto last = _lastLogin.find(card.PlayerGuid); last != _lastLogin.end()) records.LastLogin = last->second;
   _lastLogin[card.PlayerGuid] = Now();
@@ -191,7 +129,7 @@ bool SandboxSocial::IsOnline(const Guid& playerGuid) const {
 void SandboxSocial::SetMembership(const Guid& playerGuid, const PlayerMembershipData& data) {
   std::lock_guard lock(_mutex);
   _records[playerGuid].Membership = data;
-  Save();
+  Store({{SocialStore::Table::Players, playerGuid}});
   auto message = Make<ServerMembershipUpdatePacket>();
   message->PlayerMembershipData = std::make_shared<PlayerMembershipData>(data);
   SendTo(playerGuid, message);
@@ -200,7 +138,7 @@ void SandboxSocial::SetMembership(const Guid& playerGuid, const PlayerMembership
 void SandboxSocial::SetPoints(const Guid& playerGuid, const PlayerEldrithPointsData& data) {
   std::lock_guard lock(_mutex);
   _records[playerGuid].Points = data;
-  Save();
+  Store({{SocialStore::Table::Players, playerGuid}});
   auto message = Make<ServerUpdatePlayerEldrithPointsPacket>();
   message->PlayerEldrithPointsData = std::make_shared<PlayerEldrithPointsData>(data);
   SendTo(playerGuid, message);
@@ -237,8 +175,13 @@ void SandboxSocial::SetFriendState(const Guid& owner, const Guid& other, PlayerF
   auto entry = FriendEntry(owner, other);
   if (state == PlayerFriendState::Delete) {
     friends.erase(other);
+    if (auto listed = _listedBy.find(other); listed != _listedBy.end()) {
+      listed->second.erase(owner);
+      if (listed->second.empty()) _listedBy.erase(listed);
+    }
   } else {
     friends[other] = state;
+    _listedBy[other].insert(owner);
   }
   entry->FriendState = state;
   auto message = Make<ServerUpdatePlayerFriend>();
@@ -248,10 +191,13 @@ void SandboxSocial::SetFriendState(const Guid& owner, const Guid& other, PlayerF
 
 void SandboxSocial::TellFriendsOnlineState(const Guid& playerGuid) {
   // Everyone who lists the player (blocked entries excepted) sees its entry change.
-  for (const auto& [owner, record] : _records) {
-    auto it = record.Friends.find(playerGuid);
-    if (it == record.Friends.end() || it->second == PlayerFriendState::Blocked || !_online.contains(owner))
-      continue;
+  auto listed = _listedBy.find(playerGuid);
+  if (listed == _listedBy.end()) return;
+  for (const Guid& owner : listed->second) {
+    auto record = _records.find(owner);
+    if (record == _records.end() || !_online.contains(owner)) continue;
+    auto it = record->second.Friends.find(playerGuid);
+    if (it == record->second.Friends.end() || it->second == PlayerFriendState::Blocked) continue;
     auto message = Make<ServerUpdatePlayerFriend>();
     message->PlayerFriend = FriendEntry(owner, playerGuid);
     SendTo(owner, message);
@@ -286,7 +232,7 @@ std::optional<InfoTypes> SandboxSocial::RequestFriend(const Guid& from, const Gu
   if (theirs.Friends.size() >= limit(theirs)) return InfoTypes::OtherNoMoreSpaceForFriendRequest;
   SetFriendState(from, to, PlayerFriendState::RequestTo);
   SetFriendState(to, from, PlayerFriendState::RequestFrom);
-  Save();
+  Store({{SocialStore::Table::Players, from}, {SocialStore::Table::Players, to}});
   return std::nullopt;
 }
 
@@ -304,7 +250,7 @@ std::optional<InfoTypes> SandboxSocial::AcceptFriend(const Guid& from, const Gui
   }
   SetFriendState(from, other, PlayerFriendState::Accepted);
   SetFriendState(other, from, PlayerFriendState::Accepted);
-  Save();
+  Store({{SocialStore::Table::Players, from}, {SocialStore::Table::Players, other}});
   return std::nullopt;
 }
 
@@ -316,7 +262,7 @@ std::optional<InfoTypes> SandboxSocial::DeclineFriend(const Guid& from, const Gu
     return InfoTypes::FriendRequestDoesntExist;
   SetFriendState(from, other, PlayerFriendState::Delete);
   SetFriendState(other, from, PlayerFriendState::Delete);
-  Save();
+  Store({{SocialStore::Table::Players, from}, {SocialStore::Table::Players, other}});
   return std::nullopt;
 }
 
@@ -328,7 +274,7 @@ std::optional<InfoTypes> SandboxSocial::CancelFriendRequest(const Guid& from, co
     return InfoTypes::FriendRequestDoesntExist;
   SetFriendState(from, other, PlayerFriendState::Delete);
   SetFriendState(other, from, PlayerFriendState::Delete);
-  Save();
+  Store({{SocialStore::Table::Players, from}, {SocialStore::Table::Players, other}});
   return std::nullopt;
 }
 
@@ -342,7 +288,7 @@ std::optional<InfoTypes> SandboxSocial::DeleteFriend(const Guid& from, const Gui
   // Lifting a block leaves the other side's list alone; ending a friendship ends it both ways.
   if (!wasBlock && _records[other].Friends.contains(from))
     SetFriendState(other, from, PlayerFriendState::Delete);
-  Save();
+  Store({{SocialStore::Table::Players, from}, {SocialStore::Table::Players, other}});
   return std::nullopt;
 }
 
@@ -358,7 +304,7 @@ std::optional<InfoTypes> SandboxSocial::BlockPlayer(const Guid& from, const Guid
   if (blocked >= _options.FriendsLimitMember) return InfoTypes::NoMoreSpaceForBlocked;
   SetFriendState(from, other, PlayerFriendState::Blocked);
   if (_records[other].Friends.contains(from)) SetFriendState(other, from, PlayerFriendState::Delete);
-  Save();
+  Store({{SocialStore::Table::Players, from}, {SocialStore::Table::Players, other}});
   return std::nullopt;
 }
 
@@ -598,158 +544,131 @@ std::optional<InfoTypes> SandboxSocial::MakePartyLeader(const Guid& leader, cons
   return std::nullopt;
 }
 
-// ---- the file -----------------------------------------------------------------------------------------
+// ---- the store ----------------------------------------------------------------------------------------
 
-void SandboxSocial::Save() const {
-  if (_options.File.empty() || _loadFailed) return;
-  nlohmann::json players = nlohmann::json::object();
-  for (const auto& [guid, record] : _records) {
-    nlohmann::json friends = nlohmann::json::object();
-    for (const auto& [other, state] : record.Friends) friends[other.ToString()] = static_cast<int>(state);
-    nlohmann::json membership{{"type", static_cast<int>(record.Membership.MembershipType)}};
-    if (record.Membership.MembershipUntilDate)
-      membership["until"] = record.Membership.MembershipUntilDate->Ticks();
-    players[guid.ToString()] = {{"name", record.Name},
-                                {"faction", record.FactionId},
-                                {"membership", membership},
-                                {"points", record.Points.EldrithPoints},
-                                {"guildFund", record.Points.GuildFund},
-                                {"friends", friends}};
-  }
-  nlohmann::json guilds = nlohmann::json::array();
-  for (const auto& [guid, guild] : _guilds) {
-    const GuildData& data = *guild.Data;
-    nlohmann::json stored{
-        {"guild", guid.ToString()}, {"allowRequests", data.AllowRequests}, {"level", data.Level},
-        {"fund", data.GuildFund},   {"points", data.TotalEldrithPoints},   {"faction", data.FactionId}};
-    PutOptionalText(stored, "name", data.Name);
-    PutOptionalText(stored, "prefix", data.Prefix);
-    PutOptionalText(stored, "description", data.Description);
-    if (data.StarSkill) stored["starSkill"] = static_cast<int>(*data.StarSkill);
-    if (!guild.Skills.empty()) {
-      nlohmann::json skills = nlohmann::json::array();
-      for (const auto& [skill, xp] : guild.Skills) skills.push_back({{"skill", static_cast<int>(skill)}, {"xp", xp}});
-      stored["skills"] = std::move(skills);
-    }
-    nlohmann::json members = nlohmann::json::array();
-    for (const auto& entry : guild.Members) members.push_back(StoredGuildMember(*entry));
-    stored["members"] = std::move(members);
-    guilds.push_back(std::move(stored));
-  }
-  nlohmann::json lent = nlohmann::json::object();
-  for (const auto& [guid, stacks] : _lentStacks) {
-    nlohmann::json pairs = nlohmann::json::array();
-    for (const auto& [itemId, slotId] : stacks) pairs.push_back({itemId, slotId});
-    if (!pairs.empty()) lent[guid.ToString()] = std::move(pairs);
-  }
-  const nlohmann::json file{{"players", players},
-                            {"guilds", guilds},
-                            {"collections", StoredIds(_collections)},
-                            {"skins", StoredIds(_skins)},
-                            {"lent", lent}};
-  // Written beside the file and renamed over it: a crash leaves the old records or the new, never half.
-  const std::filesystem::path temporary = _options.File.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << file.dump(1);
-    if (!out) {
-      _log("Could not write " + temporary.string());
-      return;
-    }
-  }
-  // On the disk before it takes the old file's place, and the new name on the disk after.
-  if (!SandboxCrypto::SyncToDisk(temporary)) {
-    _log("Could not write " + temporary.string() + " to the disk");
+void SandboxSocial::Open() {
+  if (_options.Database.empty()) return;
+  std::unique_ptr<SocialStore> store;
+  try {
+    store = std::make_unique<SocialStore>(_options.Database, _options.ImportFile,
+                                          &SandboxSocial::ReadImportFile, _log);
+  } catch (const std::exception& e) {
+    // Kept as it is for whoever can mend it; the hub runs without its records and stores nothing.
+    _log(e.what());
     return;
   }
-  std::error_code error;
-  std::filesystem::rename(temporary, _options.File, error);
-  if (error) {
-    _log("Could not replace " + _options.File.string() + ": " + error.message());
+  if (auto imported = store->Imported()) {
+    _log("Moved " + std::to_string(*imported) + " social records from " + _options.ImportFile.string() +
+         " into " + _options.Database.string() + "; the file is renamed " +
+         _options.ImportFile.filename().string() + SocialStore::kImportedSuffix + " and no longer read");
+  }
+  try {
+    for (const SocialStore::Row& row : store->TakeLoadedRows()) TakeRow(row);
+  } catch (const std::exception& e) {
+    _records.clear();
+    _listedBy.clear();
+    _guilds.clear();
+    _guildsOf.clear();
+    _guildPlayers.clear();
+    _collections.clear();
+    _skins.clear();
+    _lentStacks.clear();
+    _log("The social records in " + _options.Database.string() + " cannot be read (" + e.what() +
+         "); left as they are");
     return;
   }
-  SandboxCrypto::SyncToDisk(_options.File.has_parent_path() ? _options.File.parent_path()
-                                                            : std::filesystem::path("."));
+  _store = std::move(store);
 }
 
-void SandboxSocial::Load() {
-  if (_options.File.empty() || !std::filesystem::exists(_options.File)) return;
+void SandboxSocial::TakeRow(const SocialStore::Row& row) {
+  using Table = SocialStore::Table;
   try {
-    std::ifstream in(_options.File, std::ios::binary);
-    const nlohmann::json file = nlohmann::json::parse(in);
-    std::map<Guid, Record> records;
-    for (const auto& [key, value] : file.at("players").items()) {
-      Record record;
-      record.Name = value.at("name").get<std::string>();
-      record.FactionId = WholeNumber<std::int32_t>(value.at("faction"));
-      const auto& membership = value.at("membership");
-      const auto type = WholeNumber<std::int32_t>(membership.at("type"));
-      if (type < 0 || type > static_cast<int>(MembershipType::SubscriptionGold))
-        throw std::runtime_error("bad membership type");
-      record.Membership.MembershipType = static_cast<MembershipType>(type);
-      if (membership.contains("until")) {
-        record.Membership.MembershipUntilDate =
-            DateTime(WholeNumber<std::int64_t>(membership.at("until")), DateTimeKind::Utc);
+    const Guid key = Guid::Parse(row.Key);
+    const nlohmann::json document = nlohmann::json::parse(row.Document.value_or(""));
+    switch (row.In) {
+      case Table::Players: {
+        Record& record = _records[key] = ReadPlayer(document);
+        for (const auto& [other, state] : record.Friends) _listedBy[other].insert(key);
+        break;
       }
-      record.Points.EldrithPoints = WholeNumber<std::int64_t>(value.at("points"));
-      record.Points.GuildFund = WholeNumber<std::int64_t>(value.at("guildFund"));
-      for (const auto& [other, state] : value.at("friends").items()) {
-        const auto s = WholeNumber<std::int32_t>(state);
-        if (s < 0 || s > static_cast<int>(PlayerFriendState::Blocked))
-          throw std::runtime_error("bad friend state");
-        record.Friends[Guid::Parse(other)] = static_cast<PlayerFriendState>(s);
+      case Table::Guilds: {
+        GuildRecord guild = ReadGuild(document);
+        if (guild.Data->GuildGuid != key)
+          throw std::runtime_error("it names the guild " + guild.Data->GuildGuid.ToString());
+        _guilds[key] = std::move(guild);
+        IndexGuild(key);
+        break;
       }
-      records[Guid::Parse(key)] = std::move(record);
+      case Table::Collections:
+        _collections[key] = ReadIds(document);
+        break;
+      case Table::Skins:
+        _skins[key] = ReadIds(document);
+        break;
+      case Table::Lent:
+        _lentStacks[key] = ReadLent(document);
+        break;
     }
-    std::map<Guid, GuildRecord> guilds;
-    if (auto stored = file.find("guilds"); stored != file.end()) {
-      for (const auto& value : *stored) {
-        GuildRecord guild;
-        guild.Data = std::make_shared<GuildData>();
-        GuildData& data = *guild.Data;
-        data.GuildGuid = Guid::Parse(value.at("guild").get<std::string>());
-        data.Name = OptionalText(value, "name");
-        data.Prefix = OptionalText(value, "prefix");
-        data.Description = OptionalText(value, "description");
-        data.AllowRequests = value.at("allowRequests").get<bool>();
-        data.Level = WholeNumber<std::int32_t>(value.at("level"));
-        data.GuildFund = WholeNumber<std::int64_t>(value.at("fund"));
-        data.TotalEldrithPoints = WholeNumber<std::int64_t>(value.at("points"));
-        data.FactionId = WholeNumber<std::int32_t>(value.at("faction"));
-        if (value.contains("starSkill"))
-          data.StarSkill = StoredEnum<GuildSkillType>(value.at("starSkill"), "guild skill");
-        if (auto skills = value.find("skills"); skills != value.end()) {
-          for (const auto& skill : *skills)
-            guild.Skills[StoredEnum<GuildSkillType>(skill.at("skill"), "guild skill")] =
-                WholeNumber<std::int64_t>(skill.at("xp"));
-        }
-        for (const auto& member : value.at("members"))
-          guild.Members.push_back(ReadGuildMember(member, data.GuildGuid));
-        if (!guilds.emplace(data.GuildGuid, std::move(guild)).second)
-          throw std::runtime_error("a guild stored twice");
-      }
-    }
-    auto collections = ReadStoredIds(file, "collections");
-    auto skins = ReadStoredIds(file, "skins");
-    std::map<Guid, std::map<std::int32_t, std::int16_t>> lent;
-    if (auto stored = file.find("lent"); stored != file.end()) {
-      for (const auto& [guid, pairs] : stored->items()) {
-        auto& into = lent[Guid::Parse(guid)];
-        for (const auto& pair : pairs)
-          into[WholeNumber<std::int32_t>(pair.at(0))] = WholeNumber<std::int16_t>(pair.at(1));
-      }
-    }
-    _records = std::move(records);
-    _guilds = std::move(guilds);
-    _collections = std::move(collections);
-    _skins = std::move(skins);
-    _lentStacks = std::move(lent);
   } catch (const std::exception& e) {
-    // Kept as it is for whoever can mend it; the hub runs without its records and writes nothing over them.
-    _loadFailed = true;
-    _log("The social records in " + _options.File.string() + " cannot be read (" + e.what() +
-         "); left as they are");
+    throw std::runtime_error("the record " + row.Key + " is damaged: " + e.what());
   }
+}
+
+SocialStore::Row SandboxSocial::RowOf(const RecordKey& record) const {
+  using Table = SocialStore::Table;
+  const auto& [table, guid] = record;
+  SocialStore::Row row{table, guid.ToString(), std::nullopt};
+  switch (table) {
+    case Table::Players:
+      if (auto it = _records.find(guid); it != _records.end())
+        row.Document = PlayerDocument(it->second).dump();
+      break;
+    case Table::Guilds:
+      if (auto it = _guilds.find(guid); it != _guilds.end()) row.Document = GuildDocument(it->second).dump();
+      break;
+    case Table::Collections:
+    case Table::Skins: {
+      const auto& ids = table == Table::Collections ? _collections : _skins;
+      if (auto it = ids.find(guid); it != ids.end() && !it->second.empty())
+        row.Document = IdsDocument(it->second).dump();
+      break;
+    }
+    case Table::Lent:
+      if (auto it = _lentStacks.find(guid); it != _lentStacks.end() && !it->second.empty())
+        row.Document = LentDocument(it->second).dump();
+      break;
+  }
+  return row;
+}
+
+void SandboxSocial::IndexGuild(const Guid& guildGuid) {
+  if (auto indexed = _guildPlayers.find(guildGuid); indexed != _guildPlayers.end()) {
+    for (const Guid& player : indexed->second) {
+      auto guilds = _guildsOf.find(player);
+      if (guilds == _guildsOf.end()) continue;
+      guilds->second.erase(guildGuid);
+      if (guilds->second.empty()) _guildsOf.erase(guilds);
+    }
+    _guildPlayers.erase(indexed);
+  }
+  auto guild = _guilds.find(guildGuid);
+  if (guild == _guilds.end()) return;
+  auto& players = _guildPlayers[guildGuid];
+  for (const auto& entry : guild->second.Members) {
+    players.insert(entry->PlayerGuid);
+    _guildsOf[entry->PlayerGuid].insert(guildGuid);
+  }
+}
+
+void SandboxSocial::Store(const std::vector<RecordKey>& records) {
+  // Every change of a guild's entries comes through here, stored or not.
+  for (const auto& [table, guid] : records)
+    if (table == SocialStore::Table::Guilds) IndexGuild(guid);
+  if (!_store) return;
+  std::vector<SocialStore::Row> change;
+  change.reserve(records.size());
+  for (const RecordKey& record : records) change.push_back(RowOf(record));
+  _store->Write(std::move(change));
 }
 
 }  // namespace varnhold

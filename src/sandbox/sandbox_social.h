@@ -6,20 +6,23 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "sandbox/social_store.h"
 #include "shared/account/player_membership_data.h"
 #include "shared/account/sign_in_records.h"
+#include "shared/characters/character_data.h"
 #include "shared/guilds/guild.h"
 #include "shared/meta/marketplace_item.h"
 #include "shared/meta/player_eldrith_points_data.h"
 #include "shared/packets/info_types.h"
 #include "shared/packets/server_packet.h"
 #include "shared/party/party.h"
-#include "shared/characters/character_data.h"
 #include "shared/social/chat_types.h"
 #include "shared/social/player_friend.h"
 #include "shared/time/clock.h"
@@ -31,16 +34,22 @@ namespace varnhold {
 // The social records that the game servers share: membership, eldrith points, friend lists, parties,
 // guilds, collection books and skins. Players reach each other through it whatever channel they are on:
 // each online player is registered with a way to deliver a message to it (a game server queues it for its
-// own thread). Everything but the parties is kept in a file beside the accounts file, replaced whole on
-// every change; parties live while the hub does. Thread-safe; delivery happens under the hub's lock, so a
-// delivery must not call back.
+// own thread). Everything but the parties is kept in the sandbox's database, a row per record, each change
+// written off the caller's thread (SocialStore); parties live while the hub does. Thread-safe; delivery
+// happens under the hub's lock, so a delivery must not call back.
 class SandboxSocial {
  public:
   using Deliver = std::function<void(std::shared_ptr<ServerPacket>)>;
 
+  // The records file of older builds, moved into the database once.
+  static constexpr const char* kImportFile = "social.json";
+
   struct Options {
-    // None keeps the records in memory only.
-    std::filesystem::path File;
+    // The SQLite database the records are kept in (the accounts' own file); none keeps them in memory only.
+    std::filesystem::path Database;
+    // The records file of an older build (kImportFile in the data folder): read once, when the database has
+    // no social records yet, moved in and renamed.
+    std::filesystem::path ImportFile;
     std::int32_t FriendsLimitStandard = 50;
     std::int32_t FriendsLimitMember = 100;
     // How long an invitation stands.
@@ -83,9 +92,12 @@ class SandboxSocial {
     std::optional<DateTime> LastLogin;
   };
 
-  // Reads the file when there is one; a damaged file is reported through the log and left alone (the hub
-  // starts empty and does not write over it).
+  // Reads the records once, from the database (after moving an older build's file in); a database or file
+  // that cannot be read is reported through the log and left alone (the hub starts empty and stores
+  // nothing). Failures of later writes go to the log too.
   explicit SandboxSocial(Options options, std::function<void(const std::string&)> log = {});
+  // Writes every change made so far first.
+  ~SandboxSocial();
   // Whether a FactionGroup entry of the realm list holds both realms.
   static bool InOneFactionGroup(const std::vector<FactionInformation>& factions, std::int32_t a,
                                 std::int32_t b);
@@ -98,6 +110,11 @@ class SandboxSocial {
   // player is online for another owner by now (a reconnect that came before the old connection closed).
   void Offline(const Guid& playerGuid, const void* owner = nullptr);
   bool IsOnline(const Guid& playerGuid) const;
+  // Waits until every change made so far is stored; false when the latest write failed (or nothing is
+  // stored, the records being in memory only).
+  bool Flush();
+  // Test knob: called on the store's writer thread at each step of a write (SocialStore::SetWriteStepHook).
+  void SetWriteStepHook(std::function<void(const char* step)> hook);
 
   // Knobs: the records change and the player, when online, is sent its message.
   void SetMembership(const Guid& playerGuid, const PlayerMembershipData& data);
@@ -299,16 +316,43 @@ class SandboxSocial {
   void SendToGuild(const GuildRecord& guild, const Guid& concerned,
                    const std::function<std::shared_ptr<ServerPacket>()>& make) const;
   // The entry turns member: the player gets the guild, the others the entry; its other pending entries go.
-  void JoinGuild(GuildRecord& guild, const std::shared_ptr<GuildMember>& entry);
-  void Save() const;
-  void Load();
+  // The other guilds whose pending entries of the player it dropped.
+  std::vector<Guid> JoinGuild(GuildRecord& guild, const std::shared_ptr<GuildMember>& entry);
+
+  // The stored form (sandbox_social_records.cpp): one document per record, as the rows of the database and
+  // the older build's file hold them.
+  using RecordKey = std::pair<SocialStore::Table, Guid>;
+  static nlohmann::json PlayerDocument(const Record& record);
+  static Record ReadPlayer(const nlohmann::json& document);
+  static nlohmann::json GuildDocument(const GuildRecord& guild);
+  static GuildRecord ReadGuild(const nlohmann::json& document);
+  static nlohmann::json IdsDocument(const std::set<std::int32_t>& ids);
+  static std::set<std::int32_t> ReadIds(const nlohmann::json& document);
+  static nlohmann::json LentDocument(const std::map<std::int32_t, std::int16_t>& stacks);
+  static std::map<std::int32_t, std::int16_t> ReadLent(const nlohmann::json& document);
+  // The older build's file as rows, each record read (and so checked) on the way.
+  static std::vector<SocialStore::Row> ReadImportFile(const std::filesystem::path& file);
+  // Caller holds the lock: the records' current states (a removal for one that is gone), written together.
+  void Store(const std::vector<RecordKey>& records);
+  SocialStore::Row RowOf(const RecordKey& record) const;
+  // Opens the store and takes its records in; on failure the hub keeps its records in memory only.
+  void Open();
+  void TakeRow(const SocialStore::Row& row);
+  // The guild's entries indexed again (none when it is gone).
+  void IndexGuild(const Guid& guildGuid);
 
   Options _options;
   std::function<void(const std::string&)> _log;
   SystemClock _systemClock;
-  bool _loadFailed = false;
+  std::unique_ptr<SocialStore> _store;
   mutable std::recursive_mutex _mutex;
   std::map<Guid, Record> _records;
+  // For each player, the players whose lists hold an entry for it: whom its coming and going reaches.
+  std::map<Guid, std::set<Guid>> _listedBy;
+  // For each player, the guilds with an entry of it (member, invite or application), and for each guild
+  // the players it was indexed under: a spawn finds its guild without going through all of them.
+  std::map<Guid, std::set<Guid>> _guildsOf;
+  std::map<Guid, std::set<Guid>> _guildPlayers;
   std::map<Guid, Presence> _online;
   std::map<Guid, PartyRecord> _parties;
   std::map<Guid, GuildRecord> _guilds;

@@ -89,6 +89,28 @@ grep -q -F 'varnhold: stopped at the dialog "Failed To Connect": Error establish
 printed_once silent
 stop_sandbox
 
+# The game server dies while the run is "Logging in": stopped (it says goodbye) or killed (it falls
+# silent), the run ends and standard error names the server, whichever step of the login it reached.
+for death in TERM KILL; do
+  start_http_sandbox "dying-$death" --stop-answering
+  # A stopped server is told by its goodbye, not by a time-out.
+  if [ "$death" = TERM ]; then settings "dying-$death" 600000; else settings "dying-$death" 3000; fi
+  timeout 150 "$client" --data-dir "$data/dying-$death" --auth-url "$http" --rsa-public-key "$key" --until-world \
+    --frames 100000 >"$data/dying-$death.out" 2>"$data/dying-$death.err" &
+  cpid=$!
+  wait_for_line "$data/dying-$death.out" "^loading: Logging in" 900
+  grep -q "^loading: Logging in" "$data/dying-$death.out" ||
+    fail "dying server ($death): never logging in: $(tail -3 "$data/dying-$death.out")"
+  kill "-$death" "$pid"
+  wait "$pid" 2>/dev/null
+  pid=""
+  wait "$cpid"
+  code=$?
+  [ "$code" = 3 ] || fail "dying server ($death): exit $code: $(tail -3 "$data/dying-$death.out")"
+  grep -q -E "^\[error\] (The game server at 127.0.0.1:[0-9]+ (went away before answering the login: |did not answer the login within)|Could not connect to the game server at 127.0.0.1:[0-9]+: )" \
+    "$data/dying-$death.err" || fail "dying server ($death): the server is not named: $(cat "$data/dying-$death.err")"
+done
+
 # The default run loses its game server in the world: it ends at the lost-connection dialog with exit 3
 # and the dialog's reason, not at the fight's time limit.
 start_http_sandbox lost

@@ -38,14 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       varnhold::SandboxWorld world = varnhold::SandboxWorld::Load(file);
       (void)world.ChannelFor(world.DefaultFactionId());
     } else if (kind == 3) {
-      // A damaged file is reported and left alone; one that loads is written back when a player comes.
+      // The one-time move of an older build's records into a new database: a damaged file is reported and
+      // left alone; records that load are written back when a player comes.
       varnhold::SandboxSocial::Options options;
-      options.File = file;
+      options.Database = folder / varnhold::AccountStore::kDatabaseFile;
+      options.ImportFile = file;
       varnhold::SandboxSocial social(options, [](const std::string&) {});
       varnhold::SandboxSocial::PlayerCard card;
       card.PlayerGuid = varnhold::Guid::NewGuid();
       card.Name = "Fuzz";
       (void)social.Online(card, {});
+      (void)social.Flush();
     } else {
       varnhold::SandboxWorld world = varnhold::SandboxWorld::Default();
       world.UsePackChannels(folder);
@@ -56,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::error_code ec;
   fs::remove(file, ec);
-  fs::remove(file.string() + ".tmp", ec);
+  fs::remove(file.string() + varnhold::SocialStore::kImportedSuffix, ec);
   for (const char* suffix : {"", "-wal", "-shm"})
     fs::remove(folder / (std::string(varnhold::AccountStore::kDatabaseFile) + suffix), ec);
   return 0;

@@ -412,6 +412,47 @@ TEST_F(NetworkManagerTest, ASignInUnderAnotherKeyNamesTheCauseAndAsksForAnUpdate
   EXPECT_TRUE(service->Accounts().All().empty());
 }
 
+// A sign-in without an answer says on the log what was not found, where, and why.
+TEST_F(NetworkManagerTest, ASignInWithoutAnAnswerNamesWhatWasNotFound) {
+  struct Case {
+    const char* name;
+    bool reachable;
+    std::function<void(SandboxService&, ScriptedAuthManager&)> arrange;
+    AuthType signInAs;
+    std::string cause;
+  };
+  const std::vector<Case> cases = {
+      {"a service failing three times", true,
+       [](SandboxService& s, ScriptedAuthManager&) { s->FailNext(3, SandboxFault::Http500); },
+       AuthType::Device, "HTTP/1.1 500 Internal Server Error"},
+      {"a provider token refused again after the refresh", true,
+       [](SandboxService& s, ScriptedAuthManager& google) {
+         s->AnswerTokenOutdated(10);
+         google.Tokens = {"google-a", "google-b"};
+       },
+       AuthType::Google, "the provider token was refused again after a refresh"},
+      {"nobody listening", false, [](SandboxService&, ScriptedAuthManager&) {}, AuthType::Device, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& service = Sandbox();
+    if (manager) e.DestroyImmediate(&manager->object());
+    e.log().Clear();
+    // Port 1 of loopback takes no connections.
+    const std::string base = c.reachable ? service.HttpBase() : "http://127.0.0.1:1/";
+    auto& m = Manager(base);
+    ScriptedAuthManager google;
+    m.SetAuthManager(AuthType::Google, &google);
+    c.arrange(service, google);
+    m.SetAuthType(c.signInAs);
+    m.FetchServerInformation(false);
+    ASSERT_TRUE(Settle());
+    const std::string line =
+        "Failed to find information: no sign-in answer from " + base + "api/Auth (" + c.cause;
+    EXPECT_TRUE(e.log().Contains(line)) << line;
+  }
+}
+
 TEST_F(NetworkManagerTest, ASignInThatCannotBeEncryptedEndsInTheFailureDialog) {
   auto& service = Sandbox();
   auto& m = Manager(service.HttpBase());

@@ -287,6 +287,10 @@ TEST_F(SessionClientTest, DisconnectReasonTable) {
       // A connection that could not be made names the server it was made to.
       EXPECT_EQ(_engine.log().Contains("Could not connect to the game server at 10.1.2.3:7777"),
                 *c.Event == GlobalEventType::NetworkFailedToConnect);
+      // One lost while its login waits for an answer names it too.
+      EXPECT_EQ(
+          _engine.log().Contains("The game server at 10.1.2.3:7777 went away before answering the login: "),
+          *c.Event == GlobalEventType::NetworkDisconnected);
       _engine.log().Clear();
       if (c.WithReason) {
         EXPECT_EQ(_events[0].Reason(), static_cast<std::int32_t>(c.Reason));
@@ -687,6 +691,58 @@ TEST_F(SessionOverEnetTest, LogsInAndIsForcedToReconnect) {
   ASSERT_TRUE(Pump(*client, server, [&] { return _events.size() == 2; }));
   EXPECT_EQ(_events[1].Type, GlobalEventType::NetworkForceReconnect);
   EXPECT_TRUE(client->IsClosed());
+}
+
+// A game server that goes away while the login waits for its answer is named on the log, whichever way
+// it goes: it closes the connection, it stops, or it falls silent (then the transport's time-out or the
+// login's own, whichever comes first, names it). The dialog only says that the connection is lost.
+TEST_F(SessionOverEnetTest, AServerLostDuringTheLoginIsNamed) {
+  enum class Loss { Closed, Stopped, Silent };
+  for (const Loss loss : {Loss::Closed, Loss::Stopped, Loss::Silent}) {
+    SCOPED_TRACE(static_cast<int>(loss));
+    _events.clear();
+    _engine.log().Clear();
+    ServerTransportSettings settings;
+    settings.ConnectionKey = ConnectionKeySettings::ConnectionKey();
+    auto server = std::make_unique<EnetServerTransport>(settings);
+    ASSERT_TRUE(server->Start("127.0.0.1", 0));
+    const int port = server->Port();
+    UdpNetworkingClient::Options options;
+    options.Context = &_context;
+    options.Settings.ConnectTimeoutMs = 10000;
+    // Only the silent server is waited out; the others end the attempt themselves.
+    options.Settings.DisconnectTimeoutMs = loss == Loss::Silent ? 1500 : 600000;
+    auto client = UdpNetworkingClient::Create("127.0.0.1", static_cast<std::uint16_t>(port),
+                                              Logger::Instance(), PacketObserver::Instance(), "1.4.2",
+                                              _clientSerializer, _serverSerializer, std::move(options));
+    client->Connect();
+    PeerId peer = 0;
+    bool loginArrived = false;
+    ASSERT_TRUE(Pump(
+        *client, *server, [&] { return loginArrived; },
+        [&](ServerEvent& e) {
+          if (e.Kind == ServerEvent::EventKind::PeerConnected) peer = e.Peer;
+          if (e.Kind == ServerEvent::EventKind::Received) loginArrived = true;
+        }));
+    if (loss == Loss::Closed) {
+      server->Close(peer, 0);
+      ASSERT_TRUE(Pump(*client, *server, [&] { return !_events.empty(); }));
+    } else {
+      // Stopped: gone with a word; silent: still there, never polled again, so nothing is acknowledged.
+      if (loss == Loss::Stopped) server.reset();
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+      while (_events.empty() && std::chrono::steady_clock::now() < until) client->PollEvents();
+      ASSERT_FALSE(_events.empty());
+    }
+    ASSERT_EQ(_events.size(), 1u);
+    const std::string at = "The game server at 127.0.0.1:" + std::to_string(port);
+    if (loss == Loss::Silent && _events[0].Type == GlobalEventType::NetworkFailedToConnect) {
+      EXPECT_TRUE(_engine.log().Contains(at + " did not answer the login within 1.5 s"));
+    } else {
+      EXPECT_EQ(_events[0].Type, GlobalEventType::NetworkDisconnected);
+      EXPECT_TRUE(_engine.log().Contains(at + " went away before answering the login: ")) << at;
+    }
+  }
 }
 
 TEST_F(SessionOverEnetTest, AWrongKeyFailsToConnect) {

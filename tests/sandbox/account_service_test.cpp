@@ -549,6 +549,98 @@ TEST(AccountService, OneAddressHoldsAtMostItsShareOfConnections) {
   EXPECT_EQ(res->status, 200);
 }
 
+// The cap counts a connection from its arrival, not from when a worker takes it up: with every worker
+// held by the address's own partial requests (a header byte now and then), its 33rd connection is refused
+// at once, whether it comes right behind the others, among more arrivals than the cap, or in rounds of new
+// connections after the held ones have trickled a while; once they let go the address is served again.
+TEST(AccountService, TheCapRefusesThe33rdHeldRequestFromOneAddress) {
+  struct Row {
+    const char* Name;
+    int Arrivals;  // partial requests sent at once; those beyond the cap are refused
+    bool Trickle;  // the held ones send a header byte between the rounds
+    int Rounds;
+    int PerRound;
+  };
+  const Row rows[] = {{"right behind the held ones", 32, false, 1, 1},
+                      {"among more arrivals than the cap", 40, false, 1, 1},
+                      {"in rounds after trickling a while", 40, true, 4, 50}};
+  TempFolder data;
+  AccountServiceOptions options = QuietOptions(data.Path());
+  ASSERT_EQ(options.MaxConnectionsPerAddress, 32u);
+  // No worker to spare: a count taken when a worker starts on a connection would let the 33rd wait in
+  // the queue and come in as soon as a held one ends.
+  options.WorkerThreads = 32;
+  options.ReadTimeout = std::chrono::seconds(60);
+  options.RequestDeadline = std::chrono::seconds(60);
+  AccountService service(options);
+  service.Start();
+  const auto waitHeld = [&](std::size_t count) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (service.ConnectionsHeld("127.0.0.4") != count && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return service.ConnectionsHeld("127.0.0.4") == count;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    std::vector<std::unique_ptr<RawConnection>> arrivals;
+    for (int i = 0; i < row.Arrivals; ++i) {
+      arrivals.push_back(std::make_unique<RawConnection>(service.HttpPort(), "127.0.0.4"));
+      if (!arrivals.back()->Bound()) GTEST_SKIP() << "127.0.0.4 cannot be bound here";
+      ASSERT_TRUE(arrivals.back()->Connected());
+    }
+    ASSERT_TRUE(waitHeld(32));
+    // The ones beyond the cap are answered 503 and closed; the others stay, waiting for their request.
+    std::vector<bool> ended(arrivals.size(), false);
+    int refused = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (refused < row.Arrivals - 32 && std::chrono::steady_clock::now() < until) {
+      for (std::size_t i = 0; i < arrivals.size(); ++i) {
+        if (ended[i] || !arrivals[i]->Ended(1)) continue;
+        ended[i] = true;
+        ++refused;
+        EXPECT_NE(arrivals[i]->Received.find("503 Service Unavailable"), std::string::npos)
+            << arrivals[i]->Received;
+      }
+    }
+    ASSERT_EQ(refused, row.Arrivals - 32);
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (std::size_t i = 0; i < arrivals.size(); ++i)
+      if (!ended[i]) held.push_back(std::move(arrivals[i]));
+    ASSERT_EQ(held.size(), 32u);
+    for (auto& connection : held)
+      ASSERT_TRUE(connection->Send("GET /api/asset/version_android HTTP/1.1\r\nX-Slow: "));
+    for (int round = 0; round < row.Rounds; ++round) {
+      SCOPED_TRACE(round);
+      if (row.Trickle) {
+        for (int trickle = 0; trickle < 3; ++trickle) {
+          for (auto& connection : held) ASSERT_TRUE(connection->Send("x"));
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+      }
+      std::vector<std::unique_ptr<RawConnection>> extra;
+      for (int i = 0; i < row.PerRound; ++i) {
+        extra.push_back(std::make_unique<RawConnection>(service.HttpPort(), "127.0.0.4"));
+        ASSERT_TRUE(extra.back()->Connected());
+      }
+      for (auto& connection : extra) {
+        ASSERT_TRUE(connection->Ended(30000));
+        EXPECT_NE(connection->Received.find("503 Service Unavailable"), std::string::npos)
+            << connection->Received;
+      }
+      EXPECT_EQ(service.ConnectionsHeld("127.0.0.4"), 32u);
+    }
+    // Each held one is still waiting for the rest of its request.
+    for (auto& connection : held) EXPECT_FALSE(connection->Ended(0));
+    held.clear();
+    arrivals.clear();
+    ASSERT_TRUE(waitHeld(0));
+    RawConnection again(service.HttpPort(), "127.0.0.4");
+    ASSERT_TRUE(again.Send("GET /api/asset/version_android HTTP/1.1\r\nHost: x\r\n\r\n"));
+    ASSERT_TRUE(again.Ended(30000));
+    EXPECT_NE(again.Received.find("200 OK"), std::string::npos) << again.Received;
+  }
+}
+
 // A flood of refused connections is reported as the game server reports its drops: the first at once,
 // then at most once a second with a count, and what is left at the stop; no refusal goes uncounted.
 TEST(AccountService, RefusedConnectionsAreReportedAtMostOnceASecondWithTheirCount) {
@@ -651,6 +743,49 @@ TEST(AccountService, APortInUseIsRefusedNotShared) {
     EXPECT_EQ(std::string(e.what()), "cannot listen for HTTP on TCP 127.0.0.1:" + std::to_string(first.HttpPort()) +
                                          ": " + std::strerror(EADDRINUSE));
   }
+}
+
+// A start whose HTTPS port is taken fails naming it, every time, and leaves nothing behind: the HTTP
+// server it had already set up on a free port takes no connection, and the service stops at once.
+TEST(AccountService, AStartOnATakenHttpsPortNamesItAndLeavesNothingRunning) {
+  const vhtest::TestKeys& keys = vhtest::TestKeys::Shared();
+  const auto withTls = [&](const fs::path& folder) {
+    AccountServiceOptions options = QuietOptions(folder);
+    options.TlsCertificateFile = keys.ServerCertificateFile.string();
+    options.TlsPrivateKeyFile = keys.ServerKeyFile.string();
+    return options;
+  };
+  TempFolder data;
+  AccountServiceOptions holderOptions = withTls(data.Path());
+  holderOptions.HttpPort = -1;
+  holderOptions.HttpsPort = 0;
+  AccountService holder(holderOptions);
+  holder.Start();
+  for (int start = 0; start < 20; ++start) {
+    SCOPED_TRACE(start);
+    TempFolder other;
+    AccountServiceOptions options = withTls(other.Path());
+    options.HttpPort = 0;
+    options.HttpsPort = holder.HttpsPort();
+    AccountService second(options);
+    try {
+      second.Start();
+      FAIL() << "a second service bound the HTTPS port in use";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "cannot listen for HTTPS on TCP 127.0.0.1:" +
+                                           std::to_string(holder.HttpsPort()) + ": Address already in use");
+    }
+    ASSERT_GT(second.HttpPort(), 0);
+    RawConnection http(second.HttpPort(), "127.0.0.1");
+    EXPECT_FALSE(http.Connected()) << "the HTTP port is still open";
+    second.Stop();
+  }
+  // The holder is untouched.
+  httplib::SSLClient client("127.0.0.1", holder.HttpsPort());
+  client.enable_server_certificate_verification(false);
+  auto res = client.Get("/api/asset/version_android");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
 }
 
 TEST(AccountService, NewDeviceAccountsGetTheStarterCharacter) {

@@ -132,7 +132,7 @@ namespace {
 TEST(SandboxGuildScreenTest, DonatedSkillsOutliveTheHub) {
   vhtest::TempFolder folder;
   SandboxSocial::Options options;
-  options.File = folder.Path() / "social.json";
+  options.Database = folder.Path() / "accounts.db";
   Guid lea;
   {
     SandboxSocial hub(options);

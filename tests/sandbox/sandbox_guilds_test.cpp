@@ -11,6 +11,7 @@
 
 #include "sandbox/sandbox_social.h"
 #include "shared/packets/server/guild_packets.h"
+#include "support/database_rows.h"
 #include "support/sandbox_harness.h"
 #include "support/scripted_player.h"
 
@@ -90,11 +91,11 @@ TEST(SandboxGuildsTest, GuildRequestsByRankAndTheirRefusals) {
 }
 
 // Guilds with their members and pending entries, the books, the skins and the book's lent stacks outlive
-// the hub; a file with one damaged record is reported and left as it is.
+// the hub; a database with one damaged record is reported and left as it is.
 TEST(SandboxGuildsTest, GuildsBooksAndSkinsAreKeptAcrossARestart) {
   vhtest::TempFolder folder;
   SandboxSocial::Options options;
-  options.File = folder.Path() / "social.json";
+  options.Database = folder.Path() / "accounts.db";
   Guid lea, ivo, guildGuid;
   {
     SandboxSocial hub(options);
@@ -109,7 +110,6 @@ TEST(SandboxGuildsTest, GuildsBooksAndSkinsAreKeptAcrossARestart) {
     hub.GrantSkins(ivo, {41, 42});
     hub.Lend(lea, 127, 9);
   }
-  EXPECT_FALSE(std::filesystem::exists(options.File.string() + ".tmp"));
   {
     SandboxSocial hub(options);
     const auto guild = hub.GuildOf(lea);
@@ -124,34 +124,49 @@ TEST(SandboxGuildsTest, GuildsBooksAndSkinsAreKeptAcrossARestart) {
     // The invite still stands after the restart.
     EXPECT_EQ(hub.ApplyOrAcceptGuildInvite(ivo, guildGuid), std::nullopt);
   }
-  std::string kept;
-  {
-    std::ifstream in(options.File);
-    kept.assign(std::istreambuf_iterator<char>(in), {});
-  }
   struct Damage {
     const char* name;
-    // The first `from` after `after` becomes `to`.
-    std::string after, from, to;
+    const char* table;
+    std::string key;
+    // The first `from` of the record becomes `to`.
+    std::string from, to;
   };
   const std::vector<Damage> damages{
-      {"a rank out of range", "\"guilds\"", "\"rank\": 6", "\"rank\": 99"},
-      {"a book entry that is no number", "\"collections\"", "127", "\"circlet\""},
-      {"a guild without its members", "\"guilds\"", "\"members\"", "\"people\""},
+      {"a rank out of range", "social_guilds", guildGuid.ToString(), "\"rank\":6", "\"rank\":99"},
+      {"a book entry that is no number", "social_collections", lea.ToString(), "127", "\"circlet\""},
+      {"a guild without its members", "social_guilds", guildGuid.ToString(), "\"members\"", "\"people\""},
+      {"a guild under another's key", "social_guilds", guildGuid.ToString(), guildGuid.ToString(),
+       Guid::NewGuid().ToString()},
   };
   for (const Damage& d : damages) {
-    std::string text = kept;
-    const auto at = text.find(d.from, text.find(d.after));
-    ASSERT_NE(at, std::string::npos) << d.name;
-    text.replace(at, d.from.size(), d.to);
-    { std::ofstream(options.File, std::ios::trunc) << text; }
+    const auto damagedFolder = folder.Path() / "damaged";
+    std::filesystem::remove_all(damagedFolder);
+    std::filesystem::create_directories(damagedFolder);
+    const auto database = damagedFolder / "accounts.db";
+    std::filesystem::copy_file(options.Database, database);
+    const std::string where = std::string(" FROM ") + d.table + " WHERE key = '" + d.key + "'";
+    const auto kept = testing::QueryText(database, "SELECT data" + where);
+    ASSERT_TRUE(kept) << d.name;
+    const auto at = kept->find(d.from);
+    ASSERT_NE(at, std::string::npos) << d.name << ": " << *kept;
+    const std::string text = std::string(*kept).replace(at, d.from.size(), d.to);
+    testing::ExecSql(database, std::string("UPDATE ") + d.table + " SET data = '" + text + "' WHERE key = '" +
+                                   d.key + "'");
     std::vector<std::string> log;
-    SandboxSocial damaged(options, [&](const std::string& line) { log.push_back(line); });
-    ASSERT_EQ(log.size(), 1u) << d.name;
-    EXPECT_NE(log[0].find("cannot be read"), std::string::npos) << d.name;
-    EXPECT_TRUE(damaged.AddToCollection(lea, 5)) << d.name;
-    std::ifstream in(options.File);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text) << d.name;
+    {
+      SandboxSocial::Options damagedOptions;
+      damagedOptions.Database = database;
+      SandboxSocial damaged(damagedOptions, [&](const std::string& line) { log.push_back(line); });
+      ASSERT_EQ(log.size(), 1u) << d.name;
+      EXPECT_NE(log[0].find("cannot be read"), std::string::npos) << d.name;
+      EXPECT_EQ(damaged.GuildOf(lea), nullptr) << d.name;
+      EXPECT_TRUE(damaged.AddToCollection(lea, 5)) << d.name;
+    }
+    EXPECT_EQ(testing::QueryText(database, "SELECT data" + where), text) << d.name;
+    EXPECT_EQ(testing::QueryText(database,
+                                 "SELECT data FROM social_collections WHERE key = '" + lea.ToString() + "'"),
+              d.table == std::string("social_collections") ? text : "[127]")
+        << d.name;
   }
 }
 

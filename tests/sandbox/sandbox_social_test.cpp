@@ -1,17 +1,25 @@
 #include "sandbox/sandbox_social.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "sandbox/account_store.h"
+#include "sandbox/sandbox_crypto.h"
 #include "shared/packets/server/chat_packets.h"
 #include "shared/packets/server/party_packets.h"
 #include "shared/packets/server/work_packets.h"
+#include "support/database_rows.h"
 #include "support/sandbox_harness.h"
 #include "support/scripted_player.h"
+#include "support/temp_files.h"
 
 namespace varnhold {
 namespace {
@@ -130,10 +138,10 @@ TEST(SandboxSocialTest, ADeclinedLastInvitationEndsThePartyWithTheInvitationInIt
   EXPECT_EQ(hub.PartyOf(lea.PlayerGuid()), nullptr);
 }
 
-TEST(SandboxSocialTest, RecordsAreKeptInTheirFileAndADamagedFileIsLeftAlone) {
+TEST(SandboxSocialTest, RecordsAreKeptInTheDatabaseARowARecord) {
   vhtest::TempFolder folder;
   SandboxSocial::Options options;
-  options.File = folder.Path() / "social.json";
+  options.Database = folder.Path() / "accounts.db";
   Guid mira, ned;
   {
     SandboxSocial hub(options);
@@ -150,23 +158,240 @@ TEST(SandboxSocialTest, RecordsAreKeptInTheirFileAndADamagedFileIsLeftAlone) {
     EXPECT_EQ(a.Messages<ServerMembershipUpdatePacket>().size(), 1u);
     EXPECT_EQ(a.Messages<ServerUpdatePlayerEldrithPointsPacket>().size(), 1u);
   }
-  EXPECT_FALSE(std::filesystem::exists(options.File.string() + ".tmp"));
+  EXPECT_EQ(testing::QueryText(options.Database, "SELECT count(*) FROM social_players"), "2");
   {
     SandboxSocial hub(options);
     EXPECT_EQ(hub.MembershipOf(mira)->MembershipType, MembershipType::SubscriptionGold);
+    EXPECT_EQ(hub.PointsOf(mira)->EldrithPoints, 70);
     const auto friends = hub.FriendsOf(ned);
     ASSERT_EQ(friends.size(), 1u);
     EXPECT_EQ(friends[0]->FriendState, State::RequestFrom);
     EXPECT_EQ(friends[0]->Name, "Mira");
   }
-  { std::ofstream(options.File) << "{\"players\": 5"; }
-  std::vector<std::string> log;
-  SandboxSocial damaged(options, [&](const std::string& line) { log.push_back(line); });
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_NE(log[0].find("cannot be read"), std::string::npos);
-  ScriptedPlayer newcomer(damaged, "New", 1);
-  std::ifstream in(options.File);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"players\": 5");
+  // The accounts of the same file are untouched by the records beside them, and the other way round.
+  AccountStore accounts(options.Database);
+  accounts.Create(AuthType::Device, "phone", 1);
+  SandboxSocial again(options);
+  EXPECT_EQ(again.FriendsOf(mira).size(), 1u);
+  EXPECT_EQ(accounts.Count(), 1u);
+}
+
+// A first sign-in stores the newcomer's own record and nothing else: what it writes does not grow with
+// the players seen before.
+TEST(SandboxSocialTest, AFirstSignInWritesOnlyTheNewcomersRecord) {
+  vhtest::TempFolder folder;
+  SandboxSocial::Options options;
+  options.Database = folder.Path() / "accounts.db";
+  SandboxSocial hub(options);
+  std::vector<std::unique_ptr<ScriptedPlayer>> seen;
+  for (int i = 0; i < 20; ++i)
+    seen.push_back(std::make_unique<ScriptedPlayer>(hub, "Seen" + std::to_string(i), 1));
+  ASSERT_TRUE(hub.Flush());
+  std::vector<std::string> steps;
+  hub.SetWriteStepHook([&steps](const char* step) { steps.emplace_back(step); });
+  ScriptedPlayer newcomer(hub, "Newcomer", 1);
+  ASSERT_TRUE(hub.Flush());
+  EXPECT_EQ(steps, (std::vector<std::string>{"begin", "row", "commit", "committed"}));
+  // A player already seen, under the same name and realm, writes nothing at all.
+  steps.clear();
+  ScriptedPlayer back(hub, "Seen0", 1, 1, seen[0]->PlayerGuid());
+  ASSERT_TRUE(hub.Flush());
+  EXPECT_TRUE(steps.empty());
+}
+
+// An older build's file is read once, moved into the database and renamed; a damaged one is reported and
+// left as it is, with nothing stored beside it.
+TEST(SandboxSocialTest, AnOlderBuildsFileIsMovedInOnce) {
+  vhtest::TempFolder folder;
+  const Guid mira = Guid::NewGuid(), ned = Guid::NewGuid(), guild = Guid::NewGuid();
+  const std::string file = R"({"players": {")" + mira.ToString() +
+                           R"(": {"name": "Mira", "faction": 1, "membership": {"type": 2}, "points": 70,
+      "guildFund": 0, "friends": {")" +
+                           ned.ToString() + R"(": 2}}, ")" + ned.ToString() +
+                           R"(": {"name": "Ned", "faction": 1, "membership": {"type": 0}, "points": 0,
+      "guildFund": 0, "friends": {")" +
+                           mira.ToString() + R"(": 2}}},
+    "guilds": [{"guild": ")" +
+                           guild.ToString() +
+                           R"(", "name": "Wolves", "prefix": "WLF", "allowRequests": true, "level": 1,
+      "fund": 0, "points": 0, "faction": 1, "members": [{"player": ")" +
+                           mira.ToString() +
+                           R"(", "rank": 6, "avatar": 0, "classType": 0, "combatLevel": 1, "donated": 0,
+      "weekDonated": 0}]}],
+    "collections": {")" + mira.ToString() +
+                           R"(": [127]}, "skins": {}, "lent": {")" + mira.ToString() + R"(": [[127, 9]]}})";
+  SandboxSocial::Options options;
+  options.Database = folder.Path() / "accounts.db";
+  options.ImportFile = folder.Path() / SandboxSocial::kImportFile;
+  const auto renamed = folder.Path() / (std::string(SandboxSocial::kImportFile) + ".imported");
+  testing::WriteText(options.ImportFile, file);
+  auto expectMoved = [&](SandboxSocial& hub) {
+    ASSERT_EQ(hub.FriendsOf(ned).size(), 1u);
+    EXPECT_EQ(hub.FriendsOf(ned)[0]->FriendState, State::Accepted);
+    EXPECT_EQ(hub.MembershipOf(mira)->MembershipType, static_cast<MembershipType>(2));
+    ASSERT_NE(hub.GuildOf(mira), nullptr);
+    EXPECT_EQ(hub.GuildOf(mira)->GuildData->Name, "Wolves");
+    EXPECT_EQ(hub.CollectionOf(mira), std::vector<std::int32_t>{127});
+    EXPECT_EQ(hub.LentStack(mira, 127), std::optional<std::int16_t>(9));
+  };
+  {
+    std::vector<std::string> log;
+    SandboxSocial hub(options, [&](const std::string& line) { log.push_back(line); });
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("Moved 5 social records from " + options.ImportFile.string(), 0), 0u) << log[0];
+    expectMoved(hub);
+    EXPECT_FALSE(std::filesystem::exists(options.ImportFile));
+    EXPECT_EQ(SandboxCrypto::ReadFile(renamed), file);
+    PlayerEldrithPointsData points;
+    points.EldrithPoints = 5;
+    hub.SetPoints(ned, points);
+  }
+  // Not read again, even when a file of that name comes back: the database holds the records now.
+  testing::WriteText(options.ImportFile, R"({"players": {}})");
+  {
+    std::vector<std::string> log;
+    SandboxSocial hub(options, [&](const std::string& line) { log.push_back(line); });
+    EXPECT_TRUE(log.empty());
+    expectMoved(hub);
+    EXPECT_EQ(hub.PointsOf(ned)->EldrithPoints, 5);
+    EXPECT_EQ(SandboxCrypto::ReadFile(options.ImportFile), R"({"players": {}})");
+  }
+
+  // A damaged file: reported, left as it is, and the hub stores nothing (the next start reads it again).
+  vhtest::TempFolder other;
+  options.Database = other.Path() / "accounts.db";
+  options.ImportFile = other.Path() / SandboxSocial::kImportFile;
+  testing::WriteText(options.ImportFile, "{\"players\": 5");
+  for (int start = 0; start < 2; ++start) {
+    std::vector<std::string> log;
+    SandboxSocial damaged(options, [&](const std::string& line) { log.push_back(line); });
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("the social records file " + options.ImportFile.string() + " cannot be read"),
+              std::string::npos)
+        << log[0];
+    ScriptedPlayer newcomer(damaged, "New", 1);
+    EXPECT_FALSE(damaged.Flush());
+  }
+  EXPECT_EQ(SandboxCrypto::ReadFile(options.ImportFile), "{\"players\": 5");
+}
+
+// A child hub makes a run of changes, each on the disk before it names it to the parent, and is killed at
+// each step of its writes in turn: what it leaves is the records as they stood after one of the changes,
+// every one it named among them, whole (a friendship on both sides or neither, a donation off the
+// balance and onto the guild together).
+TEST(SandboxSocialTest, AKillAtEachStepOfAWriteLeavesTheRecordsOfOneChangeWhole) {
+  const Guid mira = Guid::Parse("6d6f7261-0000-4000-8000-000000000001");
+  const Guid ned = Guid::Parse("6e656400-0000-4000-8000-000000000002");
+  using Change = std::function<void(SandboxSocial&)>;
+  const auto card = [](const Guid& guid, const std::string& name) {
+    SandboxSocial::PlayerCard c;
+    c.PlayerGuid = guid;
+    c.Name = name;
+    c.FactionId = 1;
+    return c;
+  };
+  const std::vector<Change> changes{
+      [&](SandboxSocial& hub) { hub.Online(card(mira, "Mira"), {}); },
+      [&](SandboxSocial& hub) { hub.Online(card(ned, "Ned"), {}); },
+      [&](SandboxSocial& hub) { hub.RequestFriend(mira, ned); },
+      [&](SandboxSocial& hub) { hub.AcceptFriend(ned, mira); },
+      [&](SandboxSocial& hub) {
+        PlayerMembershipData gold;
+        gold.MembershipType = MembershipType::SubscriptionGold;
+        hub.SetMembership(mira, gold);
+      },
+      [&](SandboxSocial& hub) {
+        PlayerEldrithPointsData points;
+        points.EldrithPoints = 70;
+        hub.SetPoints(mira, points);
+      },
+      [&](SandboxSocial& hub) { hub.CreateGuild(mira, "Wolves", "WLF"); },
+      [&](SandboxSocial& hub) { hub.InviteToGuild(mira, ned); },
+      [&](SandboxSocial& hub) { hub.ApplyOrAcceptGuildInvite(ned, hub.GuildOf(mira)->GuildData->GuildGuid); },
+      [&](SandboxSocial& hub) { hub.DonateToGuild(mira, 30, GuildSkillType::HealthPercentBoost); },
+      [&](SandboxSocial& hub) { hub.AddToCollection(mira, 127); },
+      [&](SandboxSocial& hub) { hub.Lend(mira, 127, 9); },
+      [&](SandboxSocial& hub) { hub.GrantSkins(ned, {41}); },
+      [&](SandboxSocial& hub) { hub.DeleteFriend(ned, mira); },
+  };
+  // What a hub holds, as one line per player.
+  const auto look = [&](SandboxSocial& hub) {
+    std::string seen;
+    for (const Guid& player : {mira, ned}) {
+      for (const auto& f : hub.FriendsOf(player))
+        seen +=
+            "friend " + f->Name.value_or("?") + " " + std::to_string(static_cast<int>(f->FriendState)) + "; ";
+      seen += "member " + std::to_string(static_cast<int>(hub.MembershipOf(player)->MembershipType)) + "; ";
+      seen += "points " + std::to_string(hub.PointsOf(player)->EldrithPoints) + "; ";
+      if (auto guild = hub.GuildOf(player)) {
+        seen += "guild " + guild->GuildData->Name.value_or("") + " points " +
+                std::to_string(guild->GuildData->TotalEldrithPoints) + " members " +
+                std::to_string(guild->GuildMembers.size()) + "; ";
+      }
+      for (std::int32_t id : hub.CollectionOf(player)) seen += "book " + std::to_string(id) + "; ";
+      for (std::int32_t id : hub.SkinsOf(player)) seen += "skin " + std::to_string(id) + "; ";
+      if (auto lent = hub.LentStack(player, 127)) seen += "lent " + std::to_string(*lent) + "; ";
+      seen += "\n";
+    }
+    return seen;
+  };
+  // The records after each number of changes, as a hub in memory has them.
+  std::vector<std::string> after;
+  {
+    SandboxSocial memory;
+    after.push_back(look(memory));
+    for (const Change& change : changes) {
+      change(memory);
+      after.push_back(look(memory));
+    }
+  }
+  bool finished = false;
+  int kills = 0;
+  for (int killAt = 0; !finished; ++killAt) {
+    SCOPED_TRACE(killAt);
+    ASSERT_LT(killAt, 200) << "the run never ended";
+    vhtest::TempFolder folder;
+    SandboxSocial::Options options;
+    options.Database = folder.Path() / "accounts.db";
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeFds[0]);
+      SandboxSocial hub(options);
+      int steps = 0;
+      hub.SetWriteStepHook([&steps, killAt](const char*) {
+        if (steps++ == killAt) ::raise(SIGKILL);
+      });
+      for (int done = 1; done <= static_cast<int>(changes.size()); ++done) {
+        changes[static_cast<std::size_t>(done - 1)](hub);
+        if (!hub.Flush() || ::write(pipeFds[1], &done, sizeof done) != sizeof done) ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    int named = 0, done = 0;
+    while (::read(pipeFds[0], &done, sizeof done) == sizeof done) named = done;
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!finished) {
+      ASSERT_TRUE(WIFSIGNALED(status)) << status;
+      ++kills;
+    }
+    SandboxSocial reopened(options);
+    const std::string left = look(reopened);
+    // Every change named is there; the one being written when the kill came may be there too.
+    const bool matches =
+        left == after[static_cast<std::size_t>(named)] ||
+        (named + 1 < static_cast<int>(after.size()) && left == after[static_cast<std::size_t>(named + 1)]);
+    EXPECT_TRUE(matches) << "after " << named << " changes:\n"
+                         << left << "expected:\n"
+                         << after[static_cast<std::size_t>(named)];
+  }
+  EXPECT_GT(kills, static_cast<int>(changes.size()));
 }
 
 }  // namespace

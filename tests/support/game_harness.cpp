@@ -24,7 +24,8 @@ SandboxServers::SandboxServers() {
     if (QuestExport()) _quests = QuestExport()(*pack);
   }
   varnhold::SandboxSocial::Options social;
-  social.File = _accounts.DataFolder() / "social.json";
+  social.Database = _accounts->Accounts().File();
+  social.ImportFile = _accounts.DataFolder() / varnhold::SandboxSocial::kImportFile;
   social.SameFactionGroup = [this](std::int32_t a, std::int32_t b) {
     return varnhold::SandboxSocial::InOneFactionGroup(_accounts->World().Factions, a, b);
   };
