@@ -114,6 +114,8 @@ ServerEnvelope::~ServerEnvelope() {
   if (!_sessionKey.empty()) OPENSSL_cleanse(_sessionKey.data(), _sessionKey.size());
 }
 
+bool ServerEnvelope::IsRSAFrame(std::span<const std::uint8_t> datagram) { return StartsWithHeader(datagram); }
+
 ServerEnvelope::Opened ServerEnvelope::Unwrap(std::span<const std::uint8_t> datagram) {
   return StartsWithHeader(datagram) ? UnwrapRSA(datagram) : UnwrapPlain(datagram);
 }

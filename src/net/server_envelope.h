@@ -43,6 +43,8 @@ class ServerEnvelope {
   Opened Unwrap(std::span<const std::uint8_t> datagram);
 
   bool HasSessionKey() const { return !_sessionKey.empty(); }
+  // Whether the datagram is an RSA frame (the private-key work) rather than a masked message.
+  static bool IsRSAFrame(std::span<const std::uint8_t> datagram);
 
   // Server messages travel as their root form, unmasked.
   static std::vector<std::uint8_t> Wrap(const ServerPacket& message,

@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "core/events/global_event_system.h"
 #include "net/rest_utils.h"
 
 namespace vhtest {
 
-SandboxServers::SandboxServers() {
+SandboxServers::SandboxServers(SandboxOptions accounts) : _accounts(std::move(accounts)) {
   const std::int32_t realm = _accounts->World().DefaultFactionId();
   // The sample pack's maps, items and channels when the tests know where it is.
   std::optional<std::filesystem::path> pack;

@@ -24,7 +24,9 @@ namespace vhtest {
 // until told otherwise.
 class SandboxServers {
  public:
-  SandboxServers();
+  SandboxServers() : SandboxServers(SandboxOptions{}) {}
+  // The account service made with these options.
+  explicit SandboxServers(SandboxOptions accounts);
   ~SandboxServers();
 
   SandboxService& Accounts() { return _accounts; }

@@ -47,6 +47,9 @@ class TempFolder {
 struct SandboxOptions {
   bool Http = true;
   bool Https = false;
+  // A new device's account is made with a character of this name, as the standalone sandbox does; none
+  // when empty (the character creator's road).
+  std::string StarterCharacterName;
 };
 
 // The account service on loopback with its own data folder, the test keys and a captured log.
