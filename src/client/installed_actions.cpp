@@ -74,6 +74,12 @@ class TeleportMarkerTaps : public engine::Component {
       if (type != EntityType::TeleportPosition && type != EntityType::AdminTeleportPosition) continue;
       engine::SceneObject& icon = marker->CreatedIcon->object();
       if (icon.GetComponent<TeleportPlayer>()) continue;
+      // A finger taps the marker's picture: the picture catches the tap and the marker takes its rectangle.
+      if (engine::Image* picture = marker->CreatedIcon->Icon.get()) {
+        picture->raycastTarget = true;
+        if (const auto* rect = picture->object().GetComponent<engine::RectTransform>())
+          engine::RectOf(icon).SetSizeDelta(rect->sizeDelta());
+      }
       auto& entity = icon.AddComponent<MapEntity>();
       entity.EntityType = type;
       entity.InstanceId = marker->MapEntity->InstanceId.ToString();

@@ -57,13 +57,27 @@ constexpr MapIconKind kMapIconKinds[] = {
     {"MapIconInvader", MapIconLayer::High, false, true},
 };
 
+// The size of a marker's picture on the map and of the ring that lights it.
+constexpr engine::Vector2 kMapIconSize{40, 40};
+constexpr engine::Vector2 kMapIconHighlightSize{52, 52};
+
+// A marker's picture is drawn but lets taps through to the map; the markers a player presses (the teleport
+// points) are made tappable where they are placed.
+engine::Image& IconPicture(engine::Scene& scene, engine::SceneObject& root, const char* name,
+                           engine::Vector2 size) {
+  engine::SceneObject& o = scene.CreateObject(name, &root);
+  engine::RectOf(o).SetSizeDelta(size);
+  auto& image = o.AddComponent<engine::Image>();
+  image.raycastTarget = false;
+  return image;
+}
+
 engine::SceneObject& BuildMapIcon(const MapIconKind& kind, engine::Scene& scene, engine::Transform* parent) {
   engine::SceneObject& root = scene.CreateObject(kind.Builder, parent);
   auto& icon = root.AddComponent<engine::MinimapIconElement>();
-  icon.Icon = &scene.CreateObject("Icon", &root).AddComponent<engine::Image>();
-  engine::SceneObject& highlight = scene.CreateObject("Highlight", &root);
-  highlight.SetActive(false);
-  icon.Highlight = &highlight.AddComponent<engine::Image>();
+  icon.Icon = &IconPicture(scene, root, "Icon", kMapIconSize);
+  icon.Highlight = &IconPicture(scene, root, "Highlight", kMapIconHighlightSize);
+  icon.Highlight->object().SetActive(false);
   icon.Text = &scene.CreateObject("Text", &root).AddComponent<engine::Label>();
   icon.Layer = kind.Layer;
   icon.HideInMiniMap = kind.HideInMiniMap;
@@ -238,8 +252,13 @@ void MapScenes::BuildMapWindow(engine::Scene& scene) {
 
   // The screen's own markers lie over the map, in the map image's space.
   engine::SceneObject& overlay = MapB::Rect(worldRoot, "Overlay", {0, 0}, {1024, 1024});
-  view.Focus = &MapB::Image(overlay, "Focus", {0, 0}, {32, 32}).object();
-  view.CustomFocus = &MapB::Image(overlay, "CustomFocus", {0, 0}, {32, 32}).object();
+  // The focus markers show where the player (or the opener's place) is; taps pass them to the markers below.
+  engine::Image& focus = MapB::Image(overlay, "Focus", {0, 0}, {32, 32});
+  focus.raycastTarget = false;
+  view.Focus = &focus.object();
+  engine::Image& customFocus = MapB::Image(overlay, "CustomFocus", {0, 0}, {32, 32});
+  customFocus.raycastTarget = false;
+  view.CustomFocus = &customFocus.object();
   view.CustomFocus->SetActive(false);
   auto& placement = worldRoot.AddComponent<MapScreenPlacement>();
   placement.World = &world;

@@ -7,14 +7,17 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "client/fight_player.h"
 #include "client/map_scenes.h"
 #include "client/sample_pack_world.h"
 #include "engine/ui/input.h"
 #include "entities/characters/character_actions_controller.h"
+#include "hud/actions/request_actions.h"
 #include "hud/actions/screen_actions.h"
 #include "hud/minimap/map_view.h"
+#include "hud/minimap/marker_element.h"
 #include "hud/minimap/marker_system.h"
 #include "hud/minimap/minimap_tracked_element.h"
 #include "entities/npcs/npc_enemy_controller.h"
@@ -22,8 +25,10 @@
 #include "hud/minimap/rift_portal_map_element.h"
 #include "hud/minimap/scroll_rect_touch.h"
 #include "inventory/bag_inventory_controller.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "ui/framework/menu_manager.h"
+#include "ui/framework/popup_dialog_view.h"
 
 namespace varnhold {
 namespace {
@@ -130,6 +135,38 @@ TEST_F(MapsEndToEnd, TheHudOpensTheWorldMapThatZoomsByPinchAndTellsTheRiftPortal
   close->GetComponent<engine::Button>()->onClick.Invoke();
   ASSERT_TRUE(Run([&] { return !view->IsShown(); })) << Seen();
   EXPECT_FALSE(MenuManager::Instance()->IsScreenOpen(ScreenKeys::MapWindow));
+}
+
+TEST_F(MapsEndToEnd, ATapOnATeleportMarkerAsksToTeleportThereAndConfirmingSendsTheRequest) {
+  EnterWorld();
+  auto* open = testing::InScene<OpenMapWindow>(e, "HUD");
+  ASSERT_NE(open, nullptr);
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *open->GetComponent<engine::Button>()));
+  ASSERT_TRUE(Run([&] { return MapShown(); })) << Seen();
+  // The ferry's teleport point is a marker a finger presses at its centre.
+  MarkerElement* ferry = nullptr;
+  ASSERT_TRUE(System(true)->TryGetMarker(kMapFerry, ferry));
+  ASSERT_TRUE(Run([&] { return ferry->CreatedIcon && ferry->CreatedIcon->GetComponent<TeleportPlayer>(); }))
+      << Seen();
+  const engine::SceneObject& marker = ferry->CreatedIcon->object();
+  const auto teleports = [&] {
+    std::vector<Guid> targets;
+    for (const GameServerRecord& r : servers.Game(0).Received())
+      if (r.Type == ClientPacketType::ClientTeleportPlayerPacket) targets.push_back(r.TeleportTarget);
+    return targets;
+  };
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *marker.GetComponent<engine::Button>()));
+
+  // The waystone costs a stone to use, which the confirmation names before anything is sent.
+  PopupDialogView* dialog = nullptr;
+  ASSERT_TRUE(Run([&] { return (dialog = ShownPopup<PopupDialogView>()) != nullptr; })) << Seen();
+  EXPECT_EQ(dialog->_title->text, TeleportPlayer::kTitle);
+  EXPECT_NE(dialog->_message->text.find("Teleporting to this location will consume"), std::string::npos)
+      << dialog->_message->text;
+  EXPECT_TRUE(teleports().empty());
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *dialog->_okButton));
+  ASSERT_TRUE(Run([&] { return !teleports().empty(); })) << Seen();
+  EXPECT_EQ(teleports().front(), kMapFerry);
 }
 
 TEST_F(MapsEndToEnd, TheTownCharmOpensTheMapOnTheTeleportsAndPlaceNames) {

@@ -3,6 +3,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
+#include "support/sandbox_harness.h"
 
 namespace vhtest {
 namespace {
@@ -17,6 +18,93 @@ const engine::Selectable* ReceiverOf(const engine::Graphic& hit) {
   return nullptr;
 }
 
+// Why nothing of the object is seen although it is active: a switched-off canvas or a canvas group faded to
+// nothing at or above it; empty when it is drawn.
+std::string Unseen(const engine::SceneObject& object) {
+  for (const engine::SceneObject* o = &object; o; o = o->parent()) {
+    for (const engine::Canvas* canvas : o->GetComponents<engine::Canvas>())
+      if (!canvas->enabled()) return " is not drawn (the canvas of " + ScenePath(*o) + " is switched off)";
+    for (const engine::CanvasGroup* group : o->GetComponents<engine::CanvasGroup>())
+      if (group->enabled() && group->alpha <= 0) return " is faded out (by " + ScenePath(*o) + ")";
+  }
+  return "";
+}
+
+// A list's view shows only what lies inside its viewport; a row scrolled out of it is out of a finger's
+// reach until the list is scrolled.
+bool ScrolledAway(const engine::SceneObject& object, engine::Vector2 centre) {
+  for (const engine::SceneObject* p = object.parent(); p; p = p->parent()) {
+    for (const engine::ScrollRect* scroll : p->GetComponents<engine::ScrollRect>()) {
+      if (!scroll->isActiveAndEnabled()) continue;
+      const engine::RectTransform* view =
+          scroll->viewport ? scroll->viewport : p->GetComponent<engine::RectTransform>();
+      if (view && !engine::UiGeometry::RectangleContainsScreenPoint(*view, centre)) return true;
+    }
+  }
+  return false;
+}
+
+// The fault of a tap meant for the object (and, when given, for that one control on it); empty when the
+// control takes it.
+std::string Fault(const engine::Engine& e, const engine::SceneObject& control,
+                  const engine::Selectable* meant) {
+  const std::string name = ScenePath(control);
+  if (!control.activeInHierarchy()) return name + " is not shown";
+  if (std::string unseen = Unseen(control); !unseen.empty()) return name + unseen;
+  const auto* rect = control.GetComponent<engine::RectTransform>();
+  if (!rect) return name + " has no rectangle";
+  const engine::Vector2 size = rect->size();
+  if (size.x <= 0 || size.y <= 0) return name + " has a rectangle of no size";
+  const engine::Vector2 centre = engine::UiSystem::CenterOnScreen(*rect);
+  const auto& ui = const_cast<engine::Engine&>(e).ui();
+  const std::string at = " (at " + std::to_string(static_cast<int>(centre.x)) + ", " +
+                         std::to_string(static_cast<int>(centre.y)) + ")";
+  if (centre.x < 0 || centre.y < 0 || centre.x > static_cast<float>(ui.screenWidth) ||
+      centre.y > static_cast<float>(ui.screenHeight))
+    return name + " has its centre off the screen" + at;
+  if (ScrolledAway(control, centre)) return name + " is scrolled out of its list's view" + at;
+  const engine::Graphic* hit = ui.Raycast(centre);
+  if (!hit) return "nothing takes a tap at the centre of " + name + at;
+  const engine::Selectable* receiver = ReceiverOf(*hit);
+  if (!receiver) return "the panel " + ScenePath(hit->object()) + " takes the tap meant for " + name + at;
+  if (&receiver->object() != &control)
+    return "the control " + ScenePath(receiver->object()) + " takes the tap meant for " + name + at;
+  if (meant && receiver != meant)
+    return "another control on " + name + " takes the tap meant for the one given";
+  if (!receiver->IsInteractable()) return name + " ignores taps (it is not interactable)";
+  return "";
+}
+
+const engine::Selectable* AsSelectable(const engine::Component& control) {
+  return dynamic_cast<const engine::Selectable*>(&control);
+}
+
+::testing::AssertionResult Tap(engine::Engine& e, const engine::SceneObject& control,
+                               const engine::Selectable* meant) {
+  const std::string fault = Fault(e, control, meant);
+  if (!fault.empty()) return ::testing::AssertionFailure() << fault;
+  e.input().InjectMouseDown(engine::UiSystem::CenterOnScreen(*control.GetComponent<engine::RectTransform>()));
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult TapOnceReachable(engine::Engine& e, const engine::SceneObject& control,
+                                            const engine::Selectable* meant, double seconds) {
+  const engine::Ref<engine::SceneObject> object(const_cast<engine::SceneObject*>(&control));
+  const std::string name = ScenePath(control);
+  std::string fault;
+  RunFramesUntil(
+      e,
+      [&] {
+        fault = object ? Fault(e, *object, meant) : name + " was destroyed";
+        return fault.empty() || !object;
+      },
+      seconds);
+  if (!fault.empty()) return ::testing::AssertionFailure() << fault;
+  ::testing::AssertionResult tapped = Tap(e, *object, meant);
+  if (tapped) e.Frame();
+  return tapped;
+}
+
 }  // namespace
 
 std::string ScenePath(const engine::SceneObject& object) {
@@ -26,31 +114,25 @@ std::string ScenePath(const engine::SceneObject& object) {
 }
 
 std::string WhatTakesTapAt(const engine::Engine& e, const engine::SceneObject& control) {
-  const std::string name = ScenePath(control);
-  if (!control.activeInHierarchy()) return name + " is not shown";
-  const auto* rect = control.GetComponent<engine::RectTransform>();
-  if (!rect) return name + " has no rectangle";
-  const engine::Vector2 size = rect->size();
-  if (size.x <= 0 || size.y <= 0) return name + " has a rectangle of no size";
-  const engine::Vector2 centre = engine::UiSystem::CenterOnScreen(*rect);
-  const auto& ui = const_cast<engine::Engine&>(e).ui();
-  if (centre.x < 0 || centre.y < 0 || centre.x > static_cast<float>(ui.screenWidth) ||
-      centre.y > static_cast<float>(ui.screenHeight))
-    return name + " has its centre off the screen";
-  const engine::Graphic* hit = ui.Raycast(centre);
-  if (!hit) return "nothing takes a tap at the centre of " + name;
-  const engine::Selectable* receiver = ReceiverOf(*hit);
-  if (!receiver) return "the panel " + ScenePath(hit->object()) + " takes the tap meant for " + name;
-  if (&receiver->object() != &control)
-    return "the control " + ScenePath(receiver->object()) + " takes the tap meant for " + name;
-  return "";
+  return Fault(e, control, nullptr);
 }
 
 ::testing::AssertionResult TapCentre(engine::Engine& e, const engine::SceneObject& control) {
-  const std::string fault = WhatTakesTapAt(e, control);
-  if (!fault.empty()) return ::testing::AssertionFailure() << fault;
-  e.input().InjectMouseDown(engine::UiSystem::CenterOnScreen(*control.GetComponent<engine::RectTransform>()));
-  return ::testing::AssertionSuccess();
+  return Tap(e, control, nullptr);
+}
+
+::testing::AssertionResult TapCentre(engine::Engine& e, const engine::Component& control) {
+  return Tap(e, control.object(), AsSelectable(control));
+}
+
+::testing::AssertionResult TapWhenReachable(engine::Engine& e, const engine::SceneObject& control,
+                                            double seconds) {
+  return TapOnceReachable(e, control, nullptr, seconds);
+}
+
+::testing::AssertionResult TapWhenReachable(engine::Engine& e, const engine::Component& control,
+                                            double seconds) {
+  return TapOnceReachable(e, control.object(), AsSelectable(control), seconds);
 }
 
 }  // namespace vhtest

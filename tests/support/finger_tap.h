@@ -10,17 +10,26 @@
 namespace vhtest {
 
 // What a finger's tap at the centre of the control's rectangle reaches through the event system's hit
-// test: empty when the control itself takes the tap; otherwise what stops it, in words (no rectangle, off
-// the screen, nothing there, a panel drawn over it, another control).
+// test: empty when the control itself takes the tap and answers it; otherwise what stops it, in words (not
+// shown, not drawn, faded out, no rectangle, a rectangle of no size, off the screen, scrolled out of its
+// list's view, nothing there, a panel drawn over it, another control, or a control that ignores taps).
 std::string WhatTakesTapAt(const engine::Engine& e, const engine::SceneObject& control);
 
 // Taps the control as a finger does: at the centre of its rectangle on the screen, through the hit test.
 // Fails naming what took the tap when it is not the control; else the press is injected and the next
 // frame's pointer dispatch delivers it (the caller runs the frames, as it does for everything else).
 ::testing::AssertionResult TapCentre(engine::Engine& e, const engine::SceneObject& control);
-inline ::testing::AssertionResult TapCentre(engine::Engine& e, const engine::Component& control) {
-  return TapCentre(e, control.object());
-}
+// The same for the control given as its component; when that object holds more than one control, the tap
+// must reach this one.
+::testing::AssertionResult TapCentre(engine::Engine& e, const engine::Component& control);
+
+// A finger that waits for what it means to press: runs frames until the control takes a tap at its centre
+// (a panel that slides in, a cover that lifts, a screen that loads), at most for the given seconds, then
+// taps it and runs the frame that delivers the tap. Fails naming what took the tap when the time runs out.
+::testing::AssertionResult TapWhenReachable(engine::Engine& e, const engine::SceneObject& control,
+                                            double seconds = 10);
+::testing::AssertionResult TapWhenReachable(engine::Engine& e, const engine::Component& control,
+                                            double seconds = 10);
 
 // The object's path from its scene root ("HUD/Canvas/Bag"), for failure messages.
 std::string ScenePath(const engine::SceneObject& object);

@@ -90,13 +90,14 @@ LeaderboardWindow LeaderboardWindow::Build(engine::Scene& scene) {
   board.SetActive(false);
 
   engine::Ref<LeaderboardView> ref(&view);
-  engine::SceneObject& globalObject = B::Rect(content, "GlobalToggle", {-700, 480}, {250, 70});
+  // Panels, so that a tap on a toggle lands on it.
+  engine::SceneObject& globalObject = B::Panel(content, "GlobalToggle", {-700, 480}, {250, 70});
   B::Label(globalObject, "Label", {0, 0}, {250, 70}, "Global");
   built.global = &globalObject.AddComponent<engine::Toggle>();
   built.global->onValueChanged += [ref](bool on) {
     if (ref) ref->OnToggleGlobalLeaderboard(on);
   };
-  engine::SceneObject& inactiveObject = B::Rect(content, "InactiveToggle", {-420, 480}, {250, 70});
+  engine::SceneObject& inactiveObject = B::Panel(content, "InactiveToggle", {-420, 480}, {250, 70});
   B::Label(inactiveObject, "Label", {0, 0}, {250, 70}, "Inactive");
   built.inactive = &inactiveObject.AddComponent<engine::Toggle>();
   built.inactive->onValueChanged += [ref](bool on) {

@@ -73,16 +73,19 @@ engine::SceneObject& BuildChatFilterBar(engine::SceneObject& parent, engine::Vec
   return bar;
 }
 
-// The speaker's avatar is the button that opens the speaker's profile.
+// A player's line shows the speaker's avatar, the button that opens the speaker's profile; a system line
+// has no speaker, so its layout has no avatar to press.
 ChatMessageContent& BuildChatContent(engine::SceneObject& row, const char* name, float x,
-                                     engine::Ref<ChatMessage> message) {
+                                     engine::Ref<ChatMessage> message, bool spoken) {
   engine::SceneObject& o = B::Rect(row, name, {x, 0}, {860, ChatWindowLayout::kRowHeight});
   auto& content = o.AddComponent<ChatMessageContent>();
-  engine::Button& avatar = B::Button(o, "Avatar", {-390, 0}, {70, 70});
-  content.Avatar = avatar.object().GetComponent<engine::Image>();
-  avatar.onClick += [message] {
-    if (message) message->OpenPlayerProfile();
-  };
+  if (spoken) {
+    engine::Button& avatar = B::Button(o, "Avatar", {-390, 0}, {70, 70});
+    content.Avatar = avatar.object().GetComponent<engine::Image>();
+    avatar.onClick += [message] {
+      if (message) message->OpenPlayerProfile();
+    };
+  }
   content.Name = &B::Label(o, "Name", {-180, 25}, {340, 36}, "", engine::TextKind::Rich);
   content.SentTime = &B::Label(o, "SentTime", {300, 25}, {200, 30});
   content.Message = &B::Label(o, "Message", {40, -15}, {780, 50}, "", engine::TextKind::Rich);
@@ -100,9 +103,9 @@ engine::SceneObject& ChatRow(engine::Transform* parent) {
   engine::RectOf(row).SetPivot({0.5f, 1});
   auto& message = row.AddComponent<ChatMessage>();
   engine::Ref<ChatMessage> ref(&message);
-  message.LocalContent = &BuildChatContent(row, "Local", 10, ref);
-  message.RemoteContent = &BuildChatContent(row, "Remote", -10, ref);
-  message.SystemContent = &BuildChatContent(row, "System", 0, ref);
+  message.LocalContent = &BuildChatContent(row, "Local", 10, ref, true);
+  message.RemoteContent = &BuildChatContent(row, "Remote", -10, ref, true);
+  message.SystemContent = &BuildChatContent(row, "System", 0, ref, false);
   const auto button = [&row, ref](const char* name, float x, void (ChatMessage::*action)()) {
     engine::Button& b = B::Button(row, name, {x, 25}, {60, 30}, name);
     b.onClick += [ref, action] {
