@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -468,13 +469,19 @@ void GameServer::Take(std::uint32_t peer, Session& session, std::vector<std::uin
 
 void GameServer::Open(std::uint32_t peer, Session& session, std::vector<std::uint8_t> datagram) {
   if (ServerEnvelope::IsRSAFrame(datagram)) {
+    // Taken apart here, cheaply: a malformed frame is dropped at once and costs no worker's time.
+    std::optional<ServerEnvelope::RSAFrame> read = session.Envelope->Envelope->ReadRSAFrame(datagram);
+    if (!read) {
+      CountEnvelopeDrops(peer, session);
+      return;
+    }
     // The private-key work goes to a login worker, and the connection's envelope with it: nothing else
     // touches the envelope until it is handed back with the message, in the order the frames came.
     std::shared_ptr<FrameOpener> opener = std::move(session.Envelope);
     session.Envelope.reset();
-    auto frame = std::make_shared<const std::vector<std::uint8_t>>(std::move(datagram));
+    auto frame = std::make_shared<ServerEnvelope::RSAFrame>(std::move(*read));
     _frameOpeners->Submit([this, peer, opener, frame]() -> OrderedWorkPool::Completion {
-      opener->Opened = opener->Envelope->Unwrap(*frame);
+      opener->Opened = opener->Envelope->OpenRSAFrame(std::move(*frame));
       return [this, peer, opener] { TakeOpened(peer, opener); };
     });
     return;

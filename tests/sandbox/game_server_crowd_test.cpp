@@ -140,7 +140,7 @@ TEST_F(GameServerCrowdTest, WhatAClientSendsBehindItsLoginIsAnsweredAfterItInOrd
     client.Send(channels);
   }
   ASSERT_TRUE(PumpAll(clients, [&] {
-    return std::all_of(clients.begin(), clients.end(), [](const auto& c) {
+    return std::all_of(clients.begin(), clients.end(), [](const std::unique_ptr<BareClient>& c) {
       return !c->Of<ServerChannelListPacket>().empty() && !c->Of<ServerRemoteConfigsPacket>().empty();
     });
   }));
