@@ -7,10 +7,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
+
+#include "shared/packets/special_disconnect_reason.h"
 
 namespace varnhold {
 namespace {
@@ -28,6 +32,8 @@ constexpr std::uint32_t kInvalidProtocolMarker = 0x56480002;
 constexpr std::uint32_t kClosedMarker = 0x56480003;
 constexpr std::uint32_t kClientLeftMarker = 0x56480004;
 constexpr std::uint32_t kServerStoppedMarker = 0x56480005;
+// The server cannot take the connection: the client takes it for a close with the full server's reason.
+constexpr std::uint32_t kFullMarker = 0x56480006;
 
 // Control messages on channel 1: the first byte is the kind.
 constexpr std::uint8_t kHello = 1;   // client -> server: the connection key's bytes follow
@@ -36,6 +42,9 @@ constexpr std::uint8_t kClose = 3;   // server -> client: 4 bytes of the special
 
 // The most of one gap between two services that counts as the peer's silence.
 constexpr std::chrono::milliseconds kLongestCountedGap(1000);
+
+// A server peer's datagrams the library holds at once (not yet sent, besides those in flight).
+constexpr std::size_t kMostHandedDatagrams = 32;
 
 void EnsureEnet() {
   static std::once_flag once;
@@ -72,8 +81,9 @@ bool SendOn(ENetPeer* peer, std::uint8_t channel, std::span<const std::uint8_t> 
 
 // --- Client ----------------------------------------------------------------------------------------
 
-EnetNetTransport::EnetNetTransport(INetEventListener& listener, TransportSettings settings)
-    : _listener(listener), _settings(settings) {}
+EnetNetTransport::EnetNetTransport(INetEventListener& listener, TransportSettings settings,
+                                   std::string localAddress)
+    : _listener(listener), _settings(settings), _localAddress(std::move(localAddress)) {}
 
 EnetNetTransport::~EnetNetTransport() { Stop(); }
 
@@ -91,7 +101,9 @@ bool EnetNetTransport::Start() {
   } catch (const std::exception&) {
     return false;
   }
-  _host = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
+  ENetAddress local{};
+  if (!_localAddress.empty() && enet_address_set_host_ip(&local, _localAddress.c_str()) != 0) return false;
+  _host = enet_host_create(_localAddress.empty() ? nullptr : &local, 1, kChannelCount, 0, 0);
   return _host != nullptr;
 }
 
@@ -229,6 +241,11 @@ void EnetNetTransport::Handle(const ENetEvent& event) {
           info.Reason = DisconnectReason::RemoteConnectionClose;
           info.AdditionalData = _closeData;
           break;
+        case kFullMarker:
+          info.Reason = DisconnectReason::RemoteConnectionClose;
+          info.AdditionalData = {static_cast<std::uint8_t>(SpecialDisconnectReason::MaxPlayersOnline), 0, 0,
+                                 0};
+          break;
         case 0:
           info.Reason = _state == ConnectionState::Connected ? DisconnectReason::Timeout
                                                              : DisconnectReason::ConnectionFailed;
@@ -347,6 +364,11 @@ bool EnetServerTransport::Start(const std::string& bindAddress, std::uint16_t po
     return false;
   }
   _host->intercept = &EnetServerTransport::Intercept;
+  if (_settings.SocketBufferBytes > 0) {
+    // The system may hold a socket to less; what it grants is enough to go on with.
+    enet_socket_set_option(_host->socket, ENET_SOCKOPT_RCVBUF, _settings.SocketBufferBytes);
+    enet_socket_set_option(_host->socket, ENET_SOCKOPT_SNDBUF, _settings.SocketBufferBytes);
+  }
   return true;
 }
 
@@ -357,31 +379,65 @@ int EnetServerTransport::Intercept(ENetHost* host, ENetEvent*) {
   const std::uint16_t word = static_cast<std::uint16_t>(host->receivedData[0] << 8 | host->receivedData[1]);
   const std::uint16_t peerId = word & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
   if (peerId != ENET_PROTOCOL_MAXIMUM_PEER_ID) return 0;
-  const std::uint32_t from = host->receivedAddress.host;
-  // A repeated connect of a peer already held is the library's to ignore: it makes no room.
+  // Only a connect makes room; the library ignores anything else that names no peer.
   const std::size_t headerSize = (word & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? sizeof(ENetProtocolHeader)
                                                                              : offsetof(ENetProtocolHeader, sentTime);
-  if (host->receivedDataLength >= headerSize + sizeof(ENetProtocolConnect)) {
-    ENetProtocolConnect connect;
-    std::memcpy(&connect, host->receivedData + headerSize, sizeof connect);
-    if ((connect.header.command & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT) {
-      for (std::size_t i = 0; i < host->peerCount; ++i) {
-        const ENetPeer& peer = host->peers[i];
-        if (peer.state != ENET_PEER_STATE_DISCONNECTED && peer.address.host == from &&
-            peer.address.port == host->receivedAddress.port && peer.connectID == connect.connectID)
-          return 0;
-      }
-    }
+  if (host->receivedDataLength < headerSize + sizeof(ENetProtocolConnect)) return 0;
+  ENetProtocolConnect connect;
+  std::memcpy(&connect, host->receivedData + headerSize, sizeof connect);
+  if ((connect.header.command & ENET_PROTOCOL_COMMAND_MASK) != ENET_PROTOCOL_COMMAND_CONNECT) return 0;
+  const std::uint32_t from = host->receivedAddress.host;
+  // A repeated connect of a peer already held is the library's to ignore: it makes no room.
+  for (std::size_t i = 0; i < host->peerCount; ++i) {
+    const ENetPeer& peer = host->peers[i];
+    if (peer.state != ENET_PEER_STATE_DISCONNECTED && peer.address.host == from &&
+        peer.address.port == host->receivedAddress.port && peer.connectID == connect.connectID)
+      return 0;
   }
   // An address at its share of half-open peers makes room by its own oldest; a full table by the oldest of
   // all. Newer connects win, so that a flood cannot keep out a player whose handshake is under way.
   if (self->HalfOpenFrom(from) >= std::max<std::size_t>(self->_settings.HalfOpenPerAddress, 1) &&
-      !self->EvictOldestHalfOpen(&from))
+      !self->EvictOldestHalfOpen(&from)) {
+    self->TurnAway(connect);
     return 1;
+  }
   bool free = false;
   for (std::size_t i = 0; i < host->peerCount && !free; ++i) free = host->peers[i].state == ENET_PEER_STATE_DISCONNECTED;
-  if (!free && !self->EvictOldestHalfOpen(nullptr)) return 1;
+  if (!free && !self->EvictOldestHalfOpen(nullptr)) {
+    self->TurnAway(connect);
+    return 1;
+  }
   return 0;
+}
+
+void EnetServerTransport::TurnAway(const ENetProtocolConnect& connect) {
+  // No slot holds the connect, so the library would answer nothing: one unsequenced disconnect, addressed
+  // to the client's own slot for it (a slot still connecting takes no session check), tells it.
+  std::uint8_t datagram[offsetof(ENetProtocolHeader, sentTime) + sizeof(ENetProtocolDisconnect)];
+  const enet_uint16 clientSlot = connect.outgoingPeerID;  // in network order, as the header wants it
+  std::memcpy(datagram, &clientSlot, sizeof clientSlot);
+  ENetProtocolDisconnect disconnect{};
+  disconnect.header.command =
+      static_cast<enet_uint8>(static_cast<unsigned>(ENET_PROTOCOL_COMMAND_DISCONNECT) |
+                              static_cast<unsigned>(ENET_PROTOCOL_COMMAND_FLAG_UNSEQUENCED));
+  disconnect.header.channelID = 0xFF;
+  disconnect.data = ENET_HOST_TO_NET_32(kFullMarker);
+  std::memcpy(datagram + sizeof clientSlot, &disconnect, sizeof disconnect);
+  ENetBuffer buffer;
+  buffer.data = datagram;
+  buffer.dataLength = sizeof datagram;
+  enet_socket_send(_host->socket, &_host->receivedAddress, &buffer, 1);
+  ++_turnedAway;
+  Report(_host->receivedAddress.host, "the server is full");
+}
+
+void EnetServerTransport::Report(std::uint32_t host, const std::string& cause) {
+  if (!_settings.TurnedAway) return;
+  ENetAddress address{};
+  address.host = host;
+  char text[64] = "";
+  if (enet_address_get_host_ip(&address, text, sizeof text) != 0) std::snprintf(text, sizeof text, "?");
+  _settings.TurnedAway(text, cause);
 }
 
 bool EnetServerTransport::EvictOldestHalfOpen(const std::uint32_t* address) {
@@ -411,12 +467,22 @@ bool EnetServerTransport::EvictOldestHalfOpen(const std::uint32_t* address) {
     }
   }
   if (!oldest) return false;
+  // A peer refused before was told why already; any other is told that the server cannot take it, so that
+  // its client does not wait for a connection that no longer exists.
+  const bool told = oldestSince == std::chrono::steady_clock::time_point::min();
   if (oldest->data) _peers.erase(static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(oldest->data)));
   oldest->data = nullptr;
   _halfOpen.erase(oldest);
-  // Nothing was reported for it yet: the slot is simply freed.
-  enet_peer_reset(oldest);
   ++_evicted;
+  if (told) {
+    enet_peer_reset(oldest);
+    return true;
+  }
+  const std::uint32_t host = oldest->address.host;
+  // One unsequenced notice, then the slot is free; nothing was reported for the peer yet.
+  enet_peer_disconnect_now(oldest, kFullMarker);
+  Report(host, address ? "a newer connection from its address took its place"
+                       : "a newer connection took its place in the full peer table");
   return true;
 }
 
@@ -474,18 +540,25 @@ std::vector<ServerEvent> EnetServerTransport::Poll(std::int32_t waitMs) {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
       slice = static_cast<std::int32_t>(std::min<long long>(left, std::max(_settings.UpdateIntervalMs, 1)));
     }
+    Feed();
     t_servicing = this;
     const int result = enet_host_service(_host, &event, static_cast<enet_uint32>(slice));
     t_servicing = nullptr;
-    ExpireHandshakes();
-    ExpireHalfOpen();
     if (result > 0) {
       Handle(event, out);
-      if (!_host) break;
-      continue;
+      if (!_host) return out;
+      if (std::chrono::steady_clock::now() < deadline) continue;
+      // The wait is up: what the library has read already is handed over too, but nothing more is read,
+      // so that a steady stream of datagrams cannot hold the caller here.
+      while (_host && enet_host_check_events(_host, &event) > 0) Handle(event, out);
+      if (!_host) return out;
+      break;
     }
     if (result < 0 || !out.empty() || std::chrono::steady_clock::now() >= deadline) break;
   }
+  // Once a poll: each looks at every slot.
+  ExpireHandshakes();
+  ExpireHalfOpen();
   return out;
 }
 
@@ -502,7 +575,7 @@ void EnetServerTransport::Handle(const ENetEvent& event, std::vector<ServerEvent
       entry.Peer = event.peer;
       entry.HandshakeDeadline = std::chrono::steady_clock::now() +
                                 std::chrono::milliseconds(std::max(_settings.HandshakeTimeoutMs, 1));
-      _peers[id] = entry;
+      _peers[id] = std::move(entry);
       event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
       const enet_uint32 limit = Clamp(_settings.DisconnectTimeoutMs);
       enet_peer_timeout(event.peer, 0, limit, limit);
@@ -537,13 +610,14 @@ void EnetServerTransport::Handle(const ENetEvent& event, std::vector<ServerEvent
       event.peer->data = nullptr;
       auto it = _peers.find(id);
       if (it == _peers.end()) break;
-      const PeerEntry entry = it->second;
+      const bool accepted = it->second.Accepted;
+      const bool closing = it->second.Closing;
       _peers.erase(it);
-      if (!entry.Accepted) break;
+      if (!accepted) break;
       ServerEvent gone;
       gone.Kind = ServerEvent::EventKind::PeerDisconnected;
       gone.Peer = id;
-      if (entry.Closing) {
+      if (closing) {
         gone.Reason = DisconnectReason::DisconnectPeerCalled;
       } else if (event.data == 0) {
         gone.Reason = DisconnectReason::Timeout;
@@ -603,10 +677,49 @@ void EnetServerTransport::ExpireHandshakes() {
   for (const PeerId id : late) Refuse(id, kRejectedMarker);
 }
 
+void EnetServerTransport::PacketDeleter::operator()(ENetPacket* packet) const { enet_packet_destroy(packet); }
+
 bool EnetServerTransport::Send(PeerId peer, std::span<const std::uint8_t> data) {
   auto it = _peers.find(peer);
   if (it == _peers.end() || !it->second.Accepted || it->second.Closing) return false;
-  return SendOn(it->second.Peer, kDataChannel, data);
+  PeerEntry& entry = it->second;
+  Packet packet(enet_packet_create(data.data(), data.size(), ENET_PACKET_FLAG_RELIABLE));
+  if (!packet) return false;
+  if (entry.Backlog.empty() && HasRoom(entry)) return Hand(entry, std::move(packet));
+  entry.Backlog.push_back(std::move(packet));
+  _backlogged.insert(peer);
+  return true;
+}
+
+bool EnetServerTransport::HasRoom(PeerEntry& entry) const {
+  if (enet_list_empty(&entry.Peer->outgoingCommands)) entry.Handed = 0;
+  return entry.Handed < kMostHandedDatagrams;
+}
+
+bool EnetServerTransport::Hand(PeerEntry& entry, Packet packet) {
+  if (enet_peer_send(entry.Peer, kDataChannel, packet.get()) < 0) return false;
+  packet.release();  // the library's now
+  ++entry.Handed;
+  return true;
+}
+
+void EnetServerTransport::Feed() {
+  for (auto it = _backlogged.begin(); it != _backlogged.end();) {
+    auto peer = _peers.find(*it);
+    if (peer != _peers.end()) {
+      PeerEntry& entry = peer->second;
+      while (!entry.Backlog.empty() && HasRoom(entry)) {
+        Packet packet = std::move(entry.Backlog.front());
+        entry.Backlog.pop_front();
+        Hand(entry, std::move(packet));
+      }
+      if (!entry.Backlog.empty()) {
+        ++it;
+        continue;
+      }
+    }
+    it = _backlogged.erase(it);
+  }
 }
 
 void EnetServerTransport::Close(PeerId peer, std::int32_t specialReason) {
@@ -616,7 +729,14 @@ void EnetServerTransport::Close(PeerId peer, std::int32_t specialReason) {
   const std::uint8_t close[] = {kClose, static_cast<std::uint8_t>(value),
                                 static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value >> 16),
                                 static_cast<std::uint8_t>(value >> 24)};
-  it->second.Closing = true;
+  PeerEntry& entry = it->second;
+  entry.Closing = true;
+  // What was sent before goes out before the close.
+  while (!entry.Backlog.empty()) {
+    Packet packet = std::move(entry.Backlog.front());
+    entry.Backlog.pop_front();
+    Hand(entry, std::move(packet));
+  }
   if (!SendOn(it->second.Peer, kControlChannel, close)) {
     enet_peer_disconnect(it->second.Peer, kClosedMarker);
     return;
@@ -633,6 +753,7 @@ void EnetServerTransport::Stop() {
     enet_peer_disconnect_now(entry.Peer, kServerStoppedMarker);
   }
   _peers.clear();
+  _backlogged.clear();
   _halfOpen.clear();
   enet_host_flush(_host);
   enet_host_destroy(_host);

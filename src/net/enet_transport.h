@@ -6,13 +6,16 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "net/net_transport.h"
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
+typedef struct _ENetPacket ENetPacket;
 typedef struct _ENetEvent ENetEvent;
+typedef struct _ENetProtocolConnect ENetProtocolConnect;
 
 namespace varnhold {
 
@@ -23,7 +26,8 @@ namespace varnhold {
 // time-out.
 class EnetNetTransport : public INetTransport {
  public:
-  EnetNetTransport(INetEventListener& listener, TransportSettings settings);
+  // The socket is bound to localAddress (an IP address) when one is given, else to any address.
+  EnetNetTransport(INetEventListener& listener, TransportSettings settings, std::string localAddress = {});
   ~EnetNetTransport() override;
   EnetNetTransport(const EnetNetTransport&) = delete;
   EnetNetTransport& operator=(const EnetNetTransport&) = delete;
@@ -64,6 +68,7 @@ class EnetNetTransport : public INetTransport {
 
   INetEventListener& _listener;
   TransportSettings _settings;
+  std::string _localAddress;
   ENetHost* _host = nullptr;
   ENetPeer* _enetPeer = nullptr;
   Peer _peer{*this};
@@ -97,17 +102,32 @@ class EnetServerTransport : public IServerTransport {
   void Stop() override;
 
  private:
+  struct PacketDeleter {
+    void operator()(ENetPacket* packet) const;
+  };
+  using Packet = std::unique_ptr<ENetPacket, PacketDeleter>;
   struct PeerEntry {
     ENetPeer* Peer = nullptr;
     bool Accepted = false;
     bool Closing = false;
     std::chrono::steady_clock::time_point HandshakeDeadline{};
+    // Game datagrams not handed to the library yet, oldest first, and how many were handed to it since
+    // its queue for the peer was last seen empty.
+    std::deque<Packet> Backlog;
+    std::size_t Handed = 0;
   };
 
   void Handle(const ENetEvent& event, std::vector<ServerEvent>& out);
   void HandleHello(PeerId id, PeerEntry& entry, std::span<const std::uint8_t> message,
                    std::vector<ServerEvent>& out);
   void Refuse(PeerId id, std::uint32_t marker);
+  // The library walks all it holds for a peer on every pass over its peers, so it is handed a few of a
+  // peer's datagrams at a time and the rest wait in the peer's backlog: a peer sent a great deal at once
+  // (a crowd's spawns) costs every pass only those few.
+  bool HasRoom(PeerEntry& entry) const;
+  bool Hand(PeerEntry& entry, Packet packet);
+  // Hands the backlogged peers what their queues have room for.
+  void Feed();
   void ExpireHandshakes();
   // Lets go of transport handshakes that did not finish in time.
   void ExpireHalfOpen();
@@ -116,14 +136,21 @@ class EnetServerTransport : public IServerTransport {
   // Frees the slot of the peer not yet accepted that came first (from that address only, when given);
   // false when there is none.
   bool EvictOldestHalfOpen(const std::uint32_t* address);
-  // Sees every datagram before the library does: drops connect requests beyond the half-open limit.
+  // Sees every datagram before the library does: a connect beyond the half-open limit makes room by an
+  // older one, and a connect that finds no room is turned away.
   static int Intercept(ENetHost* host, ENetEvent* event);
+  // Tells the sender of the connect being read that the server cannot take it.
+  void TurnAway(const ENetProtocolConnect& connect);
+  // Tells the settings' sink of a connect turned away from that address (network order).
+  void Report(std::uint32_t host, const std::string& cause);
 
   ServerTransportSettings _settings;
   std::string _startError;
   ENetHost* _host = nullptr;
   PeerId _nextId = 0;
   std::unordered_map<PeerId, PeerEntry> _peers;
+  // The accepted peers with a backlog (or that had one).
+  std::unordered_set<PeerId> _backlogged;
   // Transport handshakes in progress: the slot, its connect id and when it was first seen.
   struct HalfOpen {
     std::uint32_t ConnectId = 0;
@@ -131,12 +158,15 @@ class EnetServerTransport : public IServerTransport {
   };
   std::unordered_map<ENetPeer*, HalfOpen> _halfOpen;
   std::size_t _evicted = 0;
+  std::size_t _turnedAway = 0;
 
  public:
   // Peers held that are not yet accepted, for inspection.
   std::size_t HalfOpenPeers() const;
   // Half-open peers let go to make room for newer connects, since the start.
   std::size_t EvictedHalfOpen() const { return _evicted; }
+  // Connects that found no room at all, since the start.
+  std::size_t TurnedAwayConnects() const { return _turnedAway; }
 };
 
 }  // namespace varnhold

@@ -137,6 +137,13 @@ struct ServerTransportSettings {
   // slots nor keep a newer connect out.
   std::size_t HalfOpenPerAddress = 128;
   std::int32_t HalfOpenTimeoutMs = 3000;
+  // A connect the server cannot take (every slot held by accepted peers), and a connect not yet accepted
+  // that a newer one takes the place of, are told so: their client sees the close of a full server.
+  // Each is reported here with the client's address and why, on the polling thread.
+  std::function<void(const std::string& address, const std::string& cause)> TurnedAway;
+  // The socket's receive and send buffers: many peers answering at once overflow a small one, and every
+  // datagram lost there costs its sender a resend later.
+  int SocketBufferBytes = 4 << 20;
 };
 
 // The server side, used by the sandbox game server and by tests: accepts clients that present the

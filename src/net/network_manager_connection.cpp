@@ -1,8 +1,10 @@
 // The game-server connection: connect, the session's events, disconnects and reconnects.
 #include <algorithm>
+#include <string>
 
 #include "core/events/packet_observer.h"
 #include "core/threading/routine_utils.h"
+#include "net/net_transport.h"
 #include "net/network_manager.h"
 #include "net/network_ui.h"
 #include "net/session_world.h"
@@ -16,6 +18,29 @@ namespace {
 std::int32_t ReasonOf(const std::shared_ptr<IGlobalEventData>& data) {
   auto disconnect = std::dynamic_pointer_cast<DisconnectEventData>(data);
   return disconnect ? disconnect->DisconnectReason : 0;
+}
+
+// A game server lost before it answered the login (it stopped, or went silent, while "Logging in") is
+// named on the error log with its address, as a login left unanswered is; a close made here names nothing.
+void NameServerLostAtLogin(const ISessionClient* client, std::int32_t reason) {
+  if (!client || !client->ServerGuid().IsEmpty()) return;
+  if (reason == static_cast<std::int32_t>(DisconnectReason::DisconnectPeerCalled)) return;
+  std::string how;
+  switch (static_cast<DisconnectReason>(reason)) {
+    case DisconnectReason::Timeout:
+      how = "it went silent";
+      break;
+    case DisconnectReason::RemoteConnectionClose:
+      how = "it closed the connection";
+      break;
+    default:
+      how = "reason " + std::to_string(reason);
+      break;
+  }
+  const SessionClientParameters& where = client->Parameters();
+  Logger::Instance().LogError("The game server at " + where.Address + ":" + std::to_string(where.UdpPort) +
+                                  " was lost before it answered the login: " + how,
+                              false);
 }
 
 // Steps a routine and its nested routines itself and hands the scheduler only plain waits, so that a
@@ -133,6 +158,7 @@ void NetworkManager::RemoveServerPacketTable() {
 
 void NetworkManager::OnDisconnectedEvent(const std::shared_ptr<IGlobalEventData>& data) {
   if (_invalidVersion) return;
+  NameServerLostAtLogin(_networkClient.get(), ReasonOf(data));
   RemoveServerPacketTable();
   OnDisconnect.Invoke();
   if (auto* world = ISessionWorld::Instance()) world->KillCurrentHelper();

@@ -9,15 +9,17 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "net/client_envelope.h"
 #include "net/rsa_utils.h"
 #include "protocol/client/client_packet_serializer.h"
 #include "protocol/server/server_packet_serializer.h"
 #include "protocol/wire/proto_reader.h"
-#include "shared/util/logger.h"
-#include "shared/packets/client/account_packets.h"
 #include "shared/account/xor_cryptographer.h"
+#include "shared/packets/client/account_packets.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 namespace {
@@ -94,7 +96,8 @@ void ServerEnvelope::Drop(const std::string& why) const {
   }
 }
 
-std::shared_ptr<ClientPacket> ServerEnvelope::ReadRoot(std::span<const std::uint8_t> data, const char* what) const {
+std::shared_ptr<ClientPacket> ServerEnvelope::ReadRoot(std::span<const std::uint8_t> data,
+                                                       const char* what) const {
   std::shared_ptr<ClientPacket> message;
   try {
     message = _serializer.Deserialize(data);
@@ -114,15 +117,27 @@ ServerEnvelope::~ServerEnvelope() {
   if (!_sessionKey.empty()) OPENSSL_cleanse(_sessionKey.data(), _sessionKey.size());
 }
 
+bool ServerEnvelope::IsRSAFrame(std::span<const std::uint8_t> datagram) { return StartsWithHeader(datagram); }
+
 ServerEnvelope::Opened ServerEnvelope::Unwrap(std::span<const std::uint8_t> datagram) {
   return StartsWithHeader(datagram) ? UnwrapRSA(datagram) : UnwrapPlain(datagram);
 }
 
+ServerEnvelope::RSAFrame::~RSAFrame() {
+  if (!_key.empty()) OPENSSL_cleanse(_key.data(), _key.size());
+}
+
 ServerEnvelope::Opened ServerEnvelope::UnwrapRSA(std::span<const std::uint8_t> datagram) {
+  std::optional<RSAFrame> frame = ReadRSAFrame(datagram);
+  if (!frame) return {};
+  return OpenRSAFrame(std::move(*frame));
+}
+
+std::optional<ServerEnvelope::RSAFrame> ServerEnvelope::ReadRSAFrame(std::span<const std::uint8_t> datagram) {
   const std::size_t headerSize = RSAUtils::Header.size();
   if (datagram.size() < headerSize + 4) {
     Drop("the RSA frame has no length");
-    return {};
+    return std::nullopt;
   }
   const std::uint32_t length = static_cast<std::uint32_t>(datagram[headerSize]) |
                                static_cast<std::uint32_t>(datagram[headerSize + 1]) << 8 |
@@ -131,77 +146,71 @@ ServerEnvelope::Opened ServerEnvelope::UnwrapRSA(std::span<const std::uint8_t> d
   const std::span<const std::uint8_t> body = datagram.subspan(headerSize + 4);
   if (body.size() > kMaxRsaFrame) {
     Drop("the RSA frame is larger than any credential message");
-    return {};
+    return std::nullopt;
   }
   if (length != body.size()) {
     Drop("the RSA frame's length does not match its size");
-    return {};
+    return std::nullopt;
   }
   const auto root = ReadRoot(body, "the RSA frame");
-  if (!root) return {};
+  if (!root) return std::nullopt;
   const auto wrapper = std::dynamic_pointer_cast<ClientRSAPacket>(root);
   if (!wrapper) {
     Drop("the RSA frame holds no RSA packet");
-    return {};
+    return std::nullopt;
   }
   if (!wrapper->Key || wrapper->Key->empty() || wrapper->Key->size() > kMaxSessionKey ||
       !wrapper->EncryptedData || wrapper->EncryptedData->empty()) {
     Drop("the RSA packet lacks its key or data");
-    return {};
+    return std::nullopt;
   }
 
+  RSAFrame frame;
   // The transmission form is the key reversed, then masked.
-  std::vector<std::uint8_t> key = *wrapper->Key;
-  XorCryptographer::EncryptDecrypt(key, XorCryptographer::TransmissionMask());
-  std::reverse(key.begin(), key.end());
+  frame._key = *wrapper->Key;
+  XorCryptographer::EncryptDecrypt(frame._key, XorCryptographer::TransmissionMask());
+  std::reverse(frame._key.begin(), frame._key.end());
   if (!_sessionKey.empty() &&
-      (key.size() != _sessionKey.size() || CRYPTO_memcmp(key.data(), _sessionKey.data(), key.size()) != 0)) {
-    OPENSSL_cleanse(key.data(), key.size());
+      (frame._key.size() != _sessionKey.size() ||
+       CRYPTO_memcmp(frame._key.data(), _sessionKey.data(), _sessionKey.size()) != 0)) {
     Drop("the RSA packet names another session key than the connection's");
-    return {};
+    return std::nullopt;
   }
+  if (!_privateKey) {
+    Drop("the server has no private key");
+    return std::nullopt;
+  }
+  const std::size_t blockSize = static_cast<std::size_t>(EVP_PKEY_get_size(_privateKey.get()));
+  const std::size_t size = wrapper->EncryptedData->size();
+  if (blockSize == 0 || size % blockSize != 0) {
+    Drop("the RSA data is not a whole number of blocks");
+    return std::nullopt;
+  }
+  if (size / blockSize > kMaxRsaBlocks) {
+    Drop("the RSA data has more blocks than any credential message");
+    return std::nullopt;
+  }
+  frame._blocks = std::move(*wrapper->EncryptedData);
+  XorCryptographer::EncryptDecrypt(frame._blocks, frame._key);
+  return frame;
+}
 
-  std::vector<std::uint8_t> blocks = *wrapper->EncryptedData;
-  XorCryptographer::EncryptDecrypt(blocks, key);
+ServerEnvelope::Opened ServerEnvelope::OpenRSAFrame(RSAFrame frame) {
   std::vector<std::uint8_t> plain;
-  const bool decrypted = Decrypt(blocks, plain);
-  if (!decrypted) {
-    OPENSSL_cleanse(key.data(), key.size());
-    return {};
-  }
+  if (!Decrypt(frame._blocks, plain)) return {};
   auto inner = ReadRoot(plain, "the RSA-wrapped message");
   OPENSSL_cleanse(plain.data(), plain.size());
-  if (!inner) {
-    OPENSSL_cleanse(key.data(), key.size());
-    return {};
-  }
+  if (!inner) return {};
   if (std::dynamic_pointer_cast<ClientRSAPacket>(inner)) {
-    OPENSSL_cleanse(key.data(), key.size());
     Drop("an RSA packet inside an RSA packet");
     return {};
   }
-  if (_sessionKey.empty()) {
-    _sessionKey = std::move(key);
-  } else {
-    OPENSSL_cleanse(key.data(), key.size());
-  }
+  if (_sessionKey.empty()) _sessionKey = std::move(frame._key);
   return {std::move(inner), true};
 }
 
 bool ServerEnvelope::Decrypt(std::span<const std::uint8_t> blocks, std::vector<std::uint8_t>& plain) const {
-  if (!_privateKey) {
-    Drop("the server has no private key");
-    return false;
-  }
   const std::size_t blockSize = static_cast<std::size_t>(EVP_PKEY_get_size(_privateKey.get()));
-  if (blockSize == 0 || blocks.size() % blockSize != 0) {
-    Drop("the RSA data is not a whole number of blocks");
-    return false;
-  }
-  if (blocks.size() / blockSize > kMaxRsaBlocks) {
-    Drop("the RSA data has more blocks than any credential message");
-    return false;
-  }
   std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(
       EVP_PKEY_CTX_new(_privateKey.get(), nullptr), &EVP_PKEY_CTX_free);
   if (!ctx || EVP_PKEY_decrypt_init(ctx.get()) <= 0 ||

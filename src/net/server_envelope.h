@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,6 +44,28 @@ class ServerEnvelope {
   Opened Unwrap(std::span<const std::uint8_t> datagram);
 
   bool HasSessionKey() const { return !_sessionKey.empty(); }
+  // Whether the datagram is an RSA frame (the private-key work) rather than a masked message.
+  static bool IsRSAFrame(std::span<const std::uint8_t> datagram);
+
+  // An RSA frame taken apart up to its private-key work: the session key it names and its blocks, both
+  // unmasked. Cleansed when it goes.
+  class RSAFrame {
+   public:
+    RSAFrame() = default;
+    RSAFrame(RSAFrame&&) = default;
+    RSAFrame& operator=(RSAFrame&&) = default;
+    ~RSAFrame();
+
+   private:
+    friend class ServerEnvelope;
+    std::vector<std::uint8_t> _key;
+    std::vector<std::uint8_t> _blocks;
+  };
+  // Opening an RSA frame in two halves, so that the private-key work can be done elsewhere: the first is
+  // cheap and gives nothing (the drop reported) for a frame that is malformed or names another session
+  // key, so only a whole frame costs the second. Nothing else may use the envelope between the two.
+  std::optional<RSAFrame> ReadRSAFrame(std::span<const std::uint8_t> datagram);
+  Opened OpenRSAFrame(RSAFrame frame);
 
   // Server messages travel as their root form, unmasked.
   static std::vector<std::uint8_t> Wrap(const ServerPacket& message,
@@ -51,6 +74,7 @@ class ServerEnvelope {
  private:
   Opened UnwrapRSA(std::span<const std::uint8_t> datagram);
   Opened UnwrapPlain(std::span<const std::uint8_t> datagram);
+  // The blocks, whole and within the most a credential message takes (checked by ReadRSAFrame).
   bool Decrypt(std::span<const std::uint8_t> blocks, std::vector<std::uint8_t>& plain) const;
   void Drop(const std::string& why) const;
   std::shared_ptr<ClientPacket> ReadRoot(std::span<const std::uint8_t> data, const char* what) const;

@@ -255,6 +255,8 @@ void AccountStore::GiveCharacter(SandboxAccount& account, const std::string& nam
   CharacterData character;
   character.PlayerGuid = account.PlayerGuid;
   character.Name = name;
+  // Of the account's realm, as a character the creator makes.
+  character.FactionId = account.FactionId;
   account.CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(character));
 }
 

@@ -121,8 +121,8 @@ class AccountStore {
   AccountStore& operator=(const AccountStore&) = delete;
 
   static std::string LoginKey(AuthType type, const std::string& credential);
-  // Gives the account a new character of that name, its starting items due (not saved: the caller stores
-  // the account with it, in one write).
+  // Gives the account a new character of that name in the account's realm (its FactionId, set before),
+  // its starting items due (not saved: the caller stores the account with it, in one write).
   static void GiveCharacter(SandboxAccount& account, const std::string& name);
 
   std::optional<SandboxAccount> FindByLogin(AuthType type, const std::string& credential) const;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "protocol/server/server_packet_serializer.h"
 #include "sandbox/game_server_session.h"
 #include "sandbox/log_line.h"
+#include "sandbox/ordered_work_pool.h"
 #include "sandbox/sandbox_crypto.h"
 #include "sandbox/sandbox_quests.h"
 #include "sandbox/sandbox_tasks.h"
@@ -36,6 +38,11 @@ namespace varnhold {
 namespace {
 
 constexpr std::int32_t kCommandIntervalMs = 15;
+// What one client may send while its RSA frame is being opened; an honest client waits for the answer.
+constexpr std::size_t kMostHeldDatagrams = 256;
+// The time a tick spends on players entering the world (each is sent its map's players, and they it);
+// those beyond it enter at the next tick, so that a crowd entering at once holds nobody up.
+constexpr std::chrono::milliseconds kEnteringPerTick(4);
 
 }  // namespace
 
@@ -48,10 +55,13 @@ GameServer::GameServer(GameServerOptions options, AccountStore& accounts)
   if (!_options.Social) _options.Social = std::make_shared<SandboxSocial>();
   _privateKey = ServerEnvelope::LoadPrivateKey(_options.RsaPrivateKeyPem);
   _identities = std::make_unique<TestIdentityProvider>(_options.RsaPrivateKeyPem);
+  _turnedAwayLog = std::make_unique<RefusalLog>([this](const std::string& line) { Log(line); });
   _world = std::make_unique<GameWorld>(
       _options.Maps, _options.WorldClock ? *_options.WorldClock : _systemClock,
       [this](std::uint32_t peer, ServerPacket& message) { Send(peer, message); },
       [this](std::uint32_t peer, std::int32_t mapId, TilePosition tile) { KeepTile(peer, mapId, tile); });
+  _world->SetMulticast(
+      [this](const std::vector<std::uint32_t>& peers, ServerPacket& message) { SendAll(peers, message); });
   _quests = std::make_unique<SandboxQuests>(_options.Quests);
   _taskBoards = std::make_unique<SandboxTaskBoards>(_options.Maps, _options.Items);
   _world->SetKillKeeper([this](std::uint32_t peer, std::int32_t npcId) {
@@ -93,6 +103,12 @@ void GameServer::Start() {
   if (_running) return;
   ServerTransportSettings settings;
   settings.ConnectionKey = _options.ConnectionKey;
+  settings.MaxPeers = std::max<std::size_t>(_options.MaxPlayers, 1);
+  // Told on the server's thread, within its poll.
+  settings.TurnedAway = [this](const std::string& address, const std::string& cause) {
+    ++_turnedAway;
+    _turnedAwayLog->Note(address, cause);
+  };
   auto transport = std::make_unique<EnetServerTransport>(settings);
   if (!transport->Start(_options.BindAddress, _options.Port)) {
     throw std::runtime_error("The game server cannot listen on UDP " + _options.BindAddress + ":" +
@@ -100,6 +116,10 @@ void GameServer::Start() {
   }
   _port = transport->Port();
   _transport = std::move(transport);
+  const std::size_t workers = _options.LoginWorkers
+                                  ? _options.LoginWorkers
+                                  : std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+  _frameOpeners = std::make_unique<OrderedWorkPool>(workers);
   _running = true;
   _thread = std::thread([this] { Run(); });
   Log("Game server channel " + std::to_string(_options.Channel.ChannelId) + " on " + _options.BindAddress +
@@ -109,9 +129,13 @@ void GameServer::Start() {
 void GameServer::Stop() {
   if (!_running.exchange(false)) return;
   if (_thread.joinable()) _thread.join();
+  // Frames still being opened belong to connections that end here.
+  _frameOpeners.reset();
+  _turnedAwayLog->Flush();
   _transport->Stop();
   for (auto& [peer, session] : _sessions) LeaveSocial(*session);
   _sessions.clear();
+  _waitingToEnter.clear();
   _online = 0;
   std::lock_guard lock(_mutex);
   _connected = 0;
@@ -292,6 +316,8 @@ GameServerDrops GameServer::Drops() const {
 
 std::uint64_t GameServer::Ticks() const { return _ticks; }
 
+std::uint64_t GameServer::TurnedAway() const { return _turnedAway; }
+
 double GameServer::ProcessorSeconds() const {
   if (!_running) return 0;
   clockid_t clock;
@@ -370,6 +396,7 @@ void GameServer::Run() {
     }
     ++_ticks;
     ApplyCommands();
+    EnterWaiting();
     SendDueAnswers();
     SendDueCooldowns();
     _world->Tick();
@@ -388,12 +415,10 @@ void GameServer::Run() {
       switch (event.Kind) {
         case ServerEvent::EventKind::PeerConnected: {
           auto session = std::make_unique<Session>();
-          const std::uint32_t peer = event.Peer;
-          session->Envelope = std::make_unique<ServerEnvelope>(
-              _privateKey, *_clientSerializer, [this, peer](const std::string& why) {
-                auto it = _sessions.find(peer);
-                if (it != _sessions.end()) NoteDrop(peer, *it->second, why, &GameServerDrops::Malformed);
-              });
+          session->Envelope = std::make_shared<FrameOpener>();
+          session->Envelope->Envelope = std::make_unique<ServerEnvelope>(
+              _privateKey, *_clientSerializer,
+              [drops = &session->Envelope->Drops](const std::string& why) { drops->push_back(why); });
           _sessions[event.Peer] = std::move(session);
           std::lock_guard lock(_mutex);
           _connected = static_cast<int>(_sessions.size());
@@ -414,34 +439,125 @@ void GameServer::Run() {
         case ServerEvent::EventKind::Received: {
           auto it = _sessions.find(event.Peer);
           if (it == _sessions.end()) break;
-          Session& session = *it->second;
           // Charged before it is opened: a flood costs the server no more than counting it.
-          if (!Charge(event.Peer, session)) break;
-          // Outside input: a datagram that does not open is counted, reported and dropped.
-          const ServerEnvelope::Opened opened = session.Envelope->Unwrap(event.Data);
-          if (!opened.Message) break;
-          bool silent = false;
-          {
-            std::lock_guard lock(_mutex);
-            ++_receivedCount;
-            _received.push_back({event.Peer, opened.Message->ClientPacketType, opened.RSAWrapped, {}});
-            if (auto* teleport = dynamic_cast<const ClientTeleportPlayerPacket*>(opened.Message.get()))
-              _received.back().TeleportTarget = teleport->EntityInstanceGuid;
-            while (_received.size() > std::max<std::size_t>(_options.Limits.ReceivedRecords, 1))
-              _received.pop_front();
-            silent = _stopAnswering;
-          }
-          if (silent) break;
-          try {
-            Handle(event.Peer, session, opened.Message);
-          } catch (const std::exception& e) {
-            Log("Message " + std::to_string(static_cast<int>(opened.Message->ClientPacketType)) +
-                " failed: " + e.what());
-          }
+          if (!Charge(event.Peer, *it->second)) break;
+          Take(event.Peer, *it->second, std::move(event.Data));
           break;
         }
       }
     }
+    TakeOpenedFrames();
+    _turnedAwayLog->FlushDue();
+  }
+}
+
+void GameServer::Take(std::uint32_t peer, Session& session, std::vector<std::uint8_t> datagram) {
+  if (!session.Envelope) {
+    // Its RSA frame is being opened: what follows waits for it, in order.
+    if (session.Held.size() >= kMostHeldDatagrams) {
+      NoteDrop(
+          peer, session,
+          "more than " + std::to_string(kMostHeldDatagrams) + " messages came while its login was opened",
+          &GameServerDrops::OverBudget);
+      return;
+    }
+    session.Held.push_back(std::move(datagram));
+    return;
+  }
+  Open(peer, session, std::move(datagram));
+}
+
+void GameServer::Open(std::uint32_t peer, Session& session, std::vector<std::uint8_t> datagram) {
+  if (ServerEnvelope::IsRSAFrame(datagram)) {
+    // Taken apart here, cheaply: a malformed frame is dropped at once and costs no worker's time.
+    std::optional<ServerEnvelope::RSAFrame> read = session.Envelope->Envelope->ReadRSAFrame(datagram);
+    if (!read) {
+      CountEnvelopeDrops(peer, session);
+      return;
+    }
+    // The private-key work goes to a login worker, and the connection's envelope with it: nothing else
+    // touches the envelope until it is handed back with the message, in the order the frames came.
+    std::shared_ptr<FrameOpener> opener = std::move(session.Envelope);
+    session.Envelope.reset();
+    auto frame = std::make_shared<ServerEnvelope::RSAFrame>(std::move(*read));
+    _frameOpeners->Submit([this, peer, opener, frame]() -> OrderedWorkPool::Completion {
+      opener->Opened = opener->Envelope->OpenRSAFrame(std::move(*frame));
+      return [this, peer, opener] { TakeOpened(peer, opener); };
+    });
+    return;
+  }
+  // Outside input: a datagram that does not open is counted, reported and dropped.
+  const ServerEnvelope::Opened opened = session.Envelope->Envelope->Unwrap(datagram);
+  CountEnvelopeDrops(peer, session);
+  if (opened.Message) Deliver(peer, session, opened.Message, opened.RSAWrapped);
+}
+
+void GameServer::TakeOpenedFrames() {
+  for (const OrderedWorkPool::Completion& done : _frameOpeners->TakeFinished()) {
+    try {
+      if (done) done();
+    } catch (const std::exception& e) {
+      Log(std::string("An RSA frame could not be taken up: ") + e.what());
+    }
+  }
+}
+
+void GameServer::TakeOpened(std::uint32_t peer, std::shared_ptr<FrameOpener> opener) {
+  auto it = _sessions.find(peer);
+  if (it == _sessions.end()) return;  // gone meanwhile
+  Session& session = *it->second;
+  const ServerEnvelope::Opened opened = std::move(opener->Opened);
+  opener->Opened = {};
+  session.Envelope = std::move(opener);
+  CountEnvelopeDrops(peer, session);
+  if (opened.Message) Deliver(peer, session, opened.Message, opened.RSAWrapped);
+  // What came meanwhile, in order, until another RSA frame takes the envelope away again.
+  while (session.Envelope && !session.Held.empty()) {
+    std::vector<std::uint8_t> next = std::move(session.Held.front());
+    session.Held.pop_front();
+    Open(peer, session, std::move(next));
+  }
+}
+
+void GameServer::CountEnvelopeDrops(std::uint32_t peer, Session& session) {
+  if (!session.Envelope || session.Envelope->Drops.empty()) return;
+  std::vector<std::string> drops;
+  drops.swap(session.Envelope->Drops);
+  for (const std::string& why : drops) NoteDrop(peer, session, why, &GameServerDrops::Malformed);
+}
+
+void GameServer::Deliver(std::uint32_t peer, Session& session, const std::shared_ptr<ClientPacket>& message,
+                         bool rsaWrapped) {
+  bool silent = false;
+  {
+    std::lock_guard lock(_mutex);
+    ++_receivedCount;
+    _received.push_back({peer, message->ClientPacketType, rsaWrapped, {}});
+    if (auto* teleport = dynamic_cast<const ClientTeleportPlayerPacket*>(message.get()))
+      _received.back().TeleportTarget = teleport->EntityInstanceGuid;
+    while (_received.size() > std::max<std::size_t>(_options.Limits.ReceivedRecords, 1))
+      _received.pop_front();
+    silent = _stopAnswering;
+  }
+  if (silent) return;
+  if (session.WaitingToEnter) {
+    if (session.HeldMessages.size() >= kMostHeldDatagrams) {
+      NoteDrop(peer, session,
+               "more than " + std::to_string(kMostHeldDatagrams) + " messages came while it waited to enter",
+               &GameServerDrops::OverBudget);
+      return;
+    }
+    session.HeldMessages.push_back(message);
+    return;
+  }
+  Handle(peer, session, message);
+}
+
+void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_ptr<ClientPacket>& message) {
+  try {
+    Dispatch(peer, session, message);
+  } catch (const std::exception& e) {
+    Log("Message " + std::to_string(static_cast<int>(message->ClientPacketType)) + " failed: " + e.what());
   }
 }
 
@@ -515,6 +631,13 @@ void GameServer::Send(std::uint32_t peer, ServerPacket& message) {
   _transport->Send(peer, datagram);
 }
 
+void GameServer::SendAll(const std::vector<std::uint32_t>& peers, ServerPacket& message) {
+  if (peers.empty()) return;
+  message.ServerPacketType = message.ClassPacketType();
+  const std::vector<std::uint8_t> datagram = ServerEnvelope::Wrap(message, *_serverSerializer);
+  for (const std::uint32_t peer : peers) _transport->Send(peer, datagram);
+}
+
 void GameServer::SendWorld(std::uint32_t peer, Session& session, std::shared_ptr<ServerPacket> message) {
   if (!session.LoadingComplete) {
     session.HeldWorld.push_back(std::move(message));
@@ -539,7 +662,8 @@ void GameServer::CountOnline() {
 
 bool GameServer::NameTaken(const std::string& name) const { return _accounts.CharacterNameTaken(name); }
 
-void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_ptr<ClientPacket>& message) {
+void GameServer::Dispatch(std::uint32_t peer, Session& session,
+                          const std::shared_ptr<ClientPacket>& message) {
   switch (message->ClientPacketType) {
     case ClientPacketType::ClientAuthPacket:
       HandleLogin(peer, session, *message);
@@ -589,12 +713,13 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
         std::lock_guard lock(_mutex);
         ++_loadingCompletes;
       }
-      if (!session.Spawned || session.LoadingComplete) return;
-      session.LoadingComplete = true;
-      auto held = std::move(session.HeldWorld);
-      session.HeldWorld.clear();
-      for (auto& world : held) Send(peer, *world);
-      _world->Enter(peer, session.Seen, session.Invader);
+      if (!session.Spawned || session.LoadingComplete || session.WaitingToEnter) return;
+      if (_enteringSpent >= kEnteringPerTick) {
+        session.WaitingToEnter = true;
+        _waitingToEnter.push_back(peer);
+        return;
+      }
+      EnterWorld(peer, session);
       return;
     }
     case ClientPacketType::ClientReturnHomePacket:
@@ -727,6 +852,33 @@ void GameServer::Handle(std::uint32_t peer, Session& session, const std::shared_
             &GameServerDrops::Unhandled);
       }
       return;
+  }
+}
+
+void GameServer::EnterWorld(std::uint32_t peer, Session& session) {
+  const auto start = std::chrono::steady_clock::now();
+  session.WaitingToEnter = false;
+  session.LoadingComplete = true;
+  auto held = std::move(session.HeldWorld);
+  session.HeldWorld.clear();
+  for (auto& world : held) Send(peer, *world);
+  // Its map's entities and players are sent to it, and it to them.
+  _world->Enter(peer, session.Seen, session.Invader);
+  _enteringSpent += std::chrono::steady_clock::now() - start;
+}
+
+void GameServer::EnterWaiting() {
+  _enteringSpent = {};
+  while (!_waitingToEnter.empty() && _enteringSpent < kEnteringPerTick) {
+    const std::uint32_t peer = _waitingToEnter.front();
+    _waitingToEnter.pop_front();
+    auto it = _sessions.find(peer);
+    if (it == _sessions.end() || !it->second->WaitingToEnter) continue;
+    Session& session = *it->second;
+    EnterWorld(peer, session);
+    auto held = std::move(session.HeldMessages);
+    session.HeldMessages.clear();
+    for (const auto& message : held) Handle(peer, session, message);
   }
 }
 

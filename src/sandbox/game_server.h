@@ -36,6 +36,8 @@ namespace varnhold {
 class ConsumableItem;
 
 class IServerTransport;
+class OrderedWorkPool;
+class RefusalLog;
 class ServerEnvelope;
 class ClientPacket;
 class ClientPacketSerializer;
@@ -116,6 +118,12 @@ struct GameServerOptions {
   // The content pack's quests, chains and quest controllers as the client exports them; none runs no
   // quests.
   std::shared_ptr<const QuestPackExport> Quests;
+  // The connections the channel holds at once, those still connecting among them; an arrival beyond them
+  // is told that the server is full.
+  std::size_t MaxPlayers = 1024;
+  // The threads that open the logins' RSA frames (the private-key work); 0 for a few, by the machine's
+  // processors.
+  std::size_t LoginWorkers = 0;
 };
 
 // How channel switches are paced: an allowed switch closes the connection after the countdown (unless
@@ -264,6 +272,10 @@ class GameServer {
   GameServerDrops Drops() const;
   // The server's ticks so far (each takes up knobs, ticks the world and reads the socket once).
   std::uint64_t Ticks() const;
+  // Arrivals told that the server cannot take them, since the start: connects that found no room, and
+  // connects not yet accepted whose place a newer one took. Each is logged with its address, a burst at
+  // most once a second.
+  std::uint64_t TurnedAway() const;
   // The processor time the server's thread has used, in seconds; 0 when it is not running.
   double ProcessorSeconds() const;
   // The zones that clients reported entering, in order (the most recent, up to the limit).
@@ -276,11 +288,31 @@ class GameServer {
 
  private:
   struct Session;
+  // A connection's envelope, which goes to a login worker with each RSA frame.
+  struct FrameOpener;
 
   void Run();
+  // A datagram of the client, charged to its budget: opened now, sent to a login worker (an RSA frame), or
+  // held until the frame before it is open.
+  void Take(std::uint32_t peer, Session& session, std::vector<std::uint8_t> datagram);
+  void Open(std::uint32_t peer, Session& session, std::vector<std::uint8_t> datagram);
+  // The frames the login workers have opened, in the order they came.
+  void TakeOpenedFrames();
+  void TakeOpened(std::uint32_t peer, std::shared_ptr<FrameOpener> opener);
+  // The envelope's reasons for the datagrams it dropped, counted as the client's drops.
+  void CountEnvelopeDrops(std::uint32_t peer, Session& session);
+  // An opened message: recorded, then handled.
+  void Deliver(std::uint32_t peer, Session& session, const std::shared_ptr<ClientPacket>& message,
+               bool rsaWrapped);
   void ApplyCommands();
   void SendDueAnswers();
+  // A message handled, its failure logged.
   void Handle(std::uint32_t peer, Session& session, const std::shared_ptr<ClientPacket>& message);
+  void Dispatch(std::uint32_t peer, Session& session, const std::shared_ptr<ClientPacket>& message);
+  // The player whose loading is complete enters the world; the time it takes counts to this tick's share.
+  void EnterWorld(std::uint32_t peer, Session& session);
+  // Those waiting to enter, as many as this tick's share allows, each with what it sent meanwhile.
+  void EnterWaiting();
   void HandleLogin(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleCreatePlayer(std::uint32_t peer, Session& session, const ClientPacket& message);
   void HandleSwitch(std::uint32_t peer, Session& session, const ClientPacket& message);
@@ -444,6 +476,8 @@ class GameServer {
   std::shared_ptr<CharacterData> StoredCharacter(const SandboxAccount& account);
   void SendWorld(std::uint32_t peer, Session& session, std::shared_ptr<ServerPacket> message);
   void Send(std::uint32_t peer, ServerPacket& message);
+  // One message for many peers, written once.
+  void SendAll(const std::vector<std::uint32_t>& peers, ServerPacket& message);
   void Log(const std::string& line);
   // Takes one message from the client's budget; false (counted, and the client disconnected after a
   // sustained flood) when it has none left.
@@ -479,6 +513,9 @@ class GameServer {
     std::shared_ptr<ServerPacket> Message;
   };
   std::vector<DueAnswer> _dueAnswers;  // server thread only
+  // Players whose loading is complete, waiting for a tick with time to let them in; server thread only.
+  std::deque<std::uint32_t> _waitingToEnter;
+  std::chrono::steady_clock::duration _enteringSpent{};
   // Item cool-downs on the world's clock, by account; server thread only.
   struct CooldownDue {
     DateTime Due;
@@ -486,6 +523,11 @@ class GameServer {
   };
   std::vector<CooldownDue> _cooldowns;
   std::uint16_t _port = 0;
+  // Opens the RSA frames off the server's thread while it runs.
+  std::unique_ptr<OrderedWorkPool> _frameOpeners;
+  // Arrivals the transport turned away, logged like the drops.
+  std::unique_ptr<RefusalLog> _turnedAwayLog;
+  std::atomic<std::uint64_t> _turnedAway{0};
   std::thread _thread;
   std::atomic<bool> _running{false};
   std::atomic<int> _online{0};

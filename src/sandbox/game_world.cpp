@@ -78,12 +78,14 @@ void GameWorld::Enter(std::uint32_t peer, std::shared_ptr<ServerSpawnPlayerPacke
     AdvanceNpc(entity);
     SendSpawn(peer, entity);
   }
+  _sendTo.clear();
   for (auto& [otherPeer, other] : _players) {
     if (otherPeer == peer || other.Seen->MapId != spawn.MapId) continue;
     other.Seen->Position = Advance(otherPeer, other);
     _outbox(peer, *other.Seen);
-    _outbox(otherPeer, *self.Seen);
+    _sendTo.push_back(otherPeer);
   }
+  SendToGathered(*self.Seen);
 }
 
 void GameWorld::SendSpawn(std::uint32_t peer, const Entity& entity) {
@@ -149,6 +151,8 @@ std::vector<Guid> GameWorld::EntitiesOn(std::int32_t mapId, std::int32_t configI
 void GameWorld::Leave(std::uint32_t peer) {
   auto it = _players.find(peer);
   if (it == _players.end()) return;
+  // A walk that ended since the last step is kept as every walk's end is.
+  Advance(peer, it->second);
   ServerDestroyEntityPacket destroy;
   destroy.ServerInstanceId = it->second.Seen->ServerInstanceId;
   const std::int32_t mapId = it->second.Seen->MapId;
@@ -321,25 +325,44 @@ void GameWorld::SendInfo(std::uint32_t peer, InfoTypes code) {
 }
 
 void GameWorld::SendToView(std::int32_t mapId, std::int32_t configId, ServerPacket& message) {
+  _sendTo.clear();
   for (auto& [peer, player] : _players) {
-    if (player.Seen->MapId == mapId && player.Seen->MapConfigId == configId) _outbox(peer, message);
+    if (player.Seen->MapId == mapId && player.Seen->MapConfigId == configId) _sendTo.push_back(peer);
   }
+  SendToGathered(message);
 }
 
 void GameWorld::SendToOthersInView(std::uint32_t peer, ServerPacket& message) {
   auto self = _players.find(peer);
   if (self == _players.end()) return;
+  _sendTo.clear();
   for (auto& [other, player] : _players) {
     if (other != peer && player.Seen->MapId == self->second.Seen->MapId &&
         player.Seen->MapConfigId == self->second.Seen->MapConfigId)
-      _outbox(other, message);
+      _sendTo.push_back(other);
   }
+  SendToGathered(message);
 }
 
 void GameWorld::SendToMap(std::int32_t mapId, ServerPacket& message) {
+  _sendTo.clear();
   for (auto& [peer, player] : _players) {
-    if (player.Seen->MapId == mapId) _outbox(peer, message);
+    if (player.Seen->MapId == mapId) _sendTo.push_back(peer);
   }
+  SendToGathered(message);
+}
+
+void GameWorld::SendToGathered(ServerPacket& message) {
+  // Taken out first: what the message's sending does must not change the list under it.
+  std::vector<std::uint32_t> peers;
+  peers.swap(_sendTo);
+  if (_multicast) {
+    _multicast(peers, message);
+  } else {
+    for (const std::uint32_t peer : peers) _outbox(peer, message);
+  }
+  peers.clear();
+  if (_sendTo.empty()) _sendTo.swap(peers);  // its room is kept for the next
 }
 
 }  // namespace varnhold

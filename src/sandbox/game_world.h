@@ -100,6 +100,9 @@ class GameWorld {
 
   GameWorld(std::shared_ptr<const SandboxMaps> maps, const Clock& clock, Outbox outbox,
             TileKeeper keeper = nullptr);
+  // One message for many players, so that it is written once; without it each goes through the outbox.
+  using Multicast = std::function<void(const std::vector<std::uint32_t>& peers, ServerPacket& message)>;
+  void SetMulticast(Multicast multicast) { _multicast = std::move(multicast); }
 
   // Where a player starts: the wanted tile when it is walkable on the map's grid, else the map's spawn
   // point; the wanted tile as it is when the map has no grid or no spawn point to fall back on.
@@ -437,6 +440,8 @@ class GameWorld {
   std::vector<ActivatedTrigger> _activatedTriggers;
   // Every player on the map, the mover among them.
   void SendToMap(std::int32_t mapId, ServerPacket& message);
+  // The message for each of the peers (_sendTo, gathered by the caller), through the multicast when set.
+  void SendToGathered(ServerPacket& message);
   // Where the walk has got to; clears it once it has ended.
   TilePosition Advance(std::uint32_t peer, Player& player);
   TilePosition AdvanceNpc(Entity& npc);
@@ -461,7 +466,7 @@ class GameWorld {
   // Spends one of the refusals that RefuseNextAttacksAsOutOfRange asked for; false when none is left.
   bool TakeOutOfRangeRefusal();
   // The attacker stops and fights from where it stands; those on the map see it start.
-  void StartFight(Player& attacker, const Guid& target, TilePosition at);
+  void StartFight(std::uint32_t peer, Player& attacker, const Guid& target, TilePosition at);
   // The main-hand weapon's range, as the client's equipment reckons it.
   std::int32_t ReachOf(const ServerSpawnPlayerPacket& player) const;
   bool HasLineOfSight(const SandboxMaps::Map* map, TilePosition from, TilePosition to) const;
@@ -495,6 +500,9 @@ class GameWorld {
   std::shared_ptr<const SandboxMaps> _maps;
   const Clock& _clock;
   Outbox _outbox;
+  Multicast _multicast;
+  // The peers a message goes to, gathered for SendToGathered.
+  std::vector<std::uint32_t> _sendTo;
   TileKeeper _keeper;
   SkillKeeper _skillKeeper;
   KillKeeper _killKeeper;

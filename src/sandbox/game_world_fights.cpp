@@ -315,7 +315,7 @@ void GameWorld::HandleAttack(std::uint32_t peer, Player& player, const Guid& tar
     } else if (!HasLineOfSight(map, at, otherTile)) {
       SendInfo(peer, InfoTypes::LineOfSight);
     } else {
-      StartFight(player, targetId, at);
+      StartFight(peer, player, targetId, at);
       NotePlayerAttack(player, *other);
     }
     return;
@@ -335,7 +335,7 @@ void GameWorld::HandleAttack(std::uint32_t peer, Player& player, const Guid& tar
     SendInfo(peer, InfoTypes::LineOfSight);
     return;
   }
-  StartFight(player, targetId, at);
+  StartFight(peer, player, targetId, at);
 
   if (npc->FightsPeer || _fights.NpcsFrozen) return;
   // It turns on the attacker where it stands.
@@ -355,9 +355,12 @@ bool GameWorld::TakeOutOfRangeRefusal() {
   return true;
 }
 
-void GameWorld::StartFight(Player& attacker, const Guid& target, TilePosition at) {
+void GameWorld::StartFight(std::uint32_t peer, Player& attacker, const Guid& target, TilePosition at) {
+  // A walk the attack cuts short ends where the fight stands: kept as the walk's end is.
+  const bool walked = attacker.Walking.has_value();
   attacker.Walking.reset();
   attacker.Seen->Position = at;
+  if (walked && _keeper) _keeper(peer, attacker.Seen->MapId, at);
   if (!attacker.Fighting || attacker.Fighting->Target != target)
     attacker.Fighting = Fight{target, _clock.UtcNow() + _fights.StrikeInterval};
   ServerStartAttackEntityPacket attack;

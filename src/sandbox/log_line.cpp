@@ -19,12 +19,23 @@ void RefusalLog::Note(const std::string& address, const std::string& cause) {
   Cause& counts = _causes[cause];
   ++counts.Unreported;
   counts.LatestAddress = address;
-  if (!counts.ReportedAt || _now() - *counts.ReportedAt >= std::chrono::seconds(1)) Report(cause, counts);
+  if (Due(counts)) Report(cause, counts);
 }
 
 void RefusalLog::Flush() {
   std::lock_guard lock(_mutex);
   for (auto& [cause, counts] : _causes) Report(cause, counts);
+}
+
+void RefusalLog::FlushDue() {
+  std::lock_guard lock(_mutex);
+  for (auto& [cause, counts] : _causes) {
+    if (counts.Unreported > 0 && Due(counts)) Report(cause, counts);
+  }
+}
+
+bool RefusalLog::Due(const Cause& counts) const {
+  return !counts.ReportedAt || _now() - *counts.ReportedAt >= std::chrono::seconds(1);
 }
 
 void RefusalLog::Report(const std::string& cause, Cause& counts) {

@@ -17,7 +17,8 @@ namespace varnhold {
 void WriteLogLine(std::ostream& out, std::string_view prefix, std::string_view line);
 
 // Refused connections, reported as the game server reports its drops: the first of a cause at once, then
-// at most once a second with how many came since and where the latest came from.
+// at most once a second with how many came since and where the latest came from. What a burst leaves
+// unreported goes out with the next refusal of its cause, or with FlushDue once its second is up.
 class RefusalLog {
  public:
   using Clock = std::chrono::steady_clock;
@@ -28,6 +29,9 @@ class RefusalLog {
   void Note(const std::string& address, const std::string& cause);
   // Reports what is still unreported (at a stop).
   void Flush();
+  // Reports what is still unreported of each cause last reported a second ago or longer (called often, by
+  // a server's loop).
+  void FlushDue();
 
  private:
   struct Cause {
@@ -36,6 +40,7 @@ class RefusalLog {
     std::optional<Clock::time_point> ReportedAt;
   };
   void Report(const std::string& cause, Cause& counts);
+  bool Due(const Cause& counts) const;
 
   std::function<void(const std::string&)> _write;
   std::function<Clock::time_point()> _now;

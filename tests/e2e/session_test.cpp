@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "sandbox/bare_game_client.h"
 #include "shared/packets/client/account_packets.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/account_packets.h"
@@ -447,6 +449,60 @@ TEST_F(SessionEndToEndTest, ARefusedVersionShowsOneDialogAndNothingAfter) {
   EXPECT_EQ(client.Host().Dialogs[0].Title, "Invalid Version");
   EXPECT_TRUE(client.Connects.empty());
   EXPECT_EQ(client.Disconnects, 0);
+}
+
+// A game server that cannot take the arrival tells it so at once: the client shows its "Max Users Online"
+// dialog well before its connect time-out, and the dialog's Retry gets in once there is room.
+TEST_F(SessionEndToEndTest, AnArrivalAFullServerCannotTakeShowsMaxUsersOnline) {
+  ReturningPlayer();
+  GameServerOptions options =
+      vhtest::TestGameServerOptions(servers.Accounts()->World().DefaultFactionId(), 9);
+  options.MaxPlayers = 1;
+  GameServer full(options, servers.Accounts()->Accounts());
+  full.Start();
+  servers.NameChannel(full.Channel());
+  auto seated = std::make_unique<BareClient>(full.Port());
+  ASSERT_TRUE(seated->PumpUntil([&] { return seated->Connected; }));
+
+  GameClient client(servers, {.ConnectTimeoutMs = 60000});
+  ASSERT_TRUE(client.SignIn());
+  client.Manager().Connect();
+  // Bounded below the connect time-out: a dialog that only the time-out brings fails here.
+  ASSERT_TRUE(client.RunUntil([&] { return !client.Host().Dialogs.empty(); }, 50));
+  const auto dialog = client.Host().Dialogs[0];
+  EXPECT_EQ(dialog.Title, "Max Users Online");
+  EXPECT_EQ(dialog.Message,
+            "The server is currently at the maximum number of users online, please try again later");
+  ASSERT_EQ(dialog.Ok.ButtonText, "Retry");
+  EXPECT_TRUE(client.Connects.empty());
+  EXPECT_GE(full.TurnedAway(), 1u);
+
+  // The seat is free again: Retry signs in anew and gets in.
+  seated.reset();
+  ASSERT_TRUE(client.RunUntil([&] { return full.ConnectedPeers() == 0; }, 30));
+  dialog.Ok.OnPressed();
+  ASSERT_TRUE(client.RunUntil([&] { return client.Connects.size() == 1; }, 30));
+  EXPECT_EQ(client.Host().Dialogs.size(), 1u);
+}
+
+// A game server lost while "Logging in" (stopped once it has the login in hand, before it answers) is named
+// with its address on the error log, as a login left unanswered is.
+TEST_F(SessionEndToEndTest, AServerLostBeforeItAnswersTheLoginIsNamed) {
+  ReturningPlayer();
+  GameClient client(servers);
+  ASSERT_TRUE(client.SignIn());
+  GameServer& game = servers.Game(0);
+  const std::uint16_t port = game.Port();
+  game.SetStopAnswering(true);
+  client.Manager().Connect();
+  ASSERT_TRUE(client.RunUntil([&] { return ReceivedOf(game, ClientPacketType::ClientAuthPacket) == 1; }, 30));
+  game.Stop();
+  ASSERT_TRUE(client.RunUntil([&] { return !client.Host().Dialogs.empty(); }, 60));
+  EXPECT_EQ(client.Host().Dialogs[0].Title, "Disconnected");
+  EXPECT_TRUE(
+      client.Engine().log().Contains("The game server at 127.0.0.1:" + std::to_string(port) +
+                                     " was lost before it answered the login: it closed the connection"));
+  EXPECT_TRUE(client.Connects.empty());
 }
 
 TEST_F(SessionEndToEndTest, ACleanUpNoticeLogsInAgainOnTheOpenConnection) {

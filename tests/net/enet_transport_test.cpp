@@ -485,6 +485,132 @@ TEST_F(EnetTransportTest, AHundredClientsFromOneAddressAllGetIn) {
   EXPECT_TRUE(_recorder.Disconnects.empty());
 }
 
+// A server that cannot take a connect tells the client so, at once, as the close of a full server; the
+// arrivals it turns away are named with their address and why.
+class TurnedAwayArrivalsTest : public EnetTransportTest {
+ protected:
+  void Restart(std::size_t maxPeers, std::size_t halfOpenPerAddress) {
+    ServerTransportSettings settings;
+    settings.ConnectionKey = kKey;
+    settings.MaxPeers = maxPeers;
+    settings.HalfOpenPerAddress = halfOpenPerAddress;
+    settings.TurnedAway = [this](const std::string& address, const std::string& cause) {
+      turnedAway.emplace_back(address, cause);
+    };
+    _server = std::make_unique<EnetServerTransport>(settings);
+    ASSERT_TRUE(_server->Start("127.0.0.1", 0));
+  }
+
+  // Each client with its own recorder; the answer must come from the server well before this time-out.
+  void Connect(std::size_t count) {
+    TransportSettings settings;
+    settings.ConnectTimeoutMs = 60000;
+    for (std::size_t i = 0; i < count; ++i) {
+      recorders.push_back(std::make_unique<TransportRecorder>());
+      clients.push_back(std::make_unique<EnetNetTransport>(*recorders.back(), settings));
+      ASSERT_TRUE(clients.back()->Start());
+      clients.back()->Connect("127.0.0.1", _server->Port(), kKey);
+    }
+  }
+
+  // Services the server and every client until each client is in or told; bounded well below the clients'
+  // own time-out, so a client left waiting shows here.
+  bool SettleAll() {
+    const auto settled = [&] {
+      return std::all_of(recorders.begin(), recorders.end(),
+                         [](const auto& r) { return r->Connected == 1 || !r->Disconnects.empty(); });
+    };
+    return PumpUntil(*clients.front(), settled, true, std::chrono::seconds(40), [&] {
+      for (auto& c : clients) c->PollEvents();
+    });
+  }
+
+  static bool ToldTheServerIsFull(const DisconnectInfo& info) {
+    return info.Reason == DisconnectReason::RemoteConnectionClose &&
+           info.AdditionalData == Bytes{static_cast<std::uint8_t>(1), 0, 0, 0};
+  }
+
+  std::vector<std::pair<std::string, std::string>> turnedAway;
+  std::vector<std::unique_ptr<TransportRecorder>> recorders;
+  std::vector<std::unique_ptr<EnetNetTransport>> clients;
+};
+
+TEST_F(TurnedAwayArrivalsTest, AConnectThatFindsEverySlotTakenIsToldTheServerIsFull) {
+  Restart(2, 128);
+  Connect(2);
+  ASSERT_TRUE(SettleAll());
+  ASSERT_EQ(_serverLog.Connected.size(), 2u);
+  Connect(1);
+  ASSERT_TRUE(SettleAll());
+  EXPECT_EQ(recorders[2]->Connected, 0);
+  ASSERT_EQ(recorders[2]->Disconnects.size(), 1u);
+  EXPECT_TRUE(ToldTheServerIsFull(recorders[2]->Disconnects[0]));
+  EXPECT_GE(_server->TurnedAwayConnects(), 1u);
+  ASSERT_FALSE(turnedAway.empty());
+  EXPECT_EQ(turnedAway[0], (std::pair<std::string, std::string>{"127.0.0.1", "the server is full"}));
+  // Those in stay in.
+  EXPECT_TRUE(recorders[0]->Disconnects.empty());
+  EXPECT_TRUE(recorders[1]->Disconnects.empty());
+  EXPECT_EQ(_serverLog.Connected.size(), 2u);
+}
+
+// Far more connects from one address at once than its share of half-open slots: every one is let in or
+// told, none is left to wait for its own time-out, and those told are named.
+TEST_F(TurnedAwayArrivalsTest, EachOfABurstFromOneAddressIsLetInOrToldTheServerIsFull) {
+  Restart(256, 8);
+  constexpr std::size_t kClients = 60;
+  // All the connects are in the server's socket before it reads any: most of them make room by an older one.
+  Connect(kClients);
+  ASSERT_TRUE(SettleAll());
+  std::size_t in = 0, told = 0;
+  for (const auto& r : recorders) {
+    in += r->Connected == 1 ? 1 : 0;
+    if (!r->Disconnects.empty()) {
+      EXPECT_TRUE(ToldTheServerIsFull(r->Disconnects[0]))
+          << "reason " << static_cast<int>(r->Disconnects[0].Reason);
+      ++told;
+    }
+  }
+  EXPECT_EQ(in + told, kClients);
+  EXPECT_GT(told, 0u);
+  EXPECT_GT(in, 0u);
+  EXPECT_EQ(_serverLog.Connected.size(), in);
+  // A connect sent again before its client read the answer is turned away again.
+  EXPECT_GE(_server->EvictedHalfOpen(), told);
+  ASSERT_GE(turnedAway.size(), told);
+  for (const auto& [address, cause] : turnedAway) {
+    EXPECT_EQ(address, "127.0.0.1");
+    EXPECT_EQ(cause, "a newer connection from its address took its place");
+  }
+}
+
+// A peer sent far more at once than the library is handed at a time gets all of it, in the order sent,
+// and a close after it still comes last with its reason.
+TEST_F(EnetTransportTest, APeerSentAGreatDealAtOnceGetsAllOfItInOrderBeforeTheClose) {
+  auto client = MakeClient();
+  client->Connect("127.0.0.1", _server->Port(), kKey);
+  ASSERT_TRUE(
+      PumpUntil(*client, [&] { return _recorder.Connected == 1 && _serverLog.Connected.size() == 1; }));
+  constexpr int kDatagrams = 3000;
+  for (int i = 0; i < kDatagrams; ++i) {
+    Bytes datagram(200, static_cast<std::uint8_t>(i));
+    datagram[0] = static_cast<std::uint8_t>(i >> 8);
+    ASSERT_TRUE(_server->Send(_serverLog.Connected[0], datagram));
+  }
+  _server->Close(_serverLog.Connected[0], 4);
+  ASSERT_TRUE(PumpUntil(
+      *client, [&] { return !_recorder.Disconnects.empty(); }, true, std::chrono::seconds(60)));
+  ASSERT_EQ(_recorder.Received.size(), static_cast<std::size_t>(kDatagrams));
+  for (int i = 0; i < kDatagrams; ++i) {
+    const Bytes& got = _recorder.Received[static_cast<std::size_t>(i)];
+    ASSERT_EQ(got.size(), 200u);
+    EXPECT_EQ(got[0], static_cast<std::uint8_t>(i >> 8)) << i;
+    EXPECT_EQ(got[1], static_cast<std::uint8_t>(i)) << i;
+  }
+  EXPECT_EQ(_recorder.Disconnects[0].Reason, DisconnectReason::RemoteConnectionClose);
+  EXPECT_EQ(_recorder.Disconnects[0].AdditionalData, (Bytes{4, 0, 0, 0}));
+}
+
 // The server transport waits on its socket: an idle poll costs next to no processor time.
 TEST_F(EnetTransportTest, AnIdleServerDoesNotSpin) {
   const auto cpu = [] {

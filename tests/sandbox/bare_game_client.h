@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "net/client_envelope.h"
@@ -22,11 +23,13 @@ namespace varnhold {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A client transport that keeps what arrives as server messages.
+// A client transport that keeps what arrives as server messages; it connects from the local address when
+// one is given (another loopback address, say).
 class BareClient : public INetEventListener {
  public:
-  explicit BareClient(std::uint16_t port, std::string key = ConnectionKeySettings::ConnectionKey())
-      : _transport(*this, Settings()), _cipher(16) {
+  explicit BareClient(std::uint16_t port, std::string key = ConnectionKeySettings::ConnectionKey(),
+                      std::string from = {})
+      : _transport(*this, Settings(), std::move(from)), _cipher(16) {
     _transport.Start();
     _peer = _transport.Connect("127.0.0.1", port, key);
   }

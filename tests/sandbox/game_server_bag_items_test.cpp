@@ -211,7 +211,7 @@ TEST_F(BagItemsTest, TheMirrorStoresOnlyTheLooksAndTheNextSpawnCarriesThem) {
   EXPECT_EQ(stored.BodyType, 2);
   EXPECT_EQ(stored.Name, "Cerys");
   EXPECT_EQ(stored.UserLevel, UserLevel::Standard);
-  EXPECT_EQ(stored.FactionId, 0);
+  EXPECT_EQ(stored.FactionId, 1);  // the account's realm, as the character was made
   EXPECT_EQ(Stacks(store->FindById(accountId)->Bag),
             (std::vector<std::pair<std::int32_t, std::int32_t>>{{kScroll, 1}}));
 

@@ -522,6 +522,68 @@ TEST_F(GameServerWorldTest, TheFightKnobsReachTheWorldAndAKillsExperienceIsKeptW
   }));
 }
 
+// A walk cut short by an attack: the server's clock stands between the walk's start and its end, so the
+// attack finds the player mid-walk. The fight's tile is kept with the account at once, and a stop of the
+// server and its store right after the attack's answer brings the player back there, not to the spawn.
+TEST_F(GameServerWorldTest, AKillRightAfterAWalksAttackKeepsTheTile) {
+  WorldNpcDefinition wolf;
+  wolf.Npc.Type = NpcTypes::Enemy;
+  wolf.Enemy.emplace();
+  wolf.Enemy->Stats.Stats = {StatValue(StatType::Health, 500)};
+  server->DefineNpc(11, wolf);
+  FightSettings settings;
+  settings.NpcsFrozen = true;
+  server->SetFightSettings(settings);
+
+  BareClient client(server->Port());
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Connected; }));
+  client.Login("device-walker");
+  ASSERT_TRUE(client.PumpUntil([&] { return !client.Of<ServerSpawnPlayerPacket>().empty(); }));
+  EXPECT_EQ(client.Of<ServerSpawnPlayerPacket>()[0]->Position, (TilePosition{0, 0}));
+  ClientLoadingCompletePacket loaded;
+  loaded.ClientPacketType = ClientPacketType::ClientLoadingCompletePacket;
+  client.Send(loaded);
+  // Out of reach from the spawn point, in reach from the walk's middle.
+  const Guid target = server->SpawnNpc(3, 0, 11, {2, 1});
+  ASSERT_TRUE(client.PumpUntil([&] { return client.Of<ServerSpawnNpcPacket>().size() == 2; }));
+
+  // Two tiles east at four a second: the clock goes a quarter of a second, half the way.
+  Move(client, {2, 0});
+  ASSERT_TRUE(client.PumpUntil([&] { return !client.Of<ServerMoveEntityPacket>().empty(); }));
+  clock.Advance(TimeSpan::FromSeconds(0.25));
+  ClientAttackEntityPacket attack;
+  attack.ClientPacketType = ClientPacketType::ClientAttackEntityPacket;
+  attack.TargetGuid = target;
+  client.Send(attack);
+  ASSERT_TRUE(client.PumpUntil([&] { return !client.Of<ServerStartAttackEntityPacket>().empty(); }));
+  EXPECT_EQ(client.Of<ServerStartAttackEntityPacket>()[0]->AttackPosition, (TilePosition{1, 0}));
+  ASSERT_TRUE(client.PumpUntil([&] {
+    const auto account = store->FindById(accountId);
+    return account && account->TileMapId.has_value();
+  }));
+  store->Flush();
+
+  // Killed right after: what the store committed is all there is.
+  server.reset();
+  store.reset();
+  store = std::make_unique<AccountStore>(folder.Path() / AccountStore::kDatabaseFile);
+  const auto kept = store->FindById(accountId);
+  ASSERT_TRUE(kept && kept->TileMapId);
+  EXPECT_EQ(*kept->TileMapId, 3);
+  EXPECT_EQ(kept->Tile, (TilePosition{1, 0}));
+  GameServerOptions options = vhtest::TestGameServerOptions();
+  options.Maps = testing::SmallWorldMaps();
+  options.WorldClock = &clock;
+  server = std::make_unique<GameServer>(options, *store);
+  server->PlaceNextSpawn({3, 0, TilePosition::NullValue});
+  server->Start();
+  BareClient again(server->Port());
+  ASSERT_TRUE(again.PumpUntil([&] { return again.Connected; }));
+  again.Login("device-walker");
+  ASSERT_TRUE(again.PumpUntil([&] { return !again.Of<ServerSpawnPlayerPacket>().empty(); }));
+  EXPECT_EQ(again.Of<ServerSpawnPlayerPacket>()[0]->Position, (TilePosition{1, 0}));
+}
+
 }  // namespace
 }  // namespace varnhold
 

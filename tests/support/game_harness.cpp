@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "core/events/global_event_system.h"
 #include "net/rest_utils.h"
 
 namespace vhtest {
 
-SandboxServers::SandboxServers() {
+SandboxServers::SandboxServers(SandboxOptions accounts) : _accounts(std::move(accounts)) {
   const std::int32_t realm = _accounts->World().DefaultFactionId();
   // The sample pack's maps, items and channels when the tests know where it is.
   std::optional<std::filesystem::path> pack;
@@ -45,14 +46,17 @@ SandboxServers::~SandboxServers() {
   for (auto& game : _games) game->Stop();
 }
 
-void SandboxServers::Launch(std::int32_t realm, std::int32_t id) {
+void SandboxServers::Launch(std::int32_t realm, std::int32_t id, std::size_t maxPlayers) {
   varnhold::GameServerOptions options;
+  options.MaxPlayers = maxPlayers;
   options.RsaPrivateKeyPem = TestKeys::Shared().Rsa.PrivateKeyPem;
   options.Channel.ChannelId = id;
   options.Channel.ChannelName = "Channel " + std::to_string(id);
   options.Channel.FactionId = realm;
   // With the live servers' own online counts.
-  options.Channels = [this] { return varnhold::WithLiveChannels(_accounts->World().Channels, LiveChannels()); };
+  options.Channels = [this] {
+    return varnhold::WithLiveChannels(_accounts->World().Channels, LiveChannels());
+  };
   options.Factions = [this] { return _accounts->World().Factions; };
   options.LogSink = [](const std::string&) {};
   options.Maps = _maps;
@@ -69,8 +73,9 @@ void SandboxServers::Launch(std::int32_t realm, std::int32_t id) {
   _games.push_back(std::move(game));
 }
 
-varnhold::GameServer& SandboxServers::AddChannel(std::int32_t realm, std::int32_t channelId) {
-  Launch(realm, channelId);
+varnhold::GameServer& SandboxServers::AddChannel(std::int32_t realm, std::int32_t channelId,
+                                                 std::size_t maxPlayers) {
+  Launch(realm, channelId, maxPlayers);
   _accounts->UpdateWorld([&](varnhold::SandboxWorld& world) {
     world.Channels = varnhold::WithLiveChannels(std::move(world.Channels), LiveChannels());
   });
@@ -109,7 +114,8 @@ int SandboxServers::AuthRequests() {
   return n;
 }
 
-GameClient::GameClient(SandboxServers& servers, Options options) : _engine(std::make_unique<engine::Engine>()) {
+GameClient::GameClient(SandboxServers& servers, Options options)
+    : _engine(std::make_unique<engine::Engine>()) {
   TrustTestKeys(*_engine);
   varnhold::RestUtils::SetSettings({.MaxAttempts = options.HttpAttempts});
   _engine->CreateObject("events").AddComponent<varnhold::GlobalEventSystem>();
@@ -123,9 +129,11 @@ GameClient::GameClient(SandboxServers& servers, Options options) : _engine(std::
   _manager->DeviceIdProvider = [device] { return device; };
   _manager->SessionTransport.Settings.ConnectTimeoutMs = options.ConnectTimeoutMs;
   _manager->SessionTransport.Settings.DisconnectTimeoutMs = options.DisconnectTimeoutMs;
-  _manager->OnConnect.AddListener([this](bool exists, std::shared_ptr<varnhold::CharacterData>) { Connects.push_back(exists); });
+  _manager->OnConnect.AddListener(
+      [this](bool exists, std::shared_ptr<varnhold::CharacterData>) { Connects.push_back(exists); });
   _manager->OnAuthComplete.AddListener(
-      [this](bool exists, std::shared_ptr<varnhold::CharacterData>, std::vector<std::shared_ptr<varnhold::EquipmentInventorySlot>>) {
+      [this](bool exists, std::shared_ptr<varnhold::CharacterData>,
+             std::vector<std::shared_ptr<varnhold::EquipmentInventorySlot>>) {
         ++Completions;
         CompletedWithPlayer = exists;
       });

@@ -25,7 +25,9 @@ namespace vhtest {
 // until told otherwise.
 class SandboxServers {
  public:
-  SandboxServers();
+  SandboxServers() : SandboxServers(SandboxOptions{}) {}
+  // The account service made with these options.
+  explicit SandboxServers(SandboxOptions accounts);
   ~SandboxServers();
 
   SandboxService& Accounts() { return _accounts; }
@@ -47,7 +49,8 @@ class SandboxServers {
   void RefuseNextCreations(int count);
   int AuthRequests();
   // One more game server, a channel of that realm, listed with the others; Game(2) after the first call.
-  varnhold::GameServer& AddChannel(std::int32_t realm, std::int32_t channelId);
+  // It holds at most maxPlayers connections at once.
+  varnhold::GameServer& AddChannel(std::int32_t realm, std::int32_t channelId, std::size_t maxPlayers = 1024);
   // How the servers take their copy of the pack's quests: the client's own export, set by the suites that
   // have the quests; unset, the servers run no quests.
   using QuestExporter =
@@ -58,7 +61,7 @@ class SandboxServers {
   }
 
  private:
-  void Launch(std::int32_t realm, std::int32_t id);
+  void Launch(std::int32_t realm, std::int32_t id, std::size_t maxPlayers = 1024);
   std::shared_ptr<const varnhold::SandboxMaps> _maps;
   std::shared_ptr<const varnhold::SandboxItems> _items;
   std::shared_ptr<const varnhold::QuestPackExport> _quests;
@@ -103,9 +106,10 @@ class GameClient {
   template <class T>
   std::shared_ptr<std::vector<std::shared_ptr<T>>> Collect() {
     auto list = std::make_shared<std::vector<std::shared_ptr<T>>>();
-    varnhold::PacketAction action = varnhold::PacketAction::Lambda([list](const std::shared_ptr<varnhold::ServerPacket>& p) {
-      if (auto typed = std::dynamic_pointer_cast<T>(p)) list->push_back(typed);
-    });
+    varnhold::PacketAction action =
+        varnhold::PacketAction::Lambda([list](const std::shared_ptr<varnhold::ServerPacket>& p) {
+          if (auto typed = std::dynamic_pointer_cast<T>(p)) list->push_back(typed);
+        });
     varnhold::PacketObserver::Instance().GenericObserver().Subscribe<T>(action);
     return list;
   }

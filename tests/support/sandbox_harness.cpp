@@ -82,6 +82,7 @@ SandboxService::SandboxService(SandboxOptions options) {
   o.DataFolder = _folder.Path();
   o.HttpPort = options.Http ? 0 : -1;
   o.HttpsPort = options.Https ? 0 : -1;
+  o.StarterCharacterName = options.StarterCharacterName;
   o.TlsCertificateFile = keys.ServerCertificateFile.string();
   o.TlsPrivateKeyFile = keys.ServerKeyFile.string();
   o.RsaPrivateKeyPem = keys.Rsa.PrivateKeyPem;

@@ -47,6 +47,9 @@ class TempFolder {
 struct SandboxOptions {
   bool Http = true;
   bool Https = false;
+  // A new device's account is made with a character of this name, as the standalone sandbox does; none
+  // when empty (the character creator's road).
+  std::string StarterCharacterName{};
 };
 
 // The account service on loopback with its own data folder, the test keys and a captured log.
@@ -90,8 +93,10 @@ class RecordingNetworkHost : public engine::Component,
   // Registers itself under both interfaces.
   void Awake() override;
 
-  void ShowDialog(const std::string& title, const std::string& message, varnhold::NetworkDialogButton okButton,
-                  std::optional<varnhold::NetworkDialogButton> cancelButton, bool enableContextClose) override;
+  void ShowDialog(const std::string& title, const std::string& message,
+                  varnhold::NetworkDialogButton okButton,
+                  std::optional<varnhold::NetworkDialogButton> cancelButton,
+                  bool enableContextClose) override;
   void ShowInfoPopup(const std::string& message, bool interrupt) override;
   void CloseAllPopups() override { ++PopupCloses; }
   void SetLoadingText(const std::string& text) override { LoadingTexts.push_back(text); }
@@ -113,7 +118,8 @@ class RecordingNetworkHost : public engine::Component,
 };
 
 // An identity token of the sandbox's test identity provider (with the test keys) naming the identity.
-std::string IdentityToken(varnhold::AuthType type, const std::string& identity, const std::string& email = {});
+std::string IdentityToken(varnhold::AuthType type, const std::string& identity,
+                          const std::string& email = {});
 
 // A sign-in provider that hands out identity tokens naming the identities it is given, in order (empty
 // text, no sign-in, when it runs out or the identity is empty).
@@ -125,7 +131,8 @@ class ScriptedAuthManager : public varnhold::IAuthManager {
   int Clears = 0;
 
   bool IsAuthenticating() const override { return false; }
-  void GetIdToken(std::function<void(std::string)> onIdTokenRetrieved, bool showAccountPopup, bool silent) override;
+  void GetIdToken(std::function<void(std::string)> onIdTokenRetrieved, bool showAccountPopup,
+                  bool silent) override;
   void SignInAuth(bool) override {}
   void SignInAuthSilent(std::string) override {}
   void BindAccount(bool, bool, std::function<void(bool)>) override {}
