@@ -637,9 +637,7 @@ ConnectionLimits AccountService::Limits() {
   limits.ReadTimeout = _options.ReadTimeout;
   limits.Gate = _gate;
   if (!_refusals) _refusals = std::make_shared<RefusalLog>([this](const std::string& line) { Log(line); });
-  limits.Refused = [refusals = _refusals](const std::string& address, const std::string& cause) {
-    refusals->Note(address, cause);
-  };
+  limits.Refusals = _refusals;
   return limits;
 }
 

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "sandbox/log_line.h"
+
 namespace varnhold {
 
 namespace {
@@ -234,7 +236,7 @@ void GuardedListener::Refuse(int socket, const std::string& address) {
   static constexpr char kBusy[] =
       "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
   ::send(socket, kBusy, sizeof kBusy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-  if (_limits.Refused) _limits.Refused(address, "it holds too many already");
+  if (_limits.Refusals) _limits.Refusals->Note(address, "it holds too many already");
   // Closing with the client's request still unread would reset the connection, and a reset makes the
   // client drop the answer unread: the writing side ends now, and the connection is closed once what the
   // client sent is read (briefly, and a bounded amount), by the linger thread.
@@ -265,14 +267,23 @@ void GuardedListener::LingerLoop() {
         return;
       }
       const auto now = std::chrono::steady_clock::now();
+      const auto wakeAt = [&](std::chrono::steady_clock::time_point until) {
+        const auto left =
+            std::max<long long>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count(), 0);
+        timeout = timeout < 0 ? static_cast<int>(left) : std::min(timeout, static_cast<int>(left));
+      };
       for (const Lingering& l : _lingering) {
         fds.push_back({l.Socket, POLLIN, 0});
-        const auto left =
-            std::max<long long>(std::chrono::ceil<std::chrono::milliseconds>(l.Until - now).count(), 0);
-        timeout = timeout < 0 ? static_cast<int>(left) : std::min(timeout, static_cast<int>(left));
+        wakeAt(l.Until);
+      }
+      // The refusals of a burst are counted here too: what the last second left unreported is written
+      // when it falls due, not only at the next refusal or at the stop.
+      if (_limits.Refusals) {
+        if (const auto due = _limits.Refusals->NextDue()) wakeAt(*due);
       }
     }
     if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) continue;
+    if (_limits.Refusals) _limits.Refusals->FlushDue();
     if (fds[0].revents != 0) {
       std::uint64_t count = 0;
       if (::read(_stopLingering, &count, sizeof count) < 0) count = 0;

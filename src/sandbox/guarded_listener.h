@@ -14,6 +14,8 @@
 
 namespace varnhold {
 
+class RefusalLog;
+
 // The connections each address holds at once, counted from their accept to their close; refused beyond
 // the cap. Thread-safe.
 class ConnectionGate {
@@ -35,8 +37,8 @@ struct ConnectionLimits {
   std::chrono::milliseconds ReadTimeout{1000};
   std::chrono::milliseconds WriteTimeout{5000};
   std::shared_ptr<ConnectionGate> Gate;
-  // A refused connection's address and cause.
-  std::function<void(const std::string&, const std::string&)> Refused;
+  // Where refused connections are counted; what a burst leaves unreported is written once it falls due.
+  std::shared_ptr<RefusalLog> Refusals;
 };
 
 // A TCP listener with its own accept loop and workers: each accepted connection is counted against its

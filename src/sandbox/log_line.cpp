@@ -34,6 +34,17 @@ void RefusalLog::FlushDue() {
   }
 }
 
+std::optional<RefusalLog::Clock::time_point> RefusalLog::NextDue() {
+  std::lock_guard lock(_mutex);
+  std::optional<Clock::time_point> next;
+  for (const auto& [cause, counts] : _causes) {
+    if (counts.Unreported == 0) continue;
+    const Clock::time_point due = counts.ReportedAt ? *counts.ReportedAt + std::chrono::seconds(1) : _now();
+    if (!next || due < *next) next = due;
+  }
+  return next;
+}
+
 bool RefusalLog::Due(const Cause& counts) const {
   return !counts.ReportedAt || _now() - *counts.ReportedAt >= std::chrono::seconds(1);
 }

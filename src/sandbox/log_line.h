@@ -32,6 +32,8 @@ class RefusalLog {
   // Reports what is still unreported of each cause last reported a second ago or longer (called often, by
   // a server's loop).
   void FlushDue();
+  // When the earliest count still unreported falls due; none while everything is reported.
+  std::optional<Clock::time_point> NextDue();
 
  private:
   struct Cause {

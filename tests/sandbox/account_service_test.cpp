@@ -642,7 +642,8 @@ TEST(AccountService, TheCapRefusesThe33rdHeldRequestFromOneAddress) {
 }
 
 // A flood of refused connections is reported as the game server reports its drops: the first at once,
-// then at most once a second with a count, and what is left at the stop; no refusal goes uncounted.
+// then at most once a second with a count, and what a burst leaves once its second is up, with no later
+// refusal and no stop; no refusal goes uncounted.
 TEST(AccountService, RefusedConnectionsAreReportedAtMostOnceASecondWithTheirCount) {
   TempFolder data;
   AccountServiceOptions options = QuietOptions(data.Path());
@@ -677,9 +678,6 @@ TEST(AccountService, RefusedConnectionsAreReportedAtMostOnceASecondWithTheirCoun
     std::lock_guard lock(logMutex);
     during = lines;
   }
-  // Let go first: the stop waits for the connections being served.
-  held.reset();
-  service.Stop();
   const std::string cause = ": it holds too many already";
   auto refusals = [&](const std::vector<std::string>& log) {
     std::vector<std::string> found;
@@ -692,18 +690,34 @@ TEST(AccountService, RefusedConnectionsAreReportedAtMostOnceASecondWithTheirCoun
   EXPECT_EQ(reported.front(), "Refused a connection from 127.0.0.3" + cause);
   // One line at the first, one a second after.
   EXPECT_LE(reported.size(), 2 + static_cast<std::size_t>(seconds)) << seconds << " s";
-  int counted = 0;
-  for (const auto& line : refusals(lines)) {
-    if (line.rfind("Refused a connection from ", 0) == 0) {
-      ++counted;
-      continue;
+  auto counted = [&] {
+    std::vector<std::string> log;
+    {
+      std::lock_guard lock(logMutex);
+      log = lines;
     }
-    const std::string prefix = "Refused ";
-    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
-    EXPECT_NE(line.find(" connections, the latest from 127.0.0.3" + cause), std::string::npos) << line;
-    counted += std::stoi(line.substr(prefix.size()));
-  }
-  EXPECT_EQ(counted, kRefused);
+    int count = 0;
+    for (const auto& line : refusals(log)) {
+      if (line.rfind("Refused a connection from ", 0) == 0) {
+        ++count;
+        continue;
+      }
+      const std::string prefix = "Refused ";
+      EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
+      EXPECT_NE(line.find(" connections, the latest from 127.0.0.3" + cause), std::string::npos) << line;
+      count += std::stoi(line.substr(prefix.size()));
+    }
+    return count;
+  };
+  // The burst's rest is written once its second is up, while the service goes on running.
+  const auto reportedBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (counted() < kRefused && std::chrono::steady_clock::now() < reportedBy)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(counted(), kRefused);
+  // Let go first: the stop waits for the connections being served.
+  held.reset();
+  service.Stop();
+  EXPECT_EQ(counted(), kRefused);
 }
 
 // Lines written from many threads at once come out whole, one to a line.
