@@ -19,6 +19,7 @@
 #include "meta/collections/collections_window.h"
 #include "shared/packets/info_types.h"
 #include "shared/packets/server/info_packets.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 
 namespace varnhold {
@@ -55,8 +56,7 @@ class CollectionScreenEndToEnd : public SamplePackWorldTest {
     CollectionActionButton* action = buttons.front();
     if (!Run([&] { return !action->IsBlocked(); }, 10)) return false;
     if (!action->Button->object().activeInHierarchy() || action->Label->text != label) return false;
-    action->Button->onClick.Invoke();
-    return true;
+    return vhtest::Tapped(vhtest::TapWhenReachable(e, *action->Button));
   }
 };
 
@@ -76,7 +76,7 @@ TEST_F(CollectionScreenEndToEnd, TheHudOpensTheBookWhereANewEntryIsWornAndRemove
 
   auto* open = testing::InScene<OpenCollectionsScreen>(e, "HUD");
   ASSERT_NE(open, nullptr);
-  open->object().GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *open->object().GetComponent<engine::Button>()));
   CollectionView* view = nullptr;
   ASSERT_TRUE(Run([&] {
     view = CollectionsWindow::Find(e);

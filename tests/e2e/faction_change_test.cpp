@@ -8,12 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "support/finger_tap.h"
 #include "support/game_harness.h"
 #include "support/spawned_local_player.h"
 #include "ui/dialogs/common_dialogs.h"
 #include "ui/dialogs/common_popup_builders.h"
-#include "ui/realms/faction_change_builder.h"
 #include "ui/framework/popup_manager.h"
+#include "ui/realms/faction_change_builder.h"
 
 namespace varnhold {
 namespace {
@@ -78,7 +79,7 @@ TEST(FactionChangeEndToEndTest, TheScrollMovesTheCharacterAndTheNextSignInLandsI
     EXPECT_FALSE(run.factionChange.join->interactable);
     other->Select();
     ASSERT_TRUE(run.factionChange.join->interactable);
-    run.factionChange.join->onClick.Invoke();
+    ASSERT_TRUE(vhtest::TapWhenReachable(run.client.Engine(), *run.factionChange.join));
     ASSERT_TRUE(run.input->object().activeSelf());
     run.input->_inputField->Type("Confirm");
     run.input->Continue();

@@ -23,6 +23,7 @@
 #include "meta/marketplace/player_marketplace_controller.h"
 #include "social/party/party_hud_views.h"
 #include "social/party/player_party_controller.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "support/scripted_player.h"
 #include "ui/dialogs/common_dialogs.h"
@@ -66,7 +67,7 @@ class FactionScrollBagEndToEnd : public SamplePackWorldTest {
   void ReadScrollFromTheBag() {
     auto* open = testing::InScene<OpenBagInventory>(e, "HUD");
     ASSERT_NE(open, nullptr);
-    open->object().GetComponent<engine::Button>()->onClick.Invoke();
+    ASSERT_TRUE(vhtest::TapWhenReachable(e, *open->object().GetComponent<engine::Button>()));
     BagInventoryView* view = nullptr;
     ASSERT_TRUE(Run([&] {
       view = BagInventoryWindow::Find(e);
@@ -82,7 +83,7 @@ class FactionScrollBagEndToEnd : public SamplePackWorldTest {
             true);
     ASSERT_TRUE(button && button->IsVisible());
     EXPECT_EQ(button->label(), "Use");
-    button->ButtonView->Button->onClick.Invoke();
+    ASSERT_TRUE(vhtest::TapWhenReachable(e, *button->ButtonView->Button));
   }
 };
 
@@ -94,8 +95,11 @@ TEST_F(FactionScrollBagEndToEnd, APartyMemberIsToldWhyAndNothingIsSent) {
   ASSERT_NE(invite, nullptr);
   ASSERT_EQ(mira.Invite(Local()->PlayerGuid), std::nullopt);
   ASSERT_TRUE(Run([&] { return invite->IsShowing(); })) << Seen();
-  for (engine::Button* b : invite->object().GetComponentsInChildren<engine::Button>(true))
-    if (b->object().name == "AcceptButton") b->onClick.Invoke();
+  for (engine::Button* b : invite->object().GetComponentsInChildren<engine::Button>(true)) {
+    if (b->object().name == "AcceptButton") {
+      ASSERT_TRUE(vhtest::TapWhenReachable(e, *b));
+    }
+  }
   auto* party = Local()->GetController<PlayerPartyController>();
   ASSERT_TRUE(Run([&] { return party->IsInParty(); })) << Seen();
 
@@ -153,7 +157,7 @@ TEST_F(FactionScrollBagEndToEnd, ANewcomerOpensTheFactionPopupAndTheSandboxMoves
   ASSERT_NE(target, 0) << "the pack has another realm";
   popup->_serverListView->SetSelectedFactionId(target);
   ASSERT_TRUE(popup->_joinButton->interactable);
-  popup->_joinButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *popup->_joinButton));
   InputFieldPopupSmallView* typed = nullptr;
   ASSERT_TRUE(Run([&] {
     const auto shown = PopupManager::Instance()->ActivePopupStack();

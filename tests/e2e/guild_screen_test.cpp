@@ -19,6 +19,7 @@
 #include "shared/packets/server/info_packets.h"
 #include "social/guilds/guild_windows.h"
 #include "social/guilds/player_guild_controller.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "support/scripted_player.h"
 #include "ui/dialogs/common_dialogs.h"
@@ -91,7 +92,7 @@ TEST_F(GuildScreenEndToEnd, FoundsRenamesGrowsAndImprovesAGuild) {
   // The HUD's guild button opens the search for a player without a guild; the search lists the guilds.
   auto* open = testing::InScene<OpenGuildView>(e, "HUD");
   ASSERT_NE(open, nullptr);
-  open->object().GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *open->object().GetComponent<engine::Button>()));
   GuildSearchOrCreateView* search = nullptr;
   ASSERT_TRUE(Run([&] {
     search = GuildSearchWindow::Find(e);
@@ -111,7 +112,7 @@ TEST_F(GuildScreenEndToEnd, FoundsRenamesGrowsAndImprovesAGuild) {
   EXPECT_TRUE(create.CreateButton->interactable);
   EXPECT_EQ(create.Cost->Text->text, "1,000,000");
   EXPECT_EQ(create.Cost->Text->color, (engine::Color{1, 1, 1, 1}));
-  create.CreateButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *create.CreateButton));
 
   // Joining moves the player to its new guild's screen, paid from the bag.
   GuildView* screen = ShownGuildScreen();

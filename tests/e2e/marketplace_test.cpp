@@ -24,6 +24,7 @@
 #include "shared/packets/server/info_packets.h"
 #include "shared/packets/server/marketplace_packets.h"
 #include "shared/text/attributes.h"
+#include "support/finger_tap.h"
 #include "support/scripted_player.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
@@ -162,10 +163,10 @@ TEST_F(MarketplaceEndToEnd, TheClientListsAScriptedPlayerBuysAndTheClientCollect
   sell->InventorySlotsView->OnInventorySlotSelected(eels);
   ASSERT_EQ(sell->SelectedSlotView(), eels);
   // Typed as a player types: a tap selects the field's text, the digits replace it.
-  sell->PerItemCostInput->OnPointerClick();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *sell->PerItemCostInput));
   sell->PerItemCostInput->Type("25");
   sell->PerItemCostInput->EndEdit();
-  sell->QuantityInput->OnPointerClick();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *sell->QuantityInput));
   sell->QuantityInput->Type("2");
   sell->QuantityInput->EndEdit();
   ASSERT_EQ(sell->PerItemCostValue, 25);

@@ -20,6 +20,7 @@
 #include "inventory/views/item_amount_dialog_view.h"
 #include "meta/merchant/npc_merchant_window.h"
 #include "sandbox/sandbox_maps.h"
+#include "support/finger_tap.h"
 #include "ui/framework/popup_manager.h"
 
 namespace varnhold {
@@ -60,8 +61,7 @@ class MerchantScreenEndToEnd : public SamplePackWorldTest {
         }))
       return false;
     for (int i = 1; i < amount; ++i) dialog->OnIncreaseAmount();
-    dialog->_okButton->onClick.Invoke();
-    return true;
+    return vhtest::Tapped(vhtest::TapWhenReachable(e, *dialog->_okButton));
   }
 };
 

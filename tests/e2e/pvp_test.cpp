@@ -9,11 +9,12 @@
 
 #include "client/console_view.h"
 #include "client/loading_game.h"
+#include "client/pvp_hud.h"
 #include "client/sample_pack_client.h"
+#include "client/sample_pack_world.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
 #include "entities/players/player_pvp_controller.h"
-#include "client/pvp_hud.h"
 #include "hud/actions/screen_actions.h"
 #include "hud/pvp/pvp_ground_views.h"
 #include "hud/pvp/pvp_info_view.h"
@@ -23,11 +24,11 @@
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/client/entity_packets.h"
 #include "shared/packets/server/character_packets.h"
+#include "support/finger_tap.h"
+#include "support/scene_lookup.h"
 #include "ui/framework/image_title_text_item_view.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
-#include "support/scene_lookup.h"
-#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -150,7 +151,7 @@ TEST_F(PvpEndToEnd, AnInvaderSeesTheWayHomePressesItAndLandsOnItsHomeChannel) {
   ASSERT_TRUE(Run([&] { return buttonObject->activeSelf(); }, 5));
   auto* button = buttonObject->GetComponent<engine::Button>();
   ASSERT_NE(button, nullptr);
-  button->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *button));
 
   // Sent home as a channel switch sends it: the client reconnects to its realm's channel and spawns there.
   ASSERT_TRUE(Run(
@@ -193,7 +194,7 @@ TEST_F(PvpEndToEnd, TheHudSkullOpensTheLevelsAndTheGuideButtonTheGuide) {
   // The guide button opens the guide screen, which closes the popup and loads the guide.
   auto* open = InScene<OpenPlayerGuide>(e, "HUD");
   ASSERT_NE(open, nullptr);
-  open->GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *open->GetComponent<engine::Button>()));
   PlayerGuideWindowView* guide = nullptr;
   ASSERT_TRUE(Run([&] {
     guide = InScene<PlayerGuideWindowView>(e, ScreenKeys::PlayerGuideWindow);

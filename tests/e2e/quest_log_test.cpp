@@ -23,6 +23,7 @@
 #include "quests/ui/quest_log_action_panel.h"
 #include "quests/ui/quest_log_popup_view.h"
 #include "quests/ui/quest_log_view.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
@@ -102,7 +103,7 @@ TEST_F(QuestLogEndToEnd, TheTrackerOpensTheLogWhoseCollectButtonRewardsAndComple
   // The tracker's panel is its button.
   engine::Button* panelButton = tracker->QuestView->GetComponentInChildren<engine::Button>(true);
   ASSERT_NE(panelButton, nullptr);
-  panelButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *panelButton));
   ASSERT_TRUE(Run([&] { return Log() != nullptr; }, 10)) << Seen();
 
   QuestLogView& list = *Log()->QuestLogView;
@@ -124,7 +125,7 @@ TEST_F(QuestLogEndToEnd, TheTrackerOpensTheLogWhoseCollectButtonRewardsAndComple
   EXPECT_EQ(cell->ItemCount->Text->text, "50");
   const std::int32_t before = BagCredits();
 
-  rewards.CollectButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *rewards.CollectButton));
   ASSERT_TRUE(Run([&] { return Held("quest.ferry_ledger")->Complete; }, 10)) << ServerLines();
   ASSERT_TRUE(Run([&] { return BagCredits() == before + 50; }, 10)) << ServerLines();
   // The open log followed: the finished quest left the active tab.
@@ -151,7 +152,7 @@ TEST_F(QuestLogEndToEnd, TheHudButtonOpensTheLogOnTheOnlyQuest) {
   QuestManager::Instance()->SetTrackedQuestId(std::nullopt);
   engine::Button* button = QuestsButton();
   ASSERT_NE(button, nullptr);
-  button->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *button));
   ASSERT_TRUE(Run([&] { return Log() != nullptr; }, 10)) << Seen();
   QuestLogView& list = *Log()->QuestLogView;
   EXPECT_TRUE(list.object().activeSelf());
@@ -177,12 +178,12 @@ TEST_F(QuestLogEndToEnd, TheMapButtonOpensTheMapOnTheQuestsTarget) {
   EnterWorld(nullptr, [&] { return Held("quest.lantern") != nullptr; });
   QuestManager::Instance()->SetTrackedQuestId(std::nullopt);
   ASSERT_NE(QuestsButton(), nullptr);
-  QuestsButton()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *QuestsButton()));
   ASSERT_TRUE(Run([&] { return Log() != nullptr; }, 10)) << Seen();
   QuestLogActionPanelContentView& panel = *Log()->QuestLogView->ActionPanel;
   EXPECT_EQ(panel.ShownQuestId(), "quest.lantern");
   ASSERT_TRUE(panel.MapViewButton->activeInHierarchy());
-  panel.MapViewButton->GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *panel.MapViewButton->GetComponent<engine::Button>()));
   ASSERT_TRUE(Run(
       [&] {
         auto* screen = testing::InScene<MapView>(e, ScreenKeys::MapWindow);

@@ -8,12 +8,15 @@
 #include <string>
 
 #include "client/sample_pack_world.h"
+#include "core/definitions/item.h"
 #include "entities/network/send_to_server.h"
 #include "entities/statics/static_entity.h"
 #include "entities/statics/static_entity_kinds.h"
 #include "entities/statics/static_entity_manager.h"
+#include "hud/actions/popup_actions.h"
 #include "inventory/actionpanel/action_panel_view.h"
 #include "inventory/bag_inventory_controller.h"
+#include "inventory/controllers/inventory_extensions.h"
 #include "inventory/player_tasks_controller.h"
 #include "inventory/recipes/recipe_action_panel_content_view.h"
 #include "inventory/recipes/recipe_entity_screen_view.h"
@@ -23,11 +26,9 @@
 #include "inventory/workers/player_tasks_view.h"
 #include "inventory/workers/worker_dialog_view.h"
 #include "inventory/workers/workers_popup_view.h"
-#include "hud/actions/popup_actions.h"
-#include "inventory/controllers/inventory_extensions.h"
 #include "meta/shop/store_membership_offer_popup_view.h"
-#include "core/definitions/item.h"
 #include "shared/packets/client/work_packets.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
@@ -197,7 +198,7 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   ASSERT_NE(last, nullptr);
   EXPECT_TRUE(last->_cancelButton->object().activeSelf());
   EXPECT_FALSE(last->_collectButton->object().activeSelf());
-  last->_cancelButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *last->_cancelButton));
   PopupDialogView* confirm = nullptr;
   ASSERT_TRUE(Run([&] { return (confirm = ShownPopup<PopupDialogView>()) != nullptr; })) << Seen();
   EXPECT_EQ(confirm->_title->text, "Confirm Cancel");
@@ -214,7 +215,7 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   auto* firstRow = dynamic_cast<PlayerTaskRecipeManageView*>(manage->_tasks->_rows[0].get());
   ASSERT_TRUE(firstRow && firstRow->Task());
   const PlayerTaskSlotType spedSlot = firstRow->Task()->SlotType;
-  firstRow->_speedupButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *firstRow->_speedupButton));
   WorkerDialogView* popup = ShownPopup<WorkerDialogView>();
   ASSERT_TRUE(popup && Showing(popup->_speedup.get())) << Seen();
   ASSERT_EQ(popup->_speedup->ShownStacks().size(), 1u);
@@ -227,7 +228,7 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   })) << Seen();
   EXPECT_TRUE(firstRow->_collectButton->object().activeSelf());
   const std::int32_t smokedNow = BagCount(kStationSmokedEel);
-  firstRow->_collectButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *firstRow->_collectButton));
   ASSERT_TRUE(Run([&] { return BagCount(kStationSmokedEel) == smokedNow + 3 && Tasks()->PlayerTasks().size() == 1; }))
       << Seen();
 }
@@ -280,7 +281,7 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   EXPECT_EQ(workers->_tasks->_rows[3]->State(), PlayerTaskView::ViewState::Locked);
   EXPECT_EQ(workers->_tasks->_rows[5]->State(), PlayerTaskView::ViewState::Locked);
   EXPECT_TRUE(Showing(workers->_tasks->_rows[5]->_lockedSlot.get()));
-  workers->_tasks->_rows[1]->_button->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *workers->_tasks->_rows[1]->_button));
   EXPECT_EQ(ShownPopup<WorkerDialogView>(), nullptr);
   workers->Close();
 

@@ -9,6 +9,7 @@
 #include "client/console_view.h"
 #include "client/loading_game.h"
 #include "client/sample_pack_client.h"
+#include "client/sample_pack_world.h"
 #include "core/events/packet_action.h"
 #include "core/events/packet_observer.h"
 #include "entities/characters/player_entity.h"
@@ -25,10 +26,10 @@
 #include "social/friends/contacts_dialog_view.h"
 #include "social/friends/player_friend_controller.h"
 #include "social/party/player_party_controller.h"
+#include "support/finger_tap.h"
+#include "support/scene_lookup.h"
 #include "support/scripted_player.h"
 #include "ui/framework/popup_manager.h"
-#include "support/scene_lookup.h"
-#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(SocialEndToEnd, FriendRequestsAcceptedEachWay) {
   for (auto* button : panel->object().GetComponentsInChildren<engine::Button>(true))
     if (button->object().name == "Friends") friendsButton = button;
   ASSERT_NE(friendsButton, nullptr);
-  friendsButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *friendsButton));
   auto* contacts = PopupManager::Instance()->GetPopup<ContactsDialogView>();
   ASSERT_NE(contacts, nullptr);
   ASSERT_TRUE(Run([&] { return contacts->object().activeInHierarchy(); }, 5));

@@ -16,9 +16,10 @@
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/player_tasks_controller.h"
 #include "inventory/views/inventory_slot_view.h"
-#include "inventory/workers/worker_dialog_view.h"
 #include "inventory/workers/player_tasks_view.h"
+#include "inventory/workers/worker_dialog_view.h"
 #include "shared/packets/client/work_packets.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "ui/framework/image_text_item_view.h"
 #include "ui/framework/popup_dialog_view.h"
@@ -192,7 +193,7 @@ TEST_F(WorkersEndToEnd, AHiredWorkersJobIsSpedUpFromTheHudListUntilItsLogsAreCol
   ASSERT_TRUE(Run([&] { return WorkerClockMinutes(row->_timeRemaining->text) >= 55; })) << row->_timeRemaining->text;
 
   // A tap on the row opens the running job's dialog; its speed-up offers the glasses, shortest first.
-  row->_button->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *row->_button));
   ASSERT_TRUE(Run([&] { return Dialog() && Showing(Dialog()->_hired.get()); })) << Seen();
   WorkerDialogView* dialog = Dialog();
   EXPECT_EQ(dialog->_hired->Task(), job);
