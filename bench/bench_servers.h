@@ -12,8 +12,10 @@
 #include "client/client_scenes.h"
 #include "engine/asset_system.h"
 #include "engine/engine.h"
+#include "meta/collections/collections_controllers.h"
 #include "net/rsa_utils.h"
 #include "protocol/client/general_serializer.h"
+#include "quests/tracking/new_player_introduction.h"
 #include "sandbox/account_service.h"
 #include "sandbox/game_server.h"
 #include "sandbox/sandbox_crypto.h"
@@ -73,9 +75,12 @@ struct Servers {
 };
 
 // The client's scenes on the sample pack, to sign in at the servers as the device (its start-up is the
-// caller's ClientScenes::Start); onEntered runs when it enters a map.
+// caller's ClientScenes::Start); onEntered runs when it enters a map. The device has been through the
+// new-player introduction and the collection book's helper, so that the world is the player's at once.
 inline void RegisterClient(engine::Engine& e, const Servers& servers, const std::string& device,
                            std::function<void()> onEntered) {
+  e.prefs().SetInt(NewPlayerIntroduction::IntroductionShownKey, 1);
+  e.prefs().SetInt(PlayerCollectionsController::CollectionsHelperPlayerPref, 1);
   e.assets().Configure({std::filesystem::path(VH_SOURCE_DIR) / "data", {}, {}, nullptr});
   auto init = e.assets().InitializeAsync();
   init.WaitForCompletion();

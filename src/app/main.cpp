@@ -23,12 +23,14 @@
 #include "client/console_view.h"
 #include "client/error_lines.h"
 #include "client/fight_player.h"
+#include "client/intro_player.h"
 #include "client/loading_game.h"
 #include "core/scenes/scene_manager.h"
 #include "engine/asset_system.h"
 #include "engine/bundle_check.h"
 #include "engine/content_pack.h"
 #include "engine/engine.h"
+#include "engine/platform/process_stop.h"
 #include "net/network_manager.h"
 #include "net/rest_utils.h"
 #include "net/rsa_utils.h"
@@ -545,11 +547,19 @@ int main(int argc, char** argv) {
     // once the kill's experience has arrived.
     varnhold::FightPlayer fighter([](const std::string& line) { std::printf("%s\n", line.c_str()); },
                                   varnhold::FightPlayer::Bounds{});
+    // A new character is first led through the introduction; the fight starts once it lets go.
+    varnhold::IntroPlayer intro([](const std::string& line) { std::printf("%s\n", line.c_str()); });
     const auto started = Clock::now();
     int loginFrames = 0;
     int code = 0;
     std::string stoppedAt;  // where a run that failed stopped, for its last line
+    // Stopped and continued (Ctrl-Z, then fg): from here the app goes to the background and comes back,
+    // acted on between frames.
+    engine::ProcessStopWatch stops;
+    if (!engine::ProcessStopWatch::InstallHandlers()) std::fprintf(stderr, "varnhold: cannot watch for stops\n");
     for (long n = 0; !g_quit && (args.frames < 0 || n < args.frames); ++n) {
+      // Between frames: a stop recorded by the handler pauses the app and stops the process here.
+      stops.Poll(engine.platform(), engine.timers());
       engine.Frame();
       // The player presses Play once the login menu has been up for a moment.
       varnhold::LoadingGame* game = varnhold::ConsoleView::FindLoadingGame(engine);
@@ -598,7 +608,16 @@ int main(int argc, char** argv) {
       }
       if (!args.untilWorld && entered) {
         const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-        const varnhold::FightPlayer::Outcome outcome = fighter.Frame(view.World(), seconds);
+        const varnhold::IntroPlayer::Outcome introduced = intro.Frame(engine, seconds);
+        if (introduced == varnhold::IntroPlayer::Outcome::Failed) {
+          std::printf("stopped: %s\n", intro.Failure().c_str());
+          std::fprintf(stderr, "varnhold: the introduction did not end: %s\n", intro.Failure().c_str());
+          code = 4;
+          break;
+        }
+        const varnhold::FightPlayer::Outcome outcome = introduced == varnhold::IntroPlayer::Outcome::Free
+                                                           ? fighter.Frame(view.World(), seconds)
+                                                           : varnhold::FightPlayer::Outcome::Playing;
         if (outcome == varnhold::FightPlayer::Outcome::Done) {
           std::printf("quit: the kill's experience arrived\n");
           break;

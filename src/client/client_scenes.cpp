@@ -111,6 +111,9 @@ namespace {
 
 using B = UiBuilder;
 
+// Above every other canvas: the helper's texts drawn above windows use 30, the scene's fade 8.
+constexpr int kCinematicSortingOrder = 40;
+
 std::string ScenePath(const std::string& name) { return "Assets/Scenes/" + name + ".scene"; }
 
 // Binds a button to a component's operation; a press after the component has gone does nothing.
@@ -251,19 +254,23 @@ void BuildWorldStreaming(engine::Scene& scene, StartupServices& services) {
       engine::Ref<Streamer>(&scene.CreateObject("ZoneStreamer", &root).AddComponent<Streamer>());
 }
 
-// The full-screen video with its caption and skip hint, over everything while a cinematic plays.
+// The full-screen video with its caption and skip hint, over everything while a cinematic plays (the
+// scene's black fade and the helper's texts included). A tap anywhere on it is the skip button's: the
+// first shows the hint, a second one while the hint shows skips.
 void BuildCinematics(engine::Scene& scene) {
   engine::SceneObject& root = scene.CreateObject("Cinematics");
   root.SetActive(false);
-  auto& canvas = scene.CreateObject("CinematicCanvas", &root);
-  canvas.AddComponent<engine::Canvas>();
-  auto& captionObject = scene.CreateObject("Caption", &canvas);
-  auto& caption = captionObject.AddComponent<engine::Label>();
-  caption.kind = engine::TextKind::Rich;
-  auto& reveal = captionObject.AddComponent<TextReveal>();
+  engine::SceneObject& canvas = UiBuilder::Canvas(scene, "CinematicCanvas", kCinematicSortingOrder).object();
+  auto& video = UiBuilder::Stretched(canvas, "Video").AddComponent<engine::Image>();
+  video.color = {0, 0, 0, 1};
+  video.raycastTarget = false;
+  auto& caption = UiBuilder::Label(canvas, "Caption", {0, -380}, {1600, 120}, "", engine::TextKind::Rich);
+  auto& reveal = caption.object().AddComponent<TextReveal>();
   reveal.Text = &caption;
-  auto& skip = scene.CreateObject("SkipHint", &canvas).AddComponent<engine::Label>();
-  skip.SetText("Tap again to skip");
+  auto& skip = UiBuilder::Label(canvas, "SkipHint", {760, 460}, {360, 80}, "Tap again to skip");
+  engine::SceneObject& skipButtonObject = UiBuilder::Stretched(canvas, "SkipButton");
+  skipButtonObject.AddComponent<engine::Image>().color = {0, 0, 0, 0};
+  auto& skipButton = skipButtonObject.AddComponent<engine::Button>();
   auto& camera = scene.CreateObject("CinematicCamera", &root).AddComponent<engine::Camera>();
   auto& player = root.AddComponent<engine::VideoPlayer>();
   player.targetTexture = std::make_shared<engine::RenderTexture>(1280, 720, 0);
@@ -273,6 +280,7 @@ void BuildCinematics(engine::Scene& scene) {
   manager.CinematicCanvas = &canvas;
   manager.Text = &reveal;
   manager.SkipText = &skip;
+  Bind(skipButton, manager, &CinematicManager::OnSkipButtonPressed);
   root.SetActive(true);
 }
 

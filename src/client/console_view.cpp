@@ -7,9 +7,11 @@
 #include "core/scenes/scene_manager.h"
 #include "engine/engine.h"
 #include "entities/zones/zone_manager.h"
+#include "quests/helper/helper_manager.h"
+#include "shared/text/dotnet_format.h"
 #include "ui/dialogs/common_dialogs.h"
 #include "ui/framework/popup_manager.h"
-#include "shared/text/dotnet_format.h"
+#include "ui/maps/cinematic_manager.h"
 
 namespace varnhold {
 
@@ -84,7 +86,10 @@ void ConsoleView::Observe() {
   // The screen.
   std::string screen;
   const std::string enteredMap = PlayerManagerStartup::EnteredMap();
-  if (!enteredMap.empty()) {
+  CinematicManager* cinematics = CinematicManager::Instance();
+  if (cinematics && cinematics->IsShowing()) {
+    screen = "screen: cinematic";
+  } else if (!enteredMap.empty()) {
     screen = "screen: world";
   } else if (e.scenes().IsLoaded("CreateCharacter")) {
     screen = "screen: character creator";
@@ -177,6 +182,25 @@ void ConsoleView::Observe() {
   std::string map;
   if (!enteredMap.empty()) map = "map: entered " + enteredMap;
   Emit(_map, map);
+
+  // What the cinematic shows over its video: the caption, and the skip hint after a first tap.
+  std::string caption;
+  std::string skipHint;
+  if (cinematics && cinematics->IsShowing()) {
+    if (!cinematics->Caption().empty()) caption = "cinematic: " + OneLine(cinematics->Caption());
+    if (cinematics->SkipHintShowing() && cinematics->SkipText)
+      skipHint = "cinematic: " + OneLine(cinematics->SkipText->text);
+  }
+  Emit(_caption, caption);
+  Emit(_skipHint, skipHint);
+
+  // The new-player helper's text bubble.
+  std::string helper;
+  if (HelperManager* helpers = HelperManager::Instance();
+      helpers && helpers->IsShowingOnHud() && helpers->_helperTextPopup && helpers->_helperTextPopup->_text) {
+    helper = "helper: " + OneLine(helpers->_helperTextPopup->_text->text);
+  }
+  Emit(_helper, helper);
 
   // The zone the player stands in, by its name for players.
   std::string zone;

@@ -12,8 +12,9 @@ namespace varnhold {
 class LoadingGame;
 
 // What a player would see, as text: one line whenever the loading text or bar, the loading hint, the
-// version label, the popup shown, the screen or the entered map changes, and the world's lines as they
-// happen (WorldConsoleLines). Lives on a kept object, so it outlasts reloads.
+// version label, the popup shown, the screen, the entered map, a cinematic's caption or skip hint or the
+// new-player helper's text changes, and the world's lines as they happen (WorldConsoleLines). Lives on a kept
+// object, so it outlasts reloads.
 class ConsoleView : public engine::Component {
  public:
   std::function<void(const std::string&)> Sink;
@@ -32,7 +33,7 @@ class ConsoleView : public engine::Component {
   void Emit(std::string& last, const std::string& now);
   void Print(const std::string& line);
 
-  std::string _screen, _loading, _hint, _version, _popup, _info, _map, _zone;
+  std::string _screen, _loading, _hint, _version, _popup, _info, _map, _zone, _caption, _skipHint, _helper;
   WorldConsoleLines _world{[this](const std::string& line) { Print(line); }};
 };
 

@@ -55,10 +55,11 @@ struct HelperAuthor {
   void End(HelperType type) { helper->AddComponent<PlayerHelper>().HelperType = type; }
 };
 
-void HelperSceneText(engine::SceneObject& step, const std::string& text) {
+ShowTextPopupHelperAction& HelperSceneText(engine::SceneObject& step, const std::string& text) {
   auto& popup = step.AddComponent<ShowTextPopupHelperAction>();
   popup.Text = text;
   popup.ShowAboveWindows = false;
+  return popup;
 }
 
 }  // namespace
@@ -69,12 +70,16 @@ void HelperScene::Build(engine::Scene& scene) {
 
   a.Begin("IntroShipStartCinematic");
   {
-    engine::SceneObject& step = a.Step();
-    auto& hudAction = step.AddComponent<HudHelperAction>();
+    // The marsh's two intro films, one after the other, the HUD out of the way from the first.
+    engine::SceneObject& first = a.Step();
+    auto& hudAction = first.AddComponent<HudHelperAction>();
     hudAction.HudHelperType = HudHelperType::HideAtStartOnly;
     hudAction.Instant = true;
-    step.AddComponent<CinematicHelperAction>().Cinematic = Cinematic::IntroPart1;
-    HelperAuthor::Close(step);
+    first.AddComponent<CinematicHelperAction>().Cinematic = Cinematic::IntroPart1;
+    HelperAuthor::Close(first);
+    engine::SceneObject& second = a.Step();
+    second.AddComponent<CinematicHelperAction>().Cinematic = Cinematic::IntroPart2;
+    HelperAuthor::Close(second);
   }
   a.End(HelperType::IntroShipStartCinematic);
 
@@ -100,7 +105,7 @@ void HelperScene::Build(engine::Scene& scene) {
     engine::SceneObject& step = a.Step();
     auto& hudAction = step.AddComponent<HudHelperAction>();
     hudAction.HudHelperType = HudHelperType::ShowAtStartOnly;
-    HelperSceneText(step, "Talk to the deckhand");
+    HelperSceneText(step, TalkToFerrymanText);
     step.AddComponent<HighlightUiHelperAction>().HighlightableType = HighlightableType::TalkQuestNpcButton;
     step.AddComponent<ButtonTapListenerHelperAction>().ButtonType = ButtonType::TalkQuestNpcButton;
     HelperAuthor::Close(step);
@@ -157,12 +162,23 @@ void HelperScene::Build(engine::Scene& scene) {
 
   a.Begin("Collections");
   {
-    // The guide's figure introduces the book until the player taps on; then the button is pointed at.
+    // Nothing else open while the guide's figure introduces the book, over everything until the player
+    // taps on; then the social panel is opened (from closed) and the book's button in it pointed at.
     engine::SceneObject& intro = a.Step();
+    auto& close = intro.AddComponent<CloseAllHelperAction>();
+    close.CloseAllPopups = true;
+    close.CloseAllScreens = true;
     intro.AddComponent<ShowImageHelperAction>().HelperAnimation = GuideFigureAnimation;
-    HelperSceneText(intro, "What you find is kept in your collection book");
+    HelperSceneText(intro, "What you find is kept in your collection book").ShowAboveWindows = true;
     intro.AddComponent<FillScreenHelperAction>();
     HelperAuthor::Close(intro);
+    engine::SceneObject& panel = a.Step();
+    HelperSceneText(panel, "Open the social panel");
+    auto& panelHighlight = panel.AddComponent<HighlightUiHelperAction>();
+    panelHighlight.HighlightableType = HighlightableType::OpenSocialPanelButton;
+    panelHighlight.CloseAllScreens = true;
+    panel.AddComponent<ButtonTapListenerHelperAction>().ButtonType = ButtonType::OpenSocialPanelButton;
+    HelperAuthor::Close(panel);
     engine::SceneObject& book = a.Step();
     HelperSceneText(book, "Open the collection book");
     book.AddComponent<HighlightUiHelperAction>().HighlightableType = HighlightableType::OpenCollectionsButton;
@@ -177,6 +193,12 @@ void HelperScene::Build(engine::Scene& scene) {
 void HelperScene::HookHudButtons(engine::SceneObject& hud) {
   HelperSceneHook(hud, "BagButton", HighlightableType::OpenBagInventoryButton,
                   ButtonType::OpenBagInventoryButton, HighlightArrowType::Left);
+  // The action row's buttons are laid into the row's slots when a target offers them; the row tells their
+  // listeners of a tap on the slot.
+  HelperSceneHook(hud, "TalkQuestNpcButton", HighlightableType::TalkQuestNpcButton,
+                  ButtonType::TalkQuestNpcButton, HighlightArrowType::Above);
+  HelperSceneHook(hud, "AttackButton", HighlightableType::AttackEnemyButton, ButtonType::AttackEnemyButton,
+                  HighlightArrowType::Above);
   HelperSceneHook(hud, "Expand", HighlightableType::OpenSocialPanelButton, ButtonType::OpenSocialPanelButton,
                   HighlightArrowType::Right);
   HelperSceneHook(hud, "Collections", HighlightableType::OpenCollectionsButton,

@@ -1,25 +1,26 @@
 #include "client/profile_equipment_panels.h"
 
-#include "entities/characters/player_entity.h"
 #include "engine/ui/rect_transform.h"
+#include "entities/characters/player_entity.h"
+#include "hud/actions/screen_actions.h"
+#include "hud/appearance/body_preview_panel.h"
 #include "inventory/actionpanel/preview_window.h"
 #include "inventory/equipment_inventory_controller.h"
 #include "inventory/equipmentscreen/character_information_view.h"
 #include "inventory/equipmentscreen/equipment_inventory_view.h"
 #include "inventory/equipmentscreen/equipment_slots_view.h"
 #include "inventory/equipmentscreen/wardrobe_action_panel_view.h"
-#include "hud/appearance/body_preview_panel.h"
-#include "ui/framework/ui_builder.h"
 #include "inventory/views/inventory_slot_view.h"
 #include "social/profile/player_info_view.h"
 #include "social/profile/player_info_window.h"
+#include "ui/framework/ui_builder.h"
 
 namespace varnhold {
 
 bool ProfileEquipmentPanels::Initialise(PlayerEntity& entity) {
   // The previous player is let go; the controller is looked up at each use, as an entity's controllers
   // may be replaced while it is shown.
-  _entity = &entity;
+  _entity = EntityHandle(&entity);
   ShowEquipmentItem(nullptr);
   return Slots && entity.GetController<EquipmentInventoryController>();
 }
@@ -32,9 +33,13 @@ void ProfileEquipmentPanels::ShowEquipment(bool shown) {
   if (!shown) ShowEquipmentItem(nullptr);
   if (!Slots) return;
   Slots->object().SetActive(shown);
-  auto* equipment = shown && _entity ? _entity->GetController<EquipmentInventoryController>() : nullptr;
-  if (equipment)
-    Slots->UpdateItemSlots(equipment->Data().ToList(), equipment->LinkedBagItems(), false, _entity);
+  auto* player = shown ? dynamic_cast<PlayerEntity*>(_entity.Get()) : nullptr;
+  auto* equipment = player ? player->GetController<EquipmentInventoryController>() : nullptr;
+  if (!equipment) return;
+  Slots->UpdateItemSlots(equipment->Data().ToList(), equipment->LinkedBagItems(), false, player);
+  // The cells are looked at, not filled: a tap shows the piece's description beside its cell.
+  for (InventorySlotView* cell : Slots->object().GetComponentsInChildren<InventorySlotView>(true))
+    cell->SetInteractive(true);
 }
 
 void ProfileEquipmentPanels::ShowEquipmentItem(InventorySlotView* slot) {
@@ -59,11 +64,15 @@ ProfileEquipmentPanels& ProfileEquipmentPanels::Attach(const PlayerInfoWindow& w
   left.SetActive(false);
   auto& panels = left.AddComponent<ProfileEquipmentPanels>();
   panels.Slots = &EquipmentWindow::BuildDoll(left, "ProfileSlots", {-200, 0});
+  // Another player's cells open no bag to fill them from.
+  for (ItemTypesData* filter : panels.Slots->object().GetComponentsInChildren<ItemTypesData>(true))
+    filter->ItemTypes.clear();
   panels.Character = &CharacterInformationView::Build(left, "ProfileCharacterInformation", {250, 0}, true, 1);
   panels.Preview = &PreviewActionPanelContentView::Build(left);
   panels.Preview->object().SetActive(false);
   window.view->_popupsList.push_back(&panels.Preview->object());
-  panels.Slots->OnItemSelected += engine::Delegate<void(InventorySlotView*)>(&panels, &ProfileEquipmentPanels::ShowEquipmentItem);
+  panels.Slots->OnItemSelected +=
+      engine::Delegate<void(InventorySlotView*)>(&panels, &ProfileEquipmentPanels::ShowEquipmentItem);
   window.view->_panels = &panels;
   // Another player's look as worn: a preview body dressed with that player's pieces, skins, mount and pet.
   engine::SceneObject& wardrobe = UiBuilder::Rect(left, "ProfileWardrobe", {650, 0}, {500, 800});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/entity_handle.h"
 #include "engine/scene_object.h"
 #include "social/profile/profile_panels.h"
 
@@ -32,8 +33,8 @@ class ProfileEquipmentPanels : public ProfilePanels {
   static ProfileEquipmentPanels& Attach(const PlayerInfoWindow& window);
 
  private:
-  // Kept alive by the profile while it shows the player.
-  PlayerEntity* _entity = nullptr;
+  // The shown player, read only while it is there.
+  EntityHandle _entity;
 };
 
 }  // namespace varnhold

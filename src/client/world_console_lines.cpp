@@ -7,6 +7,7 @@
 
 #include "client/quest_console_lines.h"
 #include "core/definitions/item_definition_manager.h"
+#include "core/events/entity_event_data.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/health_controller.h"
 #include "entities/characters/npc_entity.h"
@@ -249,7 +250,7 @@ void WorldConsoleLines::OnState(Watch& watch, const std::shared_ptr<IEventData>&
   const CharacterState next = update->CharacterState;
   watch.State = next;
   if (next == CharacterState::Combat && previous != CharacterState::Combat) {
-    const auto* target = dynamic_cast<const NetworkEntity*>(update->Target);
+    const auto* target = dynamic_cast<const NetworkEntity*>(update->Target.Get());
     Line("attack: " + watch.Shown + " attacks " + (target ? Describe(*target) : std::string("nothing")));
   } else if (next == CharacterState::Dead && previous != CharacterState::Dead) {
     Line("death: " + watch.Shown);

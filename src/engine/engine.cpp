@@ -268,6 +268,7 @@ void Engine::Frame() {
   }
 
   RunPhase(kUpdateList, [](Component& c) { c.Update(); });
+  Guard([&] { _ui->LayoutCanvases(); });
   Guard([&] { _ui->DispatchPointer(); });
   Guard([&] { _ui->gestures().Dispatch(); });
   _routines->ResumeFrame();
@@ -276,6 +277,8 @@ void Engine::Frame() {
   RunHooks(FramePhase::Tweens);
   RunHooks(FramePhase::AsyncCompletions);
   RunPhase(kLateList, [](Component& c) { c.LateUpdate(); });
+  // What is drawn, and what the next frame's taps meet, is laid out as this frame left it.
+  Guard([&] { _ui->LayoutCanvases(); });
   Guard([&] { _render->UpdateCullingGroups(); });
   Guard([&] { _render->RenderCameras(); });
   _routines->ResumeEndOfFrame();

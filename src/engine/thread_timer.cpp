@@ -64,6 +64,7 @@ class ManualTimerService final : public TimerService {
   }
 
   void WaitIdle() override {}
+  void RaiseDueTicks() override {}
   void Shutdown() override {
     std::lock_guard lock(_mutex);
     _shutdown = true;
@@ -101,6 +102,18 @@ class RealTimerService final : public TimerService {
   void AdvanceMs(double) override {}
   void WaitIdle() override { _pool.WaitIdle(); }
 
+  void RaiseDueTicks() override {
+    {
+      std::unique_lock lock(_mutex);
+      const double now = NowMs();
+      _wake.notify_all();
+      // Each due tick is counted as raising before it leaves the queue.
+      _settled.wait(lock, [&] { return _shutdown || _queue.empty() || _queue.begin()->first > now; });
+    }
+    std::unique_lock lock(_raising->mutex);
+    _raising->done.wait(lock, [&] { return _raising->count == 0; });
+  }
+
   void Shutdown() override {
     {
       std::lock_guard lock(_mutex);
@@ -126,16 +139,26 @@ class RealTimerService final : public TimerService {
     std::uint64_t generation;
   };
 
+  // The ticks handed to the pool whose handlers have not returned yet; shared with the pool's tasks,
+  // which may outlast the service.
+  struct Raising {
+    std::mutex mutex;
+    std::condition_variable done;
+    int count = 0;
+  };
+
   void Run() {
     std::unique_lock lock(_mutex);
     while (!_shutdown) {
       if (_queue.empty()) {
+        _settled.notify_all();
         _wake.wait(lock);
         continue;
       }
       auto first = _queue.begin();
       double wait = first->first - NowMs();
       if (wait > 0) {
+        _settled.notify_all();
         _wake.wait_for(lock, std::chrono::duration<double, std::milli>(wait));
         continue;
       }
@@ -152,16 +175,31 @@ class RealTimerService final : public TimerService {
         }
       }
       if (!fire) continue;
+      {
+        std::lock_guard raisingLock(_raising->mutex);
+        ++_raising->count;
+      }
       lock.unlock();
-      _pool.Post([state, generation = entry.generation] { Fire(state, generation); });
+      _pool.Post([state, generation = entry.generation, raising = _raising] {
+        Fire(state, generation);
+        {
+          std::lock_guard raisingLock(raising->mutex);
+          --raising->count;
+        }
+        raising->done.notify_all();
+      });
       lock.lock();
     }
+    _settled.notify_all();
   }
 
   ThreadPool& _pool;
   Clock::time_point _start;
   std::mutex _mutex;
   std::condition_variable _wake;
+  // Raised whenever the thread has taken every tick due by now and waits.
+  std::condition_variable _settled;
+  std::shared_ptr<Raising> _raising = std::make_shared<Raising>();
   std::multimap<double, Entry> _queue;
   bool _shutdown = false;
   std::thread _thread;

@@ -33,6 +33,10 @@ class TimerService {
   virtual void AdvanceMs(double ms) = 0;
   // Returns when no tick is being raised.
   virtual void WaitIdle() = 0;
+  // Returns once every tick that fell due by the call has been raised and its handlers have returned (as
+  // after the process was stopped a while: the ticks it slept through come first). Manual: at once, as
+  // AdvanceMs raises them.
+  virtual void RaiseDueTicks() = 0;
   // No ticks are raised afterwards.
   virtual void Shutdown() = 0;
 

@@ -1,5 +1,4 @@
 #include "inventory/bag_inventory_controller.h"
-#include "inventory/views/item_amount_dialog_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include "core/events/entity_event_system.h"
 #include "core/events/event_data.h"
 #include "core/events/packet_action.h"
+#include "core/services/entity_handle.h"
 #include "core/services/inetwork_manager.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/input/input_manager.h"
@@ -18,6 +18,7 @@
 #include "hud/minimap/map_view.h"
 #include "inventory/controllers/inventory_extensions.h"
 #include "inventory/equipment_inventory_controller.h"
+#include "inventory/views/item_amount_dialog_view.h"
 #include "shared/combat/effect_definition.h"
 #include "shared/map/map_constants.h"
 #include "shared/packets/client/bag_packets.h"
@@ -53,6 +54,12 @@ void HideLoading() {
 }
 
 void Send(std::shared_ptr<ClientPacket> message) { INetworkManager::Send(std::move(message)); }
+
+// The bag of the entity, looked up again when a popup answers: the player may have gone since it asked.
+BagInventoryController* BagOf(const EntityHandle& owner) {
+  auto* entity = dynamic_cast<varnhold::NetworkEntity*>(owner.Get());
+  return entity ? entity->GetController<BagInventoryController>() : nullptr;
+}
 
 std::shared_ptr<InventorySlot> Named(const InventorySlot& stack, std::int32_t count) {
   auto slot = std::make_shared<InventorySlot>();
@@ -95,8 +102,8 @@ BagInventoryController::BagInventoryController(SlotList initialBagInventorySlots
 // ---- Reads ---------------------------------------------------------------------------------------
 
 const BagInventoryController::SlotPtr* BagInventoryController::FindInitial(std::int32_t itemId,
-                                                                            std::int16_t slotId,
-                                                                            bool anyItem) const {
+                                                                           std::int16_t slotId,
+                                                                           bool anyItem) const {
   for (const SlotPtr& slot : *_initialBagInventorySlots) {
     if (slot && slot->SlotId == slotId && (anyItem || slot->ItemId == itemId)) return &slot;
   }
@@ -126,6 +133,14 @@ bool BagInventoryController::HasSpaceForItems(const SlotList& inventorySlots) co
 
 BagInventoryController::SlotPtr BagInventoryController::GetAllItemsOfId(std::int32_t itemId) const {
   return _data->GetAllItemsOfId(itemId);
+}
+
+bool BagInventoryController::Holds(const InventorySlot& stack) const {
+  const auto same = [&stack](const SlotPtr& held) { return held.get() == &stack; };
+  if (_initialBagInventorySlots)
+    return std::any_of(_initialBagInventorySlots->begin(), _initialBagInventorySlots->end(), same);
+  const SlotList held = _data->ToList();
+  return std::any_of(held.begin(), held.end(), same);
 }
 
 std::int32_t BagInventoryController::FreeSlotsCheckerMethod(const SlotList& slots,
@@ -167,7 +182,8 @@ void BagInventoryController::Activate() {
   o.Subscribe<ServerOpenedBagItemPacket>(PacketAction(this, &BagInventoryController::OnOpenedBagItem));
   o.Subscribe<ServerUseBagItemCoolDownCompletePacket>(
       PacketAction(this, &BagInventoryController::OnUseBagItemCoolDownComplete));
-  o.Subscribe<ServerUsedMountHornItemPacket>(PacketAction(this, &BagInventoryController::OnUsedMountHornItem));
+  o.Subscribe<ServerUsedMountHornItemPacket>(
+      PacketAction(this, &BagInventoryController::OnUsedMountHornItem));
 }
 
 void BagInventoryController::Deactivate() {
@@ -224,7 +240,8 @@ void BagInventoryController::OnAddBagItems(const std::shared_ptr<ServerPacket>& 
 
 void BagInventoryController::OnBagError(const std::shared_ptr<ServerPacket>& packet) {
   const auto& message = static_cast<const ServerBagErrorPacket&>(*packet);
-  Logger::Instance().LogError("Received BagErrorPacket, ErrorType: " + EnumName(message.ErrorType), true, false);
+  Logger::Instance().LogError("Received BagErrorPacket, ErrorType: " + EnumName(message.ErrorType), true,
+                              false);
 }
 
 void BagInventoryController::OnUsedBagItem(const std::shared_ptr<ServerPacket>& packet) {
@@ -306,7 +323,8 @@ void BagInventoryController::PlayUseItemAudioEvent(const InventorySlot& inventor
   if (!item || item->ItemData().Type != ItemTypes::Consumable ||
       item->ItemData().ItemSubCategory != ItemSubCategory::FoodCooked)
     return;
-  if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayEventSound("ui_consume_food", nullptr, true);
+  if (SoundManager* sounds = SoundManager::Instance())
+    sounds->PlayEventSound("ui_consume_food", nullptr, true);
 }
 
 // ---- Requests ------------------------------------------------------------------------------------
@@ -322,7 +340,8 @@ void BagInventoryController::EquipItem(const SlotPtr& inventorySlot, bool second
     ShowInfo(InfoTypes::RequiresRepairToEquip);
     return;
   }
-  if (!NetworkEntity() || !StatListExtensions::DoesMeetRequirements(&item->Requirements(), *NetworkEntity())) {
+  if (!NetworkEntity() ||
+      !StatListExtensions::DoesMeetRequirements(&item->Requirements(), *NetworkEntity())) {
     ShowInfo(InfoTypes::CantEquipItem);
     return;
   }
@@ -381,22 +400,23 @@ void BagInventoryController::UseItem(const SlotPtr& inventorySlot) {
   PopupManager* popups = PopupManager::Instance();
   auto* dialog = popups ? popups->GetPopup<ItemAmountDialogView>() : nullptr;
   if (!dialog) {
-    Logger::Instance().LogError("The amount dialog is missing; item " + std::to_string(inventorySlot->ItemId) +
-                                " is not used");
+    Logger::Instance().LogError("The amount dialog is missing; item " +
+                                std::to_string(inventorySlot->ItemId) + " is not used");
     CancelUse(consumable);
     return;
   }
   // The confirmation that follows an amount replaces the dialog, which closes it as a cancel: only a
   // cancel before any amount was chosen ends the use.
   auto chosen = std::make_shared<bool>(false);
+  const EntityHandle owner(NetworkEntity());
   auto amount = std::make_shared<ItemAmountDialogViewPopupData>(
       AmountPopupType::Use, inventorySlot,
-      [this, consumable, inventorySlot, chosen](std::int32_t count) {
+      [owner, consumable, inventorySlot, chosen](std::int32_t count) {
         *chosen = true;
-        ConfirmUseItem(consumable, inventorySlot, count);
+        if (BagInventoryController* bag = BagOf(owner)) bag->ConfirmUseItem(consumable, inventorySlot, count);
       },
-      [this, consumable, chosen] {
-        if (!*chosen) CancelUse(consumable);
+      [owner, consumable, chosen] {
+        if (BagInventoryController* bag = BagOf(owner); bag && !*chosen) bag->CancelUse(consumable);
       });
   if (PopupWindow* shown = dialog->Initialize(amount)) shown->Show();
 }
@@ -444,7 +464,9 @@ void BagInventoryController::ConfirmUseItem(const std::shared_ptr<ConsumableItem
                  " buff will be removed when you use this consumable</color>";
     }
   }
-  auto onCancel = [this, consumableItem] { CancelUse(consumableItem); };
+  auto onCancel = [owner = EntityHandle(NetworkEntity()), consumableItem] {
+    if (BagInventoryController* bag = BagOf(owner)) bag->CancelUse(consumableItem);
+  };
   PopupManager* popups = PopupManager::Instance();
   if (data.TypeConfirmRequired) {
     auto* typed = popups ? popups->GetPopup<InputFieldPopupSmallView>() : nullptr;
@@ -470,10 +492,18 @@ void BagInventoryController::ConfirmUseItem(const std::shared_ptr<ConsumableItem
   }
 }
 
-bool BagInventoryController::IsValidToDelete(const std::string& input) { return TypedConfirmation::Validate(input); }
+bool BagInventoryController::IsValidToDelete(const std::string& input) {
+  return TypedConfirmation::Validate(input);
+}
 
 void BagInventoryController::SocketItem(const SlotPtr& socketItem, const SlotPtr& socketableItem,
                                         std::int32_t socketIndex) {
+  // The server finds a stack by its item and slot: a copy of someone else's piece would name one of ours.
+  if (!socketItem || !socketableItem || !Holds(*socketItem) || !Holds(*socketableItem)) {
+    Logger::Instance().LogWarn(
+        "A socket request names a stack that is not in the player's bag; nothing is sent");
+    return;
+  }
   auto message = std::make_shared<ClientSocketItemPacket>();
   message->SocketItem.Set(socketItem);
   message->SocketableItem.Set(socketableItem);
@@ -503,9 +533,8 @@ void BagInventoryController::UseTeleportItem(const SlotPtr& inventorySlot) {
     auto data = std::make_shared<MapViewData>();
     data->MapId = MapConstants::MainMapId;
     data->ConfigId = 0;
-    data->EntityFilter =
-        std::make_shared<const std::vector<EntityType>>(std::vector<EntityType>{EntityType::TeleportPosition,
-                                                                                 EntityType::Label});
+    data->EntityFilter = std::make_shared<const std::vector<EntityType>>(
+        std::vector<EntityType>{EntityType::TeleportPosition, EntityType::Label});
     data->ShowQuestEntities = false;
     data->ShowKey = false;
     data->ShowPlayer = true;
@@ -513,8 +542,8 @@ void BagInventoryController::UseTeleportItem(const SlotPtr& inventorySlot) {
     return;
   }
   const std::string destinationText = scroll->EntityInstanceGuid;
-  varnhold::NetworkEntity* entity = NetworkEntity();
-  auto onYes = [destinationText, entity] {
+  // The popup may be answered after the player has gone (a map change, a reconnect).
+  auto onYes = [destinationText, reader = EntityHandle(NetworkEntity())] {
     // A destination that is no identifier is the pack's fault: say so, send nothing, keep walking.
     const std::optional<Guid> destination = Guid::TryParse(destinationText);
     if (!destination) {
@@ -522,8 +551,13 @@ void BagInventoryController::UseTeleportItem(const SlotPtr& inventorySlot) {
                                   "' is no identifier; nothing is sent");
       return;
     }
+    INetworkEntity* entity = reader.Get();
+    if (!entity) {
+      Logger::Instance().LogWarn("The player who read the teleport scroll has gone; nothing is sent");
+      return;
+    }
     if (InputManager* input = InputManager::Instance()) input->AllowMovement = false;
-    engine::SceneObject* body = entity && !entity->IsDestroyed() ? entity->Body() : nullptr;
+    engine::SceneObject* body = entity->Body();
     if (auto* actions = body ? body->GetComponent<CharacterActionsController>() : nullptr)
       actions->CancelPath(TilePosition::NullValue, nullptr);
     auto message = std::make_shared<ClientTeleportPlayerPacket>();

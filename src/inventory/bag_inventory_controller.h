@@ -46,12 +46,16 @@ class BagInventoryController : public Controller,
   SlotPtr GetItem(std::int32_t itemId, std::int16_t slotId, bool searchAll) const override;
   bool HasSpaceForItems(const SlotList& inventorySlots) const override;
   SlotPtr GetAllItemsOfId(std::int32_t itemId) const override;
+  // Whether the stack is one of this bag's own: the very object, not a copy that names the same item and
+  // slot (another player's piece, a preview). A request that changes a stack is only sent for one.
+  bool Holds(const InventorySlot& stack) const;
 
   void EquipItem(const SlotPtr& inventorySlot, bool secondary) override;
   void UnEquipItem(const SlotPtr& inventorySlot) override;
   void OpenItem(const SlotPtr& inventorySlot) override;
   void UseItem(const SlotPtr& inventorySlot) override;
   void DestroyItem(const SlotPtr& inventorySlot) override;
+  // Nothing is sent unless both the gem and the piece are this bag's own stacks.
   void SocketItem(const SlotPtr& socketItem, const SlotPtr& socketableItem, std::int32_t socketIndex);
   void ApplySkins(std::vector<std::shared_ptr<SkinnedSlot>> skinnedSlots);
   void UseTeleportItem(const SlotPtr& inventorySlot) override;

@@ -97,6 +97,7 @@ json AccountJson(const SandboxAccount& a) {
                       {"start", q.StartDate.Ticks()},
                       {"finish", q.FinishDate.Ticks()},
                       {"kills", kills}});
+    if (q.Ran != Guid()) quests.back()["ran"] = q.Ran.ToString();
   }
   j["quests"] = quests;
   json tasks = json::array();
@@ -152,6 +153,7 @@ SandboxAccount AccountFromJson(const json& a) {
     record.Complete = q.value("complete", false);
     record.StartDate = DateTime(WholeNumberOr<std::int64_t>(q, "start", 0), DateTimeKind::Utc);
     record.FinishDate = DateTime(WholeNumberOr<std::int64_t>(q, "finish", 0), DateTimeKind::Utc);
+    record.Ran = Guid::TryParse(q.value("ran", std::string())).value_or(Guid());
     for (const json& k : q.value("kills", json::array())) {
       auto node = Guid::TryParse(k.value("node", std::string()));
       if (!node) continue;

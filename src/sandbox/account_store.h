@@ -43,6 +43,9 @@ struct SandboxQuestRecord {
   DateTime FinishDate;
   // Per kill or collect node, what was counted for each of its entries, in entry order.
   std::map<Guid, std::vector<std::int32_t>> Kills;
+  // The node the server ran with its work done, while the record stays on it (before a wait): it is not run
+  // again. Empty otherwise.
+  Guid Ran;
 };
 
 struct SandboxAccount {

@@ -20,16 +20,19 @@ struct QuestBagRun {
   bool Changed = false;
 };
 
-SandboxQuestAccess QuestBagOf(SandboxBag& bag, QuestBagRun& run, const std::function<bool(std::int32_t)>& known) {
+SandboxQuestAccess QuestBagOf(SandboxBag& bag, QuestBagRun& run,
+                              const std::function<bool(std::int32_t)>& known, const SandboxItems* items) {
   SandboxQuestAccess access;
-  access.Give = [&bag, &run, known](const std::vector<ItemIdQuantityData>& items) {
+  access.Give = [&bag, &run, known, items](const std::vector<ItemIdQuantityData>& given) {
     std::vector<std::shared_ptr<InventorySlot>> stacks;
-    for (const auto& item : items) {
+    for (const auto& item : given) {
       // An item the pack does not have would be given as nothing.
       if (!known(item.ItemId)) return false;
       auto stack = std::make_shared<InventorySlot>();
       stack->ItemId = item.ItemId;
       stack->ItemCount = item.Quantity;
+      // A reward that wears comes whole, as any new piece does.
+      if (items) stack->Durability = items->NewDurability(item.ItemId);
       stacks.push_back(stack);
     }
     if (!bag.Data().CanAddItems(stacks)) return false;
@@ -142,7 +145,7 @@ void GameServer::ChangeQuests(std::uint32_t peer, Session& session,
     Log("A quest reward names item " + std::to_string(itemId) + ", which the pack does not have");
     return false;
   };
-  SandboxQuestAccess access = QuestBagOf(bag, run, known);
+  SandboxQuestAccess access = QuestBagOf(bag, run, known, _options.Items.get());
   std::vector<std::pair<std::vector<std::string>, std::string>> starts;
   AddQuestWorld(peer, *account, access, starts);
   std::vector<SandboxQuestRecord>& records = account->Quests;
@@ -335,8 +338,7 @@ void GameServer::HandleTalkNpcQuest(std::uint32_t peer, Session& session, const 
       if (record) SendQuestProgress(peer, session, *record, true);
       return;
     }
-    record->CurrentProgress = *talk.ProgressTo;
-    _quests->RunOn(*record, now, bag, refusal);
+    _quests->MoveTo(*record, *talk.ProgressTo, now, bag, refusal);
     answer(*record);
     if (!record->Complete) return;
     // A finished quest of a chain hands on to the next one.

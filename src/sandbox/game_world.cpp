@@ -43,6 +43,7 @@ GameWorld::GameWorld(std::shared_ptr<const SandboxMaps> maps, const Clock& clock
       }
     }
   }
+  PlaceAutoSpawners();
 }
 
 TilePosition GameWorld::StartTile(std::int32_t mapId, std::int32_t configId,
@@ -187,6 +188,10 @@ bool GameWorld::Handle(std::uint32_t peer, const ClientPacket& message) {
     NoteTrigger(peer, trigger->TriggerInstanceGuid);
     return true;
   }
+  if (dynamic_cast<const ClientHelpStuckPlayerPacket*>(&message)) {
+    HelpStuck(peer);
+    return true;
+  }
   return HandleCombat(peer, it->second, message);
 }
 
@@ -196,6 +201,7 @@ void GameWorld::Tick() {
   }
   TickWanderers();
   TickFights();
+  TickAutoSpawns();
   TickSwitchCooldowns();
   TickBuffs();
   TickPvp();

@@ -136,6 +136,12 @@ class GameWorld {
   std::vector<Guid> SpawnFromSpawner(std::uint32_t peer, std::int32_t spawnerId, std::int32_t count = 1);
   // Takes out what the spawner made; how many went.
   std::size_t DespawnSpawner(std::int32_t spawnerId);
+  // The spawners that spawn by themselves at their daily times: each placed one (of an enemy or a static
+  // object) spawns its entity beside itself when a time comes round, unless the last one still stands;
+  // with a spawn duration the entity goes again when it is up, and a killed enemy leaves once its
+  // respawn time is over instead of rising again. The next time of the placed spawners of that definition
+  // id (the soonest of them); none when none is placed or none has a readable time.
+  std::optional<DateTime> NextAutoSpawn(std::int32_t spawnerId) const;
   // The NPCs and static objects standing on the map and configuration.
   std::vector<Guid> EntitiesOn(std::int32_t mapId, std::int32_t configId) const;
 
@@ -256,6 +262,11 @@ class GameWorld {
   // Advances every walk, strike and respawn to the clock's time, and ends the buffs whose time is up.
   void Tick();
 
+  // A stuck player's request: moved to the map's spawn point as a teleport moves it, or refused with an
+  // info message (CantTeleportRecentDamage while it fights or within a few seconds of a blow dealt or
+  // taken, CantPerformAction while dead).
+  void HelpStuck(std::uint32_t peer);
+
   // The player with that server id gets the buff (replacing one of its type); false for no such player.
   bool GivePlayerBuff(const Guid& playerId, const PlayerBuffData& buff);
   // Ends the player's buff of the type; false when it has none.
@@ -322,6 +333,21 @@ class GameWorld {
     DateTime RechargedAt;
     // An exhausted object is out of the world until then.
     std::optional<DateTime> ExhaustedUntil;
+    // Killed, it leaves the world when its respawn time is over instead of rising again.
+    bool OneLife = false;
+  };
+  // A placed spawner that spawns by itself at its daily times.
+  struct AutoSpawner {
+    std::int32_t SpawnerId = 0;
+    std::int32_t MapId = 0;
+    std::int32_t ConfigId = 0;
+    TilePosition Tile;
+    // The next spawn time after CheckedAt; none when the spawner has no readable time.
+    std::optional<DateTime> NextAt;
+    DateTime CheckedAt;
+    // What its last spawn made, and when that goes again (none: until it is killed).
+    std::vector<Guid> Standing;
+    std::optional<DateTime> GoesAt;
   };
   // What a player works at, and when its next cycle ends.
   struct Work {
@@ -346,6 +372,8 @@ class GameWorld {
     std::optional<Work> Working;
     // Hired workers' jobs by task slot.
     std::map<PlayerTaskSlotType, PlayerTask> Jobs;
+    // Its last blow dealt or taken.
+    std::optional<DateTime> LastBlowAt;
   };
   // Hire, collect and cancel; false for any other message.
   bool HandleWorkerJob(std::uint32_t peer, Player& player, const ClientPacket& message);
@@ -360,6 +388,17 @@ class GameWorld {
   void TickWorkerJobs();
 
   void TickBuffs();
+  // The auto spawners whose times came round spawn, and the spawns whose time is up go.
+  void TickAutoSpawns();
+  void PlaceAutoSpawners();
+  // count entities of the spawner's kind beside the tile, shown to those on the map and configuration;
+  // their ids (none for a spawner of another kind).
+  std::vector<Guid> SpawnBeside(const EntitySpawnerStaticObjectData& spawner, std::int32_t mapId,
+                                std::int32_t configId, TilePosition tile, std::int32_t count);
+  // Moves the player to the tile of the map and configuration, ending its walk, fight and work, as every
+  // teleport does; those on the map see it.
+  void Relocate(std::uint32_t peer, Player& player, std::int32_t mapId, std::int32_t configId,
+                TilePosition tile);
   // Work cycles that are due, depletable nodes recharging and exhausted objects respawning.
   void TickWork();
   void PrepareWorkable(Entity& entity);
@@ -483,6 +522,7 @@ class GameWorld {
   std::vector<Entity> _entities;
   // What each spawner made for the quests, by the spawner's definition id.
   std::map<std::int32_t, std::vector<Guid>> _spawnerSpawns;
+  std::vector<AutoSpawner> _autoSpawners;
   std::map<std::uint32_t, Player> _players;
 };
 

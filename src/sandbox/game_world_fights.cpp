@@ -394,8 +394,13 @@ void GameWorld::TickFights() {
   for (Entity& npc : _entities) {
     if (npc.FightsPeer) NpcStrikes(npc);
   }
+  std::vector<Guid> departed;
   for (Entity& npc : _entities) {
     if (!npc.RespawnAt || now < *npc.RespawnAt) continue;
+    if (npc.OneLife) {
+      departed.push_back(npc.Placed.InstanceId);
+      continue;
+    }
     npc.RespawnAt.reset();
     npc.Placed.Position = npc.Home;
     npc.NextWander = now + IdleTime();
@@ -408,6 +413,7 @@ void GameWorld::TickFights() {
     respawn.ConfigId = npc.ConfigId;
     SendToView(npc.Placed.MapId, npc.ConfigId, respawn);
   }
+  for (const Guid& id : departed) Despawn(id);
   for (auto& [peer, player] : _players) {
     if (!player.RespawnAt || now < *player.RespawnAt) continue;
     player.RespawnAt.reset();
@@ -451,6 +457,7 @@ void GameWorld::PlayerStrikes(std::uint32_t peer, Player& player) {
       StrikePlayer(player, otherPeer, *other);
       continue;
     }
+    player.LastBlowAt = now;
     const std::int32_t damage =
         Scaled(BattleSimulation::CalculateDamageDone(player.Stats, EnemyStats(*definition->Enemy), _random),
                _fights.PlayerDamageScale);
@@ -463,6 +470,7 @@ void GameWorld::PlayerStrikes(std::uint32_t peer, Player& player) {
 }
 
 void GameWorld::StrikePlayer(Player& attacker, std::uint32_t targetPeer, Player& target) {
+  attacker.LastBlowAt = target.LastBlowAt = _clock.UtcNow();
   const std::int32_t damage =
       Scaled(BattleSimulation::CalculateDamageDone(attacker.Stats, target.Stats, _random),
              _fights.PlayerDamageScale);
@@ -515,6 +523,7 @@ void GameWorld::NpcStrikes(Entity& npc) {
     }
     npc.NextStrike += _fights.StrikeInterval;
     Player& player = it->second;
+    player.LastBlowAt = now;
     const std::int32_t damage =
         Scaled(BattleSimulation::CalculateDamageDone(EnemyStats(*definition->Enemy), player.Stats, _random),
                _fights.NpcDamageScale);

@@ -30,24 +30,28 @@ bool GameWorld::TeleportPlayer(std::uint32_t peer, const Guid& destination) {
       for (const MapEntityAsset& asset : _maps->EntitiesOf(mapId, configId)) {
         if (asset.Type != EntityType::TeleportPosition) continue;
         if (Guid::TryParse(asset.InstanceIdGuid) != destination) continue;
-        Player& player = it->second;
-        player.Walking.reset();
-        EndPlayerFight(player);
-        EndWork(player);
-        player.Seen->Position = asset.Position;
-        player.Seen->MapId = mapId;
-        ServerTeleportEntityPacket message;
-        message.ServerInstanceId = player.Seen->ServerInstanceId;
-        message.Position = asset.Position;
-        message.MapId = mapId;
-        message.ConfigId = configId;
-        SendToMap(mapId, message);
-        if (_keeper) _keeper(peer, mapId, asset.Position);
+        Relocate(peer, it->second, mapId, configId, asset.Position);
         return true;
       }
     }
   }
   return false;
+}
+
+void GameWorld::Relocate(std::uint32_t peer, Player& player, std::int32_t mapId, std::int32_t configId,
+                         TilePosition tile) {
+  player.Walking.reset();
+  EndPlayerFight(player);
+  EndWork(player);
+  player.Seen->Position = tile;
+  player.Seen->MapId = mapId;
+  ServerTeleportEntityPacket message;
+  message.ServerInstanceId = player.Seen->ServerInstanceId;
+  message.Position = tile;
+  message.MapId = mapId;
+  message.ConfigId = configId;
+  SendToMap(mapId, message);
+  if (_keeper) _keeper(peer, mapId, tile);
 }
 
 double GameWorld::NextLootRoll() { return _lootRandom.NextDouble() * 100.0; }

@@ -14,9 +14,6 @@ std::vector<Guid> GameWorld::SpawnFromSpawner(std::uint32_t peer, std::int32_t s
   const std::int32_t mapId = player->second.Seen->MapId, configId = player->second.Seen->MapConfigId;
   const auto* spawner = dynamic_cast<const EntitySpawnerStaticObject*>(StaticDefinition(spawnerId));
   if (!spawner) return {};
-  const EntitySpawnerStaticObjectData& data = spawner->EntitySpawnerStaticObjectData;
-  const bool enemy = data.SpawnerType == EntitySpawnerType::Enemy;
-  if (!enemy && data.SpawnerType != EntitySpawnerType::StaticEntity) return {};
   std::optional<TilePosition> at;
   for (const MapEntityAsset& asset : _maps->EntitiesOf(mapId, configId)) {
     if (asset.Type == EntityType::EntitySpawner && asset.ServerId == spawnerId) {
@@ -25,22 +22,30 @@ std::vector<Guid> GameWorld::SpawnFromSpawner(std::uint32_t peer, std::int32_t s
     }
   }
   if (!at) return {};
-  std::vector<Guid> made;
+  std::vector<Guid> made = SpawnBeside(spawner->EntitySpawnerStaticObjectData, mapId, configId, *at, count);
   std::vector<Guid>& kept = _spawnerSpawns[spawnerId];
+  kept.insert(kept.end(), made.begin(), made.end());
+  return made;
+}
+
+std::vector<Guid> GameWorld::SpawnBeside(const EntitySpawnerStaticObjectData& data, std::int32_t mapId,
+                                         std::int32_t configId, TilePosition tile, std::int32_t count) {
+  const bool enemy = data.SpawnerType == EntitySpawnerType::Enemy;
+  if (!enemy && data.SpawnerType != EntitySpawnerType::StaticEntity) return {};
+  std::vector<Guid> made;
   for (std::int32_t i = 0; i < std::max(1, count); ++i) {
     const Guid id = Guid::NewGuid();
     if (enemy) {
-      SpawnNpc(mapId, configId, data.SpawnObjectServerId, *at, id);
+      SpawnNpc(mapId, configId, data.SpawnObjectServerId, tile, id);
     } else {
       Entity& entity = _entities.emplace_back(
-          MapEntityDefinition(*at, EntityType::StaticEntity, id, data.SpawnObjectServerId, mapId), configId);
+          MapEntityDefinition(tile, EntityType::StaticEntity, id, data.SpawnObjectServerId, mapId), configId);
       PrepareWorkable(entity);
       for (auto& [other, seen] : _players) {
         if (seen.Seen->MapId == mapId && seen.Seen->MapConfigId == configId) SendSpawn(other, entity);
       }
     }
     made.push_back(id);
-    kept.push_back(id);
   }
   return made;
 }

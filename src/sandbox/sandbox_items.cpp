@@ -95,8 +95,7 @@ void SandboxItems::GiveStarterKit(SandboxAccount& account) const {
     stack.ItemId = *weapon;
     stack.ItemCount = 1;
     stack.SlotId = slotId;
-    if (auto piece = Equipables.find(*weapon); piece != Equipables.end() && piece->second.HasDurability)
-      stack.Durability = piece->second.MaxDurability;
+    stack.Durability = NewDurability(*weapon);
     account.Bag.push_back(stack);
     EquipmentInventorySlot worn;
     worn.ItemId = *weapon;
@@ -119,6 +118,11 @@ std::vector<InventorySlot> SandboxItems::StarterBag() const {
     bag.push_back(std::move(slot));
   }
   return bag;
+}
+
+std::int32_t SandboxItems::NewDurability(std::int32_t itemId) const {
+  auto piece = Equipables.find(itemId);
+  return piece != Equipables.end() && piece->second.HasDurability ? piece->second.MaxDurability : 0;
 }
 
 std::string SandboxItems::NameOf(std::int32_t itemId) const {

@@ -53,6 +53,8 @@ struct SandboxItems {
   // each whole in its own bag slot (after the slots the bag already uses).
   void GiveStarterKit(SandboxAccount& account) const;
   std::string NameOf(std::int32_t itemId) const;
+  // The durability of a new stack of the item: a piece that wears comes whole, anything else has none.
+  std::int32_t NewDurability(std::int32_t itemId) const;
 };
 
 }  // namespace varnhold

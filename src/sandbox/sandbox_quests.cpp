@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "shared/quests/quest_node_rules.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 
@@ -46,7 +47,8 @@ bool QuestNodeWaits(QuestNodeType type) {
   }
 }
 
-const SandboxQuestRecord* QuestRecordOf(const std::vector<SandboxQuestRecord>& records, const std::string& id) {
+const SandboxQuestRecord* QuestRecordOf(const std::vector<SandboxQuestRecord>& records,
+                                        const std::string& id) {
   for (const auto& record : records)
     if (record.QuestId == id) return &record;
   return nullptr;
@@ -119,6 +121,76 @@ std::optional<SandboxQuestRecord> SandboxQuests::Start(const std::string& questI
   return record;
 }
 
+const QuestNodeData* SandboxQuests::WayOn(const QuestGraphExport& quest, const Guid& next) {
+  const QuestNodeData* following = next == Guid() ? nullptr : FindQuestNode(quest, next);
+  return following && following->Type != QuestNodeType::WaitForEventNode ? following : nullptr;
+}
+
+bool SandboxQuests::RequirementMet(const SandboxQuestRecord& record, const QuestNodeData& node,
+                                   const SandboxQuestAccess& bag) const {
+  switch (node.Type) {
+    case QuestNodeType::KillEnemiesRequirementQuestNode:
+      return KillsMet(record, static_cast<const KillEnemiesRequirementQuestNodeData&>(node));
+    case QuestNodeType::HasBagItemRequirementQuestNode: {
+      const auto& has = static_cast<const HasBagItemRequirementQuestNodeData&>(node);
+      return bag.Has && bag.Has(has.Items, has.RequireAllItems);
+    }
+    case QuestNodeType::CollectStaticObjectsRequirementQuestNode:
+      return CollectMet(record, static_cast<const CollectStaticObjectsRequirementQuestNodeData&>(node));
+    default:
+      return true;
+  }
+}
+
+Guid SandboxQuests::RunNode(const QuestNodeData& node, const SandboxQuestAccess& bag,
+                            std::optional<InfoTypes>& refusal, bool& done) const {
+  done = true;
+  switch (node.Type) {
+    case QuestNodeType::GiveItemActionQuestNode: {
+      const auto& give = static_cast<const GiveItemActionQuestNodeData&>(node);
+      if (bag.Give && bag.Give(give.Items)) return QuestChild(node, 0);
+      // The reward waits on its failed way until the bag has room; a record left on the give tries again.
+      refusal = InfoTypes::MakeSpaceForRewardItems;
+      done = false;
+      return QuestChild(node, 1);
+    }
+    case QuestNodeType::TakeItemActionQuestNode: {
+      const auto& take = static_cast<const TakeItemActionQuestNodeData&>(node);
+      done = bag.Take && bag.Take(take.Items);
+      return QuestChild(node, done ? 0 : 1);
+    }
+    case QuestNodeType::CheckConditionQuestNode:
+      return QuestChild(node,
+                        ConditionMet(static_cast<const CheckConditionQuestNodeData&>(node), bag) ? 0 : 1);
+    case QuestNodeType::RandomChoiceNode: {
+      const auto& choice = static_cast<const RandomChoiceQuestNodeData&>(node);
+      return QuestChild(node, QuestNodeRules::WeightedChoice(choice.Chances, bag.Roll ? bag.Roll() : 0));
+    }
+    case QuestNodeType::SpawnEntityNode:
+      if (bag.Spawn) bag.Spawn(static_cast<const SpawnEntityQuestNodeData&>(node));
+      break;
+    case QuestNodeType::DespawnEntityNode:
+      if (bag.Despawn) bag.Despawn(static_cast<const DespawnEntityQuestNodeData&>(node));
+      break;
+    case QuestNodeType::TeleportActionQuestNode: {
+      const auto& teleport = static_cast<const TeleportActionQuestNodeData&>(node);
+      if (!bag.Teleport || !bag.Teleport(teleport.EntityInstanceId, teleport.HealOnTeleport)) {
+        done = false;
+        return QuestChild(node, 1);
+      }
+      break;
+    }
+    case QuestNodeType::StartNewQuestNode: {
+      const auto& start = static_cast<const StartNewQuestNodeData&>(node);
+      if (bag.StartQuests) bag.StartQuests(start.Quests, start.QuestToTrack);
+      break;
+    }
+    default:
+      break;
+  }
+  return QuestChild(node, 0);
+}
+
 void SandboxQuests::RunOn(SandboxQuestRecord& record, DateTime now, const SandboxQuestAccess& bag,
                           std::optional<InfoTypes>& refusal) const {
   const QuestGraphExport* quest = Quest(record.QuestId);
@@ -126,64 +198,45 @@ void SandboxQuests::RunOn(SandboxQuestRecord& record, DateTime now, const Sandbo
   for (int step = 0; step < kMaxQuestSteps; ++step) {
     const QuestNodeData* node = FindQuestNode(*quest, record.CurrentProgress);
     if (!node) return;
+    record.Ran = Guid();
     if (node->Type == QuestNodeType::CompleteQuestNode) {
       record.Complete = true;
       record.FinishDate = now;
       return;
     }
-    if (node->Type == QuestNodeType::HasBagItemRequirementQuestNode) {
-      const auto* has = static_cast<const HasBagItemRequirementQuestNodeData*>(node);
-      if (!bag.Has || !bag.Has(has->Items, has->RequireAllItems) || !has->AutoProgressOnComplete) return;
-      record.CurrentProgress = QuestChild(*node, 0);
-      continue;
+    Guid next;
+    if (QuestNodeWaits(node->Type)) {
+      // A requirement that moves on by itself once met is passed here; every other waiting node holds.
+      const bool passes =
+          (node->Type == QuestNodeType::HasBagItemRequirementQuestNode &&
+           static_cast<const HasBagItemRequirementQuestNodeData*>(node)->AutoProgressOnComplete) ||
+          (node->Type == QuestNodeType::CollectStaticObjectsRequirementQuestNode &&
+           static_cast<const CollectStaticObjectsRequirementQuestNodeData*>(node)->AutoProgressOnComplete);
+      if (!passes || !RequirementMet(record, *node, bag)) return;
+      next = QuestChild(*node, 0);
+    } else {
+      bool done = false;
+      next = RunNode(*node, bag, refusal, done);
+      if (done) record.Ran = node->Id;
     }
-    if (node->Type == QuestNodeType::CollectStaticObjectsRequirementQuestNode) {
-      const auto* collect = static_cast<const CollectStaticObjectsRequirementQuestNodeData*>(node);
-      if (!collect->AutoProgressOnComplete || !CollectMet(record, *collect)) return;
-      record.CurrentProgress = QuestChild(*node, 0);
-      continue;
-    }
-    if (QuestNodeWaits(node->Type)) return;
-    Guid next = QuestChild(*node, 0);
-    if (node->Type == QuestNodeType::GiveItemActionQuestNode) {
-      const auto* give = static_cast<const GiveItemActionQuestNodeData*>(node);
-      if (!bag.Give || !bag.Give(give->Items)) {
-        // The reward waits on its failed branch until the bag has room.
-        refusal = InfoTypes::MakeSpaceForRewardItems;
-        record.CurrentProgress = QuestChild(*node, 1);
-        return;
-      }
-    } else if (node->Type == QuestNodeType::TakeItemActionQuestNode) {
-      const auto* take = static_cast<const TakeItemActionQuestNodeData*>(node);
-      if (!bag.Take || !bag.Take(take->Items)) next = QuestChild(*node, 1);
-    } else if (node->Type == QuestNodeType::KillEnemiesRequirementQuestNode) {
-      return;
-    } else if (node->Type == QuestNodeType::CheckConditionQuestNode) {
-      const auto* check = static_cast<const CheckConditionQuestNodeData*>(node);
-      next = QuestChild(*node, ConditionMet(*check, bag) ? 0 : 1);
-    } else if (node->Type == QuestNodeType::RandomChoiceNode) {
-      const auto* choice = static_cast<const RandomChoiceQuestNodeData*>(node);
-      next = QuestChild(*node, QuestNodeRules::WeightedChoice(choice->Chances, bag.Roll ? bag.Roll() : 0));
-    } else if (node->Type == QuestNodeType::SpawnEntityNode) {
-      if (bag.Spawn) bag.Spawn(*static_cast<const SpawnEntityQuestNodeData*>(node));
-    } else if (node->Type == QuestNodeType::DespawnEntityNode) {
-      if (bag.Despawn) bag.Despawn(*static_cast<const DespawnEntityQuestNodeData*>(node));
-    } else if (node->Type == QuestNodeType::TeleportActionQuestNode) {
-      const auto* teleport = static_cast<const TeleportActionQuestNodeData*>(node);
-      if (!bag.Teleport || !bag.Teleport(teleport->EntityInstanceId, teleport->HealOnTeleport))
-        next = QuestChild(*node, 1);
-    } else if (node->Type == QuestNodeType::StartNewQuestNode) {
-      const auto* start = static_cast<const StartNewQuestNodeData*>(node);
-      if (bag.StartQuests) bag.StartQuests(start->Quests, start->QuestToTrack);
-    }
-    const QuestNodeData* following = next == Guid() ? nullptr : FindQuestNode(*quest, next);
-    // A record waits for an event on the node before the wait, as the client looks for it there.
-    if (!following || following->Type == QuestNodeType::WaitForEventNode) return;
+    if (!WayOn(*quest, next)) return;
     record.CurrentProgress = next;
   }
+  Logger::Instance().LogWarn("Quest '" + record.QuestId + "' ran " + std::to_string(kMaxQuestSteps) +
+                             " nodes without a stop; it rests at node " + record.CurrentProgress.ToString());
 }
 
-bool SandboxQuests::KillsMet(const SandboxQuestRecord& record, const KillEnemiesRequirementQuestNodeData& node) const {
+void SandboxQuests::MoveTo(SandboxQuestRecord& record, const Guid& node, DateTime now,
+                           const SandboxQuestAccess& bag, std::optional<InfoTypes>& refusal) const {
+  const QuestGraphExport* quest = Quest(record.QuestId);
+  if (!quest || record.Complete) return;
+  if (node == record.CurrentProgress && record.Ran == node) return;
+  record.CurrentProgress = node;
+  RunOn(record, now, bag, refusal);
+}
+
+bool SandboxQuests::KillsMet(const SandboxQuestRecord& record,
+                             const KillEnemiesRequirementQuestNodeData& node) const {
   auto counted = record.Kills.find(node.Id);
   for (std::size_t i = 0; i < node.EnemiesToKillData.size(); ++i) {
     const auto& entry = node.EnemiesToKillData[i];
@@ -196,39 +249,24 @@ bool SandboxQuests::KillsMet(const SandboxQuestRecord& record, const KillEnemies
 
 bool SandboxQuests::Progress(SandboxQuestRecord& record, DateTime now, const SandboxQuestAccess& bag,
                              std::optional<InfoTypes>& refusal) const {
-  if (record.Complete) return false;
-  const QuestNodeData* node = Node(record.QuestId, record.CurrentProgress);
+  const QuestGraphExport* quest = Quest(record.QuestId);
+  if (!quest || record.Complete) return false;
+  const QuestNodeData* node = FindQuestNode(*quest, record.CurrentProgress);
   if (!node) return false;
-  switch (node->Type) {
-    case QuestNodeType::CompleteQuestNode:
-      return false;
-    case QuestNodeType::WaitForEventNode:
-      return false;  // only its event moves it
-    case QuestNodeType::KillEnemiesRequirementQuestNode:
-      if (!KillsMet(record, *static_cast<const KillEnemiesRequirementQuestNodeData*>(node))) return false;
-      break;
-    case QuestNodeType::HasBagItemRequirementQuestNode: {
-      const auto* has = static_cast<const HasBagItemRequirementQuestNodeData*>(node);
-      if (!bag.Has || !bag.Has(has->Items, has->RequireAllItems)) return false;
-      break;
-    }
-    case QuestNodeType::CollectStaticObjectsRequirementQuestNode:
-      if (!CollectMet(record, *static_cast<const CollectStaticObjectsRequirementQuestNodeData*>(node)))
-        return false;
-      break;
-    default:
-      if (!QuestNodeWaits(node->Type)) {
-        // A node the server runs itself: run on from it.
-        const Guid before = record.CurrentProgress;
-        RunOn(record, now, bag, refusal);
-        return record.CurrentProgress != before || record.Complete;
-      }
-      break;
+  // A complete record, a wait (only its event moves it) and an unmet requirement hold.
+  if (node->Type == QuestNodeType::CompleteQuestNode || node->Type == QuestNodeType::WaitForEventNode ||
+      !RequirementMet(record, *node, bag))
+    return false;
+  if (!QuestNodeWaits(node->Type)) {
+    // A node the server ran with its work done holds the record for the wait's event. One that was left
+    // undone (a give that found no room) is run now.
+    if (record.Ran == node->Id) return false;
+    const Guid before = record.CurrentProgress;
+    RunOn(record, now, bag, refusal);
+    return record.CurrentProgress != before || record.Complete;
   }
   const Guid next = QuestChild(*node, 0);
-  const QuestNodeData* following = next == Guid() ? nullptr : Node(record.QuestId, next);
-  // Only its event moves a record on to a wait and past it.
-  if (!following || following->Type == QuestNodeType::WaitForEventNode) return false;
+  if (!WayOn(*quest, next)) return false;
   record.CurrentProgress = next;
   RunOn(record, now, bag, refusal);
   return true;
@@ -249,7 +287,8 @@ const WaitForEventQuestNodeData* SandboxQuests::WaitingFor(const SandboxQuestRec
       if (!zone || !data || zone->ZoneName != *data) continue;
     }
     if (event == QuestEvent::CollectQuestReward) {
-      const auto* collect = dynamic_cast<const CollectQuestRewardWaitForEventNodeDataDefinition*>(wait->Data.get());
+      const auto* collect =
+          dynamic_cast<const CollectQuestRewardWaitForEventNodeDataDefinition*>(wait->Data.get());
       const std::string quest = collect && !collect->QuestId.empty() ? collect->QuestId : record.QuestId;
       if (!data || quest != *data) continue;
     }
@@ -363,15 +402,16 @@ std::optional<std::string> SandboxQuests::QuestToStart(const std::string& contro
           return record && record->Complete;
         };
         const auto& ids = required->RequiredCompletedQuestIds;
-        const bool met = required->Mode == QuestCompletedMode::Any ? std::any_of(ids.begin(), ids.end(), done)
-                                                                    : std::all_of(ids.begin(), ids.end(), done);
+        const bool met = required->Mode == QuestCompletedMode::Any
+                             ? std::any_of(ids.begin(), ids.end(), done)
+                             : std::all_of(ids.begin(), ids.end(), done);
         node = child(met ? 0 : 1);
         break;
       }
       case QuestControllerNodeType::RequiredQuestActiveQuestControllerNode: {
         const auto* required = static_cast<const RequiredQuestActiveQuestControllerNodeData*>(node);
-        const bool met = std::all_of(required->RequiredActiveQuestIds.begin(), required->RequiredActiveQuestIds.end(),
-                                     [&](const std::string& id) {
+        const bool met = std::all_of(required->RequiredActiveQuestIds.begin(),
+                                     required->RequiredActiveQuestIds.end(), [&](const std::string& id) {
                                        const SandboxQuestRecord* record = QuestRecordOf(records, id);
                                        return record && !record->Complete;
                                      });
@@ -381,12 +421,14 @@ std::optional<std::string> SandboxQuests::QuestToStart(const std::string& contro
       case QuestControllerNodeType::RequiredTimeSinceStartQuestControllerNode: {
         const auto* since = static_cast<const RequiredTimeSinceQuestActionControllerNodeData*>(node);
         const SandboxQuestRecord* record = QuestRecordOf(records, since->QuestId);
-        const TimeSpan wait =
-            since->TimeSinceInterval == QuestTimeSinceInterval::Daily ? TimeSpan::FromDays(1) : TimeSpan::FromMinutes(1);
-        const DateTime at = record ? (since->Action == RequiredTimeSinceQuestActionControllerNodeData::QuestAction::Start
-                                          ? record->StartDate
-                                          : record->FinishDate)
-                                   : DateTime();
+        const TimeSpan wait = since->TimeSinceInterval == QuestTimeSinceInterval::Daily
+                                  ? TimeSpan::FromDays(1)
+                                  : TimeSpan::FromMinutes(1);
+        const DateTime at =
+            record ? (since->Action == RequiredTimeSinceQuestActionControllerNodeData::QuestAction::Start
+                          ? record->StartDate
+                          : record->FinishDate)
+                   : DateTime();
         const bool met = !record || now - at >= wait;
         if (!met) failing = true;
         node = child(met ? 0 : 1);

@@ -16,8 +16,8 @@
 
 namespace varnhold {
 
-// What a quest step may ask of the player and the world. The bag's steps answer whether they could be done; the
-// facts are read by the conditions; the world's steps are done as the graph reaches them. Any left unset
+// What a quest step may ask of the player and the world. The bag's steps answer whether they could be done;
+// the facts are read by the conditions; the world's steps are done as the graph reaches them. Any left unset
 // reads as nothing held and does nothing.
 struct SandboxQuestAccess {
   std::function<bool(const std::vector<ItemIdQuantityData>&)> Give;
@@ -44,7 +44,9 @@ struct SandboxQuestAccess {
 
 // The server's side of the quests: the pack's graphs as exported by the client, run over the records a
 // character keeps. The server moves a record through the nodes that need nobody (rewards, saves, checks)
-// and stops where the graph waits for the player (a talk, an event, kills, a helper).
+// and stops where the graph waits for the player (a talk, an event, kills, a helper). Each such node is run
+// once, when a record reaches it: a record that stops on one (its way on is a wait, whose event the client
+// looks for there, or leads nowhere) remembers that it ran, and nothing but the wait's event moves it on.
 class SandboxQuests {
  public:
   explicit SandboxQuests(std::shared_ptr<const QuestPackExport> pack);
@@ -61,12 +63,16 @@ class SandboxQuests {
   // that need nobody. False (record unchanged) when the node waits for something that has not happened.
   bool Progress(SandboxQuestRecord& record, DateTime now, const SandboxQuestAccess& bag,
                 std::optional<InfoTypes>& refusal) const;
-  // Runs the record on from its current node through the nodes that need nobody.
+  // The record has reached its current node: runs it and on through the nodes that need nobody.
   void RunOn(SandboxQuestRecord& record, DateTime now, const SandboxQuestAccess& bag,
              std::optional<InfoTypes>& refusal) const;
+  // Moves the record onto the node and runs on from there. The node it stands on is no new arrival: one the
+  // server ran is not run again.
+  void MoveTo(SandboxQuestRecord& record, const Guid& node, DateTime now, const SandboxQuestAccess& bag,
+              std::optional<InfoTypes>& refusal) const;
   // The wait node for the event that the record's current node stands on or leads to; none otherwise.
   const WaitForEventQuestNodeData* WaitingFor(const SandboxQuestRecord& record, QuestEvent event,
-                                               const std::optional<std::string>& data) const;
+                                              const std::optional<std::string>& data) const;
   // Counts the kill for the record's kill node; true when it counted. met tells whether every entry has
   // its number now and the node moves on by itself.
   bool CountKill(SandboxQuestRecord& record, std::int32_t npcId, bool& movesOn) const;
@@ -92,6 +98,17 @@ class SandboxQuests {
   std::shared_ptr<PlayerQuest> ToWire(const SandboxQuestRecord& record) const;
 
  private:
+  // Where a record stops, for every road that moves one: the node to go on to by the way next, or null when
+  // the record stays where it is, because the way leads nowhere or to a wait (only its event passes it, and
+  // the client looks for that event on the node before the wait).
+  static const QuestNodeData* WayOn(const QuestGraphExport& quest, const Guid& next);
+  // Does a node's work and answers its way on; done tells whether the work was done (a failed give, take or
+  // teleport did nothing).
+  Guid RunNode(const QuestNodeData& node, const SandboxQuestAccess& bag, std::optional<InfoTypes>& refusal,
+               bool& done) const;
+  // Whether a kill, bag or collect requirement is met; any other node has none.
+  bool RequirementMet(const SandboxQuestRecord& record, const QuestNodeData& node,
+                      const SandboxQuestAccess& bag) const;
   bool KillsMet(const SandboxQuestRecord& record, const KillEnemiesRequirementQuestNodeData& node) const;
   bool CollectMet(const SandboxQuestRecord& record,
                   const CollectStaticObjectsRequirementQuestNodeData& node) const;

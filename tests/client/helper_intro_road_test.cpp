@@ -1,5 +1,5 @@
 // The intro road's three authored helpers as the new-player start-up chains them, on the manual clock:
-// the cinematic (nothing to show here, so it ends at once), the camera lesson turned and zoomed frame by
+// the two films (nothing to show here, so they end at once), the camera lesson turned and zoomed frame by
 // frame, and the deckhand talk ended by the talk button's tap.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "engine/scenes.h"
 #include "entities/input/camera_orbit.h"
 #include "quests/helper/helper_manager.h"
+#include "quests/tracking/new_player_introduction.h"
 #include "ui/dialogs/common_dialogs.h"
 #include "ui/maps/cinematic_manager.h"
 
@@ -59,6 +60,27 @@ TEST(HelperIntroRoad, TheThreeHelpersRunInOrderEachCompletionStartingTheNext) {
   EXPECT_EQ(order.size(), 2u);
   helpers->ButtonTapped(ButtonType::TalkQuestNpcButton);
   EXPECT_EQ(order, (std::vector<std::string>{"cinematic", "camera", "deckhand"}));
+}
+
+// Through the quests' introduction: the opening helper's end marks the device as having shown the
+// introduction; the later steps leave the mark alone.
+TEST(HelperIntroRoad, TheOpeningHelpersEndMarksTheDeviceAsShown) {
+  engine::Engine e;
+  e.CreateObject("Cinematics").AddComponent<CinematicManager>();
+  HelperScene::Build(e.activeScene());
+  auto& introduction = e.CreateObject("Quests").AddComponent<NewPlayerIntroduction>();
+  e.RunFrames(1);
+  bool deckhand = false;
+  introduction.StartHelperStep(INewPlayerIntroduction::IntroShipTalkToDeckhand,
+                               [&deckhand] { deckhand = true; });
+  HelperManager::Instance()->ButtonTapped(ButtonType::TalkQuestNpcButton);
+  EXPECT_TRUE(deckhand);
+  EXPECT_FALSE(e.prefs().HasKey(NewPlayerIntroduction::IntroductionShownKey));
+  // Nothing to show here: both films end at once.
+  bool opened = false;
+  introduction.StartHelperStep(INewPlayerIntroduction::IntroShipStartCinematic, [&opened] { opened = true; });
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(e.prefs().GetInt(NewPlayerIntroduction::IntroductionShownKey), 1);
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ class MapRoad : public ::testing::Test {
     account.CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(character));
     servers.Accounts()->Accounts().Update(account);
     e.prefs().SetInt(LoadingGame::kGameLoadedBeforeKey, 1);
+    SamplePackClient::MarkNewPlayerHelpersShown(e);
     e.assets().Configure({std::filesystem::path(source) / "data", {}, {}, nullptr});
     auto init = e.assets().InitializeAsync();
     init.WaitForCompletion();

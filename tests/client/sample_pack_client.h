@@ -16,8 +16,10 @@
 #include "engine/async_op.h"
 #include "engine/engine.h"
 #include "engine/scenes.h"
+#include "meta/collections/collections_controllers.h"
 #include "net/rest_utils.h"
 #include "protocol/client/general_serializer.h"
+#include "quests/tracking/new_player_introduction.h"
 #include "sandbox/sandbox_crypto.h"
 #include "support/game_harness.h"
 #include "support/sandbox_harness.h"
@@ -59,6 +61,7 @@ struct SamplePackClient {
     DefinitionHooks::Reset();
     vhtest::TrustTestKeys(e);
     RestUtils::SetSettings({.MaxAttempts = 2});
+    MarkNewPlayerHelpersShown(e);
     servers.Accounts()->UpdateWorld([](SandboxWorld& w) {
       for (auto& [platform, version] : w.AssetVersions) version = "1.0.0";
     });
@@ -75,6 +78,13 @@ struct SamplePackClient {
     e.scenes().KeepAcrossLoads(kept);
     view = &kept.AddComponent<ConsoleView>();
     return options;
+  }
+
+  // The device has been through the new-player introduction and the collection book's helper, as a test's
+  // player that is new to its own road but not to the game; a test of those helpers deletes the keys.
+  static void MarkNewPlayerHelpersShown(engine::Engine& e) {
+    e.prefs().SetInt(NewPlayerIntroduction::IntroductionShownKey, 1);
+    e.prefs().SetInt(PlayerCollectionsController::CollectionsHelperPlayerPref, 1);
   }
 
   // An account whose character is named.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "entities/statics/static_entity.h"
 #include "entities/statics/static_entity_manager.h"
 #include "inventory/bag_inventory_controller.h"
+#include "quests/loaders/quest_pack_export.h"
 #include "support/datagram_tap.h"
 #include "support/game_harness.h"
 #include "support/sandbox_harness.h"
@@ -23,6 +25,17 @@
 #include "client/sample_pack_client.h"
 
 namespace varnhold {
+
+// While it lives, the sandbox servers made take their quests by the client's export of the sample pack;
+// a fixture holds it as a base before the servers, so that it is in place when they are made.
+struct SamplePackQuestExport {
+  SamplePackQuestExport() {
+    vhtest::SandboxServers::QuestExport() = [](const std::filesystem::path& pack) {
+      return ExportQuestPack(pack);
+    };
+  }
+  ~SamplePackQuestExport() { vhtest::SandboxServers::QuestExport() = nullptr; }
+};
 
 // The real client of the sample pack against the sandbox servers, for a test that plays one named device
 // player into the world: the set-up, frames until a condition, the console's lines and the local player.

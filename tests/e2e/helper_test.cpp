@@ -139,7 +139,7 @@ TEST_F(HelperEndToEnd, WalkingIntoTheMarkedAreaCompletesTheWalkStep) {
 
 // The pack's other helpers in the running client: the end cinematic plays the ford's fly-over and ends
 // with the camera's animation; the collection book's helper shows the guide's figure over a fill screen
-// until it is tapped, then waits for the book's button.
+// until it is tapped, then waits for the social panel's button and the book's.
 TEST_F(HelperEndToEnd, TheFlyoverAndTheCollectionBookHelpersRunTheirStepsInTheClient) {
   EnterWorld();
   HelperManager* helpers = HelperManager::Instance();
@@ -172,6 +172,8 @@ TEST_F(HelperEndToEnd, TheFlyoverAndTheCollectionBookHelpersRunTheirStepsInTheCl
   e.RunFrames(2);
   EXPECT_FALSE(helpers->_fillScreen->activeSelf());
   EXPECT_FALSE(helpers->_helperFigure->object().activeSelf());
+  EXPECT_EQ(helpers->CurrentHighlightable(), HighlightableType::OpenSocialPanelButton);
+  helpers->ButtonTapped(ButtonType::OpenSocialPanelButton);
   EXPECT_EQ(helpers->CurrentHighlightable(), HighlightableType::OpenCollectionsButton);
   EXPECT_FALSE(booked);
   helpers->ButtonTapped(ButtonType::OpenCollectionsButton);

@@ -78,7 +78,7 @@ TEST_F(RidingEndToEnd, TheMountIsSummonedRiddenRefusedWhileCoolingAndDismissed) 
   auto* mount = dynamic_cast<MountController*>(Mounts()->CurrentMount());
   ASSERT_NE(mount, nullptr);
   EXPECT_EQ(Actions()->ActiveTransform(), &mount->transform());
-  EXPECT_EQ(Local()->Body()->transform().parent(), Rig()->Montura->MountPoint);
+  EXPECT_EQ(Local()->Body()->transform().parent(), Rig()->Montura()->MountPoint);
 
   // Cooling down: the server refuses, the player stays seated.
   ASSERT_EQ(cooled, 0);
@@ -92,7 +92,7 @@ TEST_F(RidingEndToEnd, TheMountIsSummonedRiddenRefusedWhileCoolingAndDismissed) 
   ASSERT_TRUE(Run([&] {
     return (mount->transform().position() - start).magnitude() > 0.5f && Actions()->State == CharacterState::Idle;
   })) << Seen();
-  const engine::Vector3 seatAt = Rig()->Montura->MountPoint->position();
+  const engine::Vector3 seatAt = Rig()->Montura()->MountPoint->position();
   const engine::Vector3 bodyAt = Local()->Body()->transform().position();
   EXPECT_TRUE(engine::Approximately(bodyAt, seatAt, 1e-3f))
       << bodyAt.x << "," << bodyAt.y << "," << bodyAt.z << " seat " << seatAt.x << "," << seatAt.y << "," << seatAt.z

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/render/camera.h"
 
 namespace engine {
 namespace {
@@ -33,6 +34,46 @@ TEST(CameraBrain, ActivationsReportTheCameraBlendedFromAndBlendForTheirTime) {
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], (std::pair<VirtualCamera*, VirtualCamera*>{&a, nullptr}));
   EXPECT_EQ(seen[1], (std::pair<VirtualCamera*, VirtualCamera*>{&b, &a}));
+}
+
+TEST(CameraBrain, TheCameraTakesTheLiveLensWhenItGoesLiveAndWheneverItChanges) {
+  Engine e;
+  SceneObject& rig = e.CreateObject("Rig");
+  auto& camera = rig.AddComponent<Camera>();
+  auto& brain = rig.AddComponent<CameraBrain>();
+  auto& wide = e.CreateObject("Wide").AddComponent<VirtualCamera>();
+  wide.lens = {70, 0.5f, 120};
+  auto& close = e.CreateObject("Close").AddComponent<VirtualCamera>();
+  close.lens = {35, 0.1f, 40};
+  const auto lensOf = [](const Camera& c) { return VirtualCamera::Lens{c.fieldOfView, c.nearClipPlane, c.farClipPlane}; };
+
+  e.Frame();
+  EXPECT_EQ(lensOf(camera), (VirtualCamera::Lens{60, 0.3f, 1000}));  // nothing live: the camera's own
+  brain.Activate(wide);
+  EXPECT_EQ(lensOf(camera), wide.lens);  // at once, before any listener hears of the change
+  wide.lens.farClipPlane = 140;
+  e.Frame();
+  EXPECT_EQ(camera.farClipPlane, 140);
+  brain.Activate(close, 0.5f);
+  EXPECT_EQ(lensOf(camera), close.lens);
+  // The lens is the live camera's: a write on the camera itself lasts until the next frame.
+  camera.farClipPlane = 5000;
+  wide.lens.farClipPlane = 90;
+  e.Frame();
+  EXPECT_EQ(lensOf(camera), close.lens);
+}
+
+TEST(CameraBrain, ABrainWithNoCameraOfItsOwnLeavesTheMainCameraAlone) {
+  Engine e;
+  SceneObject& main = e.CreateObject("Main");
+  main.tag = Camera::kMainCameraTag;
+  auto& camera = main.AddComponent<Camera>();
+  auto& brain = e.CreateObject("Rig").AddComponent<CameraBrain>();
+  auto& live = e.CreateObject("Live").AddComponent<VirtualCamera>();
+  live.lens.farClipPlane = 50;
+  brain.Activate(live);
+  e.Frame();
+  EXPECT_EQ(camera.farClipPlane, 1000);
 }
 
 }  // namespace

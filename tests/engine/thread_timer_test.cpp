@@ -207,4 +207,45 @@ TEST(RealTimer, DisposeWaitsForATickInFlight) {
   EXPECT_TRUE(finished);
 }
 
+TEST(RealTimer, RaisingTheDueTicksWaitsForEveryOneThatFellDueAndItsHandler) {
+  engine::EngineOptions options;
+  options.realTimers = true;
+  engine::Engine e(options);
+  std::atomic<int> handled{0};
+  // The handler is slow, so a caller that did not wait for it would see it unfinished.
+  const auto slow = [&](engine::ThreadTimer*, engine::ElapsedArgs) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ++handled;
+  };
+  engine::ThreadTimer first(1), second(3), later(600000);
+  for (engine::ThreadTimer* t : {&first, &second, &later}) {
+    t->SetAutoReset(false);
+    t->Elapsed += slow;
+    t->Start();
+  }
+  // As after a stop: the clock has passed both short due times while nothing looked.
+  const double due = e.timers().NowMs() + 3;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (e.timers().NowMs() <= due && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  ASSERT_GT(e.timers().NowMs(), due);
+  e.timers().RaiseDueTicks();
+  EXPECT_EQ(handled.load(), 2);
+  // Nothing due: it returns at once, and the ten-minute timer stays waiting.
+  e.timers().RaiseDueTicks();
+  EXPECT_EQ(handled.load(), 2);
+  EXPECT_TRUE(later.Enabled());
+}
+
+TEST(ManualTimer, RaisingTheDueTicksLeavesTheClockWhereItIs) {
+  engine::Engine e;
+  Ticks t;
+  engine::ThreadTimer timer(100);
+  timer.Elapsed += t.Handler_();
+  timer.Start();
+  e.timers().RaiseDueTicks();
+  EXPECT_EQ(t.Count(), 0);
+  e.timers().AdvanceMs(100);
+  EXPECT_EQ(t.Count(), 1);
+}
+
 }  // namespace

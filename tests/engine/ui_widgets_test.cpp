@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/ui/ui_inspector.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
 
 namespace engine {
@@ -216,6 +217,101 @@ TEST_F(Ui, InspectorListsWhatIsVisible) {
             "  Title \"Sell \\\"sword\\\"?\"\n");
   ok.interactable = false;
   EXPECT_NE(UiInspector::Dump(e).find("Ok [button disabled]"), std::string::npos);
+}
+
+TEST(CanvasScaler, TheFactorFollowsTheScreenByWidthHeightOrBetween) {
+  struct Case {
+    Vector2 reference;
+    float match;
+    float factor;
+  };
+  const Vector2 screen{1000, 500};
+  for (const Case& c : {Case{{1000, 500}, 0, 1}, Case{{1000, 500}, 1, 1}, Case{{2000, 500}, 0, 0.5f},
+                        Case{{2000, 500}, 1, 1}, Case{{2000, 500}, 0.5f, 0.70710678f}, Case{{500, 1000}, 0.5f, 1},
+                        Case{{500, 500}, 0, 2}, Case{{500, 500}, 7, 1},  // the match is held to 0..1
+                        Case{{0, 500}, 0, 1}, Case{{-100, 500}, 0, 1}, Case{{1000, 0}, 1, 1}}) {
+    Engine e;
+    auto& scaler = e.CreateObject("Canvas").AddComponent<CanvasScaler>();
+    scaler.referenceResolution = c.reference;
+    scaler.matchWidthOrHeight = c.match;
+    EXPECT_FLOAT_EQ(scaler.ScaleFactorFor(screen), c.factor) << c.reference.x << "x" << c.reference.y << " " << c.match;
+  }
+  Engine e;
+  EXPECT_EQ(e.CreateObject("Canvas").AddComponent<CanvasScaler>().ScaleFactorFor({0, 0}), 1);
+}
+
+TEST_F(Ui, AReferenceResolutionOfTheScreenLeavesTheLayoutAsItIs) {
+  int clicks = 0;
+  Button& b = MakeButton("Ok", {700, 300}, {100, 50}, clicks);
+  const auto corners = RectOf(b.object()).GetWorldCorners();
+  auto& scaler = canvasObject->AddComponent<CanvasScaler>();
+  scaler.referenceResolution = {1000, 500};
+  scaler.matchWidthOrHeight = 0.5f;
+  e.Frame();
+  EXPECT_EQ(canvasObject->GetComponent<Canvas>()->scaleFactor(), 1);
+  EXPECT_EQ(RectOf(*canvasObject).size(), Vector2(1000, 500));
+  EXPECT_EQ(RectOf(b.object()).GetWorldCorners(), corners);
+  Tap({700, 300});
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Ui, AScaledCanvasGrowsWithItsControlsAndTheirHitAreas) {
+  int clicks = 0;
+  // 200 to the right of the centre, 100 x 50.
+  Button& b = MakeButton("Ok", {700, 250}, {100, 50}, clicks);
+  RectTransform& rect = RectOf(b.object());
+  int resized = 0;
+  rect.OnDimensionsChanged += [&resized] { ++resized; };
+  auto& scaler = canvasObject->AddComponent<CanvasScaler>();
+  scaler.referenceResolution = {800, 500};  // the screen's width is 1.25 of it
+  e.Frame();
+  EXPECT_FLOAT_EQ(canvasObject->GetComponent<Canvas>()->scaleFactor(), 1.25f);
+  EXPECT_EQ(RectOf(*canvasObject).size(), Vector2(800, 400));  // the canvas spans the screen in its units
+  EXPECT_EQ(RectOf(*canvasObject).transform().position(), Vector3(500, 250, 0));
+  EXPECT_EQ(rect.size(), Vector2(100, 50));
+  auto corners = rect.GetWorldCorners();
+  EXPECT_FLOAT_EQ(corners[2].x - corners[0].x, 125);
+  EXPECT_FLOAT_EQ(corners[2].y - corners[0].y, 62.5f);
+  EXPECT_EQ(UiSystem::CenterOnScreen(rect), Vector2(750, 250));
+  EXPECT_EQ(resized, 0);  // its own size in canvas units is the same
+  Tap({700 + 55, 250});   // beyond the old right edge, inside the new one
+  EXPECT_EQ(clicks, 1);
+  Tap({640, 250});  // inside the old rectangle, left of the new one
+  EXPECT_EQ(clicks, 1);
+
+  // Disabled, the scaler gives the canvas back its pixels.
+  scaler.SetEnabled(false);
+  e.Frame();
+  EXPECT_EQ(canvasObject->GetComponent<Canvas>()->scaleFactor(), 1);
+  EXPECT_EQ(RectOf(*canvasObject).size(), Vector2(1000, 500));
+  EXPECT_EQ(rect.GetWorldCorners()[0], Vector3(650, 225, 0));
+  Tap({640, 250});
+  EXPECT_EQ(clicks, 1);
+  Tap({660, 250});
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Ui, OnlyScreenSpaceRootCanvasesAreScaled) {
+  SceneObject& inner = e.CreateObject("Inner", canvasObject);
+  RectOf(inner).Stretch();
+  inner.AddComponent<Canvas>();
+  inner.AddComponent<CanvasScaler>().referenceResolution = {500, 250};
+  SceneObject& world = e.CreateObject("Nameplate");
+  RectOf(world).SetSizeDelta({2, 1});
+  world.AddComponent<Canvas>().renderMode = RenderMode::WorldSpace;
+  world.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  world.AddComponent<CanvasScaler>().referenceResolution = {500, 250};
+  e.Frame();
+  EXPECT_EQ(inner.GetComponent<Canvas>()->scaleFactor(), 1);
+  EXPECT_EQ(inner.transform().localScale(), Vector3(1, 1, 1));
+  EXPECT_EQ(world.GetComponent<Canvas>()->scaleFactor(), 1);
+  EXPECT_EQ(world.transform().localScale(), Vector3(0.01f, 0.01f, 0.01f));  // left as the scene set it
+  // The inner one follows the root's scale as any child does.
+  canvasObject->AddComponent<CanvasScaler>().referenceResolution = {500, 250};
+  e.Frame();
+  EXPECT_EQ(canvasObject->GetComponent<Canvas>()->scaleFactor(), 2);
+  EXPECT_EQ(inner.transform().lossyScale(), Vector3(2, 2, 2));
+  EXPECT_EQ(RectOf(inner).size(), Vector2(500, 250));
 }
 
 }  // namespace

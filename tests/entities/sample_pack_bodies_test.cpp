@@ -12,13 +12,16 @@
 #include "core/definitions/game_data_managers.h"
 #include "core/definitions/item_definition_manager.h"
 #include "core/definitions/map_collection_definition.h"
+#include "core/definitions/npc.h"
 #include "core/definitions/npc_definition_manager.h"
 #include "core/definitions/static_object_definition_manager.h"
 #include "engine/fx/particle_system.h"
 #include "engine/render/renderer.h"
 #include "entities/bodies/effects_pool.h"
 #include "entities/bodies/pool_fixture.h"
+#include "entities/bodies/projectile.h"
 #include "entities/body_templates.h"
+#include "entities/characters/projectile_emitter.h"
 #include "entities/npcs/npc_controller.h"
 #include "entities/npcs/npc_pool.h"
 #include "entities/statics/static_object_pool.h"
@@ -95,6 +98,35 @@ TEST_F(SamplePackBodies, EveryBodyTemplateOfTheDefinitionsLoads) {
     EXPECT_NE(op.Result(), nullptr) << path;
     if (op.IsValid()) e.assets().Release(op);
   }
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// The weapon class the game data gives an enemy is the one its body fights with: a ranged enemy's body
+// shoots its ammunition from a launch point, and only those of ranged or magic enemies do.
+TEST_F(SamplePackBodies, EveryEnemyBodyFightsAsItsWeaponClassSays) {
+  int ranged = 0;
+  for (const auto& [id, npc] : NpcDefinitionManager::Instance()->Npcs) {
+    auto enemy = std::dynamic_pointer_cast<EnemyNpc>(npc);
+    if (!enemy) continue;
+    const WeaponClass weaponClass = enemy->EnemyNpcData.NpcWeaponClass;
+    auto op = e.assets().LoadAssetAsync<engine::PrefabAsset>(enemy->TemplatePath);
+    op.WaitForCompletion();
+    ASSERT_NE(op.Result(), nullptr) << enemy->TemplatePath;
+    engine::SceneObject& body = op.Result()->Instantiate(e.activeScene());
+    e.assets().Release(op);
+    auto* emitter = body.GetComponentInChildren<ProjectileEmitter>(true);
+    auto* firer = body.GetComponent<NpcProjectileFirer>();
+    if (weaponClass == WeaponClass::Ranged) {
+      ++ranged;
+      ASSERT_TRUE(emitter && firer) << enemy->NpcData().Name << " is ranged but its body does not shoot";
+      EXPECT_EQ(emitter->_projectileFirer.get(), firer) << enemy->NpcData().Name;
+      EXPECT_NE(firer->_ammoItem.GetItemId(), 0) << enemy->NpcData().Name;
+    } else if (weaponClass == WeaponClass::Melee) {
+      EXPECT_EQ(emitter, nullptr) << enemy->NpcData().Name << " fights in melee but its body shoots";
+    }
+    e.DestroyImmediate(&body);
+  }
+  EXPECT_GE(ranged, 1);
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 

@@ -533,6 +533,14 @@ TEST_F(BagScreensTest, ASocketedGemReturnsToTheBagScreenWithTheItemSelected) {
   ASSERT_NE(bagScreen, nullptr);
   const auto gem = bag.GetItem(std::int16_t{2});
   const auto ring = bag.GetItem(std::int16_t{1});
+  // A copy that names the same item and slot (another player's ring, a preview's) is no stack of this bag.
+  bag.SocketItem(gem, std::make_shared<InventorySlot>(*ring), 1);
+  bag.SocketItem(std::make_shared<InventorySlot>(*gem), ring, 1);
+  bag.SocketItem(gem, nullptr, 1);
+  EXPECT_TRUE(SentOf<ClientSocketItemPacket>().empty());
+  EXPECT_FALSE(popupManager->IsLoadingShown());
+  EXPECT_TRUE(bag.Holds(*ring));
+  EXPECT_FALSE(bag.Holds(InventorySlot(*ring)));
   bag.SocketItem(gem, ring, 1);
   const auto sent = SentOf<ClientSocketItemPacket>();
   ASSERT_EQ(sent.size(), 1u);

@@ -1,3 +1,5 @@
+#include "inventory/notices/item_hud_widgets.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,6 +8,7 @@
 
 #include "core/definitions/item.h"
 #include "core/definitions/item_definition_manager.h"
+#include "core/events/entity_event_data.h"
 #include "core/events/entity_event_system.h"
 #include "core/events/event_data.h"
 #include "engine/ui/widgets.h"
@@ -13,7 +16,6 @@
 #include "entities/players/player_world.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/equipment_inventory_controller.h"
-#include "inventory/notices/item_hud_widgets.h"
 #include "shared/combat/effect_definition.h"
 #include "ui/framework/button_cool_down_view.h"
 

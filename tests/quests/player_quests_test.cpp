@@ -353,6 +353,11 @@ TEST_F(PlayerQuests, TheIntroductionAsksTheQuestsAndEntersTheProgressThatCameWit
   Send(std::make_shared<ServerClearQuestsPacket>());
   EXPECT_TRUE(quests.IsNewPlayer());
   EXPECT_TRUE(introduction.IsNewPlayer(*local.entity));
+  // Once this device has shown the introduction, a player still without records is not led through it
+  // again.
+  world.Engine().prefs().SetInt(NewPlayerIntroduction::IntroductionShownKey, 1);
+  EXPECT_TRUE(quests.IsNewPlayer());
+  EXPECT_FALSE(introduction.IsNewPlayer(*local.entity));
 }
 
 TEST_F(PlayerQuests, TheNextTargetsFollowTheSuccessPortsWhileTheNodesLetTheSearchOn) {

@@ -157,6 +157,8 @@ TEST_F(GameServerGearTest, RefusalsAreInfoMessagesAndChangeNothing) {
        InfoTypes::ItemNotEquipped},
       {"a gem of no such stack", [](BareClient& c) { c.Send(Socket(kGearGem, 9, kGearSpear, 1, 0)); },
        InfoTypes::ItemDoesntExist},
+      {"a piece of no such stack", [](BareClient& c) { c.Send(Socket(kGearGem, 4, kGearSpear, 9, 0)); },
+       InfoTypes::ItemDoesntExist},
       {"a socket item that is no gem", [](BareClient& c) { c.Send(Socket(kGearFeather, 5, kGearSpear, 1, 0)); },
        InfoTypes::InvalidSocketItem},
       {"a piece without sockets", [](BareClient& c) { c.Send(Socket(kGearGem, 4, kGearShield, 6, 0)); },

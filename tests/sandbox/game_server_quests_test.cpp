@@ -6,15 +6,16 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bare_game_client.h"
-#include "net/rsa_utils.h"
 #include "core/definitions/item.h"
+#include "net/rsa_utils.h"
 #include "sandbox/game_server.h"
 #include "sandbox/sandbox_quests.h"
+#include "shared/packets/client/character_packets.h"
 #include "shared/packets/client/quest_packets.h"
 #include "shared/packets/include_packet_types.h"
 #include "shared/packets/packet_type_util.h"
@@ -22,7 +23,6 @@
 #include "shared/packets/server/character_packets.h"
 #include "shared/packets/server/info_packets.h"
 #include "shared/packets/server/merchant_packets.h"
-#include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/quest_packets.h"
 #include "support/sandbox_harness.h"
 #include "support/small_world_map.h"
@@ -30,7 +30,10 @@
 namespace varnhold {
 namespace {
 
-Guid QuestNodeId(int n) { return Guid::Parse("00000000-0000-0000-0000-" + std::string(12 - std::to_string(n).size(), '0') + std::to_string(n)); }
+Guid QuestNodeId(int n) {
+  return Guid::Parse("00000000-0000-0000-0000-" + std::string(12 - std::to_string(n).size(), '0') +
+                     std::to_string(n));
+}
 
 template <class T>
 std::shared_ptr<T> QuestRecordNode(QuestNodeType type, int id, std::vector<int> children) {
@@ -63,16 +66,20 @@ bool QuestsWaitFor(const std::function<bool()>& done) {
 constexpr std::int32_t kQuestWolfId = 50;
 constexpr std::int32_t kQuestGiver = 30;
 constexpr std::int32_t kQuestReward = 7;
+constexpr std::int32_t kQuestBlade = 8;
+constexpr std::int32_t kQuestBladeDurability = 40;
 
 // "hunt": root 1 -> dialog 2 -> kill two of 50 (moves on) 3 -> give three of 7 4 (no room: 6) -> complete
 // 5; "walk": root 1 -> helper 2 -> dialog 3 -> wait for the zone "Reeds" 4 -> complete 5 (a record
 // waits on the node before a wait); "guide": root 1 ->
-// dialog 2 -> complete 3. Controllers: "ctrl.guide" gives "guide" until it is done; "ctrl.none" nothing.
+// dialog 2 -> complete 3; "gift": root 1 -> give three of 7 2 (no room: 5) -> wait for the zone "Reeds" 3 ->
+// complete 4. Controllers: "ctrl.guide" gives "guide" until it is done; "ctrl.none" nothing.
 std::shared_ptr<const QuestPackExport> QuestsOfOurOwn() {
   using T = QuestNodeType;
   auto pack = std::make_shared<QuestPackExport>();
   QuestGraphExport hunt{"hunt", QuestType::Quest, false, QuestNodeId(1), {}};
-  auto kill = QuestRecordNode<KillEnemiesRequirementQuestNodeData>(T::KillEnemiesRequirementQuestNode, 3, {4, 2});
+  auto kill =
+      QuestRecordNode<KillEnemiesRequirementQuestNodeData>(T::KillEnemiesRequirementQuestNode, 3, {4, 2});
   auto entry = std::make_shared<EnemyQuantityQuestData>();
   entry->EnemyIds = {kQuestWolfId};
   entry->Quantity = 2;
@@ -81,7 +88,9 @@ std::shared_ptr<const QuestPackExport> QuestsOfOurOwn() {
   auto give = QuestRecordNode<GiveItemActionQuestNodeData>(T::GiveItemActionQuestNode, 4, {5, 6});
   give->Items = {{kQuestReward, 3}};
   hunt.Nodes = {QuestRecordNode<RootQuestNodeData>(T::RootQuestNode, 1, {2}),
-                QuestRecordNode<QuestNodeData>(T::DialogDisplayActionQuestNode, 2, {3}), kill, give,
+                QuestRecordNode<QuestNodeData>(T::DialogDisplayActionQuestNode, 2, {3}),
+                kill,
+                give,
                 QuestRecordNode<CompleteQuestNodeData>(T::CompleteQuestNode, 5, {}),
                 QuestRecordNode<QuestNodeData>(T::DialogForceCloseActionQuestNode, 6, {4})};
   QuestGraphExport walk{"walk", QuestType::Quest, false, QuestNodeId(1), {}};
@@ -98,7 +107,21 @@ std::shared_ptr<const QuestPackExport> QuestsOfOurOwn() {
   guide.Nodes = {QuestRecordNode<RootQuestNodeData>(T::RootQuestNode, 1, {2}),
                  QuestRecordNode<QuestNodeData>(T::DialogDisplayActionQuestNode, 2, {3}),
                  QuestRecordNode<CompleteQuestNodeData>(T::CompleteQuestNode, 3, {})};
-  pack->Quests = {{"hunt", hunt}, {"walk", walk}, {"guide", guide}};
+  QuestGraphExport arms{"arms", QuestType::Quest, false, QuestNodeId(1), {}};
+  auto blade = QuestRecordNode<GiveItemActionQuestNodeData>(T::GiveItemActionQuestNode, 2, {3, 3});
+  blade->Items = {{kQuestBlade, 1}};
+  arms.Nodes = {QuestRecordNode<RootQuestNodeData>(T::RootQuestNode, 1, {2}), blade,
+                QuestRecordNode<CompleteQuestNodeData>(T::CompleteQuestNode, 3, {})};
+  QuestGraphExport gift{"gift", QuestType::Quest, false, QuestNodeId(1), {}};
+  auto gifted = QuestRecordNode<GiveItemActionQuestNodeData>(T::GiveItemActionQuestNode, 2, {3, 5});
+  gifted->Items = {{kQuestReward, 3}};
+  auto reeds = QuestRecordNode<WaitForEventQuestNodeData>(T::WaitForEventNode, 3, {4});
+  reeds->QuestEvent = QuestEvent::ZoneEntered;
+  reeds->Data = zone;
+  gift.Nodes = {QuestRecordNode<RootQuestNodeData>(T::RootQuestNode, 1, {2}), gifted, reeds,
+                QuestRecordNode<CompleteQuestNodeData>(T::CompleteQuestNode, 4, {}),
+                QuestRecordNode<QuestNodeData>(T::DialogForceCloseActionQuestNode, 5, {2})};
+  pack->Quests = {{"hunt", hunt}, {"walk", walk}, {"guide", guide}, {"arms", arms}, {"gift", gift}};
   using C = QuestControllerNodeType;
   QuestControllerExport giver{"ctrl.guide", false, QuestNodeId(1), {}};
   auto done = ControllerRecordNode<RequiredQuestCompletedQuestControllerNodeData>(
@@ -142,6 +165,15 @@ class GameServerQuestsTest : public ::testing::Test {
     reed->ItemData().Name = "Reed";
     reed->ItemData().ItemStackSize = 100;
     items->Objects[kQuestReward] = reed;
+    items->Names[kQuestBlade] = "Blade";
+    items->Definitions[kQuestBlade].ItemStackSize = 1;
+    items->Equipables[kQuestBlade].HasDurability = true;
+    items->Equipables[kQuestBlade].MaxDurability = kQuestBladeDurability;
+    auto blade = std::make_shared<Item>();
+    blade->ServerData().ServerId = kQuestBlade;
+    blade->ItemData().Name = "Blade";
+    blade->ItemData().ItemStackSize = 1;
+    items->Objects[kQuestBlade] = blade;
     GameServerOptions options = vhtest::TestGameServerOptions();
     options.Items = items;
     options.Quests = QuestsOfOurOwn();
@@ -172,12 +204,14 @@ class GameServerQuestsTest : public ::testing::Test {
   template <class T>
   std::shared_ptr<T> Next(BareClient& client, std::size_t& seen) {
     std::shared_ptr<T> found;
-    client.PumpUntil([&] {
-      auto all = client.Of<T>();
-      if (all.size() <= seen) return false;
-      found = all[seen++];
-      return true;
-    }, 10);
+    client.PumpUntil(
+        [&] {
+          auto all = client.Of<T>();
+          if (all.size() <= seen) return false;
+          found = all[seen++];
+          return true;
+        },
+        10);
     return found;
   }
   // Sends a message, then asks for the channel list: the server answers in order, so once the list is in,
@@ -285,6 +319,7 @@ TEST_F(GameServerQuestsTest, AMetKillRequirementGivesTheRewardIntoTheBagAndCompl
   ASSERT_EQ(gained.size(), 1u);
   EXPECT_EQ(gained[0]->InventorySlot->ItemId, kQuestReward);
   EXPECT_EQ(gained[0]->InventorySlot->ItemCount, 3);
+  EXPECT_EQ(gained[0]->InventorySlot->Durability, 0);
 
   // Kept with the account: after a restart the next spawn carries the completed record and the bag the
   // reward.
@@ -295,12 +330,78 @@ TEST_F(GameServerQuestsTest, AMetKillRequirementGivesTheRewardIntoTheBagAndCompl
   const auto spawn = again->Of<ServerSpawnPlayerPacket>()[0];
   ASSERT_EQ(spawn->Quests.size(), 1u);
   EXPECT_TRUE(spawn->Quests[0]->Complete);
-  EXPECT_TRUE(std::any_of(spawn->BagInventory.begin(), spawn->BagInventory.end(),
-                          [](const auto& slot) { return slot->ItemId == kQuestReward && slot->ItemCount == 3; }));
+  EXPECT_TRUE(std::any_of(spawn->BagInventory.begin(), spawn->BagInventory.end(), [](const auto& slot) {
+    return slot->ItemId == kQuestReward && slot->ItemCount == 3;
+  }));
   // Cleared: the player is told, the account forgets them.
   server->ClearQuests(accountId);
   EXPECT_TRUE(again->PumpUntil([&] { return !again->Of<ServerClearQuestsPacket>().empty(); }, 10));
   EXPECT_TRUE(store->FindById(accountId)->Quests.empty());
+}
+
+// A reward that wears arrives whole, as a new piece does; one that does not has no durability.
+TEST_F(GameServerQuestsTest, ARewardThatWearsArrivesWhole) {
+  auto client = PlayWith({QuestAt("arms", 1)});
+  std::size_t seen = 0;
+  client->Send(ProgressOf("arms", 1));
+  auto done = Next<ServerProgressQuestPacket>(*client, seen);
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(done->PlayerQuest->Complete);
+  const auto gained = client->Of<ServerAddBagItemPacket>();
+  ASSERT_EQ(gained.size(), 1u);
+  EXPECT_EQ(gained[0]->InventorySlot->ItemId, kQuestBlade);
+  EXPECT_EQ(gained[0]->InventorySlot->Durability, kQuestBladeDurability);
+  EXPECT_TRUE(QuestsWaitFor([&] {
+    const auto kept = store->FindById(accountId)->Bag;
+    return std::any_of(kept.begin(), kept.end(), [](const InventorySlot& slot) {
+      return slot.ItemId == kQuestBlade && slot.Durability == kQuestBladeDurability;
+    });
+  }));
+}
+
+TEST_F(GameServerQuestsTest, AGiveBeforeAWaitGivesOnceHoweverOftenTheQuestIsAskedToProgress) {
+  auto client = PlayWith({QuestAt("gift", 1)});
+  std::size_t seen = 0;
+  client->Send(ProgressOf("gift", 1));
+  auto given = Next<ServerProgressQuestPacket>(*client, seen);
+  ASSERT_TRUE(given);
+  EXPECT_FALSE(given->UpdateOnly);
+  // The record waits on the give, where the client looks for the wait's event.
+  EXPECT_EQ(given->PlayerQuest->CurrentProgress, QuestNodeId(2));
+  ASSERT_EQ(client->Of<ServerAddBagItemPacket>().size(), 1u);
+
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(CountAfter<ServerAddBagItemPacket>(*client, ProgressOf("gift", 2)), 0u) << i;
+    const auto resent = client->Of<ServerProgressQuestPacket>().back();
+    EXPECT_TRUE(resent->UpdateOnly);
+    EXPECT_EQ(resent->PlayerQuest->CurrentProgress, QuestNodeId(2));
+  }
+  const auto held = [&] {
+    std::int32_t count = 0;
+    const std::optional<SandboxAccount> account = store->FindById(accountId);
+    if (!account) return -1;
+    for (const InventorySlot& slot : account->Bag)
+      if (slot.ItemId == kQuestReward) count += slot.ItemCount;
+    return count;
+  };
+  EXPECT_EQ(held(), 3);
+
+  // The record keeps that the give was done across a restart.
+  client.reset();
+  server->Stop();
+  Launch();
+  auto again = Play();
+  EXPECT_EQ(CountAfter<ServerAddBagItemPacket>(*again, ProgressOf("gift", 2)), 0u);
+  EXPECT_EQ(held(), 3);
+
+  // The wait's event moves it on, to the end.
+  ClientSendEventQuestPacket zone;
+  zone.ClientPacketType = ClientPacketType::ClientSendEventQuestPacket;
+  zone.QuestEvent = QuestEvent::ZoneEntered;
+  zone.Data = "Reeds";
+  EXPECT_EQ(CountAfter<ServerAddBagItemPacket>(*again, zone), 0u);
+  EXPECT_TRUE(again->Of<ServerProgressQuestPacket>().back()->PlayerQuest->Complete);
+  EXPECT_EQ(held(), 3);
 }
 
 TEST_F(GameServerQuestsTest, ATalkStartsTheGiversQuestAndMovesItThroughItsPages) {
@@ -373,7 +474,8 @@ TEST(SandboxQuestsTest, KillsCountPerEntryAndMoveTheNodeOnOnceMet) {
   SandboxQuestRecord record = QuestAt("hunt", 3);
   record.Kills[QuestNodeId(3)] = {1};
   auto wire = quests.ToWire(record);
-  auto* kills = dynamic_cast<KillEnemiesQuestProgress*>(wire->Data->NodeProgressData.at(QuestNodeId(3)).get());
+  auto* kills =
+      dynamic_cast<KillEnemiesQuestProgress*>(wire->Data->NodeProgressData.at(QuestNodeId(3)).get());
   ASSERT_NE(kills, nullptr);
   EXPECT_EQ(kills->KilledEnemiesProgress.at(0)->Quantity, 1);
   EXPECT_EQ(kills->KilledEnemiesProgress.at(0)->EnemyIds, std::vector<std::int32_t>{kQuestWolfId});

@@ -171,6 +171,84 @@ TEST(SandboxQuestNodes, ATeleportThatCannotBeDoneTakesItsFailedWay) {
   EXPECT_EQ(RunFromRoot(quests, {}), NodeId(4));
 }
 
+// root 1 -> the node under test 2 -> wait for an inspected enemy 5 -> complete 3; its failed way 4 completes.
+std::shared_ptr<const QuestPackExport> NodeBeforeAWait(std::shared_ptr<QuestNodeData> node) {
+  auto pack = std::make_shared<QuestPackExport>();
+  QuestGraphExport quest{"q", QuestType::Quest, false, NodeId(1), {}};
+  auto wait = Node<WaitForEventQuestNodeData>(QuestNodeType::WaitForEventNode, 5, {3});
+  wait->QuestEvent = QuestEvent::InspectEnemy;
+  quest.Nodes = {Node<QuestNodeData>(QuestNodeType::RootQuestNode, 1, {2}), std::move(node), wait,
+                 Complete(3), Complete(4)};
+  pack->Quests["q"] = quest;
+  return pack;
+}
+
+TEST(SandboxQuestNodes, ANodeTheServerRunsBeforeAWaitRunsOnceHoweverOftenTheRecordIsAskedOn) {
+  int runs = 0;
+  SandboxQuestAccess access;
+  access.Give = [&](const std::vector<ItemIdQuantityData>&) { return ++runs > 0; };
+  access.Take = access.Give;
+  access.Spawn = [&](const SpawnEntityQuestNodeData&) { ++runs; };
+  access.Despawn = [&](const DespawnEntityQuestNodeData&) { ++runs; };
+  access.Teleport = [&](const Guid&, bool) { return ++runs > 0; };
+  access.StartQuests = [&](const std::vector<std::string>&, const std::string&) { ++runs; };
+  using T = QuestNodeType;
+  auto give = Node<GiveItemActionQuestNodeData>(T::GiveItemActionQuestNode, 2, {5, 4});
+  give->Items = {{7, 3}};
+  const std::shared_ptr<QuestNodeData> nodes[] = {
+      give,
+      Node<TakeItemActionQuestNodeData>(T::TakeItemActionQuestNode, 2, {5, 4}),
+      Node<SpawnEntityQuestNodeData>(T::SpawnEntityNode, 2, {5}),
+      Node<DespawnEntityQuestNodeData>(T::DespawnEntityNode, 2, {5}),
+      Node<TeleportActionQuestNodeData>(T::TeleportActionQuestNode, 2, {5, 4}),
+      Node<StartNewQuestNodeData>(T::StartNewQuestNode, 2, {5}),
+  };
+  for (const auto& node : nodes) {
+    runs = 0;
+    SandboxQuests quests(NodeBeforeAWait(node));
+    std::optional<InfoTypes> refusal;
+    auto record = quests.Start("q", DateTime(), access, refusal);
+    ASSERT_TRUE(record);
+    // The record waits on the node it ran, where the client looks for the wait's event.
+    EXPECT_EQ(record->CurrentProgress, NodeId(2));
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(quests.Progress(*record, DateTime(), access, refusal));
+    // A talk that names the node the record stands on moves nothing either.
+    quests.MoveTo(*record, NodeId(2), DateTime(), access, refusal);
+    EXPECT_EQ(runs, 1) << static_cast<int>(node->Type);
+    EXPECT_EQ(record->CurrentProgress, NodeId(2));
+    EXPECT_FALSE(record->Complete);
+    // Only the wait's event moves it on.
+    EXPECT_NE(quests.WaitingFor(*record, QuestEvent::InspectEnemy, std::nullopt), nullptr);
+    EXPECT_EQ(refusal, std::nullopt);
+  }
+}
+
+TEST(SandboxQuestNodes, AGiveThatFoundNoRoomIsTriedAgainAndGivesOnceThereIsRoom) {
+  // The give has no failed way: the record stays on it, having given nothing.
+  auto give = Node<GiveItemActionQuestNodeData>(QuestNodeType::GiveItemActionQuestNode, 2, {5});
+  give->Items = {{7, 3}};
+  SandboxQuests quests(NodeBeforeAWait(give));
+  bool room = false;
+  int given = 0;
+  SandboxQuestAccess access;
+  access.Give = [&](const std::vector<ItemIdQuantityData>&) {
+    if (room) ++given;
+    return room;
+  };
+  std::optional<InfoTypes> refusal;
+  auto record = quests.Start("q", DateTime(), access, refusal);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(refusal, InfoTypes::MakeSpaceForRewardItems);
+  EXPECT_EQ(record->CurrentProgress, NodeId(2));
+  room = true;
+  refusal.reset();
+  EXPECT_FALSE(quests.Progress(*record, DateTime(), access, refusal));  // given; it stays for the wait
+  for (int i = 0; i < 4; ++i) quests.Progress(*record, DateTime(), access, refusal);
+  EXPECT_EQ(given, 1);
+  EXPECT_EQ(refusal, std::nullopt);
+  EXPECT_EQ(record->CurrentProgress, NodeId(2));
+}
+
 TEST(SandboxQuestNodes, CollectedObjectsCountUntilTheStepIsMetAndTravelAsTheClientReadsThem) {
   auto collect = Node<CollectStaticObjectsRequirementQuestNodeData>(
       QuestNodeType::CollectStaticObjectsRequirementQuestNode, 2, {3, 4});

@@ -58,6 +58,7 @@ void SandboxServers::Launch(std::int32_t realm, std::int32_t id) {
   options.Items = _items;
   options.Quests = _quests;
   options.Social = _social;
+  options.WorldClock = &_worldClock;
   auto game = std::make_unique<varnhold::GameServer>(options, _accounts->Accounts());
   // Switches close soon after they are allowed, so tests wait little for the reconnect.
   game->SetSwitchTimes({.Countdown = varnhold::TimeSpan::FromSeconds(0.5)});

@@ -16,6 +16,7 @@
 #include "shared/quests/quest_export_records.h"
 #include "support/sandbox_harness.h"
 #include "support/session_fakes.h"
+#include "support/steered_clock.h"
 
 namespace vhtest {
 
@@ -31,6 +32,8 @@ class SandboxServers {
   varnhold::GameServer& Game(int index) { return *_games.at(static_cast<std::size_t>(index)); }
   // Membership, points, friends and parties of both channels, kept beside the accounts.
   varnhold::SandboxSocial& Social() { return *_social; }
+  // The game servers' world clock: the machine's until a test sets it, then running on from there.
+  SteeredClock& WorldClock() { return _worldClock; }
   std::string AuthUrl() const { return _accounts.HttpBase(); }
   // The game servers' channels, with their addresses and players online.
   std::vector<varnhold::ChannelInstance> LiveChannels() const;
@@ -59,6 +62,8 @@ class SandboxServers {
   std::shared_ptr<const varnhold::SandboxMaps> _maps;
   std::shared_ptr<const varnhold::SandboxItems> _items;
   std::shared_ptr<const varnhold::QuestPackExport> _quests;
+  // Outlives the game servers, which read it from their threads.
+  SteeredClock _worldClock;
   mutable std::mutex _gamesMutex;
   SandboxService _accounts;
   std::shared_ptr<varnhold::SandboxSocial> _social;

@@ -127,7 +127,7 @@ class ScreenTest : public UiTest {
     players->localPlayer->EventInstanceObserver()->Subscribe(
         EventType::ScreenShown, EventAction<IEventData>([this](const std::shared_ptr<IEventData>& d) {
           auto* data = dynamic_cast<ScreenShownEventData*>(d.get());
-          shownEvents.push_back(data ? data->Screen : nullptr);
+          shownEvents.push_back(data ? data->Screen.get() : nullptr);
         }));
   }
 

@@ -5,24 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "engine/object.h"
 #include "shared/characters/character_action.h"
-#include "shared/time/date_time.h"
-#include "shared/util/guid.h"
+#include "shared/combat/skills.h"
 #include "shared/inventory/inventory_slot.h"
 #include "shared/meta/marketplace_item.h"
 #include "shared/packets/server/account_packets.h"
 #include "shared/quests/player_task_quest.h"
-#include "shared/combat/skills.h"
+#include "shared/time/date_time.h"
+#include "shared/util/guid.h"
 
 namespace varnhold {
 
-class INetworkEntity;
 class ScreenView;
 
 // Data of a per-entity event; most events carry none (a null pointer).
 class IEventData {
  public:
   virtual ~IEventData() = default;
+  // Whether something the data names has gone since the event was raised. An observer that held the
+  // event back until it started drops such an event instead of delivering it.
+  virtual bool NamesGone() const { return false; }
 };
 
 // Data of a global (network-state) event.
@@ -31,22 +34,13 @@ class IGlobalEventData {
   virtual ~IGlobalEventData() = default;
 };
 
-// Entity pointers in event data name entities that are alive when the event is raised; a handler that
-// keeps one past its call must test it itself.
+// Data that names an entity holds it by its handle (entity_event_data.h), and data that names a view by
+// its engine reference: an event may be held back, and delivered after what it names has gone.
 
 class HealthModifiedEventData : public IEventData {
  public:
   std::int32_t PreviousHealth = 0;
   std::int32_t Health = 0;
-};
-
-class CharacterStateUpdatedEventData : public IEventData {
- public:
-  varnhold::CharacterState CharacterState = varnhold::CharacterState::Idle;
-  // Read during the delivery; a listener that keeps it holds an EntityHandle.
-  INetworkEntity* Target = nullptr;
-  bool StateFromSpawn = false;
-  varnhold::CharacterState PreviousState = varnhold::CharacterState::Idle;
 };
 
 struct SkillTypeAndXpDifference {
@@ -128,18 +122,13 @@ class ItemsCollectedEventData : public IEventData {
 
 class ScreenShownEventData : public IEventData {
  public:
-  ScreenView* Screen = nullptr;
+  engine::Ref<ScreenView> Screen;
+  bool NamesGone() const override { return Screen.RawPointer() && !Screen; }
 };
 
 class PlayerTaskQuestAcceptedData : public IEventData {
  public:
   varnhold::PlayerTaskQuest PlayerTaskQuest;
-};
-
-class StartAttackLocalPlayerEventData : public IEventData {
- public:
-  // Read during the delivery; a listener that keeps it holds an EntityHandle.
-  INetworkEntity* SourceEntity = nullptr;
 };
 
 class MapChangedEventData : public IEventData {

@@ -3,11 +3,13 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/delegate.h"
+#include "shared/util/logger.h"
 
 namespace varnhold {
 
@@ -98,13 +100,22 @@ class EventInstanceObserver {
   }
 
   // Delivers the held-back events in order. Each is its own dispatch: one whose handler fails does not
-  // keep the later ones back; the first failure is passed on once all have been delivered.
+  // keep the later ones back; the first failure is passed on once all have been delivered. An event whose
+  // data names something that has gone while it waited is dropped, with a line in the log.
   void Start() {
     _started = true;
     std::exception_ptr firstFailure;
     while (!_pendingEventDataInvokes.empty()) {
       EntityEventInvokeData next = std::move(_pendingEventDataInvokes.front());
       _pendingEventDataInvokes.pop_front();
+      if constexpr (requires(const TEventData& data) { data.NamesGone(); }) {
+        if (next.EventData && next.EventData->NamesGone()) {
+          Logger::Instance().LogWarn("A held-back event of type " +
+                                     std::to_string(static_cast<long long>(next.EventType)) +
+                                     " names what has gone since it was raised; it is dropped");
+          continue;
+        }
+      }
       try {
         Invoke(next.EventType, std::move(next.EventData));
       } catch (...) {

@@ -54,7 +54,10 @@ Animator::Parameter& Animator::ParameterSlot(int id) {
 void Animator::DeclareParameter(const std::string& name) {
   const int id = StringToHash(name);
   Parameter& p = ParameterSlot(id);
-  if (!p.declared) ++_boolsVersion;
+  if (!p.declared) {
+    ++_boolsVersion;
+    readers.WakeAll();
+  }
   p.declared = true;
   _anyDeclared = true;
   _names.try_emplace(id, name);
@@ -75,13 +78,21 @@ void Animator::SetBool(const std::string& name, bool value) {
 
 bool Animator::GetBool(const std::string& name) const { return GetBool(StringToHash(name)); }
 
+void Animator::WakeReadersOnBool(int id) {
+  if (id != 0) ParameterSlot(id).wakesReaders = true;
+}
+
 void Animator::SetBool(int id, bool value) {
   if (!HasParameter(id)) return;
-  bool& slot = ParameterSlot(id).value;
+  Parameter& parameter = ParameterSlot(id);
+  bool& slot = parameter.value;
   const bool rose = value && !slot;
   const bool fell = !value && slot;
   slot = value;
-  if (rose || fell) ++_boolsVersion;
+  if (rose || fell) {
+    ++_boolsVersion;
+    if (parameter.wakesReaders) readers.WakeAll();
+  }
   if (recordHistory) Record("SetBool:" + NameOf(id) + (value ? "=true" : "=false"));
   if (!rose && !fell) return;
   const auto& table = rose ? _boolTransitions : _boolFallTransitions;

@@ -11,6 +11,7 @@
 #include "engine/event.h"
 #include "engine/math_types.h"
 #include "engine/scene_object.h"
+#include "engine/sleeper_inputs.h"
 
 namespace engine {
 
@@ -175,7 +176,8 @@ class Animator : public Component {
   std::string controllerName;
   // The skeleton description the controller drives (content decides, like the controller).
   std::string avatarName;
-  float speed = 1;
+  // The playback speed; a change of it wakes the readers.
+  Tracked<float, Animator> speed{this, 1};
   bool applyRootMotion = true;
   AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
   // Kept as set; the headless animator always runs on game time.
@@ -194,6 +196,12 @@ class Animator : public Component {
   void RaiseClipEvent(const AnimationClipEvent& clipEvent) { ClipEventRaised.Invoke(clipEvent); }
 
   void Update() override;
+
+  // The components that read this animator's playback speed, or bools named below, while they sleep: a
+  // change of either wakes them, and so does a declaration (which changes what the reads give).
+  Readers readers;
+  void InputChanged() { readers.WakeAll(); }
+  void WakeReadersOnBool(int id);
 
  private:
   struct Layer {
@@ -246,6 +254,7 @@ class Animator : public Component {
     int id = 0;
     bool declared = false;
     bool value = false;
+    bool wakesReaders = false;
   };
   const Parameter* FindParameter(int id) const;
   Parameter& ParameterSlot(int id);

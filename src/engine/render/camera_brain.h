@@ -14,6 +14,7 @@ class VirtualCamera : public Component {
     float fieldOfView = 60;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
+    friend bool operator==(const Lens&, const Lens&) = default;
   } lens;
 
   void OnEnable() override;
@@ -26,7 +27,9 @@ class ThirdPersonFollow : public Component {
   float cameraDistance = 10;
 };
 
-// The camera rig's brain: which virtual camera is live and whether it is still blending towards it.
+// The camera rig's brain: which virtual camera is live and whether it is still blending towards it. The
+// camera on the brain's object takes the live camera's lens (field of view, clip planes) when it goes live
+// and in every frame after in which the lens differs, so what culls and draws is what the live camera says.
 // Headless: the blend is a timer of game time.
 class CameraBrain : public Component {
  public:
@@ -44,6 +47,9 @@ class CameraBrain : public Component {
   void Update() override;
 
  private:
+  // Hands the live camera's lens to the camera on this object when the two differ.
+  void ApplyLens();
+
   Ref<VirtualCamera> _active;
   float _blendLeft = 0;
 };

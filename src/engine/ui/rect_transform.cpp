@@ -12,10 +12,23 @@ RectTransform* RectTransform::parentRect() const {
   return nullptr;
 }
 
-Vector2 RectTransform::ParentSize() const {
-  if (RectTransform* p = parentRect()) return p->size();
+Vector2 RectTransform::ScreenSize() const {
   const UiSystem& ui = engine().ui();
   return {static_cast<float>(ui.screenWidth), static_cast<float>(ui.screenHeight)};
+}
+
+Vector2 RectTransform::ParentSize() const {
+  if (RectTransform* p = parentRect()) return p->size();
+  const Vector2 screen = ScreenSize();
+  if (_screenScale == 1) return screen;
+  return {screen.x / _screenScale, screen.y / _screenScale};
+}
+
+void RectTransform::SetScreenScale(float scale) {
+  if (!(scale > 0) || scale == _screenScale) return;
+  const Vector2 before = size();
+  _screenScale = scale;
+  NotifyIfResized(before);
 }
 
 Vector2 RectTransform::AnchorReference() const {
@@ -23,7 +36,8 @@ Vector2 RectTransform::AnchorReference() const {
   if (RectTransform* p = parentRect()) {
     parent = p->rect();
   } else {
-    Vector2 s = ParentSize();
+    // A root rectangle stands on the screen itself, whatever its own scale.
+    Vector2 s = ScreenSize();
     parent = Rect(0, 0, s.x, s.y);
   }
   float fx = _anchorMin.x + (_anchorMax.x - _anchorMin.x) * _pivot.x;

@@ -38,6 +38,11 @@ class RectTransform : public Component {
   // The nearest ancestor's rectangle; without one, the screen.
   RectTransform* parentRect() const;
 
+  // Screen pixels per unit of a rectangle with no parent rectangle (a root canvas's, set as its canvas is
+  // laid out): it spans the screen divided by it. Anchored positions stay in screen pixels.
+  float screenScale() const { return _screenScale; }
+  void SetScreenScale(float scale);
+
   // Raised when the rectangle's size changes (own size delta, anchors, or the parent's size).
   Event<> OnDimensionsChanged;
 
@@ -45,10 +50,12 @@ class RectTransform : public Component {
   void NotifyIfResized(Vector2 before);
   void PropagateResize();
   Vector2 ParentSize() const;
+  Vector2 ScreenSize() const;
   Vector2 AnchorReference() const;  // in the parent's local space
 
   Vector2 _anchorMin{.5f, .5f}, _anchorMax{.5f, .5f}, _pivot{.5f, .5f}, _sizeDelta{};
   Vector2 _lastSize{};
+  float _screenScale = 1;
 };
 
 // The rectangle of an object: its RectTransform, added when missing.

@@ -40,6 +40,8 @@ class UiSystem {
   InputField* focusedInput() const { return _focused.get(); }
 
   // Engine frame steps.
+  // Lays out every enabled screen-space root canvas by its canvas scaler (see CanvasScaler).
+  void LayoutCanvases();
   void DispatchPointer();
   void EndFrame() {
     _input.EndFrame();

@@ -84,6 +84,23 @@ float GroupAlpha(const SceneObject& object) {
 void Canvas::OnEnable() { engine().ui().Add(this); }
 void Canvas::OnDisable() { engine().ui().Remove(this); }
 
+void Canvas::ApplyScaleFactor(float factor) {
+  _scaleFactor = factor;
+  transform().SetLocalScale({factor, factor, factor});
+  if (auto* rect = GetComponent<RectTransform>()) rect->SetScreenScale(factor);
+}
+
+float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
+  const Vector2 reference = referenceResolution;
+  if (!(reference.x > 0) || !(reference.y > 0) || !(screen.x > 0) || !(screen.y > 0)) return 1;
+  const float match = std::clamp(matchWidthOrHeight, 0.f, 1.f);
+  // Blended in log space, so that a screen twice as wide and half as high meets the reference at 1 for
+  // a match of one half.
+  const float byWidth = std::log2(screen.x / reference.x), byHeight = std::log2(screen.y / reference.y);
+  const float factor = std::exp2(byWidth + (byHeight - byWidth) * match);
+  return std::isfinite(factor) && factor > 0 ? factor : 1;
+}
+
 // ---- Graphic -----------------------------------------------------------------------------------
 
 void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
@@ -266,7 +283,8 @@ void InputField::Type(std::string_view utf8) {
         onValueChanged.Invoke(_text);
       }
     }
-    if (_characterLimit > 0 && DecodeUtf8(_text).size() >= static_cast<std::size_t>(_characterLimit)) continue;
+    if (_characterLimit > 0 && DecodeUtf8(_text).size() >= static_cast<std::size_t>(_characterLimit))
+      continue;
     if (onValidateInput) c = onValidateInput(_text, c);
     if (c == 0) continue;
     std::string next = _text;
@@ -363,8 +381,29 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
     if (p && p->GetComponentInParent<Canvas>()) continue;
     out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
+}
+
+void UiSystem::LayoutCanvases() {
+  const Vector2 screen{static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
+  for (const auto& ref : _canvases) {
+    Canvas* canvas = ref.get();
+    if (!canvas || !canvas->isActiveAndEnabled()) continue;
+    float factor = 1;
+    SceneObject& o = canvas->object();
+    if (auto* scaler = o.GetComponent<CanvasScaler>();
+        scaler && scaler->enabled() && canvas->renderMode != RenderMode::WorldSpace) {
+      // Only a root canvas is scaled: one inside another takes the scale of the one above.
+      auto* rect = o.GetComponent<RectTransform>();
+      const bool root =
+          !(o.parent() && o.parent()->GetComponentInParent<Canvas>()) && (!rect || !rect->parentRect());
+      if (root) factor = scaler->ScaleFactorFor(screen);
+    }
+    // A canvas the scaler has never touched keeps its own scale.
+    if (factor != canvas->_scaleFactor) canvas->ApplyScaleFactor(factor);
+  }
 }
 
 void UiSystem::Add(Canvas* canvas) {

@@ -27,13 +27,33 @@ class Canvas : public Component {
   int sortingOrder = 0;
   bool overrideSorting = false;
 
+  // Screen pixels per canvas unit, as the UI system last laid the canvas out (1 without a scaler).
+  float scaleFactor() const { return _scaleFactor; }
+
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  friend class UiSystem;
+  // Lays the canvas out at the factor: its object is scaled by it and its rectangle spans the screen in
+  // canvas units, so everything below keeps its layout in those units and grows or shrinks on the screen.
+  void ApplyScaleFactor(float factor);
+  float _scaleFactor = 1;
 };
 
+// Lays out a screen-space root canvas for a reference resolution: the canvas is measured in reference units
+// and scaled to the screen by the screen's width against the reference width (match 0), its height
+// against the reference height (match 1), or a blend of the two in between. The UI system reads it every
+// frame, before taps are dispatched; disabled (or on a world-space or nested canvas) it changes nothing, so
+// the canvas is measured in pixels.
 class CanvasScaler : public Component {
  public:
   Vector2 referenceResolution{1920, 1080};
+  float matchWidthOrHeight = 0;
+
+  // Screen pixels per canvas unit on a screen of that size; 1 when the reference or the screen has no
+  // size or the factor is not a finite positive number.
+  float ScaleFactorFor(Vector2 screen) const;
 };
 
 // Multiplies the alpha of everything below it; blocksRaycasts false lets taps through.
@@ -43,7 +63,6 @@ class CanvasGroup : public Component {
   bool interactable = true;
   bool blocksRaycasts = true;
 };
-
 
 // Anything drawn: a colour and whether it catches taps.
 class Graphic : public Component {

@@ -8,6 +8,7 @@
 
 #include "core/audio/sound_manager.h"
 #include "core/definitions/static_object.h"
+#include "core/events/entity_event_data.h"
 #include "core/events/entity_event_system.h"
 #include "core/scenes/scene_manager.h"
 #include "core/services/ianalytics.h"
@@ -155,7 +156,7 @@ bool CharacterActionsController::AnimationShows(CS state) const {
 void CharacterActionsController::SendStateEvent(CS state, INetworkEntity* target, bool fromSpawn) {
   auto data = std::make_shared<CharacterStateUpdatedEventData>();
   data->CharacterState = state;
-  data->Target = target;
+  data->Target = EntityHandle(target);
   data->StateFromSpawn = fromSpawn;
   EntityEventSystem::SendEvent(EventType::CharacterStateUpdated, NetworkEntity, std::move(data));
 }

@@ -75,7 +75,10 @@ void CharacterAnimationController::Awake() {
 }
 
 void CharacterAnimationController::OnDestroy() {
-  if (_animator && _clipEventHandler) _animator->ClipEventRaised -= _clipEventHandler;
+  engine::Animator* animator = _animator.get();
+  if (!animator) return;
+  if (_clipEventHandler) animator->ClipEventRaised -= _clipEventHandler;
+  _stillnessWatchers.ForEach([&](engine::Component& watcher) { animator->readers.Remove(watcher); });
 }
 
 void CharacterAnimationController::BuildWeaponTable() {
@@ -101,7 +104,10 @@ void CharacterAnimationController::EnsureCaches() {
     if (!animator) animator = object().GetComponentInChildren<engine::Animator>(true);
     if (animator) {
       _animator = engine::Ref<engine::Animator>(animator);
-      _raisedSeen = {};
+      _raisedSeen.Forget();
+      // The watchers read its playback speed and state bools, which others may write too.
+      _stillnessWatchers.ForEach([&](engine::Component& watcher) { animator->readers.Add(watcher); });
+      if (_statesInitialized) WakeReadersOnStateBools(*animator);
       animator->applyRootMotion = false;
       animator->cullingMode = engine::AnimatorCullingMode::CullUpdateTransforms;
       _clipEventHandler = [this](const engine::AnimationClipEvent& e) { OnAnimationClipEvent(e); };
@@ -150,6 +156,7 @@ void CharacterAnimationController::InitializeStateBools(bool playerBody) {
   _statesInitialized = true;
   StillnessMayChange();
   if (!_animator) return;
+  WakeReadersOnStateBools(*_animator);
   for (int id : _characterStatesToHash) {
     if (id != 0 && id != FollowAndAttackHash()) _animator->SetBool(id, id == IdleCharacterStateHash());
   }
@@ -204,39 +211,29 @@ bool CharacterAnimationController::StandsStill() const {
 }
 
 bool CharacterAnimationController::StateBoolRaised(const engine::Animator& animator, CS state) const {
-  const RaisedSeen now{&animator, animator.BoolsVersion(), state};
-  if (_raisedSeen.animator == now.animator && _raisedSeen.boolsVersion == now.boolsVersion &&
-      _raisedSeen.state == state)
-    return true;
+  const RaisedSeen now{.animator = &animator, .boolsVersion = animator.BoolsVersion(), .state = state};
+  if (_raisedSeen.Holds(now)) return true;
   if (!animator.GetBool(_characterStatesToHash[static_cast<std::size_t>(state)])) return false;
-  _raisedSeen = now;
+  _raisedSeen.Keep(now);
   return true;
 }
 
 void CharacterAnimationController::WakeOnStillnessChange(engine::Component* watcher) {
   if (!watcher) return;
-  for (const auto& w : _stillnessWatchers) {
-    if (w.get() == watcher) return;
-  }
-  for (auto& w : _stillnessWatchers) {
-    if (!w) {
-      w = engine::Ref<engine::Component>(watcher);
-      return;
-    }
-  }
-  _stillnessWatchers.back() = engine::Ref<engine::Component>(watcher);
+  _stillnessWatchers.Add(*watcher);
+  if (engine::Animator* animator = _animator.get()) animator->readers.Add(*watcher);
 }
 
 void CharacterAnimationController::StopWakingOnStillnessChange(const engine::Component* watcher) {
-  for (auto& w : _stillnessWatchers) {
-    if (w.get() == watcher) w.Reset();
-  }
+  if (!watcher) return;
+  _stillnessWatchers.Remove(*watcher);
+  if (engine::Animator* animator = _animator.get()) animator->readers.Remove(*watcher);
 }
 
-void CharacterAnimationController::StillnessMayChange() const {
-  for (const auto& w : _stillnessWatchers) {
-    if (engine::Component* watcher = w.get()) watcher->Wake();
-  }
+void CharacterAnimationController::StillnessMayChange() const { _stillnessWatchers.WakeAll(); }
+
+void CharacterAnimationController::WakeReadersOnStateBools(engine::Animator& animator) const {
+  for (int id : _characterStatesToHash) animator.WakeReadersOnBool(id);
 }
 
 void CharacterAnimationController::ApplyTransform(engine::Vector3 newPosition) {
@@ -261,17 +258,19 @@ void CharacterAnimationController::UpdateMovementAnimation(engine::Vector3 direc
   if (moving && IsActionState(CharacterState))
     SetCharacterState(CS::Idle, false);  // moving ends the action pose
   if (IsActionState(CharacterState) || CharacterState == CS::Dead) return;
-  if (_animator) _animator->speed = 1;
+  // Written once, as its readers are woken by each change of it.
+  float playback = 1;
   CS state = CS::Idle;
   if (moving) {
     if (speed > RunAnimationAboveSpeed) {
       state = CS::Run;
-      if (applySpeedMultiplier && _animator) _animator->speed = speed / _defaultRunSpeed;
+      if (applySpeedMultiplier) playback = speed / _defaultRunSpeed;
     } else {
       state = CS::Walk;
-      if (applySpeedMultiplier && _animator) _animator->speed = speed / _defaultWalkSpeed;
+      if (applySpeedMultiplier) playback = speed / _defaultWalkSpeed;
     }
   }
+  if (_animator) _animator->speed = playback;
   SetCharacterState(state, false);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/anim/animator.h"
 #include "engine/math_types.h"
 #include "engine/scene_object.h"
+#include "engine/sleeper_inputs.h"
 #include "shared/characters/character_action.h"
 #include "shared/combat/skills.h"
 #include "shared/items/item_types.h"
@@ -51,8 +52,9 @@ class CharacterAnimationController : public engine::Component {
   static int IdleCharacterStateHash();
 
   float MovingTurnSpeed = 360;
-  // The state the animator shows.
-  varnhold::CharacterState CharacterState = varnhold::CharacterState::Idle;
+  // The state the animator shows; a write of another one may end StandsStill, and wakes who reads it.
+  engine::Tracked<varnhold::CharacterState, CharacterAnimationController> CharacterState{this,
+                                                                                         IdleCharacterState};
   float RunAnimationAboveSpeed = 4;
 
   void Awake() override;
@@ -68,9 +70,11 @@ class CharacterAnimationController : public engine::Component {
   // and animator already show it, so a standing body's frame can leave it out.
   bool StandsStill() const;
   // Until StopWakingOnStillnessChange or its end, every change that may end StandsStill wakes watcher
-  // (the body's actions, and a mount's rider's): two watchers at most, a third replaces the second.
+  // (the body's actions, and a mount's rider's), the animator's playback speed and bools included.
   void WakeOnStillnessChange(engine::Component* watcher);
   void StopWakingOnStillnessChange(const engine::Component* watcher);
+  // CharacterState was written with another value.
+  void InputChanged() { StillnessMayChange(); }
   void SetEquippedWeapon(WeaponTypes weaponType);
   void SetWorkSkill(SkillType skill);
   // From the clip events of work animations.
@@ -86,6 +90,8 @@ class CharacterAnimationController : public engine::Component {
   void InitializeStateBools(bool playerBody);
   void ApplyTransform(engine::Vector3 newPosition);
   void StillnessMayChange() const;
+  // A write of a state bool on the animator by anyone wakes the watchers.
+  void WakeReadersOnStateBools(engine::Animator& animator) const;
   void UpdateMovementAnimation(engine::Vector3 direction, float speed, bool applySpeedMultiplier);
   void BuildWeaponTable();
   bool IsPlayerBody() const;
@@ -100,14 +106,15 @@ class CharacterAnimationController : public engine::Component {
   // The animator, its bools' version and the state whose bool was last read raised: while the animator
   // and the version hold, so does that bool.
   struct RaisedSeen {
-    const engine::Animator* animator = nullptr;
-    std::uint64_t boolsVersion = 0;
-    varnhold::CharacterState state = varnhold::CharacterState::Idle;
+    static constexpr std::size_t kFields = 3;
+    const engine::Animator* animator;
+    std::uint64_t boolsVersion;
+    varnhold::CharacterState state;
   };
-  mutable RaisedSeen _raisedSeen;
+  mutable engine::LastRead<RaisedSeen> _raisedSeen;
   // Whether the animator (there) has the bool of `state` raised, read once per change of its bools.
   bool StateBoolRaised(const engine::Animator& animator, varnhold::CharacterState state) const;
-  std::array<engine::Ref<engine::Component>, 2> _stillnessWatchers;
+  engine::Readers _stillnessWatchers;
   engine::Ref<CharacterActionsController> _characterActionsController;
   // When a search for the animator (on the body or below it) or for the actions controller (on the body)
   // last found nothing: it finds nothing again until a component is added or an object changes parent.

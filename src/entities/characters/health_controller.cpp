@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/events/entity_event_data.h"
 #include "core/events/entity_event_system.h"
 #include "core/events/event_data.h"
 #include "core/events/packet_action.h"

@@ -102,7 +102,6 @@ void MountPointsOffsets::ApplyOffsets(const IKOffsets& offsets) {
 // ---- mount ----
 
 void SimpleMount::Setup() {
-  if (Rider) Rider->Wake();
   if (LeftRein) LeftReinDefault = LeftRein->localPosition();
   if (RightRein) RightReinDefault = RightRein->localPosition();
   defaultStraightSpine = straightSpine;
@@ -134,33 +133,25 @@ RiderMountTrigger* SimpleMount::GetMountTrigger() const {
 }
 
 void SimpleMount::StartMounting(SimpleRider* rider) {
-  if (Rider) Rider->Wake();
   Rider = rider;
-  if (Rider) Rider->Wake();
   mounted = true;
 }
 
 void SimpleMount::Start_Dismounting() {
-  if (Rider) Rider->Wake();
   mounted = false;
   ResetLeftRein();
   ResetRightRein();
 }
 
-void SimpleMount::EndDismounting() {
-  if (Rider) Rider->Wake();
-  Rider = nullptr;
-}
+void SimpleMount::EndDismounting() { Rider = nullptr; }
 
-void SimpleMount::StraightMount(bool value) {
-  if (Rider) Rider->Wake();
-  straightSpine = value;
-}
+void SimpleMount::StraightMount(bool value) { straightSpine = value; }
 
-void SimpleMount::PauseStraightSpine(bool paused) {
-  if (Rider) Rider->Wake();
-  straightSpine = paused ? false : defaultStraightSpine;
-}
+void SimpleMount::PauseStraightSpine(bool paused) { straightSpine = paused ? false : defaultStraightSpine; }
+
+void SimpleMount::WakeOnChange(SimpleRider& rider) { _riders.Add(rider); }
+
+void SimpleMount::StopWakingOnChange(const SimpleRider& rider) { _riders.Remove(rider); }
 
 void SimpleMount::ResetLeftRein() {
   if (LeftRein) LeftRein->SetLocalPosition(LeftReinDefault);
@@ -241,6 +232,7 @@ struct SimpleRider::Naps {
 
 SimpleRider::~SimpleRider() {
   if (_napListed && _naps) _naps->Remove(*this);
+  if (SimpleMount* mount = _montura.get()) mount->StopWakingOnChange(*this);
 }
 
 const int SimpleRider::IKLeftFootHash = engine::Animator::StringToHash("IKLeftFoot");
@@ -251,7 +243,6 @@ const int SimpleRider::MountHash = engine::Animator::StringToHash("Mount");
 const int SimpleRider::MountSideHash = engine::Animator::StringToHash("MountSide");
 
 void SimpleRider::Setup() {
-  Wake();
   // The body's own top: the template's root is what sits on the seat (a pool above it stays put).
   if (!m_root) m_root = &transform();
   if (!Anim) Anim = GetComponent<engine::Animator>();
@@ -293,26 +284,37 @@ void SimpleRider::PlayOnRidingLayer(const std::string& state) {
 }
 
 bool SimpleRider::CanMount() const {
-  return Montura && (_riderState == varnhold::RiderState::Dismounted ||
-                     _riderState == varnhold::RiderState::Dismounting);
+  return Montura() && (_riderState == varnhold::RiderState::Dismounted ||
+                       _riderState == varnhold::RiderState::Dismounting);
 }
 
 bool SimpleRider::CanDismount() const {
   return _riderState == varnhold::RiderState::Mounting || _riderState == varnhold::RiderState::Mounted;
 }
 
-void SimpleRider::BeginMounting(SimpleMount* mount, RiderMountTrigger* trigger) {
+void SimpleRider::SetMontura(SimpleMount* mount) {
+  SimpleMount* old = _montura.get();
+  if (old == mount && _montura.RawPointer() == mount) return;
+  if (old) old->StopWakingOnChange(*this);
+  _montura = mount;
+  if (mount) mount->WakeOnChange(*this);
+  // The next pass watches what it reads of the new one.
+  StopWatchingPlacements();
+  _watchingLimbPass = false;
   Wake();
-  Montura = mount;
+}
+
+void SimpleRider::BeginMounting(SimpleMount* mount, RiderMountTrigger* trigger) {
+  SetMontura(mount);
   MountTrigger = trigger;
 }
 
 void SimpleRider::MountAnimal() {
-  Wake();
   if (!CanMount()) return;
+  SimpleMount& mount = *Montura();
   _riderState = varnhold::RiderState::Mounting;
-  if (Montura->InstantMount()) {
-    PlayOnRidingLayer(Montura->MountIdle());
+  if (mount.InstantMount()) {
+    PlayOnRidingLayer(mount.MountIdle());
     Start_Mounting();
     End_Mounting();
     return;
@@ -322,43 +324,42 @@ void SimpleRider::MountAnimal() {
 }
 
 void SimpleRider::ForceInstantMount() {
-  Wake();
   if (!CanMount()) return;
   _riderState = varnhold::RiderState::Mounting;
-  PlayOnRidingLayer(Montura->MountIdle());
+  PlayOnRidingLayer(Montura()->MountIdle());
   Start_Mounting();
   End_Mounting();
 }
 
 void SimpleRider::Start_Mounting() {
-  Wake();
-  if (!Montura || _startingSequence) return;
+  SimpleMount* mount = Montura();
+  if (!mount || _startingSequence) return;
   _startingSequence = true;
-  Montura->StartMounting(this);
+  mount->StartMounting(this);
   SetBoolIfPresent(MountHash, "Mount", true);
   _riderState = varnhold::RiderState::Mounting;
-  const bool modifiers = Montura->UseRiderSpeedModifiers;
+  const bool modifiers = mount->UseRiderSpeedModifiers;
   if (Anim) {
-    Anim->SetFloat(RunSpeedParameter, modifiers ? Montura->RiderRunSpeedMultiplier : 1.f);
-    Anim->SetFloat(WalkSpeedParameter, modifiers ? Montura->RiderWalkSpeedMultiplier : 1.f);
+    Anim->SetFloat(RunSpeedParameter, modifiers ? mount->RiderRunSpeedMultiplier : 1.f);
+    Anim->SetFloat(WalkSpeedParameter, modifiers ? mount->RiderWalkSpeedMultiplier : 1.f);
   }
   RidingColliders(true);
-  if (Parent && m_root && Montura->MountPoint) m_root->SetParent(Montura->MountPoint, true);
-  if (!MountTrigger) MountTrigger = Montura->object().GetComponentInChildren<RiderMountTrigger>(true);
+  if (Parent && m_root && mount->MountPoint) m_root->SetParent(mount->MountPoint, true);
+  if (!MountTrigger) MountTrigger = mount->object().GetComponentInChildren<RiderMountTrigger>(true);
   if (DisableComponents) EnableListed(false);
   _startingSequence = false;
   OnStartMounting.Invoke();
 }
 
 void SimpleRider::End_Mounting() {
-  Wake();
   if (_riderState != varnhold::RiderState::Mounting) return;
   _riderState = varnhold::RiderState::Mounted;
-  if (Montura) Montura->End_Mounting();
+  SimpleMount* mount = Montura();
+  if (mount) mount->End_Mounting();
   if (Parent && m_root) {
     m_root->SetLocalPositionAndRotation({}, engine::Quaternion::identity());
   }
-  if (engine::Animator* mountAnimator = Montura ? Montura->Anim() : nullptr; mountAnimator && Anim) {
+  if (engine::Animator* mountAnimator = mount ? mount->Anim() : nullptr; mountAnimator && Anim) {
     Anim->updateMode = mountAnimator->updateMode;
     Anim->speed = mountAnimator->speed;
   }
@@ -367,7 +368,6 @@ void SimpleRider::End_Mounting() {
 }
 
 void SimpleRider::DismountAnimal() {
-  Wake();
   if (_riderState != varnhold::RiderState::Mounting && _riderState != varnhold::RiderState::Mounted) return;
   _riderState = varnhold::RiderState::Dismounting;
   SetBoolIfPresent(MountHash, "Mount", false);
@@ -376,20 +376,20 @@ void SimpleRider::DismountAnimal() {
                    : MountTrigger->DismountID != 0 ? MountTrigger->DismountID
                                                    : MountTrigger->MountID;
   SetIntIfPresent(MountSideHash, "MountSide", side);
-  if (!Montura || !Montura->InstantMount()) return;
+  if (!Montura() || !Montura()->InstantMount()) return;
   DismountAtOnce();
 }
 
 void SimpleRider::ForceInstantDismount() {
-  Wake();
-  if (!Montura) return;
+  if (!Montura()) return;
   _riderState = varnhold::RiderState::Dismounting;
   MountTrigger = GetMountTrigger();
   DismountAtOnce();
 }
 
 void SimpleRider::DismountAtOnce() {
-  _dismountPosition = Montura->Animal ? Montura->Animal->position() : Montura->transform().position();
+  const SimpleMount& mount = *Montura();
+  _dismountPosition = mount.Animal ? mount.Animal->position() : mount.transform().position();
   PlayOnRidingLayer(EmptyState);
   SetIntIfPresent(MountSideHash, "MountSide", 0);
   Start_Dismounting();
@@ -402,11 +402,10 @@ void SimpleRider::DismountAtOnce() {
 }
 
 void SimpleRider::Start_Dismounting() {
-  Wake();
   if (_riderState != varnhold::RiderState::Dismounting || _startingSequence) return;
   _startingSequence = true;
   if (m_root) m_root->SetParent(nullptr, true);
-  if (Montura) Montura->Start_Dismounting();
+  if (SimpleMount* mount = Montura()) mount->Start_Dismounting();
   SetBoolIfPresent(MountHash, "Mount", false);
   if (Anim) {
     Anim->SetFloat(RunSpeedParameter, 1.f);
@@ -419,19 +418,19 @@ void SimpleRider::Start_Dismounting() {
 }
 
 void SimpleRider::End_Dismounting() {
-  Wake();
   // Only the end of a dismount: a dismount clip still finishing after an instant one has nothing to end.
   if (_riderState != varnhold::RiderState::Dismounting) return;
   _riderState = varnhold::RiderState::Dismounted;
   // Off the seat beside the animal: the instant forms have placed the root already; after the clip
   // (whose motion a headless animator does not play) it steps down by the trigger's adjustment.
-  if (!_placedOnDismount && m_root && Montura && Montura->Animal) {
+  SimpleMount* mount = Montura();
+  if (!_placedOnDismount && m_root && mount && mount->Animal) {
     const engine::Vector3 adjustment = MountTrigger ? MountTrigger->DismountAdjustment : engine::Vector3{};
-    m_root->SetPosition(Montura->Animal->position() + Montura->Animal->rotation() * adjustment);
+    m_root->SetPosition(mount->Animal->position() + mount->Animal->rotation() * adjustment);
   }
   _placedOnDismount = false;
-  if (Montura) Montura->EndDismounting();
-  Montura = nullptr;
+  if (mount) mount->EndDismounting();
+  SetMontura(nullptr);
   MountTrigger = nullptr;
   if (Anim) {
     Anim->speed = 1;
@@ -445,14 +444,12 @@ void SimpleRider::End_Dismounting() {
 }
 
 void SimpleRider::EndDismounting() {
-  Wake();
-  if (Montura) Montura->ExitMountTrigger();
+  if (SimpleMount* mount = Montura()) mount->ExitMountTrigger();
   MountTrigger = nullptr;
-  Montura = nullptr;
+  SetMontura(nullptr);
 }
 
 void SimpleRider::Mount_TargetTransform() {
-  Wake();
   transform().SetLocalPositionAndRotation(MountPosition, MountRotation);
 }
 
@@ -471,15 +468,13 @@ void SimpleRider::EnableListed(bool enabled) {
 }
 
 void SimpleRider::FreeRightHand(bool value) {
-  Wake();
   freeRightHand = !value;
-  if (!value && Montura) Montura->ResetRightRein();
+  if (SimpleMount* mount = Montura(); !value && mount) mount->ResetRightRein();
 }
 
 void SimpleRider::FreeLeftHand(bool value) {
-  Wake();
   freeLeftHand = !value;
-  if (!value && Montura) Montura->ResetLeftRein();
+  if (SimpleMount* mount = Montura(); !value && mount) mount->ResetLeftRein();
 }
 
 void SimpleRider::FreeBothHands() {
@@ -493,7 +488,8 @@ void SimpleRider::WeaponInHands() {
 }
 
 void SimpleRider::Animators_Locomotion_ReSync() {
-  engine::Animator* mountAnimator = Montura ? Montura->Anim() : nullptr;
+  SimpleMount* mount = Montura();
+  engine::Animator* mountAnimator = mount ? mount->Anim() : nullptr;
   if (!Anim || !mountAnimator || !IsRiding()) return;
   const float mine = Anim->GetCurrentAnimatorStateInfo().normalizedTime;
   const float theirs = mountAnimator->GetCurrentAnimatorStateInfo().normalizedTime;
@@ -535,9 +531,10 @@ bool SimpleRider::OnAnimatorBehaviourMessage(std::string_view message, float val
 
 void SimpleRider::LateUpdate() {
   // Without either there is no pass: asleep until the rig's operations or Setup bring them.
-  if (!Anim || !Montura) {
+  if (!Anim || !Montura()) {
     StopWatchingPlacements();
     _watchingLimbPass = false;
+    if (_napListed && _naps) _naps->Remove(*this);
     Sleep();
     return;
   }
@@ -556,7 +553,7 @@ void SimpleRider::Nap(float deltaTime, float fixedDeltaTime) {
   if (_riderState != varnhold::RiderState::Mounted && _riderState != varnhold::RiderState::Dismounted) return;
   (void)deltaTime;
   if (!_watchingLimbPass) {
-    for (engine::Transform* read : _lastLimbPass.transforms)
+    for (engine::Transform* read : _lastLimbPass.values().transforms)
       if (read) WatchPlacement(*read);
     _watchingLimbPass = true;
   }
@@ -566,10 +563,10 @@ void SimpleRider::Nap(float deltaTime, float fixedDeltaTime) {
   Sleep();
 }
 
-SimpleRider::LimbWeights SimpleRider::NextLimbWeights(float deltaTime, float fixedDeltaTime) const {
+SimpleRider::LimbWeights SimpleRider::NextLimbWeights(const SimpleMount& mount, float deltaTime,
+                                                      float fixedDeltaTime) const {
   const bool dismounted = _riderState == varnhold::RiderState::Dismounted;
   const bool seated = _riderState == varnhold::RiderState::Mounted;
-  const SimpleMount& mount = *Montura;
   LimbWeights next{L_IKFootWeight, R_IKFootWeight, L_IKHandWeight, R_IKHandWeight, SP_Weight};
   if (mount.FootLeftIK && mount.FootRightIK) {
     if (dismounted) {
@@ -600,8 +597,8 @@ SimpleRider::LimbWeights SimpleRider::NextLimbWeights(float deltaTime, float fix
   return next;
 }
 
-void SimpleRider::LimbPassReads(const LimbWeights& next, LimbPassRead (&reads)[kLimbPassReads]) const {
-  const SimpleMount& mount = *Montura;
+void SimpleRider::LimbPassReads(const SimpleMount& mount, const LimbWeights& next,
+                                LimbPassRead (&reads)[kLimbPassReads]) const {
   enum Slot {
     kFootL,
     kFootR,
@@ -654,51 +651,34 @@ void SimpleRider::LimbPassReads(const LimbWeights& next, LimbPassRead (&reads)[k
 }
 
 SimpleRider::LimbPassInputs SimpleRider::ReadLimbPassInputs(
-    const LimbPassRead (&reads)[kLimbPassReads]) const {
-  const SimpleMount& mount = *Montura;
-  LimbPassInputs in;
-  in.animator = Anim;
-  in.mount = Montura;
-  in.state = _riderState;
-  for (int i = 0; i < LimbPassInputs::kTransforms; ++i) {
+    const SimpleMount& mount, const LimbPassRead (&reads)[kLimbPassReads]) const {
+  LimbPassInputs in{.animator = Anim,
+                    .mount = const_cast<SimpleMount*>(&mount),
+                    .state = _riderState,
+                    .transforms = {},
+                    .stamps = {},
+                    .weights = {L_IKFootWeight, R_IKFootWeight, L_IKHandWeight, R_IKHandWeight, SP_Weight},
+                    .reinOffsets = {LeftReinOffset, RightReinOffset},
+                    .reinDefaults = {mount.LeftReinDefault, mount.RightReinDefault},
+                    .smoothSM = mount.smoothSM,
+                    .straightSpine = mount.straightSpine,
+                    .freeLeftHand = freeLeftHand,
+                    .freeRightHand = freeRightHand,
+                    .aiming = IsAiming};
+  for (int i = 0; i < kLimbPassReads; ++i) {
     in.transforms[i] = reads[i].transform;
     in.stamps[i] = reads[i].transform ? reads[i].transform->worldStamp() : 0;
   }
-  in.weights = {L_IKFootWeight, R_IKFootWeight, L_IKHandWeight, R_IKHandWeight, SP_Weight};
-  in.reinOffsets[0] = LeftReinOffset;
-  in.reinOffsets[1] = RightReinOffset;
-  in.reinDefaults[0] = mount.LeftReinDefault;
-  in.reinDefaults[1] = mount.RightReinDefault;
-  in.smoothSM = mount.smoothSM;
-  in.straightSpine = mount.straightSpine;
-  in.freeLeftHand = freeLeftHand;
-  in.freeRightHand = freeRightHand;
-  in.aiming = IsAiming;
   return in;
 }
 
-namespace {
-
-using engine::SameBits;
-
-bool SameInputs(const auto& a, const auto& b) {
-  if (a.animator != b.animator || a.mount != b.mount || a.state != b.state) return false;
-  for (int i = 0; i < a.kTransforms; ++i)
-    if (a.transforms[i] != b.transforms[i] || a.stamps[i] != b.stamps[i]) return false;
-  return SameBits(a.weights, b.weights) && SameBits(a.reinOffsets, b.reinOffsets) &&
-         SameBits(a.reinDefaults, b.reinDefaults) && SameBits(a.smoothSM, b.smoothSM) &&
-         a.straightSpine == b.straightSpine && a.freeLeftHand == b.freeLeftHand &&
-         a.freeRightHand == b.freeRightHand && a.aiming == b.aiming;
-}
-
-}  // namespace
-
 void SimpleRider::OnAnimatorIK(float deltaTime, float fixedDeltaTime) {
   // Every part of the pass places against the mount.
-  if (!Anim || !Montura) return;
-  const LimbWeights next = NextLimbWeights(deltaTime, fixedDeltaTime);
+  SimpleMount* mount = Montura();
+  if (!Anim || !mount) return;
+  const LimbWeights next = NextLimbWeights(*mount, deltaTime, fixedDeltaTime);
   LimbPassRead reads[kLimbPassReads];
-  LimbPassReads(next, reads);
+  LimbPassReads(*mount, next, reads);
   // The world stamps the placements are made from, which the pass reads anyway. The transforms lie apart
   // in memory and each read waits for its own: they are asked for all together first, so that the waits
   // overlap.
@@ -718,35 +698,34 @@ void SimpleRider::OnAnimatorIK(float deltaTime, float fixedDeltaTime) {
   if (moved) {
     // Placements that move are followed without keeping what was read: the next pass keeps it.
     _skippedUpTo = -std::numeric_limits<float>::infinity();
-    PlaceLimbs(next);
-    _lastLimbPassKept = false;
+    PlaceLimbs(*mount, next);
+    _lastLimbPass.Forget();
     return;
   }
-  const LimbPassInputs inputs = ReadLimbPassInputs(reads);
+  const LimbPassInputs inputs = ReadLimbPassInputs(*mount, reads);
   // The pass is a function of what it reads. When the last one read all of this too and its weights
   // stayed put, it wrote nothing new (no transform it reads has moved since, its own included); with the
   // weights settled at this time step too, this one would write the same again.
-  const bool settled = SameBits(next, inputs.weights);
-  if (settled && _lastLimbPassKept && _lastLimbPassSettled && SameInputs(inputs, _lastLimbPass) &&
-      SameBits(Anim->ik, _limbPassIK)) {
+  const bool settled = engine::SameBits(next, inputs.weights);
+  if (settled && _lastLimbPassSettled && _lastLimbPass.Holds(inputs) &&
+      engine::SameBits(Anim->ik, _limbPassIK)) {
     _limbPassSkipped = true;
     _skippedUpTo = std::max(_skippedUpTo, deltaTime);
     return;
   }
   _skippedUpTo = -std::numeric_limits<float>::infinity();
-  PlaceLimbs(next);
-  _lastLimbPass = inputs;
-  _lastLimbPassKept = true;
+  PlaceLimbs(*mount, next);
+  _lastLimbPass.Keep(inputs);
   _lastLimbPassSettled = settled;
   _limbPassIK = Anim->ik;
 }
 
-void SimpleRider::PlaceLimbs(const LimbWeights& weights) {
+void SimpleRider::PlaceLimbs(SimpleMount& rig, const LimbWeights& weights) {
   using engine::AvatarIKGoal;
   using engine::AvatarIKHint;
   const bool dismounted = _riderState == varnhold::RiderState::Dismounted;
   const bool seated = _riderState == varnhold::RiderState::Mounted;
-  SimpleMount* mount = Montura;
+  SimpleMount* mount = &rig;
 
   if (mount->FootLeftIK && mount->FootRightIK) {
     L_IKFootWeight = weights.leftFoot;

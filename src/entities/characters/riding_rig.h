@@ -10,12 +10,14 @@
 #include "engine/math_types.h"
 #include "engine/physics/cloth.h"
 #include "engine/scene_object.h"
+#include "engine/sleeper_inputs.h"
 #include "entities/characters/character_body_parts.h"
 #include "shared/characters/character_data.h"
 
 namespace varnhold {
 
 class SimpleMount;
+class SimpleRider;
 struct IKOffsets;
 
 // The rotation that turns one direction onto another (the shortest one).
@@ -99,24 +101,28 @@ class MountPointsOffsets : public engine::Component {
 };
 
 // The mount side of the riding rig: the seat, the limb and rein targets, the triggers and the riders'
-// adjustments.
+// adjustments. What a rider's limb pass reads of the mount is tracked: a write of it wakes the riders
+// that have it as their mount.
 class SimpleMount : public engine::Component, public IAnimatorBehaviourMessageReceiver {
+  template <class T>
+  using Read = engine::Tracked<T, SimpleMount>;
+
  public:
   engine::Transform* Animal = nullptr;
   std::vector<RiderAdjustments> RiderAdjustmentsList;
   engine::Transform* MountPoint = nullptr;
-  engine::Transform* FootLeftIK = nullptr;
-  engine::Transform* FootRightIK = nullptr;
-  engine::Transform* KneeLeftIK = nullptr;
-  engine::Transform* KneeRightIK = nullptr;
-  engine::Transform* HandLeftIK = nullptr;
-  engine::Transform* HandRightIK = nullptr;
-  engine::Transform* LeftRein = nullptr;
-  engine::Transform* RightRein = nullptr;
+  Read<engine::Transform*> FootLeftIK{this};
+  Read<engine::Transform*> FootRightIK{this};
+  Read<engine::Transform*> KneeLeftIK{this};
+  Read<engine::Transform*> KneeRightIK{this};
+  Read<engine::Transform*> HandLeftIK{this};
+  Read<engine::Transform*> HandRightIK{this};
+  Read<engine::Transform*> LeftRein{this};
+  Read<engine::Transform*> RightRein{this};
   // Kept upright while the rider sits straight.
-  engine::Transform* MountBase = nullptr;
+  Read<engine::Transform*> MountBase{this};
   // The point the seated rider looks at while sitting straight.
-  engine::Transform* MonturaSpineOffset = nullptr;
+  Read<engine::Transform*> MonturaSpineOffset{this};
   MountPointsOffsets* PointsOffsets = nullptr;
   bool active = true;
   bool instantMount = false;
@@ -124,14 +130,15 @@ class SimpleMount : public engine::Component, public IAnimatorBehaviourMessageRe
   bool UseRiderSpeedModifiers = false;
   float RiderWalkSpeedMultiplier = 1;
   float RiderRunSpeedMultiplier = 1;
-  bool straightSpine = false;
+  Read<bool> straightSpine{this};
   bool defaultStraightSpine = false;
-  float smoothSM = 1;
+  Read<float> smoothSM{this, 1};
   std::vector<RiderMountTrigger*> MountTriggers;
   bool mounted = false;
-  class SimpleRider* Rider = nullptr;
-  engine::Vector3 LeftReinDefault{};
-  engine::Vector3 RightReinDefault{};
+  // Held by handle: the rider is another pooled body, which may go while it sits here.
+  engine::Ref<SimpleRider> Rider;
+  Read<engine::Vector3> LeftReinDefault{this};
+  Read<engine::Vector3> RightReinDefault{this};
 
   void Awake() override { Setup(); }
   // Takes the reins' rest places and the straight-spine default; again after the settings change.
@@ -159,15 +166,27 @@ class SimpleMount : public engine::Component, public IAnimatorBehaviourMessageRe
   engine::Animator* Anim() const;
 
   bool OnAnimatorBehaviourMessage(std::string_view message, float value) override;
+
+  // The riders that have this mount as theirs: a change of what their pass reads of it wakes them.
+  void WakeOnChange(SimpleRider& rider);
+  void StopWakingOnChange(const SimpleRider& rider);
+  // A tracked field above was written with another value.
+  void InputChanged() { _riders.WakeAll(); }
+
+ private:
+  engine::Readers _riders;
 };
 
 // The rider side of the riding rig, on every player body: the rider's state machine, its animator
 // parameters on the riding layer, the collider and component switches and the limb placement.
 // A rider whose limb pass has nothing to do sleeps: one without a mount or an animator until it gets
-// them, a seated or dismounted one whose pass was skipped until a transform the pass reads moves, one of
-// its own or its mount's operations changes what it reads, or a frame's time step could move its weights.
-// The settings and weights are written through those operations (or Setup) once a body is in play.
+// them, a seated or dismounted one whose pass was skipped until a transform the pass reads moves, a
+// setting or weight the pass reads is written (its own, or its mount's), or a frame's time step could
+// move its weights.
 class SimpleRider : public engine::Component, public ISimpleRider, public IAnimatorBehaviourMessageReceiver {
+  template <class T>
+  using Read = engine::Tracked<T>;
+
  public:
   ~SimpleRider() override;
   bool Parent = true;
@@ -178,24 +197,24 @@ class SimpleRider : public engine::Component, public ISimpleRider, public IAnima
   engine::Event<> OnStartMounting, OnEndMounting, OnStartDismounting, OnEndDismounting, OnAlreadyMounted;
   bool DisableComponents = false;
   std::vector<engine::Component*> DisableList;
-  SimpleMount* Montura = nullptr;
-  RiderMountTrigger* MountTrigger = nullptr;
-  float L_IKFootWeight = 0, R_IKFootWeight = 0, L_IKHandWeight = 0, R_IKHandWeight = 0;
+  // Held by handle: it lies on the mount, another pooled body.
+  engine::Ref<RiderMountTrigger> MountTrigger;
+  Read<float> L_IKFootWeight{this}, R_IKFootWeight{this}, L_IKHandWeight{this}, R_IKHandWeight{this};
   engine::Quaternion MountRotation{};
   engine::Vector3 MountPosition{};
   int MountLayerIndex = -1;
   engine::AnimatorUpdateMode Default_Anim_UpdateMode = engine::AnimatorUpdateMode::Normal;
-  float SP_Weight = 0;
-  engine::Animator* Anim = nullptr;
+  Read<float> SP_Weight{this};
+  Read<engine::Animator*> Anim{this};
   engine::Transform* m_root = nullptr;
   // The rider's hand bones, which carry the reins when a hand is free.
-  engine::Transform* LeftHand = nullptr;
-  engine::Transform* RightHand = nullptr;
-  engine::Vector3 LeftReinOffset{};
-  engine::Vector3 RightReinOffset{};
-  bool freeLeftHand = false;
-  bool freeRightHand = false;
-  bool IsAiming = false;
+  Read<engine::Transform*> LeftHand{this};
+  Read<engine::Transform*> RightHand{this};
+  Read<engine::Vector3> LeftReinOffset{this};
+  Read<engine::Vector3> RightReinOffset{this};
+  Read<bool> freeLeftHand{this};
+  Read<bool> freeRightHand{this};
+  Read<bool> IsAiming{this};
 
   void Awake() override { Setup(); }
   // Caches the root, the animator, the colliders and the riding layer from the settings (again after
@@ -204,6 +223,8 @@ class SimpleRider : public engine::Component, public ISimpleRider, public IAnima
   // The animators have stepped: the limb placement of this frame.
   void LateUpdate() override;
 
+  // The mount ridden or being mounted. Held by handle: it is another pooled body, which may go first.
+  SimpleMount* Montura() const { return _montura.get(); }
   varnhold::RiderState RiderState() const override { return _riderState; }
   bool IsMounting() const { return _riderState == varnhold::RiderState::Mounting; }
   bool IsDismounting() const { return _riderState == varnhold::RiderState::Dismounting; }
@@ -223,7 +244,10 @@ class SimpleRider : public engine::Component, public ISimpleRider, public IAnima
   void End_Dismounting();
   void EndDismounting();
   void Mount_TargetTransform();
-  RiderMountTrigger* GetMountTrigger() const { return Montura ? Montura->GetMountTrigger() : nullptr; }
+  RiderMountTrigger* GetMountTrigger() const {
+    SimpleMount* mount = Montura();
+    return mount ? mount->GetMountTrigger() : nullptr;
+  }
   void FreeRightHand(bool value);
   void FreeLeftHand(bool value);
   void FreeBothHands();
@@ -242,6 +266,8 @@ class SimpleRider : public engine::Component, public ISimpleRider, public IAnima
   static constexpr const char* RunSpeedParameter = "RunSpeedMultiplier";
 
  private:
+  // Another mount (or none): the old one's settings and placements are no longer heard of.
+  void SetMontura(SimpleMount* mount);
   void SetFloatIfPresent(int id, const char* name, float value);
   void SetBoolIfPresent(int id, const char* name, bool value);
   void SetIntIfPresent(int id, const char* name, int value);
@@ -255,8 +281,8 @@ class SimpleRider : public engine::Component, public ISimpleRider, public IAnima
   struct LimbWeights {
     float leftFoot, rightFoot, leftHand, rightHand, spine;
   };
-  LimbWeights NextLimbWeights(float deltaTime, float fixedDeltaTime) const;
-  void PlaceLimbs(const LimbWeights& weights);
+  LimbWeights NextLimbWeights(const SimpleMount& mount, float deltaTime, float fixedDeltaTime) const;
+  void PlaceLimbs(SimpleMount& mount, const LimbWeights& weights);
 
   // The transforms a pass places by, in the order of LimbPassInputs::transforms, and what each one's
   // values there are made from: its own world placement, its parent's (its local values under it) or its
@@ -268,27 +294,30 @@ class SimpleRider : public engine::Component, public ISimpleRider, public IAnima
   };
   static constexpr int kLimbPassReads = 12;
   // `next`: the weights this pass leaves, which decide whether it straightens the spine.
-  void LimbPassReads(const LimbWeights& next, LimbPassRead (&reads)[kLimbPassReads]) const;
+  void LimbPassReads(const SimpleMount& mount, const LimbWeights& next,
+                     LimbPassRead (&reads)[kLimbPassReads]) const;
 
   // What a limb placement pass reads besides the time step and the animator's curves: the transforms by
   // their world stamps, the rig's settings and the weights it starts from.
   struct LimbPassInputs {
-    static constexpr int kTransforms = kLimbPassReads;
-    engine::Animator* animator = nullptr;
-    SimpleMount* mount = nullptr;
-    varnhold::RiderState state = varnhold::RiderState::Dismounted;
+    static constexpr std::size_t kFields = 13;
+    engine::Animator* animator;
+    SimpleMount* mount;
+    varnhold::RiderState state;
     // Null where the pass does not read it.
-    engine::Transform* transforms[kTransforms] = {};
-    std::uint64_t stamps[kTransforms] = {};
-    LimbWeights weights{};
-    engine::Vector3 reinOffsets[2]{};
-    engine::Vector3 reinDefaults[2]{};
-    float smoothSM = 0;
-    bool straightSpine = false, freeLeftHand = false, freeRightHand = false, aiming = false;
+    engine::Transform* transforms[kLimbPassReads];
+    std::uint64_t stamps[kLimbPassReads];
+    LimbWeights weights;
+    engine::Vector3 reinOffsets[2];
+    engine::Vector3 reinDefaults[2];
+    float smoothSM;
+    bool straightSpine, freeLeftHand, freeRightHand, aiming;
   };
-  LimbPassInputs ReadLimbPassInputs(const LimbPassRead (&reads)[kLimbPassReads]) const;
+  LimbPassInputs ReadLimbPassInputs(const SimpleMount& mount,
+                                    const LimbPassRead (&reads)[kLimbPassReads]) const;
 
-  varnhold::RiderState _riderState = varnhold::RiderState::Dismounted;
+  engine::Ref<SimpleMount> _montura;
+  Read<varnhold::RiderState> _riderState{this, varnhold::RiderState::Dismounted};
   // A sequence's start raised again while it runs (its own parameter change plays the clip that calls
   // it) is ignored.
   bool _startingSequence = false;
@@ -298,13 +327,11 @@ class SimpleRider : public engine::Component, public ISimpleRider, public IAnima
   engine::Vector3 _dismountPosition{};
   // The last pass that ran and kept its inputs: what it read, whether its weights were already where it
   // left them, and the animator's IK requests it left. A pass that would read the same again is skipped
-  // (it would write what is already there).
-  LimbPassInputs _lastLimbPass;
+  // (it would write what is already there). A pass whose placements moved since the last one (the mount
+  // walks) runs without taking its inputs, which would make the world placements of every target for
+  // nothing, and forgets them; the next one that finds them where they were takes them.
+  engine::LastRead<LimbPassInputs> _lastLimbPass;
   bool _lastLimbPassSettled = false;
-  // Whether _lastLimbPass holds what the last pass read. A pass whose placements moved since the last one
-  // (the mount walks) runs without taking its inputs, which would make the world placements of every
-  // target for nothing; the next one that finds them where they were takes them.
-  bool _lastLimbPassKept = false;
   // The sum of the world stamps the last pass's placements were made from. Stamps only grow, so with the
   // same transforms read a change of any of them changes the sum; an equal sum proves nothing and leads to
   // the full comparison.

@@ -1,5 +1,6 @@
 #include "entities/input/follow_target.h"
 
+#include "core/events/entity_event_data.h"
 #include "engine/ui/markers/minimap_icon_element.h"
 #include "entities/input/iworld_object_actions.h"
 

@@ -141,8 +141,14 @@ void MountController::Dismount(PlayerEntity& rider, Callback onDismounted, bool 
           OnDismounted(*riderEntity, onDismounted);
           return;
         }
-        // The rider went first: nothing of it is touched, and the mount still goes back.
-        if (rigHandle) ClearRiderListeners(*rigHandle);
+        // The rider went first: nothing of it is touched, and the mount still goes back. Its body's
+        // actions, which stay with the pooled body, are no longer woken by this mount.
+        if (rigHandle) {
+          if (_animationController)
+            _animationController->StopWakingOnStillnessChange(
+                rigHandle->GetComponent<CharacterActionsController>());
+          ClearRiderListeners(*rigHandle);
+        }
         if (onDismounted) onDismounted(this);
       });
   _dismountingRig = rig;
@@ -157,9 +163,9 @@ void MountController::FinishDismount() {
 }
 
 void MountController::OnDismounted(PlayerEntity& rider, const Callback& onDismounted) {
-  if (CharacterActionsController* actions = RiderActions(rider); actions && actions->MountController.get() == this) {
-    actions->MountController = nullptr;
+  if (CharacterActionsController* actions = RiderActions(rider)) {
     if (_animationController) _animationController->StopWakingOnStillnessChange(actions);
+    if (actions->MountController.get() == this) actions->MountController = nullptr;
   }
   const bool local = rider.IsLocalPlayer();
   if (local) rider.FocusCamera();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/events/entity_event_data.h"
 #include "core/events/entity_event_system.h"
 #include "core/events/packet_observer.h"
 #include "core/services/inetwork_manager.h"
@@ -151,7 +152,7 @@ void PlayerActionsController::StartAttack(TilePosition attackPosition, const Gui
   INetworkEntity* target = FindPlayer(targetGuid);
   if (target && target == IPlayerManager::LocalPlayer()) {
     auto data = std::make_shared<StartAttackLocalPlayerEventData>();
-    data->SourceEntity = _networkEntityComponent.Entity();
+    data->SourceEntity = EntityHandle(_networkEntityComponent.Entity());
     EntityEventSystem::SendEvent(EventType::StartAttackLocalPlayer, target, std::move(data));
   }
   if (!target) {

@@ -494,6 +494,17 @@ engine::Routine PlayerManager::LoadAfterPlayerDataReceived() {
   co_yield load;
 }
 
+bool PlayerManager::IsIntroductionMap(std::int32_t mapId, std::int32_t configId) {
+  if (mapId == MapConstants::TutorialMapId) return true;
+  // A content pack without the tutorial map starts its new players on a map of its own, and marks where.
+  MapCollection* maps = MapCollection::Instance();
+  if (!maps) return false;
+  for (const auto& entity : maps->GetEntitiesForMap(mapId, configId)) {
+    if (entity && entity->Type == EntityType::NewPlayerSpawnPosition) return true;
+  }
+  return false;
+}
+
 void PlayerManager::AfterFirstMapLoad() {
   auto* introduction = INewPlayerIntroduction::Instance();
   std::shared_ptr<PlayerEntity> local = _localPlayerEntity;
@@ -512,7 +523,8 @@ void PlayerManager::AfterFirstMapLoad() {
   if (introduction && local) {
     // Any failure to answer leaves the player out of the introduction.
     try {
-      newPlayer = introduction->IsNewPlayer(*local) && local->MapId() == MapConstants::TutorialMapId &&
+      newPlayer = introduction->IsNewPlayer(*local) &&
+                  IsIntroductionMap(local->MapId(), local->MapConfigId()) &&
                   introduction->CombatLevel(*local) == 1;
     } catch (...) {
       newPlayer = false;

@@ -170,6 +170,9 @@ class PlayerManager : public SceneSingleton<PlayerManager>,
   void DropPlayer(const std::shared_ptr<PlayerEntity>& player);
 
   void AfterFirstMapLoad();
+  // Where the introduction plays: the tutorial map, or a map that holds a new-player spawn position. Throws
+  // for a map or configuration the map collection does not know.
+  static bool IsIntroductionMap(std::int32_t mapId, std::int32_t configId);
   void AddOwnCompositionRows();
 
   engine::Event<INetworkEntity&> _localPlayerSpawned;

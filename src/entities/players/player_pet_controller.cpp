@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/events/entity_event_data.h"
 #include "engine/engine.h"
 #include "entities/appearance/player_slots.h"
+#include "entities/characters/character_actions_controller.h"
 #include "entities/characters/character_body_parts.h"
 #include "entities/characters/player_entity.h"
-#include "entities/characters/character_actions_controller.h"
 
 namespace varnhold {
 

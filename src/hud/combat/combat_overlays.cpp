@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/audio/sound_manager.h"
+#include "core/events/entity_event_data.h"
 #include "core/events/event_data.h"
 #include "core/services/iplayer_manager.h"
 #include "engine/engine.h"
@@ -81,11 +82,11 @@ void UnderAttackOverlay::OnStartAttackLocalPlayer(const std::shared_ptr<IEventDa
       _playingPvpMusic = true;
     }
   }
-  EntityHandle attacker(data->SourceEntity);
-  if (!attacker.Held()) return;
-  const bool known = std::any_of(_attackers.begin(), _attackers.end(),
-                                 [&](const EntityHandle& h) { return h.Is(data->SourceEntity); });
-  if (!known) _attackers.push_back(attacker);
+  INetworkEntity* source = data->SourceEntity.Get();
+  if (!source) return;
+  const bool known =
+      std::any_of(_attackers.begin(), _attackers.end(), [&](const EntityHandle& h) { return h.Is(source); });
+  if (!known) _attackers.push_back(data->SourceEntity);
 }
 
 void UnderAttackOverlay::OnCharacterStateUpdated(const std::shared_ptr<IEventData>& eventData) {

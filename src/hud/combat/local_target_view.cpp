@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "core/definitions/npc.h"
+#include "core/events/entity_event_data.h"
 #include "core/settings/settings_manager.h"
 #include "entities/characters/health_controller.h"
 #include "entities/characters/npc_entity.h"
@@ -93,7 +94,8 @@ void LocalTargetView::OnCharacterStateUpdated(const std::shared_ptr<IEventData>&
   auto* data = dynamic_cast<CharacterStateUpdatedEventData*>(eventData.get());
   if (!data) return;
   if (data->CharacterState == CharacterState::Combat) {
-    INetworkEntity* target = data->Target && data->Target->IsCharacter() ? data->Target : nullptr;
+    INetworkEntity* named = data->Target.Get();
+    INetworkEntity* target = named && named->IsCharacter() ? named : nullptr;
     OnTargetAcquired(target);
   } else if (data->CharacterState == CharacterState::Idle && data->PreviousState == CharacterState::Dead) {
     OnTargetLost();

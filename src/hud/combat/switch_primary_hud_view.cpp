@@ -1,5 +1,6 @@
 #include "hud/combat/switch_primary_hud_view.h"
 
+#include "core/events/entity_event_data.h"
 #include "core/events/event_data.h"
 #include "entities/network/send_to_server.h"
 #include "hud/badges/badge.h"

@@ -1,5 +1,6 @@
 #include "hud/local/local_work_view.h"
 
+#include "core/events/entity_event_data.h"
 #include "core/events/event_data.h"
 #include "core/threading/main_thread_dispatcher.h"
 #include "engine/engine.h"
@@ -101,7 +102,7 @@ void LocalWorkView::OnCharacterStateUpdated(const std::shared_ptr<IEventData>& d
     Hide();
     return;
   }
-  const std::optional<WorkBarTarget> target = WorkBarTarget::Of(state->Target);
+  const std::optional<WorkBarTarget> target = WorkBarTarget::Of(state->Target.Get());
   if (!target) {
     Hide();
     return;

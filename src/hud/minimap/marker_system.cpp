@@ -410,18 +410,12 @@ void MarkerSystem::Untrack(MinimapTrackedElement& element) {
 }
 
 void MarkerSystem::NoteInputs(const engine::MapProfile& profile) {
-  PlacementInputs& seen = _inputs;
-  if (_inputsVersion && seen.profile == &profile && engine::SameBits(seen.bounds, profile.MapBounds) &&
-      seen.textureSize[0] == profile.MapTextureSize[0] && seen.textureSize[1] == profile.MapTextureSize[1] &&
-      engine::SameBits(seen.mapScale, MinimapScale) && engine::SameBits(seen.elementScale, ElementScale))
-    return;
-  seen.profile = &profile;
-  seen.bounds = profile.MapBounds;
-  seen.textureSize[0] = profile.MapTextureSize[0];
-  seen.textureSize[1] = profile.MapTextureSize[1];
-  seen.mapScale = MinimapScale;
-  seen.elementScale = ElementScale;
-  ++_inputsVersion;
+  if (_inputs.Update({.profile = &profile,
+                      .bounds = profile.MapBounds,
+                      .textureSize = {profile.MapTextureSize[0], profile.MapTextureSize[1]},
+                      .mapScale = MinimapScale,
+                      .elementScale = ElementScale}))
+    ++_inputsVersion;
 }
 
 bool MarkerSystem::PlacementHolds(const TrackedSlot& slot, engine::Vector3 iconScale) const {

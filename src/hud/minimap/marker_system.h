@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/settings/settings_manager.h"
+#include "engine/sleeper_inputs.h"
 #include "engine/ui/markers/marker_framework.h"
 #include "hud/minimap/marker_asset_cache.h"
 #include "hud/minimap/marker_element.h"
@@ -113,12 +114,14 @@ class MarkerSystem : public engine::MarkerFrameworkSystem,
     std::uint64_t inputs = 0;
     engine::Vector3 position{};
   };
-  // What every placement reads of the system and its profile, counted up at each change.
+  // What every placement reads of the system and its profile, read each frame and counted up at each
+  // change.
   struct PlacementInputs {
-    const engine::MapProfile* profile = nullptr;
-    engine::Rect bounds{};
-    std::int32_t textureSize[2] = {};
-    float mapScale = 0, elementScale = 0;
+    static constexpr std::size_t kFields = 5;
+    const engine::MapProfile* profile;
+    engine::Rect bounds;
+    std::int32_t textureSize[2];
+    float mapScale, elementScale;
   };
   void NoteInputs(const engine::MapProfile& profile);
   // Whether placing the marker again would write only what is already there.
@@ -134,7 +137,7 @@ class MarkerSystem : public engine::MarkerFrameworkSystem,
   BoolEvent::Handler _rotateHandler;
   // The tracked markers, in the order they came.
   std::vector<TrackedSlot> _slots;
-  PlacementInputs _inputs;
+  engine::LastRead<PlacementInputs> _inputs;
   std::uint64_t _inputsVersion = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/events/entity_event_data.h"
 #include "core/events/event_data.h"
 #include "core/services/iplayer_manager.h"
 #include "core/services/network_entity_component.h"

@@ -45,6 +45,20 @@ void FillPanelRows(const std::vector<engine::Ref<Row>>& rows, const std::vector<
   }
 }
 
+// The local player's bag when it holds this very stack. Only such a stack is changed from a panel's row:
+// a panel also shows another player's pieces, previews and loot, whose copies name an item and a slot the
+// server would find in the player's own bag.
+BagInventoryController* OwningBag(const std::shared_ptr<InventorySlot>& stack) {
+  PlayerEntity* player = PlayerManager::LocalPlayer();
+  auto* bag = player && stack ? player->GetController<BagInventoryController>() : nullptr;
+  return bag && bag->Holds(*stack) ? bag : nullptr;
+}
+
+// A row's press is offered only on a stack of the player's own.
+void OfferPress(const engine::Ref<engine::Button>& press, const std::shared_ptr<InventorySlot>& stack) {
+  if (press) press->interactable = OwningBag(stack) != nullptr;
+}
+
 }  // namespace
 
 void NameValueItemView::Set(const std::string& name, const std::string& value) {
@@ -53,7 +67,8 @@ void NameValueItemView::Set(const std::string& name, const std::string& value) {
 }
 
 void NameValueListView::Set(const std::vector<NameValueRow>& items) {
-  FillPanelRows(Items, items, [](NameValueItemView& row, const NameValueRow& e) { row.Set(e.first, e.second); });
+  FillPanelRows(Items, items,
+                [](NameValueItemView& row, const NameValueRow& e) { row.Set(e.first, e.second); });
 }
 
 void NameValueListView::Set(const std::string& heading, const std::vector<NameValueRow>& items) {
@@ -101,7 +116,8 @@ void LootSlotView::Set(std::shared_ptr<Item> item) {
   _item = std::move(item);
   if (Icon) Icon->sprite = _item->Icon();
   if (Rarity)
-    if (InventoryManager* look = InventoryManager::Instance()) Rarity->sprite = look->GetRaritySprite(_item->ItemData().Rarity);
+    if (InventoryManager* look = InventoryManager::Instance())
+      Rarity->sprite = look->GetRaritySprite(_item->ItemData().Rarity);
 }
 
 void LootSlotView::OnPressed() {
@@ -121,7 +137,8 @@ void LootSlotView::OnPressed() {
     }
   }
   const engine::Vector3 here = transform().position();
-  popups->ShowItemStatsPopup(&stack, {here.x, static_cast<float>(engine().ui().screenHeight) * 0.5f}, kPreviewScale);
+  popups->ShowItemStatsPopup(&stack, {here.x, static_cast<float>(engine().ui().screenHeight) * 0.5f},
+                             kPreviewScale);
 }
 
 void PossibleLootView::Set(const std::vector<std::shared_ptr<Item>>& items) {
@@ -132,11 +149,13 @@ void SocketItemView::Set(std::int32_t socketId, std::shared_ptr<InventorySlot> i
   _socketId = socketId;
   _inventorySlot = std::move(inventorySlot);
   _socketItem = nullptr;
+  OfferPress(SelectButton, _inventorySlot);
   ItemDefinitionManager* items = ItemDefinitionManager::Instance();
   if (_inventorySlot && _inventorySlot->Sockets && socketId >= 0 &&
       static_cast<std::size_t>(socketId) < _inventorySlot->Sockets->size()) {
     const std::int32_t gemId = (*_inventorySlot->Sockets)[static_cast<std::size_t>(socketId)].ItemId;
-    if (gemId > 0 && items) _socketItem = std::dynamic_pointer_cast<SocketableItem>(items->GetItemDefinition(gemId));
+    if (gemId > 0 && items)
+      _socketItem = std::dynamic_pointer_cast<SocketableItem>(items->GetItemDefinition(gemId));
   }
   std::shared_ptr<EquipableItem> equipment;
   if (_inventorySlot) {
@@ -171,11 +190,15 @@ NameValueRow SocketItemView::GetPair(const StatValueFloat& stat, const Equipable
 
 void SocketItemView::SelectSocket() {
   if (_socketItem) return;
-  PlayerEntity* player = PlayerManager::LocalPlayer();
   MenuManager* menus = MenuManager::Instance();
-  if (!player || !menus) return;
+  BagInventoryController* bag = OwningBag(_inventorySlot);
+  if (!bag) {
+    Logger::Instance().LogWarn("A socket is chosen only on a piece of the player's own; nothing is opened");
+    return;
+  }
+  if (!menus) return;
   auto data = std::make_shared<BagScreenData>();
-  data->Controller = player->GetController<BagInventoryController>();
+  data->Controller = bag;
   data->FilterItemTypes = ItemTypesForSlot;
   data->Secondary = false;
   data->ReferenceSlot = _inventorySlot;
@@ -184,8 +207,10 @@ void SocketItemView::SelectSocket() {
   menus->ShowScreen(ScreenKeys::BagInventory, data);
 }
 
-void SocketsView::Set(const std::shared_ptr<InventorySlot>& inventorySlot, const EquipableItem& equipableItem) {
-  const auto count = static_cast<std::size_t>(std::max(0, equipableItem.EquipableItemDataValue.NumberOfSockets));
+void SocketsView::Set(const std::shared_ptr<InventorySlot>& inventorySlot,
+                      const EquipableItem& equipableItem) {
+  const auto count =
+      static_cast<std::size_t>(std::max(0, equipableItem.EquipableItemDataValue.NumberOfSockets));
   std::vector<std::int32_t> ids(count);
   for (std::size_t i = 0; i < count; ++i) ids[i] = static_cast<std::int32_t>(i);
   FillPanelRows(SocketItems, ids, [&](SocketItemView& row, std::int32_t id) { row.Set(id, inventorySlot); });
@@ -217,9 +242,11 @@ void ChestContentsView::ViewContents() {
 void SkinItemView::Set(std::shared_ptr<InventorySlot> slot) {
   _inventorySlot = std::move(slot);
   _skinItem = nullptr;
+  OfferPress(SelectButton, _inventorySlot);
   ItemDefinitionManager* items = ItemDefinitionManager::Instance();
   if (_inventorySlot && _inventorySlot->Skin && _inventorySlot->Skin->ItemId > 0 && items)
-    _skinItem = std::dynamic_pointer_cast<ConsumableItem>(items->GetItemDefinition(_inventorySlot->Skin->ItemId));
+    _skinItem =
+        std::dynamic_pointer_cast<ConsumableItem>(items->GetItemDefinition(_inventorySlot->Skin->ItemId));
   std::shared_ptr<IItem> item = _inventorySlot ? _inventorySlot->Item : nullptr;
   if (!item && _inventorySlot && items) item = items->GetItemDefinition(_inventorySlot->ItemId);
   if (_skinItem && std::dynamic_pointer_cast<EquipableItem>(item)) {
@@ -236,15 +263,19 @@ void SkinItemView::Set(std::shared_ptr<InventorySlot> slot) {
 }
 
 void SkinItemView::SelectSkin() {
-  PlayerEntity* player = PlayerManager::LocalPlayer();
   MenuManager* menus = MenuManager::Instance();
-  if (!player || !menus || !_inventorySlot) return;
+  if (!_inventorySlot || !menus) return;
+  if (!OwningBag(_inventorySlot)) {
+    Logger::Instance().LogWarn("A skin is chosen only for a piece of the player's own; nothing is opened");
+    return;
+  }
   auto data = std::make_shared<WardrobeScreenData>();
   std::shared_ptr<IItem> item = _inventorySlot->Item;
   if (!item)
-    if (ItemDefinitionManager* items = ItemDefinitionManager::Instance()) item = items->GetItemDefinition(_inventorySlot->ItemId);
-  data->FilterItemTypes =
-      std::make_shared<const std::vector<ItemTypes>>(std::vector<ItemTypes>{item ? item->ItemData().Type : ItemTypes::None});
+    if (ItemDefinitionManager* items = ItemDefinitionManager::Instance())
+      item = items->GetItemDefinition(_inventorySlot->ItemId);
+  data->FilterItemTypes = std::make_shared<const std::vector<ItemTypes>>(
+      std::vector<ItemTypes>{item ? item->ItemData().Type : ItemTypes::None});
   data->ReferenceSlot = _inventorySlot;
   menus->ShowScreen(kWardrobeScreen, data);
 }

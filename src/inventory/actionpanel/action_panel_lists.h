@@ -89,7 +89,8 @@ class PossibleLootView : public engine::Component {
 };
 
 // One socket of an equipment stack: its gem with what the gem adds there, or the empty marker, which
-// opens the bag to choose a gem.
+// opens the bag to choose a gem. The press is offered only on a stack of the local player's own bag (which
+// holds the worn pieces too): another player's piece, a preview or loot shows its sockets without it.
 class SocketItemView : public engine::Component {
  public:
   static constexpr const char* kSocketHeader = "Socket Item";
@@ -129,7 +130,8 @@ class DescriptionView : public engine::Component {
 // What the reward information popup opens with: the pack whose contents it lists.
 class RewardInfoViewPopupData : public IPopupData {
  public:
-  explicit RewardInfoViewPopupData(std::shared_ptr<PackItem> rewardPackItem) : RewardPackItem(std::move(rewardPackItem)) {}
+  explicit RewardInfoViewPopupData(std::shared_ptr<PackItem> rewardPackItem)
+      : RewardPackItem(std::move(rewardPackItem)) {}
   std::shared_ptr<PackItem> RewardPackItem;
 };
 
@@ -145,6 +147,7 @@ class ChestContentsView : public engine::Component {
   std::shared_ptr<PackItem> _chestPackItem;
 };
 
+// The skin on an equipment stack; a press opens the wardrobe for it, offered as the socket's press is.
 class SkinItemView : public engine::Component {
  public:
   static constexpr const char* kWardrobeScreen = "WardrobeWindow";

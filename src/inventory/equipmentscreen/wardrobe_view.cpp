@@ -369,6 +369,18 @@ void WardrobeView::OnApplyAction(const std::shared_ptr<ActionButtonData>& data) 
     if (menus) menus->PreviousScreen();
     return;
   }
+  PlayerEntity* local = PlayerManager::LocalPlayer();
+  auto* bag = local ? local->GetController<BagInventoryController>() : nullptr;
+  if (!bag) {
+    Logger::Instance().LogError("No bag to apply the skins with");
+    return;
+  }
+  // The request names the piece by item and slot: only a stack of the player's own bag may be named.
+  if (_referenceSlot && !bag->Holds(*_referenceSlot)) {
+    Logger::Instance().LogWarn("A skin is applied only to a piece of the player's own; nothing is sent");
+    if (menus) menus->PreviousScreen();
+    return;
+  }
   std::vector<std::shared_ptr<SkinnedSlot>> list;
   const auto skinned = [&list](const InventorySlot& stack, std::int32_t skinItemId) {
     auto entry = std::make_shared<SkinnedSlot>();
@@ -390,12 +402,6 @@ void WardrobeView::OnApplyAction(const std::shared_ptr<ActionButtonData>& data) 
       if (menus) menus->PreviousScreen();
       return;
     }
-  }
-  PlayerEntity* local = PlayerManager::LocalPlayer();
-  auto* bag = local ? local->GetController<BagInventoryController>() : nullptr;
-  if (!bag) {
-    Logger::Instance().LogError("No bag to apply the skins with");
-    return;
   }
   bag->ApplySkins(std::move(list));
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/definitions/item.h"
+#include "core/events/entity_event_data.h"
 #include "core/events/event_data.h"
 #include "engine/ui/widgets.h"
 #include "entities/characters/health_controller.h"

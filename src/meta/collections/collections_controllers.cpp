@@ -3,10 +3,12 @@
 #include "core/definitions/item_definition_manager.h"
 #include "core/events/entity_event_system.h"
 #include "core/events/packet_action.h"
+#include "core/settings/player_pref_helpers.h"
 #include "entities/characters/player_entity.h"
 #include "entities/network/send_to_server.h"
 #include "hud/actions/button_action_data.h"
 #include "hud/hud_services.h"
+#include "hud/new_player_helpers.h"
 #include "shared/items/item_links.h"
 #include "shared/packets/client/bag_packets.h"
 #include "shared/packets/client/marketplace_packets.h"
@@ -82,6 +84,7 @@ void PlayerCollectionsController::OnCollectionNewItemPacket(const std::shared_pt
     return;
   }
   ResolveCollectionItem(*item);
+  const bool firstEntry = _collectionItems.empty();
   _newCollectionItems.emplace(item->ItemId, item);
   _collectionItems.emplace(item->ItemId, item);
   if (PopupManager* popups = PopupManager::Instance()) {
@@ -95,6 +98,15 @@ void PlayerCollectionsController::OnCollectionNewItemPacket(const std::shared_pt
     popups->ShowInfoPopup(InfoText(InfoTypes::AddCollectionItem, arguments), false);
   }
   EntityEventSystem::SendEvent(EventType::PlayerCollectionsUpdated, NetworkEntity());
+  if (firstEntry && IsLocalCollectionOwner(NetworkEntity())) StartCollectionsHelper();
+}
+
+void PlayerCollectionsController::StartCollectionsHelper() {
+  if (PlayerPrefHelpers::GetBoolPref(CollectionsHelperPlayerPref)) return;
+  INewPlayerHelpers* helpers = INewPlayerHelpers::Instance();
+  if (!helpers) return;
+  helpers->StartHelperOfType(INewPlayerHelpers::CollectionsHelper,
+                             [] { PlayerPrefHelpers::SaveBoolPref(CollectionsHelperPlayerPref, true); });
 }
 
 void PlayerCollectionsController::Activate() {

@@ -16,7 +16,9 @@
 namespace varnhold {
 
 // A player's collection book: the owned entries, and those that arrived in this run and were not looked
-// at yet ("new"). Every player carries one; only the local player's asks the server for its content.
+// at yet ("new"). Every player carries one; only the local player's asks the server for its content. The
+// local player's first entry in an empty book starts the book's helper, until that helper has been
+// completed once on the device.
 class PlayerCollectionsController : public Controller,
                                     public IPlayerCollectionsController,
                                     public ICollectionOwnership,
@@ -46,6 +48,8 @@ class PlayerCollectionsController : public Controller,
   void Deactivate() override;
 
  private:
+  static void StartCollectionsHelper();
+
   std::shared_ptr<IPacketInstanceObserver> _packetInstanceObserver;
   CollectionTable _collectionItems;
   CollectionTable _newCollectionItems;

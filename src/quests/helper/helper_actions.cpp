@@ -13,6 +13,8 @@
 #include "engine/ui/widgets.h"
 #include "entities/input/camera_orbit.h"
 #include "entities/input/input_manager.h"
+#include "entities/network/network_entity.h"
+#include "entities/players/stats_inputs.h"
 #include "entities/zones/map_collection.h"
 #include "hud/bag/bag_screen_data.h"
 #include "quests/helper/helper_manager.h"
@@ -301,9 +303,16 @@ bool SelectBagInventorySlotHelperAction::TrySelectItemInBagScreen() {
   if (!menus || !menus->TryGetScreen("BagInventory", screen) || !screen) return false;
   auto* select = dynamic_cast<ISelectInventorySlot*>(screen);
   if (!select) return false;
+  // The screen picks a stack by its slot: the bag's own stack of the item (its slot id when it is one
+  // stack), else the item without a slot.
+  const std::int32_t itemId = Item ? Item->ServerId() : 0;
+  auto* player = dynamic_cast<NetworkEntity*>(IPlayerManager::LocalPlayer());
+  const IBagItemLookup* bag = player ? player->FindController<IBagItemLookup>() : nullptr;
+  std::shared_ptr<InventorySlot> held = bag && itemId != 0 ? bag->GetItem(itemId, 0, true) : nullptr;
   auto slot = std::make_shared<InventorySlot>();
   slot->Item = Item;
-  slot->ItemId = Item ? Item->ServerId() : 0;
+  slot->ItemId = itemId;
+  if (held) slot->SlotId = held->SlotId;
   select->SelectItem(slot);
   return true;
 }
@@ -342,6 +351,9 @@ float TrackCameraHelperAction::ShortestAngle(float from, float to) {
 
 float TrackCameraHelperAction::CurrentValue() const {
   if (TrackingType == TrackCameraType::Zoom) return _orbit ? _orbit->Distance : 0;
+  // While the orbit follows a target, the rig keeps the camera behind the follow anchor, whose yaw the
+  // orbit sets: that is the way the camera looks.
+  if (_orbit && _orbit->Target()) return _orbit->Yaw();
   return _camera ? _camera->transform().rotation().eulerAngles().y : 0;
 }
 

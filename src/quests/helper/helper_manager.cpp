@@ -10,7 +10,10 @@ namespace varnhold {
 
 void HelperManager::Awake() {
   SceneSingleton<HelperManager>::Awake();
-  if (Instance() == this) engine().singletons().Set(typeid(IHelperHudText), engine::Ref<engine::Component>(this));
+  if (Instance() == this) {
+    engine().singletons().Set(typeid(IHelperHudText), engine::Ref<engine::Component>(this));
+    engine().singletons().Set(typeid(INewPlayerHelpers), engine::Ref<engine::Component>(this));
+  }
   _helpersDictionary.clear();
   for (PlayerHelper* helper : object().GetComponentsInChildren<PlayerHelper>(false)) {
     if (_helpersDictionary.count(helper->GetHelperType())) {
@@ -72,6 +75,8 @@ void HelperManager::KillCurrentHelper() {
 void HelperManager::OnDestroy() {
   if (engine().singletons().Get(typeid(IHelperHudText)).get() == this)
     engine().singletons().Set(typeid(IHelperHudText), {});
+  if (engine().singletons().Get(typeid(INewPlayerHelpers)).get() == this)
+    engine().singletons().Set(typeid(INewPlayerHelpers), {});
 }
 
 bool HelperManager::IsShowingOnHud() const {

@@ -7,6 +7,7 @@
 #include "core/scenes/scene_singleton.h"
 #include "engine/event.h"
 #include "engine/object.h"
+#include "hud/new_player_helpers.h"
 #include "hud/npcs/npc_talk_services.h"
 #include "quests/helper/helper_types.h"
 #include "ui/framework/highlights.h"
@@ -23,7 +24,7 @@ using HelperButtonTappedEvent = engine::Event<ButtonType>;
 
 // Owns the shared presentation of the new-player helper (UI highlight, world-area marker, text popup,
 // figure, full-screen tap catcher) and runs one helper at a time.
-class HelperManager : public SceneSingleton<HelperManager>, public IHelperHudText {
+class HelperManager : public SceneSingleton<HelperManager>, public IHelperHudText, public INewPlayerHelpers {
  public:
   using SceneSingleton<HelperManager>::Instance;
 
@@ -39,12 +40,16 @@ class HelperManager : public SceneSingleton<HelperManager>, public IHelperHudTex
   HelperButtonTappedEvent OnButtonTapped;
   engine::Event<> OnFillScreenTapped;
 
-  // Also takes the slot of the helper text that an NPC talk puts aside.
+  // Also takes the slots of the helper text that an NPC talk puts aside and of the helper starts of the
+  // features beside the quests.
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
 
   void StartHelper(HelperType helperType, HelperCallback onComplete);
+  void StartHelperOfType(std::int32_t helperType, std::function<void()> onComplete) override {
+    StartHelper(static_cast<HelperType>(helperType), std::move(onComplete));
+  }
   void CompleteHelper(HelperType helperType);
   void KillCurrentHelper();
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/settings/player_pref_helpers.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/skills_controller.h"
 #include "quests/helper/helper_manager.h"
@@ -27,7 +28,7 @@ void NewPlayerIntroduction::HandleServerProgressOnLoad(PlayerEntity& localPlayer
 bool NewPlayerIntroduction::IsNewPlayer(PlayerEntity& localPlayer) {
   auto* quests = localPlayer.FindController<PlayerQuestController>();
   if (!quests) throw std::runtime_error("The local player has no quest controller");
-  return quests->IsNewPlayer();
+  return quests->IsNewPlayer() && !PlayerPrefHelpers::GetBoolPref(IntroductionShownKey);
 }
 
 std::int32_t NewPlayerIntroduction::CombatLevel(PlayerEntity& localPlayer) {
@@ -42,7 +43,9 @@ void NewPlayerIntroduction::StartHelperStep(std::int32_t step, std::function<voi
     Logger::Instance().LogError("No helper manager for helper step " + std::to_string(step), false);
     return;
   }
-  helpers->StartHelper(static_cast<HelperType>(step), [done = std::move(onComplete)] {
+  const bool opening = step == IntroShipStartCinematic;
+  helpers->StartHelper(static_cast<HelperType>(step), [opening, done = std::move(onComplete)] {
+    if (opening) PlayerPrefHelpers::SaveBoolPref(IntroductionShownKey, true);
     if (done) done();
   });
 }

@@ -159,17 +159,80 @@ void RegisterHudCanvas::Awake() {
 
 // ---- UiFaceCamera ------------------------------------------------------------------------------
 
+// The main camera as the labels read it, taken once a frame before the late updates. Which camera is the
+// main one (the first enabled one tagged so) changes with no write a label hears of, so the labels asleep
+// are listed here, and a change of it wakes them all. One per engine.
+struct UiFaceCamera::CameraWatch {
+  engine::Engine* engine = nullptr;
+  engine::Ref<engine::Camera> camera;
+  // Counts the changes of `camera`.
+  std::uint64_t changes = 0;
+  std::vector<UiFaceCamera*> sleepers;
+
+  void Start(engine::Engine& e) {
+    engine = &e;
+    Refresh();
+    e.AddFrameHook(engine::Engine::FramePhase::AsyncCompletions, [this] { Refresh(); });
+  }
+
+  void Refresh() {
+    engine::Camera* now = engine->render().MainCamera();
+    if (camera.alive() ? camera.RawPointer() == now : now == nullptr) return;
+    camera = now;
+    ++changes;
+    for (UiFaceCamera* label : sleepers) {
+      label->_watchSlot = kUnlisted;
+      label->Wake();
+    }
+    sleepers.clear();
+  }
+
+  void Add(UiFaceCamera& label) {
+    if (label._watchSlot != kUnlisted) return;
+    label._watchSlot = sleepers.size();
+    sleepers.push_back(&label);
+  }
+
+  void Remove(UiFaceCamera& label) {
+    if (label._watchSlot == kUnlisted) return;
+    UiFaceCamera* last = sleepers.back();
+    sleepers[label._watchSlot] = last;
+    last->_watchSlot = label._watchSlot;
+    sleepers.pop_back();
+    label._watchSlot = kUnlisted;
+  }
+};
+
+UiFaceCamera::~UiFaceCamera() {
+  if (_watch) _watch->Remove(*this);
+}
+
+UiFaceCamera::CameraWatch& UiFaceCamera::Watch() {
+  if (!_watch) {
+    _watch = &engine().singletons().Shared<CameraWatch>();
+    if (!_watch->engine) _watch->Start(engine());
+  }
+  return *_watch;
+}
+
+void UiFaceCamera::InputChanged() {
+  engine::Transform* follow = FollowTransform.get();
+  if (_followed.RawPointer() != (follow ? &follow->object() : nullptr))
+    _followed = follow ? &follow->object() : nullptr;
+  Wake();
+}
+
 void UiFaceCamera::Awake() {
   _canvas = object().GetComponentInParent<engine::Canvas>(true);
-  _mainCamera = engine::Camera::Main();
+  CameraWatch& watch = Watch();
+  _mainCamera = watch.camera;
+  _cameraChanges = watch.changes;
   _initialScale = transform().localScale();
-  _hasFollowTransform = FollowTransform != nullptr;
+  _hasFollowTransform = FollowTransform.get() != nullptr;
 }
 
 void UiFaceCamera::OnEnable() {
-  if (!_mainCamera) _mainCamera = engine::Camera::Main();
   if (!_canvas) _canvas = object().GetComponentInParent<engine::Canvas>(true);
-  _cameraTransform = _mainCamera ? &_mainCamera->transform() : nullptr;
 }
 
 namespace {
@@ -199,17 +262,20 @@ const CameraView& ViewOf(const engine::Transform& cam) {
 }  // namespace
 
 void UiFaceCamera::LateUpdate() {
-  engine::Camera* camera = _mainCamera.get();
-  if (!camera) {
-    _mainCamera = engine::Camera::Main();
-    camera = _mainCamera.get();
-    if (!camera) return;
+  CameraWatch& watch = Watch();
+  if (_cameraChanges != watch.changes) {
+    _mainCamera = watch.camera;
+    _cameraChanges = watch.changes;
   }
+  engine::Camera* camera = _mainCamera.get();
+  if (!camera) return SleepUntilCameraChanges();
   engine::Transform& cam = camera->transform();
   engine::Transform& self = transform();
-  if (_seen && StillAsSeen(cam, self)) return SleepUntilMoved(cam, self);
-  if (_hasFollowTransform && FollowTransform) {
-    const engine::Vector3 target = FollowTransform->position() + FollowTransformOffset;
+  // A placement made again with the same values counts as unchanged: a pass over what the last pass left
+  // writes nothing.
+  if (_seen.Holds(SeenNow(*camera, cam, self))) return SleepUntilMoved(cam, self);
+  if (engine::Transform* follow = Followed()) {
+    const engine::Vector3 target = follow->position() + FollowTransformOffset.get();
     if ((self.position() - target).sqrMagnitude() >= 1e-10f) self.SetPosition(target);
   }
   const CameraView& view = ViewOf(cam);
@@ -223,7 +289,7 @@ void UiFaceCamera::LateUpdate() {
   if (!(direction.sqrMagnitude() < 1e-12f)) TurnTo(self, engine::Quaternion::LookRotation(direction, up));
 
   const float distance = engine::Vector3::Dot(position - cameraPosition, forward);
-  const engine::Vector3 scale = _initialScale * (distance * ObjectScale);
+  const engine::Vector3 scale = _initialScale * (distance * ObjectScale.get());
   if ((self.localScale() - scale).sqrMagnitude() >= 1e-10f) self.SetLocalScale(scale);
 
   const int sortOrder = static_cast<int>(std::ceil(-distance));
@@ -231,7 +297,7 @@ void UiFaceCamera::LateUpdate() {
     _canvas->sortingOrder = sortOrder;
     _previousSortOrder = sortOrder;
   }
-  _seen = SeenNow(cam, self);
+  _seen.Keep(SeenNow(*camera, cam, self));
   SleepUntilMoved(cam, self);
 }
 
@@ -249,48 +315,46 @@ void UiFaceCamera::TurnTo(engine::Transform& self, engine::Quaternion world) {
 
 void UiFaceCamera::SleepUntilMoved(engine::Transform& cam, engine::Transform& self) {
   // What the pass read; the camera, when it goes, wakes the label too. Sleeping makes each of them
-  // current, so that its next change wakes the label.
+  // current, so that its next change wakes the label. A camera or a followed transform no longer read is
+  // watched no more.
+  engine::Transform* follow = Followed();
+  if (_watchedCamera != &cam || _watchedFollow != follow) {
+    StopWatchingPlacements();
+    _watchedCamera = &cam;
+    _watchedFollow = follow;
+  }
   WatchPlacement(cam);
   WatchPlacement(self);
-  if (_hasFollowTransform && FollowTransform) WatchPlacement(*FollowTransform);
+  if (follow) WatchPlacement(*follow);
+  Watch().Add(*this);
   Sleep();
 }
 
-bool UiFaceCamera::StillAsSeen(const engine::Transform& cam, const engine::Transform& self) const {
-  // The label's own placement last: a label woken by what it follows or by the camera need not make it.
-  // A placement made again with the same values counts as unchanged: a pass over what the last pass
-  // left writes nothing.
-  const Seen& seen = *_seen;
-  if (seen.camera != _mainCamera.get() || seen.canvas != _canvas ||
-      seen.followOffset != FollowTransformOffset || seen.objectScale != ObjectScale)
-    return false;
-  const engine::Transform* follow = _hasFollowTransform ? FollowTransform : nullptr;
-  if (seen.follow != follow || (follow && seen.followStamp != follow->worldStamp())) return false;
-  if (seen.cameraStamp != cam.worldStamp()) return false;
-  const engine::Transform* parent = self.parent();
-  if (seen.parent != parent || (parent && seen.parentStamp != parent->worldStamp())) return false;
-  return engine::SameBits(seen.localPosition, self.localPosition()) &&
-         engine::SameBits(seen.localRotation, self.localRotation()) &&
-         engine::SameBits(seen.localScale, self.localScale());
+void UiFaceCamera::SleepUntilCameraChanges() {
+  StopWatchingPlacements();
+  _watchedCamera = _watchedFollow = nullptr;
+  _seen.Forget();
+  Watch().Add(*this);
+  Sleep();
 }
 
-UiFaceCamera::Seen UiFaceCamera::SeenNow(const engine::Transform& cam, const engine::Transform& self) const {
-  Seen seen;
-  seen.camera = _mainCamera.get();
-  seen.cameraStamp = cam.worldStamp();
-  seen.parent = self.parent();
-  seen.parentStamp = seen.parent ? seen.parent->worldStamp() : 0;
-  seen.localPosition = self.localPosition();
-  seen.localRotation = self.localRotation();
-  seen.localScale = self.localScale();
-  if (_hasFollowTransform && FollowTransform) {
-    seen.follow = FollowTransform;
-    seen.followStamp = FollowTransform->worldStamp();
-  }
-  seen.followOffset = FollowTransformOffset;
-  seen.objectScale = ObjectScale;
-  seen.canvas = _canvas;
-  return seen;
+UiFaceCamera::Seen UiFaceCamera::SeenNow(const engine::Camera& camera, const engine::Transform& cam,
+                                         const engine::Transform& self) const {
+  // Compared in this order, the label's own placement last.
+  const engine::Transform* follow = Followed();
+  const engine::Transform* parent = self.parent();
+  return {.camera = &camera,
+          .canvas = _canvas,
+          .followOffset = FollowTransformOffset.get(),
+          .objectScale = ObjectScale.get(),
+          .follow = follow,
+          .followStamp = follow ? follow->worldStamp() : 0,
+          .cameraStamp = cam.worldStamp(),
+          .parent = parent,
+          .parentStamp = parent ? parent->worldStamp() : 0,
+          .localPosition = self.localPosition(),
+          .localRotation = self.localRotation(),
+          .localScale = self.localScale()};
 }
 
 // ---- PlayerUiCamera ----------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "engine/render/camera_brain.h"
 #include "engine/routine.h"
 #include "engine/scene_object.h"
+#include "engine/sleeper_inputs.h"
 #include "engine/ui/widgets.h"
 #include "ui/framework/local_player_widget.h"
 #include "ui/framework/panel_widgets.h"
@@ -104,53 +104,77 @@ class RegisterHudCanvas : public engine::Component {
 };
 
 // A world-space label that faces the camera, keeps one size on screen and draws nearer labels on top.
-// Between passes it sleeps until the camera, the label or the followed transform moves: the fields are
-// read at the pass after such a move.
+// Between passes it sleeps until what its pass reads changes: the main camera (another one, or its move),
+// the label or the followed transform moving, or a write of one of its fields.
 class UiFaceCamera : public engine::Component {
  public:
-  engine::Transform* FollowTransform = nullptr;
-  engine::Vector3 FollowTransformOffset{};
-  float ObjectScale = 1;
+  ~UiFaceCamera() override;
+
+  // Whether the label follows is fixed when it is made: with no transform to follow then, it never does.
+  engine::Tracked<engine::Transform*, UiFaceCamera> FollowTransform{this};
+  engine::Tracked<engine::Vector3, UiFaceCamera> FollowTransformOffset{this};
+  engine::Tracked<float, UiFaceCamera> ObjectScale{this, 1};
 
   void Awake() override;
   void OnEnable() override;
   void LateUpdate() override;
+  // A field above was written with another value: the next frame's pass reads it.
+  void InputChanged();
 
  private:
+  struct CameraWatch;
+  CameraWatch& Watch();
+
+  // The main camera as the last pass took it from the watch, and the watch's count of changes then.
   engine::Ref<engine::Camera> _mainCamera;
-  engine::Transform* _cameraTransform = nullptr;
+  std::uint64_t _cameraChanges = 0;
+  CameraWatch* _watch = nullptr;
+  // Where the label stands in the watch's list of sleepers; none: not in it.
+  static constexpr std::size_t kUnlisted = ~std::size_t{0};
+  std::size_t _watchSlot = kUnlisted;
+  // The followed transform's object, so that a followed transform that has gone is not read.
+  engine::Ref<engine::SceneObject> _followed;
   engine::Vector3 _initialScale{1, 1, 1};
   engine::Canvas* _canvas = nullptr;
   int _previousSortOrder = INT_MIN;
   bool _hasFollowTransform = false;
+  // The camera and the followed transform whose placements the label watches while it sleeps.
+  const engine::Transform* _watchedCamera = nullptr;
+  const engine::Transform* _watchedFollow = nullptr;
   // What the last pass saw when it ended: while none of it changes, a pass would change nothing. The
   // label's own placement is seen as its parent's and its own local values, so that a label whose body
   // moved is not placed once to learn that and again after the pass.
   struct Seen {
-    const engine::Camera* camera = nullptr;
-    std::uint64_t cameraStamp = 0;
-    const engine::Transform* parent = nullptr;
-    std::uint64_t parentStamp = 0;
-    engine::Vector3 localPosition{};
-    engine::Quaternion localRotation{};
-    engine::Vector3 localScale{};
-    const engine::Transform* follow = nullptr;
-    std::uint64_t followStamp = 0;
-    engine::Vector3 followOffset{};
-    float objectScale = 0;
-    const engine::Canvas* canvas = nullptr;
+    static constexpr std::size_t kFields = 12;
+    const engine::Camera* camera;
+    const engine::Canvas* canvas;
+    engine::Vector3 followOffset;
+    float objectScale;
+    const engine::Transform* follow;
+    std::uint64_t followStamp;
+    std::uint64_t cameraStamp;
+    const engine::Transform* parent;
+    std::uint64_t parentStamp;
+    engine::Vector3 localPosition;
+    engine::Quaternion localRotation;
+    engine::Vector3 localScale;
   };
-  std::optional<Seen> _seen;
+  engine::LastRead<Seen> _seen;
   // The parent's world rotation the label was last turned under, and its inverse.
   engine::Quaternion _parentRotation{};
   engine::Quaternion _inverseParentRotation{};
   bool _inverseKnown = false;
-  Seen SeenNow(const engine::Transform& cam, const engine::Transform& self) const;
-  // Whether every field of `_seen` still equals what SeenNow would give, reading no more than it must.
-  bool StillAsSeen(const engine::Transform& cam, const engine::Transform& self) const;
+  // The transform followed now: none without one to follow, or once it has gone.
+  engine::Transform* Followed() const {
+    return _hasFollowTransform && _followed ? FollowTransform.get() : nullptr;
+  }
+  Seen SeenNow(const engine::Camera& camera, const engine::Transform& cam,
+               const engine::Transform& self) const;
   // Gives the label this world rotation, as Transform::SetRotation would.
   void TurnTo(engine::Transform& self, engine::Quaternion world);
   void SleepUntilMoved(engine::Transform& cam, engine::Transform& self);
+  // Asleep until the watch wakes it with another main camera.
+  void SleepUntilCameraChanges();
 };
 
 // A camera kept at a fixed place in front of the local player.

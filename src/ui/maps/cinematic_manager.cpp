@@ -122,6 +122,7 @@ void CinematicManager::Play(Cinematic cinematic, std::function<void()> onComplet
   if (auto* sound = SoundManager::Instance()) sound->MuteEverything();
   _activeCinematic = it->second;
   if (Text) Text->Clear();
+  _caption.clear();
   _activeKeyframes.clear();
   _inactiveKeyframes.clear();
 
@@ -198,6 +199,7 @@ void CinematicManager::StartKeyframe(const std::shared_ptr<CinematicKeyframeData
   if (auto* text = dynamic_cast<CinematicTextKeyframeData*>(keyframe.get()); text && Text) {
     Text->SetText(text->Text);
     Text->RevealAsync(true);
+    _caption = text->Text;
   }
   if (auto active = std::dynamic_pointer_cast<ActiveCinematicKeyframeData>(keyframe)) {
     _activeKeyframes.push_back(std::move(active));
@@ -205,7 +207,10 @@ void CinematicManager::StartKeyframe(const std::shared_ptr<CinematicKeyframeData
 }
 
 void CinematicManager::EndKeyframe(const ActiveCinematicKeyframeData& keyframe) {
-  if (dynamic_cast<const CinematicTextKeyframeData*>(&keyframe) && Text) Text->Clear();
+  if (dynamic_cast<const CinematicTextKeyframeData*>(&keyframe) && Text) {
+    Text->Clear();
+    _caption.clear();
+  }
 }
 
 void CinematicManager::Stop(bool completed) {
@@ -241,6 +246,7 @@ void CinematicManager::CleanUp(bool completed) {
   _activeCinematic = nullptr;
   _activeKeyframes.clear();
   _inactiveKeyframes.clear();
+  _caption.clear();
   _skipHintShowing = false;
   if (SkipText) SkipText->object().SetActive(false);
   if (CinematicCanvas) CinematicCanvas->SetActive(false);

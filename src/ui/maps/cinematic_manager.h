@@ -47,6 +47,16 @@ class CinematicManager : public SceneSingleton<CinematicManager> {
   void OnSkipButtonPressed();
 
   bool IsPlaying() const { return _activeCinematic != nullptr; }
+  // On screen: the cinematic camera shows the video (not while a clip is still being prepared).
+  bool IsShowing() const { return CinematicCamera && CinematicCamera->enabled(); }
+  // The cinematic being played; none when idle.
+  std::optional<Cinematic> ActiveCinematic() const {
+    return _activeCinematic ? std::optional<Cinematic>(_activeCinematic->Cinematic) : std::nullopt;
+  }
+  // The caption keyframe's text now shown (its whole text, however far the reveal has come); empty when
+  // no caption shows.
+  const std::string& Caption() const { return _caption; }
+  bool SkipHintShowing() const { return _skipHintShowing; }
 
  private:
   void DoPlay();
@@ -75,6 +85,7 @@ class CinematicManager : public SceneSingleton<CinematicManager> {
   // A clip is being prepared for the active cinematic.
   bool _preparing = false;
   bool _skipHintShowing = false;
+  std::string _caption;
   engine::RoutineHandle _skipTimer;
 };
 

@@ -10,12 +10,13 @@
 #include <thread>
 #include <vector>
 
-#include "core/fake_packet_observer.h"
-#include "core/threading/main_thread_dispatcher.h"
-#include "core/services/inetwork_entity.h"
-#include "support/stub_network_entity.h"
+#include "core/events/entity_event_data.h"
 #include "core/events/packet_observer.h"
+#include "core/fake_packet_observer.h"
+#include "core/services/inetwork_entity.h"
+#include "core/threading/main_thread_dispatcher.h"
 #include "engine/engine.h"
+#include "support/stub_network_entity.h"
 
 namespace varnhold {
 namespace {
@@ -103,6 +104,46 @@ TEST_F(EntityBus, EventsSentBeforeSetUpArriveInOrderWhenTheEntityStarts) {
   EXPECT_TRUE(levels.empty());
   entity.StartEventObserver();
   EXPECT_EQ(levels, (std::vector<int>{3, 4, 5}));
+}
+
+TEST_F(EntityBus, AHeldBackEventThatNamesAFreedEntityIsDroppedWithALineAndTheRestArrive) {
+  TestEntity watcher(Guid::NewGuid());
+  auto freed = std::make_unique<TestEntity>(Guid::NewGuid(), "freed");
+  auto kept = std::make_unique<TestEntity>(Guid::NewGuid(), "kept");
+  // Each handler reads the entity its event names, as the views do.
+  std::vector<std::string> named;
+  watcher.EventInstanceObserver()->Subscribe(
+      EventType::CharacterStateUpdated, [&](const std::shared_ptr<IEventData>& d) {
+        const auto* state = dynamic_cast<const CharacterStateUpdatedEventData*>(d.get());
+        const auto* target = state ? dynamic_cast<const TestEntity*>(state->Target.Get()) : nullptr;
+        named.push_back(target ? target->name : "nobody");
+      });
+  watcher.EventInstanceObserver()->Subscribe(
+      EventType::StartAttackLocalPlayer, [&](const std::shared_ptr<IEventData>& d) {
+        const auto* attack = dynamic_cast<const StartAttackLocalPlayerEventData*>(d.get());
+        const auto* source = attack ? dynamic_cast<const TestEntity*>(attack->SourceEntity.Get()) : nullptr;
+        named.push_back("attacked by " + (source ? source->name : std::string("nobody")));
+      });
+  for (TestEntity* target : {freed.get(), kept.get(), static_cast<TestEntity*>(nullptr)}) {
+    auto state = std::make_shared<CharacterStateUpdatedEventData>();
+    state->CharacterState = CharacterState::Combat;
+    state->Target = EntityHandle(target);
+    EntityEventSystem::SendEvent(EventType::CharacterStateUpdated, &watcher, state);
+  }
+  auto attack = std::make_shared<StartAttackLocalPlayerEventData>();
+  attack->SourceEntity = EntityHandle(freed.get());
+  EntityEventSystem::SendEvent(EventType::StartAttackLocalPlayer, &watcher, attack);
+  EXPECT_EQ(watcher.EventInstanceObserver()->PendingEventCount(), 4u);
+
+  freed.reset();
+  watcher.StartEventObserver();
+  EXPECT_EQ(named, (std::vector<std::string>{"kept", "nobody"}));
+  int dropped = 0;
+  for (const auto& entry : e.log().Entries())
+    if (entry.message.find("names what has gone since it was raised; it is dropped") != std::string::npos)
+      ++dropped;
+  EXPECT_EQ(dropped, 2);
+  EXPECT_EQ(watcher.EventInstanceObserver()->PendingEventCount(), 0u);
 }
 
 TEST_F(EntityBus, DestroyingAnEntityDropsItsSubscriptionsAndLaterEvents) {

@@ -79,6 +79,16 @@ const WakeCase kWakeCases[] = {
      [](auto&, auto& c, auto&) { c.animation->Move(c.body->transform().position(), {1, 0, 0}, 3, true, true); },
      true},
     {"AnAnimationReset", [](auto&, auto& c, auto&) { c.animation->Reset(); }, true},
+    {"AShownStateWritten", [](auto&, auto& c, auto&) { c.animation->CharacterState = CS::Walk; }, true},
+    {"APlaybackSpeedWritten", [](auto&, auto& c, auto&) { c.animation->Animator()->speed = 2; }, true},
+    {"AWatchedMountSpeedWritten",
+     [](auto&, auto& c, auto& o) {
+       o.animation->WakeOnStillnessChange(c.actions);
+       o.animation->Animator()->speed = 2;
+     },
+     true},
+    {"AShownBoolWritten", [](auto&, auto& c, auto&) { c.animator->SetBool("Idle", false); }, true},
+    {"AnUnwatchedPlaybackSpeed", [](auto&, auto&, auto& o) { o.animation->Animator()->speed = 2; }, false},
     {"AWatchedMountAnimation",
      [](auto&, auto& c, auto& o) {
        o.animation->WakeOnStillnessChange(c.actions);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events/entity_event_data.h"
 #include "core/events/entity_event_system.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "entities/characters/character_world.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events/entity_event_data.h"
 #include "engine/platform/platform.h"
 #include "entities/characters/character_world.h"
 #include "shared/packets/server/entity_packets.h"

@@ -200,7 +200,7 @@ TEST_F(RidingRig, SeatingAndTheInstantDismountPlaceTheRoot) {
     EXPECT_EQ(animator->speed, 1.f);
     EXPECT_FALSE(mount->Mounted());
     EXPECT_EQ(mount->Rider, nullptr);
-    EXPECT_EQ(rider->Montura, nullptr);
+    EXPECT_EQ(rider->Montura(), nullptr);
   }
 }
 
@@ -450,6 +450,8 @@ TEST_F(RidingRig, AnUnchangedLimbPassChangesNothingAndEachInputIsFollowed) {
 // else leaves it asleep.
 TEST_F(RidingRig, ARestingRiderSleepsUntilWhatItsPassReadsChanges) {
   engine::Engine& e = world.Engine();
+  engine::Transform& otherBone = world.Engine().CreateObject("OtherHand", &rider->object()).transform();
+  engine::Transform& otherTarget = Point(mount->object(), "OtherFoot", {-0.3f, 0.6f, 0});
   Reach(RS::Mounted);
   struct Case {
     const char* name;
@@ -463,8 +465,19 @@ TEST_F(RidingRig, ARestingRiderSleepsUntilWhatItsPassReadsChanges) {
       {"a hand bone moves while the reins rest", [&] { leftHand->SetLocalPosition({-0.2f, 1, 0.2f}); }, false},
       {"the seat moves the rider", [&] { seat->SetLocalPosition({0, 1.5f, 0}); }, false},
       {"the mount's animator plays", [&] { mountAnimator->Play("Gallop"); }, false},
+      {"the rider aims", [&] { rider->IsAiming = true; }, true},
+      {"the rider stops aiming", [&] { rider->IsAiming = false; }, true},
+      {"the spine's smoothing is written", [&] { mount->smoothSM = 3; }, true},
+      {"a foot target is replaced", [&] { mount->FootLeftIK = &otherTarget; }, true},
+      {"a weight is written", [&] { rider->SP_Weight = 0.5f; }, true},
+      {"a hand is freed by a write", [&] { rider->freeLeftHand = true; }, true},
+      {"the hand holds its rein again by a write", [&] { rider->freeLeftHand = false; }, true},
       {"the hands take the reins", [&] { rider->FreeBothHands(); }, true},
       {"a hand holding a rein moves", [&] { leftHand->SetLocalPosition({-0.4f, 1.1f, 0.2f}); }, true},
+      {"a rein offset is written", [&] { rider->LeftReinOffset = {0, 0.05f, 0.1f}; }, true},
+      {"another bone is the hand", [&] { rider->LeftHand = &otherBone; }, true},
+      {"the bone that was the hand moves", [&] { leftHand->SetLocalPosition({-0.3f, 1.2f, 0.3f}); }, false},
+      {"the first bone is the hand again", [&] { rider->LeftHand = leftHand; }, true},
       {"the spine is told to stay as it is", [&] { mount->StraightMount(false); }, false},
       {"the spine straightens", [&] { mount->StraightMount(true); }, true},
       {"the spine pauses", [&] { mount->PauseStraightSpine(true); }, true},
@@ -489,6 +502,9 @@ TEST_F(RidingRig, ARestingRiderSleepsUntilWhatItsPassReadsChanges) {
        true},
       {"the mount moves beside it", [&] { mount->transform().SetPosition({8, 0, 5}); }, true},
       {"the rider leaves the mount", [&] { rider->EndDismounting(); }, false},
+      {"the old mount's spine switches", [&] { mount->StraightMount(false); }, false},
+      {"a target of the old mount is replaced", [&] { mount->FootLeftIK = mount->KneeLeftIK.get(); }, false},
+      {"a rest of the old mount's reins is written", [&] { mount->LeftReinDefault = {0, 1, 1}; }, false},
       {"the mount moves without a rider", [&] { mount->transform().SetPosition({9, 0, 5}); }, false},
       {"the rider gets on again",
        [&] {
@@ -513,6 +529,51 @@ TEST_F(RidingRig, ARestingRiderSleepsUntilWhatItsPassReadsChanges) {
   const engine::AnimatorIKState asleep = animator->ik;
   rider->OnAnimatorIK(e.time().deltaTime, e.time().fixedDeltaTime);
   EXPECT_EQ(std::memcmp(&asleep, &animator->ik, sizeof asleep), 0);
+}
+
+// What is written while a seated rider naps is followed at the next frame as an awake rider would follow
+// it: an end of aiming lets the spine ease in, a hand freed takes its rein, a rein goes with another hand
+// bone and with its offset.
+TEST_F(RidingRig, ANappingRiderFollowsWhatIsWrittenWhileItSleeps) {
+  engine::Transform& otherBone = world.Engine().CreateObject("OtherHand", &rider->object()).transform();
+  otherBone.SetLocalPosition({-0.5f, 1.3f, 0.4f});
+  Reach(RS::Mounted);
+  mount->straightSpine = false;
+  auto reinAt = [&](const engine::Transform* rein, engine::Vector3 at) {
+    EXPECT_TRUE(engine::Approximately(rein->position(), at, 1e-4f))
+        << rein->position().x << "," << rein->position().y << "," << rein->position().z;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+    std::function<void()> check;
+  };
+  const std::vector<Case> cases = {
+      {"the rider aims as the spine is told to straighten",
+       [&] {
+         rider->IsAiming = true;
+         mount->straightSpine = true;
+       },
+       [&] { EXPECT_EQ(rider->SP_Weight, 0.f); }},
+      {"the rider stops aiming", [&] { rider->IsAiming = false; },
+       [&] { EXPECT_GT(rider->SP_Weight, 0.f); }},
+      {"a hand is freed", [&] { rider->freeLeftHand = true; },
+       [&] {
+         reinAt(mount->LeftRein, leftHand->TransformPoint(rider->LeftReinOffset));
+         reinAt(mount->RightRein, leftHand->TransformPoint(rider->LeftReinOffset));
+       }},
+      {"another bone is the hand", [&] { rider->LeftHand = &otherBone; },
+       [&] { reinAt(mount->LeftRein, otherBone.TransformPoint(rider->LeftReinOffset)); }},
+      {"the rein sits further along the hand", [&] { rider->LeftReinOffset = {0, 0, 0.2f}; },
+       [&] { reinAt(mount->LeftRein, otherBone.TransformPoint({0, 0, 0.2f})); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(world.PumpUntil([&] { return rider->asleep(); }, 1000));
+    c.write();
+    world.Pump();
+    c.check();
+  }
 }
 
 // An animator whose state has no clip or has completed sleeps; playing a state or giving the current
@@ -556,9 +617,9 @@ TEST_F(RidingRig, ASettledAnimatorSleepsUntilAStateIsPlayed) {
 void ReferenceLimbPass(SimpleRider& r, float deltaTime, float fixedDeltaTime) {
   using G = engine::AvatarIKGoal;
   using H = engine::AvatarIKHint;
-  if (!r.Anim || !r.Montura) return;
+  if (!r.Anim || !r.Montura()) return;
   engine::Animator& anim = *r.Anim;
-  SimpleMount& mount = *r.Montura;
+  SimpleMount& mount = *r.Montura();
   const bool dismounted = r.RiderState() == RS::Dismounted;
   const bool seated = r.RiderState() == RS::Mounted;
   auto goalAt = [&](G goal, const engine::Transform& at) {
@@ -589,8 +650,8 @@ void ReferenceLimbPass(SimpleRider& r, float deltaTime, float fixedDeltaTime) {
       r.L_IKHandWeight = r.R_IKHandWeight = 0;
     } else {
       const float step = std::clamp(deltaTime * 5, 0.f, 1.f);
-      r.L_IKHandWeight += (1 - r.L_IKHandWeight) * step;
-      r.R_IKHandWeight += (1 - r.R_IKHandWeight) * step;
+      r.L_IKHandWeight = r.L_IKHandWeight + (1 - r.L_IKHandWeight) * step;
+      r.R_IKHandWeight = r.R_IKHandWeight + (1 - r.R_IKHandWeight) * step;
       if (!seated) r.L_IKHandWeight = r.R_IKHandWeight = 0;
       goalAt(G::LeftHand, *mount.HandLeftIK);
       goalAt(G::RightHand, *mount.HandRightIK);
@@ -641,8 +702,9 @@ struct RideRig {
     mount->Animal = mount->MountBase = &body->transform();
     engine::Transform& saddle = Point(e, *body, "Saddle", {0, 1.4f, 0});
     mount->MountPoint = &Point(e, saddle.object(), "Seat", {});
-    engine::Transform** targets[] = {&mount->FootLeftIK,  &mount->FootRightIK, &mount->KneeLeftIK,
-                                     &mount->KneeRightIK, &mount->HandLeftIK,  &mount->HandRightIK};
+    engine::Tracked<engine::Transform*, SimpleMount>* targets[] = {&mount->FootLeftIK, &mount->FootRightIK,
+                                                                   &mount->KneeLeftIK, &mount->KneeRightIK,
+                                                                   &mount->HandLeftIK, &mount->HandRightIK};
     for (int i = 0; i < 6; ++i) {
       holders[i] = &Point(e, saddle.object(), "Holder", {0.1f * i - 0.3f, 0.2f * (i / 2) - 0.6f, 0.1f * i});
       *targets[i] = &Point(e, holders[i]->object(), "Target", {});
@@ -682,8 +744,9 @@ struct RideRig {
       bytes.insert(bytes.end(), at, at + sizeof value);
     };
     add(animator->ik);
-    for (float w : {rider->L_IKFootWeight, rider->R_IKFootWeight, rider->L_IKHandWeight,
-                    rider->R_IKHandWeight, rider->SP_Weight})
+    for (float w :
+         std::initializer_list<float>{rider->L_IKFootWeight, rider->R_IKFootWeight, rider->L_IKHandWeight,
+                                      rider->R_IKHandWeight, rider->SP_Weight})
       add(w);
     add(mount->LeftRein->localPosition());
     add(mount->RightRein->localPosition());
@@ -781,9 +844,8 @@ TEST(RidingRigRide, EveryFrameLeavesWhatTheFullPassLeaves) {
             r.FreeRightHand(pick % 4 < 2);
           break;
         case kAim:
-          // A setting written once a body is in play wakes the rider (its operations do so themselves).
+          // A setting written while the rider sleeps wakes it.
           r.IsAiming = pick % 3 == 0;
-          r.Wake();
           break;
         case kSpine:
           if (pick % 2)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events/entity_event_data.h"
 #include "core/events/event_data.h"
 #include "engine/ui/markers/minimap_icon_element.h"
 #include "entities/chests/chest_entity.h"

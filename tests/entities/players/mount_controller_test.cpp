@@ -135,7 +135,7 @@ TEST_F(MountBodyTest, AMountHandsTheMovementOverAndBack) {
     // Carried by the mount's own movement.
     mount.SetMoveVector({6, 0, 4}, {1, 0, 0}, 3);
     EXPECT_TRUE(engine::Approximately(mount.transform().position(), {6, 0, 4}));
-    EXPECT_EQ(p.body->transform().parent(), rider->Montura->MountPoint);
+    EXPECT_EQ(p.body->transform().parent(), rider->Montura()->MountPoint);
 
     log.clear();
     cloak->SetLocalRotation(engine::Quaternion::Euler(-30, 0, 0));
@@ -149,7 +149,7 @@ TEST_F(MountBodyTest, AMountHandsTheMovementOverAndBack) {
     EXPECT_EQ(p.actions->ActiveTransform(), &p.body->transform());
     EXPECT_TRUE(cloth->capsuleColliders.empty());
     EXPECT_EQ(rider->RiderState(), RiderState::Dismounted);
-    EXPECT_EQ(rider->Montura, nullptr);
+    EXPECT_EQ(rider->Montura(), nullptr);
     EXPECT_EQ(rider->OnEndDismounting.ListenerCount(), 0u);
     EXPECT_TRUE(engine::Approximately(cloak->localRotation(), engine::Quaternion::identity()));
     EXPECT_FALSE(mount.IsVisible());
@@ -194,6 +194,43 @@ TEST_F(MountBodyTest, ARiderGoneBeforeItsDismountEndsIsLeftAloneAndTheMountsCall
   EXPECT_EQ(log, Log{"dismounted"});
   EXPECT_EQ(rider->OnEndDismounting.ListenerCount(), 0u);
   EXPECT_EQ(rider->OnEndMounting.ListenerCount(), 0u);
+}
+
+// While a rider stands still on its mount, a change of the mount's animation (its shown state, its
+// animator's playback speed) wakes the rider's actions; once the rider is off, taken off at once or by
+// the clip after its player left, nothing the old mount's animation does wakes them.
+TEST_F(MountBodyTest, ADismountedRiderIsNotWokenByItsOldMount) {
+  for (bool playerLeftFirst : {false, true}) {
+    SCOPED_TRACE(playerLeftFirst ? "the player left before the dismount ended" : "taken off at once");
+    Player p = Rider(false);
+    CharacterActionsController* actions = p.actions;
+    MountController& mount = Mount();
+    auto* animation = mount.GetComponent<CharacterAnimationController>();
+    auto* animator = mount.GetComponent<engine::Animator>();
+    mount.Mount(*p.entity, nullptr, true);
+    ASSERT_TRUE(world.PumpUntil([&] { return actions->asleep(); }, 100));
+    animator->speed = 2;
+    EXPECT_FALSE(actions->asleep());
+    ASSERT_TRUE(world.PumpUntil([&] { return actions->asleep(); }, 100));
+    animation->SetCharacterState(CharacterState::Combat, true);
+    EXPECT_FALSE(actions->asleep());
+    animation->SetCharacterState(CharacterState::Idle, true);
+
+    if (playerLeftFirst) {
+      mount.Dismount(*p.entity, nullptr, false, true);
+      Despawn(p);
+      rider->Start_Dismounting();
+      rider->End_Dismounting();
+    } else {
+      mount.Dismount(*p.entity, nullptr, true, true);
+    }
+    ASSERT_TRUE(world.PumpUntil([&] { return actions->asleep(); }, 100));
+    animator->speed = 3;
+    animation->SetCharacterState(CharacterState::Combat, true);
+    animation->Move(mount.transform().position(), {1, 0, 0}, 3, true, true);
+    EXPECT_TRUE(actions->asleep());
+    mount.object().SetActive(false);
+  }
 }
 
 constexpr std::int32_t kStrider = 130;

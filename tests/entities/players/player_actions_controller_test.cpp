@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events/entity_event_data.h"
 #include "core/events/entity_event_system.h"
 #include "core/events/packet_observer.h"
 #include "entities/characters/attack_range.h"
@@ -124,7 +125,7 @@ TEST_F(PlayerActions, AnAttackOnTheLocalPlayerIsAnnouncedBeforeTheAttackerChange
       EventType::StartAttackLocalPlayer, EventAction<IEventData>([&](const std::shared_ptr<IEventData>& d) {
         auto* data = dynamic_cast<StartAttackLocalPlayerEventData*>(d.get());
         ASSERT_NE(data, nullptr);
-        EXPECT_EQ(data->SourceEntity, attacker.entity.get());
+        EXPECT_EQ(data->SourceEntity.Get(), attacker.entity.get());
         stateWhenAnnounced = attacker.actions->State;
       }));
   Receive(attacker, StartAttackOn(local.entity->ServerGuid(), {11, 10}));

@@ -232,6 +232,8 @@ TEST_F(PlayerMapLoadTest, TheIntroductionRunsOnlyForANewPlayerOnTheTutorialMapAt
     std::int32_t level;
     bool fail;
     std::vector<std::string> calls;
+    // The map marks where new players start (a pack without the tutorial map).
+    bool newPlayerSpawn = false;
   };
   const std::vector<std::string> intro = {"progress", "step 55", "step 0", "step 50"};
   const std::vector<Row> rows = {
@@ -240,6 +242,8 @@ TEST_F(PlayerMapLoadTest, TheIntroductionRunsOnlyForANewPlayerOnTheTutorialMapAt
       {"elsewhere", kMap, true, 1, false, {"progress"}},
       {"levelled", MapConstants::TutorialMapId, true, 2, false, {"progress"}},
       {"asking fails", MapConstants::TutorialMapId, true, 1, true, {"progress"}},
+      {"new where the pack starts new players", kMap, true, 1, false, intro, true},
+      {"returning where the pack starts new players", kMap, false, 1, false, {"progress"}, true},
   };
   for (const Row& row : rows) {
     vhtest::TestWorld w;
@@ -250,6 +254,14 @@ TEST_F(PlayerMapLoadTest, TheIntroductionRunsOnlyForANewPlayerOnTheTutorialMapAt
     map->MapDataDefinition = std::make_shared<MapDataDefinition>();
     map->MapDataDefinition->MapId = row.mapId;
     map->MapDataDefinition->InstanceMapConfigData.push_back(std::make_shared<InstanceMapConfigData>());
+    if (row.newPlayerSpawn) {
+      MapEntityAsset start;
+      start.Position = {3, 3};
+      start.Type = EntityType::NewPlayerSpawnPosition;
+      start.MapId = row.mapId;
+      start.InstanceIdGuid = Guid::NewGuid().ToString();
+      map->MapDataDefinition->CommonMapEntities.push_back(start);
+    }
     list->MapItems->push_back(map);
     w.Engine().assets().RegisterAsset(MapCollectionDefinition::kAddress, [list] { return list; });
     auto& manager = w.Common().AddComponent<BodyPlayerManager>();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/definitions/body_mesh_slot_location.h"
+#include "core/events/entity_event_data.h"
 #include "core/events/entity_event_system.h"
 #include "entities/appearance/player_slots.h"
 #include "entities/characters/character_body_parts.h"

@@ -1,14 +1,16 @@
 // The under-attack and death overlays on the manual clock, over the menu and popup managers.
+#include "hud/combat/combat_overlays.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "core/events/entity_event_data.h"
 #include "core/services/network_entity_component.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/input/input_manager.h"
-#include "hud/combat/combat_overlays.h"
 #include "hud/hud_fixture.h"
 #include "ui/dialogs/common_popup_builders.h"
 #include "ui/framework/menu_manager.h"
@@ -69,7 +71,7 @@ class OverlaysTest : public ScreenTest {
     a.entity->SetBody(&body);
     a.actions->Target = EntityHandle(players->localPlayer.get());
     auto data = std::make_shared<StartAttackLocalPlayerEventData>();
-    data->SourceEntity = a.entity.get();
+    data->SourceEntity = EntityHandle(a.entity.get());
     EntityEventSystem::SendEvent(EventType::StartAttackLocalPlayer, players->localPlayer.get(), data);
     return a;
   }

@@ -1,11 +1,13 @@
 // The target frame as a recorded log of what it shows, and the quick-target ordering and cycle.
+#include "hud/combat/local_target_view.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/events/entity_event_data.h"
 #include "entities/players/name_controller.h"
-#include "hud/combat/local_target_view.h"
 #include "hud/combat/quick_target_hud_view.h"
 #include "hud/hud_fixture.h"
 #include "hud/nameplates/nameplate_parts.h"
@@ -77,7 +79,7 @@ class TargetFrameTest : public HudTest {
     auto data = std::make_shared<CharacterStateUpdatedEventData>();
     data->CharacterState = state;
     data->PreviousState = previous;
-    data->Target = target;
+    data->Target = EntityHandle(target);
     Send(EventType::CharacterStateUpdated, data);
   }
 

@@ -1,6 +1,7 @@
 #include "hud/combat/switch_primary_hud_view.h"
 
 #include "core/definitions/data_assets.h"
+#include "core/events/entity_event_data.h"
 #include "hud/combat/combat_hud_builder.h"
 #include "hud/combat/combat_hud_fixture.h"
 #include "shared/packets/client/bag_packets.h"

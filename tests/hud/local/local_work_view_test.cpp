@@ -2,6 +2,7 @@
 
 #include "core/definitions/item_definition_manager.h"
 #include "core/definitions/static_object.h"
+#include "core/events/entity_event_data.h"
 #include "entities/network/body_entity_link.h"
 #include "entities/statics/static_entity.h"
 #include "entities/statics/work_entity_controllers.h"
@@ -99,7 +100,7 @@ class WorkBar : public HudTest {
     if (!node.entity) Place(false);
     auto data = std::make_shared<CharacterStateUpdatedEventData>();
     data->CharacterState = state;
-    data->Target = node.entity.get();
+    data->Target = EntityHandle(node.entity.get());
     Send(EventType::CharacterStateUpdated, data);
   }
   // Timer ticks fire on a worker thread; the display update waits for the main thread's next frame.

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/events/entity_event_data.h"
 #include "core/services/network_entity_component.h"
 #include "entities/characters/character_body_parts.h"
 #include "entities/input/follow_target.h"

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "hud/actions/button_action_data.h"
 #include "hud/hud_services.h"
+#include "hud/new_player_helpers.h"
 #include "meta/collections/collections_controllers.h"
 #include "meta/membership/membership_world.h"
 #include "shared/packets/client/bag_packets.h"
@@ -110,6 +112,81 @@ TEST_F(CollectionBookTest, WholeBookNewEntriesAndTheirMarks) {
   skins->AvailableSkinSlots = {SkinSlot{41}, SkinSlot{42}};
   DeliverToLocal(skins);
   EXPECT_EQ(local.entity->GetController<SkinController>()->Skins().size(), 2u);
+}
+
+// The helpers' side, as the helper manager serves it: which helper starts, and its completion.
+class RecordingHelpers : public engine::Component, public INewPlayerHelpers {
+ public:
+  void Awake() override {
+    engine().singletons().Set(typeid(INewPlayerHelpers), engine::Ref<engine::Component>(this));
+  }
+  void StartHelperOfType(std::int32_t helperType, std::function<void()> onComplete) override {
+    started.push_back(helperType);
+    complete = std::move(onComplete);
+  }
+  std::vector<std::int32_t> started;
+  std::function<void()> complete;
+};
+
+// The book's helper comes with the local player's first entry in an empty book, until it has been
+// completed once on the device.
+TEST_F(CollectionBookTest, TheFirstEntryOfAnEmptyBookStartsTheBooksHelperUntilItWasCompleted) {
+  auto& helpers = world.Common().AddComponent<RecordingHelpers>();
+  auto addBook = [](PlayerEntity& p) {
+    p.AddController<PlayerCollectionsController>(std::make_shared<PlayerCollectionsController>());
+  };
+  Player local = MakeLocal(addBook);
+  Player other = MakeRemote(addBook);
+  const auto entry = [&](const Player& to, std::int32_t itemId) {
+    auto added = std::make_shared<ServerCollectionNewItemPacket>();
+    added->NewCollectionItem = BookEntry(itemId);
+    added->ServerInstanceId = to.entity->ServerGuid();
+    world.Server().Send(added);
+    world.Pump();
+  };
+  const auto book = [&](std::vector<std::int32_t> owned) {
+    auto whole = std::make_shared<ServerCollectionGetItemsPacket>();
+    for (std::int32_t id : owned) whole->CollectionItems.push_back(BookEntry(id));
+    DeliverToLocal(whole);
+  };
+  auto& prefs = world.Engine().prefs();
+  const std::string shown = PlayerCollectionsController::CollectionsHelperPlayerPref;
+
+  struct Row {
+    const char* name;
+    std::vector<std::int32_t> owned;  // the whole book before the new entry
+    bool shownBefore;
+    bool starts;
+  };
+  const Row rows[] = {
+      {"completed on this device", {}, true, false},
+      {"a book that held entries", {5}, false, false},
+      {"first entry", {}, false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    helpers.started.clear();
+    prefs.DeleteKey(shown);
+    if (row.shownBefore) prefs.SetInt(shown, 1);
+    book(row.owned);
+    entry(local, 9);
+    EXPECT_EQ(helpers.started.size(), row.starts ? 1u : 0u);
+    if (row.starts) {
+      EXPECT_EQ(helpers.started[0], INewPlayerHelpers::CollectionsHelper);
+    }
+  }
+  // A second entry while it runs starts nothing more; its completion is stored.
+  helpers.started.clear();
+  entry(local, 10);
+  EXPECT_TRUE(helpers.started.empty());
+  ASSERT_TRUE(helpers.complete);
+  helpers.complete();
+  EXPECT_EQ(prefs.GetInt(shown), 1);
+
+  // Another player's first entry is none of the local player's business.
+  prefs.DeleteKey(shown);
+  entry(other, 9);
+  EXPECT_TRUE(helpers.started.empty());
 }
 
 }  // namespace

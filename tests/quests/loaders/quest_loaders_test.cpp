@@ -71,7 +71,8 @@ TEST_F(QuestLoaders, TheSamplePackLoadsAndTheFerrymanOffersTheLantern) {
 
   auto npc = m.GetComponent<NpcDefinitionManager>()->GetNpcDefinition<QuestNpc>(1010);
   ASSERT_NE(npc, nullptr);
-  EXPECT_EQ(npc->PossibleQuestIds, (std::vector<std::string>{"quest.lantern", "quest.ferry_ledger"}));
+  EXPECT_EQ(npc->PossibleQuestIds,
+            (std::vector<std::string>{"quest.lantern", "quest.ferry_ledger", "quest.mere_omens"}));
   EXPECT_EQ(npc->QuestController, controllers->GetQuestController("ctrl.ferryman"));
   ASSERT_EQ(controllers->GuideQuestControllers.size(), 1u);
   EXPECT_EQ(controllers->GuideQuestControllers[0]->Identifier(), "ctrl.guide.marsh");

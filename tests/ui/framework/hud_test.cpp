@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -368,6 +369,74 @@ TEST_F(Hud, FaceCameraLabelsEndEachFrameAsAFreshLabelWould) {
     }
   }
   EXPECT_GT(stillFrames, 20);
+}
+
+// A label asleep hears of every write of what its pass reads: each case writes one thing while it sleeps,
+// and the next frame leaves the label where an awake label would be: at what it follows plus the offset,
+// facing the main camera, sized by its distance from it times the scale field.
+TEST_F(Hud, ASleepingLabelFollowsEveryWriteOfWhatItsPassReads) {
+  camera->transform().SetPosition({0, 0, 0});
+  auto& target = e.CreateObject("Target");
+  target.transform().SetPosition({0, 0, 5});
+  auto& other = e.CreateObject("Other");
+  other.transform().SetPosition({2, 0, 8});
+  auto& secondObject = e.CreateObject("Second Camera");
+  secondObject.transform().SetPosition({1, 2, -2});
+  secondObject.transform().SetRotation(engine::Quaternion::Euler(10, 20, 0));
+  auto& second = secondObject.AddComponent<engine::Camera>();
+  auto& label = e.CreateObject("Label");
+  label.SetActive(false);
+  label.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
+  auto& face = label.AddComponent<UiFaceCamera>();
+  face.FollowTransform = &target.transform();
+  label.SetActive(true);
+
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+    engine::Transform* followed;  // null: it follows nothing any more and stays where it was
+    engine::Vector3 offset;
+    float objectScale;
+    engine::Camera* main;
+  };
+  const std::vector<Case> cases = {
+      {"its scale field", [&] { face.ObjectScale = 3; }, &target.transform(), {}, 3, camera},
+      {"its offset", [&] { face.FollowTransformOffset = {0, 1, 0}; }, &target.transform(), {0, 1, 0}, 3,
+       camera},
+      {"what it follows", [&] { face.FollowTransform = &other.transform(); }, &other.transform(), {0, 1, 0},
+       3, camera},
+      {"another camera takes over while the old one stands",
+       [&] {
+         secondObject.tag = engine::Camera::kMainCameraTag;
+         camera->SetEnabled(false);
+       },
+       &other.transform(), {0, 1, 0}, 3, &second},
+      {"the old camera is the main one again",
+       [&] {
+         camera->SetEnabled(true);
+         secondObject.tag = "Untagged";
+       },
+       &other.transform(), {0, 1, 0}, 3, camera},
+      {"what it follows goes", [&] { e.DestroyImmediate(&other); }, nullptr, {0, 1, 0}, 3, camera},
+  };
+  // Before the first case: at the target, five units before the camera, five times its first size.
+  e.Frame();
+  EXPECT_TRUE(engine::Approximately(label.transform().localScale(), {5, 5, 5}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(e.RunUntil([&] { return face.asleep(); }, 10));
+    const engine::Vector3 was = label.transform().position();
+    c.write();
+    e.Frame();
+    const engine::Vector3 at = c.followed ? c.followed->position() + c.offset : was;
+    const engine::Transform& cam = c.main->transform();
+    const float distance = engine::Vector3::Dot(at - cam.position(), cam.forward());
+    EXPECT_TRUE(engine::Approximately(label.transform().position(), at, 1e-4f));
+    EXPECT_TRUE(engine::Approximately(label.transform().forward(), cam.forward(), 1e-4f));
+    const float size = distance * c.objectScale;
+    EXPECT_TRUE(engine::Approximately(label.transform().localScale(), {size, size, size}, 1e-3f))
+        << label.transform().localScale().x << " against " << size;
+  }
 }
 
 TEST_F(Hud, PlayerCameraKeepsItsPlaceInFrontOfThePlayer) {
