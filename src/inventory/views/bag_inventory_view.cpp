@@ -320,6 +320,7 @@ BagInventoryWindow BagInventoryWindow::Build(engine::Scene& scene) {
 
   engine::SceneObject& tabs = BagB::Rect(content, "BagViewTabs", {-250, 360}, {600, 60});
   auto& tabGroup = tabs.AddComponent<TabGroup>();
+  tabGroup.UsePlainSprites();
   view._bagViewTabGroup = &tabGroup;
   std::vector<engine::Image*> tabImages;
   engine::Ref<BagInventoryView> viewRef(&view);
