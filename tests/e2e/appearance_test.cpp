@@ -94,7 +94,7 @@ TEST(AppearanceEndToEndTest, AChangedLookIsStoredAndComesBackInTheNextSpawnWithT
     EXPECT_EQ(edited.ClassType, 1);
     ASSERT_TRUE(vhtest::TapWhenReachable(e, *run.screen.apply));
     ASSERT_TRUE(run.dialog->object().activeSelf());
-    run.dialog->Ok();
+    ASSERT_TRUE(vhtest::TapWhenReachable(e, *run.dialog->_okButton));
     // The server applies the looks and sends the player's entity its new record.
     PlayerEntity* player = run.local.players->LocalPlayerEntity();
     ASSERT_TRUE(run.client.RunUntil([&] { return player->CharacterData() != shown; }));

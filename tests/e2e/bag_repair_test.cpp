@@ -73,13 +73,20 @@ class BagRepairEndToEnd : public SamplePackWorldTest {
         if (s.ItemId == itemId) total += s.ItemCount;
     return total;
   }
-  // Selects the stack's cell afresh.
-  static void Select(BagInventoryView& view, std::int32_t itemId, std::int16_t slotId) {
+  // Taps the stack's cell until it is the selection (a tap on the cell already chosen unselects it).
+  ::testing::AssertionResult Select(BagInventoryView& view, std::int32_t itemId, std::int16_t slotId) {
     InventorySlot named;
     named.ItemId = itemId;
     named.SlotId = slotId;
-    auto stack = std::make_shared<InventorySlot>(named);
-    view.SelectItem(stack);
+    InventorySlotView* cell = view._inventorySlotsView ? view._inventorySlotsView->FindView(named) : nullptr;
+    if (!cell)
+      return ::testing::AssertionFailure() << "no cell holds item " << itemId << " in slot " << slotId;
+    for (int taps = 0; taps < 2 && !cell->Selected; ++taps) {
+      if (auto tapped = vhtest::TapWhenReachable(e, *cell->GetComponent<engine::Button>()); !tapped)
+        return tapped;
+    }
+    return cell->Selected ? ::testing::AssertionSuccess()
+                          : ::testing::AssertionFailure() << "the cell stays unselected";
   }
   BagInventoryView* OpenBag() {
     auto* open = testing::InScene<OpenBagInventory>(e, "HUD");
@@ -102,7 +109,7 @@ TEST_F(BagRepairEndToEnd, TheBagRepairsWornGreavesAndDismantlesWholeOnes) {
   BagInventoryView* view = OpenBag();
   ASSERT_NE(view, nullptr) << Seen();
 
-  Select(*view, kRepairGreaves, 1);
+  ASSERT_TRUE(Select(*view, kRepairGreaves, 1));
   ASSERT_TRUE(view->_inventoryActionPanelView->showsContent()) << Seen();
   auto* repair = PanelButton<RepairActionButton>(*view);
   ASSERT_TRUE(repair && repair->IsVisible());
@@ -117,8 +124,8 @@ TEST_F(BagRepairEndToEnd, TheBagRepairsWornGreavesAndDismantlesWholeOnes) {
   }, 10)) << Seen();
   // 60 missing of 100, 20 a rivet: three rivets of the five.
   EXPECT_EQ(amount->maxAmount(), 3);
-  amount->OnIncreaseAmount();
-  amount->OnIncreaseAmount();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, amount->object(), "Increase"));
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, amount->object(), "Increase"));
   ASSERT_TRUE(vhtest::TapWhenReachable(e, *amount->_okButton));
   ASSERT_TRUE(Run([&] {
     const auto kept = KeptStack(kRepairGreaves, 1);
@@ -131,7 +138,7 @@ TEST_F(BagRepairEndToEnd, TheBagRepairsWornGreavesAndDismantlesWholeOnes) {
     return rivets && rivets->ItemCount == 2;
   })) << Seen();
 
-  Select(*view, kRepairGreaves, 2);
+  ASSERT_TRUE(Select(*view, kRepairGreaves, 2));
   auto* dismantle = PanelButton<DismantleActionButton>(*view);
   ASSERT_TRUE(dismantle && dismantle->IsVisible()) << Seen();
   ASSERT_TRUE(vhtest::TapWhenReachable(e, *dismantle->ButtonView->Button));

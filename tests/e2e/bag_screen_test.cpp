@@ -95,7 +95,9 @@ TEST_F(BagScreenEndToEnd, TheHudOpensTheBagWhoseButtonsEquipAndDestroy) {
 
   InventorySlotView* circlet = view->_inventorySlotsView->FindView(kBagScreenCirclet);
   ASSERT_NE(circlet, nullptr);
-  circlet->SetSelected(true);
+  if (!circlet->Selected) {
+    ASSERT_TRUE(vhtest::TapWhenReachable(e, *circlet->GetComponent<engine::Button>()));
+  }
   auto* destroy = PanelButton<DestroyActionButton>(*view);
   ASSERT_TRUE(destroy && destroy->IsVisible());
   ASSERT_TRUE(vhtest::TapWhenReachable(e, *destroy->ButtonView->Button));
@@ -107,7 +109,7 @@ TEST_F(BagScreenEndToEnd, TheHudOpensTheBagWhoseButtonsEquipAndDestroy) {
   ASSERT_NE(typed, nullptr) << "a Mythical item asks for the typed word" << Seen();
   EXPECT_NE(typed->_content->text.find("type <color=orange>CONFIRM</color>"), std::string::npos);
   typed->_inputField->SetText("CoNfIrM");
-  typed->Continue();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, typed->object(), "Accept"));
   ASSERT_TRUE(Run([&] { return !Bag()->GetAllItemsOfId(kBagScreenCirclet) && Settled() && !Lists(*view, kBagScreenCirclet); }))
       << Seen();
   EXPECT_EQ(SentOf(ClientPacketType::ClientDestroyBagItemPacket), 1);

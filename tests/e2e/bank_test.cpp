@@ -129,7 +129,8 @@ class BankEndToEnd : public SamplePackWorldTest {
           return dialog != nullptr;
         }))
       return false;
-    for (int i = 1; i < amount; ++i) dialog->OnIncreaseAmount();
+    for (int i = 1; i < amount; ++i)
+      if (!vhtest::Tapped(vhtest::TapNamedWhenReachable(e, dialog->object(), "Increase"))) return false;
     return vhtest::Tapped(vhtest::TapWhenReachable(e, *dialog->_okButton));
   }
   bool Settled() { return !PopupManager::Instance()->IsLoadingShown(); }

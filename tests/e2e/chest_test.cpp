@@ -132,7 +132,7 @@ TEST_F(ChestEndToEnd, AKillLeavesAChestThatQuickLootOpensAndThePlayerEmptiesInto
   ASSERT_NE(quickLoot, nullptr);
   ASSERT_TRUE(Run([&] { return quickLoot->target() == chest && quickLoot->_button->activeSelf(); }, 10)) << Seen();
   const std::int32_t creditsBefore = BagCount(kCredits);
-  quickLoot->OnButtonPressed();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *quickLoot->_button->GetComponent<engine::Button>()));
   ChestInventoryView* popup = nullptr;
   ASSERT_TRUE(Run([&] {
     popup = controller->chestInventoryView();
@@ -149,7 +149,7 @@ TEST_F(ChestEndToEnd, AKillLeavesAChestThatQuickLootOpensAndThePlayerEmptiesInto
   ASSERT_TRUE(cell && cell->ItemSlot);
   const std::int32_t takenId = cell->ItemSlot->GetItemId();
   const std::int32_t takenBefore = BagCount(takenId);
-  popup->_inventorySlotsView->OnInventorySlotSelected(cell);
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *cell->GetComponent<engine::Button>()));
   ASSERT_TRUE(popup->_inventoryActionPanelView->showsContent());
   // The panel describes the selected stack: its name, its preview cell and its description.
   auto* described =

@@ -76,6 +76,10 @@ TEST_F(CollectionScreenEndToEnd, TheHudOpensTheBookWhereANewEntryIsWornAndRemove
 
   auto* open = testing::InScene<OpenCollectionsScreen>(e, "HUD");
   ASSERT_NE(open, nullptr);
+  // The book's button is on the social panel, slid out at a tap on its Expand.
+  auto* panel = testing::InScene<SocialPanelDisplayAreaUi>(e, "HUD");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, panel->object(), "Expand"));
   ASSERT_TRUE(vhtest::TapWhenReachable(e, *open->object().GetComponent<engine::Button>()));
   CollectionView* view = nullptr;
   ASSERT_TRUE(Run([&] {
@@ -92,7 +96,8 @@ TEST_F(CollectionScreenEndToEnd, TheHudOpensTheBookWhereANewEntryIsWornAndRemove
   ASSERT_TRUE(Run([&] { return social->_collectionsButtonAlert->activeSelf(); })) << Seen();
 
   // Looked at: no longer new, and the HUD's badge goes out.
-  cell->Select();
+  ASSERT_TRUE(SamplePackClient::CloseMessage(e));
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *cell->GetComponent<engine::Button>()));
   EXPECT_FALSE(cell->IsNew());
   ASSERT_TRUE(Run([&] { return !social->_collectionsButtonAlert->activeSelf(); })) << Seen();
 
@@ -100,7 +105,7 @@ TEST_F(CollectionScreenEndToEnd, TheHudOpensTheBookWhereANewEntryIsWornAndRemove
   ASSERT_TRUE(Run([&] { return Worn() && Cell(*view) && Cell(*view)->IsEquipped(); })) << Seen();
   EXPECT_EQ(CircletsInBag(), 1);
 
-  Cell(*view)->Select();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *Cell(*view)->GetComponent<engine::Button>()));
   ASSERT_TRUE(Press(*view, "UnEquip"));
   ASSERT_TRUE(Run([&] { return !Worn() && CircletsInBag() == 0 && !Cell(*view)->IsEquipped(); })) << Seen();
   EXPECT_TRUE(book->IsOwned(kBookScreenCirclet));

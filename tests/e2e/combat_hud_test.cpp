@@ -74,9 +74,7 @@ class CombatHudEndToEnd : public SamplePackWorldTest {
 TEST_F(CombatHudEndToEnd, StyleTrainingAndWeaponSwitchChangeWithTheServersAnswers) {
   ClientScenes::Start(e);
   ASSERT_TRUE(Run([&] {
-    auto* game = ConsoleView::FindLoadingGame(e);
-    if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
-      game->Login();
+    SamplePackClient::TapPlay(e, *view);
     return Has("map: entered") && LocalReady();
   })) << SamplePackClient::Seen(e, *view);
   PlayerEntity* local = PlayerManager::Instance()->LocalPlayerEntity();
@@ -107,6 +105,13 @@ TEST_F(CombatHudEndToEnd, StyleTrainingAndWeaponSwitchChangeWithTheServersAnswer
   const auto* defence = training->TrainingSkillToSkillViews[2].TrainingSkillButtonView;
   ASSERT_EQ(training->TrainingSkillToSkillViews[2].WeaponTrainingSkill, WeaponTrainingSkill::MeleeDefence);
   EXPECT_EQ(defence->_checkImage->sprite, defence->_offSprite);
+  // The skills are on the quick-action area's training page, which its tab opens.
+  const engine::SceneObject* area = &training->object();
+  while (area && area->name != "QuickActionArea") area = area->parent();
+  ASSERT_NE(area, nullptr);
+  if (!training->object().activeInHierarchy()) {
+    ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, *area, "TrainingTab"));
+  }
   ASSERT_TRUE(vhtest::TapWhenReachable(e, *ButtonNamed(training->object(), "MeleeDefence")));
   EXPECT_EQ(defence->_checkImage->sprite, defence->_offSprite);
   ASSERT_TRUE(Run([&] { return defence->_checkImage->sprite == defence->_onSprite; }, 10));

@@ -23,6 +23,7 @@
 #include "inventory/views/inventory_slots_view.h"
 #include "sandbox/sandbox_maps.h"
 #include "support/finger_tap.h"
+#include "support/tab_tap.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/tab_group.h"
@@ -131,7 +132,7 @@ TEST_F(EnhancementEndToEnd, ASwordIsEnhancedByTheSeededOutcomeAndAnotherTransmut
   // Both kinds of recipe: both tabs, opened on the transmutation.
   EXPECT_TRUE(view->_tabGroup->object().activeSelf());
   EXPECT_EQ(view->ActiveTabType(), static_cast<int>(EnhancementTabType::Transmute));
-  view->_tabGroup->OnTabButtonClicked(static_cast<int>(EnhancementTabType::Enhance));
+  ASSERT_TRUE(vhtest::TapTab(e, *view->_tabGroup, static_cast<int>(EnhancementTabType::Enhance)));
   // The two swords, each shown as what it becomes; the stone is no piece.
   ASSERT_EQ(view->ActiveItems().size(), 2u);
   EXPECT_EQ(view->ActiveItems().front()->GetItemId(), kEnhanceSwordPlus);
@@ -176,7 +177,7 @@ TEST_F(EnhancementEndToEnd, ASwordIsEnhancedByTheSeededOutcomeAndAnotherTransmut
   EXPECT_FALSE(result->object().activeInHierarchy());
 
   // The transmutation of a plain sword: the craft question, then five seconds to the sabre.
-  view->_tabGroup->OnTabButtonClicked(static_cast<int>(EnhancementTabType::Transmute));
+  ASSERT_TRUE(vhtest::TapTab(e, *view->_tabGroup, static_cast<int>(EnhancementTabType::Transmute)));
   ASSERT_TRUE(Craft(*view, kEnhanceSabre));
   confirm = Dialog();
   ASSERT_NE(confirm, nullptr) << Seen();

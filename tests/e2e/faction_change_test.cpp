@@ -75,14 +75,15 @@ TEST(FactionChangeEndToEndTest, TheScrollMovesTheCharacterAndTheNextSignInLandsI
     }
     ASSERT_TRUE(own && other);
     target = other->Faction()->FactionId;
-    own->Select();
+    engine::Engine& e = run.client.Engine();
+    ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, own->object(), "Select"));
     EXPECT_FALSE(run.factionChange.join->interactable);
-    other->Select();
+    ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, other->object(), "Select"));
     ASSERT_TRUE(run.factionChange.join->interactable);
-    ASSERT_TRUE(vhtest::TapWhenReachable(run.client.Engine(), *run.factionChange.join));
+    ASSERT_TRUE(vhtest::TapWhenReachable(e, *run.factionChange.join));
     ASSERT_TRUE(run.input->object().activeSelf());
     run.input->_inputField->Type("Confirm");
-    run.input->Continue();
+    ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, run.input->object(), "Accept"));
     EXPECT_FALSE(run.factionChange.view->object().activeSelf());
     auto& store = servers.Accounts()->Accounts();
     ASSERT_TRUE(run.client.RunUntil([&] { return store.FindById(account.AccountId)->FactionId == target; }));

@@ -20,6 +20,8 @@
 #include "inventory/views/bag_inventory_view.h"
 #include "inventory/views/inventory_slot_view.h"
 #include "inventory/views/inventory_slots_view.h"
+#include "meta/marketplace/marketplace_views.h"
+#include "meta/marketplace/marketplace_window.h"
 #include "meta/marketplace/player_marketplace_controller.h"
 #include "social/party/party_hud_views.h"
 #include "social/party/player_party_controller.h"
@@ -133,6 +135,11 @@ TEST_F(FactionScrollBagEndToEnd, ASellerWithAListingIsToldWhy) {
   clerk->OpenMarketplace();
   auto* own = Local()->GetController<PlayerMarketplaceController>();
   ASSERT_TRUE(Run([&] { return own->HasItemsOnMarketplace(); })) << Seen();
+  // The marketplace's screen is closed with its X, and the HUD with the bag's button comes back.
+  MarketplaceView* market = nullptr;
+  ASSERT_TRUE(Run([&] { return (market = MarketplaceWindow::Find(e)) != nullptr && market->IsShown(); }))
+      << Seen();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, market->object(), "Close"));
 
   ReadScrollFromTheBag();
   ASSERT_TRUE(Run([&] { return Told("Cant change faction with items on the marketplace"); })) << Seen();
@@ -166,7 +173,7 @@ TEST_F(FactionScrollBagEndToEnd, ANewcomerOpensTheFactionPopupAndTheSandboxMoves
   })) << "the typed confirmation is asked"
       << Seen();
   typed->_inputField->SetText("Confirm");
-  typed->Continue();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, typed->object(), "Accept"));
   ASSERT_TRUE(Run([&] { return Account().FactionId == target; })) << Seen();
   ASSERT_TRUE(Run([&] {
     return !Local()->GetController<BagInventoryController>()->GetAllItemsOfId(kBagFactionScroll);

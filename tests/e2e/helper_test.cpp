@@ -53,9 +53,7 @@ TEST_F(HelperEndToEnd, TheLedgerQuestStartsItsHelperAndAWaitingNodeReportsOnce) 
   ASSERT_TRUE(vhtest::RunFramesUntil(
       e,
       [&] {
-        auto* game = ConsoleView::FindLoadingGame(e);
-        if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
-          game->Login();
+        SamplePackClient::TapPlay(e, *view);
         return Has("map: entered");
       },
       30))

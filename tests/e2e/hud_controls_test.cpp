@@ -172,7 +172,7 @@ TEST_F(HudControlsEndToEnd, TheHudStepsAsideUnderScreensTalksAndCinematicsAndCom
   EXPECT_FALSE(Hud()->IsHudShowing);
   // The reply shows beside the player's own portrait.
   talk->_message->ShowEverythingWithoutAnimation();
-  talk->OnContinuePressed();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, talk->object(), "Continue"));
   ASSERT_TRUE(talk->_avatar->activeSelf());
   auto* avatar = talk->_avatar->GetComponent<SimpleLocalAvatarView>();
   ASSERT_NE(avatar, nullptr);
@@ -264,10 +264,13 @@ TEST_F(HudControlsEndToEnd, EveryHudButtonAndInstalledActionOpensWhatItNames) {
   ASSERT_NE(social, nullptr);
   for (const HudControl& control : controls) {
     SCOPED_TRACE(control.path);
-    // The social panel's buttons are reached by sliding the panel out first.
-    if (std::string(control.path).rfind("HUD/SocialPanel/Content/", 0) == 0 &&
-        social->State() != HudDisplayAreaState::Showing) {
-      ASSERT_TRUE(Press("HUD/SocialPanel/Expand"));
+    // The social panel's buttons are reached by sliding the panel out first, when it is out of view.
+    if (std::string(control.path).rfind("HUD/SocialPanel/Content/", 0) == 0) {
+      engine::SceneObject* button = Find(e, "HUD", control.path);
+      ASSERT_NE(button, nullptr);
+      if (vhtest::ReachOf(e, *button).miss == vhtest::TapMiss::OffScreen) {
+        ASSERT_TRUE(Press("HUD/SocialPanel/Expand"));
+      }
     }
     ASSERT_TRUE(Press(control.path));
     if (control.screen) {

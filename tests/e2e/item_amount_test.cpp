@@ -70,13 +70,13 @@ TEST_F(ItemAmountEndToEnd, AGainFliesInAsANoticeAndTheChosenAmountIsUsed) {
       << Seen();
   EXPECT_EQ(dialog->maxAmount(), 5);
   EXPECT_EQ(dialog->_title->text, "Use Items");
-  dialog->OnIncreaseAmount();
-  dialog->OnIncreaseAmount();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, dialog->object(), "Increase"));
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, dialog->object(), "Increase"));
   ASSERT_TRUE(vhtest::TapWhenReachable(e, *dialog->_okButton));
   // The broth asks once more before it is eaten.
   auto* confirm = PopupManager::Instance()->GetPopup<PopupDialogView>();
   ASSERT_TRUE(Run([&] { return confirm && confirm->object().activeSelf(); }, 10)) << Seen();
-  confirm->Ok();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *confirm->_okButton));
   ASSERT_TRUE(Run([&] { return BrothCount() == 2; })) << Seen();
 }
 

@@ -134,7 +134,8 @@ class MerchantEndToEnd : public SamplePackWorldTest {
             },
             10))
       return false;
-    for (int i = 1; i < amount; ++i) dialog->OnIncreaseAmount();
+    for (int i = 1; i < amount; ++i)
+      if (!vhtest::Tapped(vhtest::TapNamedWhenReachable(e, dialog->object(), "Increase"))) return false;
     return vhtest::Tapped(vhtest::TapWhenReachable(e, *dialog->_okButton));
   }
   SandboxMaps maps;
@@ -215,7 +216,7 @@ TEST_F(MerchantEndToEnd, TheEnemyInformationAndATalkPageShowInTheRunningClient) 
   ASSERT_FALSE(CameraManager::Instance()->CameraStack().empty()) << Seen();
   EXPECT_EQ(CameraManager::Instance()->CameraStack().back(), "cam.ferryman");
   talk->_message->ShowEverythingWithoutAnimation();
-  talk->OnContinuePressed();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, talk->object(), "Continue"));
   EXPECT_EQ(continued, 1);
   INpcDialogPopup::Registered()->Hide();
   EXPECT_FALSE(talk->object().activeSelf());

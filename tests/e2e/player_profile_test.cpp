@@ -114,14 +114,15 @@ TEST_F(PlayerProfileEndToEnd, AProfileInViewTakesAFriendRequestAndFollowsAvatars
   // A few frames pass before a player's tap: the cells have started by then.
   int frames = 0;
   ASSERT_TRUE(pumped([&] { return ++frames > 3; }));
-  doll.HelmetSlot->OnSelected.Invoke(doll.HelmetSlot.get());
-  ASSERT_TRUE(panels->Preview->object().activeSelf());
+  // The frames run with Mira's own client polled, so the taps land while she stays in view.
+  ASSERT_TRUE(vhtest::TapCentre(e, *doll.HelmetSlot->GetComponent<engine::Button>()));
+  ASSERT_TRUE(pumped([&] { return panels->Preview->object().activeSelf(); }));
   ASSERT_TRUE(panels->Preview->item());
   EXPECT_EQ(panels->Preview->item()->ServerData().ServerId, kProfileCirclet);
   EXPECT_FLOAT_EQ(panels->Preview->transform().position().x,
                   doll.HelmetSlot->transform().position().x + ProfileEquipmentPanels::kPreviewOffset);
-  doll.BootsSlot->OnSelected.Invoke(doll.BootsSlot.get());
-  EXPECT_FALSE(panels->Preview->object().activeSelf());
+  ASSERT_TRUE(vhtest::TapCentre(e, *doll.BootsSlot->GetComponent<engine::Button>()));
+  EXPECT_TRUE(pumped([&] { return !panels->Preview->object().activeSelf(); }));
   // Her look as worn, on the profile's own preview body.
   auto* wardrobe = dynamic_cast<WardrobeActionPanelView*>(view->_wardrobeActionPanelView);
   ASSERT_NE(wardrobe, nullptr);

@@ -12,6 +12,8 @@
 #include "client/pvp_hud.h"
 #include "client/sample_pack_client.h"
 #include "client/sample_pack_world.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/widgets.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
 #include "entities/players/player_pvp_controller.h"
@@ -178,9 +180,9 @@ TEST_F(PvpEndToEnd, TheHudSkullOpensTheLevelsAndTheGuideButtonTheGuide) {
   auto* skull = InScene<LocalPvpSkullView>(e, "HUD");
   ASSERT_NE(skull, nullptr);
   ASSERT_TRUE(Run([&] { return skull->_pvpSkullObject->activeSelf(); }, 10)) << Seen();
-  skull->ShowPvpInfo();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *skull->_pvpSkullObject));
   auto* popups = PopupManager::Instance();
-  ASSERT_TRUE(popups->IsShowingPopup<PvpInfoView>());
+  ASSERT_TRUE(Run([&] { return popups->IsShowingPopup<PvpInfoView>(); }, 5)) << Seen();
   auto* info = popups->GetPopup<PvpInfoView>();
   std::vector<std::string> levels;
   for (auto* row : info->_pvpSkullAndEffectInfoViews)
@@ -191,7 +193,17 @@ TEST_F(PvpEndToEnd, TheHudSkullOpensTheLevelsAndTheGuideButtonTheGuide) {
   EXPECT_EQ(info->_timeRemaining->text, "Infinite");
   EXPECT_EQ(info->_currentLevelText->text, "Currently: <color=#F3E4CF>Peaceful</color>");
 
-  // The guide button opens the guide screen, which closes the popup and loads the guide.
+  // A tap outside the popup, on its backdrop, closes it; the HUD's guide button then opens the guide
+  // screen, which loads the guide.
+  const engine::Vector2 outside{100, 100};
+  ASSERT_TRUE(Run(
+      [&] {
+        const engine::Graphic* hit = e.ui().Raycast(outside);
+        return hit && hit->object().name == "FillScreen";
+      },
+      5));
+  e.input().InjectMouseDown(outside);
+  ASSERT_TRUE(Run([&] { return !popups->IsShowingPopup<PvpInfoView>(); }, 5)) << Seen();
   auto* open = InScene<OpenPlayerGuide>(e, "HUD");
   ASSERT_NE(open, nullptr);
   ASSERT_TRUE(vhtest::TapWhenReachable(e, *open->GetComponent<engine::Button>()));

@@ -25,6 +25,7 @@
 #include "quests/ui/quest_log_view.h"
 #include "support/finger_tap.h"
 #include "support/scene_lookup.h"
+#include "support/tab_tap.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/tab_group.h"
@@ -67,9 +68,13 @@ class QuestLogEndToEnd : private QuestLogExportInstalled, public SamplePackWorld
     return log && log->object().activeSelf() ? log : nullptr;
   }
   // The HUD's quest log button.
+  // The quest shortcut a player has from the start (the second one shows once the tutorial is done); both
+  // open the log.
   engine::Button* QuestsButton() {
-    auto* badges = testing::InScene<LocalQuestsButtonView>(e, "HUD");
-    return badges && badges->Button ? badges->Button->GetComponent<engine::Button>() : nullptr;
+    auto* badges = testing::InScene<LocalQuestButtonView>(e, "HUD");
+    engine::SceneObject* button =
+        badges && badges->NotificationIcon ? badges->NotificationIcon->parent() : nullptr;
+    return button ? button->GetComponent<engine::Button>() : nullptr;
   }
   void GiveLedgerAtCollect() {
     SandboxAccount account = Account();
@@ -137,10 +142,17 @@ TEST_F(QuestLogEndToEnd, TheTrackerOpensTheLogWhoseCollectButtonRewardsAndComple
       },
       10));
 
-  list.TabGroup->OnTabButtonClicked(static_cast<int>(QuestLogTab::Completed));
+  ASSERT_TRUE(vhtest::TapTab(e, *list.TabGroup, static_cast<int>(QuestLogTab::Completed)));
   ASSERT_EQ(list.Records().size(), 1u);
   EXPECT_EQ(list.Records()[0]->QuestId, std::optional<std::string>("quest.ferry_ledger"));
-  list.SelectQuest("quest.ferry_ledger");
+  // The finished quest's row, tapped.
+  engine::Selectable* row = nullptr;
+  for (const auto& shown : list.QuestList->VisibleRows()) {
+    auto* item = shown.object ? shown.object->GetComponent<QuestItemView>() : nullptr;
+    if (item && item->QuestId == "quest.ferry_ledger") row = vhtest::ControlNamed(*shown.object, "Select");
+  }
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *row));
   EXPECT_EQ(panel.CompletedSummary->text, "The ford is lit and the ledger whole.");
   EXPECT_FALSE(panel.ButtonContainer->activeSelf());
 }

@@ -30,6 +30,7 @@
 #include "shared/packets/client/work_packets.h"
 #include "support/finger_tap.h"
 #include "support/scene_lookup.h"
+#include "support/tab_tap.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/tab_group.h"
@@ -80,15 +81,22 @@ class RecipeStationEndToEnd : public SamplePackWorldTest {
     RecipesContentPanelView* panel = Recipes();
     InventorySlotView* cell = panel->_slots->FindView(kStationEelRecipe);
     if (!cell) return ::testing::AssertionFailure() << "no smoked-eel recipe listed";
-    if (panel->_slots->selected() != cell) cell->SetSelected(false);
+    if (!SamplePackClient::CloseMessage(e)) return ::testing::AssertionFailure() << "the message box stays";
+    if (panel->_slots->selected() != cell) {
+      if (auto tapped = vhtest::TapWhenReachable(e, *cell->GetComponent<engine::Button>()); !tapped)
+        return tapped;
+    }
     if (!panel->_createButton->interactable) return ::testing::AssertionFailure() << "create disabled";
-    panel->_actionPanel->ActionContent->PrimaryAction->PerformAction();
+    if (auto tapped = vhtest::TapWhenReachable(e, *panel->_createButton); !tapped) return tapped;
     ItemAmountDialogView* amount = nullptr;
     if (!Run([&] { return (amount = ShownPopup<ItemAmountDialogView>()) != nullptr; }))
       return ::testing::AssertionFailure() << "no amount dialog" << Seen();
     if (amount->maxAmount() != expectedBound) return ::testing::AssertionFailure() << "bound " << amount->maxAmount();
-    while (amount->currentValue() < crafts) amount->OnIncreaseAmount();
-    amount->Ok();
+    while (amount->currentValue() < crafts) {
+      if (auto tapped = vhtest::TapNamedWhenReachable(e, amount->object(), "Increase"); !tapped)
+        return tapped;
+    }
+    if (auto tapped = vhtest::TapWhenReachable(e, *amount->_okButton); !tapped) return tapped;
     return ::testing::AssertionSuccess();
   }
 };
@@ -141,7 +149,7 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   ASSERT_TRUE(Run([&] { return panel->_manageTabAlert->activeSelf(); })) << Seen();
 
   // The manage tab lists the job at the hearth, and it is collected.
-  Screen()->_tabGroup->OnTabButtonClicked(static_cast<int>(RecipesContentPanelType::Manage));
+  ASSERT_TRUE(vhtest::TapTab(e, *Screen()->_tabGroup, static_cast<int>(RecipesContentPanelType::Manage)));
   EXPECT_FALSE(panel->_manageTabAlert->activeSelf());
   EXPECT_FALSE(Tasks()->PlayerTasks().front()->DisplayAlert);
   ManageRecipeWorkersContentPanelView* manage = Screen()->_managePanel.get();
@@ -164,7 +172,7 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   WorkSettings longJobs;
   longJobs.JobTime = TimeSpan::FromSeconds(3600);
   servers.Game(0).SetWorkSettings(longJobs);
-  Screen()->_tabGroup->OnTabButtonClicked(static_cast<int>(RecipesContentPanelType::Recipes));
+  ASSERT_TRUE(vhtest::TapTab(e, *Screen()->_tabGroup, static_cast<int>(RecipesContentPanelType::Recipes)));
   ASSERT_TRUE(Showing(Recipes()));
   for (std::size_t i = 1; i <= 3; ++i) {
     const std::int32_t held = std::min(BagCount(kStationEel), BagCount(kStationLog) / 2);
@@ -192,7 +200,7 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   EXPECT_EQ(BagCount(kStationLog), logsNow);
 
   // One craft cancelled with its row's button in the manage tab: the slot is freed and nothing comes back.
-  Screen()->_tabGroup->OnTabButtonClicked(static_cast<int>(RecipesContentPanelType::Manage));
+  ASSERT_TRUE(vhtest::TapTab(e, *Screen()->_tabGroup, static_cast<int>(RecipesContentPanelType::Manage)));
   ASSERT_TRUE(Run([&] { return manage->_tasks->_rows[2]->Task() != nullptr; })) << Seen();
   auto* last = dynamic_cast<PlayerTaskRecipeManageView*>(manage->_tasks->_rows[2].get());
   ASSERT_NE(last, nullptr);
@@ -202,7 +210,7 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   PopupDialogView* confirm = nullptr;
   ASSERT_TRUE(Run([&] { return (confirm = ShownPopup<PopupDialogView>()) != nullptr; })) << Seen();
   EXPECT_EQ(confirm->_title->text, "Confirm Cancel");
-  confirm->Ok();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *confirm->_okButton));
   ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 2; })) << Seen();
   EXPECT_EQ(BagCount(kStationLog), logsNow);
 
@@ -220,7 +228,7 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   ASSERT_TRUE(popup && Showing(popup->_speedup.get())) << Seen();
   ASSERT_EQ(popup->_speedup->ShownStacks().size(), 1u);
   EXPECT_EQ(popup->_speedup->UpperBound(), 1);
-  popup->_speedup->Use();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *popup->_speedup->_useButton));
   ASSERT_TRUE(Run([&] { return ShownPopup<WorkerDialogView>() == nullptr; })) << Seen();
   ASSERT_TRUE(Run([&] {
     auto done = LocalPlayerTaskOf(spedSlot);
@@ -290,7 +298,7 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   WorkerDialogView* dialog = ShownPopup<WorkerDialogView>();
   ASSERT_TRUE(dialog && Showing(dialog->_hired.get())) << Seen();
   // The dialog closes and opens again on the job's speed-up.
-  dialog->_hired->OnSpeedupButtonPressed();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, dialog->_hired->object(), "Speedup"));
   ASSERT_TRUE(Run([&] {
     dialog = ShownPopup<WorkerDialogView>();
     return dialog && Showing(dialog->_speedup.get());
@@ -309,11 +317,11 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   EXPECT_TRUE(speedup->_useButton->interactable);
 
   // Two glasses: twenty minutes off; the bar is animated to the server's record.
-  speedup->OnIncreaseAmount();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, speedup->object(), "Increase"));
   EXPECT_EQ(speedup->Amount(), 2);
   // The preview, refreshed each frame: twenty of the hour's minutes ahead of the bar.
   ASSERT_TRUE(Run([&] { return speedup->_previewBar->fillAmount() > 0.3f; })) << speedup->_previewBar->fillAmount();
-  speedup->Use();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *speedup->_useButton));
   EXPECT_FALSE(speedup->_useButton->interactable);
   ASSERT_TRUE(Run([&] { return speedup->Applying(); })) << Seen();
   EXPECT_FLOAT_EQ(speedup->ProgressAnimation().Duration(), 2.f);
@@ -326,9 +334,9 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   EXPECT_LE(speedup->UpperBound(), 5);
 
   // A tide glass finishes it: the dialog shows the smoked eels to collect.
-  speedup->OnInventorySlotSelected(speedup->_slotViews[1].get());
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *speedup->_slotViews[1]->GetComponent<engine::Button>()));
   EXPECT_EQ(speedup->UpperBound(), 1);
-  speedup->Use();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *speedup->_useButton));
   ASSERT_TRUE(Run([&] { return Showing(dialog->_finished.get()); })) << Seen();
   EXPECT_NE(dialog->_finished->_yieldText->text.find("3"), std::string::npos) << dialog->_finished->_yieldText->text;
   EXPECT_EQ(BagCount(kStationTideGlass), 2);

@@ -114,17 +114,20 @@ TEST_F(SocialEndToEnd, FriendRequestsAcceptedEachWay) {
   for (auto* button : panel->object().GetComponentsInChildren<engine::Button>(true))
     if (button->object().name == "Friends") friendsButton = button;
   ASSERT_NE(friendsButton, nullptr);
+  // The panel slides out at a tap on its Expand, and its buttons with it.
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, panel->object(), "Expand"));
   ASSERT_TRUE(vhtest::TapWhenReachable(e, *friendsButton));
   auto* contacts = PopupManager::Instance()->GetPopup<ContactsDialogView>();
   ASSERT_NE(contacts, nullptr);
   ASSERT_TRUE(Run([&] { return contacts->object().activeInHierarchy(); }, 5));
-  contacts->SetTab(ContactListFilter::Requests);
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, contacts->object(), "Requests"));
   PlayerFriendView* row = nullptr;
   for (auto* shown : contacts->object().GetComponentsInChildren<PlayerFriendView>(false))
     if (shown->PlayerFriend && shown->PlayerFriend->FriendPlayerGuid == mira.PlayerGuid()) row = shown;
   ASSERT_NE(row, nullptr);
   ASSERT_TRUE(row->RequestedFrom->activeSelf());
-  row->Accept();
+  ASSERT_TRUE(SamplePackClient::CloseMessage(e));
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, row->object(), "Accept"));
   ASSERT_TRUE(Run([&] { return EntryOf(mira.PlayerGuid())->FriendState == PlayerFriendState::Accepted; }));
   EXPECT_TRUE(SentState(mira, self, PlayerFriendState::Accepted));
   // The contacts follow: Mira is on the friends tab now, with one slot taken.

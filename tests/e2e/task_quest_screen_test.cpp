@@ -29,6 +29,7 @@
 #include "sandbox/sandbox_maps.h"
 #include "sandbox/sandbox_tasks.h"
 #include "support/finger_tap.h"
+#include "support/tab_tap.h"
 #include "task_quest_world.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
@@ -120,7 +121,7 @@ TEST_F(TaskQuestScreenEndToEnd, AKillTaskIsTakenKilledForAndHandedInThroughTheTa
   EXPECT_EQ(HeldFirst()->ServerId, kScreenCullTheFen);
   ASSERT_TRUE(Run([&] { return offers.ItemViewFor(wanted) == nullptr && offers.SlotsText->text == "1/1"; }, 10))
       << ServerLines();
-  screen->SelectTab(static_cast<int>(NpcTaskQuestInventoryViews::Manage));
+  ASSERT_TRUE(vhtest::TapTab(e, *screen->TabGroup, static_cast<int>(NpcTaskQuestInventoryViews::Manage)));
   NpcManageTaskQuestItemView* held = HeldView(*screen);
   ASSERT_NE(held, nullptr);
   EXPECT_EQ(held->Progress->text, "0/3");

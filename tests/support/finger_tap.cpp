@@ -1,5 +1,7 @@
 #include "support/finger_tap.h"
 
+#include <cmath>
+
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
@@ -102,11 +104,29 @@ const engine::Selectable* AsSelectable(const engine::Component& control) {
   const engine::Ref<engine::SceneObject> object(const_cast<engine::SceneObject*>(&control));
   const std::string name = ScenePath(control);
   std::string fault;
+  // A control sliding or growing into place is reachable at one frame and elsewhere at the next, where the
+  // injected press lands: the finger waits until its centre stands still across two frames.
+  bool seen = false;
+  engine::Vector2 last{};
   RunFramesUntil(
       e,
       [&] {
-        fault = object ? Fault(e, *object, meant) : name + " was destroyed";
-        return fault.empty() || !object;
+        if (!object) {
+          fault = name + " was destroyed";
+          return true;
+        }
+        fault = Fault(e, *object, meant);
+        if (!fault.empty()) {
+          seen = false;
+          return false;
+        }
+        const engine::Vector2 at =
+            engine::UiSystem::CenterOnScreen(*object->GetComponent<engine::RectTransform>());
+        const bool still = seen && std::abs(at.x - last.x) < 0.5f && std::abs(at.y - last.y) < 0.5f;
+        seen = true;
+        last = at;
+        if (!still) fault = name + " is still moving";
+        return still;
       },
       seconds);
   if (!fault.empty()) return ::testing::AssertionFailure() << fault;
@@ -124,6 +144,20 @@ std::string ScenePath(const engine::SceneObject& object) {
   std::string path = object.name;
   for (const engine::SceneObject* o = object.parent(); o; o = o->parent()) path = o->name + "/" + path;
   return path;
+}
+
+engine::Selectable* ControlNamed(const engine::SceneObject& under, const std::string& name) {
+  for (engine::Selectable* control : under.GetComponentsInChildren<engine::Selectable>(true))
+    if (control->object().name == name) return control;
+  return nullptr;
+}
+
+::testing::AssertionResult TapNamedWhenReachable(engine::Engine& e, const engine::SceneObject& under,
+                                                 const std::string& name, double seconds) {
+  const engine::Selectable* control = ControlNamed(under, name);
+  if (!control)
+    return ::testing::AssertionFailure() << "no control " << name << " under " << ScenePath(under);
+  return TapWhenReachable(e, *control, seconds);
 }
 
 std::string WhatTakesTapAt(const engine::Engine& e, const engine::SceneObject& control) {

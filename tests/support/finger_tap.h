@@ -7,6 +7,10 @@
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 
+namespace engine {
+class Selectable;
+}
+
 namespace vhtest {
 
 // What a finger's tap at the centre of the control's rectangle reaches through the event system's hit
@@ -67,6 +71,13 @@ inline bool Tapped(const ::testing::AssertionResult& tap) {
   EXPECT_TRUE(tap);
   return static_cast<bool>(tap);
 }
+
+// The first control (a button, a toggle, a slider) named so at or below the object, shown or not, for a
+// test that finds what it will tap by the name the client's builder gave it; null when there is none.
+engine::Selectable* ControlNamed(const engine::SceneObject& under, const std::string& name);
+// Taps that control once it takes a tap (see TapWhenReachable); fails when there is none.
+::testing::AssertionResult TapNamedWhenReachable(engine::Engine& e, const engine::SceneObject& under,
+                                                 const std::string& name, double seconds = 10);
 
 // The object's path from its scene root ("HUD/Canvas/Bag"), for failure messages.
 std::string ScenePath(const engine::SceneObject& object);
