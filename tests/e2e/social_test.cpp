@@ -107,7 +107,9 @@ TEST_F(SocialEndToEnd, FriendRequestsAcceptedEachWay) {
   ASSERT_TRUE(Run([&] { return EntryOf(mira.PlayerGuid()) != nullptr; }));
   EXPECT_EQ(EntryOf(mira.PlayerGuid())->FriendState, PlayerFriendState::RequestFrom);
 
-  // The social panel's friends button opens the contacts; the request's row accepts.
+  // The social panel's friends button opens the contacts; the request's row accepts. The message box the
+  // request brought is closed first: a tap on it while the contacts are open would close them too.
+  ASSERT_TRUE(SamplePackClient::CloseMessage(e));
   auto* panel = InScene<SocialPanelDisplayAreaUi>(e, "HUD");
   ASSERT_NE(panel, nullptr);
   engine::Button* friendsButton = nullptr;
@@ -126,7 +128,6 @@ TEST_F(SocialEndToEnd, FriendRequestsAcceptedEachWay) {
     if (shown->PlayerFriend && shown->PlayerFriend->FriendPlayerGuid == mira.PlayerGuid()) row = shown;
   ASSERT_NE(row, nullptr);
   ASSERT_TRUE(row->RequestedFrom->activeSelf());
-  ASSERT_TRUE(SamplePackClient::CloseMessage(e));
   ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, row->object(), "Accept"));
   ASSERT_TRUE(Run([&] { return EntryOf(mira.PlayerGuid())->FriendState == PlayerFriendState::Accepted; }));
   EXPECT_TRUE(SentState(mira, self, PlayerFriendState::Accepted));
