@@ -283,7 +283,7 @@ void PopupManager::CloseAllPopups() {
                     [&](const engine::Ref<PopupWindow>& w) { return w.RawPointer() == it->RawPointer(); });
     if (Active(*it) && !kept) _activePopupStack.push_back(*it);
   }
-  if (_activePopupStack.empty()) HideFillScreen();
+  HideFillScreen();
   HideLoading();
 }
 
