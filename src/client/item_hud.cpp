@@ -16,6 +16,8 @@ namespace varnhold {
 
 void ItemHud::Build(engine::SceneObject& hud) {
   using B = UiBuilder;
+  // Over the screens (20, 21) and under the popups (100).
+  constexpr int kRevealSortingOrder = 50;
   engine::Button& button = B::Button(hud, "ConsumableHUD", {640, -260}, {120, 120});
   engine::SceneObject& foodObject = button.object();
   auto& cooldown = foodObject.AddComponent<ButtonCoolDownView>();
@@ -67,8 +69,10 @@ void ItemHud::Build(engine::SceneObject& hud) {
   collect._gainItemsPopup = &GainItemsPopup::Build(hud, bagButton ? &engine::RectOf(*bagButton) : nullptr);
 
   // The reveals of opened packs and used horns, driven by the reward manager while the HUD exists; their
-  // continue buttons hand back to it.
-  const RewardResultLayout reveals = RewardResultLayouts::Build(hud);
+  // continue buttons hand back to it. A pack is opened from the bag, whose screen hides the HUD: the
+  // reveals have a canvas of their own, drawn over the screens.
+  engine::Canvas& revealCanvas = B::Canvas(hud.scene(), "RewardRevealCanvas", kRevealSortingOrder);
+  const RewardResultLayout reveals = RewardResultLayouts::Build(revealCanvas.object());
   engine::SceneObject& rewardsObject = B::Rect(hud, "PopulateRewardManager", {0, 0}, {10, 10});
   auto& populate = rewardsObject.AddComponent<PopulateRewardManager>();
   populate._rewardResultView = reveals.OpenReward;

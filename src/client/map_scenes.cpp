@@ -199,7 +199,8 @@ void MapScenes::BuildHudMinimap(engine::SceneObject& hud) {
   system.Canvas = &canvas;
   root.SetActive(true);
 
-  engine::Button& open = MapB::Button(hud, "MapButton", {560, 210}, {160, 60}, "Map");
+  // In the top row, clear of the combat styles, the training panel and the shortcuts on the right.
+  engine::Button& open = MapB::Button(hud, "MapButton", {150, 440}, {160, 60}, "Map");
   engine::Ref<OpenMapWindow> action(&open.object().AddComponent<OpenMapWindow>());
   open.onClick += [action] {
     if (action) action->Run();

@@ -11,16 +11,21 @@
 
 #include "client/client_scenes.h"
 #include "client/console_view.h"
+#include "client/loading_game.h"
+#include "client/login_menu_view.h"
 #include "core/definitions/definition_hooks.h"
 #include "engine/asset_system.h"
 #include "engine/async_op.h"
 #include "engine/engine.h"
 #include "engine/scenes.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/widgets.h"
 #include "meta/collections/collections_controllers.h"
 #include "net/rest_utils.h"
 #include "protocol/client/general_serializer.h"
 #include "quests/tracking/new_player_introduction.h"
 #include "sandbox/sandbox_crypto.h"
+#include "support/finger_tap.h"
 #include "support/game_harness.h"
 #include "support/sandbox_harness.h"
 
@@ -36,6 +41,31 @@ inline bool Has(const std::vector<std::string>& lines, const std::string& fragme
 }
 
 struct SamplePackClient {
+  // The message box over the top of the screen (what a server's answer told the player), closed by its X as
+  // a player closes it before tapping what lies under it; true when none is shown or it closed.
+  static bool CloseMessage(engine::Engine& e) {
+    for (engine::Canvas* canvas : e.ui().RootCanvases())
+      for (engine::SceneObject* child : canvas->object().children())
+        if (child->name == "InfoPopup" && child->activeInHierarchy()) {
+          if (!vhtest::Tapped(vhtest::TapNamedWhenReachable(e, *child, "Close"))) return false;
+          const engine::Ref<engine::SceneObject> box(child);
+          return vhtest::RunFramesUntil(
+              e, [&] { return !box || !box->activeInHierarchy(); }, 5);
+        }
+    return true;
+  }
+
+  // Taps the login menu's Play as a player starts the game, once the menu shows and the button takes a tap
+  // at its centre; true once the tap is made (the next frame delivers it).
+  static bool TapPlay(engine::Engine& e, const ConsoleView& view) {
+    LoadingGame* game = ConsoleView::FindLoadingGame(e);
+    if (!game || !game->_loginMenuView || !game->_loginMenuView->Shown() ||
+        !Has(view.Lines, "screen: login menu"))
+      return false;
+    const engine::Selectable* play = vhtest::ControlNamed(game->_loginMenuView->object(), "Play");
+    return play && vhtest::ReachOf(e, *play).miss == vhtest::TapMiss::None && vhtest::TapCentre(e, *play);
+  }
+
   // What the console and the log showed, for a failure's message.
   static std::string Seen(engine::Engine& e, const ConsoleView& view) {
     std::string seen;

@@ -68,6 +68,7 @@ class SamplePackWorldTest : public ::testing::Test {
   void EnterWorld(const std::function<void()>& beforeLogin = nullptr,
                   const std::function<bool()>& ready = nullptr) {
     ClientScenes::Start(e);
+    bool prepared = false;
     bool pressed = false;
     bool tapped = false;
     ASSERT_TRUE(Run([&] {
@@ -75,12 +76,13 @@ class SamplePackWorldTest : public ::testing::Test {
       auto* game = ConsoleView::FindLoadingGame(e);
       if (!pressed && game && game->_loginMenuView && game->_loginMenuView->Shown() &&
           Has("screen: login menu")) {
-        if (beforeLogin) beforeLogin();
-        game->Login();
-        pressed = true;
+        if (beforeLogin && !prepared) beforeLogin();
+        prepared = true;
+        pressed = SamplePackClient::TapPlay(e, *view);
       }
       return Has("map: entered") && LocalReady() && (!ready || ready());
-    })) << Seen();
+    })) << PlayReach()
+        << Seen();
   }
 
   // The component of a static object's body, once the body has spawned with it and is ready (as the
@@ -94,6 +96,16 @@ class SamplePackWorldTest : public ::testing::Test {
       return part != nullptr;
     }, seconds);
     return part;
+  }
+
+  // What takes a tap on the login menu's Play, for a failure's message; empty when it is not shown.
+  std::string PlayReach() {
+    LoadingGame* game = ConsoleView::FindLoadingGame(e);
+    const engine::Selectable* play =
+        game && game->_loginMenuView ? vhtest::ControlNamed(game->_loginMenuView->object(), "Play") : nullptr;
+    return play && play->object().activeInHierarchy()
+               ? "Play: " + vhtest::WhatTakesTapAt(e, play->object()) + "\n"
+               : "";
   }
 
   PlayerEntity* Local() const { return PlayerManager::LocalPlayer(); }

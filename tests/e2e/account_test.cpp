@@ -20,6 +20,7 @@
 #include "net/auth/scripted_sign_in.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/character_packets.h"
+#include "support/finger_tap.h"
 #include "support/game_harness.h"
 #include "support/spawned_local_player.h"
 #include "ui/dialogs/common_dialogs.h"
@@ -168,7 +169,7 @@ TEST_F(AccountEndToEndTest, UnbindGivesTheAccountBackToTheDevice) {
   BindGoogle(run);
   run.popup->GoogleUnbind();
   ASSERT_TRUE(run.dialog->object().activeSelf());
-  run.dialog->Ok();
+  ASSERT_TRUE(vhtest::TapWhenReachable(run.client.Engine(), *run.dialog->_okButton));
   ASSERT_TRUE(run.client.RunUntil([&] { return !run.Bound(AuthType::Google) && !run.Loading(); }));
   EXPECT_EQ(run.popup->_currentLogin->text, "Guest");
   EXPECT_EQ(run.client.Manager().GetAuthType(), AuthType::Device);
@@ -185,7 +186,7 @@ TEST_F(AccountEndToEndTest, SwitchAccountStartsTheDeviceOnANewAccount) {
     BindGoogle(run);
     run.popup->ShowSwitchAccount();
     ASSERT_EQ(run.dialog->_title->text, "Switch Account");
-    run.dialog->Ok();
+    ASSERT_TRUE(vhtest::TapWhenReachable(run.client.Engine(), *run.dialog->_okButton));
     EXPECT_EQ(run.client.Host().Reloads, 1);
     EXPECT_EQ(run.client.Manager().GetAuthType(), AuthType::Device);
   }
@@ -200,14 +201,14 @@ TEST_F(AccountEndToEndTest, DeleteWithTheTypedConfirmation) {
   AccountLaunch run(servers, AuthType::Device);
   ASSERT_TRUE(run.PlayOn());
   run.popup->DeleteAccount(true);
-  run.dialog->Ok();
+  ASSERT_TRUE(vhtest::TapWhenReachable(run.client.Engine(), *run.dialog->_okButton));
   ASSERT_TRUE(run.input->object().activeSelf());
   run.input->_inputField->Type("confirn");
-  run.input->Continue();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(run.client.Engine(), run.input->object(), "Accept"));
   EXPECT_TRUE(run.input->object().activeSelf());
   run.input->_inputField->SetText("");
   run.input->_inputField->Type("Confirm");
-  run.input->Continue();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(run.client.Engine(), run.input->object(), "Accept"));
   EXPECT_FALSE(run.input->object().activeSelf());
   ASSERT_TRUE(run.client.RunUntil([&] { return run.client.Host().Reloads == 1; }));
   EXPECT_TRUE(run.auth->PlayerAuthDatas.empty());
@@ -224,7 +225,7 @@ TEST_F(AccountEndToEndTest, TheServerAsksForAFreshTokenOnceThenRefusesALoginBoun
   // A second device tries to bind the same Google login.
   servers.Accounts().AddAccountWithCharacter(AuthType::Device, "device-other", "Maren");
   run.popup->GoogleUnbind();
-  run.dialog->Ok();
+  ASSERT_TRUE(vhtest::TapWhenReachable(run.client.Engine(), *run.dialog->_okButton));
   ASSERT_TRUE(run.client.RunUntil([&] { return !run.Bound(AuthType::Google); }));
   auto other = servers.Accounts()->Accounts().FindByLogin(AuthType::Device, "device-other");
   ASSERT_TRUE(other);

@@ -9,6 +9,7 @@
 #include "core/definitions/character_data_manager.h"
 #include "hud/appearance/change_avatar_window.h"
 #include "support/creation_options.h"
+#include "support/finger_tap.h"
 #include "support/game_harness.h"
 #include "support/spawned_local_player.h"
 #include "ui/dialogs/common_dialogs.h"
@@ -83,16 +84,17 @@ TEST(AppearanceEndToEndTest, AChangedLookIsStoredAndComesBackInTheNextSpawnWithT
     const std::shared_ptr<CharacterData> shown = run.local.players->LocalPlayerEntity()->CharacterData();
     ASSERT_TRUE(run.OpenFor(*mirror));
     // A female body, another skin, body type and hair colour.
-    run.screen.female->SetIsOn(true);
-    run.screen.steppers[6].next->OnPointerClick();
-    run.screen.steppers[7].next->OnPointerClick();
-    run.screen.steppers[5].previous->OnPointerClick();
+    engine::Engine& e = run.client.Engine();
+    ASSERT_TRUE(vhtest::TapWhenReachable(e, *run.screen.female));
+    ASSERT_TRUE(vhtest::TapWhenReachable(e, *run.screen.steppers[6].next));
+    ASSERT_TRUE(vhtest::TapWhenReachable(e, *run.screen.steppers[7].next));
+    ASSERT_TRUE(vhtest::TapWhenReachable(e, *run.screen.steppers[5].previous));
     edited = *run.screen.preview->PreviewLook()->GetCharacterDataModel();
     ASSERT_FALSE(SameLooks(edited, before));
     EXPECT_EQ(edited.ClassType, 1);
-    run.screen.apply->OnPointerClick();
+    ASSERT_TRUE(vhtest::TapWhenReachable(e, *run.screen.apply));
     ASSERT_TRUE(run.dialog->object().activeSelf());
-    run.dialog->Ok();
+    ASSERT_TRUE(vhtest::TapWhenReachable(e, *run.dialog->_okButton));
     // The server applies the looks and sends the player's entity its new record.
     PlayerEntity* player = run.local.players->LocalPlayerEntity();
     ASSERT_TRUE(run.client.RunUntil([&] { return player->CharacterData() != shown; }));

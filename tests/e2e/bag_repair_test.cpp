@@ -9,6 +9,7 @@
 #include <string>
 
 #include "client/sample_pack_world.h"
+#include "core/services/inetwork_manager.h"
 #include "entities/characters/player_entity.h"
 #include "hud/actions/screen_actions.h"
 #include "inventory/actionpanel/action_panel_view.h"
@@ -18,8 +19,8 @@
 #include "inventory/views/inventory_slot_view.h"
 #include "inventory/views/inventory_slots_view.h"
 #include "inventory/views/item_amount_dialog_view.h"
-#include "core/services/inetwork_manager.h"
 #include "shared/packets/client/bag_packets.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
@@ -72,18 +73,26 @@ class BagRepairEndToEnd : public SamplePackWorldTest {
         if (s.ItemId == itemId) total += s.ItemCount;
     return total;
   }
-  // Selects the stack's cell afresh.
-  static void Select(BagInventoryView& view, std::int32_t itemId, std::int16_t slotId) {
+  // Taps the stack's cell until it is the selection (a tap on the cell already chosen unselects it).
+  ::testing::AssertionResult Select(BagInventoryView& view, std::int32_t itemId, std::int16_t slotId) {
     InventorySlot named;
     named.ItemId = itemId;
     named.SlotId = slotId;
-    auto stack = std::make_shared<InventorySlot>(named);
-    view.SelectItem(stack);
+    InventorySlotView* cell = view._inventorySlotsView ? view._inventorySlotsView->FindView(named) : nullptr;
+    if (!cell)
+      return ::testing::AssertionFailure() << "no cell holds item " << itemId << " in slot " << slotId;
+    for (int taps = 0; taps < 2 && !cell->Selected; ++taps) {
+      if (auto tapped = vhtest::TapWhenReachable(e, *cell->GetComponent<engine::Button>()); !tapped)
+        return tapped;
+    }
+    return cell->Selected ? ::testing::AssertionSuccess()
+                          : ::testing::AssertionFailure() << "the cell stays unselected";
   }
   BagInventoryView* OpenBag() {
     auto* open = testing::InScene<OpenBagInventory>(e, "HUD");
     if (!open) return nullptr;
-    open->object().GetComponent<engine::Button>()->onClick.Invoke();
+    if (!vhtest::Tapped(vhtest::TapWhenReachable(e, *open->object().GetComponent<engine::Button>())))
+      return nullptr;
     BagInventoryView* view = nullptr;
     Run([&] {
       view = BagInventoryWindow::Find(e);
@@ -100,12 +109,12 @@ TEST_F(BagRepairEndToEnd, TheBagRepairsWornGreavesAndDismantlesWholeOnes) {
   BagInventoryView* view = OpenBag();
   ASSERT_NE(view, nullptr) << Seen();
 
-  Select(*view, kRepairGreaves, 1);
+  ASSERT_TRUE(Select(*view, kRepairGreaves, 1));
   ASSERT_TRUE(view->_inventoryActionPanelView->showsContent()) << Seen();
   auto* repair = PanelButton<RepairActionButton>(*view);
   ASSERT_TRUE(repair && repair->IsVisible());
   EXPECT_FALSE(PanelButton<DismantleActionButton>(*view)->IsVisible()) << "worn-down greaves are not dismantled";
-  repair->ButtonView->Button->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *repair->ButtonView->Button));
   // The dialog on top of the popup stack (a template's copy: another GetPopup would make a second one).
   ItemAmountDialogView* amount = nullptr;
   ASSERT_TRUE(Run([&] {
@@ -115,9 +124,9 @@ TEST_F(BagRepairEndToEnd, TheBagRepairsWornGreavesAndDismantlesWholeOnes) {
   }, 10)) << Seen();
   // 60 missing of 100, 20 a rivet: three rivets of the five.
   EXPECT_EQ(amount->maxAmount(), 3);
-  amount->OnIncreaseAmount();
-  amount->OnIncreaseAmount();
-  amount->_okButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, amount->object(), "Increase"));
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, amount->object(), "Increase"));
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *amount->_okButton));
   ASSERT_TRUE(Run([&] {
     const auto kept = KeptStack(kRepairGreaves, 1);
     auto held = Bag()->GetItem(kRepairGreaves, 1, false);
@@ -129,16 +138,16 @@ TEST_F(BagRepairEndToEnd, TheBagRepairsWornGreavesAndDismantlesWholeOnes) {
     return rivets && rivets->ItemCount == 2;
   })) << Seen();
 
-  Select(*view, kRepairGreaves, 2);
+  ASSERT_TRUE(Select(*view, kRepairGreaves, 2));
   auto* dismantle = PanelButton<DismantleActionButton>(*view);
   ASSERT_TRUE(dismantle && dismantle->IsVisible()) << Seen();
-  dismantle->ButtonView->Button->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *dismantle->ButtonView->Button));
   PopupDialogView* confirm = nullptr;
   for (PopupWindow* w : PopupManager::Instance()->ActivePopupStack())
     if (auto* d = dynamic_cast<PopupDialogView*>(w); d && d->object().activeSelf()) confirm = d;
   ASSERT_NE(confirm, nullptr) << "an Uncommon piece asks a plain confirmation" << Seen();
   EXPECT_NE(confirm->_message->text.find("Bog Iron Rivets"), std::string::npos) << confirm->_message->text;
-  confirm->_okButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *confirm->_okButton));
   ASSERT_TRUE(Run([&] { return !KeptStack(kRepairGreaves, 2) && KeptCount(kRepairRivets) == 4 && Settled(); }))
       << Seen();
   ASSERT_TRUE(Run([&] {

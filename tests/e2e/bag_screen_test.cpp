@@ -18,6 +18,7 @@
 #include "inventory/views/inventory_slot_view.h"
 #include "inventory/views/inventory_slots_view.h"
 #include "inventory/views/item_amount_dialog_view.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "ui/dialogs/common_dialogs.h"
 #include "ui/framework/popup_manager.h"
@@ -70,7 +71,7 @@ TEST_F(BagScreenEndToEnd, TheHudOpensTheBagWhoseButtonsEquipAndDestroy) {
   ASSERT_NE(Local(), nullptr);
   auto* open = testing::InScene<OpenBagInventory>(e, "HUD");
   ASSERT_NE(open, nullptr) << "the HUD's bag button opens the bag";
-  open->object().GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *open->object().GetComponent<engine::Button>()));
   BagInventoryView* view = nullptr;
   ASSERT_TRUE(Run([&] {
     view = BagInventoryWindow::Find(e);
@@ -86,8 +87,7 @@ TEST_F(BagScreenEndToEnd, TheHudOpensTheBagWhoseButtonsEquipAndDestroy) {
   ASSERT_NE(item, nullptr);
   ASSERT_TRUE(view->_inventoryActionPanelView->showsContent());
   EXPECT_EQ(item->label(), "Equip");
-  item->ButtonView->Button->onClick.Invoke();
-  item->ButtonView->Button->onClick.Invoke();
+  ASSERT_TRUE(vhtest::DoubleTapWhenReachable(e, *item->ButtonView->Button));
   auto stack = Bag()->GetItem(kBagScreenBlade, 1, false);
   ASSERT_TRUE(Run([&] { return Worn()->IsEquipped(*stack) && Settled() && !Lists(*view, kBagScreenBlade); }))
       << Seen();
@@ -95,10 +95,12 @@ TEST_F(BagScreenEndToEnd, TheHudOpensTheBagWhoseButtonsEquipAndDestroy) {
 
   InventorySlotView* circlet = view->_inventorySlotsView->FindView(kBagScreenCirclet);
   ASSERT_NE(circlet, nullptr);
-  circlet->SetSelected(true);
+  if (!circlet->Selected) {
+    ASSERT_TRUE(vhtest::TapWhenReachable(e, *circlet->GetComponent<engine::Button>()));
+  }
   auto* destroy = PanelButton<DestroyActionButton>(*view);
   ASSERT_TRUE(destroy && destroy->IsVisible());
-  destroy->ButtonView->Button->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *destroy->ButtonView->Button));
   // One unit needs no amount: the confirmation comes at once.
   auto* amount = PopupManager::Instance()->GetPopup<ItemAmountDialogView>();
   EXPECT_FALSE(amount && amount->object().activeSelf());
@@ -107,7 +109,7 @@ TEST_F(BagScreenEndToEnd, TheHudOpensTheBagWhoseButtonsEquipAndDestroy) {
   ASSERT_NE(typed, nullptr) << "a Mythical item asks for the typed word" << Seen();
   EXPECT_NE(typed->_content->text.find("type <color=orange>CONFIRM</color>"), std::string::npos);
   typed->_inputField->SetText("CoNfIrM");
-  typed->Continue();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, typed->object(), "Accept"));
   ASSERT_TRUE(Run([&] { return !Bag()->GetAllItemsOfId(kBagScreenCirclet) && Settled() && !Lists(*view, kBagScreenCirclet); }))
       << Seen();
   EXPECT_EQ(SentOf(ClientPacketType::ClientDestroyBagItemPacket), 1);

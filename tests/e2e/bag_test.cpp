@@ -10,6 +10,7 @@
 #include "client/console_view.h"
 #include "client/loading_game.h"
 #include "client/sample_pack_client.h"
+#include "client/sample_pack_world.h"
 #include "core/events/entity_event_system.h"
 #include "core/events/event_data.h"
 #include "entities/characters/player_entity.h"
@@ -17,9 +18,9 @@
 #include "inventory/bag_inventory_controller.h"
 #include "shared/packets/info_types.h"
 #include "shared/packets/server/entity_packets.h"
+#include "support/finger_tap.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
-#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(BagEndToEnd, TheBagFollowsTheServersAnswersToTheItemsUsed) {
   auto* dialog = PopupManager::Instance()->GetPopup<PopupDialogView>();
   ASSERT_TRUE(Run([&] { return dialog && dialog->object().activeSelf(); })) << Seen();
   EXPECT_EQ(SentOf(ClientPacketType::ClientTeleportPlayerPacket), teleportsBefore);
-  dialog->Ok();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *dialog->_okButton));
   ASSERT_TRUE(Run([&] { return BagCount(kPackEasternScroll) == 1 && Local()->Position() == TilePosition{21, 2}; }))
       << Seen();
   EXPECT_EQ(BagCount(kPackTownCharm), 1);

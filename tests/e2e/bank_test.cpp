@@ -24,6 +24,7 @@
 #include "inventory/views/item_amount_dialog_view.h"
 #include "inventory/views/npc_bank_inventory_view.h"
 #include "sandbox/sandbox_maps.h"
+#include "support/finger_tap.h"
 #include "ui/framework/page_view.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/tab_group.h"
@@ -109,7 +110,7 @@ class BankEndToEnd : public SamplePackWorldTest {
                                           [type](const GameServerRecord& r) { return r.Type == type; }));
   }
   // Selects the grid's cell of the item and presses the active panel's main button.
-  static bool Press(NpcBankInventoryView& view, std::int32_t itemId, bool withdraw) {
+  bool Press(NpcBankInventoryView& view, std::int32_t itemId, bool withdraw) {
     InventorySlotView* cell = view._inventorySlotsView->FindView(itemId);
     if (!cell) return false;
     // A tab change keeps the grid's selected cell; pressing it again would take the selection away.
@@ -117,8 +118,8 @@ class BankEndToEnd : public SamplePackWorldTest {
     cell->SetSelected(true);
     auto& panel = withdraw ? view._inventoryActionPanelWithdrawView : view._inventoryActionPanelDepositView;
     if (!panel->showsContent()) return false;
-    panel->ActionContent->PrimaryAction->ButtonView->Button->onClick.Invoke();
-    return true;
+    return vhtest::Tapped(
+        vhtest::TapWhenReachable(e, *panel->ActionContent->PrimaryAction->ButtonView->Button));
   }
   bool ChooseAmount(int amount) {
     ItemAmountDialogView* dialog = nullptr;
@@ -128,9 +129,9 @@ class BankEndToEnd : public SamplePackWorldTest {
           return dialog != nullptr;
         }))
       return false;
-    for (int i = 1; i < amount; ++i) dialog->OnIncreaseAmount();
-    dialog->_okButton->onClick.Invoke();
-    return true;
+    for (int i = 1; i < amount; ++i)
+      if (!vhtest::Tapped(vhtest::TapNamedWhenReachable(e, dialog->object(), "Increase"))) return false;
+    return vhtest::Tapped(vhtest::TapWhenReachable(e, *dialog->_okButton));
   }
   bool Settled() { return !PopupManager::Instance()->IsLoadingShown(); }
   bool Told(const std::string& text) {

@@ -97,9 +97,7 @@ TEST_F(BodiesEndToEnd, ThePreviewMergesAndFadesInAndTheWorldShowsFadedBodiesAndM
   EXPECT_FALSE(Find(*preview, PreviewBody::Shadow)->GetComponent<engine::MeshRenderer>()->HasPropertyBlock());
 
   ASSERT_TRUE(Run([&] {
-    auto* game = ConsoleView::FindLoadingGame(e);
-    if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
-      game->Login();
+    SamplePackClient::TapPlay(e, *view);
     return Has("map: entered") && FightPlayer::NearestEnemy() != nullptr;
   })) << Seen();
   PlayerEntity* local = PlayerManager::Instance()->LocalPlayerEntity();

@@ -11,6 +11,7 @@
 #include "hud/channels/channel_select_builder.h"
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/server/character_packets.h"
+#include "support/finger_tap.h"
 #include "support/game_harness.h"
 #include "support/spawned_local_player.h"
 #include "ui/dialogs/common_dialogs.h"
@@ -82,9 +83,9 @@ TEST_F(ChannelEndToEndTest, AnAllowedSwitchCountsDownAndReconnectsToTheOtherServ
   if (pack) {
     EXPECT_EQ(row(3)->OnlineCount->VisibleText(), "312");
   }
-  row(1)->Select();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(run.client.Engine(), row(1)->object(), "Select"));
   ASSERT_TRUE(run.channels.view->JoinButton->interactable);
-  run.channels.view->OnJoinButtonPressed();
+  ASSERT_TRUE(vhtest::TapWhenReachable(run.client.Engine(), *run.channels.view->JoinButton));
   EXPECT_FALSE(run.channels.view->object().activeSelf());
   ASSERT_TRUE(run.client.RunUntil([&] { return run.CountdownShowing(); }));
   EXPECT_EQ(run.timer->_text->VisibleText(),
@@ -104,7 +105,7 @@ TEST_F(ChannelEndToEndTest, ACancelledSwitchKeepsTheConnectionAndTheNextAskWaits
   ASSERT_TRUE(run.local.PlayOn());
   run.AskToSwitch(servers.Game(1).Channel());
   ASSERT_TRUE(run.client.RunUntil([&] { return run.CountdownShowing(); }));
-  run.timer->Cancel();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(run.client.Engine(), run.timer->object(), "Cancel"));
   ASSERT_TRUE(run.client.RunUntil([&] {
     for (const auto& line : servers.Game(0).LogLines())
       if (line == "Channel switch cancelled") return true;

@@ -19,6 +19,7 @@
 #include "social/chat/mini_chat_view.h"
 #include "social/profile/player_info_view.h"
 #include "social/profile/player_info_window.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "support/scripted_player.h"
 #include "ui/framework/menu_manager.h"
@@ -48,12 +49,9 @@ class ChatWindowEndToEnd : public SamplePackWorldTest {
     });
   }
   // Presses the named button below the object, as a tap would.
-  static bool Press(engine::SceneObject& under, const std::string& name) {
+  bool Press(engine::SceneObject& under, const std::string& name) {
     for (engine::Button* button : under.GetComponentsInChildren<engine::Button>(true)) {
-      if (button->object().name == name) {
-        button->onClick.Invoke();
-        return true;
-      }
+      if (button->object().name == name) return vhtest::Tapped(vhtest::TapWhenReachable(e, *button));
     }
     return false;
   }

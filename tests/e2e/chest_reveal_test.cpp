@@ -20,6 +20,7 @@
 #include "inventory/views/inventory_slot_view.h"
 #include "inventory/views/inventory_slots_view.h"
 #include "inventory/views/rarity_drop_chances_view.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "ui/framework/popup_manager.h"
 
@@ -52,7 +53,9 @@ class ChestRevealEndToEnd : public SamplePackWorldTest {
   }
   BagInventoryController* Bag() const { return Local()->GetController<BagInventoryController>(); }
   BagInventoryView* OpenBag() {
-    testing::InScene<OpenBagInventory>(e, "HUD")->object().GetComponent<engine::Button>()->onClick.Invoke();
+    auto* open = testing::InScene<OpenBagInventory>(e, "HUD");
+    if (!open || !vhtest::Tapped(vhtest::TapWhenReachable(e, *open->GetComponent<engine::Button>())))
+      return nullptr;
     BagInventoryView* view = nullptr;
     const bool shown = Run([&] {
       view = BagInventoryWindow::Find(e);
@@ -81,7 +84,7 @@ TEST_F(ChestRevealEndToEnd, TheChestsContentsThenItsRevealAndTheRestOfTheStackSe
   // The description's contents row opens what the chest can hold, with the chance of each rarity.
   auto* contents = view->_inventoryActionPanelView->object().GetComponentInChildren<panel::ChestContentsView>(true);
   ASSERT_NE(contents, nullptr);
-  contents->object().GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *contents->object().GetComponent<engine::Button>()));
   RewardInfoView* info = nullptr;
   ASSERT_TRUE(Run([&] {
     const auto shown = PopupManager::Instance()->ActivePopupStack();
@@ -97,14 +100,14 @@ TEST_F(ChestRevealEndToEnd, TheChestsContentsThenItsRevealAndTheRestOfTheStackSe
   ASSERT_NE(open, nullptr);
   EXPECT_EQ(open->label(), "Open");
   const std::int32_t creditsBefore = BagCount(kRevealCredits);
-  open->ButtonView->Button->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *open->ButtonView->Button));
   ASSERT_TRUE(Run([&] { return reveal->object().activeSelf() && reveal->Playing(); })) << Seen();
   EXPECT_FALSE(reveal->orderedRewardItems().empty());
   // The reveal plays to its continue button (the first opening ever cannot be skipped).
   EXPECT_FALSE(reveal->_skip->object().activeSelf());
   ASSERT_TRUE(Run([&] { return !reveal->Playing(); }, 1200)) << Seen();
   ASSERT_TRUE(reveal->Continue->object().activeSelf());
-  reveal->Continue->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *reveal->Continue));
   EXPECT_FALSE(reveal->object().activeSelf());
   ASSERT_TRUE(Run([&] { return BagCount(kRevealHoard) == 1; })) << Seen();
   EXPECT_GT(BagCount(kRevealCredits), creditsBefore);
@@ -127,14 +130,14 @@ TEST_F(ChestRevealEndToEnd, AUsedHornRevealsTheMountItGaveInItsPreview) {
   horn->SetSelected(true);
   auto* use = ItemButton(*view);
   ASSERT_NE(use, nullptr);
-  use->ButtonView->Button->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *use->ButtonView->Button));
   ASSERT_TRUE(Run([&] { return reveal->object().activeSelf(); })) << Seen();
   ASSERT_TRUE(Run([&] { return reveal->revealed(); }, 1200)) << Seen();
   ASSERT_TRUE(Run([&] { return reveal->currentMount() != nullptr; })) << Seen();
   EXPECT_TRUE(reveal->_mount->activeSelf());
   EXPECT_NE(reveal->_resultText->text.find("Marsh Strider Saddle"), std::string::npos);
   EXPECT_TRUE(reveal->_continue->object().activeSelf());
-  reveal->_continue->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *reveal->_continue));
   EXPECT_FALSE(reveal->object().activeSelf());
   EXPECT_EQ(reveal->currentMount(), nullptr) << "hidden, the model goes with its load";
   ASSERT_TRUE(Run([&] { return BagCount(kRevealStrider) == 1 && BagCount(kRevealHorn) == 0; })) << Seen();

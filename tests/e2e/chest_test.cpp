@@ -24,6 +24,7 @@
 #include "inventory/views/inventory_slots_view.h"
 #include "sandbox/sandbox_maps.h"
 #include "shared/items/item_links.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "support/strength_stat_definitions.h"
 #include "ui/framework/button_view.h"
@@ -131,7 +132,7 @@ TEST_F(ChestEndToEnd, AKillLeavesAChestThatQuickLootOpensAndThePlayerEmptiesInto
   ASSERT_NE(quickLoot, nullptr);
   ASSERT_TRUE(Run([&] { return quickLoot->target() == chest && quickLoot->_button->activeSelf(); }, 10)) << Seen();
   const std::int32_t creditsBefore = BagCount(kCredits);
-  quickLoot->OnButtonPressed();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *quickLoot->_button->GetComponent<engine::Button>()));
   ChestInventoryView* popup = nullptr;
   ASSERT_TRUE(Run([&] {
     popup = controller->chestInventoryView();
@@ -148,7 +149,7 @@ TEST_F(ChestEndToEnd, AKillLeavesAChestThatQuickLootOpensAndThePlayerEmptiesInto
   ASSERT_TRUE(cell && cell->ItemSlot);
   const std::int32_t takenId = cell->ItemSlot->GetItemId();
   const std::int32_t takenBefore = BagCount(takenId);
-  popup->_inventorySlotsView->OnInventorySlotSelected(cell);
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *cell->GetComponent<engine::Button>()));
   ASSERT_TRUE(popup->_inventoryActionPanelView->showsContent());
   // The panel describes the selected stack: its name, its preview cell and its description.
   auto* described =
@@ -160,7 +161,8 @@ TEST_F(ChestEndToEnd, AKillLeavesAChestThatQuickLootOpensAndThePlayerEmptiesInto
   EXPECT_EQ(described->PreviewSlot->ItemSlot, cell->ItemSlot);
   EXPECT_TRUE(described->InformationView->object().activeInHierarchy()) << Seen();
   const std::int32_t takenCount = cell->ItemSlot->GetItemCount();
-  popup->_inventoryActionPanelView->ActionContent->PrimaryAction->ButtonView->Button->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(
+      e, *popup->_inventoryActionPanelView->ActionContent->PrimaryAction->ButtonView->Button));
   ASSERT_TRUE(Run([&] { return controller->Data() && controller->Data()->Count() == stacks - 1; }, 20)) << Seen() << ServerLog();
   ASSERT_TRUE(Run([&] { return BagCount(takenId) > takenBefore; }, 20)) << Seen();
   // The loot came with a notice: the HUD shows the taken stack's count on its way into the bag.
@@ -176,7 +178,8 @@ TEST_F(ChestEndToEnd, AKillLeavesAChestThatQuickLootOpensAndThePlayerEmptiesInto
 
   // Take all: the rest reaches the bag, and the emptied chest goes, closing its popup.
   popup->_inventoryActionPanelView->ClearSelection();
-  popup->_instructionActionPanelView->PrimaryAction->ButtonView->Button->onClick.Invoke();
+  ASSERT_TRUE(
+      vhtest::TapWhenReachable(e, *popup->_instructionActionPanelView->PrimaryAction->ButtonView->Button));
   ASSERT_TRUE(Run([&] { return ChestObjectManager::Instance()->GetChest(chestId) == nullptr; }, 20)) << Seen();
   EXPECT_EQ(controller->Data(), nullptr);
   EXPECT_FALSE(controller->IsViewingThisChest());

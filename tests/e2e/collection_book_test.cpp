@@ -41,8 +41,7 @@ class CollectionBookEndToEnd : public SamplePackWorldTest {
 TEST_F(CollectionBookEndToEnd, ABagItemAddedShowsAsNew) {
   ClientScenes::Start(e);
   ASSERT_TRUE(Run([&] {
-    auto* game = ConsoleView::FindLoadingGame(e);
-    if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu")) game->Login();
+    SamplePackClient::TapPlay(e, *view);
     return Has("map: entered") && LocalReady();
   })) << Seen();
   auto* book = Local()->GetController<PlayerCollectionsController>();

@@ -19,6 +19,7 @@
 #include "meta/collections/collections_window.h"
 #include "shared/packets/info_types.h"
 #include "shared/packets/server/info_packets.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 
 namespace varnhold {
@@ -55,8 +56,7 @@ class CollectionScreenEndToEnd : public SamplePackWorldTest {
     CollectionActionButton* action = buttons.front();
     if (!Run([&] { return !action->IsBlocked(); }, 10)) return false;
     if (!action->Button->object().activeInHierarchy() || action->Label->text != label) return false;
-    action->Button->onClick.Invoke();
-    return true;
+    return vhtest::Tapped(vhtest::TapWhenReachable(e, *action->Button));
   }
 };
 
@@ -76,7 +76,11 @@ TEST_F(CollectionScreenEndToEnd, TheHudOpensTheBookWhereANewEntryIsWornAndRemove
 
   auto* open = testing::InScene<OpenCollectionsScreen>(e, "HUD");
   ASSERT_NE(open, nullptr);
-  open->object().GetComponent<engine::Button>()->onClick.Invoke();
+  // The book's button is on the social panel, slid out at a tap on its Expand.
+  auto* panel = testing::InScene<SocialPanelDisplayAreaUi>(e, "HUD");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, panel->object(), "Expand"));
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *open->object().GetComponent<engine::Button>()));
   CollectionView* view = nullptr;
   ASSERT_TRUE(Run([&] {
     view = CollectionsWindow::Find(e);
@@ -92,7 +96,8 @@ TEST_F(CollectionScreenEndToEnd, TheHudOpensTheBookWhereANewEntryIsWornAndRemove
   ASSERT_TRUE(Run([&] { return social->_collectionsButtonAlert->activeSelf(); })) << Seen();
 
   // Looked at: no longer new, and the HUD's badge goes out.
-  cell->Select();
+  ASSERT_TRUE(SamplePackClient::CloseMessage(e));
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *cell->GetComponent<engine::Button>()));
   EXPECT_FALSE(cell->IsNew());
   ASSERT_TRUE(Run([&] { return !social->_collectionsButtonAlert->activeSelf(); })) << Seen();
 
@@ -100,7 +105,7 @@ TEST_F(CollectionScreenEndToEnd, TheHudOpensTheBookWhereANewEntryIsWornAndRemove
   ASSERT_TRUE(Run([&] { return Worn() && Cell(*view) && Cell(*view)->IsEquipped(); })) << Seen();
   EXPECT_EQ(CircletsInBag(), 1);
 
-  Cell(*view)->Select();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *Cell(*view)->GetComponent<engine::Button>()));
   ASSERT_TRUE(Press(*view, "UnEquip"));
   ASSERT_TRUE(Run([&] { return !Worn() && CircletsInBag() == 0 && !Cell(*view)->IsEquipped(); })) << Seen();
   EXPECT_TRUE(book->IsOwned(kBookScreenCirclet));

@@ -10,6 +10,7 @@
 #include "client/fight_player.h"
 #include "client/loading_game.h"
 #include "client/sample_pack_client.h"
+#include "client/sample_pack_world.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/combat_settings_controller.h"
 #include "entities/players/player_manager.h"
@@ -21,8 +22,8 @@
 #include "inventory/equipment_inventory_controller.h"
 #include "protocol/client/general_serializer.h"
 #include "sandbox/sandbox_crypto.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
-#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -73,9 +74,7 @@ class CombatHudEndToEnd : public SamplePackWorldTest {
 TEST_F(CombatHudEndToEnd, StyleTrainingAndWeaponSwitchChangeWithTheServersAnswers) {
   ClientScenes::Start(e);
   ASSERT_TRUE(Run([&] {
-    auto* game = ConsoleView::FindLoadingGame(e);
-    if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
-      game->Login();
+    SamplePackClient::TapPlay(e, *view);
     return Has("map: entered") && LocalReady();
   })) << SamplePackClient::Seen(e, *view);
   PlayerEntity* local = PlayerManager::Instance()->LocalPlayerEntity();
@@ -90,11 +89,11 @@ TEST_F(CombatHudEndToEnd, StyleTrainingAndWeaponSwitchChangeWithTheServersAnswer
   ASSERT_NE(styles->AggressiveImage->sprite, nullptr) << "the pack's style icons";
   EXPECT_EQ(styles->CombatStyles->ActiveTabIndex, 0);
   engine::SceneObject& combatHud = *column->object().parent();
-  ButtonNamed(combatHud, "Expander")->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *ButtonNamed(combatHud, "Expander")));
   ASSERT_TRUE(Run([&] { return !column->Animator->enabled(); }, 5));
   engine::Button* aggressive = ButtonNamed(column->object(), "Aggressive");
   ASSERT_TRUE(aggressive && aggressive->object().activeInHierarchy());
-  aggressive->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *aggressive));
   EXPECT_EQ(styles->CombatStyles->ActiveTabIndex, 0);
   ASSERT_TRUE(Run([&] { return styles->CombatStyles->ActiveTabIndex == 1; }, 10));
   EXPECT_EQ(combat->CombatStyle(), CombatStyleType::Aggressive);
@@ -106,7 +105,14 @@ TEST_F(CombatHudEndToEnd, StyleTrainingAndWeaponSwitchChangeWithTheServersAnswer
   const auto* defence = training->TrainingSkillToSkillViews[2].TrainingSkillButtonView;
   ASSERT_EQ(training->TrainingSkillToSkillViews[2].WeaponTrainingSkill, WeaponTrainingSkill::MeleeDefence);
   EXPECT_EQ(defence->_checkImage->sprite, defence->_offSprite);
-  ButtonNamed(training->object(), "MeleeDefence")->onClick.Invoke();
+  // The skills are on the quick-action area's training page, which its tab opens.
+  const engine::SceneObject* area = &training->object();
+  while (area && area->name != "QuickActionArea") area = area->parent();
+  ASSERT_NE(area, nullptr);
+  if (!training->object().activeInHierarchy()) {
+    ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, *area, "TrainingTab"));
+  }
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *ButtonNamed(training->object(), "MeleeDefence")));
   EXPECT_EQ(defence->_checkImage->sprite, defence->_offSprite);
   ASSERT_TRUE(Run([&] { return defence->_checkImage->sprite == defence->_onSprite; }, 10));
   EXPECT_TRUE(combat->GetWeaponClassSkillSelected(Combat::WeaponClassSkillType::MeleeDefence));
@@ -124,8 +130,7 @@ TEST_F(CombatHudEndToEnd, StyleTrainingAndWeaponSwitchChangeWithTheServersAnswer
       EventAction<IEventData>::Lambda([&completions](const std::shared_ptr<IEventData>&) { ++completions; });
   local->EventInstanceObserver()->Subscribe(EventType::SwitchWeaponCoolDownComplete, completed);
   engine::Button* press = ButtonNamed(weaponSwitch->object(), "Button");
-  press->onClick.Invoke();
-  press->onClick.Invoke();
+  ASSERT_TRUE(vhtest::DoubleTapWhenReachable(e, *press));
   EXPECT_TRUE(weaponSwitch->CoolDown()->IsCoolingDown);
   auto* equipment = local->GetController<EquipmentInventoryController>();
   ASSERT_TRUE(Run([&] { return equipment->GetEquippedWeaponType(false) == WeaponTypes::PickAxe; }, 10));

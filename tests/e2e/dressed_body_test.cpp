@@ -33,9 +33,7 @@ class DressedBodyEndToEnd : public SamplePackWorldTest {
 TEST_F(DressedBodyEndToEnd, TheLocalBodyWearsThePartsOfItsLooksAfterSignIn) {
   ClientScenes::Start(e);
   ASSERT_TRUE(Run([&] {
-    auto* game = ConsoleView::FindLoadingGame(e);
-    if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
-      game->Login();
+    SamplePackClient::TapPlay(e, *view);
     return Has("map: entered") && LocalReady();
   })) << Seen();
   PlayerEntity* local = PlayerManager::Instance()->LocalPlayerEntity();

@@ -22,6 +22,8 @@
 #include "inventory/views/inventory_slot_view.h"
 #include "inventory/views/inventory_slots_view.h"
 #include "sandbox/sandbox_maps.h"
+#include "support/finger_tap.h"
+#include "support/tab_tap.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/tab_group.h"
@@ -111,8 +113,7 @@ class EnhancementEndToEnd : public SamplePackWorldTest {
     cell->SetSelected(false);
     if (!view._createButton->object().activeInHierarchy() || !view._createButton->interactable)
       return ::testing::AssertionFailure() << "the craft control is not offered";
-    view._createButton->onClick.Invoke();
-    return ::testing::AssertionSuccess();
+    return vhtest::TapWhenReachable(e, *view._createButton);
   }
   std::int32_t Held(std::int32_t itemId) const {
     auto total = Bag()->GetAllItemsOfId(itemId);
@@ -131,7 +132,7 @@ TEST_F(EnhancementEndToEnd, ASwordIsEnhancedByTheSeededOutcomeAndAnotherTransmut
   // Both kinds of recipe: both tabs, opened on the transmutation.
   EXPECT_TRUE(view->_tabGroup->object().activeSelf());
   EXPECT_EQ(view->ActiveTabType(), static_cast<int>(EnhancementTabType::Transmute));
-  view->_tabGroup->OnTabButtonClicked(static_cast<int>(EnhancementTabType::Enhance));
+  ASSERT_TRUE(vhtest::TapTab(e, *view->_tabGroup, static_cast<int>(EnhancementTabType::Enhance)));
   // The two swords, each shown as what it becomes; the stone is no piece.
   ASSERT_EQ(view->ActiveItems().size(), 2u);
   EXPECT_EQ(view->ActiveItems().front()->GetItemId(), kEnhanceSwordPlus);
@@ -142,7 +143,7 @@ TEST_F(EnhancementEndToEnd, ASwordIsEnhancedByTheSeededOutcomeAndAnotherTransmut
   EXPECT_EQ(confirm->_title->text, "Enhancement");
   EXPECT_NE(confirm->_message->text.find("<color=#00FFFFFF>50%</color> chance"), std::string::npos)
       << confirm->_message->text;
-  confirm->_okButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *confirm->_okButton));
   EXPECT_FALSE(view->_createButton->interactable);
   ASSERT_TRUE(Run([&] { return SentOf(ClientPacketType::ClientEnhanceRecipeWorkEntityPacket) == 1; })) << Seen();
 
@@ -171,18 +172,18 @@ TEST_F(EnhancementEndToEnd, ASwordIsEnhancedByTheSeededOutcomeAndAnotherTransmut
   EXPECT_EQ(events.back().name, "enhancing");
 
   // Continue: back to the hint, and the grid rebuilt from the bag.
-  result->Continue->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *result->Continue));
   EXPECT_TRUE(view->_actionPanelView->InstructionsContent->object().activeInHierarchy());
   EXPECT_FALSE(result->object().activeInHierarchy());
 
   // The transmutation of a plain sword: the craft question, then five seconds to the sabre.
-  view->_tabGroup->OnTabButtonClicked(static_cast<int>(EnhancementTabType::Transmute));
+  ASSERT_TRUE(vhtest::TapTab(e, *view->_tabGroup, static_cast<int>(EnhancementTabType::Transmute)));
   ASSERT_TRUE(Craft(*view, kEnhanceSabre));
   confirm = Dialog();
   ASSERT_NE(confirm, nullptr) << Seen();
   EXPECT_EQ(confirm->_title->text, "Craft");
   EXPECT_NE(confirm->_message->text.find("All skins and sockets will be transferred"), std::string::npos);
-  confirm->_okButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *confirm->_okButton));
   TransmuteResultView* transmute = view->_actionPanelView->TransmuteResultActionContent.get();
   ASSERT_TRUE(Run([&] { return Held(kEnhanceSabre) == 1; })) << Seen();
   ASSERT_TRUE(Run([&] {
@@ -235,14 +236,14 @@ TEST_F(EnhancementAnvilEndToEnd, TheAnvilOpensUnderItsNameAndTransmutes) {
   EXPECT_EQ(view->ActiveTabType(), static_cast<int>(EnhancementTabType::Transmute));
   ASSERT_EQ(view->ActiveItems().size(), 1u);
   view->_inventorySlotsView->FindView(kEnhanceSabre)->SetSelected(false);
-  view->_createButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *view->_createButton));
   PopupDialogView* confirm = nullptr;
   ASSERT_TRUE(Run([&] {
     for (PopupWindow* w : PopupManager::Instance()->ActivePopupStack())
       if (auto* d = dynamic_cast<PopupDialogView*>(w); d && d->object().activeSelf()) confirm = d;
     return confirm != nullptr;
   }));
-  confirm->_okButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *confirm->_okButton));
   ASSERT_TRUE(Run([&] { return Held(kEnhanceSabre) == 1 && Held(kEnhanceSword) == 0; })) << Seen();
   ASSERT_TRUE(Run([&] {
     return view->_actionPanelView->TransmuteResultActionContent->Continue->object().activeInHierarchy();

@@ -13,6 +13,7 @@
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/equipment_inventory_controller.h"
 #include "inventory/equipmentscreen/equipment_inventory_view.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
@@ -63,7 +64,7 @@ TEST_F(EquipmentScreenEndToEnd, TheHudOpensTheDollWithTheWornPiecesInTheirCells)
 
   auto* open = testing::InScene<OpenEquipment>(e, "HUD");
   ASSERT_NE(open, nullptr);
-  open->object().GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *open->object().GetComponent<engine::Button>()));
   EquipmentInventoryView* view = nullptr;
   ASSERT_TRUE(Run([&] {
     view = EquipmentWindow::Find(e);
@@ -89,7 +90,7 @@ TEST_F(EquipmentScreenEndToEnd, TheHudOpensTheDollWithTheWornPiecesInTheirCells)
   // The helmet cell stands for head pieces: a tap asks for the bag filtered to them.
   ASSERT_TRUE(doll.HelmetSlot->InFilterMode());
   EXPECT_EQ(doll.HelmetSlot->_filteredItemTypes->ItemTypes, std::vector<ItemTypes>{ItemTypes::Head});
-  doll.HelmetSlot->object().GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *doll.HelmetSlot->object().GetComponent<engine::Button>()));
   EXPECT_FALSE(doll.HelmetSlot->Selected);
   // Where the client composes no bag screen the loader says so; either way the bag was asked for.
   EXPECT_TRUE(Run([&] {

@@ -71,8 +71,7 @@ class EquipmentEndToEnd : public SamplePackWorldTest {
 TEST_F(EquipmentEndToEnd, ABladeIsEquippedAndTakenOffByTheServersAnswers) {
   ClientScenes::Start(e);
   ASSERT_TRUE(Run([&] {
-    auto* game = ConsoleView::FindLoadingGame(e);
-    if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu")) game->Login();
+    SamplePackClient::TapPlay(e, *view);
     return Has("map: entered") && LocalReady();
   })) << Seen();
   InventorySlot given;

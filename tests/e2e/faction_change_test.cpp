@@ -8,12 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "support/finger_tap.h"
 #include "support/game_harness.h"
 #include "support/spawned_local_player.h"
 #include "ui/dialogs/common_dialogs.h"
 #include "ui/dialogs/common_popup_builders.h"
-#include "ui/realms/faction_change_builder.h"
 #include "ui/framework/popup_manager.h"
+#include "ui/realms/faction_change_builder.h"
 
 namespace varnhold {
 namespace {
@@ -74,14 +75,15 @@ TEST(FactionChangeEndToEndTest, TheScrollMovesTheCharacterAndTheNextSignInLandsI
     }
     ASSERT_TRUE(own && other);
     target = other->Faction()->FactionId;
-    own->Select();
+    engine::Engine& e = run.client.Engine();
+    ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, own->object(), "Select"));
     EXPECT_FALSE(run.factionChange.join->interactable);
-    other->Select();
+    ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, other->object(), "Select"));
     ASSERT_TRUE(run.factionChange.join->interactable);
-    run.factionChange.join->onClick.Invoke();
+    ASSERT_TRUE(vhtest::TapWhenReachable(e, *run.factionChange.join));
     ASSERT_TRUE(run.input->object().activeSelf());
     run.input->_inputField->Type("Confirm");
-    run.input->Continue();
+    ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, run.input->object(), "Accept"));
     EXPECT_FALSE(run.factionChange.view->object().activeSelf());
     auto& store = servers.Accounts()->Accounts();
     ASSERT_TRUE(run.client.RunUntil([&] { return store.FindById(account.AccountId)->FactionId == target; }));

@@ -20,9 +20,12 @@
 #include "inventory/views/bag_inventory_view.h"
 #include "inventory/views/inventory_slot_view.h"
 #include "inventory/views/inventory_slots_view.h"
+#include "meta/marketplace/marketplace_views.h"
+#include "meta/marketplace/marketplace_window.h"
 #include "meta/marketplace/player_marketplace_controller.h"
 #include "social/party/party_hud_views.h"
 #include "social/party/player_party_controller.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "support/scripted_player.h"
 #include "ui/dialogs/common_dialogs.h"
@@ -66,7 +69,7 @@ class FactionScrollBagEndToEnd : public SamplePackWorldTest {
   void ReadScrollFromTheBag() {
     auto* open = testing::InScene<OpenBagInventory>(e, "HUD");
     ASSERT_NE(open, nullptr);
-    open->object().GetComponent<engine::Button>()->onClick.Invoke();
+    ASSERT_TRUE(vhtest::TapWhenReachable(e, *open->object().GetComponent<engine::Button>()));
     BagInventoryView* view = nullptr;
     ASSERT_TRUE(Run([&] {
       view = BagInventoryWindow::Find(e);
@@ -82,7 +85,7 @@ class FactionScrollBagEndToEnd : public SamplePackWorldTest {
             true);
     ASSERT_TRUE(button && button->IsVisible());
     EXPECT_EQ(button->label(), "Use");
-    button->ButtonView->Button->onClick.Invoke();
+    ASSERT_TRUE(vhtest::TapWhenReachable(e, *button->ButtonView->Button));
   }
 };
 
@@ -94,8 +97,11 @@ TEST_F(FactionScrollBagEndToEnd, APartyMemberIsToldWhyAndNothingIsSent) {
   ASSERT_NE(invite, nullptr);
   ASSERT_EQ(mira.Invite(Local()->PlayerGuid), std::nullopt);
   ASSERT_TRUE(Run([&] { return invite->IsShowing(); })) << Seen();
-  for (engine::Button* b : invite->object().GetComponentsInChildren<engine::Button>(true))
-    if (b->object().name == "AcceptButton") b->onClick.Invoke();
+  for (engine::Button* b : invite->object().GetComponentsInChildren<engine::Button>(true)) {
+    if (b->object().name == "AcceptButton") {
+      ASSERT_TRUE(vhtest::TapWhenReachable(e, *b));
+    }
+  }
   auto* party = Local()->GetController<PlayerPartyController>();
   ASSERT_TRUE(Run([&] { return party->IsInParty(); })) << Seen();
 
@@ -129,6 +135,11 @@ TEST_F(FactionScrollBagEndToEnd, ASellerWithAListingIsToldWhy) {
   clerk->OpenMarketplace();
   auto* own = Local()->GetController<PlayerMarketplaceController>();
   ASSERT_TRUE(Run([&] { return own->HasItemsOnMarketplace(); })) << Seen();
+  // The marketplace's screen is closed with its X, and the HUD with the bag's button comes back.
+  MarketplaceView* market = nullptr;
+  ASSERT_TRUE(Run([&] { return (market = MarketplaceWindow::Find(e)) != nullptr && market->IsShown(); }))
+      << Seen();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, market->object(), "Close"));
 
   ReadScrollFromTheBag();
   ASSERT_TRUE(Run([&] { return Told("Cant change faction with items on the marketplace"); })) << Seen();
@@ -153,7 +164,7 @@ TEST_F(FactionScrollBagEndToEnd, ANewcomerOpensTheFactionPopupAndTheSandboxMoves
   ASSERT_NE(target, 0) << "the pack has another realm";
   popup->_serverListView->SetSelectedFactionId(target);
   ASSERT_TRUE(popup->_joinButton->interactable);
-  popup->_joinButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *popup->_joinButton));
   InputFieldPopupSmallView* typed = nullptr;
   ASSERT_TRUE(Run([&] {
     const auto shown = PopupManager::Instance()->ActivePopupStack();
@@ -162,7 +173,7 @@ TEST_F(FactionScrollBagEndToEnd, ANewcomerOpensTheFactionPopupAndTheSandboxMoves
   })) << "the typed confirmation is asked"
       << Seen();
   typed->_inputField->SetText("Confirm");
-  typed->Continue();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, typed->object(), "Accept"));
   ASSERT_TRUE(Run([&] { return Account().FactionId == target; })) << Seen();
   ASSERT_TRUE(Run([&] {
     return !Local()->GetController<BagInventoryController>()->GetAllItemsOfId(kBagFactionScroll);

@@ -23,15 +23,16 @@
 #include "inventory/notices/collect_items_view.h"
 #include "inventory/views/inventory_slot_view.h"
 #include "inventory/views/inventory_slots_view.h"
+#include "meta/shop/shop_screen_data.h"
 #include "protocol/server/server_packet_serializer.h"
 #include "sandbox/sandbox_maps.h"
 #include "shared/packets/server/bag_packets.h"
 #include "shared/packets/server/info_packets.h"
 #include "shared/packets/server/marketplace_packets.h"
 #include "support/datagram_tap.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "ui/dialogs/common_dialogs.h"
-#include "meta/shop/shop_screen_data.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/screen_lookup.h"
 
@@ -160,10 +161,14 @@ TEST_F(GemArtisanEndToEnd, TheClientUnsocketsAGemCombinesTwoAndGetsItsInputBackA
   // The equipment tab: the socketed blade; its gem comes back and its socket empties in place.
   InventorySlotView* blade = CellOf(*screen, kGemEndBlade);
   ASSERT_NE(blade, nullptr) << Seen();
-  blade->SetSelected(false);
+  // A tap chooses the cell (a second would unchoose it).
+  if (!blade->Selected) {
+    ASSERT_TRUE(vhtest::TapWhenReachable(e, *blade->GetComponent<engine::Button>()));
+  }
   ASSERT_NE(screen->_inventoryActionPanelEquipmentView->ActionContent->PrimaryAction->actionButtonData(),
             nullptr);
-  screen->_inventoryActionPanelEquipmentView->ActionContent->PrimaryAction->PerformAction();
+  ASSERT_TRUE(vhtest::TapWhenReachable(
+      e, *screen->_inventoryActionPanelEquipmentView->ActionContent->PrimaryAction->ButtonView->Button));
   const auto messages = [&] {
     std::string text;
     for (const std::string& m : GemMessages()) text += m + "; ";
@@ -181,9 +186,12 @@ TEST_F(GemArtisanEndToEnd, TheClientUnsocketsAGemCombinesTwoAndGetsItsInputBackA
   screen->ShowGems();
   InventorySlotView* recipe = CellOf(*screen, kGemEndAgateRecipe);
   ASSERT_NE(recipe, nullptr) << Seen();
-  recipe->SetSelected(false);
+  if (!recipe->Selected) {
+    ASSERT_TRUE(vhtest::TapWhenReachable(e, *recipe->GetComponent<engine::Button>()));
+  }
   screen->_quantityInput->Quantity = 2;
-  screen->_inventoryActionPanelGemsView->ActionContent->PrimaryAction->PerformAction();
+  ASSERT_TRUE(vhtest::TapWhenReachable(
+      e, *screen->_inventoryActionPanelGemsView->ActionContent->PrimaryAction->ButtonView->Button));
   EXPECT_FALSE(InputManager::Instance()->InputEnabled());
   ASSERT_TRUE(Run([&] { return screen->filling(); })) << Seen();
   ASSERT_TRUE(Run([&] { return !screen->filling(); })) << Seen();
@@ -203,7 +211,10 @@ TEST_F(GemArtisanEndToEnd, TheClientUnsocketsAGemCombinesTwoAndGetsItsInputBackA
   screen->OnFilterItems({ItemTypes::Gem});
   recipe = CellOf(*screen, kGemEndAgateRecipe);
   ASSERT_NE(recipe, nullptr) << Seen();
-  recipe->SetSelected(false);
+  if (!recipe->Selected) {
+    ASSERT_TRUE(vhtest::TapWhenReachable(e, *recipe->GetComponent<engine::Button>()));
+  }
+  // Without shards the button is greyed out; the request is made all the same to show the server's refusal.
   screen->_inventoryActionPanelGemsView->ActionContent->PrimaryAction->PerformAction();
   EXPECT_TRUE(screen->waitingForCombine());
   ASSERT_TRUE(Run([&] { return !screen->waitingForCombine(); })) << Seen();

@@ -19,8 +19,10 @@
 #include "shared/packets/server/info_packets.h"
 #include "social/guilds/guild_windows.h"
 #include "social/guilds/player_guild_controller.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "support/scripted_player.h"
+#include "support/tab_tap.h"
 #include "ui/dialogs/common_dialogs.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
@@ -59,8 +61,7 @@ class GuildScreenEndToEnd : public SamplePackWorldTest {
           return dialog && dialog->_title->text == title;
         }))
       return false;
-    dialog->Ok();
-    return true;
+    return vhtest::Tapped(vhtest::TapWhenReachable(e, *dialog->_okButton));
   }
   // The shown popup of the class (each request makes its own copy).
   template <class T>
@@ -91,7 +92,7 @@ TEST_F(GuildScreenEndToEnd, FoundsRenamesGrowsAndImprovesAGuild) {
   // The HUD's guild button opens the search for a player without a guild; the search lists the guilds.
   auto* open = testing::InScene<OpenGuildView>(e, "HUD");
   ASSERT_NE(open, nullptr);
-  open->object().GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *open->object().GetComponent<engine::Button>()));
   GuildSearchOrCreateView* search = nullptr;
   ASSERT_TRUE(Run([&] {
     search = GuildSearchWindow::Find(e);
@@ -101,7 +102,7 @@ TEST_F(GuildScreenEndToEnd, FoundsRenamesGrowsAndImprovesAGuild) {
   EXPECT_TRUE(search->SearchView->GuildSearchItemViews[0]->ApplyButton->activeSelf());
 
   // The founding form: checked as typed, the cost in white while the bag holds it.
-  search->SelectTab(1);
+  ASSERT_TRUE(vhtest::TapTab(e, *search->Tabs, 1));
   CreateGuildView& create = *search->CreateView;
   create.NameField->SetText("Ravens");
   create.PrefixField->SetText("RV");
@@ -111,7 +112,7 @@ TEST_F(GuildScreenEndToEnd, FoundsRenamesGrowsAndImprovesAGuild) {
   EXPECT_TRUE(create.CreateButton->interactable);
   EXPECT_EQ(create.Cost->Text->text, "1,000,000");
   EXPECT_EQ(create.Cost->Text->color, (engine::Color{1, 1, 1, 1}));
-  create.CreateButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *create.CreateButton));
 
   // Joining moves the player to its new guild's screen, paid from the bag.
   GuildView* screen = ShownGuildScreen();
@@ -139,16 +140,16 @@ TEST_F(GuildScreenEndToEnd, FoundsRenamesGrowsAndImprovesAGuild) {
   EXPECT_EQ(Credits(), 250'000);
 
   // Renaming through the management tab's popup costs 100k credits.
-  screen->SelectTab(3);
+  ASSERT_TRUE(vhtest::TapTab(e, *screen->Tabs, 3));
   GuildManageView& manage = *screen->ManageView;
   EXPECT_FALSE(manage.LeaveButton->activeSelf());
   ASSERT_EQ(manage.GuildName->text, "Ravens");
-  manage.ShowEditGuildName();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, manage.object(), "EditName"));
   auto* input = ShownPopup<InputFieldPopupSmallView>();
   ASSERT_NE(input, nullptr);
   ASSERT_EQ(input->_title->text, "Edit Guild Name");
   input->_inputField->SetText("Corvids");
-  input->Continue();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, input->object(), "Accept"));
   ASSERT_TRUE(Confirm("Change Guild Name")) << Seen();
   ASSERT_TRUE(Run([&] { return manage.GuildName->text == "Corvids" && Credits() == 150'000; })) << Seen();
 
@@ -182,15 +183,15 @@ TEST_F(GuildScreenEndToEnd, FoundsRenamesGrowsAndImprovesAGuild) {
   servers.Social().SetPoints(Local()->PlayerGuid, points);
   auto* balance = Local()->GetController<PlayerEldrithPointsController>();
   ASSERT_TRUE(Run([&] { return balance->EldrithPointsBalance() == 5'000; })) << Seen();
-  screen->SelectTab(2);
+  ASSERT_TRUE(vhtest::TapTab(e, *screen->Tabs, 2));
   GuildSkillItemView& attack = *screen->SkillsView->_guildSkillItemViews[0];
   EXPECT_EQ(attack.SkillType(), GuildSkillType::AttackPercentBoost);
   EXPECT_EQ(attack.Xp->text, "0/31,000");
   ASSERT_TRUE(attack.DonateButton->activeSelf());
-  attack.Donate();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *attack.DonateButton));
   auto* amount = ShownPopup<AmountDialogView>();
   ASSERT_NE(amount, nullptr);
-  amount->Max();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *amount->_allButton));
   ASSERT_TRUE(Run([&] { return balance->EldrithPointsBalance() == 0 && attack.Xp->text == "5,000/31,000"; }))
       << Seen();
   EXPECT_EQ(screen->SkillsView->EldrithPoints->text, "0");

@@ -16,6 +16,7 @@
 #include "shared/packets/client/guild_packets.h"
 #include "shared/packets/server/guild_packets.h"
 #include "social/guilds/player_guild_controller.h"
+#include "support/finger_tap.h"
 #include "support/scripted_player.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
@@ -49,9 +50,7 @@ class GuildEndToEnd : public ::testing::Test {
   void EnterWorld() {
     ClientScenes::Start(e);
     ASSERT_TRUE(Run([&] {
-      auto* game = ConsoleView::FindLoadingGame(e);
-      if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
-        game->Login();
+      SamplePackClient::TapPlay(e, *view);
       return Has("map: entered") && Local() != nullptr && PlayerManager::Instance()->LocalPlayerIsReady();
     })) << SamplePackClient::Seen(e, *view);
   }
@@ -87,7 +86,7 @@ TEST_F(GuildEndToEnd, JoinedByInviteShownOnTheNamePlateAndLeft) {
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(dialog->object().activeSelf());
   EXPECT_EQ(dialog->_title->text, "Accept Invite");
-  dialog->Ok();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *dialog->_okButton));
   ASSERT_TRUE(Run([&] { return guilds->Guild() != nullptr; }));
   EXPECT_FALSE(guilds->HasInvites());
   EXPECT_TRUE(guilds->IsGuildMember(mira.PlayerGuid()));

@@ -25,6 +25,7 @@
 #include "quests/highlights/quest_helpers.h"
 #include "quests/loaders/quest_definition_managers.h"
 #include "sandbox/game_server.h"
+#include "support/finger_tap.h"
 #include "support/sandbox_harness.h"
 #include "support/scene_lookup.h"
 #include "ui/dialogs/common_dialogs.h"
@@ -52,9 +53,7 @@ TEST_F(HelperEndToEnd, TheLedgerQuestStartsItsHelperAndAWaitingNodeReportsOnce) 
   ASSERT_TRUE(vhtest::RunFramesUntil(
       e,
       [&] {
-        auto* game = ConsoleView::FindLoadingGame(e);
-        if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
-          game->Login();
+        SamplePackClient::TapPlay(e, *view);
         return Has("map: entered");
       },
       30))
@@ -77,7 +76,7 @@ TEST_F(HelperEndToEnd, TheLedgerQuestStartsItsHelperAndAWaitingNodeReportsOnce) 
   auto* listener = testing::InScene<ButtonTapListener>(e, "HUD");
   ASSERT_NE(listener, nullptr);
   EXPECT_EQ(listener->object().name, "BagButton");
-  listener->object().GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *listener->object().GetComponent<engine::Button>()));
   EXPECT_EQ(bagTaps, 1);
   helpers->DisableUiHighlight();
 
@@ -167,7 +166,7 @@ TEST_F(HelperEndToEnd, TheFlyoverAndTheCollectionBookHelpersRunTheirStepsInTheCl
   ASSERT_TRUE(helpers->_helperFigure->object().activeSelf());
   EXPECT_EQ(helpers->_helperFigure->controllerName, HelperScene::GuideFigureAnimation);
   ASSERT_TRUE(helpers->_fillScreen->activeSelf());
-  helpers->_fillScreen->GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *helpers->_fillScreen->GetComponent<engine::Button>()));
   e.RunFrames(2);
   EXPECT_FALSE(helpers->_fillScreen->activeSelf());
   EXPECT_FALSE(helpers->_helperFigure->object().activeSelf());

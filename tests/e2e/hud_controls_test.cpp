@@ -29,6 +29,7 @@
 #include "hud/npcs/npc_simple_dialog_view.h"
 #include "quests/graph/npc_dialog_popup.h"
 #include "shared/packets/server/entity_packets.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "ui/framework/hud_manager.h"
 #include "ui/framework/menu_manager.h"
@@ -97,8 +98,7 @@ class HudControlsEndToEnd : public SamplePackWorldTest {
     engine::SceneObject* object = Find(e, "HUD", path);
     auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
     if (!button || !object->activeInHierarchy() || !button->IsInteractable()) return false;
-    button->OnPointerClick();
-    return true;
+    return vhtest::Tapped(vhtest::TapWhenReachable(e, *button));
   }
   bool PopupShown(const std::string& className) const {
     for (PopupWindow* window : PopupManager::Instance()->ActivePopupStack()) {
@@ -117,8 +117,7 @@ class HudControlsEndToEnd : public SamplePackWorldTest {
     engine::SceneObject* object = Find(e, scene, path);
     auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
     if (!button || !object->activeInHierarchy() || !button->IsInteractable()) return false;
-    button->OnPointerClick();
-    return true;
+    return vhtest::Tapped(vhtest::TapWhenReachable(e, *button));
   }
   engine::Button* FindNamedButton(const std::string& scene, const std::string& name) {
     engine::Scene* loaded = e.scenes().GetByName(scene);
@@ -173,7 +172,7 @@ TEST_F(HudControlsEndToEnd, TheHudStepsAsideUnderScreensTalksAndCinematicsAndCom
   EXPECT_FALSE(Hud()->IsHudShowing);
   // The reply shows beside the player's own portrait.
   talk->_message->ShowEverythingWithoutAnimation();
-  talk->OnContinuePressed();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, talk->object(), "Continue"));
   ASSERT_TRUE(talk->_avatar->activeSelf());
   auto* avatar = talk->_avatar->GetComponent<SimpleLocalAvatarView>();
   ASSERT_NE(avatar, nullptr);
@@ -261,8 +260,18 @@ TEST_F(HudControlsEndToEnd, EveryHudButtonAndInstalledActionOpensWhatItNames) {
       {"HUD/SocialPanel/Content/Workers", nullptr, "WorkersPopupView"},
       {"HUD/PvpSkull/SkullButton", nullptr, "PvpInfoView"},
   };
+  auto* social = InScene<SocialPanelDisplayAreaUi>(e, "HUD");
+  ASSERT_NE(social, nullptr);
   for (const HudControl& control : controls) {
     SCOPED_TRACE(control.path);
+    // The social panel's buttons are reached by sliding the panel out first, when it is out of view.
+    if (std::string(control.path).rfind("HUD/SocialPanel/Content/", 0) == 0) {
+      engine::SceneObject* button = Find(e, "HUD", control.path);
+      ASSERT_NE(button, nullptr);
+      if (vhtest::ReachOf(e, *button).miss == vhtest::TapMiss::OffScreen) {
+        ASSERT_TRUE(Press("HUD/SocialPanel/Expand"));
+      }
+    }
     ASSERT_TRUE(Press(control.path));
     if (control.screen) {
       ASSERT_TRUE(Run([&] { return ScreenOpen(control.screen); }, 10)) << Seen();
@@ -281,14 +290,16 @@ TEST_F(HudControlsEndToEnd, EveryHudButtonAndInstalledActionOpensWhatItNames) {
   }
 
   // The social panel's Expand button slides its buttons in and out of view.
-  auto* panel = InScene<SocialPanelDisplayAreaUi>(e, "HUD");
-  ASSERT_NE(panel, nullptr);
+  auto* panel = social;
+  if (panel->State() == HudDisplayAreaState::Showing) {
+    ASSERT_TRUE(Press("HUD/SocialPanel/Expand"));
+  }
   engine::SceneObject* news = Find(e, "HUD", "HUD/SocialPanel/Content/News");
   const auto onScreen = [&](engine::SceneObject& o) {
     const engine::Vector2 at = engine::UiSystem::CenterOnScreen(engine::RectOf(o));
     return at.x > 0 && at.x < e.ui().screenWidth && at.y > 0 && at.y < e.ui().screenHeight;
   };
-  EXPECT_FALSE(onScreen(*news));
+  ASSERT_TRUE(Run([&] { return !onScreen(*news); }, 5));
   ASSERT_TRUE(Press("HUD/SocialPanel/Expand"));
   EXPECT_EQ(panel->State(), HudDisplayAreaState::Showing);
   ASSERT_TRUE(Run([&] { return onScreen(*news); }, 5));
@@ -308,12 +319,12 @@ TEST_F(HudControlsEndToEnd, EveryHudButtonAndInstalledActionOpensWhatItNames) {
   EXPECT_FALSE(profileControl->object().GetChild(0)->activeSelf());
   auto* leaderboardButton = FindNamedButton(ScreenKeys::PlayerInfoWindow, "LeaderboardButton");
   ASSERT_NE(leaderboardButton, nullptr);
-  leaderboardButton->OnPointerClick();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *leaderboardButton));
   ASSERT_TRUE(Run([&] { return ScreenOpen(ScreenKeys::Leaderboard); }, 10)) << Seen();
   auto* back = InScene<PreviousButtonVisibility>(e, ScreenKeys::Leaderboard);
   ASSERT_NE(back, nullptr);
   ASSERT_TRUE(back->object().GetChild(0)->activeInHierarchy());
-  back->object().GetChild(0)->GetComponent<engine::Button>()->OnPointerClick();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *back->object().GetChild(0)->GetComponent<engine::Button>()));
   ASSERT_TRUE(Run(
       [&] { return ScreenOpen(ScreenKeys::PlayerInfoWindow) && !ScreenOpen(ScreenKeys::Leaderboard); }, 10));
   CloseScreens();
@@ -322,15 +333,15 @@ TEST_F(HudControlsEndToEnd, EveryHudButtonAndInstalledActionOpensWhatItNames) {
   // each link opens its address.
   ASSERT_TRUE(Press("HUD/SettingsButton"));
   ASSERT_TRUE(Run([&] { return ScreenOpen(ScreenKeys::SettingsWindow); }, 10)) << Seen();
-  FindNamedButton(ScreenKeys::SettingsWindow, "Stuck")->OnPointerClick();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *FindNamedButton(ScreenKeys::SettingsWindow, "Stuck")));
   ASSERT_TRUE(Run([&] { return SentOf(ClientPacketType::ClientHelpStuckPlayerPacket) == 1; }, 10)) << Seen();
   const std::size_t links = e.platform().openedUrls.size();
   for (const char* link :
        {"Discord", "Facebook", "Reddit", "Twitter", "Wiki", "TermsOfUse", "PrivacyPolicy", "EmailSupport"})
-    FindNamedButton(ScreenKeys::SettingsWindow, link)->OnPointerClick();
+    ASSERT_TRUE(vhtest::TapWhenReachable(e, *FindNamedButton(ScreenKeys::SettingsWindow, link)));
   EXPECT_EQ(e.platform().openedUrls.size(), links + 8);
   EXPECT_EQ(e.platform().openedUrls.back(), OutsideLinks::Settings().SupportMailLink());
-  FindNamedButton(ScreenKeys::SettingsWindow, "RateGame")->OnPointerClick();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *FindNamedButton(ScreenKeys::SettingsWindow, "RateGame")));
   ASSERT_TRUE(Run([&] { return PopupShown("SimpleReviewPopup"); }, 10)) << Seen();
   PopupManager::Instance()->CloseAllPopups();
   CloseScreens();
@@ -340,7 +351,7 @@ TEST_F(HudControlsEndToEnd, EveryHudButtonAndInstalledActionOpensWhatItNames) {
   ASSERT_TRUE(Run([&] { return PopupShown("PvpInfoView"); }, 10));
   auto* skullHelp = FindNamedButton("Common", "SkullHelp");
   ASSERT_NE(skullHelp, nullptr);
-  skullHelp->OnPointerClick();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *skullHelp));
   ASSERT_TRUE(Run([&] { return PopupShown("GameHelpPopup"); }, 10)) << Seen();
   PopupManager::Instance()->CloseAllPopups();
 
@@ -350,7 +361,7 @@ TEST_F(HudControlsEndToEnd, EveryHudButtonAndInstalledActionOpensWhatItNames) {
   auto* rift = InScene<RiftPortalMapElement>(e, ScreenKeys::MapWindow);
   ASSERT_NE(rift, nullptr);
   ASSERT_TRUE(Run([&] { return rift->object().activeInHierarchy() && rift->GameZone(); }, 10)) << Seen();
-  rift->GetComponent<engine::Button>()->OnPointerClick();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *rift->GetComponent<engine::Button>()));
   engine::SceneObject* infoBox = &rift->_mapInfoBoxView->object();
   ASSERT_TRUE(Run([&] { return infoBox->activeSelf() && infoBox->transform().localScale().x == 1; }, 5))
       << infoBox->activeSelf() << " " << infoBox->transform().localScale().x;
@@ -359,7 +370,7 @@ TEST_F(HudControlsEndToEnd, EveryHudButtonAndInstalledActionOpensWhatItNames) {
       Run([&] { return (teleport = InScene<TeleportPlayer>(e, ScreenKeys::MapWindow)) != nullptr; }, 10))
       << Seen();
   const int teleportsBefore = SentOf(ClientPacketType::ClientTeleportPlayerPacket);
-  teleport->object().GetComponent<engine::Button>()->OnPointerClick();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *teleport->object().GetComponent<engine::Button>()));
   ASSERT_TRUE(Run(
       [&] {
         return PopupManager::Instance()->IsShowingPopup() ||

@@ -14,7 +14,9 @@
 #include "client/hud_scene.h"
 #include "client/loading_game.h"
 #include "client/sample_pack_client.h"
+#include "client/sample_pack_world.h"
 #include "core/events/entity_event_system.h"
+#include "core/settings/player_pref_helpers.h"
 #include "entities/characters/health_controller.h"
 #include "entities/characters/npc_entity.h"
 #include "entities/characters/player_entity.h"
@@ -27,33 +29,32 @@
 #include "hud/account/account_popup.h"
 #include "hud/actions/button_action_data.h"
 #include "hud/actions/screen_actions.h"
-#include "core/settings/player_pref_helpers.h"
 #include "hud/areas/hud_display_areas.h"
-#include "ui/framework/tab_group.h"
 #include "hud/badges/local_badge_buttons.h"
 #include "hud/channels/channel_select_ui.h"
 #include "hud/combat/training_skills_view.h"
 #include "hud/hud_controllers.h"
 #include "hud/hud_services.h"
-#include "inventory/controllers/inventory_manager.h"
 #include "hud/local/local_player_views.h"
 #include "hud/nameplates/character_ui_view.h"
 #include "inventory/bag_inventory_controller.h"
+#include "inventory/controllers/inventory_manager.h"
 #include "inventory/equipment_inventory_controller.h"
 #include "inventory/player_tasks_controller.h"
-#include "quests/player_quest_controller.h"
 #include "meta/collections/collections_controllers.h"
-#include "meta/rewards/reward_manager.h"
-#include "meta/news/news_manager.h"
 #include "meta/marketplace/player_marketplace_controller.h"
 #include "meta/membership/player_membership_controller.h"
+#include "meta/news/news_manager.h"
+#include "meta/rewards/reward_manager.h"
+#include "quests/player_quest_controller.h"
 #include "social/chat/chat_manager.h"
 #include "social/friends/player_friend_controller.h"
 #include "social/guilds/player_guild_controller.h"
 #include "social/party/player_party_controller.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
-#include "client/sample_pack_world.h"
 #include "ui/framework/menu_manager.h"
+#include "ui/framework/tab_group.h"
 #include "ui/framework/toggle_view.h"
 
 namespace varnhold {
@@ -223,7 +224,7 @@ TEST_F(HudEndToEnd, TheHudsSettingsButtonOpensTheSettingsScreenWithTheAccountPan
   ASSERT_NE(open, nullptr);
   auto* button = open->object().GetComponent<engine::Button>();
   ASSERT_NE(button, nullptr);
-  button->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *button));
   AccountPopup* account = nullptr;
   ASSERT_TRUE(Run([&] {
     account = InScene<AccountPopup>(e, ScreenKeys::SettingsWindow);
@@ -251,7 +252,9 @@ TEST_F(HudEndToEnd, TheQuickActionAreaFoldsOutByItsTabsAndKeepsItsState) {
 
   auto press = [&](const std::string& name) {
     for (engine::Button* button : area->object().GetComponentsInChildren<engine::Button>(true))
-      if (button->object().name == name) button->onClick.Invoke();
+      if (button->object().name == name) {
+        EXPECT_TRUE(vhtest::TapWhenReachable(e, *button));
+      }
   };
   press("WorkersTab");
   EXPECT_EQ(tabs.ActiveTabIndex, 2);

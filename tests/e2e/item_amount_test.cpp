@@ -11,6 +11,7 @@
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/notices/collect_items_view.h"
 #include "inventory/views/item_amount_dialog_view.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
@@ -69,13 +70,13 @@ TEST_F(ItemAmountEndToEnd, AGainFliesInAsANoticeAndTheChosenAmountIsUsed) {
       << Seen();
   EXPECT_EQ(dialog->maxAmount(), 5);
   EXPECT_EQ(dialog->_title->text, "Use Items");
-  dialog->OnIncreaseAmount();
-  dialog->OnIncreaseAmount();
-  dialog->_okButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, dialog->object(), "Increase"));
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, dialog->object(), "Increase"));
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *dialog->_okButton));
   // The broth asks once more before it is eaten.
   auto* confirm = PopupManager::Instance()->GetPopup<PopupDialogView>();
   ASSERT_TRUE(Run([&] { return confirm && confirm->object().activeSelf(); }, 10)) << Seen();
-  confirm->Ok();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *confirm->_okButton));
   ASSERT_TRUE(Run([&] { return BrothCount() == 2; })) << Seen();
 }
 

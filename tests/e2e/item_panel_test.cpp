@@ -29,6 +29,7 @@
 #include "inventory/views/inventory_slot_view.h"
 #include "inventory/views/inventory_slots_view.h"
 #include "inventory/views/loot_inventory_slots_view.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "ui/framework/button_view.h"
 #include "ui/framework/menu_manager.h"
@@ -147,7 +148,8 @@ class ItemPanelChoicesEndToEnd : public SamplePackWorldTest {
   BagInventoryView* OpenBag() {
     auto* open = testing::InScene<OpenBagInventory>(e, "HUD");
     if (!open) return nullptr;
-    open->object().GetComponent<engine::Button>()->onClick.Invoke();
+    if (!vhtest::Tapped(vhtest::TapWhenReachable(e, *open->object().GetComponent<engine::Button>())))
+      return nullptr;
     BagInventoryView* view = nullptr;
     const bool shown = Run([&] {
       view = BagInventoryWindow::Find(e);
@@ -185,7 +187,7 @@ TEST_F(ItemPanelChoicesEndToEnd, AGemIsSocketedAndASkinChosenFromThePanel) {
   ASSERT_EQ(socket->socketItem(), nullptr) << "the first socket is empty";
 
   // The empty socket's press shows the bag's gems for it; the gem's own button sockets it.
-  socket->SelectButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *socket->SelectButton));
   ASSERT_TRUE(Run([&] {
     view = BagInventoryWindow::Find(e);
     return view && view->IsShown() && view->currentFilter() &&
@@ -198,7 +200,7 @@ TEST_F(ItemPanelChoicesEndToEnd, AGemIsSocketedAndASkinChosenFromThePanel) {
       view->_inventoryActionPanelView->ActionContent->object().GetComponentInChildren<ItemActionButton>(true);
   ASSERT_NE(action, nullptr);
   EXPECT_EQ(action->label(), "Socket");
-  action->ButtonView->Button->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *action->ButtonView->Button));
   ASSERT_TRUE(Run([&] {
     const auto sabre = Bag()->GetItem(kChoiceSabre, 1, false);
     return sabre && sabre->Sockets && !sabre->Sockets->empty() && (*sabre->Sockets)[0].ItemId == kChoiceGem &&
@@ -214,7 +216,7 @@ TEST_F(ItemPanelChoicesEndToEnd, AGemIsSocketedAndASkinChosenFromThePanel) {
   ASSERT_NE(panel, nullptr) << Seen();
   panel::SkinItemView* skin = panel->InformationView->SkinItemView.get();
   ASSERT_TRUE(skin->object().activeSelf()) << "the sabre can be skinned";
-  skin->SelectButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *skin->SelectButton));
   WardrobeView* wardrobe = nullptr;
   ASSERT_TRUE(Run([&] {
     wardrobe = WardrobeWindow::Find(e);
@@ -224,7 +226,7 @@ TEST_F(ItemPanelChoicesEndToEnd, AGemIsSocketedAndASkinChosenFromThePanel) {
   ASSERT_TRUE(choice->selectable());
   choice->SetSelected(false);
   ASSERT_TRUE(wardrobe->_applyButton->interactable);
-  wardrobe->_applyButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *wardrobe->_applyButton));
   ASSERT_TRUE(Run([&] {
     const auto sabre = Bag()->GetItem(kChoiceSabre, 1, false);
     return sabre && sabre->Skin && sabre->Skin->ItemId == kChoiceSkin &&

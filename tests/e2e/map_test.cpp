@@ -74,7 +74,7 @@ TEST_F(MapsEndToEnd, TheHudOpensTheWorldMapThatZoomsByPinchAndTellsTheRiftPortal
   EnterWorld();
   auto* open = testing::InScene<OpenMapWindow>(e, "HUD");
   ASSERT_NE(open, nullptr);
-  open->GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *open->GetComponent<engine::Button>()));
   ASSERT_TRUE(Run([&] { return MapShown(); })) << Seen();
   MapView* view = Screen();
   EXPECT_FALSE(view->LastScreenData());
@@ -122,7 +122,7 @@ TEST_F(MapsEndToEnd, TheHudOpensTheWorldMapThatZoomsByPinchAndTellsTheRiftPortal
   auto* rift = testing::InScene<RiftPortalMapElement>(e, ScreenKeys::MapWindow);
   ASSERT_NE(rift, nullptr);
   ASSERT_TRUE(Run([&] { return rift->object().activeInHierarchy() && rift->GameZone(); })) << Seen();
-  rift->GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *rift->GetComponent<engine::Button>()));
   const std::string text = rift->_mapInfoBoxView->_message->text;
   EXPECT_TRUE(rift->_mapInfoBoxView->object().activeSelf());
   EXPECT_TRUE(std::regex_match(text, std::regex("Rift Portal\nLevel 0 - 17\nOpens in: "
@@ -132,7 +132,7 @@ TEST_F(MapsEndToEnd, TheHudOpensTheWorldMapThatZoomsByPinchAndTellsTheRiftPortal
   // Closing goes back to the player's map.
   auto* close = testing::InScene<CloseScreens>(e, ScreenKeys::MapWindow);
   ASSERT_NE(close, nullptr);
-  close->GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *close->GetComponent<engine::Button>()));
   ASSERT_TRUE(Run([&] { return !view->IsShown(); })) << Seen();
   EXPECT_FALSE(MenuManager::Instance()->IsScreenOpen(ScreenKeys::MapWindow));
 }

@@ -24,7 +24,9 @@
 #include "shared/packets/server/info_packets.h"
 #include "shared/packets/server/marketplace_packets.h"
 #include "shared/text/attributes.h"
+#include "support/finger_tap.h"
 #include "support/scripted_player.h"
+#include "support/tab_tap.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
 
@@ -89,8 +91,7 @@ class MarketplaceEndToEnd : public SamplePackWorldTest {
           return dialog && dialog->_title->text == title;
         }))
       return false;
-    dialog->Ok();
-    return true;
+    return vhtest::Tapped(vhtest::TapWhenReachable(e, *dialog->_okButton));
   }
   template <class Row>
   Row* RowShowing(engine::RecyclingScrollList& list, const MarketplaceItemIdentifier& id) {
@@ -153,19 +154,19 @@ TEST_F(MarketplaceEndToEnd, TheClientListsAScriptedPlayerBuysAndTheClientCollect
   vhtest::ScriptedPlayer bryn(servers.Social(), "Bryn", Account().FactionId);
   MarketplaceView* view = OpenMarketplace();
   ASSERT_NE(view, nullptr) << Seen();
-  view->SelectTab(MarketplaceViews::Sell);
+  ASSERT_TRUE(vhtest::TapTab(e, *view->Tabs, static_cast<int>(MarketplaceViews::Sell)));
   MarketplaceSellView* sell = view->MarketplaceSellView.get();
   InventorySlotView* eels = nullptr;
   for (InventorySlotView* cell : sell->InventorySlotsView->object().GetComponentsInChildren<InventorySlotView>(true))
     if (cell->ItemSlot && cell->ItemSlot->GetItemId() == kMarketEel) eels = cell;
   ASSERT_NE(eels, nullptr) << "the eels are sellable";
-  sell->InventorySlotsView->OnInventorySlotSelected(eels);
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *eels->GetComponent<engine::Button>()));
   ASSERT_EQ(sell->SelectedSlotView(), eels);
   // Typed as a player types: a tap selects the field's text, the digits replace it.
-  sell->PerItemCostInput->OnPointerClick();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *sell->PerItemCostInput));
   sell->PerItemCostInput->Type("25");
   sell->PerItemCostInput->EndEdit();
-  sell->QuantityInput->OnPointerClick();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *sell->QuantityInput));
   sell->QuantityInput->Type("2");
   sell->QuantityInput->EndEdit();
   ASSERT_EQ(sell->PerItemCostValue, 25);
@@ -174,7 +175,7 @@ TEST_F(MarketplaceEndToEnd, TheClientListsAScriptedPlayerBuysAndTheClientCollect
 
   auto* list = sell->InventoryActionPanelView->object().GetComponentsInChildren<SellMarketPlaceActionButton>(true).front();
   ASSERT_TRUE(list->ButtonView->object().activeSelf());
-  list->PerformAction();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *list->ButtonView->Button));
   ASSERT_TRUE(Confirm("Confirm Item Listing")) << Seen();
   auto* own = Local()->GetController<PlayerMarketplaceController>();
   ASSERT_TRUE(Run([&] { return own->HasItemsOnMarketplace() && Held(kMarketEel) == 3; })) << Seen();
@@ -186,7 +187,7 @@ TEST_F(MarketplaceEndToEnd, TheClientListsAScriptedPlayerBuysAndTheClientCollect
   ASSERT_TRUE(Run([&] { return own->Items().front()->State == MarketplaceItemState::Sold; })) << Seen();
   ASSERT_TRUE(Run([&] { return view->NotificationIcon->activeSelf(); }));
 
-  view->SelectTab(MarketplaceViews::Manage);
+  ASSERT_TRUE(vhtest::TapTab(e, *view->Tabs, static_cast<int>(MarketplaceViews::Manage)));
   MarketplaceManageView* manage = view->MarketplaceManageView.get();
   MarketplaceItemManageView* row = nullptr;
   ASSERT_TRUE(Run([&] { return (row = RowShowing<MarketplaceItemManageView>(*manage->ItemsScrollRect, *listing->Identifier)); }));

@@ -10,6 +10,8 @@
 
 #include "client/sample_pack_client.h"
 #include "client/sample_pack_world.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/widgets.h"
 #include "entities/characters/npc_entity.h"
 #include "entities/npcs/npc_manager.h"
 #include "entities/npcs/npc_service_controllers.h"
@@ -20,6 +22,8 @@
 #include "inventory/views/item_amount_dialog_view.h"
 #include "meta/merchant/npc_merchant_window.h"
 #include "sandbox/sandbox_maps.h"
+#include "support/finger_tap.h"
+#include "support/tab_tap.h"
 #include "ui/framework/popup_manager.h"
 
 namespace varnhold {
@@ -59,9 +63,9 @@ class MerchantScreenEndToEnd : public SamplePackWorldTest {
           return dialog != nullptr;
         }))
       return false;
-    for (int i = 1; i < amount; ++i) dialog->OnIncreaseAmount();
-    dialog->_okButton->onClick.Invoke();
-    return true;
+    for (int i = 1; i < amount; ++i)
+      if (!vhtest::Tapped(vhtest::TapNamedWhenReachable(e, dialog->object(), "Increase"))) return false;
+    return vhtest::Tapped(vhtest::TapWhenReachable(e, *dialog->_okButton));
   }
 };
 
@@ -87,27 +91,32 @@ TEST_F(MerchantScreenEndToEnd, TheScreenBuysWithTheCreditsAndRefusesWithout) {
 
   InventorySlotView* eel = ShopCell(*view, kShopEel);
   ASSERT_NE(eel, nullptr);
-  view->_inventorySlotsView->OnInventorySlotSelected(eel);
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *eel->GetComponent<engine::Button>()));
   EXPECT_TRUE(view->_buyButton->interactable);
   EXPECT_EQ(view->_buyButtonItem->Text->text, "10");
-  view->_inventoryActionPanelBuyView->ActionContent->PrimaryAction->PerformAction();
+  ASSERT_TRUE(vhtest::TapWhenReachable(
+      e, *view->_inventoryActionPanelBuyView->ActionContent->PrimaryAction->ButtonView->Button));
   ASSERT_TRUE(ShopAmount(1)) << Seen();
   ASSERT_TRUE(Run([&] { return ShopHeld(kShopCredits) == 5 && ShopHeld(kShopEel) == 1; })) << Seen();
 
   // Five credits left: the same eel is out of reach.
   ASSERT_TRUE(Run([&] { return (eel = ShopCell(*view, kShopEel)) != nullptr; }));
-  view->_inventorySlotsView->OnInventorySlotSelected(eel);
-  if (!view->_inventoryActionPanelBuyView->showsContent()) view->_inventorySlotsView->OnInventorySlotSelected(eel);
+  ASSERT_TRUE(SamplePackClient::CloseMessage(e));
+  // Still the selection, the cell is unselected by the first tap and chosen again by a second.
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *eel->GetComponent<engine::Button>()));
+  if (!view->_inventoryActionPanelBuyView->showsContent()) {
+    ASSERT_TRUE(vhtest::TapWhenReachable(e, *eel->GetComponent<engine::Button>()));
+  }
   EXPECT_FALSE(view->_buyButton->interactable);
   EXPECT_EQ(view->_buyButtonItem->Text->color, (engine::Color{1, 0, 0, 1}));
 
   // The Sell tab offers the bought eel at the merchant's price of one.
-  view->ShowSellItems();
+  ASSERT_TRUE(vhtest::TapTab(e, *view->_tabGroup, 1));
   EXPECT_EQ(view->ActiveTab(), NpcMerchantInventoryView::SellTab);
   ASSERT_EQ(view->Shown().size(), 1u);  // the credits are not for sale
   InventorySlotView* bagEel = ShopCell(*view, kShopEel);
   ASSERT_NE(bagEel, nullptr);
-  view->_inventorySlotsView->OnInventorySlotSelected(bagEel);
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *bagEel->GetComponent<engine::Button>()));
   EXPECT_EQ(view->_sellButtonItem->Text->text, "+8");
 }
 

@@ -10,6 +10,7 @@
 #include "client/console_view.h"
 #include "client/loading_game.h"
 #include "client/sample_pack_client.h"
+#include "client/sample_pack_world.h"
 #include "core/definitions/npc_definition_manager.h"
 #include "entities/characters/character_actions_controller.h"
 #include "entities/characters/npc_entity.h"
@@ -18,6 +19,7 @@
 #include "entities/npcs/npc_service_controllers.h"
 #include "hud/npcs/enemy_info_view.h"
 #include "hud/npcs/npc_simple_dialog_view.h"
+#include "inventory/views/item_amount_dialog_view.h"
 #include "net/enet_transport.h"
 #include "net/network_manager.h"
 #include "protocol/server/server_packet_serializer.h"
@@ -26,13 +28,12 @@
 #include "shared/packets/server/bag_packets.h"
 #include "shared/packets/server/info_packets.h"
 #include "shared/packets/server/merchant_packets.h"
-#include "inventory/views/item_amount_dialog_view.h"
+#include "support/datagram_tap.h"
+#include "support/finger_tap.h"
 #include "ui/dialogs/common_dialogs.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/text_reveal.h"
 #include "world/cameras/camera_manager.h"
-#include "support/datagram_tap.h"
-#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -133,9 +134,9 @@ class MerchantEndToEnd : public SamplePackWorldTest {
             },
             10))
       return false;
-    for (int i = 1; i < amount; ++i) dialog->OnIncreaseAmount();
-    dialog->_okButton->onClick.Invoke();
-    return true;
+    for (int i = 1; i < amount; ++i)
+      if (!vhtest::Tapped(vhtest::TapNamedWhenReachable(e, dialog->object(), "Increase"))) return false;
+    return vhtest::Tapped(vhtest::TapWhenReachable(e, *dialog->_okButton));
   }
   SandboxMaps maps;
   std::int32_t accountId = 0;
@@ -215,7 +216,7 @@ TEST_F(MerchantEndToEnd, TheEnemyInformationAndATalkPageShowInTheRunningClient) 
   ASSERT_FALSE(CameraManager::Instance()->CameraStack().empty()) << Seen();
   EXPECT_EQ(CameraManager::Instance()->CameraStack().back(), "cam.ferryman");
   talk->_message->ShowEverythingWithoutAnimation();
-  talk->OnContinuePressed();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, talk->object(), "Continue"));
   EXPECT_EQ(continued, 1);
   INpcDialogPopup::Registered()->Hide();
   EXPECT_FALSE(talk->object().activeSelf());

@@ -14,6 +14,7 @@
 #include "shared/packets/client/party_packets.h"
 #include "social/party/party_hud_views.h"
 #include "social/party/player_party_controller.h"
+#include "support/finger_tap.h"
 #include "support/map_player.h"
 #include "support/scene_lookup.h"
 #include "support/scripted_player.h"
@@ -48,7 +49,7 @@ TEST_F(PartyHudEndToEnd, AnInvitationAcceptedFromTheToastShowsThePartner) {
   for (engine::Button* button : invite->object().GetComponentsInChildren<engine::Button>(true))
     if (button->object().name == "AcceptButton") accept = button;
   ASSERT_NE(accept, nullptr);
-  accept->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *accept));
   auto* party = Local()->GetController<PlayerPartyController>();
   ASSERT_TRUE(Run([&] { return party->IsLocalPartyMember(); }));
   ASSERT_TRUE(Run([&] { return !invite->IsShowing() && column->ActiveFrames().size() == 1; }));
@@ -86,7 +87,7 @@ TEST_F(PartyHudEndToEnd, APartnerOnTheClientsMapShowsItsHealth) {
   mira.Client().Send(ask);
   ASSERT_TRUE(pumped([&] { return invite->IsShowing(); }));
   EXPECT_EQ(invite->_inviteText->text, "Mira");
-  PartyHudButton(*invite, "AcceptButton")->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *PartyHudButton(*invite, "AcceptButton")));
   ASSERT_TRUE(pumped([&] { return !invite->IsShowing() && column->ActiveFrames().size() == 1; }));
   PartyMemberHudView& frame = *column->ActiveFrames()[0];
   EXPECT_EQ(frame._name->text, "Mira");

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "inventory/equipmentscreen/wardrobe_action_panel_view.h"
 #include "client/profile_equipment_panels.h"
 #include "client/sample_pack_world.h"
 #include "entities/characters/player_entity.h"
@@ -18,6 +17,7 @@
 #include "hud/local/local_player_views.h"
 #include "inventory/actionpanel/preview_window.h"
 #include "inventory/equipmentscreen/equipment_slots_view.h"
+#include "inventory/equipmentscreen/wardrobe_action_panel_view.h"
 #include "inventory/views/inventory_slot_view.h"
 #include "protocol/client/general_serializer.h"
 #include "sandbox/sandbox_crypto.h"
@@ -27,6 +27,7 @@
 #include "social/friends/player_friend_controller.h"
 #include "social/profile/player_info_view.h"
 #include "social/profile/player_info_window.h"
+#include "support/finger_tap.h"
 #include "support/map_player.h"
 #include "support/scripted_player.h"
 #include "ui/dialogs/common_dialogs.h"
@@ -113,21 +114,22 @@ TEST_F(PlayerProfileEndToEnd, AProfileInViewTakesAFriendRequestAndFollowsAvatars
   // A few frames pass before a player's tap: the cells have started by then.
   int frames = 0;
   ASSERT_TRUE(pumped([&] { return ++frames > 3; }));
-  doll.HelmetSlot->OnSelected.Invoke(doll.HelmetSlot.get());
-  ASSERT_TRUE(panels->Preview->object().activeSelf());
+  // The frames run with Mira's own client polled, so the taps land while she stays in view.
+  ASSERT_TRUE(vhtest::TapCentre(e, *doll.HelmetSlot->GetComponent<engine::Button>()));
+  ASSERT_TRUE(pumped([&] { return panels->Preview->object().activeSelf(); }));
   ASSERT_TRUE(panels->Preview->item());
   EXPECT_EQ(panels->Preview->item()->ServerData().ServerId, kProfileCirclet);
   EXPECT_FLOAT_EQ(panels->Preview->transform().position().x,
                   doll.HelmetSlot->transform().position().x + ProfileEquipmentPanels::kPreviewOffset);
-  doll.BootsSlot->OnSelected.Invoke(doll.BootsSlot.get());
-  EXPECT_FALSE(panels->Preview->object().activeSelf());
+  ASSERT_TRUE(vhtest::TapCentre(e, *doll.BootsSlot->GetComponent<engine::Button>()));
+  EXPECT_TRUE(pumped([&] { return !panels->Preview->object().activeSelf(); }));
   // Her look as worn, on the profile's own preview body.
   auto* wardrobe = dynamic_cast<WardrobeActionPanelView*>(view->_wardrobeActionPanelView);
   ASSERT_NE(wardrobe, nullptr);
   EXPECT_TRUE(wardrobe->object().activeInHierarchy());
   EXPECT_TRUE(wardrobe->showEquipment());
 
-  ProfileButtonNamed(*view, "AddFriendButton")->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *ProfileButtonNamed(*view, "AddFriendButton")));
   EXPECT_TRUE(pumped([&] {
     for (const auto& update : mira.Client().Of<ServerUpdatePlayerFriend>())
       if (update->PlayerFriend && update->PlayerFriend->FriendPlayerGuid == Local()->PlayerGuid &&
@@ -147,12 +149,12 @@ TEST_F(PlayerProfileEndToEnd, AProfileInViewTakesAFriendRequestAndFollowsAvatars
   // The client picks its own from its profile; Mira sees the change on the client's entity.
   PlayerManager::Instance()->GetPlayerInformation(Local()->PlayerGuid);
   ASSERT_TRUE(pumped([&] { return view->IsShown() && view->Viewed()->PlayerGuid == Local()->PlayerGuid; }));
-  ProfileButtonNamed(*view, "Avatar")->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *ProfileButtonNamed(*view, "Avatar")));
   ASSERT_TRUE(view->_avatarSelectionView->object().activeSelf());
   ASSERT_GE(view->_avatarSelectionView->Items.size(), 2u);
   engine::SceneObject& second = view->_avatarSelectionView->Items[1]->object();
   ASSERT_TRUE(second.activeSelf()) << "the class has fewer than two avatars";
-  second.GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *second.GetComponent<engine::Button>()));
   EXPECT_FALSE(view->_avatarSelectionView->object().activeSelf());
   EXPECT_EQ(view->_avatar->sprite, AvatarSpriteOf([&] {
     CharacterData chosen = *Local()->CharacterData();

@@ -9,11 +9,14 @@
 
 #include "client/console_view.h"
 #include "client/loading_game.h"
+#include "client/pvp_hud.h"
 #include "client/sample_pack_client.h"
+#include "client/sample_pack_world.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/widgets.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
 #include "entities/players/player_pvp_controller.h"
-#include "client/pvp_hud.h"
 #include "hud/actions/screen_actions.h"
 #include "hud/pvp/pvp_ground_views.h"
 #include "hud/pvp/pvp_info_view.h"
@@ -23,11 +26,11 @@
 #include "shared/packets/client/character_packets.h"
 #include "shared/packets/client/entity_packets.h"
 #include "shared/packets/server/character_packets.h"
+#include "support/finger_tap.h"
+#include "support/scene_lookup.h"
 #include "ui/framework/image_title_text_item_view.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
-#include "support/scene_lookup.h"
-#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -150,7 +153,7 @@ TEST_F(PvpEndToEnd, AnInvaderSeesTheWayHomePressesItAndLandsOnItsHomeChannel) {
   ASSERT_TRUE(Run([&] { return buttonObject->activeSelf(); }, 5));
   auto* button = buttonObject->GetComponent<engine::Button>();
   ASSERT_NE(button, nullptr);
-  button->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *button));
 
   // Sent home as a channel switch sends it: the client reconnects to its realm's channel and spawns there.
   ASSERT_TRUE(Run(
@@ -177,9 +180,9 @@ TEST_F(PvpEndToEnd, TheHudSkullOpensTheLevelsAndTheGuideButtonTheGuide) {
   auto* skull = InScene<LocalPvpSkullView>(e, "HUD");
   ASSERT_NE(skull, nullptr);
   ASSERT_TRUE(Run([&] { return skull->_pvpSkullObject->activeSelf(); }, 10)) << Seen();
-  skull->ShowPvpInfo();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *skull->_pvpSkullObject));
   auto* popups = PopupManager::Instance();
-  ASSERT_TRUE(popups->IsShowingPopup<PvpInfoView>());
+  ASSERT_TRUE(Run([&] { return popups->IsShowingPopup<PvpInfoView>(); }, 5)) << Seen();
   auto* info = popups->GetPopup<PvpInfoView>();
   std::vector<std::string> levels;
   for (auto* row : info->_pvpSkullAndEffectInfoViews)
@@ -190,10 +193,20 @@ TEST_F(PvpEndToEnd, TheHudSkullOpensTheLevelsAndTheGuideButtonTheGuide) {
   EXPECT_EQ(info->_timeRemaining->text, "Infinite");
   EXPECT_EQ(info->_currentLevelText->text, "Currently: <color=#F3E4CF>Peaceful</color>");
 
-  // The guide button opens the guide screen, which closes the popup and loads the guide.
+  // A tap outside the popup, on its backdrop, closes it; the HUD's guide button then opens the guide
+  // screen, which loads the guide.
+  const engine::Vector2 outside{100, 100};
+  ASSERT_TRUE(Run(
+      [&] {
+        const engine::Graphic* hit = e.ui().Raycast(outside);
+        return hit && hit->object().name == "FillScreen";
+      },
+      5));
+  e.input().InjectMouseDown(outside);
+  ASSERT_TRUE(Run([&] { return !popups->IsShowingPopup<PvpInfoView>(); }, 5)) << Seen();
   auto* open = InScene<OpenPlayerGuide>(e, "HUD");
   ASSERT_NE(open, nullptr);
-  open->GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *open->GetComponent<engine::Button>()));
   PlayerGuideWindowView* guide = nullptr;
   ASSERT_TRUE(Run([&] {
     guide = InScene<PlayerGuideWindowView>(e, ScreenKeys::PlayerGuideWindow);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/fight_player.h"
+#include "client/sample_pack_world.h"
 #include "entities/characters/npc_entity.h"
 #include "entities/npcs/npc_manager.h"
 #include "hud/npcs/npc_simple_dialog_view.h"
@@ -20,10 +21,10 @@
 #include "quests/ui/active_quest_view.h"
 #include "quests/ui/quest_tip_view.h"
 #include "sandbox/sandbox_maps.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/text_reveal.h"
-#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -78,7 +79,7 @@ class QuestGiverEndToEnd : private GiverQuestExport, public SamplePackWorldTest 
     auto shown = Page()->Data();
     for (int press = 0; press < 4 && Page() && Page()->Data() == shown; ++press) {
       Page()->_message->ShowEverythingWithoutAnimation();
-      Page()->OnContinuePressed();
+      if (!vhtest::Tapped(vhtest::TapNamedWhenReachable(e, Page()->object(), "Continue"))) return false;
       Run([] { return false; }, 0.1);
     }
     return !Page() || Page()->Data() != shown;

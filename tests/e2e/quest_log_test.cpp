@@ -23,7 +23,9 @@
 #include "quests/ui/quest_log_action_panel.h"
 #include "quests/ui/quest_log_popup_view.h"
 #include "quests/ui/quest_log_view.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
+#include "support/tab_tap.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/tab_group.h"
@@ -66,9 +68,13 @@ class QuestLogEndToEnd : private QuestLogExportInstalled, public SamplePackWorld
     return log && log->object().activeSelf() ? log : nullptr;
   }
   // The HUD's quest log button.
+  // The quest shortcut a player has from the start (the second one shows once the tutorial is done); both
+  // open the log.
   engine::Button* QuestsButton() {
-    auto* badges = testing::InScene<LocalQuestsButtonView>(e, "HUD");
-    return badges && badges->Button ? badges->Button->GetComponent<engine::Button>() : nullptr;
+    auto* badges = testing::InScene<LocalQuestButtonView>(e, "HUD");
+    engine::SceneObject* button =
+        badges && badges->NotificationIcon ? badges->NotificationIcon->parent() : nullptr;
+    return button ? button->GetComponent<engine::Button>() : nullptr;
   }
   void GiveLedgerAtCollect() {
     SandboxAccount account = Account();
@@ -102,7 +108,7 @@ TEST_F(QuestLogEndToEnd, TheTrackerOpensTheLogWhoseCollectButtonRewardsAndComple
   // The tracker's panel is its button.
   engine::Button* panelButton = tracker->QuestView->GetComponentInChildren<engine::Button>(true);
   ASSERT_NE(panelButton, nullptr);
-  panelButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *panelButton));
   ASSERT_TRUE(Run([&] { return Log() != nullptr; }, 10)) << Seen();
 
   QuestLogView& list = *Log()->QuestLogView;
@@ -124,7 +130,7 @@ TEST_F(QuestLogEndToEnd, TheTrackerOpensTheLogWhoseCollectButtonRewardsAndComple
   EXPECT_EQ(cell->ItemCount->Text->text, "50");
   const std::int32_t before = BagCredits();
 
-  rewards.CollectButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *rewards.CollectButton));
   ASSERT_TRUE(Run([&] { return Held("quest.ferry_ledger")->Complete; }, 10)) << ServerLines();
   ASSERT_TRUE(Run([&] { return BagCredits() == before + 50; }, 10)) << ServerLines();
   // The open log followed: the finished quest left the active tab.
@@ -136,10 +142,17 @@ TEST_F(QuestLogEndToEnd, TheTrackerOpensTheLogWhoseCollectButtonRewardsAndComple
       },
       10));
 
-  list.TabGroup->OnTabButtonClicked(static_cast<int>(QuestLogTab::Completed));
+  ASSERT_TRUE(vhtest::TapTab(e, *list.TabGroup, static_cast<int>(QuestLogTab::Completed)));
   ASSERT_EQ(list.Records().size(), 1u);
   EXPECT_EQ(list.Records()[0]->QuestId, std::optional<std::string>("quest.ferry_ledger"));
-  list.SelectQuest("quest.ferry_ledger");
+  // The finished quest's row, tapped.
+  engine::Selectable* row = nullptr;
+  for (const auto& shown : list.QuestList->VisibleRows()) {
+    auto* item = shown.object ? shown.object->GetComponent<QuestItemView>() : nullptr;
+    if (item && item->QuestId == "quest.ferry_ledger") row = vhtest::ControlNamed(*shown.object, "Select");
+  }
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *row));
   EXPECT_EQ(panel.CompletedSummary->text, "The ford is lit and the ledger whole.");
   EXPECT_FALSE(panel.ButtonContainer->activeSelf());
 }
@@ -151,7 +164,7 @@ TEST_F(QuestLogEndToEnd, TheHudButtonOpensTheLogOnTheOnlyQuest) {
   QuestManager::Instance()->SetTrackedQuestId(std::nullopt);
   engine::Button* button = QuestsButton();
   ASSERT_NE(button, nullptr);
-  button->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *button));
   ASSERT_TRUE(Run([&] { return Log() != nullptr; }, 10)) << Seen();
   QuestLogView& list = *Log()->QuestLogView;
   EXPECT_TRUE(list.object().activeSelf());
@@ -177,12 +190,12 @@ TEST_F(QuestLogEndToEnd, TheMapButtonOpensTheMapOnTheQuestsTarget) {
   EnterWorld(nullptr, [&] { return Held("quest.lantern") != nullptr; });
   QuestManager::Instance()->SetTrackedQuestId(std::nullopt);
   ASSERT_NE(QuestsButton(), nullptr);
-  QuestsButton()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *QuestsButton()));
   ASSERT_TRUE(Run([&] { return Log() != nullptr; }, 10)) << Seen();
   QuestLogActionPanelContentView& panel = *Log()->QuestLogView->ActionPanel;
   EXPECT_EQ(panel.ShownQuestId(), "quest.lantern");
   ASSERT_TRUE(panel.MapViewButton->activeInHierarchy());
-  panel.MapViewButton->GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *panel.MapViewButton->GetComponent<engine::Button>()));
   ASSERT_TRUE(Run(
       [&] {
         auto* screen = testing::InScene<MapView>(e, ScreenKeys::MapWindow);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "client/sample_pack_world.h"
 #include "hud/actions/screen_actions.h"
 #include "hud/minimap/map_view.h"
 #include "hud/minimap/marker_element.h"
@@ -16,11 +17,11 @@
 #include "quests/highlights/quest_marker_system.h"
 #include "quests/player_quest_controller.h"
 #include "quests/tracking/quest_manager.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "ui/framework/menu_manager.h"
 #include "world/map_marker_manager.h"
 #include "world/path_display_manager.h"
-#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(QuestMapHighlightsEndToEnd, TheTrackedHuntCirclesTheWolfOnBothMapsWithThe
   // The map screen: its map change redraws on both views, with the arrow on the screen.
   auto* open = testing::InScene<OpenMapWindow>(e, "HUD");
   ASSERT_NE(open, nullptr);
-  open->GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *open->GetComponent<engine::Button>()));
   ASSERT_TRUE(Run([&] {
     MarkerSystem* world = View(true);
     return world && world->Initialized && WolfCircled(world) && PlacedOn(world, MapMarkerType::QuestArrow) >= 1;
@@ -198,7 +199,7 @@ TEST_P(GiverMapIconsEndToEnd, TheFerrymanShowsHisStateOnBothMaps) {
   EnterWorld();
   auto* open = testing::InScene<OpenMapWindow>(e, "HUD");
   ASSERT_NE(open, nullptr);
-  open->GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *open->GetComponent<engine::Button>()));
   auto* wanted = MapMarkerManager::Instance()->GetMapMarker(GetParam().icon)->GetComponent<engine::MinimapIconElement>();
   auto shows = [&](bool staticMap) {
     auto* view = testing::InScene<MarkerSystem>(e, staticMap ? ScreenKeys::MapWindow : "HUD");

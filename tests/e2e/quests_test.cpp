@@ -37,9 +37,7 @@ TEST_F(QuestsEndToEnd, StartUpLoadsTheQuestsAndTheFerrymanOffersTheLantern) {
   ASSERT_TRUE(vhtest::RunFramesUntil(
       e,
       [&] {
-        auto* game = ConsoleView::FindLoadingGame(e);
-        if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
-          game->Login();
+        SamplePackClient::TapPlay(e, *view);
         return Has("map: entered");
       },
       30))

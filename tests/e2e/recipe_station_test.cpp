@@ -8,12 +8,15 @@
 #include <string>
 
 #include "client/sample_pack_world.h"
+#include "core/definitions/item.h"
 #include "entities/network/send_to_server.h"
 #include "entities/statics/static_entity.h"
 #include "entities/statics/static_entity_kinds.h"
 #include "entities/statics/static_entity_manager.h"
+#include "hud/actions/popup_actions.h"
 #include "inventory/actionpanel/action_panel_view.h"
 #include "inventory/bag_inventory_controller.h"
+#include "inventory/controllers/inventory_extensions.h"
 #include "inventory/player_tasks_controller.h"
 #include "inventory/recipes/recipe_action_panel_content_view.h"
 #include "inventory/recipes/recipe_entity_screen_view.h"
@@ -23,12 +26,11 @@
 #include "inventory/workers/player_tasks_view.h"
 #include "inventory/workers/worker_dialog_view.h"
 #include "inventory/workers/workers_popup_view.h"
-#include "hud/actions/popup_actions.h"
-#include "inventory/controllers/inventory_extensions.h"
 #include "meta/shop/store_membership_offer_popup_view.h"
-#include "core/definitions/item.h"
 #include "shared/packets/client/work_packets.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
+#include "support/tab_tap.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
 #include "ui/framework/tab_group.h"
@@ -79,15 +81,22 @@ class RecipeStationEndToEnd : public SamplePackWorldTest {
     RecipesContentPanelView* panel = Recipes();
     InventorySlotView* cell = panel->_slots->FindView(kStationEelRecipe);
     if (!cell) return ::testing::AssertionFailure() << "no smoked-eel recipe listed";
-    if (panel->_slots->selected() != cell) cell->SetSelected(false);
+    if (!SamplePackClient::CloseMessage(e)) return ::testing::AssertionFailure() << "the message box stays";
+    if (panel->_slots->selected() != cell) {
+      if (auto tapped = vhtest::TapWhenReachable(e, *cell->GetComponent<engine::Button>()); !tapped)
+        return tapped;
+    }
     if (!panel->_createButton->interactable) return ::testing::AssertionFailure() << "create disabled";
-    panel->_actionPanel->ActionContent->PrimaryAction->PerformAction();
+    if (auto tapped = vhtest::TapWhenReachable(e, *panel->_createButton); !tapped) return tapped;
     ItemAmountDialogView* amount = nullptr;
     if (!Run([&] { return (amount = ShownPopup<ItemAmountDialogView>()) != nullptr; }))
       return ::testing::AssertionFailure() << "no amount dialog" << Seen();
     if (amount->maxAmount() != expectedBound) return ::testing::AssertionFailure() << "bound " << amount->maxAmount();
-    while (amount->currentValue() < crafts) amount->OnIncreaseAmount();
-    amount->Ok();
+    while (amount->currentValue() < crafts) {
+      if (auto tapped = vhtest::TapNamedWhenReachable(e, amount->object(), "Increase"); !tapped)
+        return tapped;
+    }
+    if (auto tapped = vhtest::TapWhenReachable(e, *amount->_okButton); !tapped) return tapped;
     return ::testing::AssertionSuccess();
   }
 };
@@ -140,7 +149,7 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   ASSERT_TRUE(Run([&] { return panel->_manageTabAlert->activeSelf(); })) << Seen();
 
   // The manage tab lists the job at the hearth, and it is collected.
-  Screen()->_tabGroup->OnTabButtonClicked(static_cast<int>(RecipesContentPanelType::Manage));
+  ASSERT_TRUE(vhtest::TapTab(e, *Screen()->_tabGroup, static_cast<int>(RecipesContentPanelType::Manage)));
   EXPECT_FALSE(panel->_manageTabAlert->activeSelf());
   EXPECT_FALSE(Tasks()->PlayerTasks().front()->DisplayAlert);
   ManageRecipeWorkersContentPanelView* manage = Screen()->_managePanel.get();
@@ -163,7 +172,7 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   WorkSettings longJobs;
   longJobs.JobTime = TimeSpan::FromSeconds(3600);
   servers.Game(0).SetWorkSettings(longJobs);
-  Screen()->_tabGroup->OnTabButtonClicked(static_cast<int>(RecipesContentPanelType::Recipes));
+  ASSERT_TRUE(vhtest::TapTab(e, *Screen()->_tabGroup, static_cast<int>(RecipesContentPanelType::Recipes)));
   ASSERT_TRUE(Showing(Recipes()));
   for (std::size_t i = 1; i <= 3; ++i) {
     const std::int32_t held = std::min(BagCount(kStationEel), BagCount(kStationLog) / 2);
@@ -191,17 +200,17 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   EXPECT_EQ(BagCount(kStationLog), logsNow);
 
   // One craft cancelled with its row's button in the manage tab: the slot is freed and nothing comes back.
-  Screen()->_tabGroup->OnTabButtonClicked(static_cast<int>(RecipesContentPanelType::Manage));
+  ASSERT_TRUE(vhtest::TapTab(e, *Screen()->_tabGroup, static_cast<int>(RecipesContentPanelType::Manage)));
   ASSERT_TRUE(Run([&] { return manage->_tasks->_rows[2]->Task() != nullptr; })) << Seen();
   auto* last = dynamic_cast<PlayerTaskRecipeManageView*>(manage->_tasks->_rows[2].get());
   ASSERT_NE(last, nullptr);
   EXPECT_TRUE(last->_cancelButton->object().activeSelf());
   EXPECT_FALSE(last->_collectButton->object().activeSelf());
-  last->_cancelButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *last->_cancelButton));
   PopupDialogView* confirm = nullptr;
   ASSERT_TRUE(Run([&] { return (confirm = ShownPopup<PopupDialogView>()) != nullptr; })) << Seen();
   EXPECT_EQ(confirm->_title->text, "Confirm Cancel");
-  confirm->Ok();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *confirm->_okButton));
   ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 2; })) << Seen();
   EXPECT_EQ(BagCount(kStationLog), logsNow);
 
@@ -214,12 +223,12 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   auto* firstRow = dynamic_cast<PlayerTaskRecipeManageView*>(manage->_tasks->_rows[0].get());
   ASSERT_TRUE(firstRow && firstRow->Task());
   const PlayerTaskSlotType spedSlot = firstRow->Task()->SlotType;
-  firstRow->_speedupButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *firstRow->_speedupButton));
   WorkerDialogView* popup = ShownPopup<WorkerDialogView>();
   ASSERT_TRUE(popup && Showing(popup->_speedup.get())) << Seen();
   ASSERT_EQ(popup->_speedup->ShownStacks().size(), 1u);
   EXPECT_EQ(popup->_speedup->UpperBound(), 1);
-  popup->_speedup->Use();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *popup->_speedup->_useButton));
   ASSERT_TRUE(Run([&] { return ShownPopup<WorkerDialogView>() == nullptr; })) << Seen();
   ASSERT_TRUE(Run([&] {
     auto done = LocalPlayerTaskOf(spedSlot);
@@ -227,7 +236,7 @@ TEST_F(RecipeStationEndToEnd, CraftsAreStartedFollowedCollectedAndCancelledAndAF
   })) << Seen();
   EXPECT_TRUE(firstRow->_collectButton->object().activeSelf());
   const std::int32_t smokedNow = BagCount(kStationSmokedEel);
-  firstRow->_collectButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *firstRow->_collectButton));
   ASSERT_TRUE(Run([&] { return BagCount(kStationSmokedEel) == smokedNow + 3 && Tasks()->PlayerTasks().size() == 1; }))
       << Seen();
 }
@@ -280,7 +289,7 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   EXPECT_EQ(workers->_tasks->_rows[3]->State(), PlayerTaskView::ViewState::Locked);
   EXPECT_EQ(workers->_tasks->_rows[5]->State(), PlayerTaskView::ViewState::Locked);
   EXPECT_TRUE(Showing(workers->_tasks->_rows[5]->_lockedSlot.get()));
-  workers->_tasks->_rows[1]->_button->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *workers->_tasks->_rows[1]->_button));
   EXPECT_EQ(ShownPopup<WorkerDialogView>(), nullptr);
   workers->Close();
 
@@ -289,7 +298,7 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   WorkerDialogView* dialog = ShownPopup<WorkerDialogView>();
   ASSERT_TRUE(dialog && Showing(dialog->_hired.get())) << Seen();
   // The dialog closes and opens again on the job's speed-up.
-  dialog->_hired->OnSpeedupButtonPressed();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, dialog->_hired->object(), "Speedup"));
   ASSERT_TRUE(Run([&] {
     dialog = ShownPopup<WorkerDialogView>();
     return dialog && Showing(dialog->_speedup.get());
@@ -308,11 +317,11 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   EXPECT_TRUE(speedup->_useButton->interactable);
 
   // Two glasses: twenty minutes off; the bar is animated to the server's record.
-  speedup->OnIncreaseAmount();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, speedup->object(), "Increase"));
   EXPECT_EQ(speedup->Amount(), 2);
   // The preview, refreshed each frame: twenty of the hour's minutes ahead of the bar.
   ASSERT_TRUE(Run([&] { return speedup->_previewBar->fillAmount() > 0.3f; })) << speedup->_previewBar->fillAmount();
-  speedup->Use();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *speedup->_useButton));
   EXPECT_FALSE(speedup->_useButton->interactable);
   ASSERT_TRUE(Run([&] { return speedup->Applying(); })) << Seen();
   EXPECT_FLOAT_EQ(speedup->ProgressAnimation().Duration(), 2.f);
@@ -325,9 +334,9 @@ TEST_F(RecipeStationEndToEnd, ACraftIsSpedUpWithItemsUntilItsYieldShows) {
   EXPECT_LE(speedup->UpperBound(), 5);
 
   // A tide glass finishes it: the dialog shows the smoked eels to collect.
-  speedup->OnInventorySlotSelected(speedup->_slotViews[1].get());
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *speedup->_slotViews[1]->GetComponent<engine::Button>()));
   EXPECT_EQ(speedup->UpperBound(), 1);
-  speedup->Use();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *speedup->_useButton));
   ASSERT_TRUE(Run([&] { return Showing(dialog->_finished.get()); })) << Seen();
   EXPECT_NE(dialog->_finished->_yieldText->text.find("3"), std::string::npos) << dialog->_finished->_yieldText->text;
   EXPECT_EQ(BagCount(kStationTideGlass), 2);

@@ -13,6 +13,7 @@
 #include "inventory/bag_inventory_controller.h"
 #include "meta/rewards/collect_reward_popup_view.h"
 #include "meta/rewards/reward_manager.h"
+#include "support/finger_tap.h"
 #include "ui/framework/popup_manager.h"
 
 namespace varnhold {
@@ -62,7 +63,7 @@ TEST_F(NewPlayerRewardEndToEnd, TheWelcomeChestIsOfferedUntilItsButtonOpensIt) {
     if (button->object().name == "CollectButton") collect = button;
   }
   ASSERT_NE(collect, nullptr);
-  collect->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *collect));
   EXPECT_FALSE(popup->object().activeSelf());
   ASSERT_TRUE(Run([&] { return InBag(RewardManager::TutorialChestId) == 0 && InBag(kWelcomeCredits) == 25; }))
       << Seen();

@@ -219,6 +219,7 @@ TEST_F(SessionEndToEndTest, TwoFailedRetriesThenASuccessRunTheContinuationOnce) 
       // The live channel gets all the time a loaded machine needs.
       client.Manager().SessionTransport.Settings.ConnectTimeoutMs = 10000;
     }
+    // The recording host stands in for the popup layer: its dialog has no control on a screen to tap.
     dialog.Ok.OnPressed();  // Retry: a fresh sign-in, then the connect
   }
   ASSERT_TRUE(client.RunUntil([&] { return client.Connects.size() == 1; }));
@@ -307,6 +308,7 @@ TEST_F(SessionEndToEndTest, EachServerCloseEndsInItsDialog) {
     EXPECT_EQ(client.Host().Dialogs[0].Message, c.Message);
     // Reconnect from the dialog: a new sign-in and login, and the game loads again.
     const int logins = servers.Game(0).Logins();
+    // The recording host stands in for the popup layer: its dialog has no control on a screen to tap.
     client.Host().Dialogs[0].Ok.OnPressed();
     ASSERT_TRUE(client.RunUntil([&] { return client.Connects.size() == 2; }));
     EXPECT_EQ(servers.Game(0).Logins(), logins + 1);
@@ -407,6 +409,7 @@ TEST_F(SessionEndToEndTest, EachStartUpFailureAndEachRetryEndInADialogAndTheLast
       ASSERT_EQ(dialog.Ok.ButtonText, "Retry");
       EXPECT_TRUE(client.Connects.empty());
       apply(attempt + 1 < c.Attempts.size() ? c.Attempts[attempt + 1] : Fault::None);
+      // The recording host stands in for the popup layer: its dialog has no control on a screen to tap.
       dialog.Ok.OnPressed();
     }
     ASSERT_TRUE(client.RunUntil([&] { return client.Connects.size() == 1; }, 60))
@@ -513,6 +516,7 @@ TEST_F(SessionEndToEndTest, ACleanUpNoticeLogsInAgainOnTheOpenConnection) {
   client.Manager().Connect();
   ASSERT_TRUE(client.RunUntil([&] { return !client.Host().Dialogs.empty(); }));
   EXPECT_EQ(client.Host().Dialogs[0].Title, "Please wait");
+  // The recording host stands in for the popup layer: its dialog has no control on a screen to tap.
   client.Host().Dialogs[0].Ok.OnPressed();
   ASSERT_TRUE(client.RunUntil([&] { return client.Connects.size() == 1; }));
   EXPECT_EQ(servers.Game(0).Logins(), 2);

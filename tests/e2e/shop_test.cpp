@@ -30,6 +30,7 @@
 #include "meta/shop/shop_screen_data.h"
 #include "meta/shop/shop_window.h"
 #include "shared/packets/info_types.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "ui/framework/context_window.h"
 #include "ui/framework/menu_manager.h"
@@ -80,10 +81,10 @@ TEST_F(ShopEndToEnd, TheMountsTabCollectsTheDailyHornOnceADay) {
   }
   EXPECT_TRUE(mountsBadge);
 
-  horn->_collectButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *horn->_collectButton));
   ASSERT_TRUE(Run([&] { return HornsInBag() == 1; })) << Seen();
 
-  horn->_collectButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *horn->_collectButton));
   ASSERT_TRUE(Run([&] { return InfoShown(InfoTypes::QuestRequirements); })) << Seen();
   EXPECT_EQ(HornsInBag(), 1);
 }
@@ -145,13 +146,14 @@ TEST_F(ShopEndToEnd, ASkinPacksPreviewShowsThePackOnThePlayersCopy) {
   ASSERT_TRUE(crest->SlotsView->Cells()[0]->object().activeSelf());
 
   // The cell opens the item preview with the piece.
-  crest->SlotsView->Cells()[0]->object().GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(
+      vhtest::TapWhenReachable(e, *crest->SlotsView->Cells()[0]->object().GetComponent<engine::Button>()));
   ASSERT_TRUE(shop->_actionPanelView->object().activeSelf());
   ASSERT_NE(shop->_actionPanelView->item(), nullptr);
   EXPECT_EQ(shop->_actionPanelView->item()->ServerId(), kCrestSkin);
 
   // Preview: the copy of the player wears the crest at its location, in the model of the player's class.
-  crest->PreviewSkinButton->GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *crest->PreviewSkinButton->GetComponent<engine::Button>()));
   ASSERT_TRUE(shop->_previewSkinPanelView->object().activeSelf());
   auto* panel = shop->_previewSkinPanelView->object().GetComponentInChildren<WardrobeActionPanelView>(true);
   ASSERT_NE(panel, nullptr);

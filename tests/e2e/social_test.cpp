@@ -9,6 +9,7 @@
 #include "client/console_view.h"
 #include "client/loading_game.h"
 #include "client/sample_pack_client.h"
+#include "client/sample_pack_world.h"
 #include "core/events/packet_action.h"
 #include "core/events/packet_observer.h"
 #include "entities/characters/player_entity.h"
@@ -25,10 +26,10 @@
 #include "social/friends/contacts_dialog_view.h"
 #include "social/friends/player_friend_controller.h"
 #include "social/party/player_party_controller.h"
+#include "support/finger_tap.h"
+#include "support/scene_lookup.h"
 #include "support/scripted_player.h"
 #include "ui/framework/popup_manager.h"
-#include "support/scene_lookup.h"
-#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -106,24 +107,28 @@ TEST_F(SocialEndToEnd, FriendRequestsAcceptedEachWay) {
   ASSERT_TRUE(Run([&] { return EntryOf(mira.PlayerGuid()) != nullptr; }));
   EXPECT_EQ(EntryOf(mira.PlayerGuid())->FriendState, PlayerFriendState::RequestFrom);
 
-  // The social panel's friends button opens the contacts; the request's row accepts.
+  // The social panel's friends button opens the contacts; the request's row accepts. The message box the
+  // request brought is closed first: a tap on it while the contacts are open would close them too.
+  ASSERT_TRUE(SamplePackClient::CloseMessage(e));
   auto* panel = InScene<SocialPanelDisplayAreaUi>(e, "HUD");
   ASSERT_NE(panel, nullptr);
   engine::Button* friendsButton = nullptr;
   for (auto* button : panel->object().GetComponentsInChildren<engine::Button>(true))
     if (button->object().name == "Friends") friendsButton = button;
   ASSERT_NE(friendsButton, nullptr);
-  friendsButton->onClick.Invoke();
+  // The panel slides out at a tap on its Expand, and its buttons with it.
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, panel->object(), "Expand"));
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *friendsButton));
   auto* contacts = PopupManager::Instance()->GetPopup<ContactsDialogView>();
   ASSERT_NE(contacts, nullptr);
   ASSERT_TRUE(Run([&] { return contacts->object().activeInHierarchy(); }, 5));
-  contacts->SetTab(ContactListFilter::Requests);
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, contacts->object(), "Requests"));
   PlayerFriendView* row = nullptr;
   for (auto* shown : contacts->object().GetComponentsInChildren<PlayerFriendView>(false))
     if (shown->PlayerFriend && shown->PlayerFriend->FriendPlayerGuid == mira.PlayerGuid()) row = shown;
   ASSERT_NE(row, nullptr);
   ASSERT_TRUE(row->RequestedFrom->activeSelf());
-  row->Accept();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, row->object(), "Accept"));
   ASSERT_TRUE(Run([&] { return EntryOf(mira.PlayerGuid())->FriendState == PlayerFriendState::Accepted; }));
   EXPECT_TRUE(SentState(mira, self, PlayerFriendState::Accepted));
   // The contacts follow: Mira is on the friends tab now, with one slot taken.

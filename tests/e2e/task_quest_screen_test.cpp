@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "task_quest_world.h"
 #include "client/fight_player.h"
-#include "hud/actions/button_action_data.h"
 #include "entities/characters/npc_entity.h"
 #include "entities/npcs/npc_manager.h"
+#include "hud/actions/button_action_data.h"
 #include "inventory/actionpanel/action_panel_lists.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/rewards/reward_info_view.h"
@@ -29,6 +28,9 @@
 #include "quests/ui/task_quest_log_view.h"
 #include "sandbox/sandbox_maps.h"
 #include "sandbox/sandbox_tasks.h"
+#include "support/finger_tap.h"
+#include "support/tab_tap.h"
+#include "task_quest_world.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
 
@@ -101,7 +103,8 @@ TEST_F(TaskQuestScreenEndToEnd, AKillTaskIsTakenKilledForAndHandedInThroughTheTa
   ASSERT_NE(cell->ItemSlot, nullptr);
   EXPECT_EQ(cell->ItemSlot->GetItemId(), kScreenRewardChest);
   EXPECT_EQ(cell->ItemSlot->GetItemCount(), 1);
-  item->ChestRewardButtonView->object().GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(
+      vhtest::TapWhenReachable(e, *item->ChestRewardButtonView->object().GetComponent<engine::Button>()));
   RewardInfoView* rewards = nullptr;
   ASSERT_TRUE(Run([&] {
     const auto shown = PopupManager::Instance()->ActivePopupStack();
@@ -113,12 +116,12 @@ TEST_F(TaskQuestScreenEndToEnd, AKillTaskIsTakenKilledForAndHandedInThroughTheTa
   rewards->CheckAndClose(true);
 
   // The offer's own button takes it; the offer leaves the board at once and the held tab shows it.
-  item->AcceptButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *item->AcceptButton));
   ASSERT_TRUE(Run([&] { return HeldFirst().has_value(); }, 10)) << ServerLines();
   EXPECT_EQ(HeldFirst()->ServerId, kScreenCullTheFen);
   ASSERT_TRUE(Run([&] { return offers.ItemViewFor(wanted) == nullptr && offers.SlotsText->text == "1/1"; }, 10))
       << ServerLines();
-  screen->SelectTab(static_cast<int>(NpcTaskQuestInventoryViews::Manage));
+  ASSERT_TRUE(vhtest::TapTab(e, *screen->TabGroup, static_cast<int>(NpcTaskQuestInventoryViews::Manage)));
   NpcManageTaskQuestItemView* held = HeldView(*screen);
   ASSERT_NE(held, nullptr);
   EXPECT_EQ(held->Progress->text, "0/3");
@@ -158,7 +161,7 @@ TEST_F(TaskQuestScreenEndToEnd, AKillTaskIsTakenKilledForAndHandedInThroughTheTa
   }, 30)) << ServerLines();
   EXPECT_EQ(held->Progress->text, "3/3");
   EXPECT_TRUE(screen->NpcManageTaskQuestsView->ActionNotification->activeSelf());
-  held->CompleteButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *held->CompleteButton));
   auto* bag = Local()->GetController<BagInventoryController>();
   ASSERT_TRUE(Run([&] { return !HeldFirst() && bag->GetAllItemsOfId(kScreenRewardChest) != nullptr; }, 20))
       << ServerLines();

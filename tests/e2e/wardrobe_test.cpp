@@ -13,9 +13,9 @@
 #include "core/events/packet_observer.h"
 #include "engine/ui/widgets.h"
 #include "entities/appearance/player_slots.h"
+#include "hud/actions/screen_actions.h"
 #include "hud/appearance/change_avatar_view.h"
 #include "hud/appearance/change_avatar_window.h"
-#include "hud/actions/screen_actions.h"
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/equipment_inventory_controller.h"
 #include "inventory/equipmentscreen/wardrobe_action_panel_view.h"
@@ -26,6 +26,7 @@
 #include "shared/packets/info_types.h"
 #include "shared/packets/server/info_packets.h"
 #include "shared/packets/skinned_slot.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
 #include "ui/framework/menu_manager.h"
 #include "ui/framework/popup_manager.h"
@@ -81,7 +82,7 @@ TEST_F(WardrobeEndToEnd, OwnedSkinsComeFromTheServerAndAnAppliedSkinRedrawsTheAv
 
   auto* open = testing::InScene<OpenWardrobe>(e, "HUD");
   ASSERT_NE(open, nullptr);
-  open->object().GetComponent<engine::Button>()->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *open->object().GetComponent<engine::Button>()));
   WardrobeView* view = nullptr;
   ASSERT_TRUE(Run([&] {
     view = WardrobeWindow::Find(e);
@@ -98,7 +99,7 @@ TEST_F(WardrobeEndToEnd, OwnedSkinsComeFromTheServerAndAnAppliedSkinRedrawsTheAv
   ASSERT_TRUE(cell->selectable());
   cell->SetSelected(false);
   ASSERT_TRUE(view->_applyButton->interactable);
-  view->_applyButton->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *view->_applyButton));
   ASSERT_TRUE(Run([&] {
     auto stack = Bag()->GetItem(kRobeSabre, 1, false);
     return stack && stack->Skin && stack->Skin->ItemId == kRobeSwordSkin && InRightHand() == "EmberfangBlade" &&

@@ -16,10 +16,12 @@
 #include "inventory/bag_inventory_controller.h"
 #include "inventory/player_tasks_controller.h"
 #include "inventory/views/inventory_slot_view.h"
-#include "inventory/workers/worker_dialog_view.h"
 #include "inventory/workers/player_tasks_view.h"
+#include "inventory/workers/worker_dialog_view.h"
 #include "shared/packets/client/work_packets.h"
+#include "support/finger_tap.h"
 #include "support/scene_lookup.h"
+#include "support/tab_tap.h"
 #include "ui/framework/image_text_item_view.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
@@ -74,14 +76,13 @@ class WorkersEndToEnd : public SamplePackWorldTest {
     const std::string price = Dialog()->_hire->_costWidget->Text->text;
     if (price.find(std::to_string(amount * kWorkerLogCost)) == std::string::npos)
       return ::testing::AssertionFailure() << "price " << price;
-    Dialog()->_hire->Ok();
+    if (auto tapped = vhtest::TapWhenReachable(e, *Dialog()->_hire->_okButton); !tapped) return tapped;
     PopupDialogView* confirm = nullptr;
     if (!Run([&] { return (confirm = ShownPopup<PopupDialogView>()) != nullptr; }))
       return ::testing::AssertionFailure() << "no confirmation" << Seen();
     if (confirm->_message->text.find(std::to_string(amount * kWorkerLogCost)) == std::string::npos)
       return ::testing::AssertionFailure() << confirm->_message->text;
-    confirm->Ok();
-    return ::testing::AssertionSuccess();
+    return vhtest::TapWhenReachable(e, *confirm->_okButton);
   }
 };
 
@@ -105,8 +106,8 @@ TEST_F(WorkersEndToEnd, AWorkerIsHiredFollowedCollectedAndCancelledAndAFullListI
   // The HUD's worker list shows the job counting down, and then done.
   auto* area = testing::InScene<QuickActionDisplayAreaUi>(e, "HUD");
   ASSERT_NE(area, nullptr);
-  area->_tabGroup->OnTabButtonClicked(static_cast<int>(QuickActionDisplayAreaUi::QuickActionArea::Workers));
-  area->ShowWorkers();
+  ASSERT_TRUE(vhtest::TapTab(e, *area->_tabGroup,
+                             static_cast<int>(QuickActionDisplayAreaUi::QuickActionArea::Workers)));
   auto* list = testing::InScene<PlayerTasksView>(e, "HUD");
   ASSERT_TRUE(list && list->object().activeInHierarchy());
   ASSERT_FALSE(list->_rows.empty());
@@ -146,11 +147,11 @@ TEST_F(WorkersEndToEnd, AWorkerIsHiredFollowedCollectedAndCancelledAndAFullListI
   std::shared_ptr<PlayerTask> cancelled = Tasks()->PlayerTasks().back();
   HudServices::Service<IWorkerDialogs>()->ShowCollectWorkerDialog(cancelled);
   ASSERT_TRUE(Showing(Dialog()->_hired.get()));
-  Dialog()->_hired->Cancel();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *Dialog()->_hired->_cancelButton));
   PopupDialogView* confirm = nullptr;
   ASSERT_TRUE(Run([&] { return (confirm = ShownPopup<PopupDialogView>()) != nullptr; })) << Seen();
   EXPECT_EQ(confirm->_title->text, "Confirm Cancel");
-  confirm->Ok();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *confirm->_okButton));
   ASSERT_TRUE(Run([&] { return Tasks()->PlayerTasks().size() == 2; })) << Seen();
   EXPECT_EQ(BagCount(kWorkerLog), logsNow);
 }
@@ -177,8 +178,8 @@ TEST_F(WorkersEndToEnd, AHiredWorkersJobIsSpedUpFromTheHudListUntilItsLogsAreCol
   // The HUD's list counts the hour down on a clock, with the worker's skill and work object.
   auto* area = testing::InScene<QuickActionDisplayAreaUi>(e, "HUD");
   ASSERT_NE(area, nullptr);
-  area->_tabGroup->OnTabButtonClicked(static_cast<int>(QuickActionDisplayAreaUi::QuickActionArea::Workers));
-  area->ShowWorkers();
+  ASSERT_TRUE(vhtest::TapTab(e, *area->_tabGroup,
+                             static_cast<int>(QuickActionDisplayAreaUi::QuickActionArea::Workers)));
   // The list takes the new job on its own frame.
   PlayerTaskHudView* row = nullptr;
   ASSERT_TRUE(Run([&] {
@@ -192,7 +193,7 @@ TEST_F(WorkersEndToEnd, AHiredWorkersJobIsSpedUpFromTheHudListUntilItsLogsAreCol
   ASSERT_TRUE(Run([&] { return WorkerClockMinutes(row->_timeRemaining->text) >= 55; })) << row->_timeRemaining->text;
 
   // A tap on the row opens the running job's dialog; its speed-up offers the glasses, shortest first.
-  row->_button->onClick.Invoke();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *row->_button));
   ASSERT_TRUE(Run([&] { return Dialog() && Showing(Dialog()->_hired.get()); })) << Seen();
   WorkerDialogView* dialog = Dialog();
   EXPECT_EQ(dialog->_hired->Task(), job);
@@ -200,7 +201,7 @@ TEST_F(WorkersEndToEnd, AHiredWorkersJobIsSpedUpFromTheHudListUntilItsLogsAreCol
   EXPECT_FALSE(dialog->_hired->_recipeSlot->activeSelf());
   EXPECT_LT(dialog->_hired->_progressBar->fillAmount(), 0.1f);
   // The dialog closes and opens again on the job's speed-up.
-  dialog->_hired->OnSpeedupButtonPressed();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, dialog->_hired->object(), "Speedup"));
   ASSERT_TRUE(Run([&] { return Dialog() && Showing(Dialog()->_speedup.get()); })) << Seen();
   dialog = Dialog();
   SpeedupWorkerDialogView* speedup = dialog->_speedup.get();
@@ -211,9 +212,9 @@ TEST_F(WorkersEndToEnd, AHiredWorkersJobIsSpedUpFromTheHudListUntilItsLogsAreCol
   EXPECT_FALSE(speedup->_recipeSlot->activeSelf());
 
   // Two ten-minute glasses: the server moves the end, the bar is animated to it and the HUD row follows.
-  speedup->OnIncreaseAmount();
+  ASSERT_TRUE(vhtest::TapNamedWhenReachable(e, speedup->object(), "Increase"));
   ASSERT_EQ(speedup->Amount(), 2);
-  speedup->Use();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *speedup->_useButton));
   ASSERT_TRUE(Run([&] { return speedup->Applying(); })) << Seen();
   ASSERT_TRUE(Run([&] { return !speedup->Applying() && speedup->_useButton->interactable; })) << Seen();
   EXPECT_EQ(BagCount(kWorkerSandGlass), 18);
@@ -225,9 +226,9 @@ TEST_F(WorkersEndToEnd, AHiredWorkersJobIsSpedUpFromTheHudListUntilItsLogsAreCol
   EXPECT_TRUE(row->Updating());
 
   // A tide glass finishes it: the dialog shows the 120 logs, and they are collected into the bag.
-  speedup->OnInventorySlotSelected(speedup->_slotViews[1].get());
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *speedup->_slotViews[1]->GetComponent<engine::Button>()));
   EXPECT_EQ(speedup->UpperBound(), 1);
-  speedup->Use();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *speedup->_useButton));
   ASSERT_TRUE(Run([&] { return Showing(dialog->_finished.get()); })) << Seen();
   EXPECT_NE(dialog->_finished->_yieldText->text.find("120"), std::string::npos) << dialog->_finished->_yieldText->text;
   EXPECT_EQ(BagCount(kWorkerTideGlass), 2);

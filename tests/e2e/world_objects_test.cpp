@@ -12,15 +12,16 @@
 #include "client/console_view.h"
 #include "client/loading_game.h"
 #include "client/sample_pack_client.h"
+#include "client/sample_pack_world.h"
 #include "entities/characters/player_entity.h"
 #include "entities/players/player_manager.h"
 #include "entities/statics/static_entity_kinds.h"
 #include "entities/statics/static_entity_manager.h"
 #include "entities/statics/trigger_entity_controller.h"
 #include "shared/packets/info_types.h"
+#include "support/finger_tap.h"
 #include "ui/framework/popup_dialog_view.h"
 #include "ui/framework/popup_manager.h"
-#include "client/sample_pack_world.h"
 
 namespace varnhold {
 namespace {
@@ -54,9 +55,7 @@ class WorldObjectsEndToEnd : public SamplePackWorldTest {
 TEST_F(WorldObjectsEndToEnd, TheShrineHealsAndTheWaystoneTakesThePlayerToItsLandingOnlyAfterYes) {
   ClientScenes::Start(e);
   ASSERT_TRUE(Run([&] {
-    auto* game = ConsoleView::FindLoadingGame(e);
-    if (game && game->_loginMenuView && game->_loginMenuView->Shown() && Has("screen: login menu"))
-      game->Login();
+    SamplePackClient::TapPlay(e, *view);
     return Has("map: entered") && LocalReady();
   })) << Seen();
   PlayerEntity* local = PlayerManager::Instance()->LocalPlayerEntity();
@@ -85,14 +84,14 @@ TEST_F(WorldObjectsEndToEnd, TheShrineHealsAndTheWaystoneTakesThePlayerToItsLand
   // "No" leaves the player where it stands.
   waystone->InteractWithEntity();
   ASSERT_TRUE(Run([&] { return dialog->object().activeSelf(); })) << Seen();
-  dialog->Cancel();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *dialog->_cancelButton));
   for (int i = 0; i < 30; ++i) e.RunFrames(1);
   EXPECT_EQ(SentOf(ClientPacketType::ClientTeleportPlayerPacket), 0);
 
   // "Yes": the walk into reach, the teleport, and the sandbox's answer to the landing.
   waystone->InteractWithEntity();
   ASSERT_TRUE(Run([&] { return dialog->object().activeSelf(); })) << Seen();
-  dialog->Ok();
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *dialog->_okButton));
   ASSERT_TRUE(Run([&] { return local->Position() == kPackWaystoneLanding; }, 60)) << Seen();
   EXPECT_EQ(SentOf(ClientPacketType::ClientTeleportPlayerPacket), 1);
   // The player was never inside the ford's quest zone with its quest: no trigger report.

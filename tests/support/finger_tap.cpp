@@ -1,5 +1,7 @@
 #include "support/finger_tap.h"
 
+#include <cmath>
+
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
@@ -19,15 +21,17 @@ const engine::Selectable* ReceiverOf(const engine::Graphic& hit) {
 }
 
 // Why nothing of the object is seen although it is active: a switched-off canvas or a canvas group faded to
-// nothing at or above it; empty when it is drawn.
-std::string Unseen(const engine::SceneObject& object) {
+// nothing at or above it; no miss when it is drawn.
+TapReach Unseen(const engine::SceneObject& object) {
   for (const engine::SceneObject* o = &object; o; o = o->parent()) {
     for (const engine::Canvas* canvas : o->GetComponents<engine::Canvas>())
-      if (!canvas->enabled()) return " is not drawn (the canvas of " + ScenePath(*o) + " is switched off)";
+      if (!canvas->enabled())
+        return {TapMiss::NotDrawn, " is not drawn (the canvas of " + ScenePath(*o) + " is switched off)"};
     for (const engine::CanvasGroup* group : o->GetComponents<engine::CanvasGroup>())
-      if (group->enabled() && group->alpha <= 0) return " is faded out (by " + ScenePath(*o) + ")";
+      if (group->enabled() && group->alpha <= 0)
+        return {TapMiss::FadedOut, " is faded out (by " + ScenePath(*o) + ")"};
   }
-  return "";
+  return {};
 }
 
 // A list's view shows only what lies inside its viewport; a row scrolled out of it is out of a finger's
@@ -44,35 +48,43 @@ bool ScrolledAway(const engine::SceneObject& object, engine::Vector2 centre) {
   return false;
 }
 
-// The fault of a tap meant for the object (and, when given, for that one control on it); empty when the
-// control takes it.
-std::string Fault(const engine::Engine& e, const engine::SceneObject& control,
-                  const engine::Selectable* meant) {
+// Where a tap meant for the object (and, when given, for that one control on it) ends.
+TapReach Reach(const engine::Engine& e, const engine::SceneObject& control, const engine::Selectable* meant) {
   const std::string name = ScenePath(control);
-  if (!control.activeInHierarchy()) return name + " is not shown";
-  if (std::string unseen = Unseen(control); !unseen.empty()) return name + unseen;
+  if (!control.activeInHierarchy()) return {TapMiss::NotShown, name + " is not shown"};
+  if (TapReach unseen = Unseen(control); unseen.miss != TapMiss::None)
+    return {unseen.miss, name + unseen.text};
   const auto* rect = control.GetComponent<engine::RectTransform>();
-  if (!rect) return name + " has no rectangle";
+  if (!rect) return {TapMiss::NoRectangle, name + " has no rectangle"};
   const engine::Vector2 size = rect->size();
-  if (size.x <= 0 || size.y <= 0) return name + " has a rectangle of no size";
+  if (size.x <= 0 || size.y <= 0) return {TapMiss::NoSize, name + " has a rectangle of no size"};
   const engine::Vector2 centre = engine::UiSystem::CenterOnScreen(*rect);
   const auto& ui = const_cast<engine::Engine&>(e).ui();
   const std::string at = " (at " + std::to_string(static_cast<int>(centre.x)) + ", " +
                          std::to_string(static_cast<int>(centre.y)) + ")";
   if (centre.x < 0 || centre.y < 0 || centre.x > static_cast<float>(ui.screenWidth) ||
       centre.y > static_cast<float>(ui.screenHeight))
-    return name + " has its centre off the screen" + at;
-  if (ScrolledAway(control, centre)) return name + " is scrolled out of its list's view" + at;
+    return {TapMiss::OffScreen, name + " has its centre off the screen" + at};
+  if (ScrolledAway(control, centre))
+    return {TapMiss::ScrolledAway, name + " is scrolled out of its list's view" + at};
   const engine::Graphic* hit = ui.Raycast(centre);
-  if (!hit) return "nothing takes a tap at the centre of " + name + at;
+  if (!hit) return {TapMiss::Nothing, "nothing takes a tap at the centre of " + name + at};
   const engine::Selectable* receiver = ReceiverOf(*hit);
-  if (!receiver) return "the panel " + ScenePath(hit->object()) + " takes the tap meant for " + name + at;
+  if (!receiver)
+    return {TapMiss::Panel,
+            "the panel " + ScenePath(hit->object()) + " takes the tap meant for " + name + at};
   if (&receiver->object() != &control)
-    return "the control " + ScenePath(receiver->object()) + " takes the tap meant for " + name + at;
+    return {TapMiss::OtherControl,
+            "the control " + ScenePath(receiver->object()) + " takes the tap meant for " + name + at};
   if (meant && receiver != meant)
-    return "another control on " + name + " takes the tap meant for the one given";
-  if (!receiver->IsInteractable()) return name + " ignores taps (it is not interactable)";
-  return "";
+    return {TapMiss::OtherControl, "another control on " + name + " takes the tap meant for the one given"};
+  if (!receiver->IsInteractable()) return {TapMiss::Ignored, name + " ignores taps (it is not interactable)"};
+  return {};
+}
+
+std::string Fault(const engine::Engine& e, const engine::SceneObject& control,
+                  const engine::Selectable* meant) {
+  return Reach(e, control, meant).text;
 }
 
 const engine::Selectable* AsSelectable(const engine::Component& control) {
@@ -88,21 +100,42 @@ const engine::Selectable* AsSelectable(const engine::Component& control) {
 }
 
 ::testing::AssertionResult TapOnceReachable(engine::Engine& e, const engine::SceneObject& control,
-                                            const engine::Selectable* meant, double seconds) {
+                                            const engine::Selectable* meant, double seconds, int taps = 1) {
   const engine::Ref<engine::SceneObject> object(const_cast<engine::SceneObject*>(&control));
   const std::string name = ScenePath(control);
   std::string fault;
+  // A control sliding or growing into place is reachable at one frame and elsewhere at the next, where the
+  // injected press lands: the finger waits until its centre stands still across two frames.
+  bool seen = false;
+  engine::Vector2 last{};
   RunFramesUntil(
       e,
       [&] {
-        fault = object ? Fault(e, *object, meant) : name + " was destroyed";
-        return fault.empty() || !object;
+        if (!object) {
+          fault = name + " was destroyed";
+          return true;
+        }
+        fault = Fault(e, *object, meant);
+        if (!fault.empty()) {
+          seen = false;
+          return false;
+        }
+        const engine::Vector2 at =
+            engine::UiSystem::CenterOnScreen(*object->GetComponent<engine::RectTransform>());
+        const bool still = seen && std::abs(at.x - last.x) < 0.5f && std::abs(at.y - last.y) < 0.5f;
+        seen = true;
+        last = at;
+        if (!still) fault = name + " is still moving";
+        return still;
       },
       seconds);
   if (!fault.empty()) return ::testing::AssertionFailure() << fault;
-  ::testing::AssertionResult tapped = Tap(e, *object, meant);
-  if (tapped) e.Frame();
-  return tapped;
+  for (int i = 0; i < taps; ++i) {
+    ::testing::AssertionResult tapped = Tap(e, *object, meant);
+    if (!tapped) return tapped;
+  }
+  e.Frame();
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace
@@ -113,8 +146,30 @@ std::string ScenePath(const engine::SceneObject& object) {
   return path;
 }
 
+engine::Selectable* ControlNamed(const engine::SceneObject& under, const std::string& name) {
+  for (engine::Selectable* control : under.GetComponentsInChildren<engine::Selectable>(true))
+    if (control->object().name == name) return control;
+  return nullptr;
+}
+
+::testing::AssertionResult TapNamedWhenReachable(engine::Engine& e, const engine::SceneObject& under,
+                                                 const std::string& name, double seconds) {
+  const engine::Selectable* control = ControlNamed(under, name);
+  if (!control)
+    return ::testing::AssertionFailure() << "no control " << name << " under " << ScenePath(under);
+  return TapWhenReachable(e, *control, seconds);
+}
+
 std::string WhatTakesTapAt(const engine::Engine& e, const engine::SceneObject& control) {
   return Fault(e, control, nullptr);
+}
+
+TapReach ReachOf(const engine::Engine& e, const engine::SceneObject& control) {
+  return Reach(e, control, nullptr);
+}
+
+TapReach ReachOf(const engine::Engine& e, const engine::Component& control) {
+  return Reach(e, control.object(), AsSelectable(control));
 }
 
 ::testing::AssertionResult TapCentre(engine::Engine& e, const engine::SceneObject& control) {
@@ -133,6 +188,11 @@ std::string WhatTakesTapAt(const engine::Engine& e, const engine::SceneObject& c
 ::testing::AssertionResult TapWhenReachable(engine::Engine& e, const engine::Component& control,
                                             double seconds) {
   return TapOnceReachable(e, control.object(), AsSelectable(control), seconds);
+}
+
+::testing::AssertionResult DoubleTapWhenReachable(engine::Engine& e, const engine::Component& control,
+                                                  double seconds) {
+  return TapOnceReachable(e, control.object(), AsSelectable(control), seconds, 2);
 }
 
 }  // namespace vhtest

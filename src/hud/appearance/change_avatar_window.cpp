@@ -15,8 +15,9 @@ namespace {
 
 using B = UiBuilder;
 
+// A panel, so that a tap on the toggle lands on it.
 engine::Toggle& GenderToggle(engine::SceneObject& parent, const char* name, engine::Vector2 offset) {
-  engine::SceneObject& o = B::Rect(parent, name, offset, {200, 70});
+  engine::SceneObject& o = B::Panel(parent, name, offset, {200, 70});
   B::Label(o, "Label", {0, 0}, {200, 70}, name);
   return o.AddComponent<engine::Toggle>();
 }

@@ -43,6 +43,7 @@ ChannelSelect ChannelSelectBuilder::Build(engine::SceneObject& parent) {
       &UiBuilder::Label(root, "Online", {200, 400}, {300, 60}, "", engine::TextKind::Rich));
   engine::SceneObject& strip = UiBuilder::Rect(root, "Tabs", {0, 320}, {760, 70});
   auto& tabs = strip.AddComponent<TabGroup>();
+  tabs.UsePlainSprites();
   std::vector<engine::Image*> images;
   const char* names[] = {"Faction", "Open", "Friends", "Guild"};
   for (int i = 0; i < 4; ++i) {

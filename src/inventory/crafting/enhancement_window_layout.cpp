@@ -56,6 +56,7 @@ EnhancementInventoryView& EnhancementInventoryView::Build(engine::Scene& scene) 
 
   engine::SceneObject& tabs = B::Rect(content, "Tabs", {-250, 410}, {600, 60});
   auto& tabGroup = tabs.AddComponent<TabGroup>();
+  tabGroup.UsePlainSprites();
   view._tabGroup = &tabGroup;
   std::vector<engine::Image*> tabImages;
   engine::Ref<TabGroup> tabRef(&tabGroup);

@@ -651,6 +651,7 @@ GemArtisanWindow GemArtisanWindow::Build(engine::Scene& scene) {
 
   engine::SceneObject& tabs = GemB::Rect(content, "Tabs", {-250, 410}, {600, 60});
   auto& tabGroup = tabs.AddComponent<TabGroup>();
+  tabGroup.UsePlainSprites();
   view._tabGroup = &tabGroup;
   built.equipmentTab = &GemB::Button(tabs, "EquipmentTab", {-150, 0}, {280, 60}, "Equipment");
   built.gemsTab = &GemB::Button(tabs, "GemsTab", {150, 0}, {280, 60}, "Gems");

@@ -320,18 +320,23 @@ BagInventoryWindow BagInventoryWindow::Build(engine::Scene& scene) {
 
   engine::SceneObject& tabs = BagB::Rect(content, "BagViewTabs", {-250, 360}, {600, 60});
   auto& tabGroup = tabs.AddComponent<TabGroup>();
+  tabGroup.UsePlainSprites();
   view._bagViewTabGroup = &tabGroup;
   std::vector<engine::Image*> tabImages;
   engine::Ref<BagInventoryView> viewRef(&view);
   const std::pair<BagViewType, const char*> kinds[] = {{BagViewType::Main, "Bag"},
                                                        {BagViewType::SpecialItem, "Special Items"}};
   float x = -150;
+  engine::Ref<TabGroup> tabsRef(&tabGroup);
   for (const auto& [kind, title] : kinds) {
     engine::Button& tab = BagB::Button(tabs, std::string(title) + "Tab", {x, 0}, {280, 60}, title);
     x += 300;
+    // The tapped tab lights up as the one chosen, and its view fills the grid.
+    const int index = static_cast<int>(tabImages.size());
     tabImages.push_back(tab.object().GetComponent<engine::Image>());
     const auto number = static_cast<std::int32_t>(kind);
-    tab.onClick += [viewRef, number] {
+    tab.onClick += [viewRef, tabsRef, index, number] {
+      if (tabsRef) tabsRef->OnTabButtonClicked(index);
       if (viewRef) viewRef->SelectBagView(number);
     };
     view.BagViewTypeData.push_back({kind, nullptr, title});

@@ -330,6 +330,7 @@ NpcBankInventoryWindow NpcBankInventoryWindow::Build(engine::Scene& scene) {
   BankB::Label(content, "Title", {-250, 480}, {600, 60}, "Bank");
   engine::SceneObject& tabs = BankB::Rect(content, "Tabs", {-250, 400}, {600, 60});
   auto& tabGroup = tabs.AddComponent<TabGroup>();
+  tabGroup.UsePlainSprites();
   view._tabGroup = &tabGroup;
   engine::Ref<NpcBankInventoryView> viewRef(&view);
   built.withdrawTab = &BankB::Button(tabs, "WithdrawTab", {-150, 0}, {280, 60}, "Withdraw");

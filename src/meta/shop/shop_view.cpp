@@ -224,8 +224,9 @@ void ShopCategoryListView::ClearSelection() {
 // ---- screen ----------------------------------------------------------------------------------------------
 
 void ShopView::Start() {
-  // The screen opens hidden: its content root is the first child.
-  if (object().childCount() > 0) object().GetChild(0)->SetActive(false);
+  // The screen opens hidden: its content root is the first child. A screen shown as it loaded (before its
+  // first frame) stays shown.
+  if (!IsShown() && object().childCount() > 0) object().GetChild(0)->SetActive(false);
 }
 
 void ShopView::Show(std::shared_ptr<IScreenData> screenData) {

@@ -51,6 +51,7 @@ std::vector<engine::SceneObject*> QuestLogTabs(engine::SceneObject& strip, TabGr
     }));
     tabs.push_back(&tab.object());
   }
+  group.UsePlainSprites();
   group.SetGroup(std::move(images));
   return tabs;
 }

@@ -50,7 +50,15 @@ std::string ContextWindow::InspectorNote() const { return "window " + ShortTypeN
 // ---- PopupWindow -------------------------------------------------------------------------------
 
 PopupWindow* PopupWindow::Show() {
-  object().SetActive(true);
+  // The popup shown last is drawn over those already up and takes the taps where they overlap (a
+  // confirmation over the dialog that asked it): it moves to the end of its parent's children first.
+  engine::SceneObject& o = object();
+  engine::SceneObject* parent = o.parent();
+  if (parent && !o.activeSelf() && parent->children().back() != &o) {
+    o.SetParent(static_cast<engine::SceneObject*>(nullptr), false);
+    o.SetParent(parent, false);
+  }
+  o.SetActive(true);
   return this;
 }
 

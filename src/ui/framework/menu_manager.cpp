@@ -155,7 +155,13 @@ void ScreenViewData::Hide(bool softHide) {
   if (!view) return;
   view->Hide();
   if (!softHide) {
-    if (SceneManager* scenes = SceneManager::Instance()) scenes->UnloadSceneByNameOnLayer(SceneName, ScreenKeys::MenuLayer);
+    if (SceneManager* scenes = SceneManager::Instance()) {
+      const bool recorded = scenes->IsSceneLoaded(SceneName);
+      scenes->UnloadSceneByNameOnLayer(SceneName, ScreenKeys::MenuLayer);
+      if (recorded && !scenes->IsSceneLoaded(SceneName)) {
+        if (MenuManager* menus = MenuManager::Instance()) menus->NoteSceneLeaving(SceneName);
+      }
+    }
   }
 }
 
@@ -211,12 +217,49 @@ void MenuManager::ShowScreen(const std::string& sceneName, std::shared_ptr<IScre
     auto e = weakEntry.lock();
     return self && e && std::find(self->_screenStack.begin(), self->_screenStack.end(), e) != self->_screenStack.end();
   };
-  entry->Show([self, previous, sameKey] {
+  ShowEntry(entry, [self, previous, sameKey] {
     if (!self) return;
     if (previous) previous->Hide(sameKey);
     self->Render3D(false, self->TransparentWindows());
     self->RenderHud(false);
   });
+}
+
+void MenuManager::NoteSceneLeaving(const std::string& sceneName) {
+  if (std::find(_leavingScenes.begin(), _leavingScenes.end(), sceneName) == _leavingScenes.end())
+    _leavingScenes.push_back(sceneName);
+}
+
+bool MenuManager::SceneLeaving(const std::string& sceneName) {
+  std::erase_if(_leavingScenes,
+                [this](const std::string& name) { return !engine().scenes().IsLoaded(name); });
+  return std::find(_leavingScenes.begin(), _leavingScenes.end(), sceneName) != _leavingScenes.end();
+}
+
+void MenuManager::ShowEntry(const std::shared_ptr<ScreenViewData>& entry, std::function<void()> onShow) {
+  if (!entry->ScreenView && SceneLeaving(entry->SceneName)) {
+    _waitingEntries.push_back({entry, std::move(onShow)});
+    return;
+  }
+  entry->Show(std::move(onShow));
+}
+
+void MenuManager::ShowWaitingEntries() {
+  // A scene that is still there after this many frames is not going: it is used as it is.
+  constexpr int kMostFrames = 60;
+  auto waiting = std::move(_waitingEntries);
+  _waitingEntries.clear();
+  for (WaitingEntry& w : waiting) {
+    // An entry that left the stack shows nothing; one covered by a newer screen is shown when it is back
+    // on top.
+    if (_screenStack.empty() || _screenStack.back() != w.entry) continue;
+    if (SceneLeaving(w.entry->SceneName) && ++w.frames < kMostFrames) {
+      _waitingEntries.push_back(std::move(w));
+      continue;
+    }
+    std::erase(_leavingScenes, w.entry->SceneName);
+    w.entry->Show(std::move(w.onShow));
+  }
 }
 
 ScreenView* MenuManager::PreviousScreen() {
@@ -227,7 +270,7 @@ ScreenView* MenuManager::PreviousScreen() {
   std::shared_ptr<ScreenViewData> top = _screenStack.back();
   const bool sameKey = popped->SceneName == top->SceneName;
   engine::Ref<MenuManager> self(this);
-  top->Show([self, popped, sameKey] {
+  ShowEntry(top, [self, popped, sameKey] {
     if (!self) return;
     popped->Hide(sameKey);
     self->Render3D(false, self->TransparentWindows());
@@ -262,12 +305,14 @@ void MenuManager::ReleaseDisplacedScenes() {
     if (record->SceneHandle->State() == AsyncOperationState::Loading) {
       _pendingRelease.push_back(std::move(record));
     } else {
+      NoteSceneLeaving(record->SceneName);
       record->SceneHandle->Release();
     }
   }
 }
 
 void MenuManager::Update() {
+  if (!_waitingEntries.empty()) ShowWaitingEntries();
   if (_pendingRelease.empty()) return;
   auto pending = std::move(_pendingRelease);
   _pendingRelease.clear();
@@ -275,6 +320,7 @@ void MenuManager::Update() {
     if (record->SceneHandle->State() == AsyncOperationState::Loading) {
       _pendingRelease.push_back(std::move(record));
     } else {
+      NoteSceneLeaving(record->SceneName);
       record->SceneHandle->Release();
     }
   }

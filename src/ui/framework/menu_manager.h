@@ -114,6 +114,9 @@ class MenuManager : public SceneSingleton<MenuManager> {
   // below and is unloaded when the screens close.
   void KeepDisplacedScene(std::shared_ptr<SceneManager::SceneData> record);
   std::size_t DisplacedSceneCount() const { return _displacedScenes.size(); }
+  // A screen scene whose unload was asked for: until it is gone, a screen opened on it waits and then loads
+  // it anew (the view of the leaving scene goes with it).
+  void NoteSceneLeaving(const std::string& sceneName);
   void Update() override;
   void OnDestroy() override;
 
@@ -121,6 +124,10 @@ class MenuManager : public SceneSingleton<MenuManager> {
   void EnsureCamera();
   bool TransparentWindows() const;
   void Remove(const std::shared_ptr<ScreenViewData>& entry);
+  bool SceneLeaving(const std::string& sceneName);
+  // Shows the entry, or keeps it waiting while the scene it needs is still leaving.
+  void ShowEntry(const std::shared_ptr<ScreenViewData>& entry, std::function<void()> onShow);
+  void ShowWaitingEntries();
 
   engine::Ref<engine::Canvas> _hudCanvas;
   std::vector<engine::Ref<engine::Canvas>> _allHudCanvas;
@@ -129,6 +136,13 @@ class MenuManager : public SceneSingleton<MenuManager> {
   std::vector<std::shared_ptr<ScreenViewData>> _screenStack;  // back is the top
   std::vector<std::shared_ptr<SceneManager::SceneData>> _displacedScenes;
   std::vector<std::shared_ptr<SceneManager::SceneData>> _pendingRelease;
+  struct WaitingEntry {
+    std::shared_ptr<ScreenViewData> entry;
+    std::function<void()> onShow;
+    int frames = 0;
+  };
+  std::vector<std::string> _leavingScenes;
+  std::vector<WaitingEntry> _waitingEntries;
   engine::Ref<engine::Camera> _camera;
   std::int32_t _gameLayers = -1;
   std::int32_t _uiLayer = 0;

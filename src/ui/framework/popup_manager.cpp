@@ -275,6 +275,14 @@ void PopupManager::CloseAllPopups() {
   for (auto& w : closing) {
     if (w) w->CheckAndClose(true);
   }
+  // A popup that stays up (one that closes only by its own buttons) keeps its place on the stack, so that it
+  // stays the modal top and is not left shown over what opens next while the stack says nothing is up.
+  for (auto it = closing.rbegin(); it != closing.rend(); ++it) {
+    const bool kept =
+        std::any_of(_activePopupStack.begin(), _activePopupStack.end(),
+                    [&](const engine::Ref<PopupWindow>& w) { return w.RawPointer() == it->RawPointer(); });
+    if (Active(*it) && !kept) _activePopupStack.push_back(*it);
+  }
   HideFillScreen();
   HideLoading();
 }

@@ -27,6 +27,13 @@ class TabGroup : public engine::Component {
   bool EnablePageMinimize = false;
   ActiveTabChangedEvent OnActiveTabChanged;
 
+  // Plain looks for both states, the tab drawn by its colours, for a strip without artwork of its own: a
+  // tab left without a sprite is hidden.
+  void UsePlainSprites() {
+    TabActive = std::make_shared<engine::Sprite>();
+    TabInactive = std::make_shared<engine::Sprite>();
+  }
+
   bool HasExpandableOptions() const { return !Pages.empty() && Pages.size() == Tabs.size(); }
   bool IsExpanded() const;
 

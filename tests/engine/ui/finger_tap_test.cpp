@@ -50,6 +50,7 @@ class FingerTap : public ::testing::Test, public Screen {};
 struct TapCase {
   const char* what;
   std::function<const engine::SceneObject&(Screen&)> build;
+  vhtest::TapMiss miss;
   const char* fault;
 };
 
@@ -58,28 +59,29 @@ engine::SceneObject& Control(Screen& t) { return t.Counted("Control", {300, 200}
 
 TEST(FingerTapCases, ATapAtTheCentreNamesWhatTakesIt) {
   const TapCase cases[] = {
-      {"the control itself", [](Screen& t) -> const engine::SceneObject& { return Control(t); }, ""},
+      {"the control itself", [](Screen& t) -> const engine::SceneObject& { return Control(t); },
+       vhtest::TapMiss::None, ""},
       {"covered by a panel",
        [](Screen& t) -> const engine::SceneObject& {
          const engine::SceneObject& control = Control(t);
          t.Box("Cover", {310, 210}, {200, 200}).AddComponent<engine::Image>();
          return control;
        },
-       "the panel Canvas/Cover takes the tap meant for Canvas/Control"},
+       vhtest::TapMiss::Panel, "the panel Canvas/Cover takes the tap meant for Canvas/Control"},
       {"covered by another control",
        [](Screen& t) -> const engine::SceneObject& {
          const engine::SceneObject& control = Control(t);
          t.Counted("Other", {300, 200}, {40, 40});
          return control;
        },
-       "the control Canvas/Other takes the tap meant for Canvas/Control"},
+       vhtest::TapMiss::OtherControl, "the control Canvas/Other takes the tap meant for Canvas/Control"},
       {"a bare rectangle with no graphic",
        [](Screen& t) -> const engine::SceneObject& {
          engine::SceneObject& o = t.Box("Bare", {300, 200}, {100, 60});
          o.AddComponent<engine::Toggle>();
          return o;
        },
-       "nothing takes a tap at the centre of Canvas/Bare"},
+       vhtest::TapMiss::Nothing, "nothing takes a tap at the centre of Canvas/Bare"},
       {"no rectangle",
        [](Screen& t) -> const engine::SceneObject& {
          engine::SceneObject& o = t.e.CreateObject("Marker", t.canvas);
@@ -88,58 +90,59 @@ TEST(FingerTapCases, ATapAtTheCentreNamesWhatTakesIt) {
          o.AddComponent<engine::Button>();
          return o;
        },
-       "Canvas/Marker has no rectangle"},
+       vhtest::TapMiss::NoRectangle, "Canvas/Marker has no rectangle"},
       {"a rectangle of no size",
        [](Screen& t) -> const engine::SceneObject& {
          return t.Counted("Flat", {300, 200}, {100, 0}).object();
        },
-       "Canvas/Flat has a rectangle of no size"},
+       vhtest::TapMiss::NoSize, "Canvas/Flat has a rectangle of no size"},
       {"off the screen",
        [](Screen& t) -> const engine::SceneObject& {
          return t.Counted("Parked", {1200, 200}, {100, 60}).object();
        },
-       "Canvas/Parked has its centre off the screen"},
+       vhtest::TapMiss::OffScreen, "Canvas/Parked has its centre off the screen"},
       {"not shown",
        [](Screen& t) -> const engine::SceneObject& {
          engine::SceneObject& o = Control(t);
          o.SetActive(false);
          return o;
        },
-       "Canvas/Control is not shown"},
+       vhtest::TapMiss::NotShown, "Canvas/Control is not shown"},
       {"under a switched-off canvas",
        [](Screen& t) -> const engine::SceneObject& {
          engine::SceneObject& layer = t.Box("Layer", {500, 250}, {1000, 500});
          layer.AddComponent<engine::Canvas>().SetEnabled(false);
          return t.Counted("Control", {300, 200}, {100, 60}, &layer).object();
        },
-       "Canvas/Layer/Control is not drawn"},
+       vhtest::TapMiss::NotDrawn, "Canvas/Layer/Control is not drawn"},
       {"faded out",
        [](Screen& t) -> const engine::SceneObject& {
          engine::SceneObject& group = t.Box("Group", {500, 250}, {1000, 500});
          group.AddComponent<engine::CanvasGroup>().alpha = 0;
          return t.Counted("Control", {300, 200}, {100, 60}, &group).object();
        },
-       "Canvas/Group/Control is faded out"},
+       vhtest::TapMiss::FadedOut, "Canvas/Group/Control is faded out"},
       {"scrolled out of its list's view",
        [](Screen& t) -> const engine::SceneObject& {
          engine::SceneObject& list = t.Box("List", {300, 400}, {200, 100});
          list.AddComponent<engine::ScrollRect>();
          return t.Counted("Row", {300, 200}, {100, 60}, &list).object();
        },
-       "Canvas/List/Row is scrolled out of its list's view"},
+       vhtest::TapMiss::ScrolledAway, "Canvas/List/Row is scrolled out of its list's view"},
       {"not interactable",
        [](Screen& t) -> const engine::SceneObject& {
          engine::Button& button = t.Counted("Greyed", {300, 200}, {100, 60});
          button.interactable = false;
          return button.object();
        },
-       "Canvas/Greyed ignores taps"},
+       vhtest::TapMiss::Ignored, "Canvas/Greyed ignores taps"},
   };
   for (const TapCase& c : cases) {
     SCOPED_TRACE(c.what);
     Screen fixture;
     const engine::SceneObject& control = c.build(fixture);
     const std::string fault = vhtest::WhatTakesTapAt(fixture.e, control);
+    EXPECT_EQ(vhtest::ReachOf(fixture.e, control).miss, c.miss);
     if (std::string(c.fault).empty()) {
       EXPECT_EQ(fault, "");
     } else {

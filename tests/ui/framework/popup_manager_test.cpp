@@ -163,9 +163,13 @@ TEST_F(Popups, ATapInsideKeepsThePopupUnderTheNewOneAndOneOutsideClosesIt) {
   EXPECT_EQ(dump.substr(0, dump.find("PopupCanvas")),
             "Popup stack: PopupDialogView LauncherPopup\nWaiting messages: \"Waiting\"\n");
   EXPECT_TRUE(Contains(dump, "  InfoPopup\n    Message \"Shown\"\n"));
-  EXPECT_TRUE(Contains(dump, "  Popups\n    PopupDialogView [popup PopupDialogView]\n      Title \"Question\"\n"
-                             "      Message \"Opened from the launcher\"\n      Ok [button]\n        Text \"OK\"\n"))
+  EXPECT_TRUE(
+      Contains(dump,
+               "    PopupDialogView [popup PopupDialogView]\n      Title \"Question\"\n"
+               "      Message \"Opened from the launcher\"\n      Ok [button]\n        Text \"OK\"\n"))
       << dump;
+  // The dialog shown last is drawn over the launcher: it comes after it among the popups.
+  EXPECT_LT(dump.find("    Launcher [popup"), dump.find("    PopupDialogView [popup"));
 
   // Opened from elsewhere (the pointer is outside the top popup): the top popup closes first.
   // Every open popup checks a tap for itself: the OK button lies outside the launcher.

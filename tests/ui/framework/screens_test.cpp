@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/sandbox_harness.h"
 #include "ui/screen_fixture.h"
 
 namespace varnhold {
@@ -76,6 +77,26 @@ TEST_F(Screens, DeeperScreenScenesAreReusedAndUnloadedWhenTheScreensClose) {
   }
   EXPECT_EQ(menu->DisplacedSceneCount(), 0u);
   EXPECT_FALSE(e.log().Contains("not Released"));
+}
+
+TEST_F(Screens, AScreenOpenedAgainWhileItsSceneIsLeavingWaitsForItAndShowsInANewLoad) {
+  const engine::Ref<RecordingScreenView> first(Open(ScreenKeys::SettingsWindow));
+  ASSERT_TRUE(first);
+  // Closed and opened again before the scene's unload has happened: the leaving view is not taken over.
+  menu->CloseScreens();
+  ASSERT_TRUE(e.scenes().IsLoaded(ScreenKeys::SettingsWindow));
+  menu->ShowScreen(ScreenKeys::SettingsWindow);
+  ASSERT_TRUE(vhtest::RunFramesUntil(e, [&] {
+    RecordingScreenView* view = View(ScreenKeys::SettingsWindow);
+    return !first && view && Visible(view);
+  }));
+  ScreenView* shown = nullptr;
+  EXPECT_TRUE(menu->TryGetScreen(ScreenKeys::SettingsWindow, shown));
+  EXPECT_EQ(shown, View(ScreenKeys::SettingsWindow));
+  EXPECT_EQ(loads, (std::vector<std::string>{ScreenKeys::SettingsWindow, ScreenKeys::SettingsWindow}));
+  // Once it is back a close unloads it as ever.
+  menu->CloseScreens();
+  EXPECT_TRUE(vhtest::RunFramesUntil(e, [&] { return !e.scenes().IsLoaded(ScreenKeys::SettingsWindow); }));
 }
 
 TEST_F(Screens, AScreenThatLeavesTheStackWhileLoadingNeverAppears) {
