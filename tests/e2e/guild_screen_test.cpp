@@ -153,6 +153,11 @@ TEST_F(GuildScreenEndToEnd, FoundsRenamesGrowsAndImprovesAGuild) {
   ASSERT_TRUE(Confirm("Change Guild Name")) << Seen();
   ASSERT_TRUE(Run([&] { return manage.GuildName->text == "Corvids" && Credits() == 150'000; })) << Seen();
 
+  // The allow-requests toggle takes a tap at its centre, and the server's answer turns the guild's rule.
+  const bool allowing = Guilds()->Guild()->GuildData->AllowRequests;
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *manage.AllowRequests));
+  ASSERT_TRUE(Run([&] { return Guilds()->Guild()->GuildData->AllowRequests != allowing; })) << Seen();
+
   // A scripted player is invited, accepts and is promoted from the member dialog.
   vhtest::ScriptedPlayer mira(servers.Social(), "Mira", Local()->CharacterData()->FactionId);
   Guilds()->InviteMember(mira.PlayerGuid(), "Mira");

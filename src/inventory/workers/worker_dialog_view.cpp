@@ -451,7 +451,9 @@ WorkerDialogView& WorkerDialogView::Build(engine::SceneObject& parent) {
   hire._amount = &amount;
   auto& minus = B::Button(hireRoot, "Decrease", {-160, -40}, {80, 60}, "-");
   auto& plus = B::Button(hireRoot, "Increase", {160, -40}, {80, 60}, "+");
-  auto& eliteObject = B::Button(hireRoot, "Elite", {0, -120}, {300, 60}, "Elite worker").object();
+  // The toggle's own picture takes the tap (on a button's object, the button would take it).
+  engine::SceneObject& eliteObject = B::Panel(hireRoot, "Elite", {0, -120}, {300, 60});
+  B::Label(eliteObject, "Label", {0, 0}, {300, 60}, "Elite worker");
   hire._elite = &eliteObject.AddComponent<engine::Toggle>();
   auto& ok = B::Button(hireRoot, "Ok", {0, -230}, {240, 80}, "Hire");
   hire._okButton = &ok;

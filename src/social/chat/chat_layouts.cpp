@@ -182,7 +182,7 @@ ChatWindowLayout ChatWindowLayout::Build(engine::Scene& scene) {
   view.PrivateName = &B::Rect(content, "PrivateName", {-300, 410}, {300, 40});
   view.PrivateNameText = &B::Label(*view.PrivateName, "Text", {0, 0}, {300, 40}, "", engine::TextKind::Rich);
   view.PrivateName->SetActive(false);
-  engine::SceneObject& moderator = B::Rect(content, "ModeratorToggle", {400, 410}, {80, 40});
+  engine::SceneObject& moderator = B::Panel(content, "ModeratorToggle", {400, 410}, {80, 40});
   view.ModeratorToggle = &moderator.AddComponent<engine::Toggle>();
   view.ModeratorToggle->onValueChanged += [ref](bool on) {
     if (ref) ref->OnToggleModerator(on);
@@ -300,7 +300,7 @@ MiniChatLayout MiniChatLayout::Build(engine::SceneObject& page) {
   view.PrivateNameText =
       &B::Label(*view.PrivateNamePanel, "Text", {0, 0}, {200, 30}, "", engine::TextKind::Rich);
   view.PrivateNamePanel->SetActive(false);
-  engine::SceneObject& moderator = B::Rect(root, "ModeratorToggle", {150, 105}, {60, 30});
+  engine::SceneObject& moderator = B::Panel(root, "ModeratorToggle", {150, 105}, {60, 30});
   view.ModeratorToggle = &moderator.AddComponent<engine::Toggle>();
   view.ModeratorToggle->onValueChanged += [ref](bool on) {
     if (ref) ref->OnToggleModerator(on);

@@ -227,7 +227,8 @@ void BuildGuildManagePage(engine::SceneObject& content, GuildView& view) {
   manage.GuildMemberCount = &GuildUi::Label(page, "GuildMemberCount", {400, 380}, {200, 60});
   manage.GuildDescription = &GuildUi::Label(page, "GuildDescription", {0, 200}, {1200, 200});
   engine::Ref<GuildManageView> ref(&manage);
-  engine::SceneObject& toggleObject = GuildUi::Rect(page, "AllowRequests", {-600, 0}, {300, 70});
+  // A panel: the toggle needs a picture for a tap to find it.
+  engine::SceneObject& toggleObject = GuildUi::Panel(page, "AllowRequests", {-600, 0}, {300, 70});
   GuildUi::Label(toggleObject, "Label", {0, 0}, {300, 70}, "Allow requests");
   manage.AllowRequests = &toggleObject.AddComponent<engine::Toggle>();
   manage.AllowRequests->onValueChanged += [ref](bool on) {

@@ -5,6 +5,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/widgets.h"
 #include "shared/util/logger.h"
+#include "ui/framework/draw_order.h"
 #include "ui/framework/popup_manager.h"
 
 namespace varnhold {
@@ -49,16 +50,17 @@ std::string ContextWindow::InspectorNote() const { return "window " + ShortTypeN
 
 // ---- PopupWindow -------------------------------------------------------------------------------
 
+void BringToFront(engine::SceneObject& object) {
+  engine::SceneObject* parent = object.parent();
+  if (!parent || parent->children().back() == &object) return;
+  object.SetParent(static_cast<engine::SceneObject*>(nullptr), false);
+  object.SetParent(parent, false);
+}
+
 PopupWindow* PopupWindow::Show() {
-  // The popup shown last is drawn over those already up and takes the taps where they overlap (a
-  // confirmation over the dialog that asked it): it moves to the end of its parent's children first.
-  engine::SceneObject& o = object();
-  engine::SceneObject* parent = o.parent();
-  if (parent && !o.activeSelf() && parent->children().back() != &o) {
-    o.SetParent(static_cast<engine::SceneObject*>(nullptr), false);
-    o.SetParent(parent, false);
-  }
-  o.SetActive(true);
+  // The popup shown last is drawn over those already up (a confirmation over the dialog that asked it).
+  if (!object().activeSelf()) BringToFront(object());
+  object().SetActive(true);
   return this;
 }
 

@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <mutex>
 
-#include "core/threading/main_thread_dispatcher.h"
 #include "core/events/packet_observer.h"
+#include "core/threading/main_thread_dispatcher.h"
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/ui/ui_inspector.h"
-#include "shared/util/logger.h"
 #include "shared/packets/server/info_packets.h"
-#include "ui/framework/popup_dialog_view.h"
-#include "ui/framework/popup_templates.h"
+#include "shared/util/logger.h"
+#include "ui/framework/draw_order.h"
 #include "ui/framework/hud_manager.h"
 #include "ui/framework/menu_manager.h"
+#include "ui/framework/popup_dialog_view.h"
+#include "ui/framework/popup_templates.h"
 #include "ui/framework/ui_hooks.h"
 
 namespace varnhold {
@@ -407,6 +408,8 @@ void PopupManager::ShowItemStatsPopup(const IInventorySlot* slot, engine::Vector
     return;
   }
   panel->transform().SetLocalScale({scale, scale, scale});
+  // Over the popup that asked for it, which is placed where the preview goes.
+  if (!panel->object().activeSelf()) BringToFront(panel->object());
   panel->object().SetActive(true);
   panel->transform().SetPosition({position.x, position.y, 0});
   HideLoading();
