@@ -644,19 +644,24 @@ ConnectionLimits AccountService::Limits() {
 void AccountService::Start() {
   const std::size_t workers = std::max<std::size_t>(_options.WorkerThreads, 1);
   try {
+    // A server set up with the routes, and its listener bound to the port.
+    const auto listen = [&](auto& server, bool https, const char* what,
+                            std::unique_ptr<GuardedListener>& listener, int port) {
+      Configure(server);
+      Route(server, https);
+      server.PrepareTables(TableRequests(_options.DataFolder / "content"));
+      const ConnectionLimits limits = Limits();
+      listener = std::make_unique<GuardedListener>(
+          what, limits, workers,
+          [served = &server, limits](int socket, auto deadline) { served->Serve(socket, deadline, limits); });
+      return listener->Listen(_options.BindAddress, port);
+    };
     // Both ports are taken before either serves: a port in use ends the start with nothing left running.
     if (_options.HttpPort >= 0) {
       auto server = std::make_unique<GuardedHttpServer>();
-      Configure(*server);
-      Route(*server, false);
-      server->PrepareTables(TableRequests(_options.DataFolder / "content"));
-      const ConnectionLimits limits = Limits();
-      _httpListener = std::make_unique<GuardedListener>(
-          "HTTP", limits, workers, [server = server.get(), limits](int socket, auto deadline) {
-            server->Serve(socket, deadline, limits);
-          });
+      GuardedHttpServer& http = *server;
       _http = std::move(server);
-      _httpPort = _httpListener->Listen(_options.BindAddress, _options.HttpPort);
+      _httpPort = listen(http, false, "HTTP", _httpListener, _options.HttpPort);
     }
     if (_options.HttpsPort >= 0) {
       auto server = std::make_unique<GuardedHttpsServer>(_options.TlsCertificateFile.c_str(),
@@ -665,16 +670,9 @@ void AccountService::Start() {
         throw std::runtime_error("cannot load the TLS certificate " + _options.TlsCertificateFile +
                                  " or its key " + _options.TlsPrivateKeyFile);
       }
-      Configure(*server);
-      Route(*server, true);
-      server->PrepareTables(TableRequests(_options.DataFolder / "content"));
-      const ConnectionLimits limits = Limits();
-      _httpsListener = std::make_unique<GuardedListener>(
-          "HTTPS", limits, workers, [server = server.get(), limits](int socket, auto deadline) {
-            server->Serve(socket, deadline, limits);
-          });
+      GuardedHttpsServer& https = *server;
       _https = std::move(server);
-      _httpsPort = _httpsListener->Listen(_options.BindAddress, _options.HttpsPort);
+      _httpsPort = listen(https, true, "HTTPS", _httpsListener, _options.HttpsPort);
     }
     for (auto* listener : {_httpListener.get(), _httpsListener.get()})
       if (listener) listener->Start();
