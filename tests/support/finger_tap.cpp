@@ -105,9 +105,13 @@ const engine::Selectable* AsSelectable(const engine::Component& control) {
   const std::string name = ScenePath(control);
   std::string fault;
   // A control sliding or growing into place is reachable at one frame and elsewhere at the next, where the
-  // injected press lands: the finger waits until its centre stands still across two frames.
+  // injected press lands: the finger waits until its centre stands still across two frames. The condition
+  // may be asked more than once in one frame: the place is compared only with an earlier frame's, and a
+  // second look in the same frame gives the first one's answer.
   bool seen = false;
   engine::Vector2 last{};
+  long lastFrame = -1;
+  bool lastStill = false;
   RunFramesUntil(
       e,
       [&] {
@@ -122,11 +126,15 @@ const engine::Selectable* AsSelectable(const engine::Component& control) {
         }
         const engine::Vector2 at =
             engine::UiSystem::CenterOnScreen(*object->GetComponent<engine::RectTransform>());
-        const bool still = seen && std::abs(at.x - last.x) < 0.5f && std::abs(at.y - last.y) < 0.5f;
-        seen = true;
-        last = at;
-        if (!still) fault = name + " is still moving";
-        return still;
+        const long frame = e.time().frameCount;
+        if (!seen || frame != lastFrame) {
+          lastStill = seen && std::abs(at.x - last.x) < 0.5f && std::abs(at.y - last.y) < 0.5f;
+          seen = true;
+          last = at;
+          lastFrame = frame;
+        }
+        if (!lastStill) fault = name + " is still moving";
+        return lastStill;
       },
       seconds);
   if (!fault.empty()) return ::testing::AssertionFailure() << fault;

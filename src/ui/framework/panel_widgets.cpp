@@ -31,13 +31,22 @@ void UiPanelAnimationController::PlayAnimation(AnimationType animationType, std:
       if (onComplete) onComplete();
     };
   }
-  if (IsPlaying()) return;
-  auto it = _animationTypeToAnimation.find(animationType);
-  if (it != _animationTypeToAnimation.end() && it->second) it->second->Restart(true);
+  // A request while the other way is still playing turns the panel round: that one stops where it is, so
+  // the two never move the panel at once and the last request is the one that ends.
+  engine::TweenAnimation* wanted = nullptr;
+  for (const auto& [type, animation] : _animationTypeToAnimation) {
+    if (type == animationType) {
+      wanted = animation;
+    } else if (animation && animation->IsPlaying()) {
+      animation->Pause();
+    }
+  }
+  // Already on its way: it goes on, and ends with the new completion.
+  if (wanted && !wanted->IsPlaying()) wanted->Restart(true);
 }
 
 bool UiPanelAnimationController::IsPlaying() const {
-  return _outAnimation && _inAnimation && _outAnimation->IsPlaying() && _inAnimation->IsPlaying();
+  return (_outAnimation && _outAnimation->IsPlaying()) || (_inAnimation && _inAnimation->IsPlaying());
 }
 
 void UiPanelAnimationController::OnAnimationComplete() {

@@ -26,7 +26,7 @@ class UiPanelAnimationController : public engine::Component {
 
   void Awake() override;
   void PlayAnimation(AnimationType animationType, std::function<void()> onComplete = nullptr);
-  // Both animations running at once.
+  // Either animation on its way.
   bool IsPlaying() const;
   void OnAnimationComplete();
 

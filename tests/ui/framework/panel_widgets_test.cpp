@@ -159,6 +159,58 @@ TEST(PanelAnimation, StartsHiddenShowsForInAndHidesAfterOut) {
   EXPECT_FALSE(panel.IsPlaying());
 }
 
+// A player may fold the panel while it still slides in and open it again while it slides out: each request
+// turns the panel round, and the last one is where it ends, once.
+TEST(PanelAnimation, ARequestWhileTheOtherWayPlaysTurnsThePanelRound) {
+  engine::Engine e;
+  auto& o = e.CreateObject("Panel");
+  float shown = 0;  // 0 folded away, 1 in view
+  auto make = [&](float from, float to) -> engine::TweenAnimation& {
+    auto& a = o.AddComponent<engine::TweenAnimation>();
+    a.build = [&shown, from, to](engine::TweenAnimation& self) {
+      return self.engine().tweens().To(
+          [] { return 0.f; }, [&shown, from, to](float t) { shown = from + (to - from) * t; }, 1, 0.2f);
+    };
+    return a;
+  };
+  auto& in = make(0, 1);
+  auto& out = make(1, 0);
+  o.SetActive(false);
+  auto& panel = o.AddComponent<UiPanelAnimationController>();
+  panel._hideCanvasOnOut = false;
+  panel._outAnimation = &out;
+  panel._inAnimation = &in;
+  o.SetActive(true);
+
+  std::vector<std::string> ended;
+  panel.PlayAnimation(AnimationType::In, [&] { ended.push_back("in"); });
+  e.RunFrames(4);
+  ASSERT_TRUE(in.IsPlaying());
+  panel.PlayAnimation(AnimationType::Out, [&] { ended.push_back("out"); });
+  EXPECT_FALSE(in.IsPlaying());
+  EXPECT_TRUE(out.IsPlaying());
+  e.RunFrames(4);
+  ASSERT_TRUE(out.IsPlaying());
+  panel.PlayAnimation(AnimationType::In, [&] { ended.push_back("in again"); });
+  EXPECT_FALSE(out.IsPlaying());
+  EXPECT_TRUE(panel.IsPlaying());
+  e.RunFrames(60);
+  EXPECT_FALSE(panel.IsPlaying());
+  EXPECT_FLOAT_EQ(shown, 1);
+  EXPECT_EQ(ended, (std::vector<std::string>{"in again"}));
+
+  // A second request the same way while it plays lets it run on rather than starting it over.
+  panel.PlayAnimation(AnimationType::Out);
+  e.RunFrames(4);
+  const float midway = shown;
+  EXPECT_LT(midway, 1);
+  panel.PlayAnimation(AnimationType::Out);
+  e.Frame();
+  EXPECT_LE(shown, midway);
+  e.RunFrames(60);
+  EXPECT_FLOAT_EQ(shown, 0);
+}
+
 TEST(Masks, RadiusAndCentreGoToTheMaterial) {
   engine::Engine e;
   auto& root = e.CreateObject("Root");
