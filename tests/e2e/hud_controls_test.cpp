@@ -343,7 +343,17 @@ TEST_F(HudControlsEndToEnd, EveryHudButtonAndInstalledActionOpensWhatItNames) {
   EXPECT_EQ(e.platform().openedUrls.back(), OutsideLinks::Settings().SupportMailLink());
   ASSERT_TRUE(vhtest::TapWhenReachable(e, *FindNamedButton(ScreenKeys::SettingsWindow, "RateGame")));
   ASSERT_TRUE(Run([&] { return PopupShown("SimpleReviewPopup"); }, 10)) << Seen();
+  // The prompt stays up until its own X closes it.
   PopupManager::Instance()->CloseAllPopups();
+  ASSERT_TRUE(PopupShown("SimpleReviewPopup"));
+  engine::Button* reviewClose = nullptr;
+  for (PopupWindow* window : PopupManager::Instance()->ActivePopupStack())
+    if (std::string(typeid(*window).name()).find("SimpleReviewPopup") != std::string::npos)
+      for (engine::Button* button : window->object().GetComponentsInChildren<engine::Button>(false))
+        if (button->object().name == "Close") reviewClose = button;
+  ASSERT_NE(reviewClose, nullptr);
+  ASSERT_TRUE(vhtest::TapWhenReachable(e, *reviewClose));
+  ASSERT_TRUE(Run([&] { return !PopupShown("SimpleReviewPopup"); }, 10)) << Seen();
   CloseScreens();
 
   // The PvP popup's help explains the skulls.

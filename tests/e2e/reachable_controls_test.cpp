@@ -17,6 +17,8 @@
 #include "engine/anim/tween_animation.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/widgets.h"
+#include "protocol/client/general_serializer.h"
+#include "sandbox/sandbox_crypto.h"
 #include "support/finger_tap.h"
 #include "ui/framework/hud_manager.h"
 #include "ui/framework/menu_manager.h"
@@ -209,6 +211,18 @@ const std::set<std::string> kHudInPlace = {
 class ReachableControlsEndToEnd : public SamplePackWorldTest {
  protected:
   ReachableControlsEndToEnd() : SamplePackWorldTest("device-reachable", "Tamsin") {}
+
+  // The player's character data name the realm's faction, so that the realm's leaderboard ranks them and
+  // its categories show.
+  void PrepareAccount() override {
+    SandboxAccount account = Account();
+    CharacterData character;
+    character.PlayerGuid = account.PlayerGuid;
+    character.Name = account.CharacterName;
+    character.FactionId = account.FactionId;
+    account.CharacterBody = SandboxCrypto::Base64Encode(GeneralSerializer().Serialize(character));
+    servers.Accounts()->Accounts().Update(account);
+  }
 
   // The root canvases a player's tap can reach now: while a popup is up it is modal, so what lies under its
   // canvas waits for it to close; else every screen-space canvas.

@@ -14,8 +14,8 @@ namespace {
 using B = UiBuilder;
 
 engine::SceneObject& RankRow(engine::Transform* parent) {
-  engine::SceneObject& row = parent->object().scene().CreateObject("LeaderboardRank", parent);
-  row.AddComponent<engine::RectTransform>();
+  // As large as its backgrounds, so that a tap anywhere on the row selects its player.
+  engine::SceneObject& row = B::Rect(parent->object(), "LeaderboardRank", {0, 0}, {1200, 70});
   auto& view = row.AddComponent<LeaderboardRankView>();
   view.BackgroundOne = engine::Ref<engine::SceneObject>(&B::Image(row, "BackgroundOne", {0, 0}, {1200, 70}).object());
   view.BackgroundTwo = engine::Ref<engine::SceneObject>(&B::Image(row, "BackgroundTwo", {0, 0}, {1200, 70}).object());
@@ -56,7 +56,8 @@ LeaderboardWindow LeaderboardWindow::Build(engine::Scene& scene) {
   for (int i = 0; i < kCategoryViews; ++i) {
     const float x = -675 + 450.f * static_cast<float>(i % 4);
     const float y = 380 - 110.f * static_cast<float>(i / 4);
-    engine::SceneObject& o = B::Rect(categoriesContent, "Category" + std::to_string(i), {x, y}, {430, 100});
+    // A panel: its picture takes the tap anywhere on the cell.
+    engine::SceneObject& o = B::Panel(categoriesContent, "Category" + std::to_string(i), {x, y}, {430, 100});
     auto& category = o.AddComponent<LeaderboardCategoryView>();
     category.CategoryIcon = engine::Ref<engine::Image>(&B::Image(o, "Icon", {-170, 0}, {80, 80}));
     category.CategoryName = engine::Ref<engine::Label>(&B::Label(o, "Name", {40, 20}, {330, 45}, "", engine::TextKind::Rich));
